@@ -1,0 +1,44 @@
+#include "common/TestUtil.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace TestUtil {
+
+UnicodeString TempDir() {
+  static std::atomic<int> counter{0};
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  UnicodeString dir = UnicodeString(base) + L"pt_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                      std::to_wstring(counter++);
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir + L"\\";
+}
+
+void WriteFile(const UnicodeString& path, const std::string& bytes) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  if (!f) return;
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+std::string ReadFile(const UnicodeString& path) {
+  std::string r;
+  FILE* f = _wfopen(path.c_str(), L"rb");
+  if (!f) return r;
+  char buf[65536];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) r.append(buf, n);
+  fclose(f);
+  return r;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace TestUtil

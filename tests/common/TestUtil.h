@@ -1,0 +1,18 @@
+// Small helpers shared by the test executables.
+#pragma once
+
+#include <string>
+
+#include "vcl/System.h"
+
+namespace TestUtil {
+// A fresh, empty folder under the system temp folder, unique per call.
+UnicodeString TempDir();
+// Writes bytes to a file (creates or truncates).
+void WriteFile(const UnicodeString& path, const std::string& bytes);
+// Reads a whole file; empty when it does not exist.
+std::string ReadFile(const UnicodeString& path);
+// Pumps the thread's message queue until it is empty.
+void PumpMessages();
+}  // namespace TestUtil
+
