@@ -444,6 +444,7 @@ class TStringList : public TStrings {
   // of the first match or where S would go.
   virtual bool Find(const UnicodeString& S, Integer& Index) const;
   Integer IndexOf(const UnicodeString& S) const override;
+  // Both leave a Sorted list alone (it is in order already).
   virtual void Sort();
   // Stable sort; Compare sees the list as it was before sorting began.
   virtual void CustomSort(const TStringListSortCompare& Compare);
@@ -472,6 +473,8 @@ class TStringList : public TStrings {
   void InsertItem(Integer Index, const UnicodeString& S, TObject* AObject);
 
  private:
+  // Stable sort by Compare, or by CompareStrings when Compare is empty.
+  void SortBy(const TStringListSortCompare& Compare);
   struct Item {
     UnicodeString FString;
     TObject* FObject = nullptr;
