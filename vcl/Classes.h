@@ -707,6 +707,9 @@ class TThread : public TObject {
   // The thread runs from Start() on. A class that wants to run at once calls
   // Start() at the end of its own constructor, when the object is complete.
   explicit TThread(bool CreateSuspended = true);
+  // Terminates and waits for a thread still running. A class whose Execute
+  // uses members of its own does that in its own destructor, since those
+  // members are gone by the time this one runs.
   ~TThread() override;
 
   void Start();
