@@ -135,9 +135,14 @@ TEST(FileStream, ModesAndSharing) {
     f.WriteBuffer("AB", 2);
   }
   EXPECT_EQ(TestUtil::ReadFile(path), "0123AB");
-  {
-    TFileStream excl(path, fmOpenReadWrite | fmShareExclusive);
+  for (Word share : {fmShareExclusive, fmShareCompat}) {
+    TFileStream excl(path, fmOpenReadWrite | share);
     EXPECT_THROW(TFileStream(path, fmOpenRead | fmShareDenyNone), EFOpenError);
+  }
+  {
+    TFileStream reader(path, fmOpenRead | fmShareDenyWrite);
+    EXPECT_NO_THROW(TFileStream(path, fmOpenRead | fmShareDenyNone));
+    EXPECT_THROW(TFileStream(path, fmOpenWrite | fmShareDenyNone), EFOpenError);
   }
   {
     // fmCreate truncates an existing file.
@@ -335,6 +340,20 @@ TEST(Thread, WaitForServesSynchronizeAndKeepsTheFailure) {
   EXPECT_EQ(t.GetFatalMessage(), L"kaputt");
   EXPECT_TRUE(t.GetFatalException() != nullptr);
   EXPECT_EQ(terminated, 1);
+}
+
+TEST(Thread, SynchronizeWakesAMessageLoop) {
+  // What an application does: WakeMainThread posts a message, the message
+  // loop answers it with CheckSynchronize.
+  WakeMainThread = [] { PostThreadMessageW(MainThreadID, WM_NULL, 0, 0); };
+  TCounterThread t;
+  t.Start();
+  MSG msg;
+  while (t.syncThread == 0 && GetMessageW(&msg, nullptr, 0, 0)) CheckSynchronize();
+  WakeMainThread = nullptr;
+  EXPECT_EQ(t.syncThread, GetCurrentThreadId());
+  t.Terminate();
+  t.WaitFor();
 }
 
 TEST(Thread, FreeOnTerminateDeletesItself) {
