@@ -19,6 +19,14 @@ std::vector<UnicodeString> Lines(TStrings& s) {
 
 using V = std::vector<UnicodeString>;
 
+// A path in a temp folder with no file there yet. (Temp folder names can
+// repeat between runs, so clear what an earlier run left.)
+UnicodeString FreshFile(const UnicodeString& name) {
+  UnicodeString path = TestUtil::TempDir() + name;
+  DeleteFileW(path.c_str());
+  return path;
+}
+
 // The typed readers and writers are shared by both file stores; run them on
 // each.
 void TypedRoundTrip(const std::function<std::unique_ptr<TCustomIniFile>()>& open) {
@@ -81,29 +89,29 @@ void DefaultsAndBadText(TCustomIniFile& ini) {
 }  // namespace
 
 TEST(MemIniFile, TypedValuesRoundTripThroughTheFile) {
-  UnicodeString file = TestUtil::TempDir() + L"typed.ini";
+  UnicodeString file = FreshFile(L"typed.ini");
   TypedRoundTrip([&] { return std::make_unique<TMemIniFile>(file); });
 }
 
 TEST(IniFile, TypedValuesRoundTripThroughTheFile) {
-  UnicodeString file = TestUtil::TempDir() + L"typed.ini";
+  UnicodeString file = FreshFile(L"typed.ini");
   TypedRoundTrip([&] { return std::make_unique<TIniFile>(file); });
 }
 
 TEST(MemIniFile, MissingValuesAndBadTextGiveDefaults) {
-  TMemIniFile ini(TestUtil::TempDir() + L"missing.ini");
+  TMemIniFile ini(FreshFile(L"missing.ini"));
   DefaultsAndBadText(ini);
   // An empty value is a value, not a missing one.
   EXPECT_EQ(ini.ReadString(L"S", L"Empty", L"def"), L"");
 }
 
 TEST(IniFile, MissingValuesAndBadTextGiveDefaults) {
-  TIniFile ini(TestUtil::TempDir() + L"missing.ini");
+  TIniFile ini(FreshFile(L"missing.ini"));
   DefaultsAndBadText(ini);
 }
 
 TEST(MemIniFile, WritesTheWholeFileOnUpdateOnly) {
-  UnicodeString file = TestUtil::TempDir() + L"layout.ini";
+  UnicodeString file = FreshFile(L"layout.ini");
   TMemIniFile ini(file);
   ini.WriteString(L"Main", L"Name", L"Wert");
   ini.WriteInteger(L"Main", L"Count", 42);
@@ -116,7 +124,7 @@ TEST(MemIniFile, WritesTheWholeFileOnUpdateOnly) {
 }
 
 TEST(MemIniFile, ReadsHandWrittenFiles) {
-  UnicodeString file = TestUtil::TempDir() + L"hand.ini";
+  UnicodeString file = FreshFile(L"hand.ini");
   TestUtil::WriteFile(file,
                       "; settings\r\n"
                       "loose=1\r\n"
@@ -161,7 +169,7 @@ TEST(MemIniFile, ReadsHandWrittenFiles) {
 }
 
 TEST(MemIniFile, EraseAndDelete) {
-  UnicodeString file = TestUtil::TempDir() + L"erase.ini";
+  UnicodeString file = FreshFile(L"erase.ini");
   TestUtil::WriteFile(file, "[A]\r\nk=1\r\nK=2\r\nj=3\r\n[B]\r\nk=4\r\n");
   TMemIniFile ini(file);
   EXPECT_TRUE(ini.ValueExists(L"a", L"J"));
@@ -213,13 +221,13 @@ TEST(MemIniFile, KeepsTheFileEncodingAndNeverLosesCharacters) {
 }
 
 TEST(MemIniFile, AFileThatCannotBeWrittenRaises) {
-  TMemIniFile ini(TestUtil::TempDir() + L"no\\such\\folder\\x.ini");
+  TMemIniFile ini(FreshFile(L"no\\such\\folder\\x.ini"));
   ini.WriteString(L"S", L"k", L"v");
   EXPECT_THROW(ini.UpdateFile(), EFCreateError);
 }
 
 TEST(IniFile, ListsSectionsAndKeysAndWritesAtOnce) {
-  UnicodeString file = TestUtil::TempDir() + L"api.ini";
+  UnicodeString file = FreshFile(L"api.ini");
   TIniFile ini(file);
   ini.WriteString(L"First", L"a", L"1");
   ini.WriteString(L"First", L"b", L"2");
@@ -247,7 +255,7 @@ TEST(IniFile, ListsSectionsAndKeysAndWritesAtOnce) {
 
 TEST(IniFile, LongValuesAreReadWhole) {
   // Longer than the first buffer the reader tries.
-  UnicodeString file = TestUtil::TempDir() + L"long.ini";
+  UnicodeString file = FreshFile(L"long.ini");
   UnicodeString value(5000, L'x');
   value += L"end";
   TIniFile ini(file);
@@ -261,7 +269,7 @@ TEST(IniFile, LongValuesAreReadWhole) {
 }
 
 TEST(IniFile, AFileThatCannotBeWrittenRaises) {
-  TIniFile ini(TestUtil::TempDir() + L"no\\such\\folder\\x.ini");
+  TIniFile ini(FreshFile(L"no\\such\\folder\\x.ini"));
   EXPECT_THROW(ini.WriteString(L"S", L"k", L"v"), EIniFileException);
   EXPECT_EQ(ini.ReadString(L"S", L"k", L"def"), L"def");
 }
