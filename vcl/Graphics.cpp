@@ -996,6 +996,11 @@ void TBitmapCanvas::CreateHandle() {
   SetHandle(dc);
 }
 
+void TBitmapCanvas::Changed() {
+  TCanvas::Changed();
+  FBitmap->Changed(FBitmap);
+}
+
 void TBitmapCanvas::FreeContext() {
   if (!FHandle) return;
   HDC dc = FHandle;
@@ -1120,7 +1125,6 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 TCanvas* TBitmap::GetCanvas() {
   if (!FCanvas) {
     FCanvas.reset(new TBitmapCanvas(this));
-    FCanvas->OnChange = [this](TObject*) { Changed(this); };
   }
   return FCanvas.get();
 }

@@ -419,6 +419,8 @@ class TBitmapCanvas : public TCanvas {
 
  protected:
   void CreateHandle() override;
+  // Drawing changes the bitmap: it tells its own listeners too.
+  void Changed() override;
 
  private:
   TBitmap* FBitmap;
