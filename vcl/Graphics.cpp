@@ -1614,7 +1614,7 @@ size_t CheckIconFile(const Byte* p, size_t n, std::vector<IconDirEntry>& entries
   size_t end = 6 + size_t(count) * sizeof(IconDirEntry);
   for (const auto& e : entries) {
     if (e.BytesInRes < 8 || e.ImageOffset > n || e.BytesInRes > n - e.ImageOffset) BadIcon(L"Bilddaten unvollständig");
-    end = std::max(end, size_t(e.ImageOffset) + e.BytesInRes);
+    end = std::max(end, size_t(e.ImageOffset) + size_t(e.BytesInRes));
     const Byte* img = p + e.ImageOffset;
     static const Byte png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (std::memcmp(img, png, 8) == 0) continue;
