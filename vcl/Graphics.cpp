@@ -980,9 +980,6 @@ void TGraphic::AssignTo(TPersistent* Dest) {
   TPersistent::AssignTo(Dest);
 }
 
-TGraphic* TGraphic::NewOfSameClass() const {
-  throw EInvalidGraphicOperation(L"Die Grafikklasse " + ClassName() + L" kann nicht kopiert werden");
-}
 
 // ===========================================================================
 // TBitmap
@@ -1863,6 +1860,13 @@ UnicodeString NormaliseExtension(UnicodeString ext) {
   return LowerCase(ext);
 }
 }  // namespace
+
+TGraphic* TGraphic::NewOfSameClass() const {
+  // Registered classes can be made by their class value.
+  for (const auto& f : Formats())
+    if (f.Class.Type && *f.Class.Type == typeid(*this)) return f.Class.Create();
+  throw EInvalidGraphicOperation(L"Die Grafikklasse " + ClassName() + L" kann nicht kopiert werden");
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
