@@ -56,22 +56,29 @@ TCustomForm* ValidParentForm(TControl* Control) {
   return f;
 }
 
+namespace {
+struct TaskWindowList {
+  HWND except;
+  std::vector<HWND> list;
+};
+BOOL CALLBACK DisableTaskWindow(HWND w, LPARAM lp) {
+  auto* c = reinterpret_cast<TaskWindowList*>(lp);
+  if (w != c->except && IsWindowVisible(w) && IsWindowEnabled(w)) {
+    c->list.push_back(w);
+    EnableWindow(w, FALSE);
+  }
+  return TRUE;
+}
+int CALLBACK CollectFontFamily(const LOGFONTW* l, const TEXTMETRICW*, DWORD, LPARAM p) {
+  auto* v = reinterpret_cast<std::vector<UnicodeString>*>(p);
+  if (l->lfFaceName[0] != L'@') v->push_back(l->lfFaceName);
+  return 1;
+}
+}  // namespace
+
 std::vector<HWND> DisableTaskWindows(HWND Except) {
-  struct Ctx {
-    HWND except;
-    std::vector<HWND> list;
-  } ctx{Except, {}};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND w, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        if (w != c->except && IsWindowVisible(w) && IsWindowEnabled(w)) {
-          c->list.push_back(w);
-          EnableWindow(w, FALSE);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
+  TaskWindowList ctx{Except, {}};
+  EnumThreadWindows(GetCurrentThreadId(), DisableTaskWindow, reinterpret_cast<LPARAM>(&ctx));
   return ctx.list;
 }
 
@@ -268,6 +275,8 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
   FHeight = 240;
   FCanvas = std::make_unique<TControlCanvas>();
   FCanvas->SetControl(this);
+  FIcon = std::make_unique<TIcon>();
+  FIcon->OnChange = [this](TObject*) { IconChanged(); };
   Screen->AddForm(this);
 }
 
@@ -392,12 +401,11 @@ void TCustomForm::SetMenu(TMainMenu* v) {
   }
 }
 
-void TCustomForm::SetIcon(HICON v) {
-  FIcon = v;
-  if (FHandle) {
-    SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(v));
-    SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(v));
-  }
+void TCustomForm::IconChanged() {
+  if (!FHandle) return;
+  HICON h = FIcon->GetEmpty() ? nullptr : FIcon->GetHandle();
+  SendMessageW(FHandle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(h));
+  SendMessageW(FHandle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(h));
 }
 
 void TCustomForm::SetAlphaBlend(bool v) {
@@ -481,7 +489,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
 void TCustomForm::CreateWnd() {
   TScrollingWinControl::CreateWnd();
   if (FMenu && MainMenuHandleProc) ::SetMenu(FHandle, MainMenuHandleProc(FMenu));
-  if (FIcon) SetIcon(FIcon);
+  if (!FIcon->GetEmpty()) IconChanged();
   ApplyAlphaBlend();
 }
 
@@ -1545,26 +1553,19 @@ void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
   FCursors[Index] = Handle;
 }
 
-std::vector<UnicodeString> TScreen::GetFonts() {
+TStrings* TScreen::GetFonts() {
+  if (FFonts) return FFonts.get();
   std::vector<UnicodeString> names;
   HDC dc = GetDC(nullptr);
   LOGFONTW lf{};
   lf.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExW(
-      dc, &lf,
-      [](const LOGFONTW* l, const TEXTMETRICW*, DWORD, LPARAM p) -> int {
-        auto* v = reinterpret_cast<std::vector<UnicodeString>*>(p);
-        if (l->lfFaceName[0] != L'@') v->push_back(l->lfFaceName);
-        return 1;
-      },
-      reinterpret_cast<LPARAM>(&names), 0);
+  EnumFontFamiliesExW(dc, &lf, CollectFontFamily, reinterpret_cast<LPARAM>(&names), 0);
   ReleaseDC(nullptr, dc);
-  std::sort(names.begin(), names.end(), [](const UnicodeString& a, const UnicodeString& b) {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), int(a.size()), b.c_str(), int(b.size())) ==
-           CSTR_LESS_THAN;
-  });
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  return names;
+  FFonts = std::make_unique<TStringList>();
+  FFonts->SetDuplicates(dupIgnore);
+  FFonts->SetSorted(true);
+  for (const UnicodeString& n : names) FFonts->Add(n);
+  return FFonts.get();
 }
 
 TRect TScreen::GetWorkAreaRect() const {

@@ -133,8 +133,9 @@ class TCustomForm : public TScrollingWinControl {
   void SetKeyPreview(bool v) { FKeyPreview = v; }
   TMainMenu* GetMenu() const { return FMenu; }
   void SetMenu(TMainMenu* v);
-  HICON GetIcon() const { return FIcon; }
-  void SetIcon(HICON v);
+  // The window's icon; empty = the class default. Changes apply at once.
+  TIcon* GetIcon() { return FIcon.get(); }
+  void SetIcon(TIcon* v) { FIcon->Assign(v); }
   bool GetActive() const { return FActive; }
   TFormState GetFormState() const { return FFormState; }
   bool GetAlphaBlend() const { return FAlphaBlend; }
@@ -225,6 +226,7 @@ class TCustomForm : public TScrollingWinControl {
   void ApplyAlphaBlend();
   void CloseModal();
   void UpdateBorderIcons();
+  void IconChanged();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};
@@ -237,7 +239,7 @@ class TCustomForm : public TScrollingWinControl {
   TWinControl* FFocusedControl = nullptr;
   bool FKeyPreview = false;
   TMainMenu* FMenu = nullptr;
-  HICON FIcon = nullptr;
+  std::unique_ptr<TIcon> FIcon;
   bool FActive = false;
   TFormState FFormState;
   bool FAlphaBlend = false;
@@ -439,8 +441,8 @@ class TScreen : public TComponent {
   void SetCursor(TCursor v);
   HCURSOR GetCursors(Integer Index);
   void SetCursors(Integer Index, HCURSOR Handle);
-  // The names of the installed font families, sorted.
-  std::vector<UnicodeString> GetFonts();
+  // The names of the installed font families, sorted (read once).
+  TStrings* GetFonts();
   TCustomForm* GetActiveForm() const { return FActiveForm; }
   TWinControl* GetActiveControl() const { return FActiveControl; }
   Integer GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
@@ -476,6 +478,7 @@ class TScreen : public TComponent {
   std::unique_ptr<TFont> FIconFont;
   std::unique_ptr<TFont> FMenuFont;
   std::vector<TCustomForm*> FForms;
+  std::unique_ptr<TStringList> FFonts;
 };
 
 // ---- Globals ----------------------------------------------------------------

@@ -329,3 +329,104 @@ TEST(FormsTimer, TimerFiresWhileEnabled) {
   t.SetEnabled(false);
   EXPECT_GE(boxes.boxes.size(), 2u);
 }
+
+TEST(FormsWindow, BorderStyleAndIconsGiveTheWindowStyles) {
+  struct Case {
+    TFormBorderStyle border;
+    TBorderIcons icons;
+    DWORD styleOn, styleOff, exOn;
+  } cases[] = {
+      {bsSizeable, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, WS_THICKFRAME | WS_CAPTION | WS_SYSMENU |
+       WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_CHILD, 0},
+      {bsSingle, TBorderIcons{biSystemMenu}, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME | WS_MAXIMIZEBOX, 0},
+      {bsDialog, TBorderIcons{biSystemMenu, biMinimize, biMaximize}, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+       WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, WS_EX_DLGMODALFRAME},
+      {bsNone, TBorderIcons{biSystemMenu}, WS_POPUP, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0},
+      {bsToolWindow, TBorderIcons{biSystemMenu, biMinimize}, WS_CAPTION | WS_SYSMENU, WS_MINIMIZEBOX,
+       WS_EX_TOOLWINDOW},
+  };
+  for (const Case& c : cases) {
+    TForm f(nullptr);
+    f.SetBorderStyle(c.border);
+    f.SetBorderIcons(c.icons);
+    DWORD style = DWORD(GetWindowLongW(f.Handle(), GWL_STYLE));
+    DWORD ex = DWORD(GetWindowLongW(f.Handle(), GWL_EXSTYLE));
+    EXPECT_EQ(style & c.styleOn, c.styleOn) << "border " << c.border;
+    EXPECT_EQ(style & c.styleOff, 0u) << "border " << c.border;
+    EXPECT_EQ(ex & c.exOn, c.exOn) << "border " << c.border;
+  }
+  // Changing the border of an existing window recreates it.
+  TForm f(nullptr);
+  f.SetCaption(L"Titel");
+  HWND before = f.Handle();
+  f.SetBorderStyle(bsDialog);
+  EXPECT_NE(f.Handle(), before);
+  EXPECT_EQ(f.GetCaption(), L"Titel");
+}
+
+TEST(FormsWindow, ClientSizeIsRightBeforeAndAfterTheWindowExists) {
+  TForm f(nullptr);
+  f.SetBorderStyle(bsSingle);
+  f.SetClientWidth(300);
+  f.SetClientHeight(200);
+  EXPECT_FALSE(f.HandleAllocated());
+  EXPECT_GT(f.GetWidth(), 300);
+  RECT r{};
+  GetClientRect(f.Handle(), &r);
+  EXPECT_EQ(r.right, 300);
+  EXPECT_EQ(r.bottom, 200);
+  EXPECT_EQ(f.GetClientWidth(), 300);
+}
+
+TEST(FormsWindow, ScreenCenterPlacesTheFormWhenShown) {
+  TForm f(nullptr);
+  f.SetBorderStyle(bsNone);
+  f.SetBounds(0, 0, 200, 100);
+  f.SetPosition(poScreenCenter);
+  f.Show();
+  TRect area = Screen->GetWorkAreaRect();
+  EXPECT_EQ(f.GetLeft(), area.Left + (area.Width() - 200) / 2);
+  EXPECT_EQ(f.GetTop(), area.Top + (area.Height() - 100) / 2);
+  f.Hide();
+}
+
+TEST(FormsWindow, EventsOnShowHideAndDestroy) {
+  std::vector<std::string> log;
+  auto* f = new TForm(nullptr);
+  f->SetBorderStyle(bsNone);
+  f->OnShow = [&](TObject*) { log.push_back("show"); };
+  f->OnHide = [&](TObject*) { log.push_back("hide"); };
+  f->OnActivate = [&](TObject*) { log.push_back("activate"); };
+  f->OnDestroy = [&](TObject*) { log.push_back("destroy"); };
+  f->Show();
+  Pump();
+  f->Hide();
+  delete f;
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), "show");
+  EXPECT_EQ(log.back(), "destroy");
+  EXPECT_NE(std::find(log.begin(), log.end(), "hide"), log.end());
+  EXPECT_EQ(Screen->GetActiveForm() == f, false);
+}
+
+TEST(FormsScreen, CursorsAndMetrics) {
+  EXPECT_EQ(Screen->GetCursors(crIBeam), LoadCursorW(nullptr, IDC_IBEAM));
+  EXPECT_EQ(Screen->GetCursors(crHandPoint), LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(Screen->GetCursors(crHSplit), LoadCursorW(nullptr, IDC_SIZEWE));
+  EXPECT_EQ(Screen->GetCursors(12345), Screen->GetCursors(crDefault)) << "unknown ids fall back";
+  HCURSOR own = LoadCursorW(nullptr, IDC_CROSS);
+  Screen->SetCursors(54, own);
+  EXPECT_EQ(Screen->GetCursors(54), own);
+  Screen->SetCursors(54, nullptr);
+  EXPECT_EQ(Screen->GetCursors(54), Screen->GetCursors(crDefault));
+  EXPECT_EQ(Screen->GetWidth(), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_GT(Screen->GetPixelsPerInch(), 0);
+  TRect wa = Screen->GetWorkAreaRect();
+  EXPECT_GT(wa.Width(), 0);
+  TStrings* fonts = Screen->GetFonts();
+  ASSERT_GT(fonts->GetCount(), 0);
+  EXPECT_GE(fonts->IndexOf(L"Tahoma"), 0);
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(Screen->GetCursor(), crHourGlass);
+  Screen->SetCursor(crDefault);
+}
