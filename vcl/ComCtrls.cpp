@@ -407,7 +407,9 @@ void TDateTimePicker::WriteToWindow() {
   bool saved = FSetting;
   FSetting = true;
   if (FShowCheckbox && !FChecked) {
-    ::SendMessageW(FHandle, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+    // Some versions refuse GDT_NONE without a time to go with it.
+    SYSTEMTIME st = ToSystemTime(FDateTime);
+    ::SendMessageW(FHandle, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&st));
   } else {
     SYSTEMTIME st = ToSystemTime(FDateTime);
     ::SendMessageW(FHandle, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&st));
@@ -511,7 +513,11 @@ void TDateTimePicker::SetChecked(bool v) {
   WriteToWindow();
 }
 
-bool TDateTimePicker::GetDroppedDown() { return GetCalendarHandle() != nullptr; }
+bool TDateTimePicker::GetDroppedDown() {
+  // Some versions keep the calendar window while it is closed.
+  HWND cal = GetCalendarHandle();
+  return cal && IsWindowVisible(cal);
+}
 
 HWND TDateTimePicker::GetCalendarHandle() {
   if (!HandleAllocated()) return nullptr;
