@@ -1722,11 +1722,20 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 185, 105);
 }
 
+// The caption's height, measured without needing the control's window.
+static Integer FontTextHeight(TFont* Font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return Integer(tm.tmHeight);
+}
+
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  TCanvas* c = GetCanvas();
-  c->GetFont()->Assign(GetFont());
-  Integer h = c->TextHeight(L"0");
+  Integer h = FontTextHeight(GetFont());
   Rect.Top += h;
   Rect.Left += 2;
   Rect.Right -= 2;
