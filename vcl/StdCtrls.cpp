@@ -1233,6 +1233,13 @@ void TCustomComboBox::SetTextValue(const UnicodeString& v) {
 
 void TCustomComboBox::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // A drop-down combo takes the height it is given as the height with its
+  // list open; the control is as high as its edit part.
+  if (HandleAllocated() && FStyle != csSimple) {
+    RECT r{};
+    ::GetWindowRect(FHandle, &r);
+    FHeight = r.bottom - r.top;
+  }
 }
 
 void TCustomComboBox::AdjustDropDown() {

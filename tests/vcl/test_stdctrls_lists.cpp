@@ -140,8 +140,12 @@ TEST(StdComboBox, DroppedDownListHasRoomForItsItems) {
   Pump();
   EXPECT_FALSE(c->GetDroppedDown());
   EXPECT_EQ(log.events, (std::vector<std::string>{"dropdown", "closeup"}));
-  // The control's own height stays the edit part's.
-  EXPECT_LT(c->GetHeight(), itemH * 3);
+  // The control's own height stays the edit part's, also when the height
+  // given includes the list.
+  Integer editH = c->GetHeight();
+  EXPECT_LT(editH, itemH * 3);
+  c->SetBounds(c->GetLeft(), c->GetTop(), c->GetWidth(), editH + itemH * 9);
+  EXPECT_EQ(c->GetHeight(), editH);
 }
 
 TEST(StdComboBox, OwnerDrawAsksForHeightsAndDrawing) {

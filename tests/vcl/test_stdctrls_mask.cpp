@@ -101,6 +101,15 @@ TEST(MaskEdit, TextSetFromCodeFollowsTheMask) {
   EXPECT_EQ(e->GetEditText(), L"12:3_") << "characters the mask refuses stay blank";
   e->SetEditText(L"0_:45");
   EXPECT_EQ(e->GetText(), L"0 :45");
+  // A new window shows the same, also where Text leaves the literals out.
+  e->SetEditMask(L"00:00;0;_");
+  e->SetText(L"1230");
+  e->SetBorderStyle(bsNone);
+  EXPECT_EQ(e->GetEditText(), L"12:30");
+  EXPECT_EQ(e->GetText(), L"1230");
+  e->SetEditMask(L"00:00;1;_");
+  e->SetEditText(L"0_:45");
+  EXPECT_EQ(e->GetText(), L"0 :45");
   // Without a mask it is a plain edit again and keeps the value.
   e->SetEditMask(L"");
   EXPECT_FALSE(e->IsMasked());
