@@ -876,8 +876,41 @@ LRESULT TWinItemStrings::Send(UINT Msg, WPARAM w, LPARAM l) const {
 
 Integer TWinItemStrings::SortedPos(const UnicodeString& S) const {
   Integer i = 0;
-  while (i < Integer(FKept.size()) && CompareStrings(FKept[size_t(i)].first, S) <= 0) ++i;
+  while (i < Integer(FKept.size()) && CompareStrings(FKept[size_t(i)].S, S) <= 0) ++i;
   return i;
+}
+
+void TWinItemStrings::SortKept() {
+  std::stable_sort(FKept.begin(), FKept.end(),
+                   [&](const TKeptItem& a, const TKeptItem& b) { return CompareStrings(a.S, b.S) < 0; });
+}
+
+TWinItemStrings::TItemRecord* TWinItemStrings::Record(Integer Index) const {
+  LRESULT d = Send(M.GetItemData, WPARAM(Index));
+  if (d == LRESULT(Integer(M.Err))) IndexError(Index);
+  auto* r = reinterpret_cast<TItemRecord*>(d);
+  for (auto& own : FStates)
+    if (own.get() == r) return r;
+  // An item added to the window directly: give it a record now.
+  FStates.push_back(std::make_unique<TItemRecord>());
+  r = FStates.back().get();
+  Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(r));
+  return r;
+}
+
+void TWinItemStrings::Attach(Integer Index, TObject* Obj, const TItemState& St) {
+  if (!FWithState) {
+    if (Obj) Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(Obj));
+    return;
+  }
+  FStates.push_back(std::make_unique<TItemRecord>(TItemRecord{Obj, St}));
+  Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(FStates.back().get()));
+}
+
+void TWinItemStrings::ItemDataReleased(ULONG_PTR Data) {
+  if (!FWithState || !Data) return;
+  auto* r = reinterpret_cast<TItemRecord*>(Data);
+  FStates.erase(std::remove_if(FStates.begin(), FStates.end(), [r](auto& p) { return p.get() == r; }), FStates.end());
 }
 
 Integer TWinItemStrings::GetCount() const {
@@ -887,7 +920,7 @@ Integer TWinItemStrings::GetCount() const {
 
 UnicodeString TWinItemStrings::Get(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
-  if (!HasWindow()) return FKept[size_t(Index)].first;
+  if (!HasWindow()) return FKept[size_t(Index)].S;
   LRESULT len = Send(M.GetTextLen, WPARAM(Index));
   if (len == LRESULT(Integer(M.Err)) || len < 0) IndexError(Index);
   std::wstring buf(size_t(len) + 1, L'\0');
@@ -898,7 +931,8 @@ UnicodeString TWinItemStrings::Get(Integer Index) const {
 
 TObject* TWinItemStrings::GetObject(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
-  if (!HasWindow()) return FKept[size_t(Index)].second;
+  if (!HasWindow()) return FKept[size_t(Index)].Obj;
+  if (FWithState) return Record(Index)->Obj;
   LRESULT d = Send(M.GetItemData, WPARAM(Index));
   if (d == LRESULT(Integer(M.Err))) return nullptr;
   return reinterpret_cast<TObject*>(d);
@@ -907,10 +941,30 @@ TObject* TWinItemStrings::GetObject(Integer Index) const {
 void TWinItemStrings::PutObject(Integer Index, TObject* AObject) {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
   if (!HasWindow()) {
-    FKept[size_t(Index)].second = AObject;
+    FKept[size_t(Index)].Obj = AObject;
+    return;
+  }
+  if (FWithState) {
+    Record(Index)->Obj = AObject;
     return;
   }
   Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(AObject));
+}
+
+TWinItemStrings::TItemState TWinItemStrings::GetItemState(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
+  if (!HasWindow()) return FKept[size_t(Index)].St;
+  if (!FWithState) return TItemState();
+  return Record(Index)->St;
+}
+
+void TWinItemStrings::SetItemState(Integer Index, const TItemState& St) {
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
+  if (!HasWindow()) {
+    FKept[size_t(Index)].St = St;
+    return;
+  }
+  if (FWithState) Record(Index)->St = St;
 }
 
 Integer TWinItemStrings::Add(const UnicodeString& S) { return AddObject(S, nullptr); }
@@ -918,23 +972,24 @@ Integer TWinItemStrings::Add(const UnicodeString& S) { return AddObject(S, nullp
 Integer TWinItemStrings::AddObject(const UnicodeString& S, TObject* AObject) {
   if (!HasWindow()) {
     Integer i = FSorted ? SortedPos(S) : Integer(FKept.size());
-    FKept.insert(FKept.begin() + i, {S, AObject});
+    FKept.insert(FKept.begin() + i, TKeptItem{S, AObject, {}});
     return i;
   }
   LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(S.c_str()));
   if (i < 0) throw EOutOfResources(L"Eintrag kann nicht hinzugefügt werden");
-  if (AObject) Send(M.SetItemData, WPARAM(i), reinterpret_cast<LPARAM>(AObject));
+  Attach(Integer(i), AObject, TItemState());
   return Integer(i);
 }
 
 void TWinItemStrings::Insert(Integer Index, const UnicodeString& S) {
   if (Index < 0 || Index > GetCount()) IndexError(Index);
   if (!HasWindow()) {
-    FKept.insert(FKept.begin() + Index, {S, nullptr});
+    FKept.insert(FKept.begin() + Index, TKeptItem{S, nullptr, {}});
     return;
   }
-  if (Send(M.InsertString, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-    throw EOutOfResources(L"Eintrag kann nicht eingefügt werden");
+  LRESULT i = Send(M.InsertString, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str()));
+  if (i < 0) throw EOutOfResources(L"Eintrag kann nicht eingefügt werden");
+  if (FWithState) Attach(Integer(i), nullptr, TItemState());
 }
 
 void TWinItemStrings::Delete(Integer Index) {
@@ -975,8 +1030,8 @@ std::vector<Integer> TWinItemStrings::CopyToWindow() {
   FKept.clear();
   std::vector<Integer> placed;
   for (auto& k : kept) {
-    LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(k.first.c_str()));
-    if (i >= 0 && k.second) Send(M.SetItemData, WPARAM(i), reinterpret_cast<LPARAM>(k.second));
+    LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(k.S.c_str()));
+    if (i >= 0) Attach(Integer(i), k.Obj, k.St);
     // Items added before this one move down when it lands above them.
     for (Integer& p : placed)
       if (i >= 0 && p >= Integer(i)) ++p;
@@ -988,9 +1043,9 @@ std::vector<Integer> TWinItemStrings::CopyToWindow() {
 void TWinItemStrings::CopyFromWindow() {
   FKept.clear();
   Integer n = GetCount();
-  std::vector<std::pair<UnicodeString, TObject*>> v;
+  std::vector<TKeptItem> v;
   v.reserve(size_t(std::max(0, n)));
-  for (Integer i = 0; i < n; ++i) v.push_back({Get(i), GetObject(i)});
+  for (Integer i = 0; i < n; ++i) v.push_back(TKeptItem{Get(i), GetObject(i), GetItemState(i)});
   FKept = std::move(v);
 }
 
@@ -1166,8 +1221,7 @@ void TCustomComboBox::SetSorted(bool v) {
   FSorted = v;
   FItems->FSorted = v;
   if (!HandleAllocated() && v) {
-    std::stable_sort(FItems->FKept.begin(), FItems->FKept.end(),
-                     [&](auto& a, auto& b) { return FItems->CompareStrings(a.first, b.first) < 0; });
+    FItems->SortKept();
   }
   RecreateIfAllocated();
 }
@@ -1340,8 +1394,8 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
 
 // ---- TCustomListBox -------------------------------------------------------------------
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
-  FItems = std::make_unique<TWinItemStrings>(this, kListMessages);
+TCustomListBox::TCustomListBox(TComponent* AOwner, bool ItemState) : TWinControl(AOwner) {
+  FItems = std::make_unique<TWinItemStrings>(this, kListMessages, ItemState);
   FCanvas = std::make_unique<TControlCanvas>();
   FCanvas->SetControl(this);
   FControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csOpaque};
@@ -1475,8 +1529,7 @@ void TCustomListBox::SetSorted(bool v) {
   FSorted = v;
   FItems->FSorted = v;
   if (!HandleAllocated() && v) {
-    std::stable_sort(FItems->FKept.begin(), FItems->FKept.end(),
-                     [&](auto& a, auto& b) { return FItems->CompareStrings(a.first, b.first) < 0; });
+    FItems->SortKept();
   }
   RecreateIfAllocated();
 }
@@ -1566,6 +1619,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_DRAWITEM: CNDrawItem(Message); return;
     case CN_MEASUREITEM: CNMeasureItem(Message); return;
+    case CN_DELETEITEM:
+      if (auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)) FItems->ItemDataReleased(d->itemData);
+      Message.Result = 1;
+      return;
   }
   TWinControl::Dispatch(Message);
 }

@@ -2,6 +2,7 @@
 // notifications, owner drawing.
 #include "test_controls_util.h"
 
+#include "vcl/CheckLst.h"
 #include "vcl/StdCtrls.h"
 
 using namespace ControlsTest;
@@ -242,4 +243,58 @@ TEST(StdListBox, OwnerDrawFixedDrawsEachVisibleItem) {
   drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
   EXPECT_EQ(drawn, (std::vector<Integer>{0, 1, 2}));
   EXPECT_EQ(lb->GetItemHeight(), 20);
+}
+
+TEST(StdCheckListBox, ChecksToggleByClickAndSpaceAndStayWithTheirItems) {
+  ShownForm f;
+  auto* cl = new TCheckListBox(f.get());
+  TObject tag;
+  cl->GetItems()->SetCommaText(L"Birne,Apfel,Kiwi");
+  cl->GetItems()->SetObjects(0, &tag);
+  cl->SetChecked(2, true);  // before the window exists
+  cl->SetParent(f.get());
+  EXPECT_TRUE(GetWindowLongW(cl->Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED);
+  EXPECT_TRUE(cl->GetChecked(2));
+  EXPECT_EQ(cl->GetItems()->GetObject(0), &tag);
+  int clickChecks = 0;
+  cl->OnClickCheck = [&](TObject*) { ++clickChecks; };
+  // A click on the box toggles; a click on the text only selects.
+  TRect r = cl->ItemRect(0);
+  auto click = [&](Integer x) {
+    LPARAM at = MAKELPARAM(x, r.Top + 2);
+    SendMessageW(cl->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(cl->Handle(), WM_LBUTTONUP, 0, at);
+  };
+  click(r.Left + 3);
+  EXPECT_TRUE(cl->GetChecked(0));
+  click(r.Left + cl->GetCheckWidth() + 20);
+  EXPECT_TRUE(cl->GetChecked(0));
+  EXPECT_EQ(cl->GetItemIndex(), 0);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_FALSE(cl->GetChecked(0));
+  EXPECT_EQ(clickChecks, 2);
+  // Disabled items do not toggle; grayed is part of the cycle when allowed.
+  cl->SetItemEnabled(1, false);
+  cl->SetItemIndex(1);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_FALSE(cl->GetChecked(1));
+  cl->SetAllowGrayed(true);
+  cl->SetItemIndex(0);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_EQ(cl->GetState(0), cbGrayed);
+  // Sorting makes a new window: states, objects and enabling move with the items.
+  cl->SetSorted(true);
+  EXPECT_EQ(Items(cl->GetItems()), (std::vector<UnicodeString>{L"Apfel", L"Birne", L"Kiwi"}));
+  EXPECT_EQ(cl->GetState(1), cbGrayed);
+  EXPECT_EQ(cl->GetItems()->GetObject(1), &tag);
+  EXPECT_FALSE(cl->GetItemEnabled(0));
+  EXPECT_TRUE(cl->GetChecked(2));
+  // New and deleted items.
+  cl->GetItems()->Add(L"Banane");
+  EXPECT_FALSE(cl->GetChecked(1)) << "Banane is new";
+  cl->GetItems()->Delete(0);
+  EXPECT_EQ(cl->GetState(1), cbGrayed);
+  EXPECT_THROW(cl->GetChecked(9), EStringListError);
+  InvalidateRect(cl->Handle(), nullptr, TRUE);
+  UpdateWindow(cl->Handle());  // drawing the boxes must not fail
 }
