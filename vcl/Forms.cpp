@@ -1599,3 +1599,4 @@ void TScreen::SetActiveControl(TWinControl* Control) {
   FActiveControl = Control;
   if (OnActiveControlChange) OnActiveControlChange(this);
 }
+

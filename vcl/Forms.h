@@ -281,6 +281,12 @@ struct THintInfo {
 };
 using PHintInfo = THintInfo*;
 
+// CM_HINTSHOW: LParam carries the hint info; Result 0 lets the hint show.
+struct TCMHintShow : TMessageView {
+  using TMessageView::TMessageView;
+  THintInfo* HintInfo() const { return reinterpret_cast<THintInfo*>(Message.LParam); }
+};
+
 class THintWindow : public TCustomControl {
  public:
   explicit THintWindow(TComponent* AOwner);
