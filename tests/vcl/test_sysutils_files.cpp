@@ -73,6 +73,15 @@ TEST(SysUtilsFiles, FoldersAndFiles) {
   EXPECT_TRUE(ForceDirectories(deep));  // already there
   EXPECT_THROW(ForceDirectories(L""), EInOutError);
 
+  // Relative names are created below the current folder, a single level too.
+  const UnicodeString saved = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+  EXPECT_TRUE(ForceDirectories(L"r"));
+  EXPECT_TRUE(ForceDirectories(L"rel2\\inner"));
+  SetCurrentDirectoryW(saved.c_str());
+  EXPECT_TRUE(DirectoryExists(dir + L"r"));
+  EXPECT_TRUE(DirectoryExists(dir + L"rel2\\inner"));
+
   const UnicodeString f = dir + L"a.txt";
   EXPECT_FALSE(FileExists(f));
   TestUtil::WriteFile(f, "data");
@@ -198,6 +207,7 @@ TEST(SysUtilsTextFile, ErrorsRaiseInOutErrorNamingTheFile) {
   Rewrite(f);
   UnicodeString s;
   EXPECT_THROW(Readln(f, s), EInOutError);  // opened for output
+  EXPECT_THROW(Eof(f), EInOutError);
   CloseFile(f);
   CloseFile(f);  // closing twice is harmless
 }
