@@ -330,7 +330,7 @@ void RaiseLastOSError() { RaiseLastOSError(GetLastError()); }
 void RaiseLastOSError(DWORD errorCode) {
   if (errorCode != 0)
     throw EOSError(L"Systemfehler. Code: " + IntToStr(errorCode) + L".\r\n" + SysErrorMessage(errorCode));
-  throw EOSError(L"Eine Win32-API-Funktion ist fehlgeschlagen");
+  throw EOSError(L"Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen");
 }
 
 // ---------------------------------------------------------------------------
