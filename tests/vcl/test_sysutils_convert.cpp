@@ -214,6 +214,8 @@ TEST(SysUtilsMath, MinMaxOverMixedTypes) {
   EXPECT_EQ(Min(-1, 1u), -1);  // not the unsigned wrap-around
   EXPECT_EQ(Max(2, 2.5), 2.5);
   EXPECT_EQ(Min(Int64(5), 3), 3);
+  EXPECT_EQ(Abs(-2), 2);
+  EXPECT_FALSE(std::signbit(Abs(-0.0)));
 }
 
 TEST(SysUtilsMath, RandomRepeatsForAPinnedSeed) {
