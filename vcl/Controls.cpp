@@ -860,8 +860,13 @@ void TControl::WMMouseMove(TWMMouse& Message) {
 }
 
 void TControl::WMMouseWheel(TWMMouseWheel& Message) {
+  // CM_MOUSEWHEEL climbs the parent chain by itself; only a system control
+  // gets the unhandled wheel for its own scrolling (the default procedure of
+  // an ordinary window would pass it to the parents a second time).
   Message.Result = Perform(CM_MOUSEWHEEL, Message.Message.WParam, Message.Message.LParam);
-  if (Message.Result == 0) DefaultHandler(Message);
+  if (Message.Result != 0) return;
+  auto* w = dynamic_cast<TWinControl*>(this);
+  if (w && w->GetDefWndProc() && w->GetDefWndProc() != DefWindowProcW) DefaultHandler(Message);
 }
 
 void TControl::CMMouseWheel(TCMMouseWheel& Message) {
@@ -1986,9 +1991,8 @@ void TWinControl::ReflectNotification(TMessage& Message, HWND Child) {
 
 void TWinControl::WMPaint(TWMPaint& Message) {
   if (!FDoubleBuffered || Message.DC()) {
-    if (!FControlState.Contains(csCustomPaint) && FControls.empty() && !Message.DC())
-      DefaultHandler(Message);
-    else if (!FControlState.Contains(csCustomPaint) && FControls.empty())
+    // A window without own painting or graphic children is left to its class.
+    if (!FControlState.Contains(csCustomPaint) && FControls.empty())
       DefaultHandler(Message);
     else
       PaintHandler(Message);
@@ -2189,11 +2193,15 @@ bool TWinControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoi
   bool handled = false;
   if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
   if (handled) return true;
-  if (WheelDelta < 0)
-    return DoMouseWheelDown(Shift, MousePos);
-  if (WheelDelta > 0)
-    return DoMouseWheelUp(Shift, MousePos);
-  return false;
+  // Fine-grained wheels send parts of a notch: a step down or up is taken
+  // for every full WHEEL_DELTA, the rest is kept for the next message.
+  FWheelAccumulator += WheelDelta;
+  while (std::abs(FWheelAccumulator) >= WHEEL_DELTA) {
+    bool down = FWheelAccumulator < 0;
+    FWheelAccumulator = down ? FWheelAccumulator + WHEEL_DELTA : FWheelAccumulator - WHEEL_DELTA;
+    handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+  }
+  return handled;
 }
 
 bool TWinControl::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {

@@ -811,6 +811,7 @@ class TWinControl : public TControl {
   bool FShowing = false;
   bool FInSetBounds = false;
   bool FTrackingMouse = false;
+  Integer FWheelAccumulator = 0;
 
   friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;

@@ -366,7 +366,7 @@ class TApplication : public TComponent {
   TCustomForm* MainForm() const { return FMainForm; }
   void SetMainForm(TCustomForm* f) { FMainForm = f; }
   UnicodeString GetTitle() const;
-  void SetTitle(const UnicodeString& v) { FTitle = v; }
+  void SetTitle(const UnicodeString& v);
   bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   void SetMainFormOnTaskBar(bool v) { FMainFormOnTaskBar = v; }
   bool GetShowMainForm() const { return FShowMainForm; }
