@@ -1167,6 +1167,11 @@ UnicodeString TApplication::GetTitle() const {
   return exe;
 }
 
+void TApplication::SetTitle(const UnicodeString& v) {
+  FTitle = v;
+  if (FHandle) SetWindowTextW(FHandle, GetTitle().c_str());
+}
+
 bool TApplication::GetActive() const {
   HWND a = GetActiveWindow();
   return a && FindControl(a) != nullptr;
@@ -1599,3 +1604,4 @@ void TScreen::SetActiveControl(TWinControl* Control) {
   FActiveControl = Control;
   if (OnActiveControlChange) OnActiveControlChange(this);
 }
+

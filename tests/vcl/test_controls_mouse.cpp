@@ -235,3 +235,23 @@ TEST(ControlsMouse, ManualDragAsksTargetsAndDrops) {
   EXPECT_FALSE(source->Dragging());
   EXPECT_EQ(log, (std::vector<std::string>{"over 5,6 move", "drop 5,6", "end on target"}));
 }
+
+TEST(ControlsMouse, WheelStepsCountFullNotchesAndUnhandledWheelIsOfferedOnce) {
+  ShownForm f;
+  auto* outer = new TTestPanel(f.get());
+  outer->SetParent(f.get());
+  auto* inner = new TTestPanel(f.get());
+  inner->SetParent(outer);
+  int ups = 0, downs = 0, outerSeen = 0;
+  inner->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& h) { ++ups, h = true; };
+  inner->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& h) { ++downs, h = true; };
+  for (int i = 0; i < 3; ++i)  // a fine wheel: three thirds of a notch
+    SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 3), 0);
+  EXPECT_EQ(ups, 1);
+  SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-2 * WHEEL_DELTA)), 0);
+  EXPECT_EQ(downs, 2);
+  inner->OnMouseWheelUp = nullptr;
+  outer->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool&) { ++outerSeen; };
+  SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(outerSeen, 1) << "nobody takes it: each parent is asked once";
+}
