@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "vcl/Buttons.h"
+#include "vcl/CheckLst.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DateUtils.h"
 #include "vcl/ExtCtrlsPanels.h"
@@ -118,6 +120,29 @@ class TDemoForm : public TForm {
       s.WriteBuffer(rtf, Integer(strlen(rtf)));
       s.SetPosition(0);
       rich->GetLines()->LoadFromStream(&s);
+      auto* checks = Put<TCheckListBox>(this, 12, 410, 258, 70);
+      checks->GetItems()->SetCommaText(L"Erster,Zweiter,Dritter,Vierter");
+      checks->SetChecked(0, true);
+      checks->SetAllowGrayed(true);
+      checks->SetState(2, cbGrayed);
+      TBitmap glyph;
+      glyph.SetPixelFormat(pf24bit);
+      glyph.SetSize(16, 16);
+      glyph.GetCanvas()->GetBrush()->SetColor(clFuchsia);
+      glyph.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+      glyph.GetCanvas()->GetBrush()->SetColor(clNavy);
+      glyph.GetCanvas()->Ellipse(2, 2, 14, 14);
+      const wchar_t* captions[] = {L"Links", L"Mitte", L"Rechts"};
+      for (int i = 0; i < 3; ++i) {
+        auto* sb = Put<TSpeedButton>(this, 290 + i * 80, 410, 78, 26);
+        sb->SetCaption(captions[i]);
+        sb->SetGlyph(&glyph);
+        sb->SetGroupIndex(1);
+        if (i == 1) sb->SetDown(true);
+      }
+      auto* flat = Put<TSpeedButton>(this, 540, 410, 70, 26);
+      flat->SetCaption(L"Flach");
+      flat->SetFlat(true);
       Status = new TStatusBar(this);
       Status->SetParent(this);
       Status->GetPanels()->Add()->SetWidth(200);
@@ -162,7 +187,7 @@ TEST(DemoForm, EveryControlIsShownOnOneForm) {
       }
   };
   walk(&form);
-  EXPECT_GE(windows.size(), 18u);
+  EXPECT_GE(windows.size(), 19u);
   for (TWinControl* w : windows) {
     ASSERT_TRUE(w->HandleAllocated()) << AnsiString(WideToUtf8(w->ClassName()));
     EXPECT_TRUE(IsWindowVisible(w->GetHandle())) << AnsiString(WideToUtf8(w->ClassName()));
