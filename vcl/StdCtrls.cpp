@@ -367,7 +367,8 @@ void TCustomEdit::SetSelLength(Integer v) {
 
 UnicodeString TCustomEdit::GetSelText() {
   Integer s = GetSelStart(), n = GetSelLength();
-  UnicodeString t = GetTextValue();
+  // The window's own text: selection positions count its characters.
+  UnicodeString t = TWinControl::GetTextValue();
   if (s < 0 || s > Integer(t.size())) return UnicodeString();
   return t.substr(size_t(s), size_t(std::max(0, n)));
 }

@@ -120,7 +120,7 @@ class TCustomEdit : public TWinControl {
   void SetSelStart(Integer v);
   Integer GetSelLength();
   void SetSelLength(Integer v);
-  UnicodeString GetSelText();
+  virtual UnicodeString GetSelText();
   void SetSelText(const UnicodeString& v);
   void SelectAll();
   void ClearSelection();

@@ -233,6 +233,10 @@ TEST(ComRichEdit, RtfRoundTripsThroughStreams) {
   a->SetSelStart(16);
   a->SetSelLength(2);
   EXPECT_EQ(a->GetSelAttributes()->GetColor(), TColor(0x0000FF));
+  // Positions after a line break count it once.
+  a->SetSelStart(19);
+  a->SetSelLength(6);
+  EXPECT_EQ(a->GetSelText(), L"Zweite");
 
   TMemoryStream out;
   a->GetLines()->SaveToStream(&out);

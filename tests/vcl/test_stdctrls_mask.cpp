@@ -81,6 +81,8 @@ TEST(MaskEdit, DeletingBlanksPositionsAndKeepsLiterals) {
   Type(e->Handle(), L"9");
   EXPECT_EQ(e->GetEditText(), L"19:__");
   EXPECT_EQ(e->GetSelStart(), 3) << "the caret skips the literal";
+  SendMessageW(e->Handle(), EM_SETSEL, 0, 4);
+  EXPECT_EQ(e->GetSelText(), L"19:_") << "the selection is of the text as shown";
   // Nothing entered reads as empty text.
   e->SetText(L"");
   EXPECT_EQ(e->GetEditText(), L"__:__");
