@@ -1158,6 +1158,7 @@ LRESULT TCustomComboBox::EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       if (DoKeyPress(c)) return 0;
       wParam = m.WParam;
       if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && !GetDroppedDown()) return 0;  // no beep
+      if (FAutoComplete && wParam >= 32 && AutoCompleteWith(wchar_t(wParam))) return 0;
       break;
     }
     case WM_GETDLGCODE: {
@@ -1174,6 +1175,35 @@ LRESULT TCustomComboBox::EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     }
   }
   return CallWindowProcW(def, hwnd, msg, wParam, lParam);
+}
+
+bool TCustomComboBox::AutoCompleteWith(wchar_t ch) {
+  if (!FEditHandle) return false;
+  // The text as it would be with the key typed over the selection.
+  UnicodeString text = TWinControl::GetTextValue();
+  DWORD a = 0, b = 0;
+  ::SendMessageW(FEditHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  a = std::min<DWORD>(a, DWORD(text.size()));
+  b = std::clamp<DWORD>(b, a, DWORD(text.size()));
+  if (b != DWORD(text.size())) return false;  // only while typing at the end
+  UnicodeString typed = text.substr(0, a) + ch;
+  if (FCharCase != ecNormal) {
+    if (FCharCase == ecUpperCase)
+      CharUpperBuffW(&typed[0], DWORD(typed.size()));
+    else
+      CharLowerBuffW(&typed[0], DWORD(typed.size()));
+  }
+  LRESULT found = ::SendMessageW(FHandle, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(typed.c_str()));
+  if (found < 0) return false;
+  // The matching item is taken, its rest selected so that typing goes on.
+  Integer old = GetItemIndex();
+  ::SendMessageW(FHandle, CB_SETCURSEL, WPARAM(found), 0);
+  ::SendMessageW(FEditHandle, EM_SETSEL, WPARAM(typed.size()), -1);
+  if (Integer(found) != old) {
+    Click();
+    Select();
+  }
+  return true;
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {

@@ -461,6 +461,9 @@ class TCustomComboBox : public TWinControl {
   // Makes the window tall enough for the list (the drop-down list's height
   // comes from the combo window's height).
   void AdjustDropDown();
+  // Completes the typed text to the first item that starts with it; false
+  // when there is none.
+  bool AutoCompleteWith(wchar_t ch);
   static LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

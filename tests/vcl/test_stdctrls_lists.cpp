@@ -101,6 +101,7 @@ TEST(StdComboBox, TypingInTheEditPartReachesTheCombo) {
   ShownForm f;
   auto* c = Make<TComboBox>(f.get());
   c->GetItems()->SetCommaText(L"Apfel,Birne");
+  c->SetAutoComplete(false);
   ASSERT_NE(c->GetEditHandle(), nullptr);
   std::vector<wchar_t> keys;
   int changes = 0;
@@ -117,6 +118,28 @@ TEST(StdComboBox, TypingInTheEditPartReachesTheCombo) {
   c->OnKeyDown = [&](TObject*, Word& k, TShiftState) { down.push_back(k); };
   SendMessageW(c->GetEditHandle(), WM_KEYDOWN, VK_F2, 0);
   EXPECT_EQ(down, (std::vector<Word>{Word(VK_F2)}));
+}
+
+TEST(StdComboBox, AutoCompleteTakesTheFirstMatchingItem) {
+  ShownForm f;
+  auto* c = Make<TComboBox>(f.get());
+  c->GetItems()->SetCommaText(L"Apfel,Birne,Birke");
+  EventLog log;
+  log.Bind(c, false);
+  HWND edit = c->GetEditHandle();
+  SendMessageW(edit, WM_CHAR, L'b', 1);
+  EXPECT_EQ(c->GetText(), L"Birne");
+  EXPECT_EQ(c->GetItemIndex(), 1);
+  EXPECT_EQ(c->GetSelStart(), 1);
+  EXPECT_EQ(c->GetSelLength(), 4);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"click", "change"}));
+  for (wchar_t ch : std::wstring(L"irk")) SendMessageW(edit, WM_CHAR, ch, 1);
+  EXPECT_EQ(c->GetText(), L"Birke");
+  EXPECT_EQ(c->GetItemIndex(), 2);
+  // No item matches: the text is what was typed.
+  SendMessageW(edit, EM_SETSEL, 5, 5);
+  SendMessageW(edit, WM_CHAR, L'x', 1);
+  EXPECT_EQ(c->GetText(), L"Birkex");
 }
 
 TEST(StdComboBox, DroppedDownListHasRoomForItsItems) {
