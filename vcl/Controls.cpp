@@ -2046,7 +2046,8 @@ void TWinControl::WMWindowPosChanged(TWMWindowPosChanged& Message) {
   WINDOWPOS* wp = Message.WindowPos();
   bool sizeChanged = false;
   if (wp && !(wp->flags & SWP_NOSIZE)) sizeChanged = wp->cx != FWidth || wp->cy != FHeight;
-  if (wp && FHandle) {
+  // A minimised window reports its icon position: keep the normal bounds.
+  if (wp && FHandle && !IsIconic(FHandle)) {
     RECT r{};
     ::GetWindowRect(FHandle, &r);
     if (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) {

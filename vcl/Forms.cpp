@@ -660,8 +660,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     }
     if (!FVisible) return;  // OnShow hid it again
     ApplyPosition();
+    // A window its owner already showed (e.g. without activation) stays as it is.
     static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    ShowWindow(FHandle, cmds[FWindowState]);
+    if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, cmds[FWindowState]);
     FFormState.Include(fsVisible);
   } else {
     try {

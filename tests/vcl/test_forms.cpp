@@ -508,3 +508,24 @@ TEST(FormsScrolling, ScrollBarsMoveTheChildren) {
   ScreenToClient(f->Handle(), &p);
   EXPECT_EQ(p.y, 250) << "the window moved with the field";
 }
+
+TEST(FormsWindow, AFormShownWithoutActivationStaysInactive) {
+  ShownForm main;
+  main->SetFocus();
+  Pump();
+  HWND active = GetActiveWindow();
+  TForm popup(nullptr);
+  popup.SetBorderStyle(bsNone);
+  popup.SetBounds(50, 50, 80, 40);
+  ShowWindow(popup.Handle(), SW_SHOWNOACTIVATE);
+  popup.SetVisible(true);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup.Handle()));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_FALSE(popup.GetActive());
+  // Minimising keeps the normal bounds.
+  TRect before = popup.GetBoundsRect();
+  popup.SetWindowState(wsMinimized);
+  EXPECT_EQ(popup.GetBoundsRect(), before);
+  popup.SetWindowState(wsNormal);
+}
