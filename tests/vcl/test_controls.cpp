@@ -315,6 +315,10 @@ TEST(ControlsReflection, NotificationsAreReflectedToTheSender) {
     using TTestEdit::TTestEdit;
     std::vector<Word> codes;
     void CNCommand(TWMCommand& Message) override { codes.push_back(Message.NotifyCode()); }
+    void CNNotify(TWMNotify& Message) override {
+      codes.push_back(Word(Message.NMHdr()->code));
+      Message.Result = 77;
+    }
   };
   ShownForm f;
   auto* e = new TReflect(f.get());
@@ -322,6 +326,10 @@ TEST(ControlsReflection, NotificationsAreReflectedToTheSender) {
   SendMessageW(e->Handle(), WM_CHAR, L'z', 1);
   EXPECT_NE(std::find(e->codes.begin(), e->codes.end(), Word(EN_CHANGE)), e->codes.end())
       << "EN_CHANGE arrives as CN_COMMAND at the edit itself";
+  // WM_NOTIFY from a child comes back to it as CN_NOTIFY, with its answer.
+  NMHDR hdr{e->Handle(), 5, UINT(-1234)};
+  EXPECT_EQ(SendMessageW(f->Handle(), WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&hdr)), 77);
+  EXPECT_EQ(e->codes.back(), Word(UINT(-1234)));
   // WM_CTLCOLOREDIT answers with the control's brush and colours.
   e->SetColor(clRed);
   HDC dc = GetDC(e->Handle());
@@ -402,4 +410,17 @@ TEST(ControlsAlign, RightAnchoredChildFollowsTheEdge) {
   p->SetBounds(0, 0, 300, 150);
   EXPECT_EQ(fixedRight->GetBoundsRect(), Bounds(250, 10, 40, 20));
   EXPECT_EQ(stretch->GetBoundsRect(), Bounds(10, 40, 280, 100));
+}
+
+TEST(ControlsPaint, DoubleBufferedControlPaintsThroughAMemoryBitmap) {
+  ShownForm f;
+  auto* c = new TPaintControl(f.get());
+  c->SetBounds(10, 10, 40, 30);
+  c->fill = RGB(0, 128, 0);
+  c->SetDoubleBuffered(true);
+  c->SetParent(f.get());
+  ASSERT_TRUE(PumpUntil([&] { return c->paints > 0; }));
+  HDC dc = GetDC(c->Handle());
+  EXPECT_EQ(GetPixel(dc, 20, 15), RGB(0, 128, 0));
+  ReleaseDC(c->Handle(), dc);
 }
