@@ -793,8 +793,6 @@ class TWinControl : public TControl {
   void RecreateIfAllocated() {
     if (HandleAllocated()) RecreateWnd();
   }
-  void UpdateShowing();
-  void UpdateControlOrder();
   void CreateChildHandles();
   void DestroyChildHandles();
   // Releases children and the window early in a destructor, while the object is
