@@ -529,3 +529,26 @@ TEST(FormsWindow, AFormShownWithoutActivationStaysInactive) {
   EXPECT_EQ(popup.GetBoundsRect(), before);
   popup.SetWindowState(wsNormal);
 }
+
+TEST(FormsApplication, TheMessageLoopServesSynchronize) {
+  class TWorker : public TThread {
+   public:
+    std::atomic<int> ran{0};
+    DWORD seenThread = 0;
+    void Execute() override {
+      Synchronize([this] {
+        seenThread = GetCurrentThreadId();
+        ++ran;
+      });
+    }
+  };
+  Application->GetHandle();  // the application wakes the loop from now on
+  TWorker w;
+  w.Start();
+  // The modal-style loop: HandleMessage waits for messages and must wake up.
+  DWORD start = GetTickCount();
+  while (w.ran == 0 && GetTickCount() - start < 5000) Application->HandleMessage();
+  EXPECT_EQ(w.ran, 1);
+  EXPECT_EQ(w.seenThread, GetCurrentThreadId());
+  w.WaitFor();
+}
