@@ -7,22 +7,7 @@
 #include <vector>
 
 #include "vcl/System.h"
-#if __has_include("vcl/Classes.h")
 #include "vcl/Classes.h"
-#else
-// Interim declarations until the Classes unit is merged in.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-class TStream;
-class TPersistent : public TObject {
- public:
-  virtual void Assign(TPersistent* Source) {
-    if (Source) Source->AssignTo(this);
-    else throw EConvertError(L"Zuweisung nicht möglich");
-  }
- protected:
-  virtual void AssignTo(TPersistent*) { throw EConvertError(L"Zuweisung nicht möglich"); }
-};
-#endif
 
 // ---------------------------------------------------------------------------
 // Colours. Red is the low byte. A negative value (high byte 0xFF) is a system
@@ -138,6 +123,9 @@ using TCanvasState = Set<TCanvasStates, 4>;
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum TTransparentMode { tmAuto, tmFixed };
 enum TBitmapHandleType { bmDIB, bmDDB };
+// How the fourth byte of a 32-bit bitmap is meant: ignored (GDI drawing leaves
+// it undefined), straight alpha, or premultiplied alpha.
+enum TAlphaFormat { afIgnored, afDefined, afPremultiplied };
 
 class TCanvas;
 class TBitmap;
@@ -157,9 +145,8 @@ class TGraphicsObject : public TPersistent {
 
  protected:
   virtual void Changed();
-  // Drops the handle (after telling listeners) so the next use recreates it.
-  void ReleaseGdiHandle();
-  // Changed() + handle release, for setters.
+  // After a change of the attributes: tells the listeners (who deselect the
+  // handle), then deletes the old handle so the next use recreates it.
   void ModifiedNow();
   HGDIOBJ FHandle = nullptr;
   bool FOwnsHandle = true;
@@ -238,7 +225,6 @@ class TPen : public TGraphicsObject {
 class TBrush : public TGraphicsObject {
  public:
   TBrush() = default;
-  ~TBrush() override;
   void Assign(TPersistent* Source) override;
   HBRUSH GetHandle();
   HGDIOBJ GetGdiHandle() override { return GetHandle(); }
@@ -255,7 +241,6 @@ class TBrush : public TGraphicsObject {
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;
-  HBITMAP FPatternCopy = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -278,7 +263,7 @@ class TCanvas : public TPersistent {
   void SetBrush(TBrush* Value) { FBrush->Assign(Value); }
   TCopyMode GetCopyMode() const { return FCopyMode; }
   void SetCopyMode(TCopyMode Value) { FCopyMode = Value; }
-  TPoint GetPenPos() const { return FPenPos; }
+  TPoint GetPenPos();
   void SetPenPos(const TPoint& Value) { MoveTo(Value.X, Value.Y); }
   TRect GetClipRect();
   Integer GetLockCount() const { return FLockCount; }
@@ -355,7 +340,6 @@ class TCanvas : public TPersistent {
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TPen> FPen;
   std::unique_ptr<TBrush> FBrush;
-  TPoint FPenPos;
   TCopyMode FCopyMode = cmSrcCopy;
   Integer FLockCount = 0;
   Integer FTextFlags = 0;
@@ -416,6 +400,8 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 
  protected:
+  // Converting to a bitmap draws the graphic on white; other targets are refused.
+  void AssignTo(TPersistent* Dest) override;
   virtual void Changed(TObject* Sender);
   bool FTransparent = false;
   bool FModified = false;
@@ -471,6 +457,9 @@ class TBitmap : public TGraphic {
   TPixelFormat GetPixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat Value);
   bool GetMonochrome() const { return FPixelFormat == pf1bit; }
+  // Only meaningful for 32-bit bitmaps; Draw blends by alpha unless afIgnored.
+  TAlphaFormat GetAlphaFormat() const { return FAlphaFormat; }
+  void SetAlphaFormat(TAlphaFormat Value);
   void SetMonochrome(bool Value) { SetPixelFormat(Value ? pf1bit : pfDevice); }
 
   TColor GetTransparentColor();
@@ -519,6 +508,7 @@ class TBitmap : public TGraphic {
   Integer FWidth = 0, FHeight = 0, FStride = 0;
   TPixelFormat FPixelFormat = pfDevice;
   TTransparentMode FTransparentMode = tmAuto;
+  TAlphaFormat FAlphaFormat = afIgnored;
   TColor FTransparentColor = clDefault;
   HPALETTE FPalette = nullptr;
   std::unique_ptr<TBitmapCanvas> FCanvas;
@@ -611,5 +601,7 @@ class TPicture : public TPersistent {
   std::unique_ptr<TGraphic> FGraphic;
 };
 
-// Draws an upright 32-bit premultiplied BGRA image with per-pixel alpha.
-void AlphaDrawBGRA(HDC DC, const TRect& Dest, const void* PremultipliedBits, Integer Width, Integer Height);
+// Draws a 32-bit premultiplied BGRA image (rows top-down, or bottom-up) with
+// per-pixel alpha, stretched into Dest.
+void AlphaDrawBGRA(HDC DC, const TRect& Dest, const void* PremultipliedBits, Integer Width, Integer Height,
+                   bool BottomUp = false);
