@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DateTestSettings.h"
+#include "test_dates_settings.h"
 #include "vcl/DateUtils.h"
 
 namespace {
