@@ -275,6 +275,11 @@ class Renderer {
   bool breakPending_ = false, objectBreak_ = false, liOnLine_ = false;
   bool imgHot_ = false, textHot_ = false;
   bool curDrawing_ = false, curMeasuring_ = false;
+  // The second pass of a line, drawing or hit-testing. Layout state that
+  // changes "while drawing" (list levels, the end of an aligned paragraph)
+  // changes in a hit-testing pass as well, so hit-tests agree with what is
+  // drawn.
+  bool second_ = false;
 
   // Objects.
   int objW_ = 0, objH_ = 0;
@@ -364,6 +369,21 @@ void Renderer::ListItem(bool drawing) {
     wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
     cur_.lf.lfCharSet = SYMBOL_CHARSET;
     Realize();
+    if (!ordered_ && marker[0] == 0xB7) {
+      // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
+      // keeps a symbol character map, U+2022 where it maps Unicode.
+      wchar_t probe = 0xF0B7;
+      WORD glyph = 0xFFFF;
+      GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+      if (glyph != 0xFFFF) {
+        marker[0] = wchar_t(0xF0B7);
+      } else {
+        // A Symbol font without the symbol map: a bullet of the text font.
+        marker[0] = wchar_t(0x2022);
+        cur_ = saved;
+        Realize();
+      }
+    }
     RECT rc{penX_, r_.Top, r_.Right, r_.Bottom};
     SetTextColor(dc_, Rgb(cur_.color));
     SetBkMode(dc_, TRANSPARENT);
@@ -782,7 +802,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing, bool measuring
       }
       break;
     case L'O':
-      if (c2 == L'L' && drawing) {
+      if (c2 == L'L' && second_) {
         ++listLevel_;
         if (lineWidth_ > 0) breakPending_ = true;
         ordered_ = true;
@@ -847,7 +867,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing, bool measuring
       break;
     case L'U':
       if (c2 == L'L') {
-        if (drawing) {
+        if (second_) {
           ++listLevel_;
           ordered_ = false;
           if (lineWidth_ > 0) breakPending_ = true;
@@ -933,16 +953,14 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
     case L'O':
       if (listLevel_ > 0) {
         --listLevel_;
-        if (drawing) ordered_ = false;
+        if (second_) ordered_ = false;
       }
       break;
     case L'P':
       breakPending_ = true;
       para_ = false;
-      if (drawing) {
-        align_ = 0;
-        SetBrush(paracolor_);
-      }
+      if (second_) align_ = 0;
+      if (drawing) SetBrush(paracolor_);
       break;
     case L'R':
       EndRotated(dc_);
@@ -977,6 +995,7 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
   const bool measuring = !drawing;
   curDrawing_ = drawing;
   curMeasuring_ = measuring;
+  second_ = pass != pMeasure;
   r_ = lineRect;
   r_.Bottom -= subDepth_;
   penX_ = r_.Left;

@@ -332,7 +332,11 @@ TEST(HTMLDrawEx, EveryTagRendersThroughAllThreeModes) {
     if (!list) EXPECT_EQ(d.xs, m.xs) << WideToUtf8(c.markup);
     EXPECT_EQ(d.ys, m.ys) << WideToUtf8(c.markup);
     const Out h = HitTest(s, c.markup, 2, 2);
-    EXPECT_EQ(h.xs, m.xs) << WideToUtf8(c.markup);
+    if (list) {
+      EXPECT_EQ(h.xs, m.xs + 12) << WideToUtf8(c.markup);  // indented like the drawing
+    } else {
+      EXPECT_EQ(h.xs, m.xs) << WideToUtf8(c.markup);
+    }
     EXPECT_EQ(h.ys, m.ys) << WideToUtf8(c.markup);
   }
 }
@@ -377,4 +381,24 @@ TEST(HTMLDrawEx, MalformedMarkupNeverCrashesOrHangs) {
     }
   }
   SUCCEED();
+}
+
+TEST(HTMLDrawEx, HitTestsFollowTheDrawnLayout) {
+  // Alignment ends with its paragraph and lists indent in hit-tests exactly
+  // as in drawing, so a link after them is found where it is drawn.
+  Surface s;
+  const int y = 2 * s.Gh() + s.Gh() - 3;
+  const wchar_t* texts[] = {
+      L"<p align=\"center\">Title</p>x<br><a href=\"u\">link</a>",
+      L"<p align=\"right\">Title</p>x<br><a href=\"u\">link</a>",
+  };
+  for (const wchar_t* t : texts) {
+    const Out r = HitTest(s, t, 5, y);
+    EXPECT_TRUE(r.result) << WideToUtf8(t);
+    EXPECT_EQ(r.anchor, L"u");
+  }
+  const Out li = HitTest(s, L"<ul><li><a href=\"i\">item</a></li></ul>", 1 + 12 + 3, s.Gh() - 3);
+  EXPECT_TRUE(li.result);
+  EXPECT_EQ(li.anchor, L"i");
+  EXPECT_FALSE(HitTest(s, L"<ul><li><a href=\"i\">item</a></li></ul>", 4, s.Gh() - 3).result);
 }
