@@ -160,8 +160,31 @@ struct FontState {
 struct CachedFont {
   LOGFONTW lf;
   HFONT font;
-  int height;  // text height of "gh"
+  int height;  // text height of "gh" on this call's device context
 };
+
+// Fonts live across calls (texts of a grid use a handful of fonts again and
+// again); the cache is bounded and only emptied between selections.
+struct SharedFont {
+  LOGFONTW lf;
+  HFONT font;
+};
+std::vector<SharedFont>& SharedFonts() {
+  static std::vector<SharedFont> fonts;
+  return fonts;
+}
+HFONT SharedFontFor(HDC dc, const LOGFONTW& lf) {
+  auto& fonts = SharedFonts();
+  for (auto& f : fonts)
+    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f.font;
+  if (fonts.size() >= 64) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    for (auto& f : fonts) DeleteObject(f.font);
+    fonts.clear();
+  }
+  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf)});
+  return fonts.back().font;
+}
 
 // The rendering state of one call.
 class Renderer {
@@ -174,10 +197,7 @@ class Renderer {
     if (ppiX_ <= 0) ppiX_ = 96;
     if (ppiY_ <= 0) ppiY_ = 96;
   }
-  ~Renderer() {
-    for (auto& f : fonts_) DeleteObject(f.font);
-    if (symbolFont_) DeleteObject(symbolFont_);
-  }
+  ~Renderer() = default;
 
   bool Run();
 
@@ -239,7 +259,6 @@ class Renderer {
   int ppiX_ = 96, ppiY_ = 96;
   std::vector<CachedFont> fonts_;
   HFONT selected_ = nullptr;
-  HFONT symbolFont_ = nullptr;
   FontState cur_, oldFont_, measFont_, drawFont_;
   UINT dtFlags_ = 0;
   TRect layout_;
@@ -301,16 +320,14 @@ const CachedFont& Renderer::Realize() {
       return f;
     }
   }
-  // Keep the cache small; a text rarely uses more than a handful of fonts.
-  if (fonts_.size() >= 32) {
-    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
-    selected_ = nullptr;
-    for (auto& f : fonts_) DeleteObject(f.font);
+  if (fonts_.size() >= 64 || SharedFonts().size() >= 64) {
+    // The shared cache is about to be emptied: forget what this call knows.
     fonts_.clear();
+    selected_ = nullptr;
   }
   CachedFont cf;
   cf.lf = cur_.lf;
-  cf.font = CreateFontIndirectW(&cur_.lf);
+  cf.font = SharedFontFor(dc_, cur_.lf);
   SelectObject(dc_, cf.font);
   selected_ = cf.font;
   SIZE sz{};
@@ -339,6 +356,12 @@ void Renderer::Line(int x1, int y1, int x2, int y2, COLORREF c) {
 
 int Renderer::RunWidth(const UnicodeString& run, const TRect& r) {
   Realize();
+  if (run.find_first_of(L"&\t") == UnicodeString::npos) {
+    // Without prefix characters and tabs a single line is as wide as its extent.
+    SIZE sz{};
+    GetTextExtentPoint32W(dc_, run.c_str(), int(run.size()), &sz);
+    return sz.cx;
+  }
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
   DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc,

@@ -119,6 +119,10 @@ TEST_F(PictureHooksTest, NamedPicturesAreSizedAndPlaced) {
   EXPECT_EQ(own.ys, 40);
   // Unknown names take no room but the gap.
   EXPECT_EQ(Measure(s, L"<img src=\"nope\">", o).xs, 2);
+  // Image-list names are not looked up in the container as well.
+  container_.pics[L"IDX:0"] = FakePic{10, 10};
+  container_.pics[L"0"] = FakePic{10, 10};
+  EXPECT_EQ(Measure(s, L"<img src=\"idx:0\">", o).xs, 2);
 }
 
 TEST_F(PictureHooksTest, PlacementOnTheLine) {
@@ -151,6 +155,18 @@ TEST_F(PictureHooksTest, AnimatedPicturesGetTheStartingBackground) {
   // The largest frame's area in the start colour, the frame over it.
   EXPECT_EQ(s.Count(RGB(0, 255, 0), TRect(1, 0, 31, 30)), 30 * 30 - 20 * 20);
   EXPECT_EQ(Measure(s, L"<img src=\"ani\">", o).xs, 32);
+}
+
+TEST(HTMLImages, PrintingGoesThroughADeviceIndependentBitmap) {
+  Surface s;
+  HIMAGELIST il = RedImageList(8);
+  Opt o;
+  o.images = il;
+  o.print = true;
+  o.res = 2.0;
+  Html(s, L"<img src=\"idx:0\">", o);
+  EXPECT_EQ(s.Count(RGB(255, 0, 0)), 16 * 16);
+  ImageList_Destroy(il);
 }
 
 TEST(HTMLControls, SizesOfTheControls) {

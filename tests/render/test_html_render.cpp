@@ -402,3 +402,26 @@ TEST(HTMLDrawEx, HitTestsFollowTheDrawnLayout) {
   EXPECT_EQ(li.anchor, L"i");
   EXPECT_FALSE(HitTest(s, L"<ul><li><a href=\"i\">item</a></li></ul>", 4, s.Gh() - 3).result);
 }
+
+TEST(HTMLDrawEx, HoverStylingOnlyForTheHoveredLink) {
+  const UnicodeString text = L"<a href=\"1\">MMMM</a> <a href=\"2\">WWWW</a>";
+  Opt o;
+  o.hoverStyle = true;
+  o.hoverColor = clYellow;
+  o.hoverFont = clRed;
+  o.hoverLink = 2;
+  Surface s;
+  Html(s, text, o);
+  const int split = 1 + s.Extent(L"MMMM ").cx;
+  EXPECT_EQ(s.Count(RGB(255, 255, 0), TRect(0, 0, split, 20)), 0);
+  EXPECT_GT(s.Count(RGB(255, 255, 0), TRect(split, 0, 200, 20)), 20);
+  EXPECT_GT(s.Count(RGB(255, 0, 0), TRect(split, 0, 200, 20)), 10);
+  EXPECT_GT(s.Count(RGB(0, 0, 255), TRect(0, 0, split, 20)), 10);  // the other link in the link colour
+  // Selected text keeps its colour.
+  Surface sel;
+  Opt so;
+  so.selected = true;
+  Html(sel, L"<a href=\"1\">MMMM</a><font color=\"clRed\">MMMM</font>", so);
+  EXPECT_EQ(sel.Count(RGB(0, 0, 255)), 0);
+  EXPECT_EQ(sel.Count(RGB(255, 0, 0)), 0);
+}
