@@ -24,8 +24,6 @@ UnicodeString AsciiUpper(UnicodeString s) {
   return s;
 }
 
-wchar_t UpCh(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c; }
-
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
 
 UnicodeString ReplaceAll(UnicodeString s, const UnicodeString& from, const UnicodeString& to) {
@@ -376,7 +374,9 @@ void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool 
   if (opaque) SetBkColor(dc_, bk);
   RECT rc = rr;
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
-  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc, dtFlags_, &dp);
+  // Turned text leaves its line rectangle; clipping to it would hide it.
+  const UINT flags = cur_.lf.lfEscapement ? (dtFlags_ | DT_NOCLIP) & ~UINT(DT_END_ELLIPSIS) : dtFlags_;
+  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc, flags, &dp);
 }
 
 void Renderer::ListItem(bool drawing) {
@@ -862,10 +862,13 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing, bool measuring
     }
     case L'R':
       if (c2 == L'>' || c2 == L' ') {
-        Realize();
+        // The text turns with the font: every font this call selects from now
+        // on carries the escapement, until </R> or the end of the call.
         int n;
-        if (ReadWholeInt(AttrValue(tag, up, L"A"), n)) StartRotated(dc_, n);
-        selected_ = nullptr;
+        if (ReadWholeInt(AttrValue(tag, up, L"A"), n) && n > -100000 && n < 100000) {
+          cur_.lf.lfEscapement = n * 10;
+          cur_.lf.lfOrientation = n * 10;
+        }
       }
       break;
     case L'S':
@@ -986,8 +989,8 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
       if (drawing) SetBrush(paracolor_);
       break;
     case L'R':
-      EndRotated(dc_);
-      selected_ = nullptr;
+      cur_.lf.lfEscapement = oldFont_.lf.lfEscapement;
+      cur_.lf.lfOrientation = oldFont_.lf.lfOrientation;
       break;
     case L'S':
       if (c3 == L'P') {

@@ -302,6 +302,19 @@ TEST(HTMLDrawEx, RestoresTheDeviceContext) {
   EXPECT_EQ(GetCurrentObject(s.dc, OBJ_FONT), font);
 }
 
+TEST(HTMLDrawEx, RotatedText) {
+  Surface s(200, 200);
+  Opt o;
+  o.rect = TRect(0, 100, 200, 200);
+  Html(s, L"<r a=\"90\">MMMMMMMM</r>", o);
+  const TRect up = s.Ink();
+  EXPECT_GT(up.Height(), up.Width());
+  s.Clear(RGB(255, 255, 255));
+  Html(s, L"<r a=\"90\">M</r>MMMMMMMM", o);
+  const TRect flat = s.Ink();
+  EXPECT_GT(flat.Width(), flat.Height());  // the rotation ends with </R>
+}
+
 TEST(HTMLDrawEx, EveryTagRendersThroughAllThreeModes) {
   // Each tag with its expected plain text; drawing, measuring and
   // hit-testing agree on the extent.
@@ -329,7 +342,9 @@ TEST(HTMLDrawEx, EveryTagRendersThroughAllThreeModes) {
     const Out d = Html(s, c.markup);
     // List levels change only while drawing, so only drawing indents a first item.
     const bool list = UnicodeString(c.markup).find(L"<li>") != UnicodeString::npos;
-    if (!list) EXPECT_EQ(d.xs, m.xs) << WideToUtf8(c.markup);
+    if (!list) {
+      EXPECT_EQ(d.xs, m.xs) << WideToUtf8(c.markup);
+    }
     EXPECT_EQ(d.ys, m.ys) << WideToUtf8(c.markup);
     const Out h = HitTest(s, c.markup, 2, 2);
     if (list) {
