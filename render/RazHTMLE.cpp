@@ -26,16 +26,6 @@ UnicodeString AsciiUpper(UnicodeString s) {
 
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
 
-UnicodeString ReplaceAll(UnicodeString s, const UnicodeString& from, const UnicodeString& to) {
-  if (from.empty()) return s;
-  size_t p = 0;
-  while ((p = s.find(from, p)) != UnicodeString::npos) {
-    s.replace(p, from.size(), to);
-    p += to.size();
-  }
-  return s;
-}
-
 bool ReadWholeInt(const UnicodeString& s, int& v) {
   size_t i = 0;
   bool neg = false;
@@ -50,6 +40,63 @@ bool ReadWholeInt(const UnicodeString& s, int& v) {
   if (neg) r = -r;
   if (r > 0x7FFFFFFFLL) return false;
   v = int(r);
+  return true;
+}
+
+// "&nbsp;", "&lt;", "&gt;" and the names of the entity table (exactly as
+// written) become their characters. None of the characters is part of a
+// name, so one pass gives what replacing name after name would.
+UnicodeString DecodeRunEntities(const UnicodeString& run) {
+  static const TRazEntity basic[3] = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+  UnicodeString r;
+  r.reserve(run.size());
+  size_t i = 0;
+  while (i < run.size()) {
+    if (run[i] == L'&') {
+      bool done = false;
+      for (const auto& e : basic) {
+        const size_t n = wcslen(e.Name);
+        if (run.compare(i, n, e.Name) == 0) {
+          r += e.Char;
+          i += n;
+          done = true;
+          break;
+        }
+      }
+      if (!done) {
+        for (const auto& e : HTMLEntities) {
+          const size_t n = wcslen(e.Name);
+          if (run.compare(i, n, e.Name) == 0) {
+            r += e.Char;
+            i += n;
+            done = true;
+            break;
+          }
+        }
+      }
+      if (done) continue;
+    }
+    r += run[i++];
+  }
+  return r;
+}
+
+// Replaces every occurrence of from (any case of a to z) by to; true when it
+// replaced something.
+bool IReplaceAllFlag(UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
+  const UnicodeString us = AsciiUpper(s), uf = AsciiUpper(from);
+  size_t p = us.find(uf);
+  if (p == UnicodeString::npos) return false;
+  UnicodeString r;
+  size_t i = 0;
+  while (p != UnicodeString::npos) {
+    r.append(s, i, p - i);
+    r += to;
+    i = p + from.size();
+    p = us.find(uf, i);
+  }
+  r.append(s, i, UnicodeString::npos);
+  s = r;
   return true;
 }
 
@@ -1054,13 +1101,7 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
     const UnicodeString raw = src.substr(0, end);
     if (!raw.empty()) {
       // 2. Entities.
-      UnicodeString run = raw;
-      if (run.find(L'&') != UnicodeString::npos) {
-        run = ReplaceAll(run, L"&nbsp;", L" ");
-        run = ReplaceAll(run, L"&lt;", L"<");
-        run = ReplaceAll(run, L"&gt;", L">");
-        for (const auto& e : HTMLEntities) run = ReplaceAll(run, e.Name, UnicodeString(1, e.Char));
-      }
+      const UnicodeString run = raw.find(L'&') == UnicodeString::npos ? raw : DecodeRunEntities(raw);
       if (invisible_) {
         lineText += raw;
         src.erase(0, end);
@@ -1197,11 +1238,12 @@ bool Renderer::Run() {
     } amp[] = {{L"&amp;", L"&&"},      {L"&quot;", L"\""},     {L"&sect;", L"\x00A7"},
                {L"&permil;", L"\x2030"}, {L"&reg;", L"\x00AE"}, {L"&copy;", L"\x00A9"},
                {L"&para;", L"\x00B6"},   {L"&trade;", L"\x2122"}, {L"&euro;", L"\x20AC"}};
+    // Until a full sweep replaces nothing ("&amp;amp;" needs two).
     bool any = true;
     while (any) {
       any = false;
       for (const auto& a : amp)
-        while (TagReplaceString(a.from, a.to, s)) any = true;
+        if (IReplaceAllFlag(s, a.from, a.to)) any = true;
     }
   }
   s = DBTagStrip(s);
