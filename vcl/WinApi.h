@@ -69,5 +69,5 @@
 #undef DrawTextEx
 #undef SetPort
 #undef GetFreeSpace
-#undef RegisterClipboardFormat
 #undef StrToInt
+#undef RegisterClipboardFormat

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "test_dates_settings.h"
+#include "common/PinnedSettings.h"
 #include "vcl/DateUtils.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "vcl/Math.h"
 #include "vcl/SysUtils.h"
-#include "sysutils_settings.h"
+#include "common/PinnedSettings.h"
 
 namespace {
 template <class F>
@@ -144,11 +144,11 @@ TEST(SysUtilsConvert, StrToFloatUsesTheDecimalSeparatorOnly) {
 
 TEST(SysUtilsConvert, StrToFloatReadsTheGlobalSettingsAtEachCall) {
   {
-    TPinnedSettings pin(GermanSettings());
+    PinnedFormatSettings pin(GermanSettings());
     EXPECT_EQ(static_cast<double>(StrToFloat(L"2,5")), 2.5);
     EXPECT_THROW(StrToFloat(L"2.5"), EConvertError);
   }
-  TPinnedSettings pin(EnglishSettings());
+  PinnedFormatSettings pin(EnglishSettings());
   EXPECT_EQ(static_cast<double>(StrToFloat(L"2.5")), 2.5);
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sysutils_settings.h"
+#include "common/PinnedSettings.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -161,7 +161,7 @@ TEST(SysUtilsFormatFloat, PicturesOverSignsAndZero) {
 }
 
 TEST(SysUtilsFormatFloat, ReadsTheGlobalSettingsAtEachCall) {
-  TPinnedSettings pin(GermanSettings());
+  PinnedFormatSettings pin(GermanSettings());
   EXPECT_EQ(FormatFloat(L"#,##0.00", 1234.5), L"1.234,50");
   FormatSettings.DecimalSeparator = L'.';
   FormatSettings.ThousandSeparator = L'\'';
@@ -269,7 +269,7 @@ TEST(SysUtilsFormat, MismatchesRaiseConvertError) {
 }
 
 TEST(SysUtilsFormat, ReadsTheGlobalSettingsAtEachCall) {
-  TPinnedSettings pin(GermanSettings());
+  PinnedFormatSettings pin(GermanSettings());
   EXPECT_EQ(Format(L"%.1f|%n", {1.25, 1234.0}), L"1,3|1.234,00");
   FormatSettings = EnglishSettings();
   EXPECT_EQ(Format(L"%.1f|%n", {1.25, 1234.0}), L"1.3|1,234.00");
