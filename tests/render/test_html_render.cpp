@@ -440,3 +440,34 @@ TEST(HTMLDrawEx, HoverStylingOnlyForTheHoveredLink) {
   EXPECT_EQ(sel.Count(RGB(0, 0, 255)), 0);
   EXPECT_EQ(sel.Count(RGB(255, 0, 0)), 0);
 }
+
+TEST(HTMLDrawEx, EveryColourNameColoursText) {
+  struct Case {
+    const wchar_t* name;
+    TColor color;
+  } cases[] = {
+      {L"3DDkShadow", cl3DDkShadow}, {L"3DLight", cl3DLight}, {L"ActiveBorder", clActiveBorder},
+      {L"ActiveCaption", clActiveCaption}, {L"AppWorkSpace", clAppWorkSpace}, {L"Aqua", clAqua},
+      {L"Background", clBackground}, {L"Black", clBlack}, {L"Blue", clBlue}, {L"BtnFace", clBtnFace},
+      {L"BtnHighlight", clBtnHighlight}, {L"BtnShadow", clBtnShadow}, {L"BtnText", clBtnText},
+      {L"CaptionText", clCaptionText}, {L"Fuchsia", clFuchsia}, {L"Gray", clGray}, {L"GrayText", clGrayText},
+      {L"Green", clGreen}, {L"Highlight", clHighlight}, {L"HighlightText", clHighlightText},
+      {L"InactiveBorder", clInactiveBorder}, {L"InactiveCaption", clInactiveCaption},
+      {L"InactiveCaptionText", clInactiveCaptionText}, {L"InfoBk", clInfoBk}, {L"InfoText", clInfoText},
+      {L"Lime", clLime}, {L"Maroon", clMaroon}, {L"Menu", clMenu}, {L"MenuText", clMenuText}, {L"Navy", clNavy},
+      {L"Olive", clOlive}, {L"Purple", clPurple}, {L"Red", clRed}, {L"Silver", clSilver}, {L"Teal", clTeal},
+      {L"White", clWhite}, {L"Window", clWindow}, {L"WindowFrame", clWindowFrame},
+      {L"WindowText", clWindowText}, {L"Yellow", clYellow},
+  };
+  ASSERT_EQ(std::size(cases), 40u);
+  for (const auto& c : cases) {
+    const UnicodeString name = UnicodeString(L"cl") + c.name;
+    EXPECT_EQ(Text2Color(name), c.color) << WideToUtf8(name);
+    // Drawn as the background of a span of text, so every colour shows on white.
+    Surface s(100, 30);
+    const COLORREF want = COLORREF(ColorToRGB(c.color));
+    s.Clear(want == RGB(255, 255, 255) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    Html(s, L"<font bgcolor=\"" + name + L"\">MMMM</font>", Opt{TRect(0, 0, 100, 30)});
+    EXPECT_GT(s.Count(want), 20) << WideToUtf8(name);
+  }
+}
