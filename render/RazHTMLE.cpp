@@ -1289,7 +1289,6 @@ bool Renderer::Run() {
     }
     dr.Left += indent_;
     dr.Bottom = dr.Top + lineHeight_ + subDepth_ + supHeight_;
-    const int lineH = lineHeight_ + subDepth_ + supHeight_;
 
     // 5. Second pass.
     if (!CheckHeight) {
@@ -1300,10 +1299,8 @@ bool Renderer::Run() {
       olNumber_ = olAtStart;
       imgCount_ = imgAtStart;
       UnicodeString lt = lineText;
-      const int savedLineHeight = lineHeight_;
       bool hot2 = false;
       LineRoutine(lt, dr, CheckHotSpot ? pHitTest : pDraw, hot2);
-      lineHeight_ = Max(lineHeight_, savedLineHeight);
       if (hot2) {
         if (imgHot_) result = true;
         else if (textHot_ && YPos > dr.Bottom - gh && YPos < dr.Bottom) result = true;
@@ -1317,11 +1314,20 @@ bool Renderer::Run() {
       }
       drawFont_ = cur_;
     } else {
+      // Measuring alone narrows and frees the lines beside a floating
+      // picture as drawing does, so both give the same height.
       lineRect.Left = layout_.Left + floatLeft_;
       lineRect.Right = layout_.Right - floatRight_;
+      if (layout_.Top + floatBottom_ < dr.Top) {
+        floatLeft_ = floatRight_ = floatBottom_ = 0;
+        lineRect.Left = layout_.Left;
+        lineRect.Right = layout_.Right;
+      }
     }
 
-    // 6. Vertical advance.
+    // 6. Vertical advance, by the line height the last pass left (a
+    // floating picture's line is only as high as its text).
+    const int lineH = lineHeight_ + subDepth_ + supHeight_;
     if (floatParaStarted_ && floatPara_) {
       lineRect.Left = floatPt_.X;
       lineRect.Top = floatPt_.Y;

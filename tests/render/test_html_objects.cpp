@@ -138,6 +138,40 @@ TEST_F(PictureHooksTest, PlacementOnTheLine) {
   EXPECT_EQ(Measure(s, L"aaaaaa<img src=\"mid\">", o).ys, s.Gh() + Max(10, s.Gh()));
 }
 
+TEST_F(PictureHooksTest, FloatingPicturesNarrowTheFollowingLines) {
+  container_.pics[L"PIC"] = FakePic{40, 40};
+  Surface s;
+  Opt o;
+  o.pc = Pc();
+  const UnicodeString text = L"<img src=\"pic\" float=\"LEFT\">a<br>b<br>c<br>d<br>e<br>f";
+  Html(s, text, o);
+  const int gh = s.Gh();
+  // Lines beside the picture start right of it; the picture is 40 high.
+  EXPECT_EQ(s.NotCount(kWhite, TRect(41, gh, 43, 2 * gh)), 0);
+  EXPECT_GT(s.NotCount(kWhite, TRect(43, gh, 60, 2 * gh)), 0);
+  EXPECT_EQ(s.Count(RGB(255, 0, 0), TRect(1, 0, 41, 40)), 40 * 40);
+  // Below it the lines start at the left edge again.
+  EXPECT_GT(s.NotCount(kWhite, TRect(1, 3 * gh, 12, 6 * gh)), 0);
+}
+
+TEST_F(PictureHooksTest, AlignedPicturesLiftTheText) {
+  container_.pics[L"PIC"] = FakePic{20, 40};
+  Surface plain, top;
+  Opt o;
+  o.pc = Pc();
+  Html(plain, L"<img src=\"pic\">MMMM", o);
+  Html(top, L"<img src=\"pic\" align=\"top\">MMMM", o);
+  const TRect textArea(25, 0, 200, 60);
+  int plainTop = 60, topTop = 60;
+  for (int y = 59; y >= 0; --y) {
+    if (plain.NotCount(kWhite, TRect(25, y, 200, y + 1)) > 0) plainTop = y;
+    if (top.NotCount(kWhite, TRect(25, y, 200, y + 1)) > 0) topTop = y;
+  }
+  (void)textArea;
+  EXPECT_GT(plainTop, 20);  // at the bottom of the 40-pixel line
+  EXPECT_LT(topTop, 10);    // lifted to the top
+}
+
 TEST_F(PictureHooksTest, AnimatedPicturesGetTheStartingBackground) {
   FakePic anim{20, 20};
   anim.animated = true;
