@@ -1376,7 +1376,11 @@ bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, con
   if (!CheckHotSpot) CID.clear();
   if (!dc) return false;
 
-  const int saved = SaveDC(dc);
+  // The renderer changes only these settings of the device context (it
+  // restores whatever pens and brushes it selects itself).
+  const HGDIOBJ savedFont = GetCurrentObject(dc, OBJ_FONT);
+  const COLORREF savedText = GetTextColor(dc), savedBk = GetBkColor(dc);
+  const int savedMode = GetBkMode(dc);
   bool result = false;
   {
     Renderer r(dc, font, brushColor, brushClear);
@@ -1412,7 +1416,10 @@ bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, con
     result = r.Run();
     // A rotation left open by the text ends with the call.
     if (gRotFont) EndRotated(dc);
-    RestoreDC(dc, saved);
+    SelectObject(dc, savedFont);
+    SetTextColor(dc, savedText);
+    SetBkColor(dc, savedBk);
+    SetBkMode(dc, savedMode);
     if (r.anchorValSet) AnchorVal = r.AnchorVal;
     if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = r.AnchorHint;
     StripVal = r.StripVal;

@@ -50,6 +50,7 @@ TEST(HTMLSample, RendersMostTagsThroughACanvas) {
     images.Add(&icon, nullptr);
   }
 
+  const int widthBefore = c->TextWidth(L"Sample text");
   UnicodeString anchor, strip, focus, hint, cid, cv, ct;
   int xs = 0, ys = 0, links = 0, mouse = 0;
   TRect hover, ctrl;
@@ -61,8 +62,10 @@ TEST(HTMLSample, RendersMostTagsThroughACanvas) {
   EXPECT_GT(ys, 10 * c->TextHeight(L"gh"));
   EXPECT_LE(ys, area.Height());
   EXPECT_LE(xs, area.Width());
-  // The canvas keeps its own style.
+  // The canvas keeps its own style, on its device context too.
   EXPECT_EQ(c->GetFont()->GetName(), L"Tahoma");
+  EXPECT_EQ(c->TextWidth(L"Sample text"), widthBefore);
+  EXPECT_EQ(GetTextColor(c->GetHandle()), COLORREF(0));
   EXPECT_EQ(c->GetBrush()->GetColor(), clWhite);
 
   // Measuring gives the same height without drawing.
