@@ -285,7 +285,7 @@ class Renderer {
 
   // The line routine; consumes one line from text_ and returns its source.
   UnicodeString LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot);
-  void OpeningTag(const UnicodeString& tag, bool drawing, bool measuring);
+  void OpeningTag(const UnicodeString& tag, bool drawing);
   void ClosingTag(const UnicodeString& tag, bool drawing);
   void ImageTag(const UnicodeString& tag, bool drawing);
   void ControlTag(const UnicodeString& tag, bool drawing);
@@ -338,7 +338,6 @@ class Renderer {
   int penX_ = 0;
   bool breakPending_ = false, objectBreak_ = false, liOnLine_ = false;
   bool imgHot_ = false, textHot_ = false;
-  bool curDrawing_ = false, curMeasuring_ = false;
   // The second pass of a line, drawing or hit-testing. Layout state that
   // changes "while drawing" (list levels, the end of an aligned paragraph)
   // changes in a hit-testing pass as well, so hit-tests agree with what is
@@ -633,7 +632,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     const ThemeApi& th = Theme();
     const bool themed = IsWinXP && th.Active();
     const COLORREF frame = themed ? RGB(127, 157, 185) : RGB(128, 128, 128);
-    auto box = [&](int right) {
+    auto box = [&]() {
       HPEN pen = CreatePen(PS_SOLID, 1, frame);
       HGDIOBJ op = SelectObject(dc_, pen);
       HGDIOBJ ob = SelectObject(dc_, GetStockObject(WHITE_BRUSH));
@@ -641,7 +640,6 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
       SelectObject(dc_, ob);
       SelectObject(dc_, op);
       DeleteObject(pen);
-      (void)right;
     };
     auto text = [&](const UnicodeString& t, RECT rc, UINT fmt) {
       Realize();
@@ -658,11 +656,11 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
       return true;
     };
     if (type == L"EDIT" || type == L"PASSWORD" || type == L"MASK") {
-      box(L + W);
+      box();
       text(type == L"PASSWORD" ? ConvertToPassword(value) : value, RECT{L + 2, B - H + 4, L + W, B},
            DT_SINGLELINE | DT_VCENTER);
     } else if (type == L"COMBO") {
-      box(L + W);
+      box();
       text(value, RECT{L + 4, B - H + 4, L + W - 18, B}, DT_SINGLELINE | DT_VCENTER);
       RECT br{L + W - 18, B - H + 5, L + W - 1, B + 1};
       if (!themedPart(L"combobox", 1, hotTest ? 2 : 1, br))
@@ -716,8 +714,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
   lineHeight_ = Max(lineHeight_, objH_);
 }
 
-void Renderer::OpeningTag(const UnicodeString& tag, bool drawing, bool measuring) {
-  (void)measuring;
+void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
   const UnicodeString up = AsciiUpper(tag);
   const wchar_t c1 = up.size() > 1 ? up[1] : 0;
   const wchar_t c2 = up.size() > 2 ? up[2] : 0;
@@ -1066,8 +1063,6 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
 UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot) {
   const bool drawing = pass == pDraw;
   const bool measuring = !drawing;
-  curDrawing_ = drawing;
-  curMeasuring_ = measuring;
   second_ = pass != pMeasure;
   r_ = lineRect;
   r_.Bottom -= subDepth_;
@@ -1200,7 +1195,7 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
     }
     const UnicodeString tag = src.substr(0, gt + 1);
     if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, drawing);
-    else OpeningTag(tag, drawing, measuring);
+    else OpeningTag(tag, drawing);
     if (objectBreak_) {
       breakPending_ = true;
       break;
@@ -1414,8 +1409,7 @@ bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, con
     r.CID = CID;
     r.HoverRect = HoverRect;
     result = r.Run();
-    // A rotation left open by the text ends with the call.
-    if (gRotFont) EndRotated(dc);
+    // A rotation left open by the text ends with the call: the font goes back.
     SelectObject(dc, savedFont);
     SetTextColor(dc, savedText);
     SetBkColor(dc, savedBk);

@@ -161,13 +161,11 @@ TEST_F(PictureHooksTest, AlignedPicturesLiftTheText) {
   o.pc = Pc();
   Html(plain, L"<img src=\"pic\">MMMM", o);
   Html(top, L"<img src=\"pic\" align=\"top\">MMMM", o);
-  const TRect textArea(25, 0, 200, 60);
   int plainTop = 60, topTop = 60;
   for (int y = 59; y >= 0; --y) {
     if (plain.NotCount(kWhite, TRect(25, y, 200, y + 1)) > 0) plainTop = y;
     if (top.NotCount(kWhite, TRect(25, y, 200, y + 1)) > 0) topTop = y;
   }
-  (void)textArea;
   EXPECT_GT(plainTop, 20);  // at the bottom of the 40-pixel line
   EXPECT_LT(topTop, 10);    // lifted to the top
 }
