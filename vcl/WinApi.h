@@ -70,3 +70,4 @@
 #undef SetPort
 #undef GetFreeSpace
 #undef GetNextSibling
+#undef CreateDC
