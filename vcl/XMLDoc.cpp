@@ -662,6 +662,28 @@ ComPtr<IXMLDOMDocument> NewDom() {
   throw EDOMParseError(msg);
 }
 
+// Documents with a document type definition are refused, as the parser is
+// told to (not every MSXML build honours it): nothing in a file may pull in
+// other files or expand entities without bound.
+void RefuseDtd(IXMLDOMDocument* dom, const UnicodeString& text, const UnicodeString& source) {
+  ComPtr<IXMLDOMDocumentType> doctype;
+  if (FAILED(dom->get_doctype(doctype.Put())) || !doctype) return;
+  UnicodeString msg = L"DTD is prohibited.";
+  const size_t at = text.find(L"<!DOCTYPE");
+  if (at != UnicodeString::npos) {
+    long line = 1;
+    size_t lineStart = 0;
+    for (size_t k = 0; k < at; ++k)
+      if (text[k] == L'\n') {
+        ++line;
+        lineStart = k + 1;
+      }
+    msg += L"\r\nZeile: " + IntStr(line) + L"\r\nPosition: " + IntStr(long(at - lineStart + 1));
+  }
+  if (!source.empty()) msg += L"\r\nDatei: " + source;
+  throw EDOMParseError(msg);
+}
+
 std::string ReadWholeFile(const UnicodeString& name) {
   HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -1207,6 +1229,7 @@ void TXMLDocument::LoadBytes(const std::string& Bytes, const UnicodeString& Sour
   const HRESULT hr = Bytes.empty() ? S_FALSE : dom->load(v, &ok);
   SafeArrayDestroy(sa);
   if (FAILED(hr) || ok == VARIANT_FALSE) ParseFailure(dom.Get(), DecodeForScan(Bytes), Source);
+  RefuseDtd(dom.Get(), DecodeForScan(Bytes), Source);
   FState->Dom = dom;
   FState->DocNode = std::make_shared<TXMLNode>(FState, dom.As<IXMLDOMNode>(IID_IXMLDOMNode), nullptr);
 }
@@ -1228,6 +1251,7 @@ void TXMLDocument::LoadFromXML(const UnicodeString& XML) {
   VARIANT_BOOL ok = VARIANT_FALSE;
   const HRESULT hr = XML.empty() ? S_FALSE : dom->loadXML(b.Get(), &ok);
   if (FAILED(hr) || ok == VARIANT_FALSE) ParseFailure(dom.Get(), XML, UnicodeString());
+  RefuseDtd(dom.Get(), XML, UnicodeString());
   FState->Dom = dom;
   FState->DocNode = std::make_shared<TXMLNode>(FState, dom.As<IXMLDOMNode>(IID_IXMLDOMNode), nullptr);
 }

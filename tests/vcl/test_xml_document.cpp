@@ -169,6 +169,8 @@ TEST_F(XmlFixture, MalformedXmlRaisesWithReasonLineAndPosition) {
       {"<a>&nbsp;</a>", 1, 4, L"undefined entity"},
       {"<?xml version=\"1.0\"?>\n<!-- only a comment -->\n", 3, 1, L"top level element"},
       {"<a><!-- open </a>", 1, 4, L"comment"},
+      // No document type definitions: they could pull in other files.
+      {"<?xml version=\"1.0\"?>\n <!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", 2, 2, L"DTD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.xml);
