@@ -69,5 +69,6 @@
 #undef DrawTextEx
 #undef SetPort
 #undef GetFreeSpace
+#undef RegisterClipboardFormat
 #undef GetNextSibling
 #undef CreateDC
