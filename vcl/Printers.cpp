@@ -242,6 +242,7 @@ TPrinter::~TPrinter() {
     }
   }
   FreeDC();
+  FCanvas.reset();
 }
 
 TPrinterTarget& TPrinter::Target() {
@@ -258,6 +259,7 @@ void TPrinter::SetTarget(std::unique_ptr<TPrinterTarget> Target) {
 }
 
 void TPrinter::FreeDC() {
+  if (FCanvas) FCanvas->SetHandle(nullptr);
   if (FDC && FTarget) FTarget->DeleteDC(FDC);
   FDC = nullptr;
 }
@@ -327,6 +329,17 @@ HDC TPrinter::GetHandle() {
   return FDC;
 }
 
+void TPrinterCanvas::CreateHandle() {
+  HDC dc = FPrinter->GetHandle();
+  GetFont()->SetPixelsPerInch(GetDeviceCaps(dc, LOGPIXELSY));
+  SetHandle(dc);
+}
+
+TCanvas* TPrinter::GetCanvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TPrinterCanvas>(this);
+  return FCanvas.get();
+}
+
 Integer TPrinter::GetPageWidth() { return Target().PageSize(GetHandle()).cx; }
 Integer TPrinter::GetPageHeight() { return Target().PageSize(GetHandle()).cy; }
 
@@ -343,6 +356,7 @@ void TPrinter::BeginDoc() {
   }
   FPrinting = true;
   FPageNumber = 1;
+  if (FCanvas) FCanvas->Refresh();
 }
 
 void TPrinter::NewPage() {
@@ -350,6 +364,8 @@ void TPrinter::NewPage() {
   if (!Target().EndPage(FDC) || !Target().StartPage(FDC))
     throw EPrinter(L"Eine neue Seite kann nicht begonnen werden. " + LastErrorText(GetLastError()));
   ++FPageNumber;
+  // Some drivers reset the device context at a page start.
+  if (FCanvas) FCanvas->Refresh();
 }
 
 void TPrinter::EndDoc() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vcl/Classes.h"
+#include "vcl/Graphics.h"
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
@@ -79,6 +80,21 @@ class TMemoryPrinterTarget : public TPrinterTarget {
   bool FDocAborted = false;
 };
 
+class TPrinter;
+
+// The printer's canvas: draws on the printer's device context, which it
+// takes on first use; its font is sized for the printer's resolution.
+class TPrinterCanvas : public TCanvas {
+ public:
+  explicit TPrinterCanvas(TPrinter* APrinter) : FPrinter(APrinter) {}
+
+ protected:
+  void CreateHandle() override;
+
+ private:
+  TPrinter* FPrinter;
+};
+
 class TPrinter : public TObject {
  public:
   TPrinter();
@@ -106,6 +122,8 @@ class TPrinter : public TObject {
 
   // The printer's device context (created on first use); printing draws here.
   HDC GetHandle();
+  // Drawing on the printer (the same device context).
+  TCanvas* GetCanvas();
   Integer GetPageWidth();
   Integer GetPageHeight();
   // Page number of the job in progress (1 after BeginDoc).
@@ -125,6 +143,7 @@ class TPrinter : public TObject {
   void CheckPrinting(bool Value);
 
   std::unique_ptr<TPrinterTarget> FTarget;
+  std::unique_ptr<TPrinterCanvas> FCanvas;
   std::unique_ptr<TStringList> FPrinters;
   Integer FPrinterIndex = -1;
   TPrinterOrientation FOrientation = poPortrait;

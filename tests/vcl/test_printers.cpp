@@ -38,6 +38,7 @@ TEST(Printer, WithoutAnyPrinterEveryUseRaisesEPrinter) {
     EXPECT_THROW(printer.BeginDoc(), EPrinter);
     EXPECT_THROW(printer.GetHandle(), EPrinter);
     EXPECT_THROW(printer.GetPageWidth(), EPrinter);
+    EXPECT_THROW(printer.GetCanvas()->TextOut(0, 0, L"x"), EPrinter);
     EXPECT_THROW(printer.SetPrinterIndex(0), EPrinter);
     EXPECT_FALSE(printer.GetPrinting());
   }
@@ -57,10 +58,15 @@ TEST(Printer, PrintsPagesIntoMemory) {
   printer.BeginDoc();
   EXPECT_TRUE(printer.GetPrinting());
   EXPECT_EQ(printer.GetPageNumber(), 1);
-  FillBox(printer.GetHandle(), 10, 10, 20, 20, RGB(255, 0, 0));
+  TCanvas* canvas = printer.GetCanvas();
+  canvas->GetBrush()->SetColor(clRed);
+  canvas->FillRect(Rect(10, 10, 20, 20));
   printer.NewPage();
   EXPECT_EQ(printer.GetPageNumber(), 2);
-  FillBox(printer.GetHandle(), 100, 200, 110, 210, RGB(0, 0, 255));
+  // The canvas keeps drawing, now on the second page.
+  canvas->GetBrush()->SetColor(clBlue);
+  canvas->FillRect(Rect(100, 200, 110, 210));
+  FillBox(printer.GetHandle(), 150, 250, 160, 260, RGB(0, 255, 0));
   printer.EndDoc();
 
   EXPECT_FALSE(printer.GetPrinting());
@@ -71,6 +77,8 @@ TEST(Printer, PrintsPagesIntoMemory) {
   EXPECT_EQ(target->PagePixel(0, 105, 205), RGB(255, 255, 255));  // each page starts white
   EXPECT_EQ(target->PagePixel(1, 105, 205), RGB(0, 0, 255));
   EXPECT_EQ(target->PagePixel(1, 15, 15), RGB(255, 255, 255));
+  EXPECT_EQ(target->PagePixel(1, 155, 255), RGB(0, 255, 0));
+  EXPECT_EQ(printer.GetCanvas()->GetHandle(), printer.GetHandle());
 }
 
 TEST(Printer, JobStateIsGuarded) {
