@@ -557,7 +557,8 @@ class Writer {
   }
   void Element(IXMLDOMNode* n, int depth) {
     const UnicodeString name = NameOf(n);
-    Out += L"<" + name;
+    Out += L"<";
+    Raw(name, L"Element");
     ComPtr<IXMLDOMNamedNodeMap> attrs;
     if (SUCCEEDED(n->get_attributes(attrs.Put())) && attrs) {
       long count = 0;
@@ -565,7 +566,9 @@ class Writer {
       for (long k = 0; k < count; ++k) {
         ComPtr<IXMLDOMNode> a;
         if (FAILED(attrs->get_item(k, a.Put())) || !a) continue;
-        Out += L" " + NameOf(a.Get()) + L"=\"";
+        Out += L" ";
+        Raw(NameOf(a.Get()), L"Attribut");
+        Out += L"=\"";
         Escaped(ValueOf(a.Get()), true);
         Out += L"\"";
       }

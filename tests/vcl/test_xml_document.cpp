@@ -385,3 +385,23 @@ TEST_F(XmlFixture, StreamsCarryTheSameBytesAsFiles) {
   other.LoadFromStream(&stream);
   EXPECT_EQ(other.GetDocumentElement()->GetNodeName(), L"TEMPLATE");
 }
+
+TEST_F(XmlFixture, NameTheEncodingCannotHoldRaisesAndLeavesTheFileAlone) {
+  const UnicodeString out = dir + L"kept.xml";
+  TestUtil::WriteFile(out, "<old/>");
+  struct Case {
+    const wchar_t* element;
+    const wchar_t* comment;
+  } cases[] = {{L"Preis\u20AC", L"fine"}, {L"Preis", L"costs \u20AC"}};
+  for (const auto& c : cases) {
+    doc->LoadFromXML(L"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r/>");
+    Root()->GetChildNodes()->Add(doc->CreateElement(c.element));
+    Root()->GetChildNodes()->Add(doc->CreateNode(c.comment, ntComment));
+    EXPECT_THROW(doc->SaveToFile(out), EXMLDocError);
+    EXPECT_EQ(TestUtil::ReadFile(out), "<old/>");
+  }
+  // In UTF-8 both can be written.
+  doc->SetEncoding(L"UTF-8");
+  doc->SaveToFile(out);
+  EXPECT_NE(TestUtil::ReadFile(out).find("<!--costs \xE2\x82\xAC-->"), std::string::npos);
+}
