@@ -363,6 +363,14 @@ TEST_F(XmlFixture, NewDocumentGetsRootAndDeclaration) {
   EXPECT_EQ(doc->GetXML(), L"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                            L"<ROOT>\r\n  <A>x</A>\r\n  <B/>\r\n</ROOT>\r\n");
 
+  // A new root takes the old one's place, after the declaration.
+  IXMLNodePtr other = doc->CreateElement(L"OTHER");
+  doc->SetDocumentElement(other);
+  EXPECT_EQ(doc->GetDocumentElement(), other);
+  EXPECT_EQ(root->GetParentNode(), nullptr);
+  EXPECT_EQ(doc->GetChildNodes()->GetCount(), 2);
+  EXPECT_EQ(doc->GetChildNodes()->Last(), other);
+
   // Text set before activation is what activation loads.
   TXMLDocument fromText(nullptr);
   fromText.SetXML(L"<T a=\"1\"/>");
