@@ -68,7 +68,7 @@ Integer DoMessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButto
                      const TMsgDlgBtn* DefaultButton, Integer X, Integer Y) {
   if (DlgType < mtWarning || DlgType > mtCustom) throw EInvalidOperation(L"Ungültiger Meldungstyp");
   UINT flags = kIcons[DlgType];
-  if (Buttons.Contains(mbHelp) || HelpCtx != 0) flags |= MB_HELP;
+  if (Buttons.Contains(mbHelp)) flags |= MB_HELP;
   const TMsgDlgButtons row = Buttons - TMsgDlgButtons{mbHelp};
   const ButtonRow* found = nullptr;
   for (const auto& r : kRows)
