@@ -1301,17 +1301,29 @@ std::string TXMLDocument::SaveBytes() {
 void TXMLDocument::SaveToFile(const UnicodeString& AFileName) {
   const UnicodeString name = AFileName.empty() ? FFileName : AFileName;
   if (name.empty()) throw EXMLDocError(L"Kein Dateiname angegeben");
-  // Everything is encoded before the file is touched: a document that cannot
-  // be written leaves the old file as it was.
+  // Everything is encoded first, then written to a new file beside the
+  // target, which replaces the target only once it is complete: a document
+  // or a disk that cannot take it leaves the old file as it was.
   const std::string bytes = SaveBytes();
-  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const UnicodeString temp = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    throw EFCreateError(L"Datei \"" + name + L"\" kann nicht erstellt werden. " + HResultText(HRESULT_FROM_WIN32(GetLastError())));
+    throw EFCreateError(L"Datei \"" + name + L"\" kann nicht erstellt werden. " +
+                        HResultText(HRESULT_FROM_WIN32(GetLastError())));
   DWORD written = 0;
-  const bool ok = bytes.empty() || (::WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());
-  const DWORD err = GetLastError();
+  bool ok = bytes.empty() ||
+            (::WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());
+  ok = ok && FlushFileBuffers(h);
+  DWORD err = GetLastError();
   CloseHandle(h);
-  if (!ok) throw EWriteError(L"Fehler beim Schreiben der Datei \"" + name + L"\". " + HResultText(HRESULT_FROM_WIN32(err)));
+  if (ok) {
+    ok = MoveFileExW(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    err = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileW(temp.c_str());
+    throw EWriteError(L"Fehler beim Schreiben der Datei \"" + name + L"\". " + HResultText(HRESULT_FROM_WIN32(err)));
+  }
 }
 
 void TXMLDocument::SaveToStream(TStream* Stream) {

@@ -32,7 +32,8 @@ class TXMLDocument : public TComponent {
   void LoadFromXML(const UnicodeString& XML);
   void LoadFromStream(TStream* Stream);
   // Writes the document with its declaration in its Encoding (UTF-8 when it
-  // has none). An empty name saves to FileName.
+  // has none). An empty name saves to FileName. The file is replaced only by
+  // a complete new one: a failed save raises and leaves the old file.
   void SaveToFile(const UnicodeString& AFileName = UnicodeString());
   void SaveToStream(TStream* Stream);
   void SaveToXML(UnicodeString& XML);

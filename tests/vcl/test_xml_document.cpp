@@ -413,3 +413,31 @@ TEST_F(XmlFixture, NameTheEncodingCannotHoldRaisesAndLeavesTheFileAlone) {
   doc->SaveToFile(out);
   EXPECT_NE(TestUtil::ReadFile(out).find("<!--costs \xE2\x82\xAC-->"), std::string::npos);
 }
+
+TEST_F(XmlFixture, FailedSaveLeavesTheOldFileAndNoLeftovers) {
+  doc->LoadFromFile(path);
+  // Another program holds the file open without sharing it.
+  HANDLE lock = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  (*Root()->GetChildNodes())[L"CHANGED"];
+  try {
+    doc->SaveToFile();
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_TRUE(Contains(e.Message, L"\"" + path + L"\"")) << WideToUtf8(e.Message);
+  }
+  CloseHandle(lock);
+  EXPECT_EQ(TestUtil::ReadFile(path), kTemplate);
+
+  // A folder that does not exist.
+  EXPECT_THROW(doc->SaveToFile(dir + L"missing\\out.xml"), EFCreateError);
+
+  WIN32_FIND_DATAW fd;
+  HANDLE find = FindFirstFileW((dir + L"*.tmp").c_str(), &fd);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+
+  // Once free, the same save goes through.
+  doc->SaveToFile();
+  EXPECT_NE(TestUtil::ReadFile(path).find("<CHANGED/>"), std::string::npos);
+}
