@@ -36,13 +36,15 @@ enum TNodeType {
   ntNotation
 };
 
+// doAttrNull, doAutoPrefix and doNamespaceDecl are part of the default set
+// for compatibility; attribute values are texts here (a missing one reads
+// as "") and namespaces are left to the DOM, so they change nothing.
 enum TXMLDocOption {
   doNodeAutoCreate,  // ChildNodes[name] creates a missing child element
   doNodeAutoIndent,  // saving and XML indent child elements by NodeIndentStr
-  doAttrNull,        // a missing attribute reads as null (here: empty text)
+  doAttrNull,
   doAutoPrefix,
-  doNamespaceDecl,
-  doAutoSave
+  doNamespaceDecl
 };
 using TXMLDocOptions = Set<TXMLDocOption, 8>;
 
