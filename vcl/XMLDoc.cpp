@@ -1261,7 +1261,9 @@ void TXMLDocument::LoadFromXML(const UnicodeString& XML) {
 
 void TXMLDocument::LoadFromStream(TStream* Stream) {
   if (!Stream) throw EXMLDocError(L"Kein Datenstrom angegeben");
-  std::string bytes(size_t(Stream->GetSize() - Stream->GetPosition()), '\0');
+  const Int64 remaining = Stream->GetSize() - Stream->GetPosition();
+  if (remaining > 0x7FFFFFFF) throw EDOMParseError(L"Der Datenstrom ist zu groß für ein XML-Dokument");
+  std::string bytes(size_t(remaining > 0 ? remaining : 0), '\0');
   if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), Integer(bytes.size()));
   LoadBytes(bytes, UnicodeString());
 }
