@@ -95,3 +95,76 @@ class TParamTool {
   UnicodeString FTemplateFile;
   UnicodeString FParameterFile;
 };
+
+// ---------------------------------------------------------------------------
+// The main window.
+
+#include "vcl/WinApi.h"
+
+class TParamGridWin;
+class TLabeledEdit;
+class TForm_Info_zib;
+
+class TForm_Main_zib : public IParamWindow {
+ public:
+  // Creates the window and its controls, then runs FormCreate. Hidden until Show.
+  TForm_Main_zib();
+  ~TForm_Main_zib() override;
+  TForm_Main_zib(const TForm_Main_zib&) = delete;
+  TForm_Main_zib& operator=(const TForm_Main_zib&) = delete;
+
+  void Show();  // shows the window and runs FormShow
+  void Close();
+  HWND Handle() const { return FHandle; }
+
+  // Window events and menu commands.
+  void FormCreate();
+  void FormShow();
+  void beenden1Click();
+  void anzeigen1Click();
+  void Hilfe1Click();
+
+  // IParamWindow
+  void ShowMsg(const UnicodeString& Text, TParamMsgKind Kind) override;
+  void ShowException(const Exception& E) override;
+  bool ExecuteOpenTemplate(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool ExecuteOpenParameterSet(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool ExecuteSave(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) override;
+  void SetStatusText(const UnicodeString& Value) override;
+  void SetCaption(const UnicodeString& Value) override;
+  void SetTooltipText(const UnicodeString& Value) override;
+  void SetCommentText(const UnicodeString& Value) override;
+  UnicodeString GetFormatText() const override;
+
+  // Controls, as the window built them.
+  TParamGridWin* Tabelle1 = nullptr;
+  TLabeledEdit* Edit_CRC = nullptr;
+  HWND Label1 = nullptr, Edit_Tooltip = nullptr, Label3 = nullptr, Label_Comment = nullptr;
+  HWND ComboBox_Format = nullptr, Button_berechnen = nullptr, StatusBar = nullptr;
+  HMENU MainMenu1 = nullptr;
+  TParamTool* Tool = nullptr;
+
+  // The program file's internal name and version, read at creation.
+  UnicodeString FileName_zib, FileVers_zib;
+  int RegFehler = 0;
+
+  // Menu command identifiers.
+  enum {
+    cmVorlageoeffnen = 101, cmParametersatzoeffnen, cmParametersatzspeichern1, cmbeenden1, cmHilfe1, cmanzeigen1,
+    cmButton_berechnen = 201, cmComboBox_Format
+  };
+
+  // Closing the window ends the message loop; tests that host the window turn it off.
+  static inline bool QuitOnClose = true;
+
+  // The about box the Info menu shows; set by the program after creating it.
+  TForm_Info_zib* Form_Info_zib = nullptr;
+
+ private:
+  static LRESULT CALLBACK WndProcStatic(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  void Command(int id, int code);
+  HWND FHandle = nullptr;
+  HFONT FFont = nullptr, FBoldFont = nullptr;
+};
