@@ -70,3 +70,5 @@
 #undef SetPort
 #undef GetFreeSpace
 #undef RegisterClipboardFormat
+#undef GetNextSibling
+#undef CreateDC
