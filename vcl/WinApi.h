@@ -72,3 +72,4 @@
 #undef RegisterClipboardFormat
 #undef GetNextSibling
 #undef CreateDC
+#undef StrToInt
