@@ -6,6 +6,10 @@
 #include "vcl/WinApi.h"
 
 class TLabeledEdit;
+class TStream;
+
+// Decodes a PNG picture into a 32-bit premultiplied bitmap for AlphaBlend.
+HBITMAP LoadPngAsBitmap(TStream* Stream, int& Width, int& Height);
 
 class TForm_Info_zib {
  public:
