@@ -1,7 +1,7 @@
-// The few run-time routines the tool needs (integer and float conversion with
+// The run-time routines the tool relies on (integer and float conversion with
 // the platform's German error texts, hexadecimal and decimal output, file-name
-// parts). Kept in one place so the tool's code reads like the rest of the
-// class library and can move to SysUtils without touching its callers.
+// parts), gathered in one place over SysUtils so their exact rules are pinned
+// by the tool's own tests.
 #pragma once
 
 #include <cstdint>

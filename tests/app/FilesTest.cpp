@@ -56,7 +56,8 @@ TEST_F(FilesTest, ElementsAreFoundByNameAndCommentsShiftNothing) {
   const std::wstring xml =
       L"<?xml version=\"1.0\"?>\n<!-- device template -->\n<ROOT><!-- head --><PARAMETER>"
       L"<!-- first --><A><CAPTION>Alpha</CAPTION><DEFAULT>1</DEFAULT><TYPE>BYTE</TYPE></A>"
-      L"<?pi x?><B><DEFAULT>2</DEFAULT><CAPTION>Beta</CAPTION><TYPE>BYTE</TYPE></B></PARAMETER>"
+      L"<?pi x?><B><DEFAULT>2</DEFAULT><CAPTION>Be<!-- mixed content still reads as text -->ta</CAPTION>"
+      L"<TYPE>BYTE</TYPE></B></PARAMETER>"
       L"<CRC><DEVICE>D</DEVICE><VERSION>3</VERSION><DEFAULT><!--x--></DEFAULT></CRC></ROOT>";
   ASSERT_TRUE(OpenTemplate(xml, L"commented.xml"));
   EXPECT_EQ(tool.VORLAGEKNOTEN, 2);

@@ -83,7 +83,10 @@ class MainWindowTest : public ::testing::Test {
     // The examples folder of the source tree, reached through the drive that maps "/".
     std::string src = __FILE__;
     src = src.substr(0, src.rfind("/tests/")) + "/examples/";
-    return L"Z:" + Utf8ToWide(src) + name;
+    std::wstring w = L"Z:" + Utf8ToWide(src) + name;
+    for (auto& ch : w)
+      if (ch == L'/') ch = L'\\';
+    return w;
   }
   void OpenTemplate(const UnicodeString& path) {
     files.push_back(path);
