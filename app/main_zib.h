@@ -155,6 +155,9 @@ class TForm_Main_zib : public IParamWindow {
     cmButton_berechnen = 201, cmComboBox_Format
   };
 
+  // The start-up registry probe; replaceable so a failing registry can be shown.
+  static inline std::function<bool()> RegistryProbe;
+
   // Closing the window ends the message loop; tests that host the window turn it off.
   static inline bool QuitOnClose = true;
 

@@ -115,7 +115,7 @@ void TForm_Main_zib::FormCreate() {
   if (!TalgFunc::IsWow64()) {
     bool ok = false;
     try {
-      ok = TalgFunc::ProbeRegistry();
+      ok = RegistryProbe ? RegistryProbe() : TalgFunc::ProbeRegistry();
     } catch (...) {
       ok = false;
     }

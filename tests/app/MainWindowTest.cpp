@@ -433,6 +433,24 @@ TEST_F(MainWindowTest, AboutBoxShowsVersionHistoryAndCloses) {
   form->Form_Info_zib = nullptr;
 }
 
+TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
+  form.reset();
+  boxes.clear();
+  TForm_Main_zib::RegistryProbe = [] { return false; };
+  form = std::make_unique<TForm_Main_zib>();
+  TForm_Main_zib::RegistryProbe = nullptr;
+  EXPECT_EQ(form->RegFehler, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, L"Windowsregistry acces Error");
+  EXPECT_EQ(boxes[0].Caption, L"Fehler");
+  EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
+  HWND h = form->Handle();
+  EXPECT_TRUE(IsWindow(h));
+  form->Show();
+  TestUtil::PumpMessages();
+  EXPECT_FALSE(IsWindow(h));
+}
+
 TEST(AboutLogo, ThePngLogoDecodes) {
   std::string src = __FILE__;
   src = src.substr(0, src.rfind("/tests/")) + "/app/res/logo.png";
