@@ -398,7 +398,8 @@ class TStrings : public TPersistent {
   void SetValueFromIndex(Integer Index, const UnicodeString& Value);
 
   // Without an encoding the byte-order mark decides (UTF-8, UTF-16 LE/BE),
-  // else the ANSI code page. The encoding found is kept and used again by
+  // else the ANSI code page. The encoding used is kept (as the standard
+  // instance of its code page, where there is one) and used again by
   // SaveTo... without an encoding.
   virtual void LoadFromFile(const UnicodeString& FileName, TEncoding* Encoding = nullptr);
   virtual void LoadFromStream(TStream* Stream, TEncoding* Encoding = nullptr);
@@ -440,6 +441,8 @@ class TStringList : public TStrings {
   void Insert(Integer Index, const UnicodeString& S) override;
   void InsertObject(Integer Index, const UnicodeString& S, TObject* AObject) override;
   void Exchange(Integer Index1, Integer Index2) override;
+  // Raises (and keeps the line) on a sorted list or a bad index.
+  void Move(Integer CurIndex, Integer NewIndex) override;
   // Binary search in a sorted list: true when found; Index is the position
   // of the first match or where S would go.
   virtual bool Find(const UnicodeString& S, Integer& Index) const;
@@ -707,6 +710,9 @@ class TThread : public TObject {
   // The thread runs from Start() on. A class that wants to run at once calls
   // Start() at the end of its own constructor, when the object is complete.
   explicit TThread(bool CreateSuspended = true);
+  // Terminates and waits for a thread still running. A class whose Execute
+  // uses members of its own does that in its own destructor, since those
+  // members are gone by the time this one runs.
   ~TThread() override;
 
   void Start();

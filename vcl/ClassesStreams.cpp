@@ -93,7 +93,9 @@ void THandleStream::SetSize(Int64 NewSize) {
 
 TFileStream::TFileStream(const UnicodeString& AFileName, Word Mode) : THandleStream(INVALID_HANDLE_VALUE), FFileName(AFileName) {
   static const DWORD kAccess[3] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-  static const DWORD kShare[5] = {FILE_SHARE_READ | FILE_SHARE_WRITE,  // compatible
+  // "Compatible" sharing is exclusive on Windows, as in the class library:
+  // readers that want to share say fmShareDenyNone or fmShareDenyWrite.
+  static const DWORD kShare[5] = {0,                                   // compatible
                                   0,                                   // exclusive
                                   FILE_SHARE_READ,                     // deny write
                                   FILE_SHARE_WRITE,                    // deny read

@@ -340,7 +340,12 @@ void TStrings::LoadFromStream(TStream* Stream, TEncoding* Encoding) {
   Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
   UnicodeString text = Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
   SetText(text);
-  FEncoding = TEncoding::IsStandardEncoding(Encoding) ? Encoding : nullptr;
+  // Remember a standard instance only: a caller's own encoding may be freed.
+  FEncoding = nullptr;
+  UINT cp = Encoding->GetCodePage();
+  for (TEncoding* e : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode(), TEncoding::ASCII()})
+    if (e->GetCodePage() == cp) FEncoding = e;
+  if (!FEncoding && (Encoding == TEncoding::Default() || cp == GetACP())) FEncoding = TEncoding::Default();
 }
 
 void TStrings::SaveToFile(const UnicodeString& FileName, TEncoding* Encoding) const {
@@ -437,6 +442,18 @@ void TStringList::Exchange(Integer Index1, Integer Index2) {
   if (Index2 < 0 || Index2 >= GetCount()) IndexError(Index2);
   Changing();
   std::swap(FList[size_t(Index1)], FList[size_t(Index2)]);
+  Changed();
+}
+
+void TStringList::Move(Integer CurIndex, Integer NewIndex) {
+  if (CurIndex == NewIndex) return;
+  if (FSorted) Error(kSortedListError, 0);
+  if (CurIndex < 0 || CurIndex >= GetCount()) IndexError(CurIndex);
+  if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);
+  Changing();
+  Item item = std::move(FList[size_t(CurIndex)]);
+  FList.erase(FList.begin() + CurIndex);
+  FList.insert(FList.begin() + NewIndex, std::move(item));
   Changed();
 }
 

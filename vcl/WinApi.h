@@ -69,7 +69,7 @@
 #undef DrawTextEx
 #undef SetPort
 #undef GetFreeSpace
+#undef StrToInt
 #undef RegisterClipboardFormat
 #undef GetNextSibling
 #undef CreateDC
-#undef StrToInt

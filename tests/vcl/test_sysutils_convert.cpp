@@ -5,7 +5,7 @@
 
 #include "vcl/Math.h"
 #include "vcl/SysUtils.h"
-#include "sysutils_settings.h"
+#include "common/PinnedSettings.h"
 
 namespace {
 template <class F>
@@ -144,11 +144,11 @@ TEST(SysUtilsConvert, StrToFloatUsesTheDecimalSeparatorOnly) {
 
 TEST(SysUtilsConvert, StrToFloatReadsTheGlobalSettingsAtEachCall) {
   {
-    TPinnedSettings pin(GermanSettings());
+    PinnedFormatSettings pin(GermanSettings());
     EXPECT_EQ(static_cast<double>(StrToFloat(L"2,5")), 2.5);
     EXPECT_THROW(StrToFloat(L"2.5"), EConvertError);
   }
-  TPinnedSettings pin(EnglishSettings());
+  PinnedFormatSettings pin(EnglishSettings());
   EXPECT_EQ(static_cast<double>(StrToFloat(L"2.5")), 2.5);
 }
 
@@ -214,6 +214,8 @@ TEST(SysUtilsMath, MinMaxOverMixedTypes) {
   EXPECT_EQ(Min(-1, 1u), -1);  // not the unsigned wrap-around
   EXPECT_EQ(Max(2, 2.5), 2.5);
   EXPECT_EQ(Min(Int64(5), 3), 3);
+  EXPECT_EQ(Abs(-2), 2);
+  EXPECT_FALSE(std::signbit(Abs(-0.0)));
 }
 
 TEST(SysUtilsMath, RandomRepeatsForAPinnedSeed) {

@@ -6,6 +6,19 @@
 #include "common/TestUtil.h"
 #include "vcl/SysUtils.h"
 
+namespace {
+// TempDir's names repeat between runs (Wine reuses process ids), so each test
+// works in a new folder of its own below it.
+UnicodeString FreshDir() {
+  static int counter = 0;
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  const UnicodeString d = TestUtil::TempDir() + L"run" + IntToStr(c.QuadPart) + L"_" + IntToStr(counter++) + L"\\";
+  CreateDirectoryW(d.c_str(), nullptr);
+  return d;
+}
+}  // namespace
+
 TEST(SysUtilsFiles, PathHelpers) {
   struct Case {
     const wchar_t* name;
@@ -50,7 +63,7 @@ TEST(SysUtilsFiles, PathHelpers) {
 }
 
 TEST(SysUtilsFiles, FoldersAndFiles) {
-  const UnicodeString dir = TestUtil::TempDir();
+  const UnicodeString dir = FreshDir();
   const UnicodeString deep = dir + L"x\\y\\z";
   EXPECT_FALSE(DirectoryExists(deep));
   EXPECT_FALSE(CreateDir(deep));  // parents are missing
@@ -59,6 +72,15 @@ TEST(SysUtilsFiles, FoldersAndFiles) {
   EXPECT_FALSE(FileExists(deep));
   EXPECT_TRUE(ForceDirectories(deep));  // already there
   EXPECT_THROW(ForceDirectories(L""), EInOutError);
+
+  // Relative names are created below the current folder, a single level too.
+  const UnicodeString saved = GetCurrentDir();
+  ASSERT_TRUE(SetCurrentDirectoryW(dir.c_str()));
+  EXPECT_TRUE(ForceDirectories(L"r"));
+  EXPECT_TRUE(ForceDirectories(L"rel2\\inner"));
+  SetCurrentDirectoryW(saved.c_str());
+  EXPECT_TRUE(DirectoryExists(dir + L"r"));
+  EXPECT_TRUE(DirectoryExists(dir + L"rel2\\inner"));
 
   const UnicodeString f = dir + L"a.txt";
   EXPECT_FALSE(FileExists(f));
@@ -74,7 +96,7 @@ TEST(SysUtilsFiles, FoldersAndFiles) {
 }
 
 TEST(SysUtilsFiles, FindFirstFiltersByAttributes) {
-  const UnicodeString dir = TestUtil::TempDir();
+  const UnicodeString dir = FreshDir();
   TestUtil::WriteFile(dir + L"one.txt", "1");
   TestUtil::WriteFile(dir + L"two.txt", "22");
   TestUtil::WriteFile(dir + L"other.dat", "");
@@ -111,7 +133,7 @@ TEST(SysUtilsFiles, ParamStrZeroIsTheExecutable) {
 }
 
 TEST(SysUtilsTextFile, RoundTripInAnsiWithCrLf) {
-  const UnicodeString name = TestUtil::TempDir() + L"lines.txt";
+  const UnicodeString name = FreshDir() + L"lines.txt";
   const UnicodeString umlauts = L"äöü ß";
   TextFile f;
   AssignFile(f, name);
@@ -122,7 +144,9 @@ TEST(SysUtilsTextFile, RoundTripInAnsiWithCrLf) {
   Writeln(f);
   CloseFile(f);
   EXPECT_EQ(TestUtil::ReadFile(name), "Zeile 1\r\npart " + WideToAnsi(umlauts) + "\r\n\r\n");
-  if (GetACP() == 1252) EXPECT_EQ(WideToAnsi(umlauts), "\xE4\xF6\xFC \xDF");
+  if (GetACP() == 1252) {
+    EXPECT_EQ(WideToAnsi(umlauts), "\xE4\xF6\xFC \xDF");
+  }
 
   Append(f);
   Writeln(f, L"added");
@@ -140,7 +164,7 @@ TEST(SysUtilsTextFile, RoundTripInAnsiWithCrLf) {
 }
 
 TEST(SysUtilsTextFile, ReadsEveryLineEnd) {
-  const UnicodeString name = TestUtil::TempDir() + L"mixed.txt";
+  const UnicodeString name = FreshDir() + L"mixed.txt";
   TestUtil::WriteFile(name, "a\nb\r\nc\rd");
   TextFile f;
   AssignFile(f, name);
@@ -159,7 +183,7 @@ TEST(SysUtilsTextFile, ReadsEveryLineEnd) {
 }
 
 TEST(SysUtilsTextFile, ErrorsRaiseInOutErrorNamingTheFile) {
-  const UnicodeString dir = TestUtil::TempDir();
+  const UnicodeString dir = FreshDir();
   TextFile f;
   AssignFile(f, dir + L"missing.txt");
   try {
@@ -183,6 +207,7 @@ TEST(SysUtilsTextFile, ErrorsRaiseInOutErrorNamingTheFile) {
   Rewrite(f);
   UnicodeString s;
   EXPECT_THROW(Readln(f, s), EInOutError);  // opened for output
+  EXPECT_THROW(Eof(f), EInOutError);
   CloseFile(f);
   CloseFile(f);  // closing twice is harmless
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "sysutils_settings.h"
+#include "common/PinnedSettings.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -136,8 +136,32 @@ TEST(SysUtilsFormatFloat, Pictures) {
   }
 }
 
+TEST(SysUtilsFormatFloat, PicturesOverSignsAndZero) {
+  struct Case {
+    const wchar_t* picture;
+    const wchar_t *pos, *neg, *half, *zero;  // 1234, -1234, 0.5, 0
+  } cases[] = {
+      {L"", L"1234", L"-1234", L"0.5", L"0"},
+      {L"0", L"1234", L"-1234", L"1", L"0"},
+      {L"0.00", L"1234.00", L"-1234.00", L"0.50", L"0.00"},
+      {L"#.##", L"1234", L"-1234", L".5", L""},
+      {L"#,##0.00", L"1,234.00", L"-1,234.00", L"0.50", L"0.00"},
+      {L"#,##0.00;(#,##0.00)", L"1,234.00", L"(1,234.00)", L"0.50", L"0.00"},
+      {L"#,##0.00;;Zero", L"1,234.00", L"-1,234.00", L"0.50", L"Zero"},
+      {L"0.000E+00", L"1.234E+03", L"-1.234E+03", L"5.000E-01", L"0.000E+00"},
+      {L"#.###E-0", L"1.234E3", L"-1.234E3", L"5E-1", L"0E0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.picture));
+    EXPECT_EQ(FormatFloat(c.picture, 1234, kEn), c.pos);
+    EXPECT_EQ(FormatFloat(c.picture, -1234, kEn), c.neg);
+    EXPECT_EQ(FormatFloat(c.picture, 0.5, kEn), c.half);
+    EXPECT_EQ(FormatFloat(c.picture, 0, kEn), c.zero);
+  }
+}
+
 TEST(SysUtilsFormatFloat, ReadsTheGlobalSettingsAtEachCall) {
-  TPinnedSettings pin(GermanSettings());
+  PinnedFormatSettings pin(GermanSettings());
   EXPECT_EQ(FormatFloat(L"#,##0.00", 1234.5), L"1.234,50");
   FormatSettings.DecimalSeparator = L'.';
   FormatSettings.ThousandSeparator = L'\'';
@@ -245,7 +269,7 @@ TEST(SysUtilsFormat, MismatchesRaiseConvertError) {
 }
 
 TEST(SysUtilsFormat, ReadsTheGlobalSettingsAtEachCall) {
-  TPinnedSettings pin(GermanSettings());
+  PinnedFormatSettings pin(GermanSettings());
   EXPECT_EQ(Format(L"%.1f|%n", {1.25, 1234.0}), L"1,3|1.234,00");
   FormatSettings = EnglishSettings();
   EXPECT_EQ(Format(L"%.1f|%n", {1.25, 1234.0}), L"1.3|1,234.00");

@@ -18,7 +18,9 @@ TEST(SysUtilsStrings, PosAndPosExAreOneBased) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "sub=" << WideToUtf8(c.sub) << " offset=" << c.offset);
     EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.pos);
-    if (c.offset == 1) EXPECT_EQ(Pos(c.sub, c.s), c.pos);
+    if (c.offset == 1) {
+      EXPECT_EQ(Pos(c.sub, c.s), c.pos);
+    }
   }
   EXPECT_EQ(Pos(L'c', L"abc"), 3);
 }
