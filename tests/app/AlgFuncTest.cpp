@@ -24,6 +24,16 @@ TEST(AlgFunc, ProgramFileCarriesItsVersion) {
   EXPECT_TRUE(TalgFunc::GetFileInfo(name, version, exe));
   EXPECT_EQ(name, L"QVK_rOrovozeri");
   EXPECT_EQ(version, L"2.0.0.3");
+
+  // The about box logo travels in the program file as a PNG picture.
+  HMODULE m = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(m, nullptr);
+  HRSRC r = FindResourceW(m, L"LOGO", reinterpret_cast<LPCWSTR>(RT_RCDATA));
+  ASSERT_NE(r, nullptr);
+  const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(m, r)));
+  ASSERT_GE(SizeofResource(m, r), 8u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + 1, 3), "PNG");
+  FreeLibrary(m);
 }
 
 TEST(AlgFunc, Wow64OnlyOnWindows7) {
