@@ -1,5 +1,6 @@
 #include "app/AppRtl.h"
 
+#include "vcl/DateUtils.h"
 #include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 #include "vcl/WinApi.h"
@@ -31,11 +32,7 @@ UnicodeString ExtractFileExt(const UnicodeString& path) { return ::ExtractFileEx
 bool FileExists(const UnicodeString& path) { return ::FileExists(path); }
 UnicodeString ProgramPath() { return ParamStr(0); }
 
-UnicodeString TodayShortDate() {
-  wchar_t buf[128] = {};
-  GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buf, 128);
-  return buf;
-}
+UnicodeString TodayShortDate() { return DateToStr(Date()); }
 
 bool SameText(const UnicodeString& a, const UnicodeString& b) { return ::AnsiSameText(a, b); }
 

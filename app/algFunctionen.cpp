@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppRtl.h"
+#include "vcl/Registry.h"
 
 TalgFunc* algFunc = nullptr;
 
@@ -200,19 +201,16 @@ bool TalgFunc::MyInputBox(const UnicodeString& ACaption, const UnicodeString& AP
 }
 
 bool TalgFunc::ProbeRegistry() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", 0,
-                      nullptr, 0, KEY_READ, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  try {
+    TRegistry regist(KEY_READ);
+    regist.SetRootKey(HKEY_CURRENT_USER);
+    regist.OpenKey(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced", true);
+    // Read as a health check of the registry; nothing uses the values.
+    regist.ReadString(L"DisplayName");
+    regist.ReadString(L"DisplayVersion");
+    if (regist.ValueExists(L"EnableBalloonTips")) regist.ReadInteger(L"EnableBalloonTips");
+    return true;
+  } catch (const Exception&) {
     return false;
-  // The values are read as a health check of the registry; nothing uses them.
-  for (const wchar_t* name : {L"DisplayName", L"DisplayVersion", L"EnableBalloonTips"}) {
-    DWORD type = 0, size = 0;
-    const LONG rc = RegQueryValueExW(key, name, nullptr, &type, nullptr, &size);
-    if (rc != ERROR_SUCCESS && rc != ERROR_FILE_NOT_FOUND) {
-      RegCloseKey(key);
-      return false;
-    }
   }
-  RegCloseKey(key);
-  return true;
 }

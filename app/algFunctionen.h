@@ -22,8 +22,8 @@ class TalgFunc {
   // selected. True and Value replaced on OK; false and Value kept otherwise.
   static bool MyInputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value,
                          HWND Owner = nullptr);
-  // The start-up probe of the Explorer settings key (created when missing).
-  // False when any step raised or failed.
+  // The start-up probe of the Explorer settings key (created when missing):
+  // reads three of its values and discards them. False when any step raised.
   static bool ProbeRegistry();
 };
 
