@@ -69,3 +69,4 @@
 #undef DrawTextEx
 #undef SetPort
 #undef GetFreeSpace
+#undef RegisterClipboardFormat
