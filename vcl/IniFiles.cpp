@@ -1,0 +1,380 @@
+#include "vcl/IniFiles.h"
+
+#include "vcl/DateUtils.h"
+
+// --- TCustomIniFile -------------------------------------------------------------
+
+Integer TCustomIniFile::ReadInteger(const UnicodeString& Section, const UnicodeString& Ident,
+                                    Integer Default) {
+  UnicodeString s = ReadString(Section, Ident, UnicodeString());
+  if (s.size() > 2 && s[0] == L'0' && (s[1] == L'x' || s[1] == L'X'))
+    s = L"$" + s.substr(2);
+  return StrToIntDef(s, Default);
+}
+
+void TCustomIniFile::WriteInteger(const UnicodeString& Section, const UnicodeString& Ident,
+                                  Integer Value) {
+  WriteString(Section, Ident, IntToStr(Value));
+}
+
+bool TCustomIniFile::ReadBool(const UnicodeString& Section, const UnicodeString& Ident,
+                              bool Default) {
+  return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+}
+
+void TCustomIniFile::WriteBool(const UnicodeString& Section, const UnicodeString& Ident,
+                               bool Value) {
+  WriteString(Section, Ident, Value ? L"1" : L"0");
+}
+
+double TCustomIniFile::ReadFloat(const UnicodeString& Section, const UnicodeString& Ident,
+                                 double Default) {
+  UnicodeString s = ReadString(Section, Ident, UnicodeString());
+  double v;
+  return !s.empty() && TryStrToFloat(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteFloat(const UnicodeString& Section, const UnicodeString& Ident,
+                                double Value) {
+  WriteString(Section, Ident, FloatToStr(Value));
+}
+
+TDateTime TCustomIniFile::ReadDate(const UnicodeString& Section, const UnicodeString& Ident,
+                                   TDateTime Default) {
+  UnicodeString s = ReadString(Section, Ident, UnicodeString());
+  TDateTime v;
+  return !s.empty() && TryStrToDate(s, v) ? v : Default;
+}
+
+TDateTime TCustomIniFile::ReadDateTime(const UnicodeString& Section, const UnicodeString& Ident,
+                                       TDateTime Default) {
+  UnicodeString s = ReadString(Section, Ident, UnicodeString());
+  TDateTime v;
+  return !s.empty() && TryStrToDateTime(s, v) ? v : Default;
+}
+
+TDateTime TCustomIniFile::ReadTime(const UnicodeString& Section, const UnicodeString& Ident,
+                                   TDateTime Default) {
+  UnicodeString s = ReadString(Section, Ident, UnicodeString());
+  TDateTime v;
+  return !s.empty() && TryStrToTime(s, v) ? v : Default;
+}
+
+void TCustomIniFile::WriteDate(const UnicodeString& Section, const UnicodeString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, DateToStr(Value));
+}
+
+void TCustomIniFile::WriteDateTime(const UnicodeString& Section, const UnicodeString& Ident,
+                                   TDateTime Value) {
+  WriteString(Section, Ident, DateTimeToStr(Value));
+}
+
+void TCustomIniFile::WriteTime(const UnicodeString& Section, const UnicodeString& Ident,
+                               TDateTime Value) {
+  WriteString(Section, Ident, TimeToStr(Value));
+}
+
+bool TCustomIniFile::SectionExists(const UnicodeString& Section) {
+  TStringList keys;
+  ReadSection(Section, &keys);
+  return keys.GetCount() > 0;
+}
+
+bool TCustomIniFile::ValueExists(const UnicodeString& Section, const UnicodeString& Ident) {
+  TStringList keys;
+  ReadSection(Section, &keys);
+  return keys.IndexOf(Ident) >= 0;
+}
+
+// --- TIniFile -------------------------------------------------------------------
+
+namespace {
+
+// GetPrivateProfileStringW truncates to the buffer; ask again with a larger
+// buffer until the answer fits. Lists (section or key names) end in two
+// zeros and report size - 2 when cut short, single values size - 1.
+UnicodeString ProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* def,
+                            const UnicodeString& file) {
+  DWORD size = 2048;
+  for (;;) {
+    std::wstring buf(size, L'\0');
+    DWORD n = GetPrivateProfileStringW(section, key, def, buf.data(), size, file.c_str());
+    bool list = section == nullptr || key == nullptr;
+    if (n < size - (list ? 2 : 1) || size >= (1u << 24)) {
+      buf.resize(n);
+      return buf;
+    }
+    size *= 4;
+  }
+}
+
+void SplitZeroList(const UnicodeString& list, TStrings* strings) {
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find(L'\0', start);
+    if (end == UnicodeString::npos) end = list.size();
+    if (end > start) strings->Add(list.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+[[noreturn]] void IniWriteError(const UnicodeString& file) {
+  throw EIniFileException(L"In die Datei " + file + L" kann nicht geschrieben werden");
+}
+
+}  // namespace
+
+TIniFile::TIniFile(const UnicodeString& FileName) : TCustomIniFile(FileName) {}
+
+TIniFile::~TIniFile() {
+  // Flushes the system's cache of the file; nothing to report from here.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, FFileName.c_str());
+}
+
+UnicodeString TIniFile::ReadString(const UnicodeString& Section, const UnicodeString& Ident,
+                                   const UnicodeString& Default) {
+  return ProfileString(Section.c_str(), Ident.c_str(), Default.c_str(), FFileName);
+}
+
+void TIniFile::WriteString(const UnicodeString& Section, const UnicodeString& Ident,
+                           const UnicodeString& Value) {
+  if (!WritePrivateProfileStringW(Section.c_str(), Ident.c_str(), Value.c_str(),
+                                  FFileName.c_str()))
+    IniWriteError(FFileName);
+}
+
+void TIniFile::ReadSection(const UnicodeString& Section, TStrings* Strings) {
+  Strings->BeginUpdate();
+  try {
+    Strings->Clear();
+    SplitZeroList(ProfileString(Section.c_str(), nullptr, L"", FFileName), Strings);
+  } catch (...) {
+    Strings->EndUpdate();
+    throw;
+  }
+  Strings->EndUpdate();
+}
+
+void TIniFile::ReadSections(TStrings* Strings) {
+  Strings->BeginUpdate();
+  try {
+    Strings->Clear();
+    SplitZeroList(ProfileString(nullptr, nullptr, L"", FFileName), Strings);
+  } catch (...) {
+    Strings->EndUpdate();
+    throw;
+  }
+  Strings->EndUpdate();
+}
+
+void TIniFile::ReadSectionValues(const UnicodeString& Section, TStrings* Strings) {
+  TStringList keys;
+  ReadSection(Section, &keys);
+  Strings->BeginUpdate();
+  try {
+    Strings->Clear();
+    for (Integer i = 0; i < keys.GetCount(); ++i) {
+      UnicodeString k = keys.Get(i);
+      Strings->Add(k + L"=" + ReadString(Section, k, UnicodeString()));
+    }
+  } catch (...) {
+    Strings->EndUpdate();
+    throw;
+  }
+  Strings->EndUpdate();
+}
+
+void TIniFile::EraseSection(const UnicodeString& Section) {
+  if (!WritePrivateProfileStringW(Section.c_str(), nullptr, nullptr, FFileName.c_str()))
+    IniWriteError(FFileName);
+}
+
+void TIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) {
+  WritePrivateProfileStringW(Section.c_str(), Ident.c_str(), nullptr, FFileName.c_str());
+}
+
+void TIniFile::UpdateFile() {
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, FFileName.c_str());
+}
+
+// --- TMemIniFile ----------------------------------------------------------------
+
+namespace {
+
+bool IsComment(const UnicodeString& line) { return !line.empty() && line[0] == L';'; }
+
+// True when the ANSI code page holds every character of s.
+bool FitsAnsi(const UnicodeString& s) {
+  if (s.empty()) return true;
+  BOOL usedDefault = FALSE;
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, s.c_str(), static_cast<int>(s.size()),
+                              nullptr, 0, nullptr, &usedDefault);
+  return n > 0 && !usedDefault;
+}
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(const UnicodeString& FileName, TEncoding* Encoding)
+    : TCustomIniFile(FileName), FEncoding(Encoding) {
+  LoadValues();
+}
+
+TMemIniFile::~TMemIniFile() = default;
+
+void TMemIniFile::LoadValues() {
+  Clear();
+  if (FFileName.empty() || !FileExists(FFileName)) return;
+  TStringList list;
+  list.LoadFromFile(FFileName, FEncoding);
+  if (!FEncoding) FEncoding = list.GetEncoding();
+  SetStrings(&list);
+}
+
+void TMemIniFile::Clear() {
+  FPreamble.clear();
+  FSections.clear();
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const UnicodeString& Section) {
+  for (auto& s : FSections)
+    if (AnsiSameText(s->Name, Section)) return s.get();
+  return nullptr;
+}
+
+TMemIniFile::TLine* TMemIniFile::FindLine(TSection* S, const UnicodeString& Ident) {
+  if (!S) return nullptr;
+  for (auto& l : S->Lines)
+    if (!l.Kept && AnsiSameText(l.Name, Ident)) return &l;
+  return nullptr;
+}
+
+void TMemIniFile::SetStrings(TStrings* List) {
+  Clear();
+  TSection* current = nullptr;
+  for (Integer i = 0; i < List->GetCount(); ++i) {
+    UnicodeString s = Trim(List->Get(i));
+    if (s.empty()) continue;
+    if (!IsComment(s) && s.size() >= 2 && s.front() == L'[' && s.back() == L']') {
+      UnicodeString name = Trim(s.substr(1, s.size() - 2));
+      // A section that appears twice is one section: its keys are merged,
+      // so that none of them becomes unreachable.
+      current = FindSection(name);
+      if (!current) {
+        FSections.push_back(std::make_unique<TSection>());
+        current = FSections.back().get();
+        current->Name = name;
+      }
+      continue;
+    }
+    TLine line;
+    size_t eq = IsComment(s) ? UnicodeString::npos : s.find(L'=');
+    if (eq != UnicodeString::npos && eq > 0) {
+      line.Name = Trim(s.substr(0, eq));
+      line.Value = Trim(s.substr(eq + 1));
+    } else {
+      line.Kept = true;
+      line.Value = s;
+    }
+    if (!current) {
+      // Nothing before the first section can be read as a value; keep it
+      // as written.
+      line.Kept = true;
+      line.Value = s;
+      FPreamble.push_back(line);
+    } else {
+      // A repeated key is kept; the first one is the one read.
+      current->Lines.push_back(line);
+    }
+  }
+}
+
+void TMemIniFile::GetStrings(TStrings* List) const {
+  List->BeginUpdate();
+  List->Clear();
+  for (const auto& l : FPreamble) List->Add(l.Value);
+  if (!FPreamble.empty() && !FSections.empty()) List->Add(UnicodeString());
+  for (const auto& s : FSections) {
+    List->Add(L"[" + s->Name + L"]");
+    for (const auto& l : s->Lines) List->Add(l.Kept ? l.Value : l.Name + L"=" + l.Value);
+    List->Add(UnicodeString());
+  }
+  List->EndUpdate();
+}
+
+UnicodeString TMemIniFile::ReadString(const UnicodeString& Section, const UnicodeString& Ident,
+                                      const UnicodeString& Default) {
+  TLine* l = FindLine(FindSection(Section), Ident);
+  return l ? l->Value : Default;
+}
+
+void TMemIniFile::WriteString(const UnicodeString& Section, const UnicodeString& Ident,
+                              const UnicodeString& Value) {
+  TSection* s = FindSection(Section);
+  if (!s) {
+    FSections.push_back(std::make_unique<TSection>());
+    s = FSections.back().get();
+    s->Name = Section;
+  }
+  if (TLine* l = FindLine(s, Ident)) {
+    l->Value = Value;
+    return;
+  }
+  TLine line;
+  line.Name = Ident;
+  line.Value = Value;
+  s->Lines.push_back(line);
+}
+
+void TMemIniFile::ReadSection(const UnicodeString& Section, TStrings* Strings) {
+  Strings->BeginUpdate();
+  Strings->Clear();
+  if (TSection* s = FindSection(Section))
+    for (const auto& l : s->Lines)
+      if (!l.Kept) Strings->Add(l.Name);
+  Strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSections(TStrings* Strings) {
+  Strings->BeginUpdate();
+  Strings->Clear();
+  for (const auto& s : FSections) Strings->Add(s->Name);
+  Strings->EndUpdate();
+}
+
+void TMemIniFile::ReadSectionValues(const UnicodeString& Section, TStrings* Strings) {
+  Strings->BeginUpdate();
+  Strings->Clear();
+  if (TSection* s = FindSection(Section))
+    for (const auto& l : s->Lines)
+      if (!l.Kept) Strings->Add(l.Name + L"=" + l.Value);
+  Strings->EndUpdate();
+}
+
+void TMemIniFile::EraseSection(const UnicodeString& Section) {
+  for (auto it = FSections.begin(); it != FSections.end(); ++it) {
+    if (AnsiSameText((*it)->Name, Section)) {
+      FSections.erase(it);
+      return;
+    }
+  }
+}
+
+void TMemIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) {
+  TSection* s = FindSection(Section);
+  if (!s) return;
+  // Every line of the key goes, repeated ones too, so that the key does not
+  // come back when the file is read again.
+  std::erase_if(s->Lines,
+                [&](const TLine& l) { return !l.Kept && AnsiSameText(l.Name, Ident); });
+}
+
+void TMemIniFile::UpdateFile() {
+  TStringList list;
+  GetStrings(&list);
+  TEncoding* enc = FEncoding;
+  if (!enc || enc == TEncoding::Default()) {
+    enc = FitsAnsi(list.GetText()) ? TEncoding::Default() : TEncoding::UTF8();
+  }
+  list.SaveToFile(FFileName, enc);
+}
