@@ -464,11 +464,27 @@ void DrawErrorLines(HWND Parent, TCanvas* Canvas, const UnicodeString& TmpStr, T
     if (r == -1) return TPoint{0, 0};
     return TPoint{short(LOWORD(r)), short(HIWORD(r))};
   };
+  // The edit answers nothing for the place after the last character: that is
+  // the last character's place plus its width.
+  auto endPos = [&]() {
+    const LRESULT r = SendMessageW(edit, EM_POSFROMCHAR, WPARAM(len), 0);
+    if (r != -1) return TPoint{short(LOWORD(r)), short(HIWORD(r))};
+    if (len == 0) return TPoint{0, 0};
+    TPoint last = pos(len - 1);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, HGDIOBJ(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    SIZE sz{};
+    GetTextExtentPoint32W(dc, &TmpStr[len - 1], 1, &sz);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    last.X += sz.cx;
+    return last;
+  };
   TPoint p1, p2;
   if (ErrPos < len) {
     p1 = pos(ErrPos);
   } else {
-    p1 = pos(len);
+    p1 = endPos();
     p1.X += 4;
   }
   if (ErrPos + ErrLen < len) {
