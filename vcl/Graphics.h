@@ -394,7 +394,9 @@ class TGraphic : public TPersistent {
   virtual void WriteData(TStream* Stream) { SaveToStream(Stream); }
   virtual void LoadFromClipboardFormat(Word AFormat, HANDLE AData, HPALETTE APalette);
   virtual void SaveToClipboardFormat(Word& AFormat, HANDLE& AData, HPALETTE& APalette);
-  // A new, empty object of the same class (used where the class library copies by class).
+  // A new, empty object of the same class (used where the class library copies
+  // by class, e.g. TPicture::SetGraphic). By default found among the classes
+  // registered with TPicture; unregistered classes override it.
   virtual TGraphic* NewOfSameClass() const;
 
   TNotifyEvent OnChange;
@@ -419,6 +421,8 @@ class TBitmapCanvas : public TCanvas {
 
  protected:
   void CreateHandle() override;
+  // Drawing changes the bitmap: it tells its own listeners too.
+  void Changed() override;
 
  private:
   TBitmap* FBitmap;

@@ -16,6 +16,20 @@ Int64 Trunc(Extended v);
 Extended Int(Extended v);
 Extended Frac(Extended v);
 
+template <class T>
+  requires std::is_arithmetic_v<T>
+inline T Abs(T v) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::fabs(v);
+  else
+    return v < 0 ? static_cast<T>(-v) : v;
+}
+inline Extended Sqrt(Extended v) { return std::sqrt(v); }
+inline Extended Sin(Extended v) { return std::sin(v); }
+inline Extended Cos(Extended v) { return std::cos(v); }
+inline Extended ArcTan(Extended v) { return std::atan(v); }
+inline Extended Exp(Extended v) { return std::exp(v); }
+
 // Min/Max for two different arithmetic types (the same-type forms are in
 // System.h): a float with anything gives a float; integers of different
 // signedness compare as Int64, so Min(-1, 1u) is -1.

@@ -173,8 +173,9 @@ size_t Decode(const Byte* p, size_t n, Decoded& out) {
     } else if (name == "tRNS") {
       if (!idat.empty()) Bad(L"Block tRNS nach den Bilddaten");
       if (h.colorType == 3) {
-        if (palette.empty() || len > palette.size() / 3) Bad(L"ungültiger Block tRNS");
-        paletteAlpha.assign(data, data + len);
+        if (palette.empty()) Bad(L"Block tRNS vor der Palette");
+        // Entries beyond the palette are ignored, as common readers do.
+        paletteAlpha.assign(data, data + std::min<size_t>(len, palette.size() / 3));
       } else if (h.colorType == 0) {
         if (len != 2) Bad(L"ungültiger Block tRNS");
         haveKey = true;
@@ -220,14 +221,24 @@ size_t Decode(const Byte* p, size_t n, Decoded& out) {
   zs.avail_in = uInt(idat.size());
   zs.next_out = raw.data();
   zs.avail_out = uInt(raw.size());
-  int rc = inflate(&zs, Z_FINISH);
-  const size_t produced = raw.size() - zs.avail_out;
+  // Inflate to the end of the stream so its checksum is verified; output
+  // beyond the image is discarded.
+  Byte scratch[4096];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    if (zs.avail_out == 0) {
+      zs.next_out = scratch;
+      zs.avail_out = sizeof scratch;
+    }
+    rc = inflate(&zs, Z_NO_FLUSH);
+    if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // data ends early
+  }
+  const size_t produced = zs.total_out < raw.size() ? size_t(zs.total_out) : raw.size();
   const std::string zmsg = zs.msg ? zs.msg : "";
   inflateEnd(&zs);
   if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_STREAM_ERROR || rc == Z_MEM_ERROR)
     Bad(L"Bilddaten sind beschädigt" + (zmsg.empty() ? UnicodeString() : L" (" + AnsiToWide(zmsg) + L")"));
   if (produced < raw.size()) Bad(L"Bilddaten sind unvollständig");
-  // rc == Z_BUF_ERROR with a full buffer: trailing data after the image, ignored.
 
   out.rgba.assign(size_t(h.width) * h.height * 4, 0);
   const int bppBytes = std::max(1, h.bitsPerPixel() / 8);

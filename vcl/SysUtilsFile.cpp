@@ -112,11 +112,11 @@ bool CreateDir(const UnicodeString& dir) { return CreateDirectoryW(dir.c_str(), 
 
 bool ForceDirectories(const UnicodeString& dir) {
   if (dir.empty()) throw EInOutError(L"Verzeichnis kann nicht erstellt werden");
-  UnicodeString d = ExcludeTrailingPathDelimiter(dir);
-  // A drive root ("C:") or a share's root ends the recursion.
-  if (Length(d) < 3 || DirectoryExists(d) || ExtractFilePath(d) == d) return true;
+  const UnicodeString d = ExcludeTrailingPathDelimiter(dir);
   const UnicodeString parent = ExtractFilePath(d);
-  if (!parent.empty() && parent != d && !ForceDirectories(parent)) return false;
+  // The root of a path ("\\", "C:", "C:\") ends the recursion.
+  if (d.empty() || parent == d || DirectoryExists(d)) return true;
+  if (!parent.empty() && !ForceDirectories(parent)) return false;
   return CreateDir(d) || DirectoryExists(d);
 }
 
@@ -284,7 +284,7 @@ void Readln(TextFile& f, UnicodeString& s) {
 
 bool Eof(TextFile& f) {
   if (f.mode_ == TextFile::fmClosed) f.Fail(103);
-  if (f.mode_ == TextFile::fmOutput) return true;
+  if (f.mode_ == TextFile::fmOutput) f.Fail(104);
   return !f.Fill();
 }
 
@@ -330,7 +330,7 @@ void RaiseLastOSError() { RaiseLastOSError(GetLastError()); }
 void RaiseLastOSError(DWORD errorCode) {
   if (errorCode != 0)
     throw EOSError(L"Systemfehler. Code: " + IntToStr(errorCode) + L".\r\n" + SysErrorMessage(errorCode));
-  throw EOSError(L"Eine Win32-API-Funktion ist fehlgeschlagen");
+  throw EOSError(L"Ein Aufruf einer Betriebssystemfunktion ist fehlgeschlagen");
 }
 
 // ---------------------------------------------------------------------------

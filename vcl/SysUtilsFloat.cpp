@@ -176,8 +176,8 @@ TFloatScan ScanFloat(const UnicodeString& s, size_t i, wchar_t dec) {
     std::string frac;
     while (j < n && s[j] >= L'0' && s[j] <= L'9') frac += static_cast<char>(s[j++]);
     if (digits || !frac.empty()) {
-      r.ascii += '.';
-      r.ascii += frac;
+      if (!digits) r.ascii += '0';
+      if (!frac.empty()) r.ascii += '.' + frac;
       digits = true;
       i = j;
     }

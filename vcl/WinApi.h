@@ -69,4 +69,5 @@
 #undef DrawTextEx
 #undef SetPort
 #undef GetFreeSpace
+#undef StrToInt
 #undef RegisterClipboardFormat

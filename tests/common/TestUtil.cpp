@@ -6,13 +6,17 @@
 namespace TestUtil {
 
 UnicodeString TempDir() {
-  static std::atomic<int> counter{0};
+  // Wine reuses process ids, so a name can already exist from an earlier run:
+  // keep counting until a folder is really new, so every caller starts empty.
+  static std::atomic<unsigned> counter{0};
   wchar_t base[MAX_PATH];
   GetTempPathW(MAX_PATH, base);
-  UnicodeString dir = UnicodeString(base) + L"pt_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
-                      std::to_wstring(counter++);
-  CreateDirectoryW(dir.c_str(), nullptr);
-  return dir + L"\\";
+  for (;;) {
+    UnicodeString dir = UnicodeString(base) + L"pt_test_" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                        std::to_wstring(GetTickCount()) + L"_" + std::to_wstring(counter++);
+    if (CreateDirectoryW(dir.c_str(), nullptr)) return dir + L"\\";
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return UnicodeString(base);
+  }
 }
 
 void WriteFile(const UnicodeString& path, const std::string& bytes) {

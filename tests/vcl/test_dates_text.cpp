@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "DateTestSettings.h"
+#include "common/PinnedSettings.h"
 #include "vcl/DateUtils.h"
 
 namespace {

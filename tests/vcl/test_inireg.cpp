@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "DateTestSettings.h"
+#include "common/PinnedSettings.h"
 #include "common/TestUtil.h"
 #include "vcl/DateUtils.h"
 #include "vcl/IniFiles.h"

@@ -1,5 +1,5 @@
-// Pinned locale settings for the date tests, so that they do not depend on
-// the machine's locale.
+// Pinned German and English locale settings, so that tests of conversions,
+// dates and texts do not depend on the machine's locale.
 #pragma once
 
 #include "vcl/SysUtils.h"
@@ -17,6 +17,10 @@ inline TFormatSettings GermanSettings() {
   fs.LongTimeFormat = L"hh:mm:ss";
   fs.TimeAMString = L"vorm.";
   fs.TimePMString = L"nachm.";
+  fs.CurrencyString = L"€";
+  fs.CurrencyFormat = 3;  // 1 €
+  fs.NegCurrFormat = 8;   // -1 €
+  fs.CurrencyDecimals = 2;
   const wchar_t* shortMonths[12] = {L"Jan", L"Feb", L"Mär", L"Apr", L"Mai", L"Jun",
                                     L"Jul", L"Aug", L"Sep", L"Okt", L"Nov", L"Dez"};
   const wchar_t* longMonths[12] = {L"Januar", L"Februar", L"März",     L"April",
@@ -48,6 +52,10 @@ inline TFormatSettings EnglishSettings() {
   fs.LongTimeFormat = L"h:mm:ss AMPM";
   fs.TimeAMString = L"AM";
   fs.TimePMString = L"PM";
+  fs.CurrencyString = L"$";
+  fs.CurrencyFormat = 0;  // $1
+  fs.NegCurrFormat = 0;   // ($1)
+  fs.CurrencyDecimals = 2;
   const wchar_t* shortMonths[12] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
                                     L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
   const wchar_t* longMonths[12] = {L"January", L"February", L"March",     L"April",
