@@ -8,9 +8,8 @@
 
 #include <functional>
 
-#include "vcl/System.h"
-
-using TColor = int32_t;
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
 
 class TCustomImageList;
 class THTMLPictureCache;
@@ -57,7 +56,8 @@ struct TRazPictureHooks {
 extern TRazPictureHooks PictureHooks;
 
 // ---- The renderer ---------------------------------------------------------
-// BidiMode: 0 left to right, 1 right to left, 2 right to left without
+// Device-context form: the font, brush and text colour selected into the DC
+// are the starting style. BidiMode: 0 left to right, 1 right to left, 2 right to left without
 // alignment, 3 right to left reading only (the class library's order).
 bool HTMLDrawEx(HDC Canvas, const UnicodeString& s, const TRect& fr, HIMAGELIST FImages, int XPos,
                 int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot,
@@ -70,32 +70,18 @@ bool HTMLDrawEx(HDC Canvas, const UnicodeString& s, const TRect& fr, HIMAGELIST 
                 UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic,
                 TPictureContainer* pc, HWND WinHandle, int BidiMode);
 
-template <class TImageListT>
-HIMAGELIST RazImageListHandle(TImageListT* il) {
-  return il ? il->GetHandle() : nullptr;
-}
-
 // Canvas form: the canvas's font, pen and brush are the starting style and
 // are restored on return.
-template <class TCanvasT, class TBiDiModeT>
-bool HTMLDrawEx(TCanvasT* Canvas, const UnicodeString& s, const TRect& fr,
-                TCustomImageList* FImages, int XPos, int YPos, int FocusLink, int HoverLink,
-                int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected,
-                bool Blink, bool HoverStyle, bool WordWrap, bool Down,
-                const UnicodeString& DownID, double ResFactor, TColor URLColor,
-                TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCustomImageList* FImages,
+                int XPos, int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot,
+                bool CheckHeight, bool Print, bool Selected, bool Blink, bool HoverStyle,
+                bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
+                TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
                 UnicodeString& AnchorVal, UnicodeString& StripVal, UnicodeString& FocusAnchor,
                 UnicodeString& AnchorHint, int& XSize, int& YSize, int& HyperLinks,
                 int& MouseLink, TRect& HoverRect, TRect& ControlRect, UnicodeString& CID,
                 UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic,
-                TPictureContainer* pc, HWND WinHandle, TBiDiModeT BidiMode) {
-  return HTMLDrawEx(Canvas->GetHandle(), s, fr, RazImageListHandle(FImages), XPos, YPos,
-                    FocusLink, HoverLink, ShadowOffset, CheckHotSpot, CheckHeight, Print,
-                    Selected, Blink, HoverStyle, WordWrap, Down, DownID, ResFactor, URLColor,
-                    HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor,
-                    AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID,
-                    CV, CT, ic, pc, WinHandle, int(BidiMode));
-}
+                TPictureContainer* pc, HWND WinHandle, TBiDiMode BidiMode);
 
 // ---- Supporting routines ---------------------------------------------------
 UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode);

@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "render/ZezOdorText.h"
+#include "vcl/DateUtils.h"
 
 namespace {
 
 UnicodeString AnsiUpper(UnicodeString s) {
   if (!s.empty()) CharUpperBuffW(s.data(), DWORD(s.size()));
   return s;
-}
-
-UnicodeString Trim(const UnicodeString& s) {
-  size_t a = 0, b = s.size();
-  while (a < b && s[a] <= L' ') ++a;
-  while (b > a && s[b - 1] <= L' ') --b;
-  return s.substr(a, b - a);
 }
 
 bool ReadWholeInt(const UnicodeString& s, int& v) {
@@ -56,19 +50,6 @@ bool ReadWholeFloat(const UnicodeString& s, double& v) {
   if (i != s.size()) return false;
   v = wcstod(s.c_str(), nullptr);
   return std::isfinite(v);
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-bool TryEncodeDate(int y, int m, int d, double& out) {
-  static const int dim[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-  if (d > (m == 2 && IsLeap(y) ? 29 : dim[m - 1])) return false;
-  const int a = (14 - m) / 12;
-  const long long yy = y + 4800 - a, mm = m + 12 * a - 3;
-  const long long jdn = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-  out = double(jdn - 2415019);
-  return true;
 }
 
 bool IsQuote(wchar_t c) { return c == L'"'; }
@@ -278,8 +259,9 @@ bool IsDate(const UnicodeString& s, TDateTime& dt) {
   int dmy[3];
   for (int i = 0; i < 3; ++i) dmy[order[i]] = parts[i];
   if (dmy[0] > 31 || dmy[1] > 12) return false;
-  double date;
-  if (!TryEncodeDate(dmy[2], dmy[1], dmy[0], date)) return false;
+  TDateTime date;
+  if (dmy[2] < 1 || dmy[1] < 1 || dmy[0] < 1 || !TryEncodeDate(Word(dmy[2]), Word(dmy[1]), Word(dmy[0]), date))
+    return false;
   double time = 0;
   if (blank != UnicodeString::npos) {
     const wchar_t tsep = TimeSeparator();
@@ -294,8 +276,9 @@ bool IsDate(const UnicodeString& s, TDateTime& dt) {
       r2 = r2.substr(0, p2);
     }
     if (!ReadWholeInt(r2, m) || m > 59 || m < 0) return false;
-    if (sec > 59) return false;  // 60 seconds does not encode
-    time = (h * 3600.0 + m * 60.0 + sec) / 86400.0;
+    TDateTime t;
+    if (!TryEncodeTime(Word(h), Word(m), Word(sec), 0, t)) return false;  // 60 seconds does not encode
+    time = t;
   }
   dt = date + time;
   return true;

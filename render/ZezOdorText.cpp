@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "vcl/DateUtils.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -59,37 +60,16 @@ bool ReadWholeInt(const UnicodeString& s, int& v) {
   return true;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysInMonth(int y, int m) {
   static const int d[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : d[m - 1];
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : d[m - 1];
 }
 
-[[noreturn]] void DateEncodeError() {
-  throw EConvertError(L"Ungültiges Argument für Datumscodierung");
-}
-
+// The run-time library's date encoding, with its error for impossible dates.
 TDateTime EncodeDateChecked(int y, int m, int d) {
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) DateEncodeError();
-  // Days since 1899-12-30 by the proleptic Gregorian calendar.
-  const int a = (14 - m) / 12;
-  const long long yy = y + 4800 - a;
-  const long long mm = m + 12 * a - 3;
-  const long long jdn = d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-  return double(jdn - 2415019);
-}
-
-void DecodeDateParts(TDateTime dt, int& y, int& m, int& d) {
-  long long jdn = (long long)std::floor(dt) + 2415019;
-  long long a = jdn + 32044;
-  long long b = (4 * a + 3) / 146097;
-  long long c = a - 146097 * b / 4;
-  long long dd = (4 * c + 3) / 1461;
-  long long e = c - 1461 * dd / 4;
-  long long mm = (5 * e + 2) / 153;
-  d = int(e - (153 * mm + 2) / 5 + 1);
-  m = int(mm + 3 - 12 * (mm / 10));
-  y = int(100 * b + dd - 4800 + mm / 10);
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return EncodeDate(0, 0, 0);
+  return EncodeDate(Word(y), Word(m), Word(d));
 }
 
 // Number characters beyond the decimal digits the system classifies itself:
@@ -313,8 +293,9 @@ TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv) 
   const int steps = (dye != 0) + (dmo != 0) + (dda != 0);
   if (steps != 1) return d + dtv;
   if (dda != 0) return d + double(dda);
-  int y, m, day;
-  DecodeDateParts(d, y, m, day);
+  Word wy, wm, wd;
+  DecodeDate(d, wy, wm, wd);
+  int y = wy, m = wm, day = wd;
   const double timePart = d - std::floor(d);
   if (dye != 0) {
     y = Word(y + dye);
@@ -325,7 +306,7 @@ TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv) 
     y = total >= 0 ? total / 12 : -((-total + 11) / 12);
     m = total - y * 12 + 1;
   }
-  if (y < 1 || y > 9999) DateEncodeError();
+  if (y < 1 || y > 9999) return EncodeDateChecked(y, m, 1);  // raises
   // A day the target month lacks becomes that month's last day.
   day = Min(day, DaysInMonth(y, m));
   return EncodeDateChecked(y, m, day) + timePart;

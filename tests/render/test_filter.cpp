@@ -67,6 +67,8 @@ TEST(Filter, ComparisonsNumbersDatesAndTexts) {
         {L">=\"1/1/2020 12:30\"", L"1/1/2020 12:30:00", true},
         {L">\"1/1/2020 12:30\"", L"1/1/2020 12:29", false},
         {L">5&<10", L"7", true}, {L">5&<10", L"12", false},
+        // Either comparison of an operand joined by "^".
+        {L">5^<2", L"7", true},  {L">5^<2", L"3", false},   {L">5^<2", L"1", true},
     };
     Check(cases, std::size(cases));
   }
