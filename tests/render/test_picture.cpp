@@ -468,3 +468,35 @@ TEST(PictureContainer, ForgetsRegisteredControlsThatGoAway) {
   EXPECT_EQ(2u, invalidated.size());
   TPictureContainer::InvalidateControl = nullptr;
 }
+
+// The renderer's image tag reaches the container by name and the cache by address.
+TEST(PictureContainer, RendererDrawsNamedAndAddressedPictures) {
+  std::unique_ptr<TPictureContainer> pc(new TPictureContainer(nullptr));
+  TPictureItem* item = pc->GetItems()->Add();
+  item->SetName(L"logo");
+  LoadBytes(*item->GetPicture(), SmallPng());
+  const UnicodeString dir = TestUtil::TempDir();
+  const UnicodeString path = dir + L"\\anim.gif";
+  TestUtil::WriteFile(path, kGif);
+  THTMLPictureCache cache;
+
+  auto draw = [&](const UnicodeString& html, TColor color) {
+    std::unique_ptr<TBitmap> s(Surface(120, 40, clWhite));
+    UnicodeString anchor, strip, focus, hint, cid, cv, ct;
+    int xs = 0, ys = 0, links = 0, mouse = 0;
+    TRect hover, control;
+    RazHTMLE::HTMLDrawEx(s->GetCanvas()->GetHandle(), html, Rect(0, 0, 120, 40), nullptr, 0, 0, -1, -1, 1, false,
+                         false, false, false, false, false, false, false, L"", 1.0, clBlue, clNone, clNone, clGray,
+                         anchor, strip, focus, hint, xs, ys, links, mouse, hover, control, cid, cv, ct, &cache,
+                         pc.get(), nullptr, 0);
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (PixelAt(*s, x, y) == color) ++n;
+    return n;
+  };
+  EXPECT_EQ(16, draw(L"<IMG src=\"LOGO\">", clLime));
+  EXPECT_EQ(0, draw(L"<IMG src=\"other\">", clLime));
+  EXPECT_EQ(48, draw(L"<IMG src=\"file://" + path + L"\">", clRed));
+  EXPECT_EQ(1, cache.GetCount());
+}
