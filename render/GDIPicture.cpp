@@ -52,6 +52,21 @@ TGDIPImageLoad::~TGDIPImageLoad() {
   if (FStream) FStream->Release();
 }
 
+bool DrawTransparentBitmap(TMemoryStream* Data, TCanvas* ACanvas, const TRect& Rect) {
+  try {
+    TBitmap bmp;
+    Data->SetPosition(0);
+    bmp.LoadFromStream(Data);
+    bmp.SetTransparentMode(tmAuto);
+    bmp.SetTransparent(true);
+    ACanvas->StretchDraw(Rect, &bmp);
+    return true;
+  } catch (const Exception&) {
+    // A bitmap variant the class library does not read: GDI+ draws it instead.
+    return false;
+  }
+}
+
 bool LoadRCData(HINSTANCE Instance, const UnicodeString& ResName, TMemoryStream* Data) {
   if (!FindResourceW(Instance, ResName.c_str(), RT_RCDATA)) return false;
   TResourceStream rs(Instance, ResName, RT_RCDATA);
@@ -89,13 +104,7 @@ void TGDIPPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   // call other formats bitmaps too).
   if (load.Image->GetFormat() == ifBMP && FTransparentBitmap && GetPictureFormat() == pfBMP) {
     // Bitmaps get the class library's transparency (bottom-left pixel), not GDI+.
-    TBitmap bmp;
-    FDatastream->SetPosition(0);
-    bmp.LoadFromStream(FDatastream.get());
-    bmp.SetTransparentMode(tmAuto);
-    bmp.SetTransparent(true);
-    ACanvas->StretchDraw(Rect, &bmp);
-    return;
+    if (DrawTransparentBitmap(FDatastream.get(), ACanvas, Rect)) return;
   }
   FWidth = Integer(load.Image->GetWidth());
   FHeight = Integer(load.Image->GetHeight());

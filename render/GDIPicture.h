@@ -35,6 +35,10 @@ class TGDIPImageLoad {
   IStream* FStream = nullptr;
 };
 
+// Draws bitmap file bytes stretched into Rect with the colour of the
+// bottom-left pixel transparent; false when the class library cannot read them.
+bool DrawTransparentBitmap(TMemoryStream* Data, TCanvas* ACanvas, const TRect& Rect);
+
 // Loads an RCDATA resource of Instance into Data; false when there is none.
 bool LoadRCData(HINSTANCE Instance, const UnicodeString& ResName, TMemoryStream* Data);
 }  // namespace GDIPicture

@@ -90,13 +90,7 @@ void THTMLPicture::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (!load.Image) return;
   if (load.Image->GetFormat() == ifBMP &&
       FindPictureFormat(FDatastream->GetMemory(), FDatastream->GetSize()) == pfBMP) {
-    TBitmap bmp;
-    FDatastream->SetPosition(0);
-    bmp.LoadFromStream(FDatastream.get());
-    bmp.SetTransparentMode(tmAuto);
-    bmp.SetTransparent(true);
-    ACanvas->StretchDraw(Rect, &bmp);
-    return;
+    if (DrawTransparentBitmap(FDatastream.get(), ACanvas, Rect)) return;
   }
   // GDI+ shows a GIF by its first frame.
   TGPGraphics graphics(ACanvas->GetHandle());

@@ -318,6 +318,8 @@ Status TGPGraphics::MeasureString(const UnicodeString& text, Integer length, TGP
                                   const TGPRectF& layoutRect, TGPStringFormat* format, TGPRectF& box,
                                   Integer* fitted, Integer* lines) {
   INT f = 0, l = 0;
+  // Never let GDI+ read past the text.
+  if (length > Integer(text.size())) length = Integer(text.size());
   Status s = F::GdipMeasureString(nativeGraphics, text.c_str(), length, N(font), RF(&layoutRect), N(format),
                                   RF(&box), &f, &l);
   if (fitted) *fitted = f;
@@ -697,6 +699,7 @@ Status TGPGraphicsPath::AddString(const UnicodeString& text, Integer length, TGP
 }
 Status TGPGraphicsPath::AddString(const UnicodeString& text, Integer length, TGPFontFamily* family, Integer style,
                                   float emSize, const TGPRectF& layoutRect, TGPStringFormat* format) {
+  if (length > Integer(text.size())) length = Integer(text.size());
   return SetStatus(F::GdipAddPathString(nativePath, text.c_str(), length, N(family), style, emSize, RF(&layoutRect),
                                         N(format)));
 }

@@ -200,6 +200,13 @@ TEST(GDIPlus, TextExtentsAndStringFormats) {
   EXPECT_GT(g.TextWidth(L"WWWW", &font), g.TextWidth(L"W", &font));
   EXPECT_GT(g.TextHeight(L"W", &font), 8);
 
+  // A length beyond the text is cut to the text.
+  std::unique_ptr<TGPFont> f(g.MakeFont(&font));
+  TGPRectF exact, over;
+  g.MeasureString(L"abc", 3, f.get(), TGPRectF{0, 0, 500, 100}, exact);
+  EXPECT_EQ(Gdiplus::Ok, g.MeasureString(L"abc", 100000, f.get(), TGPRectF{0, 0, 500, 100}, over));
+  EXPECT_FLOAT_EQ(exact.Width, over.Width);
+
   TGPStringFormat fmt;
   fmt.SetAlignment(Gdiplus::StringAlignmentCenter);
   fmt.SetHotkeyPrefix(Gdiplus::HotkeyPrefixShow);

@@ -229,6 +229,29 @@ TEST(GDIPPicture, DrawsScaledAndBitmapsWithAutomaticTransparency) {
   EXPECT_EQ(clRed, PixelAt(*s2, 7, 7));
 }
 
+TEST(GDIPPicture, AngleTurnsTheImageAboutItsCentre) {
+  TPngImage png;
+  png.SetSize(8, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 8; ++x) {
+      png.SetPixels(x, y, clLime);
+      png.SetAlpha(x, y, 255);
+    }
+  TGDIPPicture pic;
+  const std::string bytes = SaveGraphic(png);
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  pic.LoadFromStream(&ms);
+  pic.SetAngle(90);
+  // An 8 x 2 bar at (10, 10) turned a quarter about (14, 11) stands upright.
+  std::unique_ptr<TBitmap> surface(Surface(30, 30, clBlue));
+  pic.Draw(surface->GetCanvas(), Rect(10, 10, 18, 12));
+  EXPECT_EQ(clLime, PixelAt(*surface, 14, 8));
+  EXPECT_EQ(clLime, PixelAt(*surface, 14, 14));
+  EXPECT_EQ(clBlue, PixelAt(*surface, 11, 11));
+  EXPECT_EQ(clBlue, PixelAt(*surface, 17, 11));
+}
+
 TEST(GDIPPicture, LoadFromURLTakesFileAddressesInAnyCase) {
   const UnicodeString dir = TestUtil::TempDir();
   const UnicodeString path = dir + L"\\u.png";
