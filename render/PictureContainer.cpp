@@ -221,6 +221,12 @@ void THTMLPicture::LoadFromURL(const UnicodeString& URL) {
 // ---------------------------------------------------------------------------
 THTMLPictureCache::~THTMLPictureCache() { ClearPictures(); }
 
+void THTMLPictureCache::SetPicture(Integer Index, THTMLPicture* Value) {
+  THTMLPicture* old = GetPicture(Index);
+  SetItems(Index, Value);
+  if (old != Value) delete old;
+}
+
 THTMLPicture* THTMLPictureCache::AddPicture() {
   auto* p = new THTMLPicture();
   Add(p);

@@ -107,7 +107,8 @@ class THTMLPictureCache : public TList {
   THTMLPictureCache() = default;
   ~THTMLPictureCache() override;
   THTMLPicture* GetPicture(Integer Index) const { return static_cast<THTMLPicture*>(GetItems(Index)); }
-  void SetPicture(Integer Index, THTMLPicture* Value) { SetItems(Index, Value); }
+  // The cache owns its pictures: a replaced one is freed.
+  void SetPicture(Integer Index, THTMLPicture* Value);
   // A new empty picture, added and owned.
   THTMLPicture* AddPicture();
   // The first picture whose ID equals ID exactly (letter case counts), else nullptr.

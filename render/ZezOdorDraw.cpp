@@ -152,15 +152,9 @@ bool FormatTakesInteger(const UnicodeString& Fmt) {
 }
 }  // namespace
 
-void DrawProgressLin(TCanvas* Canvas, TRect r, TColor Color1, TColor TColor1, TColor Color2, TColor TColor2,
-                     double pd, Integer Mx, Integer My, Integer Min, Integer Max, const UnicodeString& Fmt,
-                     TColor BorderColor, bool print) {
-  const TColor SrcColor = Canvas->GetBrush()->GetColor();
-  PenAndBrush(Canvas, Color1);
-  Canvas->GetFont()->SetColor(TColor1);
+UnicodeString ProgressLinText(const UnicodeString& Fmt, double pd, Integer Min, Integer Max, Integer& p) {
   const int v = std::isfinite(pd) ? Nearest(std::clamp(pd, -2e9, 2e9)) : 0;
   UnicodeString text;
-  int p;
   if (!Fmt.empty()) {
     try {
       text = FormatTakesInteger(Fmt) ? Format(Fmt, {v}) : Format(Fmt, {pd});
@@ -170,12 +164,25 @@ void DrawProgressLin(TCanvas* Canvas, TRect r, TColor Color1, TColor TColor1, TC
       text = IntToStr(v) + L"%";
     }
     // An empty range has no progress to show.
-    p = (Max == Min || !std::isfinite(pd)) ? 0 : Nearest(std::clamp((pd - Min) * 100.0 / (double(Max) - Min), -1e6, 1e6));
+    p = (Max == Min || !std::isfinite(pd))
+            ? 0
+            : Nearest(std::clamp((pd - Min) * 100.0 / (double(Max) - Min), -1e6, 1e6));
   } else {
     text = IntToStr(v) + L"%";
     p = v;
   }
   p = std::clamp(p, 0, 100);
+  return text;
+}
+
+void DrawProgressLin(TCanvas* Canvas, TRect r, TColor Color1, TColor TColor1, TColor Color2, TColor TColor2,
+                     double pd, Integer Mx, Integer My, Integer Min, Integer Max, const UnicodeString& Fmt,
+                     TColor BorderColor, bool print) {
+  const TColor SrcColor = Canvas->GetBrush()->GetColor();
+  PenAndBrush(Canvas, Color1);
+  Canvas->GetFont()->SetColor(TColor1);
+  int p = 0;
+  const UnicodeString text = ProgressLinText(Fmt, pd, Min, Max, p);
   r.Left += Mx;
   r.Right -= Mx;
   r.Top += My;

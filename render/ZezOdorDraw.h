@@ -57,6 +57,8 @@ TColor GradientAt(TColor FromColor, TColor ToColor, Integer Left, Integer Right,
 void DrawVistaGradient(TCanvas* ACanvas, TRect ARect, TColor ColorFrom, TColor ColorTo, TColor ColorMirrorFrom,
                        TColor ColorMirrorTo, bool Direction, TColor BorderColor, bool LeftRightBorder = false,
                        bool Fill = true);
+// The text and the done percentage (0..100) of a progress bar.
+UnicodeString ProgressLinText(const UnicodeString& Fmt, double pd, Integer Min, Integer Max, Integer& p);
 void DrawProgressLin(TCanvas* Canvas, TRect r, TColor Color1, TColor TColor1, TColor Color2, TColor TColor2,
                      double pd, Integer Mx, Integer My, Integer Min, Integer Max, const UnicodeString& Fmt,
                      TColor BorderColor, bool print);

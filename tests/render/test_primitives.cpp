@@ -12,6 +12,7 @@
 #include "render/RedOVIR.h"
 #include "render/ZezOdorDraw.h"
 #include "render/ZivEduzAzodGradient.h"
+#include "vcl/SysUtils.h"
 
 using namespace ZezOdor;
 
@@ -200,6 +201,35 @@ TEST(ProgressLin, FillWidthFollowsTheRange) {
   EXPECT_EQ(clRed, Px(*m, 20, 16));
   EXPECT_EQ(clYellow, Px(*m, 99, 16));
   EXPECT_NE(clRed, Px(*m, 19, 16));
+}
+
+TEST(ProgressLin, TextFollowsTheFormat) {
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings.DecimalSeparator = L'.';
+  struct Case {
+    const wchar_t* fmt;
+    double pd;
+    int min, max;
+    const wchar_t* text;
+    int p;
+  };
+  const Case cases[] = {
+      {L"%d%%", 42.6, 0, 100, L"43%", 43},           // "d" after "%": the rounded integer
+      {L"%5d", 42.6, 0, 100, L"   43", 43},           // after a digit too
+      {L"%u items", 7.4, 0, 10, L"7 items", 74},
+      {L"%.1f%%", 42.6, 0, 100, L"42.6%", 43},        // no integer conversion: the value itself
+      {L"%.2f used", 42.6, 0, 100, L"42.60 used", 43}, // the first "d" belongs to a word
+      {L"", 42.6, 0, 100, L"43%", 43},                // no format: the value is the percentage
+      {L"%d%%", 50, 0, 200, L"50%", 25},
+      {L"%d%%", 50, 10, 10, L"50%", 0},               // empty range
+      {L"%s", 42.6, 0, 100, L"43%", 43},              // a format that does not fit
+  };
+  for (const Case& c : cases) {
+    int p = -1;
+    EXPECT_EQ(UnicodeString(c.text), ProgressLinText(c.fmt, c.pd, c.min, c.max, p)) << WideToUtf8(c.fmt);
+    EXPECT_EQ(c.p, p) << WideToUtf8(c.fmt);
+  }
+  FormatSettings = saved;
 }
 
 TEST(ProgressPie, FillsTheSliceClockwiseFromTwelve) {
