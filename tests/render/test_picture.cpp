@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../common/TestUtil.h"
-#include "picture_samples.h"
+#include "test_picture_samples.h"
 #include "render/GDIPicture.h"
 #include "render/PictureContainer.h"
 #include "render/RazHTMLE.h"
