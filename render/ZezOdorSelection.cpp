@@ -1,41 +1,8 @@
 #include "render/ZezOdorSelection.h"
 
-#include <cmath>
 #include <memory>
 
-namespace {
-
-// The banded two-colour fill, top to bottom, that the selection box uses.
-void VerticalGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, int Steps, TRect R) {
-  if (R.Top == R.Bottom) return;
-  if (R.Bottom < R.Top) std::swap(R.Top, R.Bottom);
-  if (FromColor == clNone || ToColor == clNone) {
-    const TColor c = FromColor == clNone ? ToColor : FromColor;
-    if (c == clNone) return;
-    Canvas->GetPen()->SetColor(c);
-    Canvas->GetBrush()->SetColor(c);
-    Canvas->Rectangle(R);
-    return;
-  }
-  const int dist = R.Bottom - R.Top - 1;
-  if (Steps > dist) Steps = dist;
-  if (Steps < 1) Steps = 1;
-  const TColor f = ColorToRGB(FromColor), t = ColorToRGB(ToColor);
-  const int fr = GetRValue(f), fg = GetGValue(f), fb = GetBValue(f);
-  const double sr = double(GetRValue(t) - fr) / Steps, sg = double(GetGValue(t) - fg) / Steps,
-               sb = double(GetBValue(t) - fb) / Steps;
-  const double rstepw = double(dist) / Steps;
-  for (int i = 0; i <= Steps; ++i) {
-    const TColor c = RGBToColor(Byte(fr + std::nearbyint(i * sr)), Byte(fg + std::nearbyint(i * sg)),
-                                Byte(fb + std::nearbyint(i * sb)));
-    Canvas->GetPen()->SetColor(c);
-    Canvas->GetBrush()->SetColor(c);
-    const int stepw = int(uint16_t(int(i * rstepw)));
-    Canvas->Rectangle(R.Left, R.Top + stepw, R.Right, Min<int>(R.Bottom, R.Top + stepw + int(rstepw + 1)));
-  }
-}
-
-}  // namespace
+#include "render/ZezOdorDraw.h"
 
 namespace ZezOdor {
 
@@ -98,10 +65,10 @@ void DrawSelectionGradient(TCanvas* Canvas, TColor color1, TColor color2, TColor
     Canvas->FillRect(inner);
   } else if (mircolor1 != clNone) {
     const int h = inner.Top + (inner.Bottom - inner.Top) / 2;
-    VerticalGradient(Canvas, color1, color2, 16, TRect(inner.Left, inner.Top, inner.Right, h));
-    VerticalGradient(Canvas, mircolor1, mircolor2, 16, TRect(inner.Left, h, inner.Right, inner.Bottom));
+    DrawGradient(Canvas, color1, color2, 16, TRect(inner.Left, inner.Top, inner.Right, h), false);
+    DrawGradient(Canvas, mircolor1, mircolor2, 16, TRect(inner.Left, h, inner.Right, inner.Bottom), false);
   } else {
-    VerticalGradient(Canvas, color1, color2, 16, inner);
+    DrawGradient(Canvas, color1, color2, 16, inner, false);
   }
 }
 
