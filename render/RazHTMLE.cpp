@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render/RedOVIR.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
 
@@ -162,34 +163,6 @@ UnicodeString VisibleText(const UnicodeString& run) {
     r += run[i];
   }
   return r;
-}
-
-// ---- Visual-styles binding for the form controls --------------------------------
-struct ThemeApi {
-  using FIsThemeActive = BOOL(WINAPI*)();
-  using FOpenThemeData = HANDLE(WINAPI*)(HWND, LPCWSTR);
-  using FDrawThemeBackground = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
-  using FCloseThemeData = HRESULT(WINAPI*)(HANDLE);
-  FIsThemeActive IsThemeActive = nullptr;
-  FOpenThemeData OpenThemeData = nullptr;
-  FDrawThemeBackground DrawThemeBackground = nullptr;
-  FCloseThemeData CloseThemeData = nullptr;
-  ThemeApi() {
-    HMODULE h = LoadLibraryW(L"UXTHEME.DLL");
-    if (!h) return;
-    auto get = [&](const char* n) { return reinterpret_cast<void*>(GetProcAddress(h, n)); };
-    IsThemeActive = reinterpret_cast<FIsThemeActive>(get("IsThemeActive"));
-    OpenThemeData = reinterpret_cast<FOpenThemeData>(get("OpenThemeData"));
-    DrawThemeBackground = reinterpret_cast<FDrawThemeBackground>(get("DrawThemeBackground"));
-    CloseThemeData = reinterpret_cast<FCloseThemeData>(get("CloseThemeData"));
-  }
-  bool Active() const {
-    return IsThemeActive && OpenThemeData && DrawThemeBackground && CloseThemeData && IsThemeActive();
-  }
-};
-const ThemeApi& Theme() {
-  static ThemeApi api;
-  return api;
 }
 
 // ---- Rotation -----------------------------------------------------------------
@@ -629,8 +602,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
   const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
   const int checkSize = RoundHalfEven(16 * ResFactor);
   if (drawing) {
-    const ThemeApi& th = Theme();
-    const bool themed = IsWinXP && th.Active();
+    const bool themed = IsWinXP && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive();
     const COLORREF frame = themed ? RGB(127, 157, 185) : RGB(128, 128, 128);
     auto box = [&]() {
       HPEN pen = CreatePen(PS_SOLID, 1, frame);
@@ -649,10 +621,10 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     };
     auto themedPart = [&](const wchar_t* cls, int part, int state, RECT rc) -> bool {
       if (!themed) return false;
-      HANDLE h = th.OpenThemeData(WinHandle, cls);
+      HTHEME h = RedOVIR::OpenThemeData(WinHandle, cls);
       if (!h) return false;
-      th.DrawThemeBackground(h, dc_, part, state, &rc, nullptr);
-      th.CloseThemeData(h);
+      RedOVIR::DrawThemeBackground(h, dc_, part, state, &rc, nullptr);
+      RedOVIR::CloseThemeData(h);
       return true;
     };
     if (type == L"EDIT" || type == L"PASSWORD" || type == L"MASK") {
