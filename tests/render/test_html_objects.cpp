@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "html_fixture.h"
+#include "test_html_fixture.h"
 
 using namespace htmltest;
 using namespace RazHTMLE;
