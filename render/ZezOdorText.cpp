@@ -680,18 +680,18 @@ bool DynaLink_UpdateLayeredWindow(HWND hwnd, HDC hdcDst, POINT* pptDst, SIZE* si
                                   DWORD dwFlags) {
   using F = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
   HMODULE h = GetModuleHandleW(L"USER32.DLL");
-  if (!h) return true;
+  if (!h) return false;  // a missing function is a failure, not a success
   auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(h, "UpdateLayeredWindow")));
-  if (!f) return true;
+  if (!f) return false;
   return f(hwnd, hdcDst, pptDst, size, hdcSrc, pptSrc, crKey, pblend, dwFlags) != 0;
 }
 
 bool DynaLink_SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, Byte bAlpha, DWORD dwFlags) {
   using F = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
   HMODULE h = GetModuleHandleW(L"USER32.DLL");
-  if (!h) return true;
+  if (!h) return false;  // a missing function is a failure, not a success
   auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(h, "SetLayeredWindowAttributes")));
-  if (!f) return true;
+  if (!f) return false;
   return f(hwnd, crKey, bAlpha, dwFlags) != 0;
 }
 
