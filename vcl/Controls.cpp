@@ -10,6 +10,7 @@
 // ---- Globals and helpers ----------------------------------------------------
 
 std::function<SHORT(int vKey)> GetKeyStateFunc = [](int vKey) { return ::GetKeyState(vKey); };
+std::function<SHORT(int vKey)> GetAsyncKeyStateFunc = [](int vKey) { return ::GetAsyncKeyState(vKey); };
 std::function<void(TPopupMenu*, TControl*, const TPoint&)> PopupMenuProc;
 
 static TMouse gMouse;
@@ -60,6 +61,7 @@ void HandleCallbackException(TObject* Sender) {
 }  // namespace
 
 SHORT KeyState(int vKey) { return GetKeyStateFunc ? GetKeyStateFunc(vKey) : ::GetKeyState(vKey); }
+SHORT AsyncKeyState(int vKey) { return GetAsyncKeyStateFunc ? GetAsyncKeyStateFunc(vKey) : ::GetAsyncKeyState(vKey); }
 
 TShiftState KeysToShiftState(Word Keys) {
   TShiftState s;
@@ -677,8 +679,14 @@ void TControl::ChangeScale(Integer M, Integer D) {
   }
 }
 
+void TControl::DoStartDrag(TObject*& DragObject) {
+  if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
 void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   if (gDragControl) return;
+  TObject* dragObject = nullptr;
+  DoStartDrag(dragObject);
   gDragControl = this;
   gDragStartPos = Mouse->GetCursorPos();
   gDragActive = Immediate;
@@ -2046,7 +2054,8 @@ void TWinControl::WMWindowPosChanged(TWMWindowPosChanged& Message) {
   WINDOWPOS* wp = Message.WindowPos();
   bool sizeChanged = false;
   if (wp && !(wp->flags & SWP_NOSIZE)) sizeChanged = wp->cx != FWidth || wp->cy != FHeight;
-  if (wp && FHandle) {
+  // A minimised window reports its icon position: keep the normal bounds.
+  if (wp && FHandle && !IsIconic(FHandle)) {
     RECT r{};
     ::GetWindowRect(FHandle, &r);
     if (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) {

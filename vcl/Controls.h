@@ -171,6 +171,9 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 // function, so tests can press Shift or Ctrl without a keyboard.
 extern std::function<SHORT(int vKey)> GetKeyStateFunc;
 SHORT KeyState(int vKey);
+// The same for the asynchronous state (GetAsyncKeyState).
+extern std::function<SHORT(int vKey)> GetAsyncKeyStateFunc;
+SHORT AsyncKeyState(int vKey);
 
 TShiftState KeysToShiftState(Word Keys);        // MK_* flags + Alt from the key state
 TShiftState KeyDataToShiftState(LongInt KeyData);  // Alt from bit 29, Shift/Ctrl from the key state
@@ -391,6 +394,9 @@ class TControl : public TComponent {
   void SetDragMode(TDragMode v) { FDragMode = v; }
   TCursor GetDragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor v) { FDragCursor = v; }
+  // Only dkDrag is carried out; docking is not supported.
+  TDragKind GetDragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind v) { FDragKind = v; }
 
   // Painting.
   virtual void Invalidate();
@@ -423,6 +429,7 @@ class TControl : public TComponent {
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, Integer X, Integer Y);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+  virtual void DoStartDrag(TObject*& DragObject);
 
   virtual bool IsAccel(Word VK, const UnicodeString& Str);  // "&X" in Str
 
@@ -458,6 +465,7 @@ class TControl : public TComponent {
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
   TContextPopupEvent OnContextPopup;
 
   // Message handlers.
@@ -536,6 +544,7 @@ class TControl : public TComponent {
   TControlState FControlState;
   TDragMode FDragMode = dmManual;
   TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
   std::unique_ptr<TSizeConstraints> FConstraints;
   std::unique_ptr<TControlActionLink> FActionLink;
   bool FMouseInControl = false;
@@ -659,6 +668,9 @@ class TWinControl : public TControl {
   void SetBevelKind(TBevelKind v) { FBevelKind = v; RecreateIfAllocated(); }
   TBevelEdges GetBevelEdges() const { return FBevelEdges; }
   void SetBevelEdges(TBevelEdges v) { FBevelEdges = v; RecreateIfAllocated(); }
+  // Kept for forms that set it; docking is not supported.
+  bool GetDockSite() const { return FDockSite; }
+  void SetDockSite(bool v) { FDockSite = v; }
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
   TBrush* GetBrush() { return FBrush.get(); }
@@ -781,8 +793,6 @@ class TWinControl : public TControl {
   void RecreateIfAllocated() {
     if (HandleAllocated()) RecreateWnd();
   }
-  void UpdateShowing();
-  void UpdateControlOrder();
   void CreateChildHandles();
   void DestroyChildHandles();
   // Releases children and the window early in a destructor, while the object is
@@ -806,6 +816,7 @@ class TWinControl : public TControl {
   TBevelKind FBevelKind = bkNone;
   TBevelEdges FBevelEdges{beLeft, beTop, beRight, beBottom};
   bool FDoubleBuffered = false;
+  bool FDockSite = false;
   std::unique_ptr<TBrush> FBrush;
   Integer FAlignLevel = 0;
   bool FShowing = false;

@@ -660,8 +660,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     }
     if (!FVisible) return;  // OnShow hid it again
     ApplyPosition();
+    // A window its owner already showed (e.g. without activation) stays as it is.
     static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    ShowWindow(FHandle, cmds[FWindowState]);
+    if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, cmds[FWindowState]);
     FFormState.Include(fsVisible);
   } else {
     try {
@@ -820,6 +821,7 @@ TModalResult TCustomForm::ShowModal() {
     throw EInvalidOperation(kCannotShowModal);
   if (GetCapture()) SendMessageW(GetCapture(), WM_CANCELMODE, 0, 0);
   ReleaseCapture();
+  Application->CancelHint();
   FFormState.Include(fsModal);
   HWND activeWindow = GetActiveWindow();
   TCustomForm* prevActiveForm = Screen->GetActiveForm();
@@ -1096,9 +1098,15 @@ static LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  // Threads hand work to the main thread through Synchronize: a posted
+  // message wakes the loop, which then runs the queue.
+  HWND wnd = GetHandle();
+  WakeMainThread = [wnd] { PostMessageW(wnd, WM_NULL, 0, 0); };
+}
 
 TApplication::~TApplication() {
+  WakeMainThread = nullptr;
   if (FHandle) {
     KillTimer(FHandle, kHintTimer);
     DestroyWindow(FHandle);
@@ -1134,6 +1142,9 @@ void TApplication::WndProc(TMessage& Message) {
       break;
     case WM_CLOSE:
       if (FMainForm) FMainForm->Close();
+      return;
+    case WM_NULL:
+      CheckSynchronize();
       return;
   }
   Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
@@ -1250,6 +1261,7 @@ void TApplication::DoMouseIdle() {
 void TApplication::Idle(const MSG&) {
   DoMouseIdle();
   bool done = true;
+  if (CheckSynchronize()) done = false;
   if (OnIdle) {
     try {
       OnIdle(this, done);

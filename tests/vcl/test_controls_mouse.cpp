@@ -255,3 +255,28 @@ TEST(ControlsMouse, WheelStepsCountFullNotchesAndUnhandledWheelIsOfferedOnce) {
   SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
   EXPECT_EQ(outerSeen, 1) << "nobody takes it: each parent is asked once";
 }
+
+TEST(ControlsMouse, CursorComesFromTheControlUnderTheMouseOrTheScreen) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 200, 100);
+  p->SetCursor(crHandPoint);
+  auto* s = new TShape(f.get());
+  s->SetBounds(100, 10, 40, 40);
+  s->SetCursor(crIBeam);
+  s->SetParent(p);
+  auto cursorAt = [&](int x, int y) {
+    TPoint at = p->ClientToScreen(TPoint(x, y));
+    SetCursorPos(at.X, at.Y);
+    SendMessageW(p->Handle(), WM_SETCURSOR, WPARAM(p->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(cursorAt(10, 10), LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_IBEAM)) << "the graphic child's own cursor";
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_WAIT)) << "the screen cursor overrides all";
+  Screen->SetCursor(crDefault);
+  s->SetCursor(crDefault);
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_HAND)) << "no own cursor: the parent's";
+}

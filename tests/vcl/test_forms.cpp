@@ -508,3 +508,47 @@ TEST(FormsScrolling, ScrollBarsMoveTheChildren) {
   ScreenToClient(f->Handle(), &p);
   EXPECT_EQ(p.y, 250) << "the window moved with the field";
 }
+
+TEST(FormsWindow, AFormShownWithoutActivationStaysInactive) {
+  ShownForm main;
+  main->SetFocus();
+  Pump();
+  HWND active = GetActiveWindow();
+  TForm popup(nullptr);
+  popup.SetBorderStyle(bsNone);
+  popup.SetBounds(50, 50, 80, 40);
+  ShowWindow(popup.Handle(), SW_SHOWNOACTIVATE);
+  popup.SetVisible(true);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup.Handle()));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_FALSE(popup.GetActive());
+  // Minimising keeps the normal bounds.
+  TRect before = popup.GetBoundsRect();
+  popup.SetWindowState(wsMinimized);
+  EXPECT_EQ(popup.GetBoundsRect(), before);
+  popup.SetWindowState(wsNormal);
+}
+
+TEST(FormsApplication, TheMessageLoopServesSynchronize) {
+  class TWorker : public TThread {
+   public:
+    std::atomic<int> ran{0};
+    DWORD seenThread = 0;
+    void Execute() override {
+      Synchronize([this] {
+        seenThread = GetCurrentThreadId();
+        ++ran;
+      });
+    }
+  };
+  Application->GetHandle();  // the application wakes the loop from now on
+  TWorker w;
+  w.Start();
+  // The modal-style loop: HandleMessage waits for messages and must wake up.
+  DWORD start = GetTickCount();
+  while (w.ran == 0 && GetTickCount() - start < 5000) Application->HandleMessage();
+  EXPECT_EQ(w.ran, 1);
+  EXPECT_EQ(w.seenThread, GetCurrentThreadId());
+  w.WaitFor();
+}
