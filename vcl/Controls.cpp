@@ -259,7 +259,7 @@ TControl::~TControl() {
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gDragControl == this) gDragControl = nullptr;
   if (gDragTarget == this) gDragTarget = nullptr;
-  if (TApplication* app = TApplicationRef::Get()) app->ControlDestroyed(this);
+  if (TApplication* app = TApplicationRef::Existing()) app->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 

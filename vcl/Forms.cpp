@@ -34,6 +34,8 @@ TApplication* TApplicationRef::Get() {
   return gApplication;
 }
 
+TApplication* TApplicationRef::Existing() { return gApplication; }
+
 TScreen* TScreenRef::Get() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;

@@ -496,6 +496,8 @@ struct TApplicationRef {
   TApplication* operator->() const { return Get(); }
   operator TApplication*() const { return Get(); }
   static TApplication* Get();
+  // The application object if it exists already (never creates it).
+  static TApplication* Existing();
 };
 struct TScreenRef {
   TScreen* operator->() const { return Get(); }

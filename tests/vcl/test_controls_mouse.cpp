@@ -280,3 +280,35 @@ TEST(ControlsMouse, CursorComesFromTheControlUnderTheMouseOrTheScreen) {
   s->SetCursor(crDefault);
   EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_HAND)) << "no own cursor: the parent's";
 }
+
+TEST(ControlsMouse, ContextMenuShowsThePopupMenuUnlessHandled) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 100, 60);
+  auto* menu = reinterpret_cast<TPopupMenu*>(p);  // any non-null menu: only passed through
+  std::vector<TPoint> shown;
+  auto saved = PopupMenuProc;
+  PopupMenuProc = [&](TPopupMenu* m, TControl* sender, const TPoint& pos) {
+    EXPECT_EQ(m, menu);
+    EXPECT_EQ(sender, p);
+    shown.push_back(pos);
+  };
+  p->SetPopupMenu(menu);
+  TPoint at = p->ClientToScreen(TPoint(7, 8));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(0xFFFF, 0xFFFF));  // keyboard
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], at);
+  EXPECT_EQ(shown[1], p->ClientToScreen(TPoint(50, 30))) << "from the keyboard: the control's centre";
+  TPoint local;
+  p->OnContextPopup = [&](TObject*, TPoint pos, bool& handled) {
+    local = pos;
+    handled = true;
+  };
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(local, TPoint(7, 8));
+  PopupMenuProc = saved;
+  p->SetPopupMenu(nullptr);
+}
