@@ -437,17 +437,15 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   bool topLevel = !FParent && !FParentWindow;
   if (topLevel) {
     Params.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
+    // The application window is never shown here, so it cannot stand for the
+    // program on the task bar: the main form does, and other forms belong to
+    // it (staying above it and going with it).
     HWND owner = nullptr;
     TApplication* app = Application;
-    if (app->GetMainFormOnTaskBar()) {
-      if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
-        owner = app->FMainForm->GetHandle();
-    } else {
-      owner = app->GetHandle();
-    }
+    if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
+      owner = app->FMainForm->GetHandle();
     Params.WndParent = owner;
-    if (app->GetMainFormOnTaskBar() && (app->FMainForm == this || !app->FMainForm))
-      Params.ExStyle |= WS_EX_APPWINDOW;
+    if (app->FMainForm == this || !app->FMainForm) Params.ExStyle |= WS_EX_APPWINDOW;
   }
   Params.WindowClass.style = CS_DBLCLKS;
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
