@@ -1275,16 +1275,16 @@ void TWinControl::CreateHandle() {
   }
   FControlState.Exclude(csCreating);
   FText.clear();
-  // Keep the window's z-order as the control list has it: below the next
-  // windowed sibling that already has a window.
+  // Keep the window's z-order as the control list has it (last on top):
+  // below the next windowed sibling that already has a window, else on top.
   if (FParent) {
     auto& v = FParent->FControls;
     auto it = std::find(v.begin(), v.end(), this);
-    HWND above = nullptr;
+    HWND above = HWND_TOP;
     if (it != v.end())
-      for (++it; it != v.end() && !above; ++it)
+      for (++it; it != v.end() && above == HWND_TOP; ++it)
         if (auto* w = dynamic_cast<TWinControl*>(*it); w && w->FHandle) above = w->FHandle;
-    if (above) SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   // The real client size may differ from the bounds (borders): align children now.
   {

@@ -312,3 +312,29 @@ TEST(ControlsMouse, ContextMenuShowsThePopupMenuUnlessHandled) {
   PopupMenuProc = saved;
   p->SetPopupMenu(nullptr);
 }
+
+TEST(ControlsMouse, WindowZOrderFollowsTheControlList) {
+  ShownForm f;
+  std::vector<TTestPanel*> panels;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new TTestPanel(f.get());
+    p->SetBounds(10 + 10 * i, 10, 50, 50);
+    p->SetParent(f.get());
+    panels.push_back(p);
+  }
+  auto topAt = [&](int x, int y) {
+    POINT pt{x, y};
+    return ChildWindowFromPointEx(f->Handle(), pt, CWP_SKIPINVISIBLE);
+  };
+  // The last control is on top, for the window system and for ControlAtPos alike.
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[2]);
+  panels[0]->BringToFront();
+  EXPECT_EQ(topAt(35, 20), panels[0]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[0]);
+  panels[0]->SendToBack();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  // A re-created window goes back to its place, not to the top.
+  panels[1]->RecreateWnd();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+}
