@@ -183,3 +183,20 @@ TEST(HintText, ShortAndLongHints) {
     EXPECT_EQ(GetLongHint(c.hint), c.longHint);
   }
 }
+
+TEST_F(FormsHints, CancellingLetsTheNextMoveShowTheNewText) {
+  HoverPanel();
+  ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
+  // A control that changes its hint while the mouse rests on it cancels the
+  // current one; the next move shows the new text.
+  p->SetHint(L"Rot: 255");
+  HoverPanel();
+  Sleep(30);
+  Pump();
+  EXPECT_EQ(Application->GetHintWindow()->GetText(), L"Kurz") << "without cancelling the old hint stays";
+  Application->CancelHint();
+  EXPECT_FALSE(HintVisible());
+  HoverPanel();
+  ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
+  EXPECT_EQ(Application->GetHintWindow()->GetText(), L"Rot: 255");
+}
