@@ -105,7 +105,9 @@ TEST_F(FormsHints, ControlAndApplicationMayChangeOrRefuseTheHint) {
     ASSERT_TRUE(asked) << c.name;
     Pump();
     EXPECT_EQ(HintVisible(), c.shown) << c.name;
-    if (c.shown) EXPECT_EQ(Application->GetHintWindow()->GetText(), c.text) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(Application->GetHintWindow()->GetText(), c.text) << c.name;
+    }
   }
 }
 
