@@ -145,9 +145,15 @@ void TControlScrollBar::ScrollMessage(TWMScroll& Msg) {
     case SB_PAGEDOWN: SetPosition(FPosition + page); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si);
-      SetPosition(si.nTrackPos);
+      // The 16-bit position of the message is enough for small ranges (and
+      // is all a message sent by code carries); larger ranges read the
+      // 32-bit tracking position.
+      Integer pos = Word(Msg.Pos());
+      if (FRange > 0x7FFF) {
+        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si)) pos = si.nTrackPos;
+      }
+      SetPosition(pos);
       break;
     }
     case SB_TOP: SetPosition(0); break;

@@ -500,6 +500,9 @@ TEST(FormsScrolling, ScrollBarsMoveTheChildren) {
   int maxPos = 280 - f->GetClientHeight();
   EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), maxPos);
   EXPECT_EQ(child->GetTop(), 250 - maxPos);
+  SendMessageW(f->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), 0);
+  EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), 20);
+  EXPECT_EQ(child->GetTop(), 230);
   SendMessageW(f->Handle(), WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(child->GetTop(), 250);
   RECT r{};
