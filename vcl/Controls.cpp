@@ -2475,7 +2475,12 @@ void TControlCanvas::CreateHandle() {
     return;
   }
   HDC dc = nullptr;
-  if (auto* w = dynamic_cast<TWinControl*>(FControl)) {
+  auto* w = dynamic_cast<TWinControl*>(FControl);
+  if (w && !w->HandleAllocated() && !w->GetParent() && !w->GetParentWindow()) {
+    // No window can be made yet (no parent): measuring still works on the screen.
+    FWindowHandle = nullptr;
+    dc = GetDC(nullptr);
+  } else if (w) {
     FWindowHandle = w->GetHandle();
     dc = GetDCEx(FWindowHandle, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
   } else if (TWinControl* p = FControl->GetParent()) {
@@ -2576,6 +2581,11 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
     throw;
   }
   FControlState.Exclude(csCustomPaint);
+}
+
+void TCustomControl::CreateWnd() {
+  FCanvas->FreeHandle();  // it may hold the screen DC used before there was a window
+  TWinControl::CreateWnd();
 }
 
 void TCustomControl::DestroyWnd() {
