@@ -1718,8 +1718,23 @@ bool TWinControl::Showing() {
 }
 
 void TWinControl::ScaleControls(Integer M, Integer D) {
-  auto list = FControls;
-  for (TControl* c : list) c->ChangeScale(M, D);
+  // The children's distances to the right and bottom edges scale with them;
+  // while they move, the (still unscaled) client size must not reset them.
+  bool aligning = FControlState.Contains(csAligning);
+  FControlState.Include(csAligning);
+  try {
+    auto list = FControls;
+    for (TControl* c : list) {
+      c->ChangeScale(M, D);
+      c->FAnchorOrigin = TPoint(MulDiv(c->FAnchorOrigin.X, M, D), MulDiv(c->FAnchorOrigin.Y, M, D));
+      c->FOriginalParentSize =
+          TPoint(MulDiv(c->FOriginalParentSize.X, M, D), MulDiv(c->FOriginalParentSize.Y, M, D));
+    }
+  } catch (...) {
+    if (!aligning) FControlState.Exclude(csAligning);
+    throw;
+  }
+  if (!aligning) FControlState.Exclude(csAligning);
 }
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
