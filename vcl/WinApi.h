@@ -70,3 +70,4 @@
 #undef SetPort
 #undef GetFreeSpace
 #undef StrToInt
+#undef RegisterClipboardFormat
