@@ -1,0 +1,148 @@
+// Properties that flow from parent to child (font, colour, Ctl3D, ShowHint),
+// visibility, enabling and scaling.
+#include "test_controls_util.h"
+
+using namespace ControlsTest;
+
+namespace {
+class TShape : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  int fontChanges = 0;
+  void CMFontChanged(TMessage& m) override {
+    ++fontChanges;
+    TGraphicControl::CMFontChanged(m);
+  }
+};
+}  // namespace
+
+TEST(ControlsProps, ParentFontAndColorFollowTheParentUntilSetOwn) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  auto* s = new TShape(f.get());
+  s->SetParent(p);
+  auto* e = new TTestEdit(f.get());
+  e->SetParent(p);
+  e->SetParentFont(true);
+  p->GetFont()->SetName(L"Courier New");
+  p->GetFont()->SetSize(14);
+  EXPECT_EQ(s->GetFont()->GetName(), L"Courier New");
+  EXPECT_EQ(s->GetFont()->GetSize(), 14);
+  EXPECT_TRUE(s->GetParentFont());
+  EXPECT_GT(s->fontChanges, 0);
+  // The windowed child got the new font handle too.
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(e->Handle(), WM_GETFONT, 0, 0)), e->GetFont()->GetHandle());
+  EXPECT_EQ(e->GetFont()->GetName(), L"Courier New");
+  // A font of its own stops the inheritance.
+  s->GetFont()->SetSize(9);
+  EXPECT_FALSE(s->GetParentFont());
+  p->GetFont()->SetSize(20);
+  EXPECT_EQ(s->GetFont()->GetSize(), 9);
+  s->SetParentFont(true);
+  EXPECT_EQ(s->GetFont()->GetSize(), 20);
+
+  p->SetColor(clRed);
+  EXPECT_EQ(s->GetColor(), clRed);
+  EXPECT_EQ(p->GetBrush()->GetColor(), clRed);
+  s->SetColor(clBlue);
+  EXPECT_FALSE(s->GetParentColor());
+  p->SetColor(clLime);
+  EXPECT_EQ(s->GetColor(), clBlue);
+  // A control inserted later takes the parent's values at once.
+  auto* late = new TShape(f.get());
+  late->SetParent(p);
+  EXPECT_EQ(late->GetColor(), clLime);
+  EXPECT_EQ(late->GetFont()->GetSize(), 20);
+}
+
+TEST(ControlsProps, VisibleAndEnabledReachTheWindow) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  auto* e = new TTestEdit(f.get());
+  e->SetParent(p);
+  EXPECT_TRUE(IsWindowVisible(e->Handle()));
+  EXPECT_TRUE(e->Showing());
+  p->Hide();
+  EXPECT_FALSE(e->Showing()) << "hidden with its parent";
+  EXPECT_TRUE(e->GetVisible());
+  p->Show();
+  e->SetVisible(false);
+  EXPECT_FALSE(IsWindowVisible(e->Handle()));
+  e->SetVisible(true);
+  e->SetEnabled(false);
+  EXPECT_FALSE(IsWindowEnabled(e->Handle()));
+  EXPECT_FALSE(e->CanFocus());
+  e->SetEnabled(true);
+  p->SetEnabled(false);
+  EXPECT_FALSE(e->IsEnabled());
+  EXPECT_FALSE(e->CanFocus()) << "a disabled parent blocks the focus";
+  // Windows created later keep the state.
+  p->SetEnabled(true);
+  e->SetEnabled(false);
+  e->SetTabStop(true);
+  e->RecreateWnd();
+  EXPECT_FALSE(IsWindowEnabled(e->Handle()));
+  EXPECT_TRUE(GetWindowLongW(e->Handle(), GWL_STYLE) & WS_TABSTOP);
+  EXPECT_TRUE(GetWindowLongW(p->Handle(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT) << "containers take part in tabbing";
+}
+
+TEST(ControlsProps, ChangeScaleScalesBoundsChildrenAndOwnFonts) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(10, 20, 100, 50);
+  auto* c = new TTestPanel(f.get());
+  c->SetParent(p);
+  c->SetBounds(5, 5, 21, 11);
+  c->GetFont()->SetHeight(-12);
+  auto* inherits = new TShape(f.get());
+  inherits->SetParent(p);
+  p->ChangeScale(3, 2);
+  EXPECT_EQ(p->GetBoundsRect(), Bounds(15, 30, 150, 75));
+  EXPECT_EQ(c->GetBoundsRect(), TRect(8, 8, 39, 24));  // edges scaled, so sizes stay consistent
+  EXPECT_EQ(c->GetFont()->GetHeight(), -18);
+  EXPECT_TRUE(inherits->GetParentFont()) << "inherited fonts follow the parent instead";
+  p->ChangeScale(1, 1);
+  EXPECT_EQ(p->GetBoundsRect(), Bounds(15, 30, 150, 75));
+}
+
+TEST(ControlsProps, ConstraintsLimitTheSize) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->GetConstraints()->SetMinWidth(50);
+  p->GetConstraints()->SetMaxHeight(40);
+  p->SetBounds(0, 0, 10, 100);
+  EXPECT_EQ(p->GetWidth(), 50);
+  EXPECT_EQ(p->GetHeight(), 40);
+  RECT r{};
+  GetWindowRect(p->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 50);
+}
+
+TEST(ControlsProps, TextLivesInTheWindowOnceThereIsOne) {
+  ShownForm f;
+  int changes = 0;
+  class TWatch : public TTestEdit {
+   public:
+    using TTestEdit::TTestEdit;
+    int* changes = nullptr;
+    void CMTextChanged(TMessage& m) override {
+      ++*changes;
+      TTestEdit::CMTextChanged(m);
+    }
+  };
+  auto* w = new TWatch(f.get());
+  w->changes = &changes;
+  w->SetText(L"vorher");
+  EXPECT_EQ(changes, 1);
+  w->SetText(L"vorher");
+  EXPECT_EQ(changes, 1) << "same text: no change message";
+  w->SetParent(f.get());
+  EXPECT_EQ(w->GetText(), L"vorher");
+  SetWindowTextW(w->Handle(), L"vom Fenster");
+  EXPECT_EQ(w->GetText(), L"vom Fenster");
+  EXPECT_EQ(w->GetCaption(), L"vom Fenster");
+}
