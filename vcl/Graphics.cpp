@@ -980,9 +980,6 @@ void TGraphic::AssignTo(TPersistent* Dest) {
   TPersistent::AssignTo(Dest);
 }
 
-TGraphic* TGraphic::NewOfSameClass() const {
-  throw EInvalidGraphicOperation(L"Die Grafikklasse " + ClassName() + L" kann nicht kopiert werden");
-}
 
 // ===========================================================================
 // TBitmap
@@ -1614,7 +1611,7 @@ size_t CheckIconFile(const Byte* p, size_t n, std::vector<IconDirEntry>& entries
   size_t end = 6 + size_t(count) * sizeof(IconDirEntry);
   for (const auto& e : entries) {
     if (e.BytesInRes < 8 || e.ImageOffset > n || e.BytesInRes > n - e.ImageOffset) BadIcon(L"Bilddaten unvollständig");
-    end = std::max(end, size_t(e.ImageOffset) + e.BytesInRes);
+    end = std::max(end, size_t(e.ImageOffset) + size_t(e.BytesInRes));
     const Byte* img = p + e.ImageOffset;
     static const Byte png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (std::memcmp(img, png, 8) == 0) continue;
@@ -1863,6 +1860,13 @@ UnicodeString NormaliseExtension(UnicodeString ext) {
   return LowerCase(ext);
 }
 }  // namespace
+
+TGraphic* TGraphic::NewOfSameClass() const {
+  // Registered classes can be made by their class value.
+  for (const auto& f : Formats())
+    if (f.Class.Type && *f.Class.Type == typeid(*this)) return f.Class.Create();
+  throw EInvalidGraphicOperation(L"Die Grafikklasse " + ClassName() + L" kann nicht kopiert werden");
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;

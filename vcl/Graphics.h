@@ -394,7 +394,9 @@ class TGraphic : public TPersistent {
   virtual void WriteData(TStream* Stream) { SaveToStream(Stream); }
   virtual void LoadFromClipboardFormat(Word AFormat, HANDLE AData, HPALETTE APalette);
   virtual void SaveToClipboardFormat(Word& AFormat, HANDLE& AData, HPALETTE& APalette);
-  // A new, empty object of the same class (used where the class library copies by class).
+  // A new, empty object of the same class (used where the class library copies
+  // by class, e.g. TPicture::SetGraphic). By default found among the classes
+  // registered with TPicture; unregistered classes override it.
   virtual TGraphic* NewOfSameClass() const;
 
   TNotifyEvent OnChange;

@@ -173,8 +173,9 @@ size_t Decode(const Byte* p, size_t n, Decoded& out) {
     } else if (name == "tRNS") {
       if (!idat.empty()) Bad(L"Block tRNS nach den Bilddaten");
       if (h.colorType == 3) {
-        if (palette.empty() || len > palette.size() / 3) Bad(L"ungültiger Block tRNS");
-        paletteAlpha.assign(data, data + len);
+        if (palette.empty()) Bad(L"Block tRNS vor der Palette");
+        // Entries beyond the palette are ignored, as common readers do.
+        paletteAlpha.assign(data, data + std::min<size_t>(len, palette.size() / 3));
       } else if (h.colorType == 0) {
         if (len != 2) Bad(L"ungültiger Block tRNS");
         haveKey = true;

@@ -70,6 +70,7 @@ TEST(GraphicsCanvas, FillRectExcludesRightAndBottomEdges) {
   EXPECT_EQ(Px(b.get(), 10, 11), clWhite);
   EXPECT_EQ(Px(b.get(), 9, 12), clWhite);
   EXPECT_EQ(Px(b.get(), 1, 3), clWhite);
+  EXPECT_EQ(c->GetClipRect(), Rect(0, 0, 20, 20));
   // System colours are resolved when the brush is made.
   c->GetBrush()->SetColor(clBtnShadow);
   c->FillRect(Rect(0, 0, 1, 1));

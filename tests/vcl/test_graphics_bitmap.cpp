@@ -467,3 +467,60 @@ TEST(GraphicsPicture, GraphicsAreCopiedAndForcedToTheAskedType) {
   EXPECT_EQ(Px(&fromIcon, 8, 8), clRed);
   EXPECT_EQ(Px(&fromIcon, 1, 1), clWhite);
 }
+
+namespace {
+// A graphic class of its own: "TG1" and one size byte.
+class TTestGraphic : public TGraphic {
+ public:
+  static bool CanLoadFromStream(TStream* Stream) {
+    char sig[3] = {};
+    const Int64 pos = Stream->GetPosition();
+    const Integer got = Stream->Read(sig, 3);
+    Stream->SetPosition(pos);
+    return got == 3 && std::string(sig, 3) == "TG1";
+  }
+  void Draw(TCanvas*, const TRect&) override {}
+  bool GetEmpty() const override { return FSize == 0; }
+  Integer GetWidth() const override { return FSize; }
+  Integer GetHeight() const override { return FSize; }
+  void SetWidth(Integer v) override { FSize = v; }
+  void SetHeight(Integer v) override { FSize = v; }
+  void LoadFromStream(TStream* Stream) override {
+    char b[4];
+    Stream->ReadBuffer(b, 4);
+    FSize = Byte(b[3]);
+  }
+  void SaveToStream(TStream* Stream) override {
+    const char b[4] = {'T', 'G', '1', char(FSize)};
+    Stream->WriteBuffer(b, 4);
+  }
+  void Assign(TPersistent* Source) override {
+    if (auto* t = dynamic_cast<TTestGraphic*>(Source)) FSize = t->FSize;
+    else TGraphic::Assign(Source);
+  }
+  Integer FSize = 0;
+};
+}  // namespace
+
+TEST(GraphicsPicture, RegisteredClassesAreFoundAndCopied) {
+  TPicture::RegisterFileFormat(L".tg1", L"Test graphics", GraphicClassOf<TTestGraphic>());
+  EXPECT_TRUE(TPicture::GraphicClassForExtension(L"TG1"));
+  TMemoryStream s;
+  s.WriteBuffer("TG1\x09", 4);
+  s.SetPosition(0);
+  TPicture p;
+  p.LoadFromStream(&s);
+  ASSERT_NE(dynamic_cast<TTestGraphic*>(p.GetGraphic()), nullptr);
+  EXPECT_EQ(p.GetWidth(), 9);
+  TPicture q;
+  q.Assign(&p);  // copied through the registered class
+  ASSERT_NE(dynamic_cast<TTestGraphic*>(q.GetGraphic()), nullptr);
+  EXPECT_NE(q.GetGraphic(), p.GetGraphic());
+  EXPECT_EQ(q.GetWidth(), 9);
+
+  TPicture::UnregisterGraphicClass(typeid(TTestGraphic));
+  EXPECT_FALSE(TPicture::GraphicClassForExtension(L"tg1"));
+  EXPECT_THROW(q.Assign(&p), EInvalidGraphicOperation);
+  // The built-in formats stay.
+  EXPECT_TRUE(TPicture::GraphicClassForExtension(L"bmp"));
+}
