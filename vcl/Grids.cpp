@@ -159,7 +159,17 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
 void TInplaceEdit::CreateWnd() {
   TWinControl::CreateWnd();
   if (FMaxLength > 0) ::SendMessageW(FHandle, EM_LIMITTEXT, WPARAM(FMaxLength), 0);
+  if (FSavedSelStart >= 0) {
+    ::SendMessageW(FHandle, EM_SETSEL, WPARAM(FSavedSelStart), LPARAM(FSavedSelStart + FSavedSelLength));
+    FSavedSelStart = -1;
+  }
   BoundsChanged();
+}
+
+void TInplaceEdit::DestroyWnd() {
+  FSavedSelStart = GetSelStart();
+  FSavedSelLength = GetSelLength();
+  TWinControl::DestroyWnd();
 }
 
 void TInplaceEdit::WndProc(TMessage& Message) {

@@ -153,6 +153,7 @@ class TInplaceEdit : public TWinControl {
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void WndProc(TMessage& Message) override;
   void CNCommand(TWMCommand& Message) override;
   void SetTextValue(const UnicodeString& v) override;
@@ -179,6 +180,8 @@ class TInplaceEdit : public TWinControl {
   bool FAutoSelect = true;
   bool FContentsUpdating = false;
   bool FSettingText = false;
+  // Kept over a re-created window.
+  Integer FSavedSelStart = -1, FSavedSelLength = 0;
   UnicodeString FStartText;  // the text when editing of the cell began (Esc)
   friend class TCustomGrid;
 };

@@ -1,6 +1,7 @@
 // The cell grid driven through real messages to a real window: navigation,
 // selection, editing, mouse sizing, scrolling, the order of the hooks and the
 // string grid's cell storage.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TRecordingGrid : public TStringGrid {
   };
   std::vector<Drawn> drawn;
   Integer vetoCol = -1;
+  Integer limit = 0;
+  bool modifiable = true;
+  bool CanEditModify() override { return modifiable; }
 
   bool SelectCell(Integer c, Integer r) override {
     log.push_back("SelectCell " + std::to_string(c) + "," + std::to_string(r));
@@ -65,7 +69,7 @@ class TRecordingGrid : public TStringGrid {
   }
   Integer GetEditLimit() override {
     log.push_back("GetEditLimit");
-    return TStringGrid::GetEditLimit();
+    return limit ? limit : TStringGrid::GetEditLimit();
   }
   void SetEditText(Integer c, Integer r, const UnicodeString& v) override {
     log.push_back("SetEditText " + WideToUtf8(v));
@@ -166,6 +170,18 @@ TEST(GridCounts, NewColumnsGetTheDefaultWidthAndIndexesBeyondTheCountReadTheDefa
   EXPECT_EQ(g.GetColWidths(100), 30);
   EXPECT_THROW(g.SetColWidths(6, 5), EInvalidGridOperation);
   EXPECT_THROW(g.SetRowHeights(-1, 5), EInvalidGridOperation);
+}
+
+TEST(GridCounts, ScalingScalesSizesUnlessOnlyTheWindowedPartIsAsked) {
+  TStringGrid g(nullptr);
+  g.SetColWidths(2, 30);
+  g.ChangeScale(3, 2);
+  EXPECT_EQ(g.GetDefaultColWidth(), 96);
+  EXPECT_EQ(g.GetDefaultRowHeight(), 36);
+  EXPECT_EQ(g.GetColWidths(2), 45);
+  EXPECT_EQ(g.GetRowHeights(4), 36);
+  g.TWinControl::ChangeScale(2, 1);  // descendants that scale sizes themselves
+  EXPECT_EQ(g.GetColWidths(2), 45);
 }
 
 TEST(GridCounts, MovingTheCurrentCellOutOfRangeRaises) {
@@ -519,6 +535,46 @@ TEST(GridEditing, EditorKeysGoToTheGridAndTheEditorFollowsOrHides) {
   EXPECT_TRUE(ed->Visible());
   EXPECT_EQ(ed->GetText(), L"two");
   EXPECT_EQ(ed->GetBoundsRect(), f.grid->CellRect(2, 2));
+}
+
+TEST(GridEditing, LengthLimitReadOnlyCellsAndEnterToOpen) {
+  GridFixture f;
+  f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goEditing});
+  f.grid->limit = 3;
+  f.Char(L'\r');  // Enter opens the editor on the current cell
+  TInplaceEdit* ed = f.grid->GetInplaceEditor();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_TRUE(f.grid->GetEditorMode());
+  for (wchar_t ch : std::wstring(L"abcde")) SendMessageW(ed->GetHandle(), WM_CHAR, ch, 1);
+  EXPECT_EQ(f.grid->GetCells(1, 1), L"abc");
+  SendMessageW(ed->GetHandle(), WM_CHAR, L'\r', 1);
+
+  f.grid->modifiable = false;
+  f.grid->SetCells(2, 1, L"fixed");
+  f.Key(VK_RIGHT);
+  f.Char(L'x');
+  Pump();
+  SendMessageW(ed->GetHandle(), WM_CHAR, L'y', 1);
+  SendMessageW(ed->GetHandle(), WM_CHAR, 8, 1);
+  EXPECT_EQ(f.grid->GetCells(2, 1), L"fixed");
+  EXPECT_EQ(ed->GetText(), L"fixed");
+}
+
+TEST(GridEditing, RecreatingTheEditorWindowKeepsTextAndEditing) {
+  GridFixture f;
+  f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goEditing});
+  f.Char(L'a');
+  Pump();
+  TInplaceEdit* ed = f.grid->GetInplaceEditor();
+  ASSERT_NE(ed, nullptr);
+  HWND before = ed->GetHandle();
+  ed->SetAlignment(taRightJustify);
+  EXPECT_NE(ed->GetHandle(), before);
+  EXPECT_TRUE(GetWindowLongW(ed->GetHandle(), GWL_STYLE) & ES_RIGHT);
+  EXPECT_TRUE(ed->Visible());
+  EXPECT_EQ(ed->GetText(), L"a");
+  SendMessageW(ed->GetHandle(), WM_CHAR, L'b', 1);
+  EXPECT_EQ(f.grid->GetCells(1, 1), L"ab");
 }
 
 TEST(GridEditing, NoEditorWithoutGoEditingAndCharactersReachKeyPress) {
