@@ -128,25 +128,26 @@ Integer MovedIndex(Integer I, Integer From, Integer To) {
 
 // ---- TInplaceEdit -------------------------------------------------------
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TWinControl(AOwner) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
   FVisible = false;
   FTabStop = false;
   FCtl3D = false;
   FParentCtl3D = false;
+  FBorderStyle = bsNone;
+  FAutoSelect = false;
   FControlStyle.Include(csNoDesignVisible);
-  FParentColor = true;
 }
 
 TInplaceEdit::~TInplaceEdit() {
   if (FGrid && FGrid->FInplaceEdit == this) FGrid->FInplaceEdit = nullptr;
   FGrid = nullptr;
+  if (FParent) FParent->RemoveControl(this);
   DestroyingWindowed();
 }
 
 void TInplaceEdit::CreateParams(TCreateParams& Params) {
-  TWinControl::CreateParams(Params);
-  CreateSubClass(Params, L"EDIT");
-  Params.Style &= ~DWORD(WS_BORDER | WS_TABSTOP);
+  TCustomMaskEdit::CreateParams(Params);
+  Params.Style &= ~DWORD(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL);
   Params.Style |= ES_MULTILINE | WS_CLIPSIBLINGS;
   if (!FWordWrap) Params.Style |= ES_AUTOHSCROLL;
   if (FAlignment == taRightJustify)
@@ -157,69 +158,78 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
 }
 
 void TInplaceEdit::CreateWnd() {
-  TWinControl::CreateWnd();
-  if (FMaxLength > 0) ::SendMessageW(FHandle, EM_LIMITTEXT, WPARAM(FMaxLength), 0);
-  if (FSavedSelStart >= 0) {
-    ::SendMessageW(FHandle, EM_SETSEL, WPARAM(FSavedSelStart), LPARAM(FSavedSelStart + FSavedSelLength));
-    FSavedSelStart = -1;
-  }
+  TCustomMaskEdit::CreateWnd();
   BoundsChanged();
 }
 
-void TInplaceEdit::DestroyWnd() {
-  FSavedSelStart = GetSelStart();
-  FSavedSelLength = GetSelLength();
-  TWinControl::DestroyWnd();
-}
-
 void TInplaceEdit::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_GETDLGCODE) {
-    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (FGrid && FGrid->GetOptions().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
-    return;
+  switch (Message.Msg) {
+    case WM_GETDLGCODE:
+      Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+      if (FGrid && FGrid->GetOptions().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
+      return;
+    case WM_CHAR:
+    case WM_KEYDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: {
+      // The masked input rewrites the multi-line window with WM_SETTEXT,
+      // which the system does not report: a change it made is reported here.
+      if (!HandleAllocated()) break;
+      const UnicodeString before = TCustomEdit::GetTextValue();
+      const bool saved = FChangeSeen;
+      FChangeSeen = false;
+      TCustomMaskEdit::WndProc(Message);
+      if (!FChangeSeen && FHandle && !FSettingText && TCustomEdit::GetTextValue() != before) Change();
+      FChangeSeen = saved;
+      return;
+    }
   }
-  TWinControl::WndProc(Message);
+  TCustomMaskEdit::WndProc(Message);
 }
 
 void TInplaceEdit::CNCommand(TWMCommand& Message) {
-  if (Message.NotifyCode() == EN_CHANGE) {
-    if (!FSettingText) Change();
+  if (Message.NotifyCode() == EN_CHANGE && FSettingText) {
+    Message.Result = 0;
     return;
   }
-  TWinControl::CNCommand(Message);
+  TCustomMaskEdit::CNCommand(Message);
 }
 
 void TInplaceEdit::SetTextValue(const UnicodeString& v) {
   if (!HandleAllocated()) {
-    TWinControl::SetTextValue(v);
+    TCustomMaskEdit::SetTextValue(v);
     return;
   }
-  if (GetTextValue() == v) return;
+  const UnicodeString before = TCustomEdit::GetTextValue();
   // A multi-line EDIT does not report text set by WM_SETTEXT; report it
   // here, once, whatever the system does.
   FSettingText = true;
   try {
-    TWinControl::SetTextValue(v);
+    TCustomMaskEdit::SetTextValue(v);
   } catch (...) {
     FSettingText = false;
     throw;
   }
   FSettingText = false;
-  Change();
+  if (TCustomEdit::GetTextValue() != before) Change();
 }
 
 void TInplaceEdit::Change() {
-  if (OnChange) OnChange(this);
+  FChangeSeen = true;
+  TCustomMaskEdit::Change();
   if (FGrid && !FContentsUpdating) FGrid->UpdateText();
 }
 
 void TInplaceEdit::WMSetFocus(TWMSetFocus& Message) {
-  TWinControl::WMSetFocus(Message);
+  TCustomMaskEdit::WMSetFocus(Message);
   if (FGrid) FGrid->InvalidateCell(FGrid->GetCol(), FGrid->GetRow());
 }
 
 void TInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
-  TWinControl::WMKillFocus(Message);
+  TCustomMaskEdit::WMKillFocus(Message);
   // The text is already in the cell (every change is written); the cell
   // only loses its focused look when focus leaves grid and editor.
   if (FGrid && FGrid->HandleAllocated()) FGrid->InvalidateCell(FGrid->GetCol(), FGrid->GetRow());
@@ -227,7 +237,7 @@ void TInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
 
 bool TInplaceEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
   if (FGrid) return FGrid->DoMouseWheel(Shift, WheelDelta, MousePos);
-  return TWinControl::DoMouseWheel(Shift, WheelDelta, MousePos);
+  return TCustomMaskEdit::DoMouseWheel(Shift, WheelDelta, MousePos);
 }
 
 bool TInplaceEdit::CanModify() { return !FGrid || FGrid->CanEditModify(); }
@@ -270,7 +280,7 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       Key = 0;
       break;
   }
-  if (Key != 0) TWinControl::KeyDown(Key, Shift);
+  if (Key != 0) TCustomMaskEdit::KeyDown(Key, Shift);
 }
 
 void TInplaceEdit::KeyPress(wchar_t& Key) {
@@ -304,10 +314,10 @@ void TInplaceEdit::KeyPress(wchar_t& Key) {
       if ((Key == 8 || Key == 22 || Key == 24 || Key >= 32) && !CanModify()) Key = 0;
       break;
   }
-  if (Key != 0) TWinControl::KeyPress(Key);
+  if (Key != 0) TCustomMaskEdit::KeyPress(Key);
 }
 
-void TInplaceEdit::KeyUp(Word& Key, TShiftState Shift) { TWinControl::KeyUp(Key, Shift); }
+void TInplaceEdit::KeyUp(Word& Key, TShiftState Shift) { TCustomMaskEdit::KeyUp(Key, Shift); }
 
 void TInplaceEdit::UpdateContents() {
   if (!FGrid) return;
@@ -317,13 +327,14 @@ void TInplaceEdit::UpdateContents() {
   try {
     SetEditMask(FGrid->GetEditMask(c, r));
     SetTextValue(FGrid->GetEditText(c, r));
-    SetMaxLength(FGrid->GetEditLimit());
+    SetMaxLength(std::max(0, FGrid->GetEditLimit()));
   } catch (...) {
     FContentsUpdating = false;
     throw;
   }
   FContentsUpdating = false;
   FStartText = GetTextValue();
+  SetModified(false);
 }
 
 void TInplaceEdit::BoundsChanged() {
@@ -343,9 +354,7 @@ void TInplaceEdit::UpdateLoc(const TRect& Loc) {
   BoundsChanged();
 }
 
-bool TInplaceEdit::PosEqual(const TRect& Rect) {
-  return HandleAllocated() && GetBoundsRect() == Rect;
-}
+bool TInplaceEdit::PosEqual(const TRect& Rect) { return HandleAllocated() && GetBoundsRect() == Rect; }
 
 void TInplaceEdit::Move(const TRect& Loc) {
   UpdateLoc(Loc);
@@ -354,11 +363,11 @@ void TInplaceEdit::Move(const TRect& Loc) {
 
 void TInplaceEdit::SetFocus() {
   if (!HandleAllocated() || !IsWindowVisible(FHandle)) return;
-  TWinControl::SetFocus();
+  TCustomMaskEdit::SetFocus();
 }
 
 void TInplaceEdit::Invalidate() {
-  TWinControl::Invalidate();
+  TCustomMaskEdit::Invalidate();
   if (FGrid && FGrid->HandleAllocated() && HandleAllocated()) {
     RECT r;
     ::GetWindowRect(FHandle, &r);
@@ -377,54 +386,6 @@ void TInplaceEdit::Hide() {
 
 void TInplaceEdit::Deselect() {
   if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETSEL, 0x7FFFFFFF, LPARAM(-1));
-}
-
-Integer TInplaceEdit::GetSelStart() {
-  if (!HandleAllocated()) return 0;
-  DWORD s = 0, e = 0;
-  ::SendMessageW(FHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-  return Integer(s);
-}
-
-void TInplaceEdit::SetSelStart(Integer v) {
-  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETSEL, WPARAM(v), LPARAM(v));
-}
-
-Integer TInplaceEdit::GetSelLength() {
-  if (!HandleAllocated()) return 0;
-  DWORD s = 0, e = 0;
-  ::SendMessageW(FHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-  return Integer(e) - Integer(s);
-}
-
-void TInplaceEdit::SetSelLength(Integer v) {
-  if (!HandleAllocated()) return;
-  Integer s = GetSelStart();
-  ::SendMessageW(FHandle, EM_SETSEL, WPARAM(s), LPARAM(s + v));
-}
-
-UnicodeString TInplaceEdit::GetSelText() {
-  UnicodeString t = GetTextValue();
-  Integer s = std::clamp(GetSelStart(), 0, Integer(t.size()));
-  Integer l = std::clamp(GetSelLength(), 0, Integer(t.size()) - s);
-  return t.substr(size_t(s), size_t(l));
-}
-
-void TInplaceEdit::SelectAll() {
-  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETSEL, 0, LPARAM(-1));
-}
-
-void TInplaceEdit::SetMaxLength(Integer v) {
-  FMaxLength = v;
-  if (HandleAllocated()) ::SendMessageW(FHandle, EM_LIMITTEXT, WPARAM(std::max(0, v)), 0);
-}
-
-bool TInplaceEdit::GetModified() {
-  return HandleAllocated() && ::SendMessageW(FHandle, EM_GETMODIFY, 0, 0) != 0;
-}
-
-void TInplaceEdit::SetModified(bool v) {
-  if (HandleAllocated()) ::SendMessageW(FHandle, EM_SETMODIFY, v ? TRUE : FALSE, 0);
 }
 
 void TInplaceEdit::SetAlignment(TAlignment v) {

@@ -31,11 +31,10 @@
 #include <vector>
 
 #include "vcl/Controls.h"
+#include "vcl/Mask.h"
 
 class TCustomGrid;
 class TInplaceEdit;
-
-enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 enum TGridOption {
   goFixedVertLine,
@@ -104,9 +103,10 @@ using TSetEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer 
 
 // ---- TInplaceEdit -------------------------------------------------------
 
-// The grid's edit window: a borderless multi-line system EDIT (multi-line so
-// that the formatting rectangle can be set), a child of the grid, owned by it.
-class TInplaceEdit : public TWinControl {
+// The grid's edit window: a borderless multi-line masked edit (multi-line
+// so that the formatting rectangle can be set), a child of the grid, owned
+// by it, placed on the cell being edited.
+class TInplaceEdit : public TCustomMaskEdit {
  public:
   explicit TInplaceEdit(TComponent* AOwner);
   ~TInplaceEdit() override;
@@ -125,35 +125,18 @@ class TInplaceEdit : public TWinControl {
   void SetFocus() override;
   void Invalidate() override;
   bool Visible() const;
-  // Re-reads text, mask and length limit from the grid's current cell.
+  // Re-reads mask, text and length limit from the grid's current cell.
   virtual void UpdateContents();
   // After every move or size: the text's formatting rectangle.
   virtual void BoundsChanged();
 
-  // Edit members.
-  Integer GetSelStart();
-  void SetSelStart(Integer v);
-  Integer GetSelLength();
-  void SetSelLength(Integer v);
-  UnicodeString GetSelText();
-  void SelectAll();
-  Integer GetMaxLength() const { return FMaxLength; }
-  void SetMaxLength(Integer v);
-  // Kept for descendants and OnGetEditMask; the plain edit does not enforce it.
-  UnicodeString GetEditMask() const { return FEditMask; }
-  void SetEditMask(const UnicodeString& v) { FEditMask = v; }
-  bool GetModified();
-  void SetModified(bool v);
   TAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TAlignment v);
   bool GetWordWrap() const { return FWordWrap; }
   void SetWordWrap(bool v);
-  bool GetAutoSelect() const { return FAutoSelect; }
-  void SetAutoSelect(bool v) { FAutoSelect = v; }
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  void DestroyWnd() override;
   void WndProc(TMessage& Message) override;
   void CNCommand(TWMCommand& Message) override;
   void SetTextValue(const UnicodeString& v) override;
@@ -163,9 +146,8 @@ class TInplaceEdit : public TWinControl {
   void KeyPress(wchar_t& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
-  virtual void Change();
-
-  TNotifyEvent OnChange;
+  // Every change of the text goes to the grid's SetEditText.
+  void Change() override;
 
  protected:
   // The key goes to the grid's KeyDown; the editor drops it.
@@ -173,15 +155,11 @@ class TInplaceEdit : public TWinControl {
   bool CanModify();
 
   TCustomGrid* FGrid = nullptr;
-  Integer FMaxLength = 0;
-  UnicodeString FEditMask;
   TAlignment FAlignment = taLeftJustify;
   bool FWordWrap = false;
-  bool FAutoSelect = true;
   bool FContentsUpdating = false;
   bool FSettingText = false;
-  // Kept over a re-created window.
-  Integer FSavedSelStart = -1, FSavedSelLength = 0;
+  bool FChangeSeen = false;
   UnicodeString FStartText;  // the text when editing of the cell began (Esc)
   friend class TCustomGrid;
 };

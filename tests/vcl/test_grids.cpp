@@ -560,6 +560,34 @@ TEST(GridEditing, LengthLimitReadOnlyCellsAndEnterToOpen) {
   EXPECT_EQ(ed->GetText(), L"fixed");
 }
 
+TEST(GridEditing, TheCellsMaskShapesTheInputAndEveryMaskedChangeIsWritten) {
+  GridFixture f;
+  f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goEditing});
+  MessageBoxCapture boxes;
+  f.grid->OnGetEditMask = [](TObject*, Integer c, Integer, UnicodeString& v) {
+    if (c == 2) v = L"99/99;1;_";
+  };
+  f.Key(VK_RIGHT);
+  f.Char(L'1');
+  Pump();
+  TInplaceEdit* ed = f.grid->GetInplaceEditor();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(ed->GetEditMask(), L"99/99;1;_");
+  for (wchar_t ch : std::wstring(L"2x3")) SendMessageW(ed->GetHandle(), WM_CHAR, ch, 1);
+  EXPECT_EQ(ed->GetEditText(), L"12/3_");
+  EXPECT_EQ(f.grid->GetCells(2, 1), ed->GetText());
+  EXPECT_EQ(f.grid->GetCells(2, 1).substr(0, 4), L"12/3");
+
+  // The next cell has no mask: plain input again.
+  SendMessageW(ed->GetHandle(), WM_CHAR, L'\r', 1);
+  f.Key(VK_RIGHT);
+  f.Char(L'x');
+  Pump();
+  EXPECT_EQ(ed->GetEditMask(), L"");
+  EXPECT_EQ(f.grid->GetCells(3, 1), L"x");
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST(GridEditing, RecreatingTheEditorWindowKeepsTextAndEditing) {
   GridFixture f;
   f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goEditing});
