@@ -683,6 +683,31 @@ TEST(GridMouse, DraggingAFixedHeaderMovesTheColumn) {
   EXPECT_EQ(f.grid->log.back(), "ColumnMoved 1,3 w64");
 }
 
+TEST(GridMouse, SelectingPastTheBottomEdgeScrollsOnTheTimer) {
+  GridFixture f;
+  POINT saved;
+  GetCursorPos(&saved);
+  TPoint a = f.Centre(2, 2);
+  f.Down(a.X, a.Y);
+  ASSERT_EQ(f.grid->GetGridState(), gsSelecting);
+  POINT below{a.X, 200};
+  ClientToScreen(f.h, &below);
+  SetCursorPos(below.x, below.y);
+  EXPECT_TRUE(PumpUntil([&] { return f.grid->GetTopRow() >= 4; }));
+  f.Up(a.X, 149);
+  SetCursorPos(saved.x, saved.y);
+  EXPECT_EQ(f.grid->GetGridState(), gsNormal);
+  EXPECT_EQ(f.Cur(), (TGridCoord{2, 2}));
+  TGridRect sel = f.grid->GetSelection();
+  EXPECT_EQ(sel.Top, 2);
+  EXPECT_GE(sel.Bottom, 7);  // the anchor went down with the scrolling
+  const Integer top = f.grid->GetTopRow();
+  Pump();
+  Sleep(50);
+  Pump();
+  EXPECT_EQ(f.grid->GetTopRow(), top);  // the timer stopped with the button
+}
+
 TEST(GridMouse, WheelMovesTheCurrentRow) {
   GridFixture f;
   POINT p{50, 50};
