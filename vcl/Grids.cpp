@@ -162,6 +162,11 @@ void TInplaceEdit::CreateWnd() {
   BoundsChanged();
 }
 
+void TInplaceEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
+  BoundsChanged();
+}
+
 void TInplaceEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE:
@@ -348,10 +353,9 @@ bool TInplaceEdit::Visible() const { return FHandle && IsWindowVisible(FHandle);
 
 void TInplaceEdit::UpdateLoc(const TRect& Loc) {
   HandleNeeded();
-  SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
   if (!FVisible) SetVisible(true);
   ::SetWindowPos(FHandle, HWND_TOP, Loc.Left, Loc.Top, Loc.Width(), Loc.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
-  BoundsChanged();
+  SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
 }
 
 bool TInplaceEdit::PosEqual(const TRect& Rect) { return HandleAllocated() && GetBoundsRect() == Rect; }

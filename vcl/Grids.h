@@ -137,6 +137,7 @@ class TInplaceEdit : public TCustomMaskEdit {
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void WndProc(TMessage& Message) override;
   void CNCommand(TWMCommand& Message) override;
   void SetTextValue(const UnicodeString& v) override;
