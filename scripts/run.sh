@@ -11,7 +11,7 @@ headless=
 trap stop_all EXIT
 start_display
 start_wineserver "$BUILD64/wineprefix"
-cd "$ROOT/examples"
+cd "$BUILD64/examples"
 if [ -n "$headless" ]; then
   "$("$ROOT/tools/wine-prefix.sh" --wine)" "$EXE" "$@" &
   app=$!

@@ -71,3 +71,5 @@
 #undef GetFreeSpace
 #undef StrToInt
 #undef RegisterClipboardFormat
+#undef GetNextSibling
+#undef CreateDC

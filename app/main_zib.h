@@ -1,0 +1,173 @@
+// The parameter tool's work behind the main window: opening templates and
+// parameter sets, guarding edits of the parameter table, encoding the values,
+// the checksum, and saving sets. The window hands it the table, the checksum
+// field and the rest of itself through the interfaces of ParamTableIntf.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/ParamTableIntf.h"
+#include "app/ParamXml.h"
+
+class TParamTool {
+ public:
+  // Binds the table's events to the handlers below.
+  TParamTool(IParamTable& Table, ITypedEdit& EditCRC, IParamWindow& Window);
+  TParamTool(const TParamTool&) = delete;
+  TParamTool& operator=(const TParamTool&) = delete;
+  ~TParamTool();
+
+  // Menu commands and buttons.
+  void VorlageoeffnenClick();          // "Open XML template"
+  void ParametersatzoeffnenClick();    // "Open parameter set"
+  void Parametersatzspeichern1Click(); // "Save parameter set"
+  void Button_berechnenClick();        // "Generate CRC"
+  void ComboBox_FormatClick();         // DEC/HEX switch
+  void Hilfe1Click();                  // "Help"
+
+  // Table events.
+  void Tabelle1Click(TObject* Sender);
+  void Tabelle1KeyUp(TObject* Sender, Word& Key, uint32_t Shift);
+  void Tabelle1GetEditorType(TObject* Sender, int ACol, int ARow, TParamEditorKind& AEditor);
+  void Tabelle1CellValidate(TObject* Sender, int ACol, int ARow, UnicodeString& Value, bool& Valid);
+
+  // Lookups in the open template and set; empty text or 0 when not open.
+  UnicodeString Read_Vorlagenparameter(int Parameter, const UnicodeString& Wert) const;
+  UnicodeString Read_Eigeneparameter(int Parameter, const UnicodeString& Wert) const;
+  UnicodeString Read_Vorlagen_CRC(const UnicodeString& Parameter) const;
+  UnicodeString Read_Comment() const;
+  UnicodeString Get_ParaName(int Index) const;
+  UnicodeString Get_Datatype(const UnicodeString& Parameter) const;
+  int Get_Parametertype(const UnicodeString& Parameter) const;
+  bool Get_Endian() const;
+  int Parameterindex(int Index);
+  int Vorlagenindex(int Index) const;
+  bool Import(int Option);
+
+  // Encodes the parameter of table row rOrovozeri into Data from position
+  // Index on and returns the position after its bytes.
+  int write_Data(std::vector<uint8_t>& Data, int Index, int rOrovozeri) const;
+  // Encodes every row and returns the checksum after the byte-order rule.
+  // A value that does not convert raises EConvertError and changes nothing.
+  uint32_t ComputeChecksum(std::vector<uint8_t>& Data) const;
+  // The checksum as "Generate CRC" shows it.
+  static UnicodeString FormatChecksum(uint32_t Value, bool Hex);
+  // The text of a parameter set for the current table, as the save writes it.
+  // Two-state values that match neither limit are reported through the window.
+  UnicodeString BuildParameterSet(uint32_t Checksum, const UnicodeString& Description);
+
+  bool TemplateOpen() const { return FTemplate != nullptr; }
+  bool ParameterSetOpen() const { return FParameter != nullptr; }
+  UnicodeString TemplateFileName() const { return FTemplateFile; }
+  UnicodeString ParameterSetFileName() const { return FParameterFile; }
+
+  // Folder the file dialogs start in; the program's folder unless a caller sets it.
+  UnicodeString ProgramDir;
+  // Full path of the program, for the help file next to it.
+  UnicodeString ProgramPath;
+  // Opens the help viewer on a file; the HTML Help call unless replaced.
+  std::function<void(const UnicodeString& FileName)> OpenHelpFile;
+
+  // Shared state, as the window shows and saves it.
+  std::vector<uint8_t> Buf;  // encoded values of the last checksum run
+  uint32_t CRC32temp = 0;    // last checksum after the byte-order rule
+  int VORLAGEKNOTEN = 0;     // parameters of the open template
+  int PARAMETERKNOT = 0;     // parameters of the last opened set
+
+ private:
+  const TParamXmlElement* TemplateParams() const;
+  const TParamXmlElement* SetParams() const;
+  UnicodeString RowEnable(int r) const;
+  int RowTypeClass(int r) const;
+  void ShowTooltip(int r);
+  void StatusFiles(const UnicodeString& SetFile);
+  // Writes the file through a temporary file renamed into place.
+  static void WriteFileAtomically(const UnicodeString& FileName, const UnicodeString& Text);
+
+  IParamTable& FTable;
+  ITypedEdit& FEditCRC;
+  IParamWindow& FWindow;
+  std::unique_ptr<TParamXmlElement> FTemplate;
+  std::unique_ptr<TParamXmlElement> FParameter;
+  UnicodeString FTemplateFile;
+  UnicodeString FParameterFile;
+};
+
+// ---------------------------------------------------------------------------
+// The main window.
+
+#include "vcl/WinApi.h"
+
+class TParamGridWin;
+class TLabeledEdit;
+class TForm_Info_zib;
+
+class TForm_Main_zib : public IParamWindow {
+ public:
+  // Creates the window and its controls, then runs FormCreate. Hidden until Show.
+  TForm_Main_zib();
+  ~TForm_Main_zib() override;
+  TForm_Main_zib(const TForm_Main_zib&) = delete;
+  TForm_Main_zib& operator=(const TForm_Main_zib&) = delete;
+
+  void Show();  // shows the window and runs FormShow
+  void Close();
+  HWND Handle() const { return FHandle; }
+
+  // Window events and menu commands.
+  void FormCreate();
+  void FormShow();
+  void beenden1Click();
+  void anzeigen1Click();
+  void Hilfe1Click();
+
+  // IParamWindow
+  void ShowMsg(const UnicodeString& Text, TParamMsgKind Kind) override;
+  void ShowException(const Exception& E) override;
+  bool ExecuteOpenTemplate(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool ExecuteOpenParameterSet(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool ExecuteSave(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  bool InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) override;
+  void SetStatusText(const UnicodeString& Value) override;
+  void SetCaption(const UnicodeString& Value) override;
+  void SetTooltipText(const UnicodeString& Value) override;
+  void SetCommentText(const UnicodeString& Value) override;
+  UnicodeString GetFormatText() const override;
+
+  // Controls, as the window built them.
+  TParamGridWin* Tabelle1 = nullptr;
+  TLabeledEdit* Edit_CRC = nullptr;
+  HWND Label1 = nullptr, Edit_Tooltip = nullptr, Label3 = nullptr, Label_Comment = nullptr;
+  HWND ComboBox_Format = nullptr, Button_berechnen = nullptr, StatusBar = nullptr;
+  HMENU MainMenu1 = nullptr;
+  TParamTool* Tool = nullptr;
+
+  // The program file's internal name and version, read at creation.
+  UnicodeString FileName_zib, FileVers_zib;
+  int RegFehler = 0;
+
+  // Menu command identifiers.
+  enum {
+    cmVorlageoeffnen = 101, cmParametersatzoeffnen, cmParametersatzspeichern1, cmbeenden1, cmHilfe1, cmanzeigen1,
+    cmButton_berechnen = 201, cmComboBox_Format
+  };
+
+  // The start-up registry probe; replaceable so a failing registry can be shown.
+  static inline std::function<bool()> RegistryProbe;
+
+  // Closing the window ends the message loop; tests that host the window turn it off.
+  static inline bool QuitOnClose = true;
+
+  // The about box the Info menu shows; set by the program after creating it.
+  TForm_Info_zib* Form_Info_zib = nullptr;
+
+ private:
+  static LRESULT CALLBACK WndProcStatic(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+  void Command(int id, int code);
+  HWND FHandle = nullptr;
+  HFONT FFont = nullptr, FBoldFont = nullptr;
+};

@@ -1,0 +1,1540 @@
+// The mini-HTML renderer: layout, drawing, measuring and hit-testing of
+// marked-up texts, with pictures and form controls as inline objects.
+//
+// Each line is laid out in two passes: a measuring pass that decides how much
+// of the text fits, and a second pass over exactly that line text that draws
+// it (or, for hit-testing, measures it again at its final position).
+#include "render/RazHTMLE.h"
+
+#include <cmath>
+#include <vector>
+
+#include "render/RedOVIR.h"
+#include "vcl/Graphics.h"
+#include "vcl/ImgList.h"
+
+namespace RazHTMLE {
+
+namespace {
+
+// ---- Small helpers -----------------------------------------------------------
+
+UnicodeString AsciiUpper(UnicodeString s) {
+  for (auto& c : s)
+    if (c >= L'a' && c <= L'z') c = wchar_t(c - 32);
+  return s;
+}
+
+bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
+
+bool ReadWholeInt(const UnicodeString& s, int& v) {
+  size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == L'+' || s[i] == L'-')) neg = s[i++] == L'-';
+  if (i >= s.size()) return false;
+  long long r = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] < L'0' || s[i] > L'9') return false;
+    r = r * 10 + (s[i] - L'0');
+    if (r > 0x80000000LL) return false;
+  }
+  if (neg) r = -r;
+  if (r > 0x7FFFFFFFLL) return false;
+  v = int(r);
+  return true;
+}
+
+// "&nbsp;", "&lt;", "&gt;" and the names of the entity table (exactly as
+// written) become their characters. None of the characters is part of a
+// name, so one pass gives what replacing name after name would.
+UnicodeString DecodeRunEntities(const UnicodeString& run) {
+  static const TRazEntity basic[3] = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+  UnicodeString r;
+  r.reserve(run.size());
+  size_t i = 0;
+  while (i < run.size()) {
+    if (run[i] == L'&') {
+      bool done = false;
+      for (const auto& e : basic) {
+        const size_t n = wcslen(e.Name);
+        if (run.compare(i, n, e.Name) == 0) {
+          r += e.Char;
+          i += n;
+          done = true;
+          break;
+        }
+      }
+      if (!done) {
+        for (const auto& e : HTMLEntities) {
+          const size_t n = wcslen(e.Name);
+          if (run.compare(i, n, e.Name) == 0) {
+            r += e.Char;
+            i += n;
+            done = true;
+            break;
+          }
+        }
+      }
+      if (done) continue;
+    }
+    r += run[i++];
+  }
+  return r;
+}
+
+// Replaces every occurrence of from (any case of a to z) by to; true when it
+// replaced something.
+bool IReplaceAllFlag(UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
+  const UnicodeString us = AsciiUpper(s), uf = AsciiUpper(from);
+  size_t p = us.find(uf);
+  if (p == UnicodeString::npos) return false;
+  UnicodeString r;
+  size_t i = 0;
+  while (p != UnicodeString::npos) {
+    r.append(s, i, p - i);
+    r += to;
+    i = p + from.size();
+    p = us.find(uf, i);
+  }
+  r.append(s, i, UnicodeString::npos);
+  s = r;
+  return true;
+}
+
+COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)) & 0xFFFFFF; }
+
+int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+
+// Value of an attribute: the text between the first and the second delimiter
+// after the attribute name (searched without regard to case).
+UnicodeString AttrValue(const UnicodeString& tag, const UnicodeString& upTag, const wchar_t* name) {
+  const size_t p = upTag.find(name);
+  if (p == UnicodeString::npos) return UnicodeString();
+  const wchar_t d = RAZ_ATTR_DELIM;
+  const size_t d1 = tag.find(d, p);
+  if (d1 == UnicodeString::npos) return UnicodeString();
+  const size_t d2 = tag.find(d, d1 + 1);
+  if (d2 == UnicodeString::npos) return UnicodeString();
+  return tag.substr(d1 + 1, d2 - d1 - 1);
+}
+
+bool HasAttr(const UnicodeString& upTag, const wchar_t* name) { return upTag.find(name) != UnicodeString::npos; }
+
+// STYLE and SIZE: the text after the first "=" and one delimiter, to the end
+// of the tag.
+UnicodeString AttrTail(const UnicodeString& tag, const UnicodeString& upTag, const wchar_t* name) {
+  const size_t p = upTag.find(name);
+  if (p == UnicodeString::npos) return UnicodeString();
+  size_t e = tag.find(L'=', p);
+  if (e == UnicodeString::npos) return UnicodeString();
+  ++e;
+  if (e < tag.size()) ++e;  // one delimiter
+  UnicodeString v = tag.substr(Min(e, tag.size()));
+  if (!v.empty() && v.back() == L'>') v.pop_back();
+  return v;
+}
+
+// Value between double quotes after the attribute name, whatever the delimiter.
+UnicodeString QuotedValue(const UnicodeString& upTag, const wchar_t* name) {
+  const size_t p = upTag.find(name);
+  if (p == UnicodeString::npos) return UnicodeString();
+  const size_t d1 = upTag.find(L'"', p);
+  if (d1 == UnicodeString::npos) return UnicodeString();
+  const size_t d2 = upTag.find(L'"', d1 + 1);
+  if (d2 == UnicodeString::npos) return UnicodeString();
+  return upTag.substr(d1 + 1, d2 - d1 - 1);
+}
+
+TColor ColorValue(const UnicodeString& v) {
+  if (!v.empty() && v[0] == L'#') return Hex2Color(v);
+  return Text2Color(v);
+}
+
+// The visible characters of a run: "&&" shows one ampersand, a single "&"
+// marks the next character and does not show.
+UnicodeString VisibleText(const UnicodeString& run) {
+  if (run.find(L'&') == UnicodeString::npos) return run;
+  UnicodeString r;
+  for (size_t i = 0; i < run.size(); ++i) {
+    if (run[i] == L'&' && i + 1 < run.size()) {
+      r += run[++i];
+      continue;
+    }
+    r += run[i];
+  }
+  return r;
+}
+
+// ---- Rotation -----------------------------------------------------------------
+HFONT gRotPrevFont = nullptr;
+HFONT gRotFont = nullptr;
+
+// ---- Font state ---------------------------------------------------------------
+struct FontState {
+  LOGFONTW lf{};
+  TColor color = clBlack;
+};
+
+struct CachedFont {
+  LOGFONTW lf;
+  HFONT font;
+  int height;  // text height of "gh" on this call's device context
+};
+
+// Fonts live across calls (texts of a grid use a handful of fonts again and
+// again); the cache is bounded and only emptied between selections.
+struct SharedFont {
+  LOGFONTW lf;
+  HFONT font;
+};
+std::vector<SharedFont>& SharedFonts() {
+  static std::vector<SharedFont> fonts;
+  return fonts;
+}
+HFONT SharedFontFor(HDC dc, const LOGFONTW& lf) {
+  auto& fonts = SharedFonts();
+  for (auto& f : fonts)
+    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f.font;
+  if (fonts.size() >= 64) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    for (auto& f : fonts) DeleteObject(f.font);
+    fonts.clear();
+  }
+  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf)});
+  return fonts.back().font;
+}
+
+// The rendering state of one call.
+class Renderer {
+ public:
+  Renderer(HDC dc, const FontState& startFont, TColor brushColor, bool brushClear)
+      : dc_(dc), cur_(startFont), oldFont_(startFont), measFont_(startFont), drawFont_(startFont) {
+    blnkcolor_ = brushClear ? clNone : brushColor;
+    ppiX_ = GetDeviceCaps(dc, LOGPIXELSX);
+    ppiY_ = GetDeviceCaps(dc, LOGPIXELSY);
+    if (ppiX_ <= 0) ppiX_ = 96;
+    if (ppiY_ <= 0) ppiY_ = 96;
+  }
+  ~Renderer() = default;
+
+  bool Run();
+
+  // Inputs.
+  UnicodeString text;
+  TRect fr;
+  HIMAGELIST images = nullptr;
+  int XPos = 0, YPos = 0, FocusLink = -1, HoverLink = 0, ShadowOffset = 0;
+  bool CheckHotSpot = false, CheckHeight = false, Print = false, Selected = false, Blink = false,
+       HoverStyle = false, WordWrap = false, Down = false;
+  UnicodeString DownID;
+  double ResFactor = 1.0;
+  TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
+  THTMLPictureCache* ic = nullptr;
+  TPictureContainer* pc = nullptr;
+  HWND WinHandle = nullptr;
+  int BidiMode = 0;
+  UnicodeString incomingCID;
+
+  // Outputs.
+  UnicodeString AnchorVal, StripVal, FocusAnchor, AnchorHint, CID, CV, CT;
+  int XSize = 0, YSize = 0, HyperLinks = 0, MouseLink = -1;
+  TRect HoverRect, ControlRect;
+  bool anchorValSet = false;
+
+ private:
+  enum PassKind { pMeasure, pDraw, pHitTest };
+
+  // Fonts.
+  const CachedFont& Realize();
+  int GhHeight() { return Realize().height; }
+  void SetBold(bool on) { cur_.lf.lfWeight = on ? FW_BOLD : FW_NORMAL; }
+  void SetPointSize(int pt) { cur_.lf.lfHeight = -MulDiv(pt, ppiY_, 72); }
+
+  // Drawing helpers.
+  void FillBand(const TRect& r, TColor c);
+  void Line(int x1, int y1, int x2, int y2, COLORREF c);
+  int RunWidth(const UnicodeString& run, const TRect& r);
+  void DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk);
+
+  // The line routine; consumes one line from text_ and returns its source.
+  UnicodeString LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot);
+  void OpeningTag(const UnicodeString& tag, bool drawing);
+  void ClosingTag(const UnicodeString& tag, bool drawing);
+  void ImageTag(const UnicodeString& tag, bool drawing);
+  void ControlTag(const UnicodeString& tag, bool drawing);
+  void ListItem(bool drawing);
+  void SaveBrush(TColor& into) { into = brushClear_ ? clNone : brush_; }
+  void SetBrush(TColor c) {
+    if (c == clNone) {
+      brushClear_ = true;
+    } else {
+      brush_ = c;
+      brushClear_ = false;
+    }
+  }
+
+  HDC dc_;
+  int ppiX_ = 96, ppiY_ = 96;
+  std::vector<CachedFont> fonts_;
+  HFONT selected_ = nullptr;
+  FontState cur_, oldFont_, measFont_, drawFont_;
+  UINT dtFlags_ = 0;
+  TRect layout_;
+
+  // Brush and saved colours.
+  TColor brush_ = clNone;
+  bool brushClear_ = true;
+  TColor blnkcolor_ = clNone, bgcolor_ = clNone, paracolor_ = clNone;
+  TColor hoverBrushSaved_ = clNone, hoverFontSaved_ = clNone;
+  TColor hiFontSaved_ = clNone, hiBrushSaved_ = clNone;
+
+  // Flags.
+  bool sup_ = false, sub_ = false, shadow_ = false, hi_ = false, para_ = false, invisible_ = false,
+       error_ = false, anchor_ = false;
+  UnicodeString anchorHref_, anchorTitle_;
+
+  // Counters.
+  int listLevel_ = 0, olNumber_ = 1, imgCount_ = 0, imgUnderPoint_ = -1;
+  bool ordered_ = false;
+
+  // Line values.
+  int lineWidth_ = 0, lineHeight_ = 0, subDepth_ = 0, supHeight_ = 0, imgLift_ = 0;
+  int align_ = 0;  // 0 left, 1 right, 2 center
+  int indent_ = 0;
+  int floatLeft_ = 0, floatRight_ = 0, floatBottom_ = 0;
+  bool floatPara_ = false, floatParaStarted_ = false;
+  TPoint floatPt_;
+  int lineIndex_ = 0;
+
+  // Per line-routine values.
+  TRect r_;        // line rectangle of the pass
+  int penX_ = 0;
+  bool breakPending_ = false, objectBreak_ = false, liOnLine_ = false;
+  bool imgHot_ = false, textHot_ = false;
+  // The second pass of a line, drawing or hit-testing. Layout state that
+  // changes "while drawing" (list levels, the end of an aligned paragraph)
+  // changes in a hit-testing pass as well, so hit-tests agree with what is
+  // drawn.
+  bool second_ = false;
+
+  // Objects.
+  int objW_ = 0, objH_ = 0;
+
+  // Links.
+  bool focusOpen_ = false;
+  TRect focusRect_;
+  bool hoverArmed_ = false;
+  int hoverStartX_ = 0, hoverStartLine_ = 0;
+};
+
+const CachedFont& Renderer::Realize() {
+  for (auto& f : fonts_) {
+    if (memcmp(&f.lf, &cur_.lf, sizeof(LOGFONTW)) == 0) {
+      if (selected_ != f.font) {
+        SelectObject(dc_, f.font);
+        selected_ = f.font;
+      }
+      return f;
+    }
+  }
+  if (fonts_.size() >= 64 || SharedFonts().size() >= 64) {
+    // The shared cache is about to be emptied: forget what this call knows.
+    fonts_.clear();
+    selected_ = nullptr;
+  }
+  CachedFont cf;
+  cf.lf = cur_.lf;
+  cf.font = SharedFontFor(dc_, cur_.lf);
+  SelectObject(dc_, cf.font);
+  selected_ = cf.font;
+  SIZE sz{};
+  GetTextExtentPoint32W(dc_, L"gh", 2, &sz);
+  cf.height = sz.cy;
+  fonts_.push_back(cf);
+  return fonts_.back();
+}
+
+void Renderer::FillBand(const TRect& r, TColor c) {
+  if (c == clNone || r.Right <= r.Left || r.Bottom <= r.Top) return;
+  HBRUSH b = CreateSolidBrush(Rgb(c));
+  RECT rc = r;
+  FillRect(dc_, &rc, b);
+  DeleteObject(b);
+}
+
+void Renderer::Line(int x1, int y1, int x2, int y2, COLORREF c) {
+  HPEN p = CreatePen(PS_SOLID, 1, c);
+  HGDIOBJ old = SelectObject(dc_, p);
+  MoveToEx(dc_, x1, y1, nullptr);
+  LineTo(dc_, x2, y2);
+  SelectObject(dc_, old);
+  DeleteObject(p);
+}
+
+int Renderer::RunWidth(const UnicodeString& run, const TRect& r) {
+  Realize();
+  if (run.find_first_of(L"&\t") == UnicodeString::npos) {
+    // Without prefix characters and tabs a single line is as wide as its extent.
+    SIZE sz{};
+    GetTextExtentPoint32W(dc_, run.c_str(), int(run.size()), &sz);
+    return sz.cx;
+  }
+  RECT rc{r.Left, r.Top, r.Right, r.Bottom};
+  DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
+  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc,
+              (dtFlags_ & ~UINT(DT_END_ELLIPSIS)) | DT_CALCRECT, &dp);
+  return rc.right - rc.left;
+}
+
+void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk) {
+  Realize();
+  SetTextColor(dc_, color);
+  SetBkMode(dc_, opaque ? OPAQUE : TRANSPARENT);
+  if (opaque) SetBkColor(dc_, bk);
+  RECT rc = rr;
+  DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
+  // Turned text leaves its line rectangle; clipping to it would hide it.
+  const UINT flags = cur_.lf.lfEscapement ? (dtFlags_ | DT_NOCLIP) & ~UINT(DT_END_ELLIPSIS) : dtFlags_;
+  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc, flags, &dp);
+}
+
+void Renderer::ListItem(bool drawing) {
+  lineWidth_ += listLevel_ * 12;
+  penX_ += (listLevel_ - 1) * 12;
+  if (drawing && !invisible_) {
+    UnicodeString marker;
+    if (ordered_) marker = std::to_wstring(olNumber_) + L". ";
+    else marker = (listLevel_ % 2 == 1) ? UnicodeString(1, wchar_t(0xB7)) : UnicodeString(L"o");
+    // Markers are drawn in the Symbol font (its 0xB7 is a bullet); the name is
+    // put back afterwards.
+    FontState saved = cur_;
+    wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
+    cur_.lf.lfCharSet = SYMBOL_CHARSET;
+    Realize();
+    if (!ordered_ && marker[0] == 0xB7) {
+      // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
+      // keeps a symbol character map, U+2022 where it maps Unicode.
+      wchar_t probe = 0xF0B7;
+      WORD glyph = 0xFFFF;
+      GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+      if (glyph != 0xFFFF) {
+        marker[0] = wchar_t(0xF0B7);
+      } else {
+        // A Symbol font without the symbol map: a bullet of the text font.
+        marker[0] = wchar_t(0x2022);
+        cur_ = saved;
+        Realize();
+      }
+    }
+    RECT rc{penX_, r_.Top, r_.Right, r_.Bottom};
+    SetTextColor(dc_, Rgb(cur_.color));
+    SetBkMode(dc_, TRANSPARENT);
+    if (ordered_) {
+      // Numbers look the same in any font; draw them in the text font.
+      cur_ = saved;
+      Realize();
+    }
+    RECT calc = rc;
+    DrawTextW(dc_, marker.c_str(), int(marker.size()), &calc, DT_CALCRECT);
+    DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, 0);
+    cur_ = saved;
+    if (ordered_) {
+      ++olNumber_;
+      penX_ += (calc.right - calc.left) - 12;
+    }
+  }
+  penX_ += 12;
+}
+
+void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
+  const UnicodeString up = AsciiUpper(tag);
+  ++imgCount_;
+  const int picX = penX_, picY = r_.Top;
+  const int gh = GhHeight();
+  UnicodeString src = AttrValue(up, up, L"SRC");
+  if (HasAttr(up, L"ALT") && imgCount_ == imgUnderPoint_) src = AttrValue(up, up, L"ALT");
+  const int w = IStrToInt(AttrValue(up, up, L"WIDTH"));
+  const int h = IStrToInt(AttrValue(up, up, L"HEIGHT"));
+  const UnicodeString fl = QuotedValue(up, L"FLOAT");
+  objW_ = objH_ = 0;
+  int drawnW = 0, drawnH = 0;
+
+  const size_t idx = src.find(L"IDX:");
+  if (idx != UnicodeString::npos) {
+    const UnicodeString n = src.size() > 4 ? src.substr(4) : UnicodeString();
+    int index;
+    int cx = 0, cy = 0;
+    if (images && ReadWholeInt(n, index) && index >= 0 && index < ImageList_GetImageCount(images) &&
+        ImageList_GetIconSize(images, &cx, &cy)) {
+      objW_ = MulDiv(cx, ppiX_, 96);
+      objH_ = MulDiv(cy, ppiY_, 96);
+      drawnW = objW_;
+      drawnH = objH_;
+      if (drawing) {
+        if (!Print) {
+          ImageList_Draw(images, index, dc_, picX, picY, ILD_TRANSPARENT);
+        } else {
+          HDC mdc = CreateCompatibleDC(dc_);
+          HBITMAP bmp = CreateCompatibleBitmap(dc_, cx, cy);
+          HGDIOBJ old = SelectObject(mdc, bmp);
+          RECT all{0, 0, cx, cy};
+          FillRect(mdc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+          ImageList_Draw(images, index, mdc, 0, 0, ILD_TRANSPARENT);
+          SelectObject(mdc, old);
+          DeleteDC(mdc);
+          PrintBitmap(dc_, Bounds(picX, picY, RoundHalfEven(cx * ResFactor), RoundHalfEven(cy * ResFactor)), bmp);
+          DeleteObject(bmp);
+        }
+      }
+    }
+  } else if (src.find(L"SSYS:") != UnicodeString::npos || src.find(L"LSYS:") != UnicodeString::npos) {
+    const bool large = src.find(L"LSYS:") != UnicodeString::npos;
+    const TSize sz = SysImage(dc_, picX, picY, src.size() > 5 ? src.substr(5) : UnicodeString(), large,
+                              drawing, Print, ResFactor);
+    objW_ = MulDiv(sz.cx, ppiX_, 96);
+    objH_ = MulDiv(sz.cy, ppiY_, 96);
+    drawnW = objW_;
+    drawnH = objH_;
+  } else {
+    void* pic = nullptr;
+    if (src.find(L':') == UnicodeString::npos) {
+      if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, src);
+    } else if (src.find(L"://") != UnicodeString::npos) {
+      if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, src);
+    }
+    TRazPictureInfo info;
+    if (pic && PictureHooks.Info && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+      int dw, dh;
+      if (w > 0 && h > 0) {
+        dw = w;
+        dh = h;
+      } else if (w > 0) {
+        dw = w;
+        dh = RoundHalfEven(double(info.Height) * w / info.Width);
+      } else if (h > 0) {
+        dh = h;
+        dw = RoundHalfEven(double(info.Width) * h / info.Height);
+      } else {
+        dw = info.Width;
+        dh = info.Height;
+      }
+      if (drawing && PictureHooks.Draw) {
+        if (w > 0 || h > 0) {
+          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, dw, dh), true);
+        } else if (info.Animated) {
+          FillBand(Bounds(picX, picY, info.MaxWidth, info.MaxHeight), blnkcolor_);
+          PictureHooks.Draw(pic, dc_, Bounds(picX + info.FrameX, picY + info.FrameY, info.Width, info.Height),
+                            false);
+        } else {
+          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, info.Width, info.Height), false);
+        }
+      }
+      if (w > 0 || h > 0) {
+        objW_ = dw;
+        objH_ = dh;
+      } else {
+        const int bw = info.Animated ? info.MaxWidth : info.Width;
+        const int bh = info.Animated ? info.MaxHeight : info.Height;
+        objW_ = MulDiv(bw, ppiX_, 96);
+        objH_ = MulDiv(bh, ppiY_, 96);
+      }
+      drawnW = objW_;
+      drawnH = objH_;
+    }
+  }
+
+  // Hit-test.
+  const int ox = XPos - r_.Left;
+  if (anchor_ && ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_) {
+    imgHot_ = true;
+    AnchorVal = anchorHref_;
+    anchorValSet = true;
+    AnchorHint = anchorTitle_;
+    imgUnderPoint_ = imgCount_;
+  }
+
+  // Placement.
+  if (lineWidth_ + objW_ > r_.Width() && objW_ < r_.Width()) {
+    objectBreak_ = true;
+    return;
+  }
+  lineWidth_ += objW_ + 2;
+  penX_ += objW_ + 2;
+  lineHeight_ = Max(lineHeight_, objH_);
+
+  if (HasAttr(up, L"ALIGN")) {
+    const int free = Max(0, lineHeight_ - gh);
+    if (up.find(L"\"TOP") != UnicodeString::npos) imgLift_ = free;
+    else if (up.find(L"\"MIDDLE") != UnicodeString::npos) imgLift_ = free / 2;
+  }
+  if (HasAttr(up, L"WRAP")) {
+    lineHeight_ = gh;
+    imgLift_ = 0;
+  }
+  if (fl == L"LEFT" || fl == L"RIGHT") {
+    imgLift_ = Max(0, lineHeight_ - gh);
+    if (fl == L"LEFT") floatLeft_ = drawnW + 2;
+    else floatRight_ = drawnW + 2;
+    floatBottom_ = drawnH;
+    if (drawing) lineHeight_ = gh;
+    if (fl == L"RIGHT") lineWidth_ = layout_.Right;
+  }
+}
+
+void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
+  UnicodeString type, id, value, width, height, prop, maxlen;
+  const size_t p = AsciiUpper(tag).find(L"<CONTROL");
+  ParseControl(p == UnicodeString::npos ? tag : tag.substr(p + 8), type, id, value, width, height, prop, maxlen);
+  int ctrlHeight = 25;
+  int hv;
+  if (ReadWholeInt(height, hv)) ctrlHeight = hv;
+  int W;
+  // A control without a valid WIDTH is ignored.
+  if (!ReadWholeInt(width, W)) return;
+  const int gh = GhHeight();
+  objW_ = W;
+  objH_ = gh + 10;
+  const bool small = type == L"CHECK" || type == L"RADIO";
+  lineHeight_ = small ? 16 : 23;
+  if (ctrlHeight > 25) lineHeight_ = ctrlHeight - 2;
+
+  const int L = penX_, B = r_.Bottom, H = lineHeight_;
+  const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
+  const int checkSize = RoundHalfEven(16 * ResFactor);
+  if (drawing) {
+    const bool themed = IsWinXP && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive();
+    const COLORREF frame = themed ? RGB(127, 157, 185) : RGB(128, 128, 128);
+    auto box = [&]() {
+      HPEN pen = CreatePen(PS_SOLID, 1, frame);
+      HGDIOBJ op = SelectObject(dc_, pen);
+      HGDIOBJ ob = SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+      Rectangle(dc_, L, B - H + 4, L + W, B + 2);
+      SelectObject(dc_, ob);
+      SelectObject(dc_, op);
+      DeleteObject(pen);
+    };
+    auto text = [&](const UnicodeString& t, RECT rc, UINT fmt) {
+      Realize();
+      SetBkMode(dc_, TRANSPARENT);
+      SetTextColor(dc_, Rgb(cur_.color));
+      DrawTextW(dc_, t.c_str(), int(t.size()), &rc, fmt);
+    };
+    auto themedPart = [&](const wchar_t* cls, int part, int state, RECT rc) -> bool {
+      if (!themed) return false;
+      HTHEME h = RedOVIR::OpenThemeData(WinHandle, cls);
+      if (!h) return false;
+      RedOVIR::DrawThemeBackground(h, dc_, part, state, &rc, nullptr);
+      RedOVIR::CloseThemeData(h);
+      return true;
+    };
+    if (type == L"EDIT" || type == L"PASSWORD" || type == L"MASK") {
+      box();
+      text(type == L"PASSWORD" ? ConvertToPassword(value) : value, RECT{L + 2, B - H + 4, L + W, B},
+           DT_SINGLELINE | DT_VCENTER);
+    } else if (type == L"COMBO") {
+      box();
+      text(value, RECT{L + 4, B - H + 4, L + W - 18, B}, DT_SINGLELINE | DT_VCENTER);
+      RECT br{L + W - 18, B - H + 5, L + W - 1, B + 1};
+      if (!themedPart(L"combobox", 1, hotTest ? 2 : 1, br))
+        DrawFrameControl(dc_, &br, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
+    } else if (type == L"CHECK") {
+      const bool ticked = AsciiUpper(value) == L"TRUE";
+      RECT gr{L + 2, B - (checkSize - 1), L + checkSize - 1, B};
+      if (!themedPart(L"button", 3, ticked ? 5 : 1, gr))
+        DrawFrameControl(dc_, &gr, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
+    } else if (type == L"RADIO") {
+      const bool ticked = AsciiUpper(value) == L"TRUE";
+      RECT gr{L + 2, B - 14, L + 14, B};
+      if (!themedPart(L"button", 2, ticked ? 5 : 1, gr))
+        DrawFrameControl(dc_, &gr, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
+    } else if (type == L"BUTTON") {
+      objH_ = 24;
+      const bool hot = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
+      const bool pressed = Down && DownID == id;
+      RECT br{L + 2, B - ctrlHeight, L + W - 2, B};
+      if (!themedPart(L"button", 1, pressed ? 3 : (hot ? 2 : 1), br))
+        DrawFrameControl(dc_, &br, DFC_BUTTON, DFCS_BUTTONPUSH | (hot && pressed ? DFCS_PUSHED : 0));
+      text(value, RECT{br.left + 2, br.top + 2, br.right - 2, br.bottom - 2},
+           DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    }
+  }
+  if (type == L"BUTTON" || type == L"COMBO") {
+    objH_ = 25;
+  } else if (small) {
+    objW_ = checkSize;
+    objH_ = 16;
+  }
+
+  const int ox = XPos - r_.Left;
+  const bool inside = ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
+  if (inside || (CheckHotSpot && !incomingCID.empty() && incomingCID == id)) {
+    imgHot_ = true;
+    AnchorVal = L"ctrl";
+    anchorValSet = true;
+    ControlRect = TRect(r_.Left + lineWidth_, r_.Top, r_.Left + lineWidth_ + objW_, r_.Top + objH_);
+    CV = value;
+    CID = id;
+    CT = type;
+  }
+
+  if (lineWidth_ + objW_ > r_.Width() && objW_ < r_.Width()) {
+    objectBreak_ = true;
+    return;
+  }
+  lineWidth_ += objW_;
+  penX_ += objW_;
+  lineHeight_ = Max(lineHeight_, objH_);
+}
+
+void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
+  const UnicodeString up = AsciiUpper(tag);
+  const wchar_t c1 = up.size() > 1 ? up[1] : 0;
+  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
+  switch (c1) {
+    case L'A': {
+      if (HyperLinks == FocusLink && drawing) {
+        focusOpen_ = true;
+        focusRect_ = TRect(penX_, r_.Top, penX_, r_.Bottom);
+      }
+      ++HyperLinks;
+      const bool styled = !HoverStyle || HyperLinks == HoverLink;
+      if (drawing && styled) {
+        cur_.lf.lfUnderline = TRUE;
+        if (HoverColor != clNone) {
+          SaveBrush(hoverBrushSaved_);
+          SetBrush(HoverColor);
+        }
+        if (HoverFontColor != clNone) {
+          hoverFontSaved_ = cur_.color;
+          cur_.color = HoverFontColor;
+        }
+      }
+      const bool hovered = HoverStyle && HyperLinks == HoverLink && HoverFontColor != clNone;
+      if (!Selected && !hovered) cur_.color = URLColor;
+      if (HasAttr(up, L"HREF")) {
+        anchor_ = true;
+        anchorHref_ = AttrValue(tag, up, L"HREF");
+      }
+      anchorTitle_ = AttrValue(tag, up, L"TITLE");
+      hoverStartX_ = penX_;
+      hoverStartLine_ = lineIndex_;
+      break;
+    }
+    case L'B':
+      if (c2 == L'R') {
+        breakPending_ = true;
+        StripVal += L"\r";
+      } else if (c2 == L'L') {
+        if (!Blink) cur_.color = blnkcolor_ == clNone ? cur_.color : blnkcolor_;
+      } else if (c2 == L'O') {
+        if (!drawing) break;
+        const UnicodeString bg = AttrValue(up, up, L"BACKGROUND");
+        if (!bg.empty() && PictureHooks.Info && PictureHooks.Draw) {
+          void* pic = nullptr;
+          if (bg.find(L':') == UnicodeString::npos) {
+            if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, bg);
+          } else if (bg.find(L"://") != UnicodeString::npos) {
+            if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, bg);
+          }
+          TRazPictureInfo info;
+          if (pic && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+            const int saved = SaveDC(dc_);
+            IntersectClipRect(dc_, layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
+            for (int y = layout_.Top; y < layout_.Bottom; y += info.Height)
+              for (int x = layout_.Left; x < layout_.Right; x += info.Width)
+                PictureHooks.Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
+            RestoreDC(dc_, saved);
+            selected_ = nullptr;
+          }
+        }
+        if (HasAttr(up, L"BGCOLOR")) {
+          const UnicodeString v = AttrValue(up, up, L"BGCOLOR");
+          TColor c = clNone;
+          bool any = false;
+          if (v.find(L"CL") != UnicodeString::npos) c = Text2Color(v), any = true;
+          if (v.find(L"#") != UnicodeString::npos) c = Hex2Color(v.substr(v.find(L'#'))), any = true;
+          if (any) {
+            SetBrush(c);
+            bgcolor_ = c;
+            FillBand(layout_, c);
+          }
+        }
+      } else {
+        SetBold(true);
+      }
+      break;
+    case L'C':
+      ControlTag(tag, drawing);
+      break;
+    case L'E':
+      if (drawing) error_ = true;
+      break;
+    case L'F': {
+      if (HasAttr(up, L"FACE")) {
+        const UnicodeString face = AttrValue(up, up, L"FACE");
+        wcsncpy(cur_.lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+        cur_.lf.lfFaceName[LF_FACESIZE - 1] = 0;
+      }
+      if (HasAttr(up, L" COLOR") && !Selected) cur_.color = ColorValue(AttrValue(up, up, L" COLOR"));
+      if (HasAttr(up, L"BGCOLOR") && drawing && !Selected) {
+        SaveBrush(bgcolor_);
+        SetBrush(ColorValue(AttrValue(up, up, L"BGCOLOR")));
+      }
+      if (HasAttr(up, L"STYLE")) {
+        const UnicodeString st = AttrTail(up, up, L"STYLE");
+        if (StartsWith(st, L"FONT-SIZE:")) {
+          const size_t pt = st.find(L"PT");
+          if (pt != UnicodeString::npos && pt >= 10) {
+            UnicodeString num = st.substr(10, pt - 10);
+            while (!num.empty() && num.front() == L' ') num.erase(0, 1);
+            while (!num.empty() && num.back() == L' ') num.pop_back();
+            int v;
+            if (ReadWholeInt(num, v) && v > 0 && v < 1000) SetPointSize(v);
+          }
+        }
+      } else if (HasAttr(up, L"SIZE")) {
+        const int v = IStrToInt(AttrTail(up, up, L"SIZE"));
+        static const int sizes[] = {8, 10, 12, 14, 16};
+        if (v >= 1 && v <= 5) SetPointSize(sizes[v - 1]);
+        else if (v > 0 && v < 1000) SetPointSize(v);
+      }
+      break;
+    }
+    case L'H':
+      if (c2 == L'I') {
+        if (!drawing) break;
+        hi_ = true;
+        hiFontSaved_ = cur_.color;
+        SaveBrush(hiBrushSaved_);
+        SetBrush(HTMLHighlightColor);
+        cur_.color = HTMLHighlightTextColor;
+      } else if (c2 == L'R') {
+        breakPending_ = true;
+        if (drawing) {
+          const int y = r_.Bottom + 1;
+          Line(r_.Left, y, r_.Right, y, RGB(0, 0, 0));
+        }
+      }
+      break;
+    case L'I':
+      if (c2 == L'N') {
+        int n;
+        if (ReadWholeInt(AttrValue(tag, up, L"X"), n) && lineWidth_ < n) {
+          lineWidth_ = n;
+          penX_ = layout_.Left + n;
+        }
+      } else if (c2 == L'M') {
+        ImageTag(tag, drawing);
+      } else {
+        cur_.lf.lfItalic = TRUE;
+      }
+      break;
+    case L'L':
+      if (c2 == L'I') {
+        if (liOnLine_) {
+          objectBreak_ = true;  // the tag stays for the next line
+          breakPending_ = true;
+          break;
+        }
+        liOnLine_ = true;
+        ListItem(drawing);
+      }
+      break;
+    case L'O':
+      if (c2 == L'L' && second_) {
+        ++listLevel_;
+        if (lineWidth_ > 0) breakPending_ = true;
+        ordered_ = true;
+        olNumber_ = 1;
+      }
+      break;
+    case L'P': {
+      if (HasAttr(up, L"ALIGN")) {
+        const UnicodeString a = AttrValue(up, up, L"ALIGN");
+        if (a.find(L"RIGHT") != UnicodeString::npos) align_ = 1;
+        if (a.find(L"LEFT") != UnicodeString::npos) align_ = 0;
+        if (a.find(L"CENTER") != UnicodeString::npos) align_ = 2;
+      }
+      if (HasAttr(up, L"INDENT")) indent_ = IStrToInt(AttrValue(up, up, L"INDENT"));
+      if (HasAttr(up, L"FLOAT")) {
+        floatPt_ = TPoint(r_.Left, r_.Top);
+        const UnicodeString f = QuotedValue(up, L"FLOAT");
+        if (f == L"LEFT" || f == L"RIGHT") {
+          floatPara_ = true;
+          floatParaStarted_ = true;
+        }
+      }
+      if (HasAttr(up, L"BGCOLOR")) {
+        const UnicodeString v = AttrValue(up, up, L"BGCOLOR");
+        const TColor c = v.empty() ? clNone : ColorValue(v);
+        if (drawing) {
+          para_ = true;
+          SaveBrush(paracolor_);
+          SetBrush(c);
+          FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Bottom), c);
+        }
+      }
+      break;
+    }
+    case L'R':
+      if (c2 == L'>' || c2 == L' ') {
+        // The text turns with the font: every font this call selects from now
+        // on carries the escapement, until </R> or the end of the call.
+        int n;
+        if (ReadWholeInt(AttrValue(tag, up, L"A"), n) && n > -100000 && n < 100000) {
+          cur_.lf.lfEscapement = n * 10;
+          cur_.lf.lfOrientation = n * 10;
+        }
+      }
+      break;
+    case L'S':
+      if (c2 == L'P') {
+        const UnicodeString st = AttrTail(up, up, L"STYLE");
+        if (StartsWith(st, L"BACKGROUND-COLOR:")) {
+          UnicodeString v = st.substr(17);
+          while (!v.empty() && v.front() == L' ') v.erase(0, 1);
+          if (!v.empty() && v[0] == L'#') {
+            SaveBrush(bgcolor_);
+            SetBrush(Hex2Color(v));
+          }
+        }
+      } else if (c2 == L'H') {
+        shadow_ = true;
+      } else if (c2 == L'U') {
+        if (up == L"<SUB>") sub_ = true;
+        else if (up == L"<SUP>") sup_ = true;
+      } else {
+        cur_.lf.lfStrikeOut = TRUE;
+      }
+      break;
+    case L'U':
+      if (c2 == L'L') {
+        if (second_) {
+          ++listLevel_;
+          ordered_ = false;
+          if (lineWidth_ > 0) breakPending_ = true;
+        }
+      } else {
+        cur_.lf.lfUnderline = TRUE;
+      }
+      break;
+    case L'Z':
+      invisible_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
+  const UnicodeString up = AsciiUpper(tag);
+  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
+  const wchar_t c3 = up.size() > 3 ? up[3] : 0;
+  switch (c2) {
+    case L'A': {
+      const bool styled = !HoverStyle || HyperLinks == HoverLink;
+      if (drawing && styled) {
+        cur_.lf.lfUnderline = FALSE;
+        if (HoverColor != clNone) SetBrush(hoverBrushSaved_);
+        if (HoverFontColor != clNone) cur_.color = hoverFontSaved_;
+      }
+      if (!Selected) cur_.color = oldFont_.color;
+      anchor_ = false;
+      if (hoverArmed_) {
+        const int left = hoverStartLine_ == lineIndex_ ? hoverStartX_ : r_.Left;
+        HoverRect = TRect(left, r_.Top, r_.Left + lineWidth_, r_.Bottom);
+        MouseLink = HyperLinks;
+        hoverArmed_ = false;
+      }
+      if (HyperLinks - 1 == FocusLink && focusOpen_) {
+        focusRect_.Right = penX_;
+        focusRect_.Bottom = r_.Bottom - imgLift_;
+        focusRect_.Top = focusRect_.Bottom - GhHeight();
+        focusRect_.Left -= 1;
+        focusRect_.Right += 1;
+        focusRect_.Top -= 1;
+        focusRect_.Bottom += 1;
+        if (drawing) {
+          RECT fr = focusRect_;
+          SetTextColor(dc_, RGB(0, 0, 0));
+          SetBkColor(dc_, RGB(255, 255, 255));
+          DrawFocusRect(dc_, &fr);
+        }
+        focusOpen_ = false;
+      }
+      break;
+    }
+    case L'B':
+      if (c3 == L'>') cur_.lf.lfWeight = FW_NORMAL;
+      else cur_.color = oldFont_.color;
+      break;
+    case L'E':
+      if (drawing) error_ = false;
+      break;
+    case L'F':
+      wcsncpy(cur_.lf.lfFaceName, oldFont_.lf.lfFaceName, LF_FACESIZE);
+      cur_.lf.lfHeight = oldFont_.lf.lfHeight;
+      if (drawing && !Selected) {
+        cur_.color = oldFont_.color;
+        SetBrush(bgcolor_);
+      }
+      break;
+    case L'H':
+      if (drawing && hi_) {
+        cur_.color = hiFontSaved_;
+        SetBrush(hiBrushSaved_);
+        hi_ = false;
+      }
+      break;
+    case L'I':
+      cur_.lf.lfItalic = FALSE;
+      break;
+    case L'L':
+      breakPending_ = true;
+      break;
+    case L'O':
+      if (listLevel_ > 0) {
+        --listLevel_;
+        if (second_) ordered_ = false;
+      }
+      break;
+    case L'P':
+      breakPending_ = true;
+      para_ = false;
+      if (second_) align_ = 0;
+      if (drawing) SetBrush(paracolor_);
+      break;
+    case L'R':
+      cur_.lf.lfEscapement = oldFont_.lf.lfEscapement;
+      cur_.lf.lfOrientation = oldFont_.lf.lfOrientation;
+      break;
+    case L'S':
+      if (c3 == L'P') {
+        SetBrush(bgcolor_);
+        brushClear_ = true;
+      } else if (c3 == L'U') {
+        sub_ = sup_ = false;
+      } else if (c3 == L'H') {
+        shadow_ = false;
+      } else {
+        cur_.lf.lfStrikeOut = FALSE;
+      }
+      break;
+    case L'U':
+      if (c3 == L'L' && listLevel_ > 0) --listLevel_;
+      else cur_.lf.lfUnderline = FALSE;
+      break;
+    case L'Z':
+      invisible_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot) {
+  const bool drawing = pass == pDraw;
+  const bool measuring = !drawing;
+  second_ = pass != pMeasure;
+  r_ = lineRect;
+  r_.Bottom -= subDepth_;
+  penX_ = r_.Left;
+  lineWidth_ = 0;
+  breakPending_ = false;
+  liOnLine_ = false;
+  imgHot_ = false;
+  textHot_ = false;
+  int trailingBlank = 0;
+  UnicodeString lineText;
+
+  if (para_ && drawing && !brushClear_)
+    FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Top + lineHeight_), brush_);
+
+  size_t guard = 0;
+  while (!src.empty() && !breakPending_ && ++guard < 100000) {
+    objectBreak_ = false;
+    // 1. The next run.
+    size_t end;
+    if (src[0] == L'<') {
+      end = 0;
+    } else {
+      const size_t lt = src.find(L'<');
+      end = lt == UnicodeString::npos ? src.size() : lt;
+      if (WordWrap) {
+        const size_t bl = src.find(L' ');
+        if (bl != UnicodeString::npos && bl + 1 < end + 1 && bl < end) end = bl + 1;
+      }
+    }
+    const UnicodeString raw = src.substr(0, end);
+    if (!raw.empty()) {
+      // 2. Entities.
+      const UnicodeString run = raw.find(L'&') == UnicodeString::npos ? raw : DecodeRunEntities(raw);
+      if (invisible_) {
+        lineText += raw;
+        src.erase(0, end);
+        continue;
+      }
+      // 3. Line height and plain text.
+      const int th = GhHeight();
+      lineHeight_ = Max(lineHeight_, th);
+      if (sub_) subDepth_ = Max(subDepth_, th / 4);
+      if (sup_) supHeight_ = Max(supHeight_, th / 4);
+      StripVal += VisibleText(run);
+
+      int w = 0;
+      if (drawing) {
+        // 4. Draw the run.
+        TRect rr(penX_, r_.Top, r_.Right, r_.Bottom);
+        if (sup_) rr.Bottom -= supHeight_;
+        if (sub_) rr.Bottom += subDepth_;
+        rr.Bottom -= imgLift_;
+        const bool opaque = !brushClear_;
+        const COLORREF bk = opaque ? Rgb(brush_) : 0;
+        if (shadow_) {
+          TRect sr = rr;
+          sr.Left += ShadowOffset;
+          sr.Right += ShadowOffset;
+          sr.Top += ShadowOffset;
+          sr.Bottom += ShadowOffset;
+          DrawRun(run, sr, Rgb(ShadowColor), false, 0);
+        }
+        DrawRun(run, rr, Rgb(cur_.color), opaque, bk);
+        w = RunWidth(run, rr);
+        if (anchor_ && HyperLinks - 1 == FocusLink) FocusAnchor = anchorHref_;
+        if (error_) {
+          const int right = Min<int>(penX_ + w, r_.Right);
+          int x = penX_ & ~1;
+          const int base = r_.Bottom - 1;
+          bool up = (x % 4) == 0;
+          POINT pts[2048];
+          int n = 0;
+          for (; x <= right && n < 2048; x += 2, up = !up) pts[n++] = POINT{x, base + (up ? 2 : 0)};
+          if (n > 1) {
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+            HGDIOBJ op = SelectObject(dc_, pen);
+            Polyline(dc_, pts, n);
+            SelectObject(dc_, op);
+            DeleteObject(pen);
+          }
+        }
+        penX_ += w;
+      } else {
+        // 5. Measure the run and hit-test it.
+        w = RunWidth(run, r_);
+        const int before = lineWidth_;
+        lineWidth_ += w;
+        const int ox = XPos - r_.Left;
+        if (anchor_ && ox >= before && ox <= lineWidth_) {
+          textHot_ = true;
+          if (YPos > r_.Top) {
+            AnchorVal = anchorHref_;
+            anchorValSet = true;
+            AnchorHint = anchorTitle_;
+            hoverArmed_ = true;
+          }
+        }
+        penX_ += w;
+      }
+      // 6. Fit.
+      const bool fits = drawing || lineWidth_ < r_.Width() || w >= r_.Width() ||
+                        (!lineText.empty() && lineText.back() != L' ');
+      if (fits || !WordWrap) {
+        lineText += raw;
+        src.erase(0, end);
+        trailingBlank = (!run.empty() && run.back() == L' ') ? RunWidth(L" ", r_) : 0;
+        if (!fits && !WordWrap && measuring) {
+          // The run is cut with an ellipsis; nothing after it is laid out.
+          src.clear();
+          break;
+        }
+      } else {
+        lineWidth_ -= w;
+        penX_ -= w;
+        breakPending_ = true;
+        break;
+      }
+    }
+    // 7. A tag.
+    if (src.empty() || src[0] != L'<') continue;
+    if (src.size() <= 2) {
+      src.clear();
+      break;
+    }
+    const size_t gt = src.find(L'>');
+    if (gt == UnicodeString::npos) {
+      src.clear();
+      break;
+    }
+    const UnicodeString tag = src.substr(0, gt + 1);
+    if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, drawing);
+    else OpeningTag(tag, drawing);
+    if (objectBreak_) {
+      breakPending_ = true;
+      break;
+    }
+    lineText += tag;
+    src.erase(0, gt + 1);
+  }
+
+  lineWidth_ -= trailingBlank;
+  XSize = Max(XSize, lineWidth_);
+  if (drawing && focusOpen_) {
+    RECT fr{focusRect_.Left - 1, r_.Top, penX_ + 1, r_.Top + lineHeight_};
+    SetTextColor(dc_, RGB(0, 0, 0));
+    SetBkColor(dc_, RGB(255, 255, 255));
+    DrawFocusRect(dc_, &fr);
+    focusRect_.Left = lineRect.Left;
+  }
+  hot = imgHot_ || textHot_;
+  return lineText;
+}
+
+bool Renderer::Run() {
+  // Preparation.
+  dtFlags_ = DrawTextBidimodeFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, BidiMode);
+  if (!WordWrap) dtFlags_ |= DT_END_ELLIPSIS;
+  if (ResFactor < 1.0) ResFactor = 1.0;
+  SetBkMode(dc_, TRANSPARENT);
+  layout_ = fr;
+  layout_.Left += 1;
+
+  UnicodeString s = text;
+  if (s.find(L'&') != UnicodeString::npos) {
+    static const struct {
+      const wchar_t *from, *to;
+    } amp[] = {{L"&amp;", L"&&"},      {L"&quot;", L"\""},     {L"&sect;", L"\x00A7"},
+               {L"&permil;", L"\x2030"}, {L"&reg;", L"\x00AE"}, {L"&copy;", L"\x00A9"},
+               {L"&para;", L"\x00B6"},   {L"&trade;", L"\x2122"}, {L"&euro;", L"\x20AC"}};
+    // Until a full sweep replaces nothing ("&amp;amp;" needs two).
+    bool any = true;
+    while (any) {
+      any = false;
+      for (const auto& a : amp)
+        if (IReplaceAllFlag(s, a.from, a.to)) any = true;
+    }
+  }
+  s = DBTagStrip(s);
+  s = CRLFStrip(s, RAZ_KEEP_LINEBREAKS);
+
+  bool result = false;
+  TRect lineRect(layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
+  size_t lines = 0;
+  while (!s.empty() && ++lines < 1000000) {
+    // 1. Per-line reset.
+    supHeight_ = subDepth_ = imgLift_ = 0;
+    sup_ = sub_ = hi_ = false;
+    cur_ = measFont_;
+    lineHeight_ = GhHeight();
+    const int gh = lineHeight_;
+    const int imgAtStart = imgCount_;
+    const int linksAtStart = HyperLinks, levelAtStart = listLevel_;
+    const bool orderedAtStart = ordered_;
+    const int olAtStart = olNumber_;
+    const bool anchorAtStart = anchor_;
+    const UnicodeString hrefAtStart = anchorHref_, titleAtStart = anchorTitle_;
+    floatParaStarted_ = false;
+
+    // 2. Measuring pass.
+    const size_t before = s.size();
+    bool hot = false;
+    UnicodeString lineText = LineRoutine(s, lineRect, pMeasure, hot);
+    if (lineText.empty() && s.size() == before && !s.empty()) s.erase(0, 1);  // never stall
+
+    // 3. Restore the anchor state; keep the measuring font.
+    anchor_ = anchorAtStart;
+    anchorHref_ = hrefAtStart;
+    anchorTitle_ = titleAtStart;
+    measFont_ = cur_;
+
+    // 4. Placement.
+    TRect dr = lineRect;
+    if (align_ == 1) {
+      if (dr.Right - lineWidth_ > dr.Left) dr.Left = dr.Right - lineWidth_;
+    } else if (align_ == 2) {
+      const int free = dr.Right - dr.Left - lineWidth_;
+      if (free > 0) dr.Left += free / 2;
+    }
+    dr.Left += indent_;
+    dr.Bottom = dr.Top + lineHeight_ + subDepth_ + supHeight_;
+
+    // 5. Second pass.
+    if (!CheckHeight) {
+      cur_ = drawFont_;
+      HyperLinks = linksAtStart;
+      listLevel_ = levelAtStart;
+      ordered_ = orderedAtStart;
+      olNumber_ = olAtStart;
+      imgCount_ = imgAtStart;
+      UnicodeString lt = lineText;
+      bool hot2 = false;
+      LineRoutine(lt, dr, CheckHotSpot ? pHitTest : pDraw, hot2);
+      if (hot2) {
+        if (imgHot_) result = true;
+        else if (textHot_ && YPos > dr.Bottom - gh && YPos < dr.Bottom) result = true;
+      }
+      lineRect.Left = layout_.Left + floatLeft_;
+      lineRect.Right = layout_.Right - floatRight_;
+      if (layout_.Top + floatBottom_ < dr.Top) {
+        floatLeft_ = floatRight_ = floatBottom_ = 0;
+        lineRect.Left = layout_.Left;
+        lineRect.Right = layout_.Right;
+      }
+      drawFont_ = cur_;
+    } else {
+      // Measuring alone narrows and frees the lines beside a floating
+      // picture as drawing does, so both give the same height.
+      lineRect.Left = layout_.Left + floatLeft_;
+      lineRect.Right = layout_.Right - floatRight_;
+      if (layout_.Top + floatBottom_ < dr.Top) {
+        floatLeft_ = floatRight_ = floatBottom_ = 0;
+        lineRect.Left = layout_.Left;
+        lineRect.Right = layout_.Right;
+      }
+    }
+
+    // 6. Vertical advance, by the line height the last pass left (a
+    // floating picture's line is only as high as its text).
+    const int lineH = lineHeight_ + subDepth_ + supHeight_;
+    if (floatParaStarted_ && floatPara_) {
+      lineRect.Left = floatPt_.X;
+      lineRect.Top = floatPt_.Y;
+      floatPara_ = false;
+    } else {
+      lineRect.Top += lineH;
+      YSize += lineH;
+    }
+    ++lineIndex_;
+
+    // 7. Text below the layout area is not laid out.
+    if (!CheckHeight && lineRect.Top + gh > layout_.Bottom) break;
+  }
+
+  cur_ = oldFont_;
+  if (YSize == 0) YSize = GhHeight();
+  return result;
+}
+
+FontState FontFromDC(HDC dc) {
+  FontState f;
+  HGDIOBJ h = GetCurrentObject(dc, OBJ_FONT);
+  if (!h || !GetObjectW(h, sizeof(LOGFONTW), &f.lf)) GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &f.lf);
+  f.color = TColor(GetTextColor(dc));
+  return f;
+}
+
+bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, const UnicodeString& s,
+          const TRect& fr, HIMAGELIST FImages, int XPos, int YPos, int FocusLink, int HoverLink,
+          int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected, bool Blink,
+          bool HoverStyle, bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
+          TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
+          UnicodeString& AnchorVal, UnicodeString& StripVal, UnicodeString& FocusAnchor,
+          UnicodeString& AnchorHint, int& XSize, int& YSize, int& HyperLinks, int& MouseLink,
+          TRect& HoverRect, TRect& ControlRect, UnicodeString& CID, UnicodeString& CV, UnicodeString& CT,
+          THTMLPictureCache* ic, TPictureContainer* pc, HWND WinHandle, int BidiMode) {
+  XSize = YSize = HyperLinks = 0;
+  MouseLink = -1;
+  ControlRect = TRect();
+  StripVal.clear();
+  FocusAnchor.clear();
+  AnchorHint.clear();
+  CV.clear();
+  CT.clear();
+  const UnicodeString incoming = CheckHotSpot ? CID : UnicodeString();
+  if (!CheckHotSpot) CID.clear();
+  if (!dc) return false;
+
+  // The renderer changes only these settings of the device context (it
+  // restores whatever pens and brushes it selects itself).
+  const HGDIOBJ savedFont = GetCurrentObject(dc, OBJ_FONT);
+  const COLORREF savedText = GetTextColor(dc), savedBk = GetBkColor(dc);
+  const int savedMode = GetBkMode(dc);
+  bool result = false;
+  {
+    Renderer r(dc, font, brushColor, brushClear);
+    r.text = s;
+    r.fr = fr;
+    r.images = FImages;
+    r.XPos = XPos;
+    r.YPos = YPos;
+    r.FocusLink = FocusLink;
+    r.HoverLink = HoverLink;
+    r.ShadowOffset = ShadowOffset;
+    r.CheckHotSpot = CheckHotSpot;
+    r.CheckHeight = CheckHeight;
+    r.Print = Print;
+    r.Selected = Selected;
+    r.Blink = Blink;
+    r.HoverStyle = HoverStyle;
+    r.WordWrap = WordWrap;
+    r.Down = Down;
+    r.DownID = DownID;
+    r.ResFactor = ResFactor;
+    r.URLColor = URLColor;
+    r.HoverColor = HoverColor;
+    r.HoverFontColor = HoverFontColor;
+    r.ShadowColor = ShadowColor;
+    r.ic = ic;
+    r.pc = pc;
+    r.WinHandle = WinHandle;
+    r.BidiMode = BidiMode;
+    r.incomingCID = incoming;
+    r.CID = CID;
+    r.HoverRect = HoverRect;
+    result = r.Run();
+    // A rotation left open by the text ends with the call: the font goes back.
+    SelectObject(dc, savedFont);
+    SetTextColor(dc, savedText);
+    SetBkColor(dc, savedBk);
+    SetBkMode(dc, savedMode);
+    if (r.anchorValSet) AnchorVal = r.AnchorVal;
+    if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = r.AnchorHint;
+    StripVal = r.StripVal;
+    FocusAnchor = r.FocusAnchor;
+    CID = r.CID;
+    CV = r.CV;
+    CT = r.CT;
+    XSize = r.XSize;
+    YSize = r.YSize;
+    HyperLinks = r.HyperLinks;
+    MouseLink = r.MouseLink;
+    HoverRect = r.HoverRect;
+    ControlRect = r.ControlRect;
+  }
+  return result;
+}
+
+}  // namespace
+
+void StartRotated(HDC Canvas, int Angle) {
+  if (!Canvas) return;
+  if (gRotFont) EndRotated(Canvas);
+  LOGFONTW lf{};
+  GetObjectW(GetCurrentObject(Canvas, OBJ_FONT), sizeof(lf), &lf);
+  lf.lfEscapement = Angle * 10;
+  lf.lfOrientation = Angle * 10;
+  gRotFont = CreateFontIndirectW(&lf);
+  gRotPrevFont = HFONT(SelectObject(Canvas, gRotFont));
+}
+
+void EndRotated(HDC Canvas) {
+  if (!gRotFont) return;
+  if (Canvas && gRotPrevFont) SelectObject(Canvas, gRotPrevFont);
+  DeleteObject(gRotFont);
+  gRotFont = nullptr;
+  gRotPrevFont = nullptr;
+}
+
+bool HTMLDrawEx(HDC Canvas, const UnicodeString& s, const TRect& fr, HIMAGELIST FImages, int XPos, int YPos,
+                int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print,
+                bool Selected, bool Blink, bool HoverStyle, bool WordWrap, bool Down,
+                const UnicodeString& DownID, double ResFactor, TColor URLColor, TColor HoverColor,
+                TColor HoverFontColor, TColor ShadowColor, UnicodeString& AnchorVal, UnicodeString& StripVal,
+                UnicodeString& FocusAnchor, UnicodeString& AnchorHint, int& XSize, int& YSize,
+                int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect, UnicodeString& CID,
+                UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic, TPictureContainer* pc,
+                HWND WinHandle, int BidiMode) {
+  FontState font = Canvas ? FontFromDC(Canvas) : FontState();
+  TColor brush = clNone;
+  bool clear = true;
+  if (Canvas) {
+    LOGBRUSH lb{};
+    if (GetObjectW(GetCurrentObject(Canvas, OBJ_BRUSH), sizeof(lb), &lb) && lb.lbStyle != BS_NULL) {
+      brush = TColor(lb.lbColor);
+      clear = false;
+    }
+  }
+  return Core(Canvas, font, brush, clear, s, fr, FImages, XPos, YPos, FocusLink, HoverLink, ShadowOffset,
+              CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle, WordWrap, Down, DownID, ResFactor,
+              URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor, AnchorHint,
+              XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID, CV, CT, ic, pc, WinHandle,
+              BidiMode);
+}
+
+bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCustomImageList* FImages, int XPos,
+                int YPos, int FocusLink, int HoverLink, int ShadowOffset, bool CheckHotSpot, bool CheckHeight,
+                bool Print, bool Selected, bool Blink, bool HoverStyle, bool WordWrap, bool Down,
+                const UnicodeString& DownID, double ResFactor, TColor URLColor, TColor HoverColor,
+                TColor HoverFontColor, TColor ShadowColor, UnicodeString& AnchorVal, UnicodeString& StripVal,
+                UnicodeString& FocusAnchor, UnicodeString& AnchorHint, int& XSize, int& YSize,
+                int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect, UnicodeString& CID,
+                UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic, TPictureContainer* pc,
+                HWND WinHandle, TBiDiMode BidiMode) {
+  if (!Canvas) return false;
+  HDC dc = Canvas->GetHandle();
+  FontState font;
+  GetObjectW(Canvas->GetFont()->GetHandle(), sizeof(LOGFONTW), &font.lf);
+  font.color = Canvas->GetFont()->GetColor();
+  TBrush* b = Canvas->GetBrush();
+  const bool clear = b->GetStyle() == bsClear || b->GetColor() == clNone;
+  return Core(dc, font, b->GetColor(), clear, s, fr, FImages ? FImages->GetHandle() : nullptr, XPos, YPos,
+              FocusLink, HoverLink, ShadowOffset, CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle,
+              WordWrap, Down, DownID, ResFactor, URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal,
+              StripVal, FocusAnchor, AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID,
+              CV, CT, ic, pc, WinHandle, int(BidiMode));
+}
+
+TSize SysImage(HDC Canvas, int x, int y, const UnicodeString& APath, bool large, bool draw, bool print,
+               double resfactor) {
+  TSize result;
+  if (APath.empty()) return result;
+  int index = 0;
+  SHFILEINFOW fi{};
+  const UINT sizeFlag = large ? SHGFI_LARGEICON : SHGFI_SMALLICON;
+  HIMAGELIST il = nullptr;
+  if (ReadWholeInt(APath, index)) {
+    il = HIMAGELIST(SHGetFileInfoW(L"C:\\", 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | sizeFlag));
+  } else {
+    const DWORD attrs = GetFileAttributesW(APath.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES) {
+      il = HIMAGELIST(SHGetFileInfoW(APath.c_str(), 0, &fi, sizeof(fi), SHGFI_SYSICONINDEX | sizeFlag));
+    } else {
+      il = HIMAGELIST(SHGetFileInfoW(APath.c_str(), FILE_ATTRIBUTE_NORMAL, &fi, sizeof(fi),
+                                     SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES | sizeFlag));
+    }
+    index = fi.iIcon;
+  }
+  if (!il) return result;
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(il, &cx, &cy);
+  result.cx = cx;
+  result.cy = cy;
+  if (draw && Canvas) {
+    if (!print) {
+      ImageList_Draw(il, index, Canvas, x, y, ILD_TRANSPARENT);
+    } else {
+      HDC mdc = CreateCompatibleDC(Canvas);
+      HBITMAP bmp = CreateCompatibleBitmap(Canvas, cx, cy);
+      HGDIOBJ old = SelectObject(mdc, bmp);
+      RECT all{0, 0, cx, cy};
+      FillRect(mdc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+      ImageList_Draw(il, index, mdc, 0, 0, ILD_TRANSPARENT);
+      SelectObject(mdc, old);
+      DeleteDC(mdc);
+      PrintBitmap(Canvas, Bounds(x, y, RoundHalfEven(cx * resfactor), RoundHalfEven(cy * resfactor)), bmp);
+      DeleteObject(bmp);
+    }
+  }
+  return result;
+}
+
+void PrintBitmap(HDC Canvas, const TRect& DestRect, HBITMAP Bitmap) {
+  if (!Canvas || !Bitmap) return;
+  BITMAP bm{};
+  if (!GetObjectW(Bitmap, sizeof(bm), &bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0) return;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = bm.bmWidth;
+  bi.bmiHeader.biHeight = bm.bmHeight;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  std::vector<uint32_t> bits(size_t(bm.bmWidth) * size_t(bm.bmHeight));
+  HDC screen = GetDC(nullptr);
+  const int got = GetDIBits(screen, Bitmap, 0, UINT(bm.bmHeight), bits.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (!got) return;
+  StretchDIBits(Canvas, DestRect.Left, DestRect.Top, DestRect.Width(), DestRect.Height(), 0, 0, bm.bmWidth,
+                bm.bmHeight, bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+}
+
+}  // namespace RazHTMLE

@@ -1,0 +1,489 @@
+// The program's main window end to end: real windows and messages under the
+// test display, with the message boxes, file dialogs and the input box
+// answered through their hooks.
+#include <deque>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "app/AppDialogs.h"
+#include "app/AppRtl.h"
+#include "app/Crc32.h"
+#include "app/LabeledEdit.h"
+#include "app/ParamGridWin.h"
+#include "app/info_zib.h"
+#include "app/main_zib.h"
+#include "common/TestUtil.h"
+#include "vcl/Classes.h"
+
+namespace {
+
+struct Box {
+  UnicodeString Text, Caption;
+  UINT Flags;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  std::vector<Box> boxes;
+  std::deque<std::optional<UnicodeString>> files;
+  std::deque<std::optional<UnicodeString>> inputs;
+  std::vector<AppDialogs::TFileDialogRequest> requests;
+  UnicodeString dir = TestUtil::TempDir();
+  std::unique_ptr<TForm_Main_zib> form;
+
+  void SetUp() override {
+    AppDialogs::MessageBoxHook = [this](HWND, const UnicodeString& t, const UnicodeString& c, UINT f) {
+      boxes.push_back({t, c, f});
+      return IDOK;
+    };
+    AppDialogs::FileDialogHook = [this](HWND, const AppDialogs::TFileDialogRequest& r, UnicodeString& name) {
+      requests.push_back(r);
+      if (files.empty() || !files.front()) {
+        if (!files.empty()) files.pop_front();
+        return false;
+      }
+      name = *files.front();
+      files.pop_front();
+      return true;
+    };
+    AppDialogs::InputBoxHook = [this](HWND, const UnicodeString&, const UnicodeString&, UnicodeString& v) {
+      if (inputs.empty() || !inputs.front()) {
+        if (!inputs.empty()) inputs.pop_front();
+        return false;
+      }
+      v = *inputs.front();
+      inputs.pop_front();
+      return true;
+    };
+    TForm_Main_zib::QuitOnClose = false;
+    form = std::make_unique<TForm_Main_zib>();
+    form->Show();
+    TestUtil::PumpMessages();
+  }
+  void TearDown() override {
+    form.reset();
+    TestUtil::PumpMessages();
+    AppDialogs::MessageBoxHook = nullptr;
+    AppDialogs::FileDialogHook = nullptr;
+    AppDialogs::InputBoxHook = nullptr;
+    TForm_Main_zib::QuitOnClose = true;
+  }
+
+  TParamGridWin& grid() { return *form->Tabelle1; }
+  void Menu(int id) {
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    TestUtil::PumpMessages();
+  }
+  UnicodeString Write(const UnicodeString& name, const std::string& utf8) {
+    TestUtil::WriteFile(dir + L"\\" + name, utf8);
+    return dir + L"\\" + name;
+  }
+  UnicodeString Example(const wchar_t* name) {
+    // The examples folder of the source tree, reached through the drive that maps "/".
+    std::string src = __FILE__;
+    src = src.substr(0, src.rfind("/tests/")) + "/examples/";
+    std::wstring w = L"Z:" + Utf8ToWide(src) + name;
+    for (auto& ch : w)
+      if (ch == L'/') ch = L'\\';
+    return w;
+  }
+  void OpenTemplate(const UnicodeString& path) {
+    files.push_back(path);
+    Menu(TForm_Main_zib::cmVorlageoeffnen);
+  }
+  UnicodeString Status() {
+    wchar_t buf[512] = {};
+    SendMessageW(form->StatusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buf));
+    return buf;
+  }
+  UnicodeString Caption() { return WindowText(form->Handle()); }
+  void Click(int c, int r) {
+    const TRect rc = grid().CellRect(c, r);
+    const LPARAM p = MAKELPARAM(rc.Left + 5, rc.Top + 5);
+    SendMessageW(grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, p);
+    SendMessageW(grid().Handle(), WM_LBUTTONUP, 0, p);
+    TestUtil::PumpMessages();
+  }
+  void Key(HWND h, WPARAM vk) {
+    SendMessageW(h, WM_KEYDOWN, vk, 0);
+    SendMessageW(h, WM_KEYUP, vk, 0);
+    TestUtil::PumpMessages();
+  }
+  // Types a value into a cell through the inplace editor and presses Enter.
+  void TypeInto(int r, const wchar_t* text) {
+    Click(1, r);
+    Key(grid().Handle(), VK_F2);
+    HWND ed = grid().EditorHandle();
+    ASSERT_NE(ed, nullptr);
+    SetWindowTextW(ed, text);
+    Key(ed, VK_RETURN);
+  }
+  void Generate() {
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(TForm_Main_zib::cmButton_berechnen, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(form->Button_berechnen));
+    TestUtil::PumpMessages();
+  }
+  void SelectFormat(int index) {
+    SendMessageW(form->ComboBox_Format, CB_SETCURSEL, index, 0);
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(TForm_Main_zib::cmComboBox_Format, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(form->ComboBox_Format));
+    TestUtil::PumpMessages();
+  }
+  std::vector<UnicodeString> BoxTexts() {
+    std::vector<UnicodeString> r;
+    for (auto& b : boxes) r.push_back(b.Text);
+    return r;
+  }
+};
+
+TEST_F(MainWindowTest, StartsEmptyWithTheDesignedControls) {
+  EXPECT_EQ(Caption(), L"QVK_rOrovozeri");
+  EXPECT_EQ(Status(), L"Open XML template!");
+  EXPECT_EQ(grid().GetRowCount(), 2);
+  EXPECT_EQ(grid().GetCells(0, 0), L"Feature");
+  EXPECT_EQ(grid().GetCells(1, 0), L"Value");
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"");
+  EXPECT_TRUE(form->Edit_CRC->GetReadOnly());
+  EXPECT_EQ(form->Edit_CRC->GetLabelCaption(), L"F_dOro_CRC");
+  EXPECT_EQ(WindowText(form->ComboBox_Format), L"DEC");
+  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"-");
+  EXPECT_EQ(WindowText(form->Label_Comment), L"-");
+  EXPECT_EQ(form->Tool->CRC32temp, 0u);
+  EXPECT_EQ(form->RegFehler, 0);
+  EXPECT_TRUE(boxes.empty());
+  RECT rc{};
+  GetClientRect(form->Handle(), &rc);
+  EXPECT_EQ(rc.right, 489);
+  EXPECT_EQ(rc.bottom, 395);
+  const UnicodeString exe = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"QVK_rOrovozeri.exe";
+  if (AppRtl::FileExists(exe)) {
+    EXPECT_EQ(form->FileName_zib, L"QVK_rOrovozeri");
+    EXPECT_EQ(form->FileVers_zib, L"2.0.0.3");
+  }
+}
+
+TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  ASSERT_TRUE(boxes.empty()) << WideToUtf8(boxes[0].Text);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].Filter, L"rOrovozeri-Template (.xml)|*.xml;");
+  EXPECT_EQ(requests[0].InitialDir, AppRtl::ExtractFilePath(AppRtl::ProgramPath()));
+  EXPECT_EQ(Caption(), L"QVK_rOrovozeri  <PumpController PC-200> Release 3.1");
+  EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: ");
+  EXPECT_EQ(grid().GetRowCount(), 13);
+  EXPECT_EQ(grid().GetCells(0, 1), L"Bus address");
+  EXPECT_EQ(grid().GetCells(1, 1), L"5");
+  EXPECT_EQ(grid().GetCells(1, 12), L"Disabled");
+  EXPECT_EQ(grid().GetColorsTo(0, 3), ParamColors::clSilver);
+  EXPECT_EQ(grid().GetColorsTo(1, 3), ParamColors::clWhite);
+  EXPECT_EQ(grid().GetRow(), 1);
+  EXPECT_EQ(grid().GetCol(), 1);
+}
+
+TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  // Clicking a caption selects the value cell and shows the tooltip.
+  Click(0, 4);
+  EXPECT_EQ(grid().GetCol(), 1);
+  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"Time from standstill to full speed");
+
+  struct Case {
+    int row;
+    const wchar_t* text;
+    bool accepted;
+    const wchar_t *title, *message;
+  };
+  const Case cases[] = {
+      {4, L"20000", false, L"Input error", L"Value is not in valid range. Min: 100 Max: 10000"},
+      {4, L"fast", false, L"Entry error", L"Only integer are allowed"},
+      {4, L"10000", true, L"", L""},
+      {5, L"7", false, L"Error", L"Is not allowed to change the value"},
+      {7, L"1.5x", false, L"Entry Error", L"Only integer are allowed"},
+      {10, L"Roof", true, L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    const UnicodeString before = grid().GetCells(1, c.row);
+    grid().SetInvalidEntryTitle(L"");
+    grid().SetInvalidEntryText(L"");
+    TypeInto(c.row, c.text);
+    if (c.accepted) {
+      EXPECT_EQ(grid().GetCells(1, c.row), c.text);
+      EXPECT_FALSE(grid().BalloonVisible());
+      EXPECT_EQ(grid().EditorHandle(), nullptr);
+    } else {
+      EXPECT_EQ(grid().GetCells(1, c.row), before);
+      EXPECT_TRUE(grid().BalloonVisible());
+      EXPECT_TRUE(IsWindowVisible(grid().BalloonHandle()));
+      EXPECT_EQ(grid().GetInvalidEntryTitle(), c.title);
+      EXPECT_EQ(grid().GetInvalidEntryText(), c.message);
+      // The editor is open again on the refused cell.
+      ASSERT_NE(grid().EditorHandle(), nullptr);
+      EXPECT_EQ(WindowText(grid().EditorHandle()), before);
+      EXPECT_EQ(grid().GetRow(), c.row);
+      Key(grid().EditorHandle(), VK_ESCAPE);
+    }
+  }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TwoStateRowsEditThroughTheLimitList) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  Click(1, 11);
+  Key(grid().Handle(), VK_F2);
+  ASSERT_TRUE(grid().EditorIsList());
+  HWND list = grid().EditorHandle();
+  ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 2);
+  wchar_t a[32] = {}, b[32] = {};
+  SendMessageW(list, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(a));
+  SendMessageW(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(b));
+  EXPECT_STREQ(a, L"On");
+  EXPECT_STREQ(b, L"Off");
+  EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);  // the current value is picked
+  SendMessageW(list, CB_SETCURSEL, 1, 0);
+  Key(list, VK_RETURN);
+  if (grid().EditorHandle()) Key(grid().EditorHandle(), VK_RETURN);
+  EXPECT_EQ(grid().GetCells(1, 11), L"Off");
+
+  // A locked two-state row is not editable after a click.
+  Click(1, 12);
+  EXPECT_FALSE(grid().GetEditing());
+  Key(grid().Handle(), VK_F2);
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+}
+
+TEST_F(MainWindowTest, TabMovesDownTheValueColumn) {
+  OpenTemplate(Example(L"sensor-node.xml"));
+  Click(0, 2);
+  Key(grid().Handle(), VK_TAB);
+  EXPECT_EQ(grid().GetRow(), 3);
+  EXPECT_EQ(grid().GetCol(), 1);
+  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"Channel 11 to 26");
+  Click(1, 5);
+  Key(grid().Handle(), VK_TAB);
+  EXPECT_EQ(grid().GetRow(), 5);
+}
+
+TEST_F(MainWindowTest, GenerateShowsTheChecksumInDecimalAndHex) {
+  const std::string abc =
+      "<T><CRC><DEVICE>D</DEVICE><VERSION>1</VERSION><ENDIAN>BigEndian</ENDIAN><DEFAULT>1</DEFAULT></CRC><PARAMETER>"
+      "<A><CAPTION>a</CAPTION><DEFAULT>97</DEFAULT><TYPE>UBYTE</TYPE><ENABLE>Yes</ENABLE></A>"
+      "<B><CAPTION>b</CAPTION><DEFAULT>98</DEFAULT><TYPE>UBYTE</TYPE><ENABLE>Yes</ENABLE></B>"
+      "<C><CAPTION>c</CAPTION><DEFAULT>99</DEFAULT><TYPE>UBYTE</TYPE><ENABLE>Yes</ENABLE></C></PARAMETER></T>";
+  std::string little = abc;
+  little.replace(little.find("BigEndian"), 9, "LittleEndian");
+
+  // Without a template the button asks for one.
+  Generate();
+  EXPECT_EQ(BoxTexts(), std::vector<UnicodeString>{L"Please first open the template!"});
+  EXPECT_EQ(boxes[0].Caption, L"Informationen");
+  boxes.clear();
+
+  OpenTemplate(Write(L"abc.xml", abc));
+  Generate();
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"3403398717");
+  SelectFormat(1);  // switching recomputes what is shown
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"0xCADBBE3D");
+  OpenTemplate(Write(L"abc-le.xml", little));
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"");  // opening clears it
+  SelectFormat(1);
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"");  // nothing shown, nothing computed
+  Generate();
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"0x3DBEDBCA");
+
+  // A validated numeric edit clears the shown checksum.
+  TypeInto(1, L"96");
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"");
+
+  OpenTemplate(Write(L"none.xml", "<T><CRC><DEFAULT>1</DEFAULT></CRC><PARAMETER/></T>"));
+  SelectFormat(0);
+  Generate();
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"4294967295");
+  SelectFormat(1);
+  EXPECT_EQ(form->Edit_CRC->GetText(), L"0xFFFFFFFF");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
+  const UnicodeString tpl = Example(L"pump-controller.xml");
+  OpenTemplate(tpl);
+  TypeInto(1, L"17");
+  TypeInto(6, L"3000");
+  TypeInto(10, L"Roof tank");
+  Click(1, 11);
+  Key(grid().Handle(), VK_F2);
+  SendMessageW(grid().EditorHandle(), CB_SETCURSEL, 1, 0);
+  Key(grid().EditorHandle(), VK_RETURN);
+  if (grid().EditorHandle()) Key(grid().EditorHandle(), VK_RETURN);
+  std::vector<UnicodeString> values;
+  for (int r = 1; r < grid().GetRowCount(); ++r) values.push_back(grid().GetCells(1, r));
+  ASSERT_EQ(values[10], L"Off");
+
+  inputs.push_back(UnicodeString(L"Roof tank setup"));
+  files.push_back(dir + L"\\roof.txt");
+  Menu(TForm_Main_zib::cmParametersatzspeichern1);
+  ASSERT_TRUE(boxes.empty()) << WideToUtf8(boxes[0].Text);
+  EXPECT_EQ(requests.back().Filter, L"rOrovozeri (.xml)|*.xml");
+  EXPECT_TRUE(requests.back().Save);
+  const std::string saved = TestUtil::ReadFile(dir + L"\\roof.xml");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
+  EXPECT_EQ(WindowText(form->Label_Comment), L"Roof tank setup");
+  // The checksum in the file is the one "Generate CRC" shows for these values.
+  Generate();
+  EXPECT_NE(saved.find("<VALUE>" + WideToUtf8(form->Edit_CRC->GetText()) + "</VALUE>"), std::string::npos);
+
+  // Back to the defaults, then the set restores every value.
+  OpenTemplate(Write(L"other.xml", "<T><CRC><DEFAULT>1</DEFAULT></CRC><PARAMETER/></T>"));
+  OpenTemplate(tpl);
+  EXPECT_EQ(grid().GetCells(1, 1), L"5");
+  files.push_back(dir + L"\\roof.xml");
+  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  EXPECT_TRUE(boxes.empty());
+  std::vector<UnicodeString> reopened;
+  for (int r = 1; r < grid().GetRowCount(); ++r) reopened.push_back(grid().GetCells(1, r));
+  EXPECT_EQ(reopened, values);
+  EXPECT_EQ(grid().GetColorsTo(1, 5), ParamColors::clWindow);
+  EXPECT_EQ(WindowText(form->Label_Comment), L"Roof tank setup");
+  EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
+}
+
+TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  TypeInto(1, L"9");
+  auto snapshot = [&] {
+    std::vector<UnicodeString> v;
+    for (int r = 0; r < grid().GetRowCount(); ++r) v.push_back(grid().GetCells(0, r) + L"|" + grid().GetCells(1, r));
+    return v;
+  };
+  const auto before = snapshot();
+  struct Case {
+    bool asSet;
+    UnicodeString path;
+    const wchar_t* message;  // nullptr: an error report
+  };
+  const Case cases[] = {
+      {true, Write(L"broken.xml", "<DORO_CRC><CRC>"), nullptr},
+      {true, dir + L"\\missing.xml", nullptr},
+      {true, Example(L"sensor-node.xml"), L"This XML file is a Template!"},
+      {true, Example(L"sensor-node-set.xml"), L"Wrong parameter set"},
+      {false, Write(L"broken-tpl.xml", "<T><CRC></T>"), nullptr},
+      {false, Example(L"pump-controller-set.xml"), L"This Template is a set of parameter!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.path));
+    boxes.clear();
+    files.push_back(c.path);
+    Menu(c.asSet ? TForm_Main_zib::cmParametersatzoeffnen : TForm_Main_zib::cmVorlageoeffnen);
+    ASSERT_EQ(boxes.size(), 1u);
+    if (c.message) {
+      EXPECT_EQ(boxes[0].Text, c.message);
+      EXPECT_EQ(boxes[0].Caption, L"ZV_rOrovozeri");
+    } else {
+      EXPECT_EQ(boxes[0].Caption, L"ZV_rOrovozeri");
+      EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
+      EXPECT_FALSE(boxes[0].Text.empty());
+    }
+    EXPECT_EQ(snapshot(), before);
+  }
+  // The refused template left none open: the commands say so.
+  boxes.clear();
+  Generate();
+  files.push_back(dir + L"\\x.xml");
+  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  inputs.push_back(UnicodeString(L"desc"));
+  Menu(TForm_Main_zib::cmParametersatzspeichern1);
+  EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{L"Please first open the template!", L"At first open the template!",
+                                                     L"At first open the template!"}));
+}
+
+TEST_F(MainWindowTest, HelpWithoutFileSaysSoAndStillCallsTheViewer) {
+  UnicodeString called;
+  form->Tool->OpenHelpFile = [&](const UnicodeString& f) { called = f; };
+  Menu(TForm_Main_zib::cmHilfe1);
+  const UnicodeString expected = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"help\\QVK_rOrovozeri.chm";
+  EXPECT_EQ(called, expected);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, L"No Help available");
+  EXPECT_EQ(boxes[0].Caption, L"Informationen");
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsVersionHistoryAndCloses) {
+  TForm_Info_zib info(form->Handle());
+  form->Form_Info_zib = &info;
+  EXPECT_FALSE(IsWindowVisible(info.Handle()));
+  static HWND box;
+  box = info.Handle();
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Menu(TForm_Main_zib::cmanzeigen1);  // returns when the box closed
+  EXPECT_FALSE(IsWindowVisible(info.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  EXPECT_EQ(WindowText(info.Handle()), L"Info");
+  const UnicodeString memo = WindowText(info.Memo_zib);
+  EXPECT_EQ(memo.find(L"Version 1.0.0.0 => First public version"), 0u);
+  EXPECT_NE(memo.find(L"Version 2.0.0.3 => Company logo updated"), UnicodeString::npos);
+  EXPECT_TRUE(GetWindowLongW(info.Memo_zib, GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(info.EditVersion_zib->GetReadOnly());
+  EXPECT_EQ(info.EditVersion_zib->GetText(), form->FileVers_zib);
+  EXPECT_EQ(info.EditVersion_zib->GetLabelCaption(), L"Version");
+  form->Form_Info_zib = nullptr;
+}
+
+TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
+  form.reset();
+  boxes.clear();
+  TForm_Main_zib::RegistryProbe = [] { return false; };
+  form = std::make_unique<TForm_Main_zib>();
+  TForm_Main_zib::RegistryProbe = nullptr;
+  EXPECT_EQ(form->RegFehler, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].Text, L"Windowsregistry acces Error");
+  EXPECT_EQ(boxes[0].Caption, L"Fehler");
+  EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
+  HWND h = form->Handle();
+  EXPECT_TRUE(IsWindow(h));
+  form->Show();
+  TestUtil::PumpMessages();
+  EXPECT_FALSE(IsWindow(h));
+}
+
+TEST(AboutLogo, ThePngLogoDecodes) {
+  std::string src = __FILE__;
+  src = src.substr(0, src.rfind("/tests/")) + "/app/res/logo.png";
+  TMemoryStream ms;
+  ms.LoadFromFile(L"Z:" + Utf8ToWide(src));
+  ms.SetPosition(0);
+  int w = 0, h = 0;
+  HBITMAP bmp = LoadPngAsBitmap(&ms, w, h);
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(w, 170);
+  EXPECT_EQ(h, 47);
+  DeleteObject(bmp);
+}
+
+}  // namespace
+
+namespace {
+// Not a check: leaves the window on screen for a few seconds with a template
+// open and a checksum shown, for taking a picture of the display.
+// Run with --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*.
+TEST_F(MainWindowTest, DISABLED_ShowForScreenshot) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  SetWindowPos(form->Handle(), HWND_TOP, 40, 30, 0, 0, SWP_NOSIZE);
+  files.push_back(Example(L"pump-controller-set.xml"));
+  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  Click(0, 4);
+  TypeInto(4, L"99999");
+  SelectFormat(1);
+  Generate();
+  const DWORD end = GetTickCount() + 8000;
+  while (GetTickCount() < end) {
+    TestUtil::PumpMessages();
+    Sleep(20);
+  }
+}
+}  // namespace
