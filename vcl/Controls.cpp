@@ -10,6 +10,7 @@
 // ---- Globals and helpers ----------------------------------------------------
 
 std::function<SHORT(int vKey)> GetKeyStateFunc = [](int vKey) { return ::GetKeyState(vKey); };
+std::function<SHORT(int vKey)> GetAsyncKeyStateFunc = [](int vKey) { return ::GetAsyncKeyState(vKey); };
 std::function<void(TPopupMenu*, TControl*, const TPoint&)> PopupMenuProc;
 
 static TMouse gMouse;
@@ -60,6 +61,7 @@ void HandleCallbackException(TObject* Sender) {
 }  // namespace
 
 SHORT KeyState(int vKey) { return GetKeyStateFunc ? GetKeyStateFunc(vKey) : ::GetKeyState(vKey); }
+SHORT AsyncKeyState(int vKey) { return GetAsyncKeyStateFunc ? GetAsyncKeyStateFunc(vKey) : ::GetAsyncKeyState(vKey); }
 
 TShiftState KeysToShiftState(Word Keys) {
   TShiftState s;
@@ -257,7 +259,7 @@ TControl::~TControl() {
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gDragControl == this) gDragControl = nullptr;
   if (gDragTarget == this) gDragTarget = nullptr;
-  if (TApplication* app = TApplicationRef::Get()) app->ControlDestroyed(this);
+  if (TApplication* app = TApplicationRef::Existing()) app->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -643,7 +645,10 @@ void TControl::SendToBack() {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick)
+    OnClick(this);
+  else if (FActionLink && !IsDesigning())
+    FActionLink->Execute(this);
 }
 
 void TControl::DblClick() {
@@ -674,8 +679,14 @@ void TControl::ChangeScale(Integer M, Integer D) {
   }
 }
 
+void TControl::DoStartDrag(TObject*& DragObject) {
+  if (OnStartDrag) OnStartDrag(this, DragObject);
+}
+
 void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   if (gDragControl) return;
+  TObject* dragObject = nullptr;
+  DoStartDrag(dragObject);
   gDragControl = this;
   gDragStartPos = Mouse->GetCursorPos();
   gDragActive = Immediate;
@@ -752,6 +763,9 @@ void TControl::Loaded() {
 
 void TControl::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent && FActionLink && FActionLink->GetAction() == AComponent) {
+    FActionLink.reset();
+  }
   if (Operation == opRemove && AComponent && static_cast<void*>(AComponent) == static_cast<void*>(FPopupMenu))
     FPopupMenu = nullptr;
 }
@@ -854,8 +868,13 @@ void TControl::WMMouseMove(TWMMouse& Message) {
 }
 
 void TControl::WMMouseWheel(TWMMouseWheel& Message) {
+  // CM_MOUSEWHEEL climbs the parent chain by itself; only a system control
+  // gets the unhandled wheel for its own scrolling (the default procedure of
+  // an ordinary window would pass it to the parents a second time).
   Message.Result = Perform(CM_MOUSEWHEEL, Message.Message.WParam, Message.Message.LParam);
-  if (Message.Result == 0) DefaultHandler(Message);
+  if (Message.Result != 0) return;
+  auto* w = dynamic_cast<TWinControl*>(this);
+  if (w && w->GetDefWndProc() && w->GetDefWndProc() != DefWindowProcW) DefaultHandler(Message);
 }
 
 void TControl::CMMouseWheel(TCMMouseWheel& Message) {
@@ -947,6 +966,157 @@ void TControl::CMCursorChanged(TMessage&) {
 }
 
 void TControl::CMDesignHitTest(TWMMouse& Message) { Message.Result = 0; }
+
+// ---- Actions --------------------------------------------------------------------
+
+TBasicAction::~TBasicAction() {
+  auto clients = FClients;
+  for (TActionLink* l : clients) l->FAction = nullptr;
+  FClients.clear();
+}
+
+bool TBasicAction::Execute() {
+  if (!OnExecute) return false;
+  OnExecute(this);
+  return true;
+}
+
+void TBasicAction::RegisterLink(TActionLink* Link) {
+  if (std::find(FClients.begin(), FClients.end(), Link) == FClients.end()) FClients.push_back(Link);
+}
+
+void TBasicAction::UnRegisterLink(TActionLink* Link) {
+  FClients.erase(std::remove(FClients.begin(), FClients.end(), Link), FClients.end());
+}
+
+void TBasicAction::Change() {
+  if (OnChange) OnChange(this);
+}
+
+// Each setter passes the value to the clients that still show the old one,
+// then takes it.
+void TCustomAction::SetCaption(const UnicodeString& v) {
+  if (v == FCaption) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsCaptionLinked()) l->SetCaption(v);
+  FCaption = v;
+  Change();
+}
+
+void TCustomAction::SetChecked(bool v) {
+  if (v == FChecked) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsCheckedLinked()) l->SetChecked(v);
+  FChecked = v;
+  Change();
+}
+
+void TCustomAction::SetGroupIndex(Integer v) {
+  if (v == FGroupIndex) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsGroupIndexLinked()) l->SetGroupIndex(v);
+  FGroupIndex = v;
+  Change();
+}
+
+void TCustomAction::SetEnabled(bool v) {
+  if (v == FEnabled) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsEnabledLinked()) l->SetEnabled(v);
+  FEnabled = v;
+  Change();
+}
+
+void TCustomAction::SetVisible(bool v) {
+  if (v == FVisible) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsVisibleLinked()) l->SetVisible(v);
+  FVisible = v;
+  Change();
+}
+
+void TCustomAction::SetHint(const UnicodeString& v) {
+  if (v == FHint) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsHintLinked()) l->SetHint(v);
+  FHint = v;
+  Change();
+}
+
+void TCustomAction::SetImageIndex(Integer v) {
+  if (v == FImageIndex) return;
+  for (TActionLink* l : std::vector<TActionLink*>(FClients))
+    if (l->IsImageIndexLinked()) l->SetImageIndex(v);
+  FImageIndex = v;
+  Change();
+}
+
+TActionLink::~TActionLink() {
+  if (FAction) FAction->UnRegisterLink(this);
+}
+
+void TActionLink::SetAction(TBasicAction* Value) {
+  if (Value == FAction) return;
+  if (FAction) FAction->UnRegisterLink(this);
+  FAction = Value;
+  if (FAction) FAction->RegisterLink(this);
+}
+
+bool TActionLink::Execute(TComponent*) { return FAction && FAction->Execute(); }
+
+static TCustomAction* CustomActionOf(TActionLink* l) { return dynamic_cast<TCustomAction*>(l->GetAction()); }
+
+bool TControlActionLink::IsCaptionLinked() {
+  return TActionLink::IsCaptionLinked() && FClient->GetCaption() == CustomActionOf(this)->GetCaption();
+}
+bool TControlActionLink::IsEnabledLinked() {
+  return TActionLink::IsEnabledLinked() && FClient->GetEnabled() == CustomActionOf(this)->GetEnabled();
+}
+bool TControlActionLink::IsHintLinked() {
+  return TActionLink::IsHintLinked() && FClient->GetHint() == CustomActionOf(this)->GetHint();
+}
+bool TControlActionLink::IsVisibleLinked() {
+  return TActionLink::IsVisibleLinked() && FClient->GetVisible() == CustomActionOf(this)->GetVisible();
+}
+void TControlActionLink::SetCaption(const UnicodeString& Value) {
+  if (IsCaptionLinked()) FClient->SetCaption(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) FClient->SetEnabled(Value);
+}
+void TControlActionLink::SetHint(const UnicodeString& Value) {
+  if (IsHintLinked()) FClient->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) FClient->SetVisible(Value);
+}
+
+TBasicAction* TControl::GetAction() const { return FActionLink ? FActionLink->GetAction() : nullptr; }
+
+TControl::TControlActionLinkClass TControl::GetActionLinkClass() {
+  return [](TControl* c) { return new TControlActionLink(c); };
+}
+
+void TControl::SetAction(TBasicAction* Value) {
+  if (!Value) {
+    FActionLink.reset();
+    return;
+  }
+  if (!FActionLink) FActionLink.reset(GetActionLinkClass()(this));
+  FActionLink->SetAction(Value);
+  ActionChange(Value, Value->GetComponentState().Contains(csLoading));
+  Value->FreeNotification(this);
+}
+
+void TControl::ActionChange(TObject* Sender, bool CheckDefaults) {
+  auto* a = dynamic_cast<TCustomAction*>(Sender);
+  if (!a) return;
+  UnicodeString caption = GetCaption();
+  if (!CheckDefaults || caption.empty() || caption == GetName()) SetCaption(a->GetCaption());
+  if (!CheckDefaults || FEnabled) SetEnabled(a->GetEnabled());
+  if (!CheckDefaults || FHint.empty()) SetHint(a->GetHint());
+  if (!CheckDefaults || FVisible) SetVisible(a->GetVisible());
+}
 
 // ---- TWinControl ------------------------------------------------------------
 
@@ -1105,16 +1275,16 @@ void TWinControl::CreateHandle() {
   }
   FControlState.Exclude(csCreating);
   FText.clear();
-  // Keep the window's z-order as the control list has it: below the next
-  // windowed sibling that already has a window.
+  // Keep the window's z-order as the control list has it (last on top):
+  // below the next windowed sibling that already has a window, else on top.
   if (FParent) {
     auto& v = FParent->FControls;
     auto it = std::find(v.begin(), v.end(), this);
-    HWND above = nullptr;
+    HWND above = HWND_TOP;
     if (it != v.end())
-      for (++it; it != v.end() && !above; ++it)
+      for (++it; it != v.end() && above == HWND_TOP; ++it)
         if (auto* w = dynamic_cast<TWinControl*>(*it); w && w->FHandle) above = w->FHandle;
-    if (above) SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   // The real client size may differ from the bounds (borders): align children now.
   {
@@ -1829,9 +1999,8 @@ void TWinControl::ReflectNotification(TMessage& Message, HWND Child) {
 
 void TWinControl::WMPaint(TWMPaint& Message) {
   if (!FDoubleBuffered || Message.DC()) {
-    if (!FControlState.Contains(csCustomPaint) && FControls.empty() && !Message.DC())
-      DefaultHandler(Message);
-    else if (!FControlState.Contains(csCustomPaint) && FControls.empty())
+    // A window without own painting or graphic children is left to its class.
+    if (!FControlState.Contains(csCustomPaint) && FControls.empty())
       DefaultHandler(Message);
     else
       PaintHandler(Message);
@@ -1885,7 +2054,8 @@ void TWinControl::WMWindowPosChanged(TWMWindowPosChanged& Message) {
   WINDOWPOS* wp = Message.WindowPos();
   bool sizeChanged = false;
   if (wp && !(wp->flags & SWP_NOSIZE)) sizeChanged = wp->cx != FWidth || wp->cy != FHeight;
-  if (wp && FHandle) {
+  // A minimised window reports its icon position: keep the normal bounds.
+  if (wp && FHandle && !IsIconic(FHandle)) {
     RECT r{};
     ::GetWindowRect(FHandle, &r);
     if (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD) {
@@ -2032,11 +2202,15 @@ bool TWinControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoi
   bool handled = false;
   if (OnMouseWheel) OnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
   if (handled) return true;
-  if (WheelDelta < 0)
-    return DoMouseWheelDown(Shift, MousePos);
-  if (WheelDelta > 0)
-    return DoMouseWheelUp(Shift, MousePos);
-  return false;
+  // Fine-grained wheels send parts of a notch: a step down or up is taken
+  // for every full WHEEL_DELTA, the rest is kept for the next message.
+  FWheelAccumulator += WheelDelta;
+  while (std::abs(FWheelAccumulator) >= WHEEL_DELTA) {
+    bool down = FWheelAccumulator < 0;
+    FWheelAccumulator = down ? FWheelAccumulator + WHEEL_DELTA : FWheelAccumulator - WHEEL_DELTA;
+    handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+  }
+  return handled;
 }
 
 bool TWinControl::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
@@ -2069,8 +2243,9 @@ bool TWinControl::WantsKey(const MSG& Msg) {
   }
   if (!mask) return true;
   if (Perform(CM_WANTSPECIALKEY, Msg.wParam, Msg.lParam) != 0) return true;
-  LRESULT code = Perform(WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&Msg));
-  return (code & (mask | DLGC_WANTALLKEYS)) != 0 || ((code & DLGC_WANTMESSAGE) != 0);
+  // Only the flag for this kind of key counts: a multi-line edit that wants
+  // "all keys" still leaves Tab to the dialog unless it asks for tabs.
+  return (Perform(WM_GETDLGCODE, 0, 0) & mask) != 0;
 }
 
 void TWinControl::CNKeyDown(TWMKey& Message) {

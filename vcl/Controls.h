@@ -30,6 +30,8 @@ class TWinControl;
 class TCustomForm;
 class TPopupMenu;  // menus live in vcl/Menus.h
 class TControlCanvas;
+class TControlActionLink;
+class TCustomAction;
 
 // ---- Enumerations and sets ----------------------------------------------
 
@@ -169,6 +171,9 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 // function, so tests can press Shift or Ctrl without a keyboard.
 extern std::function<SHORT(int vKey)> GetKeyStateFunc;
 SHORT KeyState(int vKey);
+// The same for the asynchronous state (GetAsyncKeyState).
+extern std::function<SHORT(int vKey)> GetAsyncKeyStateFunc;
+SHORT AsyncKeyState(int vKey);
 
 TShiftState KeysToShiftState(Word Keys);        // MK_* flags + Alt from the key state
 TShiftState KeyDataToShiftState(LongInt KeyData);  // Alt from bit 29, Shift/Ctrl from the key state
@@ -191,6 +196,85 @@ void SetCaptureControl(TControl* Control);
 // Shows a popup menu for a control (WM_CONTEXTMENU). The menus unit installs
 // it; until then a control's PopupMenu does nothing.
 extern std::function<void(TPopupMenu* Menu, TControl* Sender, const TPoint& ScreenPos)> PopupMenuProc;
+
+// ---- Actions ------------------------------------------------------------
+
+class TActionLink;
+
+// A command that several controls share: they take their caption and state
+// from it and run it when clicked.
+class TBasicAction : public TComponent {
+ public:
+  explicit TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TBasicAction() override;
+  // Runs OnExecute; false when nobody handles the action.
+  virtual bool Execute();
+  TNotifyEvent OnExecute;
+  TNotifyEvent OnChange;
+
+  void RegisterLink(TActionLink* Link);
+  void UnRegisterLink(TActionLink* Link);
+
+ protected:
+  virtual void Change();
+  std::vector<TActionLink*> FClients;
+};
+
+class TCustomAction : public TBasicAction {
+ public:
+  explicit TCustomAction(TComponent* AOwner) : TBasicAction(AOwner) {}
+  UnicodeString GetCaption() const { return FCaption; }
+  void SetCaption(const UnicodeString& v);
+  bool GetChecked() const { return FChecked; }
+  void SetChecked(bool v);
+  Integer GetGroupIndex() const { return FGroupIndex; }
+  void SetGroupIndex(Integer v);
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool v);
+  bool GetVisible() const { return FVisible; }
+  void SetVisible(bool v);
+  UnicodeString GetHint() const { return FHint; }
+  void SetHint(const UnicodeString& v);
+  Integer GetImageIndex() const { return FImageIndex; }
+  void SetImageIndex(Integer v);
+
+ private:
+  UnicodeString FCaption, FHint;
+  bool FChecked = false, FEnabled = true, FVisible = true;
+  Integer FGroupIndex = 0, FImageIndex = -1;
+};
+using TAction = TCustomAction;
+
+// Connects one client to an action. A property is "linked" while the client
+// still shows the action's value; only then does a change of the action
+// reach the client.
+class TActionLink : public TObject {
+ public:
+  TActionLink() = default;
+  ~TActionLink() override;
+  TBasicAction* GetAction() const { return FAction; }
+  virtual void SetAction(TBasicAction* Value);
+  virtual bool Execute(TComponent* Target = nullptr);
+
+  virtual bool IsCaptionLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsCheckedLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsEnabledLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsGroupIndexLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsHintLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsVisibleLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual bool IsImageIndexLinked() { return dynamic_cast<TCustomAction*>(FAction) != nullptr; }
+  virtual void SetCaption(const UnicodeString&) {}
+  virtual void SetChecked(bool) {}
+  virtual void SetEnabled(bool) {}
+  virtual void SetGroupIndex(Integer) {}
+  virtual void SetHint(const UnicodeString&) {}
+  virtual void SetVisible(bool) {}
+  virtual void SetImageIndex(Integer) {}
+
+ protected:
+  TBasicAction* FAction = nullptr;
+  friend class TBasicAction;
+};
 
 // ---- TSizeConstraints ---------------------------------------------------
 
@@ -310,6 +394,9 @@ class TControl : public TComponent {
   void SetDragMode(TDragMode v) { FDragMode = v; }
   TCursor GetDragCursor() const { return FDragCursor; }
   void SetDragCursor(TCursor v) { FDragCursor = v; }
+  // Only dkDrag is carried out; docking is not supported.
+  TDragKind GetDragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind v) { FDragKind = v; }
 
   // Painting.
   virtual void Invalidate();
@@ -342,8 +429,18 @@ class TControl : public TComponent {
   virtual void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, Integer X, Integer Y);
   virtual void DoEndDrag(TObject* Target, Integer X, Integer Y);
+  virtual void DoStartDrag(TObject*& DragObject);
 
   virtual bool IsAccel(Word VK, const UnicodeString& Str);  // "&X" in Str
+
+  // Action: the control takes caption, enabled, hint and visibility from it
+  // and runs it when clicked without an OnClick of its own.
+  TBasicAction* GetAction() const;
+  void SetAction(TBasicAction* Value);
+  TControlActionLink* GetActionLink() const { return FActionLink.get(); }
+  using TControlActionLinkClass = std::function<TControlActionLink*(TControl* Client)>;
+  virtual TControlActionLinkClass GetActionLinkClass();
+  virtual void ActionChange(TObject* Sender, bool CheckDefaults);
   bool HasParent() const { return FParent != nullptr; }
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -368,6 +465,7 @@ class TControl : public TComponent {
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
   TContextPopupEvent OnContextPopup;
 
   // Message handlers.
@@ -446,7 +544,9 @@ class TControl : public TComponent {
   TControlState FControlState;
   TDragMode FDragMode = dmManual;
   TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
   std::unique_ptr<TSizeConstraints> FConstraints;
+  std::unique_ptr<TControlActionLink> FActionLink;
   bool FMouseInControl = false;
   bool FDying = false;  // set once destruction has started below the top class
   Integer FUpdatingScale = 0;
@@ -454,6 +554,23 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TCustomForm;
   friend class TApplication;
+};
+
+class TControlActionLink : public TActionLink {
+ public:
+  explicit TControlActionLink(TControl* Client) : FClient(Client) {}
+  TControl* GetClient() const { return FClient; }
+  bool IsCaptionLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsHintLinked() override;
+  bool IsVisibleLinked() override;
+  void SetCaption(const UnicodeString& Value) override;
+  void SetEnabled(bool Value) override;
+  void SetHint(const UnicodeString& Value) override;
+  void SetVisible(bool Value) override;
+
+ protected:
+  TControl* FClient;
 };
 
 // ---- TCreateParams ------------------------------------------------------
@@ -551,6 +668,9 @@ class TWinControl : public TControl {
   void SetBevelKind(TBevelKind v) { FBevelKind = v; RecreateIfAllocated(); }
   TBevelEdges GetBevelEdges() const { return FBevelEdges; }
   void SetBevelEdges(TBevelEdges v) { FBevelEdges = v; RecreateIfAllocated(); }
+  // Kept for forms that set it; docking is not supported.
+  bool GetDockSite() const { return FDockSite; }
+  void SetDockSite(bool v) { FDockSite = v; }
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
   TBrush* GetBrush() { return FBrush.get(); }
@@ -673,8 +793,6 @@ class TWinControl : public TControl {
   void RecreateIfAllocated() {
     if (HandleAllocated()) RecreateWnd();
   }
-  void UpdateShowing();
-  void UpdateControlOrder();
   void CreateChildHandles();
   void DestroyChildHandles();
   // Releases children and the window early in a destructor, while the object is
@@ -698,11 +816,13 @@ class TWinControl : public TControl {
   TBevelKind FBevelKind = bkNone;
   TBevelEdges FBevelEdges{beLeft, beTop, beRight, beBottom};
   bool FDoubleBuffered = false;
+  bool FDockSite = false;
   std::unique_ptr<TBrush> FBrush;
   Integer FAlignLevel = 0;
   bool FShowing = false;
   bool FInSetBounds = false;
   bool FTrackingMouse = false;
+  Integer FWheelAccumulator = 0;
 
   friend LRESULT CALLBACK StdWndProc(HWND, UINT, WPARAM, LPARAM);
   friend class TControl;

@@ -34,6 +34,8 @@ TApplication* TApplicationRef::Get() {
   return gApplication;
 }
 
+TApplication* TApplicationRef::Existing() { return gApplication; }
+
 TScreen* TScreenRef::Get() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;
@@ -435,17 +437,15 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   bool topLevel = !FParent && !FParentWindow;
   if (topLevel) {
     Params.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
+    // The application window is never shown here, so it cannot stand for the
+    // program on the task bar: the main form does, and other forms belong to
+    // it (staying above it and going with it).
     HWND owner = nullptr;
     TApplication* app = Application;
-    if (app->GetMainFormOnTaskBar()) {
-      if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
-        owner = app->FMainForm->GetHandle();
-    } else {
-      owner = app->GetHandle();
-    }
+    if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
+      owner = app->FMainForm->GetHandle();
     Params.WndParent = owner;
-    if (app->GetMainFormOnTaskBar() && (app->FMainForm == this || !app->FMainForm))
-      Params.ExStyle |= WS_EX_APPWINDOW;
+    if (app->FMainForm == this || !app->FMainForm) Params.ExStyle |= WS_EX_APPWINDOW;
   }
   Params.WindowClass.style = CS_DBLCLKS;
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;
@@ -660,8 +660,9 @@ void TCustomForm::CMShowingChanged(TMessage&) {
     }
     if (!FVisible) return;  // OnShow hid it again
     ApplyPosition();
+    // A window its owner already showed (e.g. without activation) stays as it is.
     static const int cmds[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    ShowWindow(FHandle, cmds[FWindowState]);
+    if (!IsWindowVisible(FHandle)) ShowWindow(FHandle, cmds[FWindowState]);
     FFormState.Include(fsVisible);
   } else {
     try {
@@ -820,6 +821,7 @@ TModalResult TCustomForm::ShowModal() {
     throw EInvalidOperation(kCannotShowModal);
   if (GetCapture()) SendMessageW(GetCapture(), WM_CANCELMODE, 0, 0);
   ReleaseCapture();
+  Application->CancelHint();
   FFormState.Include(fsModal);
   HWND activeWindow = GetActiveWindow();
   TCustomForm* prevActiveForm = Screen->GetActiveForm();
@@ -1096,9 +1098,15 @@ static LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  // Threads hand work to the main thread through Synchronize: a posted
+  // message wakes the loop, which then runs the queue.
+  HWND wnd = GetHandle();
+  WakeMainThread = [wnd] { PostMessageW(wnd, WM_NULL, 0, 0); };
+}
 
 TApplication::~TApplication() {
+  WakeMainThread = nullptr;
   if (FHandle) {
     KillTimer(FHandle, kHintTimer);
     DestroyWindow(FHandle);
@@ -1135,6 +1143,9 @@ void TApplication::WndProc(TMessage& Message) {
     case WM_CLOSE:
       if (FMainForm) FMainForm->Close();
       return;
+    case WM_NULL:
+      CheckSynchronize();
+      return;
   }
   Message.Result = DefWindowProcW(FHandle, Message.Msg, Message.WParam, Message.LParam);
 }
@@ -1165,6 +1176,11 @@ UnicodeString TApplication::GetTitle() const {
   size_t dot = exe.rfind(L'.');
   if (dot != UnicodeString::npos) exe = exe.substr(0, dot);
   return exe;
+}
+
+void TApplication::SetTitle(const UnicodeString& v) {
+  FTitle = v;
+  if (FHandle) SetWindowTextW(FHandle, GetTitle().c_str());
 }
 
 bool TApplication::GetActive() const {
@@ -1245,6 +1261,7 @@ void TApplication::DoMouseIdle() {
 void TApplication::Idle(const MSG&) {
   DoMouseIdle();
   bool done = true;
+  if (CheckSynchronize()) done = false;
   if (OnIdle) {
     try {
       OnIdle(this, done);
@@ -1599,3 +1616,4 @@ void TScreen::SetActiveControl(TWinControl* Control) {
   FActiveControl = Control;
   if (OnActiveControlChange) OnActiveControlChange(this);
 }
+

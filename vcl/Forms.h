@@ -281,6 +281,12 @@ struct THintInfo {
 };
 using PHintInfo = THintInfo*;
 
+// CM_HINTSHOW: LParam carries the hint info; Result 0 lets the hint show.
+struct TCMHintShow : TMessageView {
+  using TMessageView::TMessageView;
+  THintInfo* HintInfo() const { return reinterpret_cast<THintInfo*>(Message.LParam); }
+};
+
 class THintWindow : public TCustomControl {
  public:
   explicit THintWindow(TComponent* AOwner);
@@ -360,7 +366,9 @@ class TApplication : public TComponent {
   TCustomForm* MainForm() const { return FMainForm; }
   void SetMainForm(TCustomForm* f) { FMainForm = f; }
   UnicodeString GetTitle() const;
-  void SetTitle(const UnicodeString& v) { FTitle = v; }
+  void SetTitle(const UnicodeString& v);
+  // The main form always stands for the program on the task bar here (the
+  // application window is never shown); the setting is kept for callers.
   bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   void SetMainFormOnTaskBar(bool v) { FMainFormOnTaskBar = v; }
   bool GetShowMainForm() const { return FShowMainForm; }
@@ -490,6 +498,8 @@ struct TApplicationRef {
   TApplication* operator->() const { return Get(); }
   operator TApplication*() const { return Get(); }
   static TApplication* Get();
+  // The application object if it exists already (never creates it).
+  static TApplication* Existing();
 };
 struct TScreenRef {
   TScreen* operator->() const { return Get(); }

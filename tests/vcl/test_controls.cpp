@@ -315,6 +315,10 @@ TEST(ControlsReflection, NotificationsAreReflectedToTheSender) {
     using TTestEdit::TTestEdit;
     std::vector<Word> codes;
     void CNCommand(TWMCommand& Message) override { codes.push_back(Message.NotifyCode()); }
+    void CNNotify(TWMNotify& Message) override {
+      codes.push_back(Word(Message.NMHdr()->code));
+      Message.Result = 77;
+    }
   };
   ShownForm f;
   auto* e = new TReflect(f.get());
@@ -322,6 +326,10 @@ TEST(ControlsReflection, NotificationsAreReflectedToTheSender) {
   SendMessageW(e->Handle(), WM_CHAR, L'z', 1);
   EXPECT_NE(std::find(e->codes.begin(), e->codes.end(), Word(EN_CHANGE)), e->codes.end())
       << "EN_CHANGE arrives as CN_COMMAND at the edit itself";
+  // WM_NOTIFY from a child comes back to it as CN_NOTIFY, with its answer.
+  NMHDR hdr{e->Handle(), 5, UINT(-1234)};
+  EXPECT_EQ(SendMessageW(f->Handle(), WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&hdr)), 77);
+  EXPECT_EQ(e->codes.back(), Word(UINT(-1234)));
   // WM_CTLCOLOREDIT answers with the control's brush and colours.
   e->SetColor(clRed);
   HDC dc = GetDC(e->Handle());
@@ -402,4 +410,77 @@ TEST(ControlsAlign, RightAnchoredChildFollowsTheEdge) {
   p->SetBounds(0, 0, 300, 150);
   EXPECT_EQ(fixedRight->GetBoundsRect(), Bounds(250, 10, 40, 20));
   EXPECT_EQ(stretch->GetBoundsRect(), Bounds(10, 40, 280, 100));
+}
+
+TEST(ControlsPaint, DoubleBufferedControlPaintsThroughAMemoryBitmap) {
+  ShownForm f;
+  auto* c = new TPaintControl(f.get());
+  c->SetBounds(10, 10, 40, 30);
+  c->fill = RGB(0, 128, 0);
+  c->SetDoubleBuffered(true);
+  c->SetParent(f.get());
+  ASSERT_TRUE(PumpUntil([&] { return c->paints > 0; }));
+  HDC dc = GetDC(c->Handle());
+  EXPECT_EQ(GetPixel(dc, 20, 15), RGB(0, 128, 0));
+  ReleaseDC(c->Handle(), dc);
+}
+
+TEST(ControlsWindow, SystemClassesWorkWhenSubclassed) {
+  class TSystemControl : public TWinControl {
+   public:
+    TSystemControl(TComponent* o, const wchar_t* cls, DWORD style) : TWinControl(o), cls_(cls), style_(style) {
+      SetBounds(0, 0, 150, 100);
+    }
+    void CreateParams(TCreateParams& p) override {
+      TWinControl::CreateParams(p);
+      CreateSubClass(p, cls_);
+      p.Style |= style_;
+    }
+    int messages = 0;
+    void WndProc(TMessage& m) override {
+      ++messages;
+      TWinControl::WndProc(m);
+    }
+
+   private:
+    const wchar_t* cls_;
+    DWORD style_;
+  };
+  struct Case {
+    const wchar_t* cls;
+    DWORD style;
+    UINT set;
+    WPARAM setW;
+    LPARAM setL;
+    UINT get;
+    WPARAM getW;
+    LRESULT expected;
+  } cases[] = {
+      {L"EDIT", ES_AUTOHSCROLL, WM_SETTEXT, 0, LPARAM(L"abc"), WM_GETTEXTLENGTH, 0, 3},
+      {L"BUTTON", BS_AUTOCHECKBOX, BM_SETCHECK, BST_CHECKED, 0, BM_GETCHECK, 0, BST_CHECKED},
+      {L"COMBOBOX", CBS_DROPDOWNLIST, CB_ADDSTRING, 0, LPARAM(L"x"), CB_GETCOUNT, 0, 1},
+      {L"LISTBOX", LBS_NOTIFY, LB_ADDSTRING, 0, LPARAM(L"y"), LB_GETCOUNT, 0, 1},
+      {L"SCROLLBAR", SBS_HORZ, SBM_SETRANGE, 0, 50, SBM_GETPOS, 0, 0},
+      {L"STATIC", SS_LEFT, WM_SETTEXT, 0, LPARAM(L"Label"), WM_GETTEXTLENGTH, 0, 5},
+      {L"RichEdit20W", ES_MULTILINE, WM_SETTEXT, 0, LPARAM(L"rich"), WM_GETTEXTLENGTH, 0, 4},
+      {L"msctls_trackbar32", 0, TBM_SETPOS, TRUE, 7, TBM_GETPOS, 0, 7},
+      {L"msctls_progress32", 0, PBM_SETPOS, 30, 0, PBM_GETPOS, 0, 30},
+      {L"SysDateTimePick32", 0, DTM_SETMCCOLOR, MCSC_BACKGROUND, 0x123456, DTM_GETMCCOLOR, MCSC_BACKGROUND, 0x123456},
+  };
+  ShownForm f;
+  for (const Case& c : cases) {
+    auto* ctl = new TSystemControl(f.get(), c.cls, c.style);
+    ctl->SetParent(f.get());
+    HWND h = ctl->Handle();
+    ASSERT_TRUE(IsWindow(h)) << WideToUtf8(c.cls);
+    EXPECT_EQ(FindControl(h), ctl);
+    EXPECT_NE(ctl->GetDefWndProc(), nullptr);
+    SendMessageW(h, c.set, c.setW, c.setL);
+    EXPECT_EQ(SendMessageW(h, c.get, c.getW, 0), c.expected) << WideToUtf8(c.cls);
+    EXPECT_GT(ctl->messages, 0) << "messages pass through the control first";
+    ctl->RecreateWnd();
+    EXPECT_TRUE(IsWindow(ctl->Handle())) << WideToUtf8(c.cls);
+    delete ctl;
+    EXPECT_FALSE(IsWindow(h));
+  }
 }

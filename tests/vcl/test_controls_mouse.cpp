@@ -235,3 +235,106 @@ TEST(ControlsMouse, ManualDragAsksTargetsAndDrops) {
   EXPECT_FALSE(source->Dragging());
   EXPECT_EQ(log, (std::vector<std::string>{"over 5,6 move", "drop 5,6", "end on target"}));
 }
+
+TEST(ControlsMouse, WheelStepsCountFullNotchesAndUnhandledWheelIsOfferedOnce) {
+  ShownForm f;
+  auto* outer = new TTestPanel(f.get());
+  outer->SetParent(f.get());
+  auto* inner = new TTestPanel(f.get());
+  inner->SetParent(outer);
+  int ups = 0, downs = 0, outerSeen = 0;
+  inner->OnMouseWheelUp = [&](TObject*, TShiftState, TPoint, bool& h) { ++ups, h = true; };
+  inner->OnMouseWheelDown = [&](TObject*, TShiftState, TPoint, bool& h) { ++downs, h = true; };
+  for (int i = 0; i < 3; ++i)  // a fine wheel: three thirds of a notch
+    SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA / 3), 0);
+  EXPECT_EQ(ups, 1);
+  SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-2 * WHEEL_DELTA)), 0);
+  EXPECT_EQ(downs, 2);
+  inner->OnMouseWheelUp = nullptr;
+  outer->OnMouseWheel = [&](TObject*, TShiftState, Integer, TPoint, bool&) { ++outerSeen; };
+  SendMessageW(inner->Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(outerSeen, 1) << "nobody takes it: each parent is asked once";
+}
+
+TEST(ControlsMouse, CursorComesFromTheControlUnderTheMouseOrTheScreen) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 200, 100);
+  p->SetCursor(crHandPoint);
+  auto* s = new TShape(f.get());
+  s->SetBounds(100, 10, 40, 40);
+  s->SetCursor(crIBeam);
+  s->SetParent(p);
+  auto cursorAt = [&](int x, int y) {
+    TPoint at = p->ClientToScreen(TPoint(x, y));
+    SetCursorPos(at.X, at.Y);
+    SendMessageW(p->Handle(), WM_SETCURSOR, WPARAM(p->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  EXPECT_EQ(cursorAt(10, 10), LoadCursorW(nullptr, IDC_HAND));
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_IBEAM)) << "the graphic child's own cursor";
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_WAIT)) << "the screen cursor overrides all";
+  Screen->SetCursor(crDefault);
+  s->SetCursor(crDefault);
+  EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_HAND)) << "no own cursor: the parent's";
+}
+
+TEST(ControlsMouse, ContextMenuShowsThePopupMenuUnlessHandled) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 100, 60);
+  auto* menu = reinterpret_cast<TPopupMenu*>(p);  // any non-null menu: only passed through
+  std::vector<TPoint> shown;
+  auto saved = PopupMenuProc;
+  PopupMenuProc = [&](TPopupMenu* m, TControl* sender, const TPoint& pos) {
+    EXPECT_EQ(m, menu);
+    EXPECT_EQ(sender, p);
+    shown.push_back(pos);
+  };
+  p->SetPopupMenu(menu);
+  TPoint at = p->ClientToScreen(TPoint(7, 8));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(0xFFFF, 0xFFFF));  // keyboard
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], at);
+  EXPECT_EQ(shown[1], p->ClientToScreen(TPoint(50, 30))) << "from the keyboard: the control's centre";
+  TPoint local;
+  p->OnContextPopup = [&](TObject*, TPoint pos, bool& handled) {
+    local = pos;
+    handled = true;
+  };
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(local, TPoint(7, 8));
+  PopupMenuProc = saved;
+  p->SetPopupMenu(nullptr);
+}
+
+TEST(ControlsMouse, WindowZOrderFollowsTheControlList) {
+  ShownForm f;
+  std::vector<TTestPanel*> panels;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new TTestPanel(f.get());
+    p->SetBounds(10 + 10 * i, 10, 50, 50);
+    p->SetParent(f.get());
+    panels.push_back(p);
+  }
+  auto topAt = [&](int x, int y) {
+    POINT pt{x, y};
+    return ChildWindowFromPointEx(f->Handle(), pt, CWP_SKIPINVISIBLE);
+  };
+  // The last control is on top, for the window system and for ControlAtPos alike.
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[2]);
+  panels[0]->BringToFront();
+  EXPECT_EQ(topAt(35, 20), panels[0]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[0]);
+  panels[0]->SendToBack();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  // A re-created window goes back to its place, not to the top.
+  panels[1]->RecreateWnd();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+}

@@ -1,6 +1,7 @@
 // Properties that flow from parent to child (font, colour, Ctl3D, ShowHint),
 // visibility, enabling and scaling.
 #include "test_controls_util.h"
+#include "vcl/Themes.h"
 
 using namespace ControlsTest;
 
@@ -145,4 +146,67 @@ TEST(ControlsProps, TextLivesInTheWindowOnceThereIsOne) {
   SetWindowTextW(w->Handle(), L"vom Fenster");
   EXPECT_EQ(w->GetText(), L"vom Fenster");
   EXPECT_EQ(w->GetCaption(), L"vom Fenster");
+}
+
+TEST(ControlsActions, LinkedPropertiesFollowTheAction) {
+  ShownForm f;
+  TCustomAction action(nullptr);
+  action.SetCaption(L"&Speichern");
+  action.SetHint(L"Speichert");
+  int executed = 0;
+  action.OnExecute = [&](TObject* s) {
+    EXPECT_EQ(s, &action);
+    ++executed;
+  };
+  auto* a = new TTestPanel(f.get());
+  a->SetParent(f.get());
+  auto* b = new TTestPanel(f.get());
+  b->SetParent(f.get());
+  a->SetAction(&action);
+  b->SetAction(&action);
+  EXPECT_EQ(a->GetCaption(), L"&Speichern");
+  EXPECT_EQ(a->GetHint(), L"Speichert");
+  b->SetCaption(L"Eigen");  // b no longer shows the action's caption
+  action.SetCaption(L"S&ichern");
+  action.SetEnabled(false);
+  EXPECT_EQ(a->GetCaption(), L"S&ichern");
+  EXPECT_EQ(b->GetCaption(), L"Eigen");
+  EXPECT_FALSE(a->GetEnabled());
+  EXPECT_FALSE(b->GetEnabled());
+  // A click without OnClick runs the action; an own OnClick wins.
+  action.SetEnabled(true);
+  a->Click();
+  EXPECT_EQ(executed, 1);
+  bool own = false;
+  b->OnClick = [&](TObject*) { own = true; };
+  b->Click();
+  EXPECT_TRUE(own);
+  EXPECT_EQ(executed, 1);
+  a->SetAction(nullptr);
+  EXPECT_EQ(a->GetAction(), nullptr);
+  action.SetCaption(L"Neu");
+  EXPECT_EQ(a->GetCaption(), L"S&ichern");
+}
+
+TEST(ControlsActions, FreeingTheActionUnlinksItsControls) {
+  ShownForm f;
+  auto* action = new TCustomAction(nullptr);
+  auto* a = new TTestPanel(f.get());
+  a->SetParent(f.get());
+  a->SetAction(action);
+  delete action;
+  EXPECT_EQ(a->GetAction(), nullptr);
+  a->Click();  // must not reach the freed action
+}
+
+TEST(ControlsStyles, TheSystemStyleIsActiveUnlessReplaced) {
+  EXPECT_TRUE(StyleServices()->IsSystemStyle());
+  EXPECT_EQ(StyleServices()->Name(), L"Windows");
+  struct TDark : TCustomStyleServices {
+    UnicodeString Name() const override { return L"Dunkel"; }
+  } dark;
+  SetStyleServices(&dark);
+  EXPECT_FALSE(StyleServices()->IsSystemStyle());
+  SetStyleServices(nullptr);
+  EXPECT_TRUE(StyleServices()->IsSystemStyle());
 }

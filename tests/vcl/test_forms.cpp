@@ -430,3 +430,125 @@ TEST(FormsScreen, CursorsAndMetrics) {
   EXPECT_EQ(Screen->GetCursor(), crHourGlass);
   Screen->SetCursor(crDefault);
 }
+
+TEST(FormsFocus, EnterAndEscapeGoToTheFormUnlessTheControlWantsThem) {
+  // Stands in for default and cancel buttons: answers the dialog key it owns.
+  class TKeyButton : public TTestPanel {
+   public:
+    TKeyButton(TComponent* o, Word key) : TTestPanel(o), key_(key) {}
+    int pressed = 0;
+    void CMDialogKey(TWMKey& m) override {
+      if (m.CharCode() == key_) {
+        ++pressed;
+        m.Result = 1;
+        return;
+      }
+      TTestPanel::CMDialogKey(m);
+    }
+
+   private:
+    Word key_;
+  };
+  class TGreedyEdit : public TTestEdit {
+   public:
+    using TTestEdit::TTestEdit;
+    bool greedy = false;
+    std::vector<Word> keys;
+    void CMWantSpecialKey(TWMKey& m) override { m.Result = greedy ? 1 : 0; }
+    void KeyDown(Word& k, TShiftState s) override {
+      keys.push_back(k);
+      TTestEdit::KeyDown(k, s);
+    }
+  };
+  ShownForm f;
+  auto* ok = new TKeyButton(f.get(), VK_RETURN);
+  ok->SetParent(f.get());
+  auto* cancel = new TKeyButton(f.get(), VK_ESCAPE);
+  cancel->SetParent(f.get());
+  auto* e = new TGreedyEdit(f.get());
+  e->SetParent(f.get());
+  e->SetTop(120);
+  e->SetFocus();
+  PostMessageW(e->Handle(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(e->Handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+  Pump();
+  EXPECT_EQ(ok->pressed, 1);
+  EXPECT_EQ(cancel->pressed, 1);
+  EXPECT_TRUE(e->keys.empty()) << "a dialog key taken by the form never reaches the control";
+  e->greedy = true;
+  PostMessageW(e->Handle(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(e->Handle(), WM_KEYDOWN, VK_TAB, 0x000F0001);
+  Pump();
+  EXPECT_EQ(ok->pressed, 1);
+  EXPECT_EQ(e->keys, (std::vector<Word>{VK_RETURN, VK_TAB}));
+  EXPECT_TRUE(e->Focused());
+}
+
+TEST(FormsScrolling, ScrollBarsMoveTheChildren) {
+  ShownForm f(200, 100);
+  f->SetAutoScroll(true);
+  auto* child = new TTestPanel(f.get());
+  child->SetParent(f.get());
+  child->SetBounds(10, 250, 50, 30);
+  EXPECT_EQ(f->GetVertScrollBar()->GetRange(), 280);
+  EXPECT_TRUE(f->GetVertScrollBar()->IsScrollBarVisible());
+  EXPECT_FALSE(f->GetHorzScrollBar()->IsScrollBarVisible());
+  SendMessageW(f->Handle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), 8);
+  EXPECT_EQ(child->GetTop(), 242);
+  f->GetVertScrollBar()->SetPosition(1000);  // clamped to the end
+  int maxPos = 280 - f->GetClientHeight();
+  EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), maxPos);
+  EXPECT_EQ(child->GetTop(), 250 - maxPos);
+  SendMessageW(f->Handle(), WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(child->GetTop(), 250);
+  RECT r{};
+  GetWindowRect(child->Handle(), &r);
+  POINT p{r.left, r.top};
+  ScreenToClient(f->Handle(), &p);
+  EXPECT_EQ(p.y, 250) << "the window moved with the field";
+}
+
+TEST(FormsWindow, AFormShownWithoutActivationStaysInactive) {
+  ShownForm main;
+  main->SetFocus();
+  Pump();
+  HWND active = GetActiveWindow();
+  TForm popup(nullptr);
+  popup.SetBorderStyle(bsNone);
+  popup.SetBounds(50, 50, 80, 40);
+  ShowWindow(popup.Handle(), SW_SHOWNOACTIVATE);
+  popup.SetVisible(true);
+  Pump();
+  EXPECT_TRUE(IsWindowVisible(popup.Handle()));
+  EXPECT_EQ(GetActiveWindow(), active);
+  EXPECT_FALSE(popup.GetActive());
+  // Minimising keeps the normal bounds.
+  TRect before = popup.GetBoundsRect();
+  popup.SetWindowState(wsMinimized);
+  EXPECT_EQ(popup.GetBoundsRect(), before);
+  popup.SetWindowState(wsNormal);
+}
+
+TEST(FormsApplication, TheMessageLoopServesSynchronize) {
+  class TWorker : public TThread {
+   public:
+    std::atomic<int> ran{0};
+    DWORD seenThread = 0;
+    void Execute() override {
+      Synchronize([this] {
+        seenThread = GetCurrentThreadId();
+        ++ran;
+      });
+    }
+  };
+  Application->GetHandle();  // the application wakes the loop from now on
+  TWorker w;
+  w.Start();
+  // The modal-style loop: HandleMessage waits for messages and must wake up.
+  DWORD start = GetTickCount();
+  while (w.ran == 0 && GetTickCount() - start < 5000) Application->HandleMessage();
+  EXPECT_EQ(w.ran, 1);
+  EXPECT_EQ(w.seenThread, GetCurrentThreadId());
+  w.WaitFor();
+}
