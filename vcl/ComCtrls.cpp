@@ -346,7 +346,7 @@ void TTrackBar::Changed() {
 // ---- TDateTimePicker ------------------------------------------------------------------
 
 TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csOpaque};
+  FControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csOpaque};
   FTabStop = true;
   FParentColor = false;
   FColor = clWindow;
@@ -569,7 +569,7 @@ void TDateTimePicker::Change() {
 // ---- TMonthCalendar -------------------------------------------------------------------
 
 TMonthCalendar::TMonthCalendar(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csOpaque};
+  FControlStyle = TControlStyle{csClickEvents, csSetCaption, csDoubleClicks, csOpaque};
   FTabStop = true;
   FDate = ::Date();
   FColor = clWindow;
@@ -909,6 +909,17 @@ void TCustomRichEdit::SetTextValue(const UnicodeString& v) {
   SETTEXTEX st{ST_DEFAULT, 1200};
   ::SendMessageW(FHandle, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st), reinterpret_cast<LPARAM>(v.c_str()));
   Perform(CM_TEXTCHANGED);
+}
+
+UnicodeString TCustomRichEdit::GetSelText() {
+  // Selection positions count one character per line break here.
+  CHARRANGE cr{};
+  ::SendMessageW(GetHandle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  if (cr.cpMax <= cr.cpMin) return UnicodeString();
+  std::wstring buf(size_t(cr.cpMax - cr.cpMin) + 1, L'\0');
+  LRESULT got = ::SendMessageW(FHandle, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(&buf[0]));
+  buf.resize(size_t(std::clamp<LRESULT>(got, 0, cr.cpMax - cr.cpMin)));
+  return buf;
 }
 
 void TCustomRichEdit::CNCommand(TWMCommand& Message) { TCustomMemo::CNCommand(Message); }

@@ -290,6 +290,7 @@ class TCustomRichEdit : public TCustomMemo {
   void CNCommand(TWMCommand& Message) override;
   UnicodeString GetTextValue() override;
   void SetTextValue(const UnicodeString& v) override;
+  UnicodeString GetSelText() override;
   virtual void SelectionChange();
 
   TNotifyEvent OnSelectionChange;

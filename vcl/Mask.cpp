@@ -221,6 +221,13 @@ void TCustomMaskEdit::CreateWnd() {
   }
 }
 
+void TCustomMaskEdit::DestroyWnd() {
+  // The next window shows the same picture, literals and blanks included.
+  UnicodeString shown = IsMasked() && HandleAllocated() ? TCustomEdit::GetTextValue() : UnicodeString();
+  TCustomEdit::DestroyWnd();
+  if (IsMasked()) FText = shown;
+}
+
 // ---- Editing ------------------------------------------------------------------------
 
 void TCustomMaskEdit::WriteEditText(const UnicodeString& s, Integer caret, Integer selEnd) {

@@ -39,6 +39,7 @@ class TCustomMaskEdit : public TCustomEdit {
   UnicodeString GetTextValue() override;
   void SetTextValue(const UnicodeString& v) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void Dispatch(TMessage& Message) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(wchar_t& Key) override;

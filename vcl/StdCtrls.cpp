@@ -367,7 +367,8 @@ void TCustomEdit::SetSelLength(Integer v) {
 
 UnicodeString TCustomEdit::GetSelText() {
   Integer s = GetSelStart(), n = GetSelLength();
-  UnicodeString t = GetTextValue();
+  // The window's own text: selection positions count its characters.
+  UnicodeString t = TWinControl::GetTextValue();
   if (s < 0 || s > Integer(t.size())) return UnicodeString();
   return t.substr(size_t(s), size_t(std::max(0, n)));
 }
@@ -876,8 +877,41 @@ LRESULT TWinItemStrings::Send(UINT Msg, WPARAM w, LPARAM l) const {
 
 Integer TWinItemStrings::SortedPos(const UnicodeString& S) const {
   Integer i = 0;
-  while (i < Integer(FKept.size()) && CompareStrings(FKept[size_t(i)].first, S) <= 0) ++i;
+  while (i < Integer(FKept.size()) && CompareStrings(FKept[size_t(i)].S, S) <= 0) ++i;
   return i;
+}
+
+void TWinItemStrings::SortKept() {
+  std::stable_sort(FKept.begin(), FKept.end(),
+                   [&](const TKeptItem& a, const TKeptItem& b) { return CompareStrings(a.S, b.S) < 0; });
+}
+
+TWinItemStrings::TItemRecord* TWinItemStrings::Record(Integer Index) const {
+  LRESULT d = Send(M.GetItemData, WPARAM(Index));
+  if (d == LRESULT(Integer(M.Err))) IndexError(Index);
+  auto* r = reinterpret_cast<TItemRecord*>(d);
+  for (auto& own : FStates)
+    if (own.get() == r) return r;
+  // An item added to the window directly: give it a record now.
+  FStates.push_back(std::make_unique<TItemRecord>());
+  r = FStates.back().get();
+  Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(r));
+  return r;
+}
+
+void TWinItemStrings::Attach(Integer Index, TObject* Obj, const TItemState& St) {
+  if (!FWithState) {
+    if (Obj) Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(Obj));
+    return;
+  }
+  FStates.push_back(std::make_unique<TItemRecord>(TItemRecord{Obj, St}));
+  Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(FStates.back().get()));
+}
+
+void TWinItemStrings::ItemDataReleased(ULONG_PTR Data) {
+  if (!FWithState || !Data) return;
+  auto* r = reinterpret_cast<TItemRecord*>(Data);
+  FStates.erase(std::remove_if(FStates.begin(), FStates.end(), [r](auto& p) { return p.get() == r; }), FStates.end());
 }
 
 Integer TWinItemStrings::GetCount() const {
@@ -887,7 +921,7 @@ Integer TWinItemStrings::GetCount() const {
 
 UnicodeString TWinItemStrings::Get(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
-  if (!HasWindow()) return FKept[size_t(Index)].first;
+  if (!HasWindow()) return FKept[size_t(Index)].S;
   LRESULT len = Send(M.GetTextLen, WPARAM(Index));
   if (len == LRESULT(Integer(M.Err)) || len < 0) IndexError(Index);
   std::wstring buf(size_t(len) + 1, L'\0');
@@ -898,7 +932,8 @@ UnicodeString TWinItemStrings::Get(Integer Index) const {
 
 TObject* TWinItemStrings::GetObject(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
-  if (!HasWindow()) return FKept[size_t(Index)].second;
+  if (!HasWindow()) return FKept[size_t(Index)].Obj;
+  if (FWithState) return Record(Index)->Obj;
   LRESULT d = Send(M.GetItemData, WPARAM(Index));
   if (d == LRESULT(Integer(M.Err))) return nullptr;
   return reinterpret_cast<TObject*>(d);
@@ -907,10 +942,30 @@ TObject* TWinItemStrings::GetObject(Integer Index) const {
 void TWinItemStrings::PutObject(Integer Index, TObject* AObject) {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
   if (!HasWindow()) {
-    FKept[size_t(Index)].second = AObject;
+    FKept[size_t(Index)].Obj = AObject;
+    return;
+  }
+  if (FWithState) {
+    Record(Index)->Obj = AObject;
     return;
   }
   Send(M.SetItemData, WPARAM(Index), reinterpret_cast<LPARAM>(AObject));
+}
+
+TWinItemStrings::TItemState TWinItemStrings::GetItemState(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
+  if (!HasWindow()) return FKept[size_t(Index)].St;
+  if (!FWithState) return TItemState();
+  return Record(Index)->St;
+}
+
+void TWinItemStrings::SetItemState(Integer Index, const TItemState& St) {
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
+  if (!HasWindow()) {
+    FKept[size_t(Index)].St = St;
+    return;
+  }
+  if (FWithState) Record(Index)->St = St;
 }
 
 Integer TWinItemStrings::Add(const UnicodeString& S) { return AddObject(S, nullptr); }
@@ -918,23 +973,24 @@ Integer TWinItemStrings::Add(const UnicodeString& S) { return AddObject(S, nullp
 Integer TWinItemStrings::AddObject(const UnicodeString& S, TObject* AObject) {
   if (!HasWindow()) {
     Integer i = FSorted ? SortedPos(S) : Integer(FKept.size());
-    FKept.insert(FKept.begin() + i, {S, AObject});
+    FKept.insert(FKept.begin() + i, TKeptItem{S, AObject, {}});
     return i;
   }
   LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(S.c_str()));
   if (i < 0) throw EOutOfResources(L"Eintrag kann nicht hinzugefügt werden");
-  if (AObject) Send(M.SetItemData, WPARAM(i), reinterpret_cast<LPARAM>(AObject));
+  Attach(Integer(i), AObject, TItemState());
   return Integer(i);
 }
 
 void TWinItemStrings::Insert(Integer Index, const UnicodeString& S) {
   if (Index < 0 || Index > GetCount()) IndexError(Index);
   if (!HasWindow()) {
-    FKept.insert(FKept.begin() + Index, {S, nullptr});
+    FKept.insert(FKept.begin() + Index, TKeptItem{S, nullptr, {}});
     return;
   }
-  if (Send(M.InsertString, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str())) < 0)
-    throw EOutOfResources(L"Eintrag kann nicht eingefügt werden");
+  LRESULT i = Send(M.InsertString, WPARAM(Index), reinterpret_cast<LPARAM>(S.c_str()));
+  if (i < 0) throw EOutOfResources(L"Eintrag kann nicht eingefügt werden");
+  if (FWithState) Attach(Integer(i), nullptr, TItemState());
 }
 
 void TWinItemStrings::Delete(Integer Index) {
@@ -975,8 +1031,8 @@ std::vector<Integer> TWinItemStrings::CopyToWindow() {
   FKept.clear();
   std::vector<Integer> placed;
   for (auto& k : kept) {
-    LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(k.first.c_str()));
-    if (i >= 0 && k.second) Send(M.SetItemData, WPARAM(i), reinterpret_cast<LPARAM>(k.second));
+    LRESULT i = Send(M.AddString, 0, reinterpret_cast<LPARAM>(k.S.c_str()));
+    if (i >= 0) Attach(Integer(i), k.Obj, k.St);
     // Items added before this one move down when it lands above them.
     for (Integer& p : placed)
       if (i >= 0 && p >= Integer(i)) ++p;
@@ -988,9 +1044,9 @@ std::vector<Integer> TWinItemStrings::CopyToWindow() {
 void TWinItemStrings::CopyFromWindow() {
   FKept.clear();
   Integer n = GetCount();
-  std::vector<std::pair<UnicodeString, TObject*>> v;
+  std::vector<TKeptItem> v;
   v.reserve(size_t(std::max(0, n)));
-  for (Integer i = 0; i < n; ++i) v.push_back({Get(i), GetObject(i)});
+  for (Integer i = 0; i < n; ++i) v.push_back(TKeptItem{Get(i), GetObject(i), GetItemState(i)});
   FKept = std::move(v);
 }
 
@@ -1102,6 +1158,7 @@ LRESULT TCustomComboBox::EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       if (DoKeyPress(c)) return 0;
       wParam = m.WParam;
       if ((wParam == VK_RETURN || wParam == VK_ESCAPE) && !GetDroppedDown()) return 0;  // no beep
+      if (FAutoComplete && wParam >= 32 && AutoCompleteWith(wchar_t(wParam))) return 0;
       break;
     }
     case WM_GETDLGCODE: {
@@ -1118,6 +1175,35 @@ LRESULT TCustomComboBox::EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     }
   }
   return CallWindowProcW(def, hwnd, msg, wParam, lParam);
+}
+
+bool TCustomComboBox::AutoCompleteWith(wchar_t ch) {
+  if (!FEditHandle) return false;
+  // The text as it would be with the key typed over the selection.
+  UnicodeString text = TWinControl::GetTextValue();
+  DWORD a = 0, b = 0;
+  ::SendMessageW(FEditHandle, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  a = std::min<DWORD>(a, DWORD(text.size()));
+  b = std::clamp<DWORD>(b, a, DWORD(text.size()));
+  if (b != DWORD(text.size())) return false;  // only while typing at the end
+  UnicodeString typed = text.substr(0, a) + ch;
+  if (FCharCase != ecNormal) {
+    if (FCharCase == ecUpperCase)
+      CharUpperBuffW(&typed[0], DWORD(typed.size()));
+    else
+      CharLowerBuffW(&typed[0], DWORD(typed.size()));
+  }
+  LRESULT found = ::SendMessageW(FHandle, CB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(typed.c_str()));
+  if (found < 0) return false;
+  // The matching item is taken, its rest selected so that typing goes on.
+  Integer old = GetItemIndex();
+  ::SendMessageW(FHandle, CB_SETCURSEL, WPARAM(found), 0);
+  ::SendMessageW(FEditHandle, EM_SETSEL, WPARAM(typed.size()), -1);
+  if (Integer(found) != old) {
+    Click();
+    Select();
+  }
+  return true;
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle v) {
@@ -1166,8 +1252,7 @@ void TCustomComboBox::SetSorted(bool v) {
   FSorted = v;
   FItems->FSorted = v;
   if (!HandleAllocated() && v) {
-    std::stable_sort(FItems->FKept.begin(), FItems->FKept.end(),
-                     [&](auto& a, auto& b) { return FItems->CompareStrings(a.first, b.first) < 0; });
+    FItems->SortKept();
   }
   RecreateIfAllocated();
 }
@@ -1233,6 +1318,13 @@ void TCustomComboBox::SetTextValue(const UnicodeString& v) {
 
 void TCustomComboBox::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  // A drop-down combo takes the height it is given as the height with its
+  // list open; the control is as high as its edit part.
+  if (HandleAllocated() && FStyle != csSimple) {
+    RECT r{};
+    ::GetWindowRect(FHandle, &r);
+    FHeight = r.bottom - r.top;
+  }
 }
 
 void TCustomComboBox::AdjustDropDown() {
@@ -1333,8 +1425,8 @@ void TCustomComboBox::CNMeasureItem(TMessage& Message) {
 
 // ---- TCustomListBox -------------------------------------------------------------------
 
-TCustomListBox::TCustomListBox(TComponent* AOwner) : TWinControl(AOwner) {
-  FItems = std::make_unique<TWinItemStrings>(this, kListMessages);
+TCustomListBox::TCustomListBox(TComponent* AOwner, bool ItemState) : TWinControl(AOwner) {
+  FItems = std::make_unique<TWinItemStrings>(this, kListMessages, ItemState);
   FCanvas = std::make_unique<TControlCanvas>();
   FCanvas->SetControl(this);
   FControlStyle = TControlStyle{csSetCaption, csDoubleClicks, csOpaque};
@@ -1468,8 +1560,7 @@ void TCustomListBox::SetSorted(bool v) {
   FSorted = v;
   FItems->FSorted = v;
   if (!HandleAllocated() && v) {
-    std::stable_sort(FItems->FKept.begin(), FItems->FKept.end(),
-                     [&](auto& a, auto& b) { return FItems->CompareStrings(a.first, b.first) < 0; });
+    FItems->SortKept();
   }
   RecreateIfAllocated();
 }
@@ -1559,6 +1650,10 @@ void TCustomListBox::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CN_DRAWITEM: CNDrawItem(Message); return;
     case CN_MEASUREITEM: CNMeasureItem(Message); return;
+    case CN_DELETEITEM:
+      if (auto* d = reinterpret_cast<DELETEITEMSTRUCT*>(Message.LParam)) FItems->ItemDataReleased(d->itemData);
+      Message.Result = 1;
+      return;
   }
   TWinControl::Dispatch(Message);
 }
@@ -1722,11 +1817,20 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 185, 105);
 }
 
+// The caption's height, measured without needing the control's window.
+static Integer FontTextHeight(TFont* Font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return Integer(tm.tmHeight);
+}
+
 void TCustomGroupBox::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  TCanvas* c = GetCanvas();
-  c->GetFont()->Assign(GetFont());
-  Integer h = c->TextHeight(L"0");
+  Integer h = FontTextHeight(GetFont());
   Rect.Top += h;
   Rect.Left += 2;
   Rect.Right -= 2;

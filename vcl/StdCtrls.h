@@ -120,7 +120,7 @@ class TCustomEdit : public TWinControl {
   void SetSelStart(Integer v);
   Integer GetSelLength();
   void SetSelLength(Integer v);
-  UnicodeString GetSelText();
+  virtual UnicodeString GetSelText();
   void SetSelText(const UnicodeString& v);
   void SelectAll();
   void ClearSelection();
@@ -326,14 +326,21 @@ class TRadioButton : public TButtonControl {
 // ---- Item lists bound to a window -------------------------------------------------
 
 // Strings kept in a combo box or list box window. The message numbers differ
-// between the two classes; the behaviour is the same.
+// between the two classes; the behaviour is the same. With per-item state
+// (check list boxes) each item's window data points to a record holding the
+// item's object and its state, kept in FStates.
 class TWinItemStrings : public TStrings {
  public:
   struct Messages {
     UINT GetCount, GetText, GetTextLen, AddString, InsertString, DeleteString, ResetContent, GetItemData,
         SetItemData, FindStringExact, Err;
   };
-  TWinItemStrings(TWinControl* Control, const Messages& M) : FControl(Control), M(M) {}
+  struct TItemState {
+    Integer State = 0;
+    bool Enabled = true;
+  };
+  TWinItemStrings(TWinControl* Control, const Messages& M, bool WithState = false)
+      : FControl(Control), M(M), FWithState(WithState) {}
   Integer GetCount() const override;
   UnicodeString Get(Integer Index) const override;
   TObject* GetObject(Integer Index) const override;
@@ -345,6 +352,10 @@ class TWinItemStrings : public TStrings {
   void Clear() override;
   Integer IndexOf(const UnicodeString& S) const override;
   bool GetSorted() const { return FSorted; }
+  TItemState GetItemState(Integer Index) const;
+  void SetItemState(Integer Index, const TItemState& St);
+  // The window let go of an item (WM_DELETEITEM): its record goes too.
+  void ItemDataReleased(ULONG_PTR Data);
 
   // Moves the kept values into a new window and back out of a dying one.
   // A sorted window may place them elsewhere: the result maps each kept
@@ -353,13 +364,28 @@ class TWinItemStrings : public TStrings {
   void CopyFromWindow();
 
  protected:
+  struct TKeptItem {
+    UnicodeString S;
+    TObject* Obj = nullptr;
+    TItemState St;
+  };
+  struct TItemRecord {
+    TObject* Obj = nullptr;
+    TItemState St;
+  };
   void SetUpdateState(bool Updating) override;
   bool HasWindow() const { return FControl->HandleAllocated(); }
   LRESULT Send(UINT Msg, WPARAM w = 0, LPARAM l = 0) const;
   Integer SortedPos(const UnicodeString& S) const;
+  // The record behind a window item, made on first use.
+  TItemRecord* Record(Integer Index) const;
+  void Attach(Integer Index, TObject* Obj, const TItemState& St);
+  void SortKept();
   TWinControl* FControl;
   Messages M;
-  std::vector<std::pair<UnicodeString, TObject*>> FKept;
+  bool FWithState;
+  std::vector<TKeptItem> FKept;
+  mutable std::vector<std::unique_ptr<TItemRecord>> FStates;
   bool FSorted = false;
   friend class TCustomComboBox;
   friend class TCustomListBox;
@@ -435,6 +461,9 @@ class TCustomComboBox : public TWinControl {
   // Makes the window tall enough for the list (the drop-down list's height
   // comes from the combo window's height).
   void AdjustDropDown();
+  // Completes the typed text to the first item that starts with it; false
+  // when there is none.
+  bool AutoCompleteWith(wchar_t ch);
   static LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -462,7 +491,7 @@ class TComboBox : public TCustomComboBox {
 
 class TCustomListBox : public TWinControl {
  public:
-  explicit TCustomListBox(TComponent* AOwner);
+  explicit TCustomListBox(TComponent* AOwner) : TCustomListBox(AOwner, false) {}
   ~TCustomListBox() override;
 
   TStrings* GetItems() { return FItems.get(); }
@@ -513,6 +542,8 @@ class TCustomListBox : public TWinControl {
   TMeasureItemEvent OnMeasureItem;
 
  protected:
+  // ItemState: each item carries a state record (check list boxes).
+  TCustomListBox(TComponent* AOwner, bool ItemState);
   std::unique_ptr<TWinItemStrings> FItems;
   std::unique_ptr<TControlCanvas> FCanvas;
   Integer FItemIndex = -1;

@@ -115,6 +115,12 @@ TEST(ComDateTimePicker, DateRoundTripsThroughTheWindow) {
   p->SetTime(EncodeTime(8, 0, 0, 0));
   EXPECT_EQ(p->GetDate(), EncodeDate(2020, 5, 6));
   EXPECT_NEAR(double(p->GetTime()), double(EncodeTime(8, 0, 0, 0)), 1e-6);
+  // The control's own picture language decides what it shows.
+  p->SetFormat(L"dd.MM.yyyy");
+  wchar_t shown[64] = {};
+  GetWindowTextW(p->Handle(), shown, 63);
+  EXPECT_STREQ(shown, L"06.05.2020");
+  p->SetFormat(L"");
   // Switching kind makes a new window and keeps the value.
   p->SetKind(dtkTime);
   EXPECT_TRUE(GetWindowLongW(p->Handle(), GWL_STYLE) & DTS_TIMEFORMAT);
@@ -227,6 +233,10 @@ TEST(ComRichEdit, RtfRoundTripsThroughStreams) {
   a->SetSelStart(16);
   a->SetSelLength(2);
   EXPECT_EQ(a->GetSelAttributes()->GetColor(), TColor(0x0000FF));
+  // Positions after a line break count it once.
+  a->SetSelStart(19);
+  a->SetSelLength(6);
+  EXPECT_EQ(a->GetSelText(), L"Zweite");
 
   TMemoryStream out;
   a->GetLines()->SaveToStream(&out);

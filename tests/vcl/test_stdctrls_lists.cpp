@@ -2,6 +2,7 @@
 // notifications, owner drawing.
 #include "test_controls_util.h"
 
+#include "vcl/CheckLst.h"
 #include "vcl/StdCtrls.h"
 
 using namespace ControlsTest;
@@ -100,6 +101,7 @@ TEST(StdComboBox, TypingInTheEditPartReachesTheCombo) {
   ShownForm f;
   auto* c = Make<TComboBox>(f.get());
   c->GetItems()->SetCommaText(L"Apfel,Birne");
+  c->SetAutoComplete(false);
   ASSERT_NE(c->GetEditHandle(), nullptr);
   std::vector<wchar_t> keys;
   int changes = 0;
@@ -116,6 +118,28 @@ TEST(StdComboBox, TypingInTheEditPartReachesTheCombo) {
   c->OnKeyDown = [&](TObject*, Word& k, TShiftState) { down.push_back(k); };
   SendMessageW(c->GetEditHandle(), WM_KEYDOWN, VK_F2, 0);
   EXPECT_EQ(down, (std::vector<Word>{Word(VK_F2)}));
+}
+
+TEST(StdComboBox, AutoCompleteTakesTheFirstMatchingItem) {
+  ShownForm f;
+  auto* c = Make<TComboBox>(f.get());
+  c->GetItems()->SetCommaText(L"Apfel,Birne,Birke");
+  EventLog log;
+  log.Bind(c, false);
+  HWND edit = c->GetEditHandle();
+  SendMessageW(edit, WM_CHAR, L'b', 1);
+  EXPECT_EQ(c->GetText(), L"Birne");
+  EXPECT_EQ(c->GetItemIndex(), 1);
+  EXPECT_EQ(c->GetSelStart(), 1);
+  EXPECT_EQ(c->GetSelLength(), 4);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"click", "change"}));
+  for (wchar_t ch : std::wstring(L"irk")) SendMessageW(edit, WM_CHAR, ch, 1);
+  EXPECT_EQ(c->GetText(), L"Birke");
+  EXPECT_EQ(c->GetItemIndex(), 2);
+  // No item matches: the text is what was typed.
+  SendMessageW(edit, EM_SETSEL, 5, 5);
+  SendMessageW(edit, WM_CHAR, L'x', 1);
+  EXPECT_EQ(c->GetText(), L"Birkex");
 }
 
 TEST(StdComboBox, DroppedDownListHasRoomForItsItems) {
@@ -140,8 +164,12 @@ TEST(StdComboBox, DroppedDownListHasRoomForItsItems) {
   Pump();
   EXPECT_FALSE(c->GetDroppedDown());
   EXPECT_EQ(log.events, (std::vector<std::string>{"dropdown", "closeup"}));
-  // The control's own height stays the edit part's.
-  EXPECT_LT(c->GetHeight(), itemH * 3);
+  // The control's own height stays the edit part's, also when the height
+  // given includes the list.
+  Integer editH = c->GetHeight();
+  EXPECT_LT(editH, itemH * 3);
+  c->SetBounds(c->GetLeft(), c->GetTop(), c->GetWidth(), editH + itemH * 9);
+  EXPECT_EQ(c->GetHeight(), editH);
 }
 
 TEST(StdComboBox, OwnerDrawAsksForHeightsAndDrawing) {
@@ -238,4 +266,58 @@ TEST(StdListBox, OwnerDrawFixedDrawsEachVisibleItem) {
   drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
   EXPECT_EQ(drawn, (std::vector<Integer>{0, 1, 2}));
   EXPECT_EQ(lb->GetItemHeight(), 20);
+}
+
+TEST(StdCheckListBox, ChecksToggleByClickAndSpaceAndStayWithTheirItems) {
+  ShownForm f;
+  auto* cl = new TCheckListBox(f.get());
+  TObject tag;
+  cl->GetItems()->SetCommaText(L"Birne,Apfel,Kiwi");
+  cl->GetItems()->SetObjects(0, &tag);
+  cl->SetChecked(2, true);  // before the window exists
+  cl->SetParent(f.get());
+  EXPECT_TRUE(GetWindowLongW(cl->Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED);
+  EXPECT_TRUE(cl->GetChecked(2));
+  EXPECT_EQ(cl->GetItems()->GetObject(0), &tag);
+  int clickChecks = 0;
+  cl->OnClickCheck = [&](TObject*) { ++clickChecks; };
+  // A click on the box toggles; a click on the text only selects.
+  TRect r = cl->ItemRect(0);
+  auto click = [&](Integer x) {
+    LPARAM at = MAKELPARAM(x, r.Top + 2);
+    SendMessageW(cl->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(cl->Handle(), WM_LBUTTONUP, 0, at);
+  };
+  click(r.Left + 3);
+  EXPECT_TRUE(cl->GetChecked(0));
+  click(r.Left + cl->GetCheckWidth() + 20);
+  EXPECT_TRUE(cl->GetChecked(0));
+  EXPECT_EQ(cl->GetItemIndex(), 0);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_FALSE(cl->GetChecked(0));
+  EXPECT_EQ(clickChecks, 2);
+  // Disabled items do not toggle; grayed is part of the cycle when allowed.
+  cl->SetItemEnabled(1, false);
+  cl->SetItemIndex(1);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_FALSE(cl->GetChecked(1));
+  cl->SetAllowGrayed(true);
+  cl->SetItemIndex(0);
+  SendMessageW(cl->Handle(), WM_CHAR, L' ', 1);
+  EXPECT_EQ(cl->GetState(0), cbGrayed);
+  // Sorting makes a new window: states, objects and enabling move with the items.
+  cl->SetSorted(true);
+  EXPECT_EQ(Items(cl->GetItems()), (std::vector<UnicodeString>{L"Apfel", L"Birne", L"Kiwi"}));
+  EXPECT_EQ(cl->GetState(1), cbGrayed);
+  EXPECT_EQ(cl->GetItems()->GetObject(1), &tag);
+  EXPECT_FALSE(cl->GetItemEnabled(0));
+  EXPECT_TRUE(cl->GetChecked(2));
+  // New and deleted items.
+  cl->GetItems()->Add(L"Banane");
+  EXPECT_FALSE(cl->GetChecked(1)) << "Banane is new";
+  cl->GetItems()->Delete(0);
+  EXPECT_EQ(cl->GetState(1), cbGrayed);
+  EXPECT_THROW(cl->GetChecked(9), EStringListError);
+  InvalidateRect(cl->Handle(), nullptr, TRUE);
+  UpdateWindow(cl->Handle());  // drawing the boxes must not fail
 }

@@ -81,6 +81,8 @@ TEST(MaskEdit, DeletingBlanksPositionsAndKeepsLiterals) {
   Type(e->Handle(), L"9");
   EXPECT_EQ(e->GetEditText(), L"19:__");
   EXPECT_EQ(e->GetSelStart(), 3) << "the caret skips the literal";
+  SendMessageW(e->Handle(), EM_SETSEL, 0, 4);
+  EXPECT_EQ(e->GetSelText(), L"19:_") << "the selection is of the text as shown";
   // Nothing entered reads as empty text.
   e->SetText(L"");
   EXPECT_EQ(e->GetEditText(), L"__:__");
@@ -99,6 +101,15 @@ TEST(MaskEdit, TextSetFromCodeFollowsTheMask) {
   e->SetEditMask(L"00:00;1;_");
   e->SetText(L"12:3x");
   EXPECT_EQ(e->GetEditText(), L"12:3_") << "characters the mask refuses stay blank";
+  e->SetEditText(L"0_:45");
+  EXPECT_EQ(e->GetText(), L"0 :45");
+  // A new window shows the same, also where Text leaves the literals out.
+  e->SetEditMask(L"00:00;0;_");
+  e->SetText(L"1230");
+  e->SetBorderStyle(bsNone);
+  EXPECT_EQ(e->GetEditText(), L"12:30");
+  EXPECT_EQ(e->GetText(), L"1230");
+  e->SetEditMask(L"00:00;1;_");
   e->SetEditText(L"0_:45");
   EXPECT_EQ(e->GetText(), L"0 :45");
   // Without a mask it is a plain edit again and keeps the value.
