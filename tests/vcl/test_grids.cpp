@@ -605,6 +605,29 @@ TEST(GridEditing, RecreatingTheEditorWindowKeepsTextAndEditing) {
   EXPECT_EQ(f.grid->GetCells(1, 1), L"ab");
 }
 
+TEST(GridEditing, EditorAndGridCanGoInEitherOrderWhileEditing) {
+  {
+    GridFixture f;
+    f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goEditing});
+    f.Char(L'a');
+    Pump();
+    ASSERT_NE(f.grid->GetInplaceEditor(), nullptr);
+    delete f.grid->GetInplaceEditor();  // the grid forgets it and makes a new one
+    EXPECT_EQ(f.grid->GetInplaceEditor(), nullptr);
+    f.grid->SetFocus();
+    f.Key(VK_DOWN);
+    f.Char(L'b');
+    Pump();
+    ASSERT_NE(f.grid->GetInplaceEditor(), nullptr);
+    EXPECT_EQ(f.grid->GetCells(1, 2), L"b");
+    // The grid goes while its editor has the focus.
+    delete f.grid;
+    Pump();
+    EXPECT_EQ(f.form->ControlCount(), 0);
+  }
+  Pump();
+}
+
 TEST(GridEditing, NoEditorWithoutGoEditingAndCharactersReachKeyPress) {
   GridFixture f;
   std::wstring pressed;
