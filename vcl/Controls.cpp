@@ -259,7 +259,7 @@ TControl::~TControl() {
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gDragControl == this) gDragControl = nullptr;
   if (gDragTarget == this) gDragTarget = nullptr;
-  if (TApplication* app = TApplicationRef::Get()) app->ControlDestroyed(this);
+  if (TApplication* app = TApplicationRef::Existing()) app->ControlDestroyed(this);
   if (FParent) FParent->RemoveControl(this);
 }
 
@@ -1275,16 +1275,16 @@ void TWinControl::CreateHandle() {
   }
   FControlState.Exclude(csCreating);
   FText.clear();
-  // Keep the window's z-order as the control list has it: below the next
-  // windowed sibling that already has a window.
+  // Keep the window's z-order as the control list has it (last on top):
+  // below the next windowed sibling that already has a window, else on top.
   if (FParent) {
     auto& v = FParent->FControls;
     auto it = std::find(v.begin(), v.end(), this);
-    HWND above = nullptr;
+    HWND above = HWND_TOP;
     if (it != v.end())
-      for (++it; it != v.end() && !above; ++it)
+      for (++it; it != v.end() && above == HWND_TOP; ++it)
         if (auto* w = dynamic_cast<TWinControl*>(*it); w && w->FHandle) above = w->FHandle;
-    if (above) SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(FHandle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   // The real client size may differ from the bounds (borders): align children now.
   {
@@ -1718,8 +1718,23 @@ bool TWinControl::Showing() {
 }
 
 void TWinControl::ScaleControls(Integer M, Integer D) {
-  auto list = FControls;
-  for (TControl* c : list) c->ChangeScale(M, D);
+  // The children's distances to the right and bottom edges scale with them;
+  // while they move, the (still unscaled) client size must not reset them.
+  bool aligning = FControlState.Contains(csAligning);
+  FControlState.Include(csAligning);
+  try {
+    auto list = FControls;
+    for (TControl* c : list) {
+      c->ChangeScale(M, D);
+      c->FAnchorOrigin = TPoint(MulDiv(c->FAnchorOrigin.X, M, D), MulDiv(c->FAnchorOrigin.Y, M, D));
+      c->FOriginalParentSize =
+          TPoint(MulDiv(c->FOriginalParentSize.X, M, D), MulDiv(c->FOriginalParentSize.Y, M, D));
+    }
+  } catch (...) {
+    if (!aligning) FControlState.Exclude(csAligning);
+    throw;
+  }
+  if (!aligning) FControlState.Exclude(csAligning);
 }
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
@@ -2475,7 +2490,12 @@ void TControlCanvas::CreateHandle() {
     return;
   }
   HDC dc = nullptr;
-  if (auto* w = dynamic_cast<TWinControl*>(FControl)) {
+  auto* w = dynamic_cast<TWinControl*>(FControl);
+  if (w && !w->HandleAllocated() && !w->GetParent() && !w->GetParentWindow()) {
+    // No window can be made yet (no parent): measuring still works on the screen.
+    FWindowHandle = nullptr;
+    dc = GetDC(nullptr);
+  } else if (w) {
     FWindowHandle = w->GetHandle();
     dc = GetDCEx(FWindowHandle, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
   } else if (TWinControl* p = FControl->GetParent()) {
@@ -2576,6 +2596,11 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
     throw;
   }
   FControlState.Exclude(csCustomPaint);
+}
+
+void TCustomControl::CreateWnd() {
+  FCanvas->FreeHandle();  // it may hold the screen DC used before there was a window
+  TWinControl::CreateWnd();
 }
 
 void TCustomControl::DestroyWnd() {

@@ -34,6 +34,8 @@ TApplication* TApplicationRef::Get() {
   return gApplication;
 }
 
+TApplication* TApplicationRef::Existing() { return gApplication; }
+
 TScreen* TScreenRef::Get() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;
@@ -143,9 +145,15 @@ void TControlScrollBar::ScrollMessage(TWMScroll& Msg) {
     case SB_PAGEDOWN: SetPosition(FPosition + page); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si);
-      SetPosition(si.nTrackPos);
+      // The 16-bit position of the message is enough for small ranges (and
+      // is all a message sent by code carries); larger ranges read the
+      // 32-bit tracking position.
+      Integer pos = Word(Msg.Pos());
+      if (FRange > 0x7FFF) {
+        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si)) pos = si.nTrackPos;
+      }
+      SetPosition(pos);
       break;
     }
     case SB_TOP: SetPosition(0); break;
@@ -435,17 +443,15 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   bool topLevel = !FParent && !FParentWindow;
   if (topLevel) {
     Params.Style &= ~DWORD(WS_CHILD | WS_GROUP | WS_TABSTOP);
+    // The application window is never shown here, so it cannot stand for the
+    // program on the task bar: the main form does, and other forms belong to
+    // it (staying above it and going with it).
     HWND owner = nullptr;
     TApplication* app = Application;
-    if (app->GetMainFormOnTaskBar()) {
-      if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
-        owner = app->FMainForm->GetHandle();
-    } else {
-      owner = app->GetHandle();
-    }
+    if (app->FMainForm && app->FMainForm != this && app->FMainForm->HandleAllocated())
+      owner = app->FMainForm->GetHandle();
     Params.WndParent = owner;
-    if (app->GetMainFormOnTaskBar() && (app->FMainForm == this || !app->FMainForm))
-      Params.ExStyle |= WS_EX_APPWINDOW;
+    if (app->FMainForm == this || !app->FMainForm) Params.ExStyle |= WS_EX_APPWINDOW;
   }
   Params.WindowClass.style = CS_DBLCLKS;
   if (FFormStyle == fsStayOnTop) Params.ExStyle |= WS_EX_TOPMOST;

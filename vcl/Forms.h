@@ -367,6 +367,8 @@ class TApplication : public TComponent {
   void SetMainForm(TCustomForm* f) { FMainForm = f; }
   UnicodeString GetTitle() const;
   void SetTitle(const UnicodeString& v);
+  // The main form always stands for the program on the task bar here (the
+  // application window is never shown); the setting is kept for callers.
   bool GetMainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   void SetMainFormOnTaskBar(bool v) { FMainFormOnTaskBar = v; }
   bool GetShowMainForm() const { return FShowMainForm; }
@@ -496,6 +498,8 @@ struct TApplicationRef {
   TApplication* operator->() const { return Get(); }
   operator TApplication*() const { return Get(); }
   static TApplication* Get();
+  // The application object if it exists already (never creates it).
+  static TApplication* Existing();
 };
 struct TScreenRef {
   TScreen* operator->() const { return Get(); }

@@ -280,3 +280,100 @@ TEST(ControlsMouse, CursorComesFromTheControlUnderTheMouseOrTheScreen) {
   s->SetCursor(crDefault);
   EXPECT_EQ(cursorAt(110, 20), LoadCursorW(nullptr, IDC_HAND)) << "no own cursor: the parent's";
 }
+
+TEST(ControlsMouse, ContextMenuShowsThePopupMenuUnlessHandled) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 100, 60);
+  auto* menu = reinterpret_cast<TPopupMenu*>(p);  // any non-null menu: only passed through
+  std::vector<TPoint> shown;
+  auto saved = PopupMenuProc;
+  PopupMenuProc = [&](TPopupMenu* m, TControl* sender, const TPoint& pos) {
+    EXPECT_EQ(m, menu);
+    EXPECT_EQ(sender, p);
+    shown.push_back(pos);
+  };
+  p->SetPopupMenu(menu);
+  TPoint at = p->ClientToScreen(TPoint(7, 8));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(0xFFFF, 0xFFFF));  // keyboard
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], at);
+  EXPECT_EQ(shown[1], p->ClientToScreen(TPoint(50, 30))) << "from the keyboard: the control's centre";
+  TPoint local;
+  p->OnContextPopup = [&](TObject*, TPoint pos, bool& handled) {
+    local = pos;
+    handled = true;
+  };
+  SendMessageW(p->Handle(), WM_CONTEXTMENU, WPARAM(p->Handle()), MAKELPARAM(at.X, at.Y));
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(local, TPoint(7, 8));
+  PopupMenuProc = saved;
+  p->SetPopupMenu(nullptr);
+}
+
+TEST(ControlsMouse, WindowZOrderFollowsTheControlList) {
+  ShownForm f;
+  std::vector<TTestPanel*> panels;
+  for (int i = 0; i < 3; ++i) {
+    auto* p = new TTestPanel(f.get());
+    p->SetBounds(10 + 10 * i, 10, 50, 50);
+    p->SetParent(f.get());
+    panels.push_back(p);
+  }
+  auto topAt = [&](int x, int y) {
+    POINT pt{x, y};
+    return ChildWindowFromPointEx(f->Handle(), pt, CWP_SKIPINVISIBLE);
+  };
+  // The last control is on top, for the window system and for ControlAtPos alike.
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[2]);
+  panels[0]->BringToFront();
+  EXPECT_EQ(topAt(35, 20), panels[0]->Handle());
+  EXPECT_EQ(f->ControlAtPos(TPoint(35, 20), false, true), panels[0]);
+  panels[0]->SendToBack();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+  // A re-created window goes back to its place, not to the top.
+  panels[1]->RecreateWnd();
+  EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
+}
+
+TEST(ControlsMouse, AutomaticDragStartsAfterTheThreshold) {
+  ShownForm f;
+  auto* source = new TTestPanel(f.get());
+  source->SetParent(f.get());
+  source->SetBounds(0, 0, 50, 50);
+  source->SetDragMode(dmAutomatic);
+  auto* target = new TTestPanel(f.get());
+  target->SetParent(f.get());
+  target->SetBounds(100, 0, 50, 50);
+  int overs = 0, drops = 0;
+  bool downSeen = false;
+  source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { downSeen = true; };
+  target->OnDragOver = [&](TObject*, TObject*, Integer, Integer, TDragState, bool& accept) {
+    ++overs;
+    accept = true;
+  };
+  target->OnDragDrop = [&](TObject*, TObject*, Integer, Integer) { ++drops; };
+  TPoint start = source->ClientToScreen(TPoint(10, 10));
+  SetCursorPos(start.X, start.Y);
+  SendMessageW(source->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_TRUE(source->Dragging());
+  EXPECT_FALSE(downSeen) << "the press starts the drag instead";
+  SendMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 11));  // below the threshold
+  EXPECT_EQ(overs, 0);
+  TPoint over = target->ClientToScreen(TPoint(5, 5));
+  SetCursorPos(over.X, over.Y);
+  SendMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(105, 5));
+  EXPECT_EQ(overs, 1);
+  SendMessageW(source->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(105, 5));
+  EXPECT_EQ(drops, 1);
+  EXPECT_FALSE(source->Dragging());
+  // A click without moving drops nothing.
+  SetCursorPos(start.X, start.Y);
+  SendMessageW(source->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageW(source->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(drops, 1);
+  EXPECT_FALSE(source->Dragging());
+}

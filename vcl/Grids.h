@@ -1,0 +1,460 @@
+// Grids: the cell grid controls. TCustomGrid lays out columns and rows (fixed
+// ones on the top and left), paints each visible cell through the virtual
+// DrawCell, keeps a current cell and a selection, scrolls, sizes and moves
+// columns and rows with the mouse and runs the in-place editing cycle.
+// TDrawGrid turns the hooks into events; TStringGrid keeps a text and an
+// object per cell; TInplaceEdit is the edit window placed on the cell being
+// edited.
+//
+// Descendants override the virtual hooks and call the base version for the
+// standard behaviour. The order in which the hooks run is part of the
+// contract:
+//   a move of the current cell (Col/Row setters, FocusCell, keys, mouse):
+//     SelectCell -> [TopLeftChanged when it scrolled] -> Click (FocusCell);
+//   count changes: SizeChanged(oldColCount, oldRowCount);
+//   size changes: ColWidthsChanged / RowHeightsChanged;
+//   MoveColumn/MoveRow: widths or heights, current cell, anchor and
+//     selection move first, then ColumnMoved/RowMoved;
+//   opening the editor: CanEditShow -> CreateEditor (first time only) ->
+//     GetEditMask -> GetEditText -> GetEditLimit; every change of the
+//     editor's text -> SetEditText.
+//
+// Scroll bars run on a fixed 0..127 scale whenever not everything fits:
+// position = MulDiv(TopRow - FixedRows, 127, RowCount - VisibleRowCount -
+// FixedRows) and back (columns alike). Visible counts are computed from the
+// client size on demand, never cached from WM_SIZE.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Mask.h"
+
+class TCustomGrid;
+class TInplaceEdit;
+
+enum TGridOption {
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking,
+  goFixedColClick,
+  goFixedRowClick,
+  goFixedHotTrack
+};
+using TGridOptions = Set<TGridOption, 32>;
+
+enum TGridDrawStateItem { gdSelected, gdFocused, gdFixed, gdHotTrack, gdPressed };
+using TGridDrawState = Set<TGridDrawStateItem, 8>;
+
+enum TGridState { gsNormal, gsSelecting, gsRowSizing, gsColSizing, gsRowMoving, gsColMoving };
+enum TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
+
+struct TGridCoord {
+  Integer X = 0, Y = 0;
+  bool operator==(const TGridCoord&) const = default;
+};
+
+struct TGridRect {
+  Integer Left = 0, Top = 0, Right = 0, Bottom = 0;
+  TGridCoord TopLeft() const { return {Left, Top}; }
+  TGridCoord BottomRight() const { return {Right, Bottom}; }
+  bool operator==(const TGridRect&) const = default;
+};
+
+// Layout of one axis for the current client size and scroll position.
+struct TGridAxisDrawInfo {
+  Integer EffectiveLineWidth = 0;
+  Integer FixedBoundary = 0;      // end of the fixed cells (pixels)
+  Integer GridBoundary = 0;       // end of the last drawn cell, at most GridExtent
+  Integer GridExtent = 0;         // client size on this axis
+  Integer LastFullVisibleCell = 0;
+  Integer FullVisBoundary = 0;    // end of the last fully visible cell
+  Integer FixedCellCount = 0;
+  Integer FirstGridCell = 0;      // LeftCol or TopRow
+  Integer GridCellCount = 0;      // ColCount or RowCount
+  std::function<Integer(Integer)> GetExtent;
+};
+
+struct TGridDrawInfo {
+  TGridAxisDrawInfo Horz, Vert;
+};
+
+using TSelectCellEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, bool& CanSelect)>;
+using TDrawCellEvent =
+    std::function<void(TObject* Sender, Integer ACol, Integer ARow, const TRect& Rect, TGridDrawState State)>;
+using TMovedEvent = std::function<void(TObject* Sender, Integer FromIndex, Integer ToIndex)>;
+using TGetEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, UnicodeString& Value)>;
+using TSetEditEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, const UnicodeString& Value)>;
+
+// ---- TInplaceEdit -------------------------------------------------------
+
+// The grid's edit window: a borderless multi-line masked edit (multi-line
+// so that the formatting rectangle can be set), a child of the grid, owned
+// by it, placed on the cell being edited.
+class TInplaceEdit : public TCustomMaskEdit {
+ public:
+  explicit TInplaceEdit(TComponent* AOwner);
+  ~TInplaceEdit() override;
+
+  TCustomGrid* GetGrid() const { return FGrid; }
+  void SetGrid(TCustomGrid* Value) { FGrid = Value; }
+
+  // Places the editor on a cell rectangle (grid client coordinates) and shows it.
+  void Move(const TRect& Loc);
+  bool PosEqual(const TRect& Rect);
+  void UpdateLoc(const TRect& Loc);
+  // Hides the editor; focus goes back to the grid if the editor had it.
+  void Hide();
+  // Drops the selection and puts the caret at the end of the text.
+  void Deselect();
+  void SetFocus() override;
+  void Invalidate() override;
+  bool Visible() const;
+  // Re-reads mask, text and length limit from the grid's current cell.
+  virtual void UpdateContents();
+  // After every move or size: the text's formatting rectangle.
+  virtual void BoundsChanged();
+
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment v);
+  bool GetWordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool v);
+
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  void WndProc(TMessage& Message) override;
+  void CNCommand(TWMCommand& Message) override;
+  void SetTextValue(const UnicodeString& v) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+  void WMSetFocus(TWMSetFocus& Message) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) override;
+  // Every change of the text goes to the grid's SetEditText.
+  void Change() override;
+
+ protected:
+  // The key goes to the grid's KeyDown; the editor drops it.
+  void SendToParent(Word& Key, TShiftState Shift);
+  bool CanModify();
+
+  TCustomGrid* FGrid = nullptr;
+  TAlignment FAlignment = taLeftJustify;
+  bool FWordWrap = false;
+  bool FContentsUpdating = false;
+  bool FSettingText = false;
+  bool FChangeSeen = false;
+  UnicodeString FStartText;  // the text when editing of the cell began (Esc)
+  friend class TCustomGrid;
+};
+
+// ---- TCustomGrid --------------------------------------------------------
+
+class TCustomGrid : public TCustomControl {
+ public:
+  explicit TCustomGrid(TComponent* AOwner);
+  ~TCustomGrid() override;
+
+  // Counts.
+  Integer GetColCount() const { return FColCount; }
+  void SetColCount(Integer v);
+  Integer GetRowCount() const { return FRowCount; }
+  void SetRowCount(Integer v);
+  Integer GetFixedCols() const { return FFixedCols; }
+  void SetFixedCols(Integer v);
+  Integer GetFixedRows() const { return FFixedRows; }
+  void SetFixedRows(Integer v);
+
+  // Position.
+  Integer GetCol() const { return FCurrent.X; }
+  void SetCol(Integer v);
+  Integer GetRow() const { return FCurrent.Y; }
+  void SetRow(Integer v);
+  Integer GetLeftCol() const { return FTopLeft.X; }
+  void SetLeftCol(Integer v);
+  Integer GetTopRow() const { return FTopLeft.Y; }
+  void SetTopRow(Integer v);
+  Integer GetVisibleColCount();
+  Integer GetVisibleRowCount();
+  TGridRect GetSelection() const;
+  void SetSelection(const TGridRect& v);
+
+  // Sizes.
+  Integer GetColWidths(Integer Index) const;
+  void SetColWidths(Integer Index, Integer Value);
+  Integer GetRowHeights(Integer Index) const;
+  void SetRowHeights(Integer Index, Integer Value);
+  Integer GetDefaultColWidth() const { return FDefaultColWidth; }
+  void SetDefaultColWidth(Integer v);
+  Integer GetDefaultRowHeight() const { return FDefaultRowHeight; }
+  void SetDefaultRowHeight(Integer v);
+  Integer GetGridLineWidth() const { return FGridLineWidth; }
+  void SetGridLineWidth(Integer v);
+  Integer GetGridWidth();
+  Integer GetGridHeight();
+
+  // Appearance and behaviour.
+  TGridOptions GetOptions() const { return FOptions; }
+  void SetOptions(TGridOptions v);
+  TScrollStyle GetScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle v);
+  TBorderStyle GetBorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle v);
+  bool GetDefaultDrawing() const { return FDefaultDrawing; }
+  void SetDefaultDrawing(bool v);
+  TGridDrawingStyle GetDrawingStyle() const { return FDrawingStyle; }
+  void SetDrawingStyle(TGridDrawingStyle v);
+  TColor GetFixedColor() const { return FFixedColor; }
+  void SetFixedColor(TColor v);
+  bool GetEditorMode() const { return FEditorMode; }
+  void SetEditorMode(bool v);
+  TInplaceEdit* GetInplaceEditor() const { return FInplaceEdit; }
+  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  TGridState GetGridState() const { return FGridState; }
+
+  // Geometry.
+  TRect CellRect(Integer ACol, Integer ARow);
+  TRect BoxRect(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
+  TGridCoord MouseCoord(Integer X, Integer Y);
+  void MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow);
+  void CalcDrawInfo(TGridDrawInfo& DrawInfo);
+  void CalcDrawInfoXY(TGridDrawInfo& DrawInfo, Integer UseWidth, Integer UseHeight);
+  void CalcFixedInfo(TGridDrawInfo& DrawInfo);
+
+  // Invalidation.
+  void InvalidateCell(Integer ACol, Integer ARow);
+  void InvalidateRow(Integer ARow);
+  void InvalidateCol(Integer ACol);
+  void InvalidateGrid();
+  void InvalidateEditor();
+  void InvalidateGridRect(const TGridRect& Rect);
+
+  // Moving the current cell.
+  void MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
+  void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor);
+  void MoveAnchor(const TGridCoord& NewAnchor);
+  void MoveColumn(Integer FromIndex, Integer ToIndex);
+  void MoveRow(Integer FromIndex, Integer ToIndex);
+  virtual void DeleteColumn(Integer ACol);
+  virtual void DeleteRow(Integer ARow);
+
+  // Editing.
+  void ShowEditor();
+  void ShowEditorChar(wchar_t Ch);
+  void HideEditor();
+  void UpdateEditor();
+  // Writes the editor's text to the cell being edited (SetEditText).
+  void UpdateText();
+
+  // ---- virtual hooks ----
+  virtual bool SelectCell(Integer ACol, Integer ARow);
+  virtual void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState);
+  virtual void TopLeftChanged();
+  virtual void SizeChanged(Integer OldColCount, Integer OldRowCount);
+  virtual void ColWidthsChanged();
+  virtual void RowHeightsChanged();
+  virtual void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                               Integer& SizingOfs, TGridDrawInfo& FixedInfo);
+  virtual void ColumnMoved(Integer FromIndex, Integer ToIndex);
+  virtual void RowMoved(Integer FromIndex, Integer ToIndex);
+  virtual bool CanEditShow();
+  virtual bool CanEditModify();
+  virtual bool CanEditAcceptKey(wchar_t Key);
+  virtual bool CanGridAcceptKey(Word Key, TShiftState Shift);
+  virtual TInplaceEdit* CreateEditor();
+  virtual UnicodeString GetEditText(Integer ACol, Integer ARow);
+  virtual void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value);
+  virtual UnicodeString GetEditMask(Integer ACol, Integer ARow);
+  virtual Integer GetEditLimit();
+  virtual bool IsActiveControl();
+
+  // Overrides.
+  void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  void ChangeScale(Integer M, Integer D) override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // Message handlers.
+  void WMGetDlgCode(TWMGetDlgCode& Message) override;
+  void WMChar(TWMChar& Message) override;
+  void WMHScroll(TWMScroll& Message) override;
+  void WMVScroll(TWMScroll& Message) override;
+  void WMSetFocus(TWMSetFocus& Message) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+  void WMSetCursor(TWMSetCursor& Message) override;
+  void WMTimer(TWMTimer& Message) override;
+  void WMSize(TWMSize& Message) override;
+  void WMEraseBkgnd(TWMEraseBkgnd& Message) override;
+  void WMCancelMode(TWMCancelMode& Message) override;
+  void CMDesignHitTest(TWMMouse& Message) override;
+
+ protected:
+  void ChangeSize(Integer NewColCount, Integer NewRowCount);
+  void MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
+  void MoveTopLeft(Integer ALeft, Integer ATop);
+  void ClampInView(const TGridCoord& Coord);
+  TGridCoord CalcMaxTopLeft();
+  void SelectionMoved(const TGridRect& OldSel);
+  void UpdateScrollRange();
+  void UpdateScrollPos();
+  void ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos);
+  void UpdateEdit();
+  void HideEdit();
+  void DrawSizingLine();
+  void DrawMoveLine();
+  void ResetSizeState();
+  void CheckCoord(Integer ACol, Integer ARow) const;
+  bool EditorVisible() const;
+
+  Integer FColCount = 5, FRowCount = 5;
+  Integer FFixedCols = 1, FFixedRows = 1;
+  Integer FDefaultColWidth = 64, FDefaultRowHeight = 24, FGridLineWidth = 1;
+  std::vector<Integer> FColWidths, FRowHeights;
+  TGridCoord FCurrent{1, 1}, FAnchor{1, 1}, FTopLeft{1, 1};
+  TGridOptions FOptions;
+  TScrollStyle FScrollBars = ssBoth;
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FDefaultDrawing = true;
+  TGridDrawingStyle FDrawingStyle = gdsThemed;
+  TColor FFixedColor = clBtnFace;
+  bool FEditorMode = false;
+  TInplaceEdit* FInplaceEdit = nullptr;
+  Integer FInplaceCol = -1, FInplaceRow = -1;
+  // Mouse sizing and moving.
+  TGridState FGridState = gsNormal;
+  Integer FSizingIndex = 0, FSizingPos = 0, FSizingOfs = 0;
+  bool FSizingLineShown = false;
+  Integer FMoveIndex = 0, FMovePos = 0;
+  bool FTimerActive = false;
+  friend class TInplaceEdit;
+};
+
+// ---- TDrawGrid ------------------------------------------------------------
+
+class TDrawGrid : public TCustomGrid {
+ public:
+  explicit TDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner) {}
+
+  bool SelectCell(Integer ACol, Integer ARow) override;
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void TopLeftChanged() override;
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowMoved(Integer FromIndex, Integer ToIndex) override;
+  UnicodeString GetEditText(Integer ACol, Integer ARow) override;
+  void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
+  UnicodeString GetEditMask(Integer ACol, Integer ARow) override;
+
+  TSelectCellEvent OnSelectCell;
+  TDrawCellEvent OnDrawCell;
+  TNotifyEvent OnTopLeftChanged;
+  TMovedEvent OnColumnMoved;
+  TMovedEvent OnRowMoved;
+  TGetEditEvent OnGetEditText;
+  TSetEditEvent OnSetEditText;
+  TGetEditEvent OnGetEditMask;
+};
+
+// ---- TStringGrid ----------------------------------------------------------
+
+class TStringGrid;
+
+// One row or one column of a string grid as a string list: items are the
+// cells 0..ColCount-1 (a row) or 0..RowCount-1 (a column), text and object.
+class TStringGridStrings : public TStrings {
+ public:
+  TStringGridStrings(TStringGrid* Grid, bool IsRow, Integer Index) : FGrid(Grid), FIsRow(IsRow), FIndex(Index) {}
+  Integer GetCount() const override;
+  UnicodeString Get(Integer Index) const override;
+  void Put(Integer Index, const UnicodeString& S) override;
+  TObject* GetObject(Integer Index) const override;
+  void PutObject(Integer Index, TObject* AObject) override;
+  // Writes the first min(Source.Count, Count) items; the other cells keep theirs.
+  void Assign(TPersistent* Source) override;
+  // Fills the first cell whose text is empty; -1 when there is none.
+  Integer Add(const UnicodeString& S) override;
+  Integer AddObject(const UnicodeString& S, TObject* AObject) override;
+  // Empties every cell of the row or column.
+  void Clear() override;
+  // A row or column has a fixed length: these raise EInvalidGridOperation.
+  void Delete(Integer Index) override;
+  void Insert(Integer Index, const UnicodeString& S) override;
+
+ private:
+  void CheckIndex(Integer Index) const;
+  TStringGrid* FGrid;
+  bool FIsRow;
+  Integer FIndex;
+};
+
+class TStringGrid : public TDrawGrid {
+ public:
+  explicit TStringGrid(TComponent* AOwner);
+  ~TStringGrid() override;
+
+  // Any non-negative index works, also beyond the counts (reads of unset
+  // cells give "" and nullptr); negative indexes raise EInvalidGridOperation.
+  UnicodeString GetCells(Integer ACol, Integer ARow) const;
+  void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value);
+  // The grid never owns or frees the objects.
+  TObject* GetObjects(Integer ACol, Integer ARow) const;
+  void SetObjects(Integer ACol, Integer ARow, TObject* Value);
+  TStrings* GetRows(Integer Index);
+  void SetRows(Integer Index, TStrings* Value);
+  TStrings* GetCols(Integer Index);
+  void SetCols(Integer Index, TStrings* Value);
+  TStrings* Rows(Integer Index) { return GetRows(Index); }
+  TStrings* Cols(Integer Index) { return GetCols(Index); }
+
+  // While set, writing a cell does not repaint it (bulk fills).
+  bool GetUpdating() const { return FUpdating; }
+  void SetUpdating(bool v) { FUpdating = v; }
+
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowMoved(Integer FromIndex, Integer ToIndex) override;
+  UnicodeString GetEditText(Integer ACol, Integer ARow) override;
+  void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
+
+ protected:
+  struct TCellSlot {
+    UnicodeString Text;
+    TObject* Object = nullptr;
+  };
+  const TCellSlot* FindSlot(Integer ACol, Integer ARow) const;
+  TCellSlot& Slot(Integer ACol, Integer ARow);
+  void CellChanged(Integer ACol, Integer ARow);
+
+  // Storage rows are display rows, storage columns real columns; each row
+  // grows on demand, so cells beyond the counts stay where they are.
+  std::vector<std::vector<TCellSlot>> FData;
+  bool FUpdating = false;
+  Integer FEditUpdate = 0;
+  std::map<Integer, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;
+  friend class TStringGridStrings;
+};
