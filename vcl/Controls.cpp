@@ -2130,6 +2130,8 @@ void TWinControl::WMKillFocus(TWMKillFocus& Message) { DefaultHandler(Message); 
 bool TWinControl::DoKeyDown(TWMKey& Message) {
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview() && form->DoKeyDown(Message)) return true;
+  // A menu shortcut of the form wins over the control's own key handling.
+  if (form && form->IsShortCut(Message)) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     TShiftState shift = KeyDataToShiftState(Message.KeyData());
     Word key = Message.CharCode();

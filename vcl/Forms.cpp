@@ -9,6 +9,7 @@ TMessageBoxFunc MessageBoxHook = [](HWND Owner, const UnicodeString& Text, const
 };
 std::function<HMENU(TMainMenu*)> MainMenuHandleProc;
 std::function<bool(TMainMenu*, Word)> MainMenuCommandProc;
+std::function<bool(TMainMenu*, TWMKey&)> MainMenuShortCutProc;
 THintWindowClass HintWindowClass = [](TComponent* AOwner) -> THintWindow* { return new THintWindow(AOwner); };
 
 TApplicationRef Application;
@@ -768,7 +769,9 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
 }
 
-bool TCustomForm::IsShortCut(TWMKey&) { return false; }
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+  return FMenu && MainMenuShortCutProc && MainMenuShortCutProc(FMenu, Message);
+}
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
