@@ -9,16 +9,5 @@
 #include "vcl/WinApi.h"
 
 namespace ATXPVS {
-extern bool DLLLoaded;
-extern HMODULE DLLHandle;
-#define UX_FUNC(name) extern decltype(&::name) name;
-#include "render/UxThemeFunctions.inc"
-#undef UX_FUNC
-
-// Binds the library once (done at start-up).
-void LoadDLL();
-// Releases it (done at shut-down); the variables then answer failure.
-void UnLoadDLL();
-// Functions the loaded library lacks.
-const std::vector<std::string>& MissingFunctions();
+#include "render/UxThemeUnitDecl.inc"
 }  // namespace ATXPVS
