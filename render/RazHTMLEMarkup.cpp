@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "vcl/SysUtils.h"
+
 namespace RazHTMLE {
 
 wchar_t RAZ_ATTR_DELIM = L'"';
@@ -15,12 +17,7 @@ bool IsWinXP = false;
 TRazPictureHooks PictureHooks;
 
 void SetWinXP() {
-  OSVERSIONINFOW vi{};
-  vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&vi);
-#pragma GCC diagnostic pop
+  const OSVERSIONINFOW vi = QueryVersion();
   IsWinXP = vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
 }
 

@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "vcl/SysUtils.h"
+
 using namespace Gdiplus;
 namespace F = Gdiplus::DllExports;
 
@@ -42,13 +44,7 @@ ARGB ColorToARGB(TColor Color) {
 }
 
 bool IsWinVista() {
-  OSVERSIONINFOW vi{};
-  vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&vi);
-#pragma GCC diagnostic pop
-  return vi.dwMajorVersion > 5;
+  return QueryVersion().dwMajorVersion > 5;
 }
 
 void StartupGDIPlus() {

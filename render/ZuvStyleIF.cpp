@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "vcl/SysUtils.h"
+
 namespace ZuvStyleIF {
 
 const GUID IID_IWYNTones = {0x58BEE8AB, 0x69DA, 0x4DC8, {0xA2, 0x9E, 0xA0, 0xE3, 0x7B, 0xF3, 0x96, 0x49}};
@@ -12,20 +14,8 @@ const GUID IID_IWYNStyleEx = {0x07C023D3, 0xC6BF, 0x4C9A, {0x89, 0x04, 0x95, 0x1
 
 TThemeNotifier* ThemeNotifierInstance = nullptr;
 
-namespace {
-OSVERSIONINFOW Version() {
-  OSVERSIONINFOW vi{};
-  vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  GetVersionExW(&vi);
-#pragma GCC diagnostic pop
-  return vi;
-}
-}  // namespace
-
 bool IsWinXP() {
-  const OSVERSIONINFOW vi = Version();
+  const OSVERSIONINFOW vi = QueryVersion();
   return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion > 0);
 }
 

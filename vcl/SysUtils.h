@@ -378,6 +378,9 @@ UnicodeString SysErrorMessage(DWORD errorCode);
 
 // True inside a DLL build of the library, false in an executable.
 extern bool IsLibrary;
+// The Windows version as the system reports it at the time of the call (safe
+// during start-up, before the variables below are set).
+OSVERSIONINFOW QueryVersion();
 // Windows version as reported at start-up; writable so tests can pin them.
 extern Integer Win32Platform;
 extern Integer Win32MajorVersion;

@@ -340,7 +340,6 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 bool IsLibrary = reinterpret_cast<HMODULE>(&__ImageBase) != GetModuleHandleW(nullptr);
 
-namespace {
 OSVERSIONINFOW QueryVersion() {
   OSVERSIONINFOW v{};
   v.dwOSVersionInfoSize = sizeof(v);
@@ -350,6 +349,8 @@ OSVERSIONINFOW QueryVersion() {
 #pragma GCC diagnostic pop
   return v;
 }
+
+namespace {
 const OSVERSIONINFOW kVersion = QueryVersion();
 }  // namespace
 
