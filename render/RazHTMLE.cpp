@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/RedOVIR.h"
+#include "vcl/SysUtils.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
 
@@ -18,12 +19,6 @@ namespace RazHTMLE {
 namespace {
 
 // ---- Small helpers -----------------------------------------------------------
-
-UnicodeString AsciiUpper(UnicodeString s) {
-  for (auto& c : s)
-    if (c >= L'a' && c <= L'z') c = wchar_t(c - 32);
-  return s;
-}
 
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
 
@@ -85,7 +80,7 @@ UnicodeString DecodeRunEntities(const UnicodeString& run) {
 // Replaces every occurrence of from (any case of a to z) by to; true when it
 // replaced something.
 bool IReplaceAllFlag(UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
-  const UnicodeString us = AsciiUpper(s), uf = AsciiUpper(from);
+  const UnicodeString us = UpperCase(s), uf = UpperCase(from);
   size_t p = us.find(uf);
   if (p == UnicodeString::npos) return false;
   UnicodeString r;
@@ -447,7 +442,7 @@ void Renderer::ListItem(bool drawing) {
 }
 
 void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = AsciiUpper(tag);
+  const UnicodeString up = UpperCase(tag);
   ++imgCount_;
   const int picX = penX_, picY = r_.Top;
   const int gh = GhHeight();
@@ -583,7 +578,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
 
 void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
   UnicodeString type, id, value, width, height, prop, maxlen;
-  const size_t p = AsciiUpper(tag).find(L"<CONTROL");
+  const size_t p = UpperCase(tag).find(L"<CONTROL");
   ParseControl(p == UnicodeString::npos ? tag : tag.substr(p + 8), type, id, value, width, height, prop, maxlen);
   int ctrlHeight = 25;
   int hv;
@@ -638,12 +633,12 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
       if (!themedPart(L"combobox", 1, hotTest ? 2 : 1, br))
         DrawFrameControl(dc_, &br, DFC_SCROLL, DFCS_SCROLLCOMBOBOX);
     } else if (type == L"CHECK") {
-      const bool ticked = AsciiUpper(value) == L"TRUE";
+      const bool ticked = UpperCase(value) == L"TRUE";
       RECT gr{L + 2, B - (checkSize - 1), L + checkSize - 1, B};
       if (!themedPart(L"button", 3, ticked ? 5 : 1, gr))
         DrawFrameControl(dc_, &gr, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
     } else if (type == L"RADIO") {
-      const bool ticked = AsciiUpper(value) == L"TRUE";
+      const bool ticked = UpperCase(value) == L"TRUE";
       RECT gr{L + 2, B - 14, L + 14, B};
       if (!themedPart(L"button", 2, ticked ? 5 : 1, gr))
         DrawFrameControl(dc_, &gr, DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_FLAT | (ticked ? DFCS_CHECKED : 0));
@@ -687,7 +682,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
 }
 
 void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = AsciiUpper(tag);
+  const UnicodeString up = UpperCase(tag);
   const wchar_t c1 = up.size() > 1 ? up[1] : 0;
   const wchar_t c2 = up.size() > 2 ? up[2] : 0;
   switch (c1) {
@@ -927,7 +922,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
 }
 
 void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = AsciiUpper(tag);
+  const UnicodeString up = UpperCase(tag);
   const wchar_t c2 = up.size() > 2 ? up[2] : 0;
   const wchar_t c3 = up.size() > 3 ? up[3] : 0;
   switch (c2) {

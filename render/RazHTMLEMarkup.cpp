@@ -49,37 +49,10 @@ const TRazEntity HTMLEntities[51] = {
 
 namespace {
 
-UnicodeString AsciiUpper(UnicodeString s) {
-  for (auto& c : s)
-    if (c >= L'a' && c <= L'z') c = wchar_t(c - 32);
-  return s;
-}
-
-UnicodeString AnsiUpper(UnicodeString s) {
-  if (!s.empty()) CharUpperBuffW(s.data(), DWORD(s.size()));
-  return s;
-}
-
-int Pos1(const UnicodeString& sub, const UnicodeString& s) {
-  if (sub.empty()) return 0;
-  const size_t p = s.find(sub);
-  return p == UnicodeString::npos ? 0 : int(p) + 1;
-}
-
-UnicodeString ReplaceAll(UnicodeString s, const UnicodeString& from, const UnicodeString& to) {
-  if (from.empty()) return s;
-  size_t p = 0;
-  while ((p = s.find(from, p)) != UnicodeString::npos) {
-    s.replace(p, from.size(), to);
-    p += to.size();
-  }
-  return s;
-}
-
 // Case-insensitive (a to z) replacement of every occurrence.
 UnicodeString IReplaceAll(const UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
   if (from.empty()) return s;
-  const UnicodeString us = AsciiUpper(s), uf = AsciiUpper(from);
+  const UnicodeString us = UpperCase(s), uf = UpperCase(from);
   UnicodeString r;
   size_t i = 0;
   for (;;) {
@@ -122,7 +95,7 @@ bool ReadWholeInt(const UnicodeString& s, int& v) {
 // stops the walk.
 template <class F>
 void WalkControls(const UnicodeString& HTML, F f) {
-  const UnicodeString up = AsciiUpper(HTML);
+  const UnicodeString up = UpperCase(HTML);
   size_t from = 0;
   for (;;) {
     const size_t p = up.find(L"<CONTROL ", from);
@@ -147,7 +120,7 @@ ControlAttrs ParseControlTag(const UnicodeString& tag) {
 
 }  // namespace
 
-int IPos(const UnicodeString& su, const UnicodeString& s) { return Pos1(AsciiUpper(su), AsciiUpper(s)); }
+int IPos(const UnicodeString& su, const UnicodeString& s) { return Pos(UpperCase(su), UpperCase(s)); }
 
 int IStrToInt(const UnicodeString& s) {
   size_t i = 0;
@@ -327,7 +300,7 @@ UnicodeString FixMarkup(const UnicodeString& su, bool SpecialChars) {
     }
   }
   if (SpecialChars)
-    for (const auto& e : HTMLEntities) r = ReplaceAll(r, UnicodeString(1, e.Char), e.Name);
+    for (const auto& e : HTMLEntities) r = StringReplace(r, UnicodeString(1, e.Char), e.Name, {rfReplaceAll});
   return r;
 }
 
@@ -366,16 +339,16 @@ UnicodeString UnFixMarkup(const UnicodeString& su, bool SpecialChars) {
   return r;
 }
 
-UnicodeString FixNonBreaking(const UnicodeString& su) { return ReplaceAll(su, L" ", L"&nbsp;"); }
+UnicodeString FixNonBreaking(const UnicodeString& su) { return StringReplace(su, L" ", L"&nbsp;", {rfReplaceAll}); }
 
 UnicodeString ConvertToPassword(const UnicodeString& s) { return UnicodeString(s.size(), L'*'); }
 
 int VarIPos(const UnicodeString& su, const UnicodeString& s, int& Res) {
-  Res = Pos1(su, AsciiUpper(s));
+  Res = Pos(su, UpperCase(s));
   return Res;
 }
 
-bool HasHTMLControl(const UnicodeString& HTML) { return AsciiUpper(HTML).find(L"<CONTROL") != UnicodeString::npos; }
+bool HasHTMLControl(const UnicodeString& HTML) { return UpperCase(HTML).find(L"<CONTROL") != UnicodeString::npos; }
 
 void ParseControl(const UnicodeString& Tag, UnicodeString& ControlType, UnicodeString& ControlID,
                   UnicodeString& ControlValue, UnicodeString& ControlWidth,
@@ -388,7 +361,7 @@ void ParseControl(const UnicodeString& Tag, UnicodeString& ControlType, UnicodeS
   ControlHeight.clear();
   ControlProp.clear();
   ControlLen.clear();
-  const UnicodeString up = AsciiUpper(Tag);
+  const UnicodeString up = UpperCase(Tag);
   const wchar_t d = RAZ_ATTR_DELIM;
   auto attr = [&](const wchar_t* name, UnicodeString& out) {
     const size_t p = up.find(name);
@@ -406,7 +379,7 @@ void ParseControl(const UnicodeString& Tag, UnicodeString& ControlType, UnicodeS
   attr(L"VALUE=", ControlValue);
   attr(L"PROP=", ControlProp);
   attr(L"MAXLEN=", ControlLen);
-  ControlType = AsciiUpper(ControlType);
+  ControlType = UpperCase(ControlType);
   ControlValue = UnFixMarkup(ControlValue, true);
   ControlProp = UnFixMarkup(ControlProp, true);
 }
@@ -510,13 +483,13 @@ UnicodeString RemoveTagPair(const UnicodeString& s, const UnicodeString& tag) {
 
 UnicodeString HiLight(UnicodeString s, UnicodeString h, UnicodeString tag, bool DoCase,
                       bool FullText) {
-  tag = AsciiUpper(tag);
+  tag = UpperCase(tag);
   s = RemoveTagPair(s, tag);
   const UnicodeString open = L"<" + tag + L">", close = L"</" + tag + L">";
-  if (!DoCase) h = AnsiUpper(h);
+  if (!DoCase) h = AnsiUpperCase(h);
   const bool isHTML = s.find(L"</") != UnicodeString::npos;
   UnicodeString hs = isHTML ? UnFixMarkup(HTMLStripAll(s), true) : s;
-  if (!DoCase) hs = AnsiUpper(hs);
+  if (!DoCase) hs = AnsiUpperCase(hs);
 
   if (FullText) {
     if (h != hs) return s;
@@ -574,7 +547,7 @@ UnicodeString HiLight(UnicodeString s, UnicodeString h, UnicodeString tag, bool 
     while (si < s.size() && hpos < target) {
       if (s[si] == L'<') {
         const UnicodeString t = emitTag();
-        if (AsciiUpper(t).compare(0, 6, L"</FONT") == 0) r += close + open;
+        if (UpperCase(t).compare(0, 6, L"</FONT") == 0) r += close + open;
       } else {
         emitChar();
       }
@@ -589,7 +562,7 @@ UnicodeString HiLight(UnicodeString s, UnicodeString h, UnicodeString tag, bool 
 
 UnicodeString UnHiLight(UnicodeString s, UnicodeString tag) {
   const bool wasHTML = s.find(L"</") != UnicodeString::npos;
-  tag = AsciiUpper(tag);
+  tag = UpperCase(tag);
   s = RemoveTagPair(s, tag);
   // A plain text was encoded when it was highlighted; decode it fully (the
   // whole-text highlight encodes the entity table too), so the round trip

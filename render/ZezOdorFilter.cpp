@@ -6,13 +6,9 @@
 
 #include "render/ZezOdorText.h"
 #include "vcl/DateUtils.h"
+#include "vcl/SysUtils.h"
 
 namespace {
-
-UnicodeString AnsiUpper(UnicodeString s) {
-  if (!s.empty()) CharUpperBuffW(s.data(), DWORD(s.size()));
-  return s;
-}
 
 bool ReadWholeInt(const UnicodeString& s, int& v) {
   size_t i = 0;
@@ -229,7 +225,7 @@ UnicodeString StripThousandSep(const UnicodeString& ps) {
 
 bool IsDate(const UnicodeString& s, TDateTime& dt) {
   // Order of day, month and year from the short date format.
-  const UnicodeString fmt = AnsiUpper(ShortDateFormat());
+  const UnicodeString fmt = AnsiUpperCase(ShortDateFormat());
   int order[3];
   int n = 0;
   for (wchar_t c : fmt) {
@@ -315,7 +311,7 @@ bool Matches(const wchar_t* s0a, const wchar_t* s1a) {
 bool MatchStr(const UnicodeString& s1, const UnicodeString& s2, bool DoCase) {
   if (s1 == L"\"\"") return s2.empty();
   if (DoCase) return Matches(s1.c_str(), s2.c_str());
-  return Matches(AnsiUpper(s1).c_str(), AnsiUpper(s2).c_str());
+  return Matches(AnsiUpperCase(s1).c_str(), AnsiUpperCase(s2).c_str());
 }
 
 bool MatchStrEx(const UnicodeString& s1, const UnicodeString& s2, bool DoCase) {

@@ -8,27 +8,6 @@
 
 namespace {
 
-int Pos1(const UnicodeString& sub, const UnicodeString& s, size_t from = 0) {
-  if (sub.empty()) return 0;
-  const size_t p = s.find(sub, from);
-  return p == UnicodeString::npos ? 0 : int(p) + 1;
-}
-
-UnicodeString AnsiUpper(UnicodeString s) {
-  if (!s.empty()) CharUpperBuffW(s.data(), DWORD(s.size()));
-  return s;
-}
-
-UnicodeString ReplaceAll(UnicodeString s, const UnicodeString& from, const UnicodeString& to) {
-  if (from.empty()) return s;
-  size_t p = 0;
-  while ((p = s.find(from, p)) != UnicodeString::npos) {
-    s.replace(p, from.size(), to);
-    p += to.size();
-  }
-  return s;
-}
-
 // The whole text as a decimal integer with an optional sign (or "$" hex).
 bool ReadWholeInt(const UnicodeString& s, int& v) {
   size_t i = 0;
@@ -312,10 +291,10 @@ TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv) 
   return EncodeDateChecked(y, m, day) + timePart;
 }
 
-int FIPos(const UnicodeString& su, const UnicodeString& s) { return Pos1(su, AnsiUpper(s)); }
+int FIPos(const UnicodeString& su, const UnicodeString& s) { return Pos(su, AnsiUpperCase(s)); }
 
 int VarPos(const UnicodeString& su, const UnicodeString& s, int& respos) {
-  respos = Pos1(su, s);
+  respos = Pos(su, s);
   return respos;
 }
 
@@ -331,7 +310,7 @@ int VarCharPos(wchar_t ch, const UnicodeString& s, int& Res) {
 }
 
 UnicodeString GetToken(UnicodeString& s, const UnicodeString& separator) {
-  const int p = Pos1(separator, s);
+  const int p = Pos(separator, s);
   if (p == 0) return UnicodeString();
   UnicodeString r = s.substr(0, p - 1);
   s.erase(0, p);
@@ -365,9 +344,9 @@ void StripURLProtocol(UnicodeString& s) {
 
 bool MakeHTMLHyperlink(const UnicodeString& Value, const UnicodeString& LinkType,
                        UnicodeString& ValueWithLink) {
-  if (Pos1(LinkType, AnsiUpper(Value)) == 0) return false;
-  UnicodeString t = ReplaceAll(ReplaceAll(Value, L"<", L"&lt;"), L">", L"&gt;");
-  const int from = Pos1(LinkType, AnsiUpper(t));
+  if (Pos(LinkType, AnsiUpperCase(Value)) == 0) return false;
+  UnicodeString t = StringReplace(StringReplace(Value, L"<", L"&lt;", {rfReplaceAll}), L">", L"&gt;", {rfReplaceAll});
+  const int from = Pos(LinkType, AnsiUpperCase(t));
   if (from == 0) {
     ValueWithLink = t;
     return false;
@@ -405,7 +384,7 @@ UnicodeString ShiftCase(const UnicodeString& Name) {
     }
     if (i == 2 && r.compare(0, 2, L"Mc") == 0) {
       first = true;
-    } else if (i > 2 && Pos1(L" Mc", r) == i - 2) {
+    } else if (i > 2 && Pos(L" Mc", r) == i - 2) {
       first = true;
     } else if (i > n - 3) {
       if ((i >= 2 && r.compare(i - 2, 2, L" I") == 0) || (i >= 3 && r.compare(i - 3, 3, L" II") == 0))
@@ -471,19 +450,19 @@ int LinesInText(const UnicodeString& s, bool multiline) {
   return n;
 }
 
-void LineFeedsToCSV(UnicodeString& s) { s = L"\"" + ReplaceAll(s, L"\r\n", UnicodeString(1, wchar_t(11))) + L"\""; }
-void LineFeedsToCSVNQ(UnicodeString& s) { s = ReplaceAll(s, L"\r\n", L"\n"); }
-void CSVToLineFeeds(UnicodeString& s) { s = ReplaceAll(s, UnicodeString(1, wchar_t(11)), L"\r\n"); }
-void LineFeedsToJava(UnicodeString& s) { s = ReplaceAll(ReplaceAll(s, L"\r", L"~"), L"\n", L""); }
+void LineFeedsToCSV(UnicodeString& s) { s = L"\"" + StringReplace(s, L"\r\n", UnicodeString(1, wchar_t(11)), {rfReplaceAll}) + L"\""; }
+void LineFeedsToCSVNQ(UnicodeString& s) { s = StringReplace(s, L"\r\n", L"\n", {rfReplaceAll}); }
+void CSVToLineFeeds(UnicodeString& s) { s = StringReplace(s, UnicodeString(1, wchar_t(11)), L"\r\n", {rfReplaceAll}); }
+void LineFeedsToJava(UnicodeString& s) { s = StringReplace(StringReplace(s, L"\r", L"~", {rfReplaceAll}), L"\n", L"", {rfReplaceAll}); }
 void JavaToLineFeeds(UnicodeString& s) {
-  s = ReplaceAll(s, L"~", L"\r\n");
+  s = StringReplace(s, L"~", L"\r\n", {rfReplaceAll});
   if (s == L"^") s.clear();
 }
-UnicodeString CLFToLF(const UnicodeString& s) { return ReplaceAll(s, L"\\n", L"\r"); }
-UnicodeString LFToCLF(const UnicodeString& s) { return ReplaceAll(ReplaceAll(s, L"\r", L"\\n"), L"\n", L""); }
-UnicodeString HTMLLineBreaks(const UnicodeString& s) { return ReplaceAll(s, L"\r", L"<br>"); }
-UnicodeString LineFeedsToXLS(const UnicodeString& s) { return ReplaceAll(s, L"\r", L""); }
-UnicodeString CRToLF(const UnicodeString& s) { return ReplaceAll(s, L"\r", L"\n"); }
+UnicodeString CLFToLF(const UnicodeString& s) { return StringReplace(s, L"\\n", L"\r", {rfReplaceAll}); }
+UnicodeString LFToCLF(const UnicodeString& s) { return StringReplace(StringReplace(s, L"\r", L"\\n", {rfReplaceAll}), L"\n", L"", {rfReplaceAll}); }
+UnicodeString HTMLLineBreaks(const UnicodeString& s) { return StringReplace(s, L"\r", L"<br>", {rfReplaceAll}); }
+UnicodeString LineFeedsToXLS(const UnicodeString& s) { return StringReplace(s, L"\r", L"", {rfReplaceAll}); }
+UnicodeString CRToLF(const UnicodeString& s) { return StringReplace(s, L"\r", L"\n", {rfReplaceAll}); }
 
 UnicodeString LfToFile(const UnicodeString& s) {
   if (s.find(L'\r') == UnicodeString::npos) return s;
@@ -509,7 +488,7 @@ UnicodeString FileToLf(const UnicodeString& s, bool multiline) {
   return GetNextLine(r, true);  // the first line only
 }
 
-UnicodeString CSVQuotes(const UnicodeString& S) { return ReplaceAll(S, L"\"", L"\"\""); }
+UnicodeString CSVQuotes(const UnicodeString& S) { return StringReplace(S, L"\"", L"\"\"", {rfReplaceAll}); }
 
 UnicodeString DoubleToSingleChar(wchar_t ch, const UnicodeString& s) {
   if (s.find(ch) == UnicodeString::npos) return s;
@@ -588,7 +567,7 @@ WideString DecodeWideStr(const UnicodeString& s) {
   return r;
 }
 
-int StrPosWide(const WideString& SubStr, const WideString& Str) { return Pos1(SubStr, Str); }
+int StrPosWide(const WideString& SubStr, const WideString& Str) { return Pos(SubStr, Str); }
 
 void MakeFragment(UnicodeString& HTML) {
   // Offsets count bytes of the UTF-8 document: the header and the wrapper are
