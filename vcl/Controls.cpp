@@ -2012,6 +2012,17 @@ void TWinControl::ReflectNotification(TMessage& Message, HWND Child) {
   if (!DoControlMsg(Child, Message)) DefaultHandler(Message);
 }
 
+void TWinControl::CustomWMPaint(TWMPaint& Message) {
+  FControlState.Include(csCustomPaint);
+  try {
+    TWinControl::WMPaint(Message);
+  } catch (...) {
+    FControlState.Exclude(csCustomPaint);
+    throw;
+  }
+  FControlState.Exclude(csCustomPaint);
+}
+
 void TWinControl::WMPaint(TWMPaint& Message) {
   if (!FDoubleBuffered || Message.DC()) {
     // A window without own painting or graphic children is left to its class.
@@ -2518,6 +2529,21 @@ void TControlCanvas::CreateHandle() {
   SetHandle(dc);
 }
 
+void TControlCanvas::PaintWith(HDC DC, const std::function<void()>& Paint) {
+  FreeHandle();
+  Lock();
+  try {
+    SetHandle(DC);
+    Paint();
+  } catch (...) {
+    SetHandle(nullptr);
+    Unlock();
+    throw;
+  }
+  SetHandle(nullptr);
+  Unlock();
+}
+
 void TControlCanvas::FreeHandle() {
   if (!FDeviceContext) return;
   SetHandle(nullptr);
@@ -2547,18 +2573,7 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 
 void TGraphicControl::WMPaint(TWMPaint& Message) {
   if (!Message.DC()) return;
-  FCanvas->FreeHandle();
-  FCanvas->Lock();
-  try {
-    FCanvas->SetHandle(Message.DC());
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  FCanvas->PaintWith(Message.DC(), [this] { Paint(); });
 }
 
 // ---- TCustomControl -----------------------------------------------------------
@@ -2575,29 +2590,11 @@ TCustomControl::~TCustomControl() {
 }
 
 void TCustomControl::PaintWindow(HDC DC) {
-  FCanvas->FreeHandle();
-  FCanvas->Lock();
-  try {
-    FCanvas->SetHandle(DC);
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  FCanvas->PaintWith(DC, [this] { Paint(); });
 }
 
 void TCustomControl::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    TWinControl::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  CustomWMPaint(Message);
 }
 
 void TCustomControl::CreateWnd() {

@@ -728,6 +728,9 @@ class TWinControl : public TControl {
 
   // Message handlers.
   virtual void WMPaint(TWMPaint& Message);
+  // WMPaint of a control that paints on its own canvas: csCustomPaint is set
+  // while it paints.
+  void CustomWMPaint(TWMPaint& Message);
   virtual void WMEraseBkgnd(TWMEraseBkgnd& Message);
   virtual void WMNCPaint(TMessage& Message);
   virtual void WMSize(TWMSize& Message);
@@ -842,6 +845,9 @@ class TControlCanvas : public TCanvas {
   void SetControl(TControl* v);
   void FreeHandle();
   void UpdateTextFlags() {}
+  // Lends DC to the canvas, locked, for the time of Paint and takes it back,
+  // also when Paint raises.
+  void PaintWith(HDC DC, const std::function<void()>& Paint);
 
  protected:
   void CreateHandle() override;
