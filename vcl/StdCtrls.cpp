@@ -22,10 +22,13 @@ TOwnerDrawState ItemStateToOwnerDrawState(UINT s) {
   return r;
 }
 
-// Paints one owner-drawn item: selection colours, the user's drawing (or the
-// item's text) and the focus rectangle.
-void DrawOwnerItem(TControlCanvas* Canvas, TWinControl* Control, const DRAWITEMSTRUCT& d,
+// Answers CN_DRAWITEM: paints one owner-drawn item with selection colours,
+// the user's drawing (or the item's text) and the focus rectangle.
+void DrawOwnerItem(TControlCanvas* Canvas, TWinControl* Control, TMessage& Message,
                    const std::function<void(Integer, const TRect&, TOwnerDrawState)>& Draw) {
+  auto* dp = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+  if (!dp) return;
+  const DRAWITEMSTRUCT& d = *dp;
   TOwnerDrawState state = ItemStateToOwnerDrawState(d.itemState);
   Canvas->FreeHandle();
   Canvas->SetHandle(d.hDC);
@@ -47,6 +50,13 @@ void DrawOwnerItem(TControlCanvas* Canvas, TWinControl* Control, const DRAWITEMS
     throw;
   }
   Canvas->SetHandle(nullptr);
+  Message.Result = 1;
+}
+
+// The item's text, as a list or combo box draws an item nobody else draws.
+void DrawItemText(TCanvas* Canvas, TStrings* Items, Integer Index, const TRect& Rect) {
+  Canvas->FillRect(Rect);
+  if (Index >= 0 && Index < Items->GetCount()) Canvas->TextOut(Rect.Left + 2, Rect.Top, Items->Get(Index));
 }
 
 const TWinItemStrings::Messages kComboMessages{CB_GETCOUNT,    CB_GETLBTEXT,    CB_GETLBTEXTLEN,
@@ -1406,12 +1416,10 @@ void TCustomComboBox::CloseUp() {
 }
 
 void TCustomComboBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) {
+  if (OnDrawItem)
     OnDrawItem(this, Index, Rect, State);
-    return;
-  }
-  FCanvas->FillRect(Rect);
-  if (Index >= 0 && Index < FItems->GetCount()) FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems->Get(Index));
+  else
+    DrawItemText(FCanvas.get(), FItems.get(), Index, Rect);
 }
 
 void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
@@ -1419,11 +1427,7 @@ void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
 }
 
 void TCustomComboBox::CNDrawItem(TMessage& Message) {
-  auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-  if (!d) return;
-  DrawOwnerItem(FCanvas.get(), this, *d,
-                [this](Integer i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); });
-  Message.Result = 1;
+  DrawOwnerItem(FCanvas.get(), this, Message, [this](Integer i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); });
 }
 
 void TCustomComboBox::CNMeasureItem(TMessage& Message) {
@@ -1679,12 +1683,10 @@ void TCustomListBox::CNCommand(TWMCommand& Message) {
 }
 
 void TCustomListBox::DrawItem(Integer Index, const TRect& Rect, TOwnerDrawState State) {
-  if (OnDrawItem) {
+  if (OnDrawItem)
     OnDrawItem(this, Index, Rect, State);
-    return;
-  }
-  FCanvas->FillRect(Rect);
-  if (Index >= 0 && Index < FItems->GetCount()) FCanvas->TextOut(Rect.Left + 2, Rect.Top, FItems->Get(Index));
+  else
+    DrawItemText(FCanvas.get(), FItems.get(), Index, Rect);
 }
 
 void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
@@ -1692,11 +1694,7 @@ void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
 }
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
-  auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
-  if (!d) return;
-  DrawOwnerItem(FCanvas.get(), this, *d,
-                [this](Integer i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); });
-  Message.Result = 1;
+  DrawOwnerItem(FCanvas.get(), this, Message, [this](Integer i, const TRect& r, TOwnerDrawState s) { DrawItem(i, r, s); });
 }
 
 void TCustomListBox::CNMeasureItem(TMessage& Message) {
