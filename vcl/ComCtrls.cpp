@@ -19,6 +19,21 @@ SYSTEMTIME ToSystemTime(TDateTime dt) {
   return st;
 }
 
+// Sends a picker's or calendar's range; a bound of 0 means no bound.
+void SendDateRange(HWND Handle, UINT Msg, TDateTime MinDate, TDateTime MaxDate) {
+  SYSTEMTIME st[2]{};
+  DWORD flags = 0;
+  if (MinDate != 0) {
+    st[0] = ToSystemTime(MinDate);
+    flags |= GDTR_MIN;
+  }
+  if (MaxDate != 0) {
+    st[1] = ToSystemTime(MaxDate);
+    flags |= GDTR_MAX;
+  }
+  ::SendMessageW(Handle, Msg, flags, reinterpret_cast<LPARAM>(st));
+}
+
 }  // namespace
 
 // ---- TStatusPanel ---------------------------------------------------------------------
@@ -419,17 +434,7 @@ void TDateTimePicker::WriteToWindow() {
 
 void TDateTimePicker::UpdateRange() {
   if (!HandleAllocated()) return;
-  SYSTEMTIME st[2]{};
-  DWORD flags = 0;
-  if (FMinDate != 0) {
-    st[0] = ToSystemTime(FMinDate);
-    flags |= GDTR_MIN;
-  }
-  if (FMaxDate != 0) {
-    st[1] = ToSystemTime(FMaxDate);
-    flags |= GDTR_MAX;
-  }
-  ::SendMessageW(FHandle, DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(st));
+  SendDateRange(FHandle, DTM_SETRANGE, FMinDate, FMaxDate);
 }
 
 TDateTime TDateTimePicker::GetDateTime() {
@@ -599,17 +604,7 @@ void TMonthCalendar::CreateWnd() {
 
 void TMonthCalendar::UpdateRange() {
   if (!HandleAllocated()) return;
-  SYSTEMTIME st[2]{};
-  DWORD flags = 0;
-  if (FMinDate != 0) {
-    st[0] = ToSystemTime(FMinDate);
-    flags |= GDTR_MIN;
-  }
-  if (FMaxDate != 0) {
-    st[1] = ToSystemTime(FMaxDate);
-    flags |= GDTR_MAX;
-  }
-  ::SendMessageW(FHandle, MCM_SETRANGE, flags, reinterpret_cast<LPARAM>(st));
+  SendDateRange(FHandle, MCM_SETRANGE, FMinDate, FMaxDate);
 }
 
 TDateTime TMonthCalendar::GetDate() {
