@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "vcl/SysUtils.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -127,15 +129,9 @@ UnicodeString IntStr(long long v) { return std::to_wstring(v); }
 // Encodings by name
 // ---------------------------------------------------------------------------
 
-UnicodeString Lower(UnicodeString s) {
-  for (auto& c : s)
-    if (c >= L'A' && c <= L'Z') c = wchar_t(c + 32);
-  return s;
-}
-
 // The Windows code page for an encoding name; 0 when unknown. UTF-16 is 1200.
 UINT CodePageOf(const UnicodeString& name) {
-  const UnicodeString n = Lower(name);
+  const UnicodeString n = LowerCase(name);
   if (n.empty() || n == L"utf-8" || n == L"utf8") return CP_UTF8;
   if (n == L"utf-16" || n == L"utf-16le" || n == L"ucs-2" || n == L"unicode") return 1200;
   if (n == L"us-ascii" || n == L"ascii") return 20127;
@@ -292,7 +288,7 @@ class Scanner {
         const size_t b = i_;
         i_ += 2;
         const UnicodeString target = Name();
-        if (Lower(target) == L"xml") Fail(L"The XML declaration is only allowed at the start of the document.", b);
+        if (LowerCase(target) == L"xml") Fail(L"The XML declaration is only allowed at the start of the document.", b);
         SkipTo(L"?>", L"A processing instruction", b);
       } else if (allowDoctype && At(L"<!DOCTYPE")) {
         const size_t b = i_;
