@@ -907,32 +907,22 @@ UnicodeString TGPFontFamily::GetFamilyName() {
   if (s != Ok) lastResult = s;
   return s == Ok ? UnicodeString(buf) : UnicodeString();
 }
-TGPFontFamily* TGPFontFamily::GenericSansSerif() {
-  using ZuvGDIP::GenericSansSerifFontFamily;
-  if (!GenericSansSerifFontFamily) {
+TGPFontFamily* TGPFontFamily::Generic(TGPFontFamily*& Slot, Status(WINGDIPAPI* Get)(GpFontFamily**)) {
+  if (!Slot) {
     GpFontFamily* f = nullptr;
-    Status s = F::GdipGetGenericFontFamilySansSerif(&f);
-    GenericSansSerifFontFamily = new TGPFontFamily(f, s);
+    Status s = Get(&f);
+    Slot = new TGPFontFamily(f, s);
   }
-  return GenericSansSerifFontFamily;
+  return Slot;
+}
+TGPFontFamily* TGPFontFamily::GenericSansSerif() {
+  return Generic(ZuvGDIP::GenericSansSerifFontFamily, F::GdipGetGenericFontFamilySansSerif);
 }
 TGPFontFamily* TGPFontFamily::GenericSerif() {
-  using ZuvGDIP::GenericSerifFontFamily;
-  if (!GenericSerifFontFamily) {
-    GpFontFamily* f = nullptr;
-    Status s = F::GdipGetGenericFontFamilySerif(&f);
-    GenericSerifFontFamily = new TGPFontFamily(f, s);
-  }
-  return GenericSerifFontFamily;
+  return Generic(ZuvGDIP::GenericSerifFontFamily, F::GdipGetGenericFontFamilySerif);
 }
 TGPFontFamily* TGPFontFamily::GenericMonospace() {
-  using ZuvGDIP::GenericMonospaceFontFamily;
-  if (!GenericMonospaceFontFamily) {
-    GpFontFamily* f = nullptr;
-    Status s = F::GdipGetGenericFontFamilyMonospace(&f);
-    GenericMonospaceFontFamily = new TGPFontFamily(f, s);
-  }
-  return GenericMonospaceFontFamily;
+  return Generic(ZuvGDIP::GenericMonospaceFontFamily, F::GdipGetGenericFontFamilyMonospace);
 }
 
 STATUS_IMPL(TGPFont, lastResult)

@@ -512,6 +512,8 @@ class TGPFontFamily : public TGdiplusBase {
 
  protected:
   TGPFontFamily(Gdiplus::GpFontFamily* native, Status status) : nativeFamily(native), lastResult(status) {}
+  // The generic family kept in Slot, asked of GDI+ through Get on first use.
+  static TGPFontFamily* Generic(TGPFontFamily*& Slot, Status(WINGDIPAPI* Get)(Gdiplus::GpFontFamily**));
   Gdiplus::GpFontFamily* nativeFamily = nullptr;
   Status lastResult = Gdiplus::Ok;
 };
