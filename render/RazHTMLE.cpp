@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/RedOVIR.h"
+#include "render/WholeInt.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
@@ -21,23 +22,6 @@ namespace {
 // ---- Small helpers -----------------------------------------------------------
 
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
-
-bool ReadWholeInt(const UnicodeString& s, int& v) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == L'+' || s[i] == L'-')) neg = s[i++] == L'-';
-  if (i >= s.size()) return false;
-  long long r = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < L'0' || s[i] > L'9') return false;
-    r = r * 10 + (s[i] - L'0');
-    if (r > 0x80000000LL) return false;
-  }
-  if (neg) r = -r;
-  if (r > 0x7FFFFFFFLL) return false;
-  v = int(r);
-  return true;
-}
 
 // "&nbsp;", "&lt;", "&gt;" and the names of the entity table (exactly as
 // written) become their characters. None of the characters is part of a

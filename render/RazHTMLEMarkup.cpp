@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "render/WholeInt.h"
 #include "vcl/SysUtils.h"
 
 namespace RazHTMLE {
@@ -71,23 +72,6 @@ int HexDigit(wchar_t c) {
   if (c >= L'a' && c <= L'f') return c - L'a' + 10;
   if (c >= L'A' && c <= L'F') return c - L'A' + 10;
   return -1;
-}
-
-bool ReadWholeInt(const UnicodeString& s, int& v) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == L'+' || s[i] == L'-')) neg = s[i++] == L'-';
-  if (i >= s.size()) return false;
-  long long r = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < L'0' || s[i] > L'9') return false;
-    r = r * 10 + (s[i] - L'0');
-    if (r > 0x80000000LL) return false;
-  }
-  if (neg) r = -r;
-  if (r > 0x7FFFFFFFLL) return false;
-  v = int(r);
-  return true;
 }
 
 // Walks the <CONTROL ...> tags of a text in order. f gets the tag text (from

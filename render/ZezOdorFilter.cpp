@@ -4,26 +4,12 @@
 #include <cwchar>
 #include <vector>
 
+#include "render/WholeInt.h"
 #include "render/ZezOdorText.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtils.h"
 
 namespace {
-
-bool ReadWholeInt(const UnicodeString& s, int& v) {
-  size_t i = 0;
-  bool neg = false;
-  if (i < s.size() && (s[i] == L'+' || s[i] == L'-')) neg = s[i++] == L'-';
-  if (i >= s.size()) return false;
-  long long r = 0;
-  for (; i < s.size(); ++i) {
-    if (s[i] < L'0' || s[i] > L'9') return false;
-    r = r * 10 + (s[i] - L'0');
-    if (r > 0x80000000LL) return false;
-  }
-  v = int(neg ? -r : r);
-  return true;
-}
 
 // The whole text as a floating-point number with "." as decimal point.
 bool ReadWholeFloat(const UnicodeString& s, double& v) {
