@@ -84,6 +84,21 @@ COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)) & 0xFFFFFF; }
 
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
+// Prints image index of il (cx by cy) at x, y scaled by resfactor: drawn on
+// white into a bitmap first, as a printer takes no image-list drawing.
+void PrintImageListImage(HDC dc, HIMAGELIST il, int index, int x, int y, int cx, int cy, double resfactor) {
+  HDC mdc = CreateCompatibleDC(dc);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, cx, cy);
+  HGDIOBJ old = SelectObject(mdc, bmp);
+  RECT all{0, 0, cx, cy};
+  FillRect(mdc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  ImageList_Draw(il, index, mdc, 0, 0, ILD_TRANSPARENT);
+  SelectObject(mdc, old);
+  DeleteDC(mdc);
+  PrintBitmap(dc, Bounds(x, y, RoundHalfEven(cx * resfactor), RoundHalfEven(cy * resfactor)), bmp);
+  DeleteObject(bmp);
+}
+
 // Value of an attribute: the text between the first and the second delimiter
 // after the attribute name (searched without regard to case).
 UnicodeString AttrValue(const UnicodeString& tag, const UnicodeString& upTag, const wchar_t* name) {
@@ -453,16 +468,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         if (!Print) {
           ImageList_Draw(images, index, dc_, picX, picY, ILD_TRANSPARENT);
         } else {
-          HDC mdc = CreateCompatibleDC(dc_);
-          HBITMAP bmp = CreateCompatibleBitmap(dc_, cx, cy);
-          HGDIOBJ old = SelectObject(mdc, bmp);
-          RECT all{0, 0, cx, cy};
-          FillRect(mdc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-          ImageList_Draw(images, index, mdc, 0, 0, ILD_TRANSPARENT);
-          SelectObject(mdc, old);
-          DeleteDC(mdc);
-          PrintBitmap(dc_, Bounds(picX, picY, RoundHalfEven(cx * ResFactor), RoundHalfEven(cy * ResFactor)), bmp);
-          DeleteObject(bmp);
+          PrintImageListImage(dc_, images, index, picX, picY, cx, cy, ResFactor);
         }
       }
     }
@@ -1481,16 +1487,7 @@ TSize SysImage(HDC Canvas, int x, int y, const UnicodeString& APath, bool large,
     if (!print) {
       ImageList_Draw(il, index, Canvas, x, y, ILD_TRANSPARENT);
     } else {
-      HDC mdc = CreateCompatibleDC(Canvas);
-      HBITMAP bmp = CreateCompatibleBitmap(Canvas, cx, cy);
-      HGDIOBJ old = SelectObject(mdc, bmp);
-      RECT all{0, 0, cx, cy};
-      FillRect(mdc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-      ImageList_Draw(il, index, mdc, 0, 0, ILD_TRANSPARENT);
-      SelectObject(mdc, old);
-      DeleteDC(mdc);
-      PrintBitmap(Canvas, Bounds(x, y, RoundHalfEven(cx * resfactor), RoundHalfEven(cy * resfactor)), bmp);
-      DeleteObject(bmp);
+      PrintImageListImage(Canvas, il, index, x, y, cx, cy, resfactor);
     }
   }
   return result;
