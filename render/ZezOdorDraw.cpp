@@ -31,6 +31,21 @@ void PenAndBrush(TCanvas* c, TColor color) {
   c->GetBrush()->SetColor(color);
 }
 
+// Cuts r in two halves: a top and a bottom one when Across, else a left and a
+// right one.
+void HalveRect(const TRect& r, bool Across, TRect& first, TRect& second) {
+  first = second = r;
+  if (Across) {
+    const int mid = r.Top + (r.Bottom - r.Top) / 2;
+    first.Bottom = mid;
+    second.Top = mid;
+  } else {
+    const int mid = r.Left + (r.Right - r.Left) / 2;
+    first.Right = mid;
+    second.Left = mid;
+  }
+}
+
 }  // namespace
 
 namespace ZivEduzAzod {
@@ -112,16 +127,8 @@ void DrawVistaGradient(TCanvas* ACanvas, TRect ARect, TColor ColorFrom, TColor C
     } else if (ColorMirrorFrom == clNone) {
       DrawGradient(ACanvas, ColorFrom, ColorTo, 128, r, !Direction);
     } else {
-      TRect first = r, second = r;
-      if (Direction) {
-        const int mid = r.Top + (r.Bottom - r.Top) / 2;
-        first.Bottom = mid;
-        second.Top = mid;
-      } else {
-        const int mid = r.Left + (r.Right - r.Left) / 2;
-        first.Right = mid;
-        second.Left = mid;
-      }
+      TRect first, second;
+      HalveRect(r, Direction, first, second);
       DrawGradient(ACanvas, ColorFrom, ColorTo, 128, first, !Direction);
       DrawGradient(ACanvas, ColorMirrorFrom, ColorMirrorTo, 128, second, !Direction);
     }
@@ -270,16 +277,8 @@ void DrawGauge(TCanvas* Canvas, TRect R, Integer Position, const TGaugeSettings&
 
   auto paint = [&](const TRect& seg, TColor c, TColor cto) {
     if (S.ShowGradient) {
-      TRect first = seg, second = seg;
-      if (horizontal) {
-        const int mid = seg.Top + (seg.Bottom - seg.Top) / 2;
-        first.Bottom = mid;
-        second.Top = mid;
-      } else {
-        const int mid = seg.Left + (seg.Right - seg.Left) / 2;
-        first.Right = mid;
-        second.Left = mid;
-      }
+      TRect first, second;
+      HalveRect(seg, horizontal, first, second);
       DrawGradient(Canvas, cto, c, S.Steps, first, GradDir);
       DrawGradient(Canvas, c, cto, S.Steps, second, GradDir);
     } else {
