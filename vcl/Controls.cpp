@@ -995,60 +995,42 @@ void TBasicAction::Change() {
 
 // Each setter passes the value to the clients that still show the old one,
 // then takes it.
-void TCustomAction::SetCaption(const UnicodeString& v) {
-  if (v == FCaption) return;
+template <class T, class A>
+void TCustomAction::SetLinked(T& Field, const T& Value, bool (TActionLink::*IsLinked)(),
+                              void (TActionLink::*Set)(A)) {
+  if (Value == Field) return;
   for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsCaptionLinked()) l->SetCaption(v);
-  FCaption = v;
+    if ((l->*IsLinked)()) (l->*Set)(Value);
+  Field = Value;
   Change();
+}
+
+void TCustomAction::SetCaption(const UnicodeString& v) {
+  SetLinked(FCaption, v, &TActionLink::IsCaptionLinked, &TActionLink::SetCaption);
 }
 
 void TCustomAction::SetChecked(bool v) {
-  if (v == FChecked) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsCheckedLinked()) l->SetChecked(v);
-  FChecked = v;
-  Change();
+  SetLinked(FChecked, v, &TActionLink::IsCheckedLinked, &TActionLink::SetChecked);
 }
 
 void TCustomAction::SetGroupIndex(Integer v) {
-  if (v == FGroupIndex) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsGroupIndexLinked()) l->SetGroupIndex(v);
-  FGroupIndex = v;
-  Change();
+  SetLinked(FGroupIndex, v, &TActionLink::IsGroupIndexLinked, &TActionLink::SetGroupIndex);
 }
 
 void TCustomAction::SetEnabled(bool v) {
-  if (v == FEnabled) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsEnabledLinked()) l->SetEnabled(v);
-  FEnabled = v;
-  Change();
+  SetLinked(FEnabled, v, &TActionLink::IsEnabledLinked, &TActionLink::SetEnabled);
 }
 
 void TCustomAction::SetVisible(bool v) {
-  if (v == FVisible) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsVisibleLinked()) l->SetVisible(v);
-  FVisible = v;
-  Change();
+  SetLinked(FVisible, v, &TActionLink::IsVisibleLinked, &TActionLink::SetVisible);
 }
 
 void TCustomAction::SetHint(const UnicodeString& v) {
-  if (v == FHint) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsHintLinked()) l->SetHint(v);
-  FHint = v;
-  Change();
+  SetLinked(FHint, v, &TActionLink::IsHintLinked, &TActionLink::SetHint);
 }
 
 void TCustomAction::SetImageIndex(Integer v) {
-  if (v == FImageIndex) return;
-  for (TActionLink* l : std::vector<TActionLink*>(FClients))
-    if (l->IsImageIndexLinked()) l->SetImageIndex(v);
-  FImageIndex = v;
-  Change();
+  SetLinked(FImageIndex, v, &TActionLink::IsImageIndexLinked, &TActionLink::SetImageIndex);
 }
 
 TActionLink::~TActionLink() {

@@ -239,6 +239,11 @@ class TCustomAction : public TBasicAction {
   void SetImageIndex(Integer v);
 
  private:
+  // Passes a new value to the clients still linked to that property, then
+  // takes it.
+  template <class T, class A>
+  void SetLinked(T& Field, const T& Value, bool (TActionLink::*IsLinked)(), void (TActionLink::*Set)(A));
+
   UnicodeString FCaption, FHint;
   bool FChecked = false, FEnabled = true, FVisible = true;
   Integer FGroupIndex = 0, FImageIndex = -1;
