@@ -9,20 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "test_raises_util.h"
 #include "vcl/Classes.h"
 
 namespace {
-
-template <class E, class F>
-UnicodeString MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  ADD_FAILURE() << "no exception raised";
-  return UnicodeString();
-}
 
 // A component that writes what happens to it into a shared log.
 struct Event {

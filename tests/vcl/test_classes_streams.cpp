@@ -7,20 +7,10 @@
 #include <string>
 
 #include "common/TestUtil.h"
+#include "test_raises_util.h"
 #include "vcl/Classes.h"
 
 namespace {
-
-template <class E, class F>
-UnicodeString MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  ADD_FAILURE() << "no exception raised";
-  return UnicodeString();
-}
 
 std::string Contents(TCustomMemoryStream& s) {
   return std::string(static_cast<const char*>(s.GetMemory()), size_t(s.GetSize()));

@@ -9,13 +9,6 @@ using namespace ControlsTest;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent) {
-  T* c = new T(parent);
-  c->SetParent(parent);
-  return c;
-}
-
 UnicodeString PartText(HWND h, int i) {
   LRESULT len = SendMessageW(h, SB_GETTEXTLENGTHW, WPARAM(i), 0);
   std::wstring buf(size_t(LOWORD(len)) + 1, L'\0');

@@ -116,6 +116,14 @@ class ModalWatchdog {
   TMessageEvent saved_;
 };
 
+// A control of class T owned by parent and placed on it.
+template <class T>
+T* Make(TWinControl* parent) {
+  T* c = new T(parent);
+  c->SetParent(parent);
+  return c;
+}
+
 // A shown top-level form, freed at the end of the test.
 struct ShownForm {
   std::unique_ptr<TForm> form;

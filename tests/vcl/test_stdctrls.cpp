@@ -12,13 +12,6 @@ void Type(HWND h, const std::wstring& text) {
   for (wchar_t ch : text) SendMessageW(h, WM_CHAR, WPARAM(ch), 1);
 }
 
-template <class T>
-T* Make(TWinControl* parent) {
-  T* c = new T(parent);
-  c->SetParent(parent);
-  return c;
-}
-
 // An edit that keeps its text on one line although its window is multi-line
 // (editors in grids do this so the text rectangle can be set).
 class TOneLineMultiEdit : public TCustomEdit {

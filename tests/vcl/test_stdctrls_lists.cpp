@@ -9,13 +9,6 @@ using namespace ControlsTest;
 
 namespace {
 
-template <class T>
-T* Make(TWinControl* parent) {
-  T* c = new T(parent);
-  c->SetParent(parent);
-  return c;
-}
-
 std::vector<UnicodeString> Items(TStrings* s) {
   std::vector<UnicodeString> r;
   for (Integer i = 0; i < s->GetCount(); ++i) r.push_back(s->Get(i));
