@@ -256,6 +256,11 @@ class Renderer {
   void ClosingTag(const UnicodeString& tag, bool drawing);
   void ImageTag(const UnicodeString& tag, bool drawing);
   void ControlTag(const UnicodeString& tag, bool drawing);
+  // The point asked about lies on the inline object at the pen.
+  bool PointOnObject() const;
+  // Puts the inline object on the line, followed by gap pixels; false when it
+  // does not fit and breaks the line instead.
+  bool PlaceObject(int gap);
   void ListItem(bool drawing);
   void SaveBrush(TColor& into) { into = brushClear_ ? clNone : brush_; }
   void SetBrush(TColor c) {
@@ -529,8 +534,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
   }
 
   // Hit-test.
-  const int ox = XPos - r_.Left;
-  if (anchor_ && ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_) {
+  if (anchor_ && PointOnObject()) {
     imgHot_ = true;
     AnchorVal = anchorHref_;
     anchorValSet = true;
@@ -539,13 +543,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
   }
 
   // Placement.
-  if (lineWidth_ + objW_ > r_.Width() && objW_ < r_.Width()) {
-    objectBreak_ = true;
-    return;
-  }
-  lineWidth_ += objW_ + 2;
-  penX_ += objW_ + 2;
-  lineHeight_ = Max(lineHeight_, objH_);
+  if (!PlaceObject(2)) return;
 
   if (HasAttr(up, L"ALIGN")) {
     const int free = Max(0, lineHeight_ - gh);
@@ -650,9 +648,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     objH_ = 16;
   }
 
-  const int ox = XPos - r_.Left;
-  const bool inside = ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
-  if (inside || (CheckHotSpot && !incomingCID.empty() && incomingCID == id)) {
+  if (PointOnObject() || (CheckHotSpot && !incomingCID.empty() && incomingCID == id)) {
     imgHot_ = true;
     AnchorVal = L"ctrl";
     anchorValSet = true;
@@ -662,13 +658,23 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     CT = type;
   }
 
+  PlaceObject(0);
+}
+
+bool Renderer::PointOnObject() const {
+  const int ox = XPos - r_.Left;
+  return ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
+}
+
+bool Renderer::PlaceObject(int gap) {
   if (lineWidth_ + objW_ > r_.Width() && objW_ < r_.Width()) {
     objectBreak_ = true;
-    return;
+    return false;
   }
-  lineWidth_ += objW_;
-  penX_ += objW_;
+  lineWidth_ += objW_ + gap;
+  penX_ += objW_ + gap;
   lineHeight_ = Max(lineHeight_, objH_);
+  return true;
 }
 
 void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
