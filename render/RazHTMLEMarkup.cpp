@@ -293,31 +293,20 @@ UnicodeString UnFixMarkup(const UnicodeString& su, bool SpecialChars) {
   UnicodeString r;
   r.reserve(su.size());
   size_t i = 0;
-  while (i < su.size()) {
-    if (su[i] == L'&') {
-      bool done = false;
-      for (const auto& e : basic) {
-        const size_t n = wcslen(e.Name);
-        if (su.compare(i, n, e.Name) == 0) {
-          r += e.Char;
-          i += n;
-          done = true;
-          break;
-        }
+  // Replaces the first name of table that stands at i by its character.
+  auto decode = [&](const auto& table) {
+    for (const auto& e : table) {
+      const size_t n = wcslen(e.Name);
+      if (su.compare(i, n, e.Name) == 0) {
+        r += e.Char;
+        i += n;
+        return true;
       }
-      if (!done && SpecialChars) {
-        for (const auto& e : HTMLEntities) {
-          const size_t n = wcslen(e.Name);
-          if (su.compare(i, n, e.Name) == 0) {
-            r += e.Char;
-            i += n;
-            done = true;
-            break;
-          }
-        }
-      }
-      if (done) continue;
     }
+    return false;
+  };
+  while (i < su.size()) {
+    if (su[i] == L'&' && (decode(basic) || (SpecialChars && decode(HTMLEntities)))) continue;
     r += su[i++];
   }
   return r;
