@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/AppRtl.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Registry.h"
 
 TalgFunc* algFunc = nullptr;
@@ -115,6 +116,14 @@ LRESULT CALLBACK InputBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool TalgFunc::MyInputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value,
                           HWND Owner) {
+  // The input box's test seam answers in place of a person; it sees the edit
+  // as the box fills it, holding today's date.
+  if (InputQueryHook) {
+    UnicodeString text = AppRtl::TodayShortDate();
+    if (!InputQueryHook(ACaption, APrompt, text)) return false;
+    Value = text;
+    return true;
+  }
   static const wchar_t* kClass = L"TPTInputBox";
   HINSTANCE inst = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
