@@ -10,4 +10,6 @@ trap stop_all EXIT
 start_display
 start_wineserver "$BUILD64/wineprefix"
 cd "$BUILD64"
-ctest --output-on-failure -j "$JOBS"
+# One test executable at a time: windows of two programs on one display
+# would take the focus from each other.
+ctest --output-on-failure

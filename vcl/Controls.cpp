@@ -1718,8 +1718,23 @@ bool TWinControl::Showing() {
 }
 
 void TWinControl::ScaleControls(Integer M, Integer D) {
-  auto list = FControls;
-  for (TControl* c : list) c->ChangeScale(M, D);
+  // The children's distances to the right and bottom edges scale with them;
+  // while they move, the (still unscaled) client size must not reset them.
+  bool aligning = FControlState.Contains(csAligning);
+  FControlState.Include(csAligning);
+  try {
+    auto list = FControls;
+    for (TControl* c : list) {
+      c->ChangeScale(M, D);
+      c->FAnchorOrigin = TPoint(MulDiv(c->FAnchorOrigin.X, M, D), MulDiv(c->FAnchorOrigin.Y, M, D));
+      c->FOriginalParentSize =
+          TPoint(MulDiv(c->FOriginalParentSize.X, M, D), MulDiv(c->FOriginalParentSize.Y, M, D));
+    }
+  } catch (...) {
+    if (!aligning) FControlState.Exclude(csAligning);
+    throw;
+  }
+  if (!aligning) FControlState.Exclude(csAligning);
 }
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
@@ -2115,6 +2130,8 @@ void TWinControl::WMKillFocus(TWMKillFocus& Message) { DefaultHandler(Message); 
 bool TWinControl::DoKeyDown(TWMKey& Message) {
   TCustomForm* form = GetParentForm(this);
   if (form && form != this && form->GetKeyPreview() && form->DoKeyDown(Message)) return true;
+  // A menu shortcut of the form wins over the control's own key handling.
+  if (form && form->IsShortCut(Message)) return true;
   if (!FControlStyle.Contains(csNoStdEvents)) {
     TShiftState shift = KeyDataToShiftState(Message.KeyData());
     Word key = Message.CharCode();
@@ -2475,7 +2492,12 @@ void TControlCanvas::CreateHandle() {
     return;
   }
   HDC dc = nullptr;
-  if (auto* w = dynamic_cast<TWinControl*>(FControl)) {
+  auto* w = dynamic_cast<TWinControl*>(FControl);
+  if (w && !w->HandleAllocated() && !w->GetParent() && !w->GetParentWindow()) {
+    // No window can be made yet (no parent): measuring still works on the screen.
+    FWindowHandle = nullptr;
+    dc = GetDC(nullptr);
+  } else if (w) {
     FWindowHandle = w->GetHandle();
     dc = GetDCEx(FWindowHandle, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
   } else if (TWinControl* p = FControl->GetParent()) {
@@ -2576,6 +2598,11 @@ void TCustomControl::WMPaint(TWMPaint& Message) {
     throw;
   }
   FControlState.Exclude(csCustomPaint);
+}
+
+void TCustomControl::CreateWnd() {
+  FCanvas->FreeHandle();  // it may hold the screen DC used before there was a window
+  TWinControl::CreateWnd();
 }
 
 void TCustomControl::DestroyWnd() {

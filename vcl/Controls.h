@@ -879,6 +879,7 @@ class TCustomControl : public TWinControl {
   void Paint() override {}
   void PaintWindow(HDC DC) override;
   void WMPaint(TWMPaint& Message) override;
+  void CreateWnd() override;
   void DestroyWnd() override;
 
  protected:

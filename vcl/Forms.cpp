@@ -9,6 +9,7 @@ TMessageBoxFunc MessageBoxHook = [](HWND Owner, const UnicodeString& Text, const
 };
 std::function<HMENU(TMainMenu*)> MainMenuHandleProc;
 std::function<bool(TMainMenu*, Word)> MainMenuCommandProc;
+std::function<bool(TMainMenu*, TWMKey&)> MainMenuShortCutProc;
 THintWindowClass HintWindowClass = [](TComponent* AOwner) -> THintWindow* { return new THintWindow(AOwner); };
 
 TApplicationRef Application;
@@ -145,9 +146,15 @@ void TControlScrollBar::ScrollMessage(TWMScroll& Msg) {
     case SB_PAGEDOWN: SetPosition(FPosition + page); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-      GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si);
-      SetPosition(si.nTrackPos);
+      // The 16-bit position of the message is enough for small ranges (and
+      // is all a message sent by code carries); larger ranges read the
+      // 32-bit tracking position.
+      Integer pos = Word(Msg.Pos());
+      if (FRange > 0x7FFF) {
+        SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        if (GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &si)) pos = si.nTrackPos;
+      }
+      SetPosition(pos);
       break;
     }
     case SB_TOP: SetPosition(0); break;
@@ -762,7 +769,9 @@ void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (Control->ContainsControl(FActiveControl)) SetActiveControl(nullptr);
 }
 
-bool TCustomForm::IsShortCut(TWMKey&) { return false; }
+bool TCustomForm::IsShortCut(TWMKey& Message) {
+  return FMenu && MainMenuShortCutProc && MainMenuShortCutProc(FMenu, Message);
+}
 
 bool TCustomForm::CloseQuery() {
   bool canClose = true;

@@ -324,6 +324,8 @@ extern TMessageBoxFunc MessageBoxHook;
 // Hooks the menus unit installs so forms can carry a main menu.
 extern std::function<HMENU(TMainMenu* Menu)> MainMenuHandleProc;
 extern std::function<bool(TMainMenu* Menu, Word CommandId)> MainMenuCommandProc;
+// Runs the menu item whose shortcut the key is; true when one ran.
+extern std::function<bool(TMainMenu* Menu, TWMKey& Message)> MainMenuShortCutProc;
 
 // The short hint is the part before "|", the long hint the part after it.
 UnicodeString GetShortHint(const UnicodeString& Hint);

@@ -38,6 +38,7 @@ void InstallFormHooks() {
   done = true;
   MainMenuHandleProc = [](TMainMenu* Menu) { return Menu ? Menu->GetHandle() : nullptr; };
   MainMenuCommandProc = [](TMainMenu* Menu, Word Command) { return Menu && Menu->DispatchCommand(Command); };
+  MainMenuShortCutProc = [](TMainMenu* Menu, TWMKey& Message) { return Menu && Menu->IsShortCut(Message); };
   PopupMenuProc = [](TPopupMenu* Menu, TControl* Sender, const TPoint& Pos) {
     if (!Menu || !Menu->GetAutoPopup()) return;
     Menu->SetPopupComponent(Sender);

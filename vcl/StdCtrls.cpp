@@ -126,8 +126,20 @@ void TCustomLabel::AdjustBounds() {
   if (IsLoading() || !FAutoSize) return;
   TRect r = GetClientRect();
   UINT flags = DT_CALCRECT | DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0);
-  DoDrawText(r, flags);
-  GetCanvas()->GetHandle();
+  {
+    // Measured on the screen: the parent may have no window yet (and none
+    // can be made while it has no parent itself).
+    UnicodeString text = GetLabelText();
+    if (text.empty() || (FShowAccelChar && text == L"&")) text += L" ";
+    if (!FShowAccelChar) flags |= DT_NOPREFIX;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+    RECT m = r;
+    DrawTextW(dc, text.c_str(), Integer(text.size()), &m, flags);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    r = TRect(m);
+  }
   Integer x = FLeft;
   if (FAlignment == taRightJustify)
     x += FWidth - r.Width();

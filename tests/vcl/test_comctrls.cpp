@@ -70,6 +70,26 @@ TEST(ComStatusBar, PanelTextsAndWidthsReachTheWindow) {
   EXPECT_EQ(PartText(late->Handle(), 0), L"früh");
 }
 
+TEST(ComStatusBar, OwnerDrawnPanelIsPaintedByTheEvent) {
+  ShownForm f;
+  auto* sb = Make<TStatusBar>(f.get());
+  sb->GetPanels()->Add()->SetWidth(60);
+  TStatusPanel* drawn = sb->GetPanels()->Add();
+  drawn->SetStyle(psOwnerDraw);
+  std::vector<TStatusPanel*> asked;
+  sb->OnDrawPanel = [&](TStatusBar* bar, TStatusPanel* panel, const TRect& r) {
+    EXPECT_EQ(bar, sb);
+    EXPECT_GT(r.Width(), 0);
+    asked.push_back(panel);
+    bar->Canvas()->GetBrush()->SetColor(clRed);
+    bar->Canvas()->FillRect(r);
+  };
+  InvalidateRect(sb->Handle(), nullptr, TRUE);
+  UpdateWindow(sb->Handle());
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), drawn);
+}
+
 TEST(ComTrackBar, PositionIsClampedAndScrollingReportsChanges) {
   ShownForm f;
   auto* tb = Make<TTrackBar>(f.get());

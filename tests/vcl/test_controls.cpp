@@ -484,3 +484,16 @@ TEST(ControlsWindow, SystemClassesWorkWhenSubclassed) {
     EXPECT_FALSE(IsWindow(h));
   }
 }
+
+TEST(ControlsPaint, CanvasMeasuresOutsidePaint) {
+  TPaintControl loose(nullptr);  // no parent yet: measures on the screen
+  Integer w = loose.Canvas()->TextWidth(L"Messung");
+  EXPECT_GT(w, 0);
+  EXPECT_FALSE(loose.HandleAllocated()) << "measuring makes no window";
+  ShownForm f;
+  auto* c = new TPaintControl(f.get());
+  c->SetParent(f.get());
+  EXPECT_EQ(c->Canvas()->TextWidth(L"Messung"), w);
+  Pump();  // the window DC is given back after the message
+  EXPECT_EQ(c->Canvas()->TextWidth(L"Messung"), w);
+}

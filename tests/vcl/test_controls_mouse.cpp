@@ -338,3 +338,42 @@ TEST(ControlsMouse, WindowZOrderFollowsTheControlList) {
   panels[1]->RecreateWnd();
   EXPECT_EQ(topAt(35, 20), panels[2]->Handle());
 }
+
+TEST(ControlsMouse, AutomaticDragStartsAfterTheThreshold) {
+  ShownForm f;
+  auto* source = new TTestPanel(f.get());
+  source->SetParent(f.get());
+  source->SetBounds(0, 0, 50, 50);
+  source->SetDragMode(dmAutomatic);
+  auto* target = new TTestPanel(f.get());
+  target->SetParent(f.get());
+  target->SetBounds(100, 0, 50, 50);
+  int overs = 0, drops = 0;
+  bool downSeen = false;
+  source->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { downSeen = true; };
+  target->OnDragOver = [&](TObject*, TObject*, Integer, Integer, TDragState, bool& accept) {
+    ++overs;
+    accept = true;
+  };
+  target->OnDragDrop = [&](TObject*, TObject*, Integer, Integer) { ++drops; };
+  TPoint start = source->ClientToScreen(TPoint(10, 10));
+  SetCursorPos(start.X, start.Y);
+  SendMessageW(source->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  EXPECT_TRUE(source->Dragging());
+  EXPECT_FALSE(downSeen) << "the press starts the drag instead";
+  SendMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(12, 11));  // below the threshold
+  EXPECT_EQ(overs, 0);
+  TPoint over = target->ClientToScreen(TPoint(5, 5));
+  SetCursorPos(over.X, over.Y);
+  SendMessageW(source->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(105, 5));
+  EXPECT_EQ(overs, 1);
+  SendMessageW(source->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(105, 5));
+  EXPECT_EQ(drops, 1);
+  EXPECT_FALSE(source->Dragging());
+  // A click without moving drops nothing.
+  SetCursorPos(start.X, start.Y);
+  SendMessageW(source->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+  SendMessageW(source->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  EXPECT_EQ(drops, 1);
+  EXPECT_FALSE(source->Dragging());
+}

@@ -210,3 +210,19 @@ TEST(ControlsStyles, TheSystemStyleIsActiveUnlessReplaced) {
   SetStyleServices(nullptr);
   EXPECT_TRUE(StyleServices()->IsSystemStyle());
 }
+
+TEST(ControlsProps, ScalingKeepsAnchoredChildrenInPlace) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 200, 100);
+  auto* right = new TTestPanel(f.get());
+  right->SetParent(p);
+  right->SetBounds(150, 10, 40, 20);
+  right->SetAnchors(TAnchors{akTop, akRight});
+  p->ChangeScale(2, 1);
+  EXPECT_EQ(p->GetBoundsRect(), Bounds(0, 0, 400, 200));
+  EXPECT_EQ(right->GetBoundsRect(), Bounds(300, 20, 80, 40)) << "scaled, still 20 from the right edge";
+  p->SetWidth(500);
+  EXPECT_EQ(right->GetLeft(), 400);
+}

@@ -500,6 +500,9 @@ TEST(FormsScrolling, ScrollBarsMoveTheChildren) {
   int maxPos = 280 - f->GetClientHeight();
   EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), maxPos);
   EXPECT_EQ(child->GetTop(), 250 - maxPos);
+  SendMessageW(f->Handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20), 0);
+  EXPECT_EQ(f->GetVertScrollBar()->GetPosition(), 20);
+  EXPECT_EQ(child->GetTop(), 230);
   SendMessageW(f->Handle(), WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(child->GetTop(), 250);
   RECT r{};
@@ -551,4 +554,38 @@ TEST(FormsApplication, TheMessageLoopServesSynchronize) {
   EXPECT_EQ(w.ran, 1);
   EXPECT_EQ(w.seenThread, GetCurrentThreadId());
   w.WaitFor();
+}
+
+TEST(FormsApplication, IdleLoopPublishesTheLongHintOfTheControlUnderTheMouse) {
+  ShownForm f;
+  auto* p = new TTestPanel(f.get());
+  p->SetParent(f.get());
+  p->SetBounds(0, 0, 100, 60);
+  p->SetHint(L"Kurz|Die lange Fassung");
+  int hints = 0;
+  Application->OnHint = [&](TObject*) { ++hints; };
+  TPoint at = p->ClientToScreen(TPoint(20, 20));
+  SetCursorPos(at.X, at.Y);
+  UINT_PTR wake = SetTimer(nullptr, 0, 20, nullptr);  // keeps the idle wait short
+  DWORD start = GetTickCount();
+  while (Application->GetHint() != L"Die lange Fassung" && GetTickCount() - start < 3000) Application->HandleMessage();
+  KillTimer(nullptr, wake);
+  Application->OnHint = nullptr;
+  EXPECT_EQ(Application->GetHint(), L"Die lange Fassung");
+  EXPECT_GE(hints, 1);
+}
+
+TEST(FormsWindow, OnPaintDrawsOnTheFormCanvas) {
+  ShownForm f;
+  int paints = 0;
+  f->OnPaint = [&](TObject*) {
+    ++paints;
+    f->Canvas()->GetBrush()->SetColor(clBlue);
+    f->Canvas()->FillRect(Rect(0, 0, 10, 10));
+  };
+  f->Invalidate();
+  ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
+  HDC dc = GetDC(f->Handle());
+  EXPECT_EQ(GetPixel(dc, 5, 5), RGB(0, 0, 255));
+  ReleaseDC(f->Handle(), dc);
 }

@@ -105,7 +105,9 @@ TEST_F(FormsHints, ControlAndApplicationMayChangeOrRefuseTheHint) {
     ASSERT_TRUE(asked) << c.name;
     Pump();
     EXPECT_EQ(HintVisible(), c.shown) << c.name;
-    if (c.shown) EXPECT_EQ(Application->GetHintWindow()->GetText(), c.text) << c.name;
+    if (c.shown) {
+      EXPECT_EQ(Application->GetHintWindow()->GetText(), c.text) << c.name;
+    }
   }
 }
 
@@ -182,4 +184,21 @@ TEST(HintText, ShortAndLongHints) {
     EXPECT_EQ(GetShortHint(c.hint), c.shortHint);
     EXPECT_EQ(GetLongHint(c.hint), c.longHint);
   }
+}
+
+TEST_F(FormsHints, CancellingLetsTheNextMoveShowTheNewText) {
+  HoverPanel();
+  ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
+  // A control that changes its hint while the mouse rests on it cancels the
+  // current one; the next move shows the new text.
+  p->SetHint(L"Rot: 255");
+  HoverPanel();
+  Sleep(30);
+  Pump();
+  EXPECT_EQ(Application->GetHintWindow()->GetText(), L"Kurz") << "without cancelling the old hint stays";
+  Application->CancelHint();
+  EXPECT_FALSE(HintVisible());
+  HoverPanel();
+  ASSERT_TRUE(PumpUntil([&] { return HintVisible(); }));
+  EXPECT_EQ(Application->GetHintWindow()->GetText(), L"Rot: 255");
 }

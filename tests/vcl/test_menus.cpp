@@ -75,6 +75,12 @@ TEST(Menus, FormMenuBarClicksThroughWMCommand) {
   SendMessageW(f->Handle(), WM_COMMAND, MAKEWPARAM(open->GetCommand(), 0), 0);
   SendMessageW(f->Handle(), WM_COMMAND, MAKEWPARAM(off->GetCommand(), 0), 0);
   EXPECT_EQ(log, (std::vector<std::string>{"open"}));
+  {
+    // The item's shortcut, typed on the form, runs it before any key handling.
+    KeyStateScope ctrl({VK_CONTROL});
+    SendMessageW(f->Handle(), WM_KEYDOWN, L'O', 0);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "open"}));
 
   // Changes reach the live menu bar.
   file->Add(NewItem(f.get(), L"&Beenden"));

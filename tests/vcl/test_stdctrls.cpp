@@ -316,6 +316,13 @@ TEST(StdLabel, AutoSizeFollowsTheCaption) {
   Integer right = l->GetLeft() + l->GetWidth();
   l->SetCaption(L"X");
   EXPECT_EQ(l->GetLeft() + l->GetWidth(), right);
+  // A label on a container that has no parent yet sizes itself too.
+  auto* panel = new TTestPanel(f.get());
+  auto* inner = new TLabel(f.get());
+  inner->SetParent(panel);
+  inner->SetCaption(L"Innen");
+  EXPECT_GT(inner->GetWidth(), 10);
+  EXPECT_FALSE(panel->HandleAllocated());
   l->SetAutoSize(false);
   l->SetWidth(200);
   l->SetCaption(L"Ein deutlich längerer Text");
