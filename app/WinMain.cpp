@@ -20,11 +20,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Application->CreateForm(mainForm);
     Application->CreateForm(infoForm);
     mainForm->Form_Info_zib = infoForm;
-    TalgFunc module;
-    algFunc = &module;
+    Application->CreateForm(algFunc);
     Application->Run();
-    algFunc = nullptr;
-    mainForm->Form_Info_zib = nullptr;
   }
   HTMLHelpAPI::UnloadHTMLHelp();
   OleUninitialize();

@@ -203,7 +203,7 @@ bool TForm_Main_zib::ExecuteSave(const UnicodeString& InitialDir, UnicodeString&
 }
 
 bool TForm_Main_zib::InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) {
-  return TalgFunc::MyInputBox(ACaption, APrompt, Value, HandleAllocated() ? GetHandle() : nullptr);
+  return TalgFunc::MyInputBox(ACaption, APrompt, Value);
 }
 
 void TForm_Main_zib::SetStatusText(const UnicodeString& Value) { StatusBar->GetPanels()->GetItems(0)->SetText(Value); }
