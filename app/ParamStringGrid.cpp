@@ -408,11 +408,21 @@ void TParamStringGrid::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 // ---------------------------------------------------------------------------
-// The refusal balloon. An edit's own balloon tip is not available on every
-// system, so the grid keeps a tracking balloon tooltip of its own.
+// The refusal balloon: the text editor's own balloon tip where the system has
+// one; otherwise (and for the list) a tracking balloon tooltip of the grid's.
 
 void TParamStringGrid::ShowBalloon() {
   if (!HandleAllocated()) return;
+  HideBalloon();
+  TInplaceEdit* ed = GetInplaceEditor();
+  if (!FListOpen && ed && ed->Visible()) {
+    EDITBALLOONTIP tip{sizeof(tip), FInvalidTitle.c_str(), FInvalidText.c_str(), TTI_ERROR};
+    if (SendMessageW(ed->GetHandle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip))) {
+      FBalloonShown = true;
+      FBalloonOnEditor = true;
+      return;
+    }
+  }
   if (!FBalloon) {
     FBalloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, GetHandle(), nullptr,
@@ -445,6 +455,12 @@ void TParamStringGrid::ShowBalloon() {
 void TParamStringGrid::HideBalloon() {
   if (!FBalloonShown) return;
   FBalloonShown = false;
+  if (FBalloonOnEditor) {
+    FBalloonOnEditor = false;
+    TInplaceEdit* ed = GetInplaceEditor();
+    if (ed && ed->HandleAllocated()) SendMessageW(ed->GetHandle(), EM_HIDEBALLOONTIP, 0, 0);
+    return;
+  }
   if (!FBalloon || !HandleAllocated()) return;
   TTTOOLINFOW ti{};
   ti.cbSize = sizeof(ti);

@@ -79,7 +79,9 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   bool EndEdit();
   // Drops the open edit, the cell keeping the text it had before.
   void CancelEdit();
-  HWND BalloonHandle() const { return FBalloon; }
+  // The balloon tooltip's window; nullptr while the editor's own balloon tip
+  // serves (or before the first refusal).
+  HWND BalloonHandle() const { return FBalloonOnEditor ? nullptr : FBalloon; }
   bool BalloonVisible() const { return FBalloonShown; }
 
   // Grid hooks.
@@ -120,4 +122,5 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   bool FPinningLeft = false;
   HWND FBalloon = nullptr;
   bool FBalloonShown = false;
+  bool FBalloonOnEditor = false;
 };

@@ -121,8 +121,18 @@ TEST_F(ParamStringGridTest, OnlyChangedTextIsValidatedAndRefusalKeepsTheOldText)
   EXPECT_EQ(validated, std::vector<std::wstring>{L"bad"});
   EXPECT_EQ(g->GetCells(1, 1), L"1");
   EXPECT_TRUE(g->BalloonVisible());
-  ASSERT_NE(g->BalloonHandle(), nullptr);
-  EXPECT_TRUE(IsWindowVisible(g->BalloonHandle()));
+  // Where the editor has no balloon tip of its own, the tooltip shows.
+  if (HWND tip = g->BalloonHandle()) {
+    EXPECT_TRUE(IsWindowVisible(tip));
+    wchar_t text[64] = {};
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof(ti);
+    ti.hwnd = g->Handle();
+    ti.uId = 1;
+    ti.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, L"no");
+  }
   ASSERT_NE(g->EditorHandle(), nullptr);
   EXPECT_EQ(WindowText(g->EditorHandle()), L"1");
   SetWindowTextW(g->EditorHandle(), L"good");
