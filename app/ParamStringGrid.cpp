@@ -144,6 +144,28 @@ TParamStringGrid::~TParamStringGrid() {
   FBalloon = nullptr;
 }
 
+void TParamStringGrid::CreateWnd() {
+  TStringGrid::CreateWnd();
+  KeepScrollBar();
+}
+
+void TParamStringGrid::KeepScrollBar() {
+  if (!HandleAllocated() || FKeepingBar) return;
+  FKeepingBar = true;
+  if (!(GetWindowLongW(GetHandle(), GWL_STYLE) & WS_VSCROLL)) {
+    ::ShowScrollBar(GetHandle(), SB_VERT, TRUE);
+    Invalidate();
+  }
+  if (CalcMaxTopLeft().Y <= GetFixedRows()) {
+    // An empty range disables the bar instead of hiding it.
+    SCROLLINFO si{sizeof(si), SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+    ::SetScrollInfo(GetHandle(), SB_VERT, &si, TRUE);
+  } else {
+    ::EnableScrollBar(GetHandle(), SB_VERT, ESB_ENABLE_BOTH);
+  }
+  FKeepingBar = false;
+}
+
 void TParamStringGrid::DestroyWnd() {
   if (FBalloon) DestroyWindow(FBalloon);
   FBalloon = nullptr;
@@ -174,6 +196,7 @@ void TParamStringGrid::SetRowCount(int Value) {
   TStringGrid::SetRowCount(Value);
   // The header row stays fixed whenever there is a row below it.
   if (Value > 1 && GetFixedRows() != 1) SetFixedRows(1);
+  KeepScrollBar();
 }
 
 void TParamStringGrid::SetRow(int Value) {
@@ -485,5 +508,11 @@ void TParamStringGrid::WndProc(TMessage& Message) {
     if (Message.WParam == 1 || (focus != editor && !IsChild(editor, focus) && focus != GetHandle())) EndEdit();
     return;
   }
+  if (Message.Msg == WM_SIZE && FKeepingBar) {
+    // Showing the kept bar: the grid's own scroll-bar settling stays out of it.
+    Message.Result = DefWindowProcW(GetHandle(), Message.Msg, Message.WParam, Message.LParam);
+    return;
+  }
   TStringGrid::WndProc(Message);
+  if (Message.Msg == WM_SIZE) KeepScrollBar();
 }

@@ -95,6 +95,7 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void WndProc(TMessage& Message) override;
+  void CreateWnd() override;
   void DestroyWnd() override;
 
  private:
@@ -108,6 +109,8 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   void ShowBalloon();
   void HideBalloon();
   void FireKeyUp(Word& Key, TShiftState Shift);
+  // The vertical scroll bar is always there, disabled while every row fits.
+  void KeepScrollBar();
 
   std::map<std::pair<int, int>, int32_t> FColorsTo;
   std::vector<UnicodeString> FComboItems;
@@ -120,6 +123,7 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   UnicodeString FEditOldText;
   bool FEnding = false;
   bool FPinningLeft = false;
+  bool FKeepingBar = false;
   HWND FBalloon = nullptr;
   bool FBalloonShown = false;
   bool FBalloonOnEditor = false;

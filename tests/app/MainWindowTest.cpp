@@ -254,6 +254,11 @@ TEST_F(MainWindowTest, ControlsMenuAndTableAreBuiltAsDesigned) {
   EXPECT_EQ(grid().GetColWidths(1), 100);
   EXPECT_TRUE(grid().GetEditing());
   EXPECT_EQ(grid().GetColor(), clMedGray);
+  // The vertical scroll bar is always there; with every row in view it is disabled.
+  EXPECT_TRUE(GetWindowLongW(grid().Handle(), GWL_STYLE) & WS_VSCROLL);
+  SCROLLBARINFO sbi{sizeof(sbi)};
+  GetScrollBarInfo(grid().Handle(), OBJID_VSCROLL, &sbi);
+  EXPECT_TRUE(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
 }
 
 TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
@@ -272,6 +277,9 @@ TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
   EXPECT_EQ(grid().GetColorsTo(1, 3), ParamColors::clWhite);
   EXPECT_EQ(grid().GetRow(), 1);
   EXPECT_EQ(grid().GetCol(), 1);
+  SCROLLBARINFO sbi{sizeof(sbi)};
+  GetScrollBarInfo(grid().Handle(), OBJID_VSCROLL, &sbi);
+  EXPECT_FALSE(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);  // now it scrolls
   // Both columns stay in view once the rows need the vertical scroll bar.
   EXPECT_EQ(grid().GetLeftCol(), 0);
   EXPECT_GT(grid().CellRect(0, 1).Right, 0);
