@@ -22,36 +22,6 @@ T* Put(TForm* form, const wchar_t* name, Integer x, Integer y, Integer w = -1, I
 
 }  // namespace
 
-HBITMAP LoadPngAsBitmap(TStream* Stream, int& Width, int& Height) {
-  TPngImage png;
-  png.LoadFromStream(Stream);
-  Width = png.GetWidth();
-  Height = png.GetHeight();
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = Width;
-  bi.bmiHeader.biHeight = -Height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bmp) return nullptr;
-  auto* px = static_cast<uint8_t*>(bits);
-  // Premultiplied BGRA, as AlphaBlend wants it.
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x) {
-      const uint32_t c = static_cast<uint32_t>(png.GetPixels(x, y));
-      const unsigned a = png.GetAlpha(x, y);
-      uint8_t* p = px + (static_cast<size_t>(y) * Width + x) * 4;
-      p[0] = static_cast<uint8_t>(((c >> 16) & 0xFF) * a / 255);
-      p[1] = static_cast<uint8_t>(((c >> 8) & 0xFF) * a / 255);
-      p[2] = static_cast<uint8_t>((c & 0xFF) * a / 255);
-      p[3] = static_cast<uint8_t>(a);
-    }
-  return bmp;
-}
-
 TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
   BuildForm([this] {
     SetName(L"Form_Info_zib");
@@ -67,6 +37,7 @@ TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
 
     Image1 = Put<TImage>(this, L"Image1", 104, 4, 170, 47);
+    Image1->SetTransparent(true);
     // The logo is stored with the program as a PNG picture; a missing or
     // damaged one only leaves the picture empty.
     try {
@@ -95,6 +66,10 @@ TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
     Button1->SetDefault(true);
     Button1->SetCancel(true);
     Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+    SetActiveControl(Button1);
+    // Where the system font runs wider than designed, the version label reaches
+    // into the logo's box: keep the label readable on top of it.
+    EditVersion_zib->GetEditLabel()->BringToFront();
   });
 }
 
@@ -109,6 +84,9 @@ void TForm_Info_zib::FormCreate(TObject*) {
   lines->Add(L"Version 2.0.0.1 => Include templates");
   lines->Add(L"Version 2.0.0.2 => Text reworked");
   lines->Add(L"Version 2.0.0.3 => Company logo updated");
+  // The history is read from its first line on.
+  Memo_zib->SetSelStart(0);
+  Memo_zib->Perform(EM_SCROLLCARET);
   EditVersion_zib->SetReadOnly(true);
   EditVersion_zib->SetText(version);
 }

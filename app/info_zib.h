@@ -9,10 +9,6 @@ class TImage;
 class TLabel;
 class TMemo;
 class TButton;
-class TStream;
-
-// Decodes a PNG picture into a 32-bit premultiplied bitmap for AlphaBlend.
-HBITMAP LoadPngAsBitmap(TStream* Stream, int& Width, int& Height);
 
 class TForm_Info_zib : public TForm {
  public:

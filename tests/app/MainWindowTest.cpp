@@ -18,6 +18,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrlsPanels.h"
 #include "vcl/Menus.h"
+#include "vcl/PngImage.h"
 #include "vcl/StdCtrls.h"
 
 namespace {
@@ -573,18 +574,19 @@ TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
   EXPECT_FALSE(IsWindowVisible(h));
 }
 
-TEST(AboutLogo, ThePngLogoDecodes) {
+TEST(AboutLogo, ThePngLogoDecodesWithItsTransparency) {
   std::string src = __FILE__;
   src = src.substr(0, src.rfind("/tests/")) + "/app/res/logo.png";
   TMemoryStream ms;
   ms.LoadFromFile(L"Z:" + Utf8ToWide(src));
   ms.SetPosition(0);
-  int w = 0, h = 0;
-  HBITMAP bmp = LoadPngAsBitmap(&ms, w, h);
-  ASSERT_NE(bmp, nullptr);
-  EXPECT_EQ(w, 170);
-  EXPECT_EQ(h, 47);
-  DeleteObject(bmp);
+  TPngImage png;
+  png.LoadFromStream(&ms);
+  EXPECT_EQ(png.GetWidth(), 170);
+  EXPECT_EQ(png.GetHeight(), 47);
+  // The corners are see-through, the middle is not.
+  EXPECT_LT(png.GetAlpha(0, 0), 255);
+  EXPECT_EQ(png.GetAlpha(85, 23), 255);
 }
 
 }  // namespace
