@@ -279,6 +279,12 @@ UnicodeString TParamStringGrid::GetEditText(Integer ACol, Integer ARow) {
   return v;
 }
 
+void TParamStringGrid::SetEditText(Integer, Integer, const UnicodeString&) {
+  // Typed text reaches the cell only when the edit ends and the value passed
+  // validation: until then anything reading the table (a checksum, a save)
+  // sees the last accepted value, never a half-typed or refused one.
+}
+
 TInplaceEdit* TParamStringGrid::CreateEditor() { return new TParamInplaceEdit(this); }
 
 bool TParamStringGrid::CanEditShow() {

@@ -90,6 +90,7 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   bool CanEditShow() override;
   TInplaceEdit* CreateEditor() override;
   UnicodeString GetEditText(Integer ACol, Integer ARow) override;
+  void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
   void Click() override;
   void TopLeftChanged() override;
   void KeyDown(Word& Key, TShiftState Shift) override;

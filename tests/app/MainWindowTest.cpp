@@ -454,6 +454,28 @@ TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
   EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
 }
 
+TEST_F(MainWindowTest, AValueStillBeingTypedIsNeitherSavedNorChecksummed) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  Generate();
+  const UnicodeString crc = form->Edit_CRC->GetText();
+  Click(1, 4);
+  Key(grid().Handle(), VK_F2);
+  HWND ed = grid().EditorHandle();
+  ASSERT_NE(ed, nullptr);
+  SendMessageW(ed, EM_SETSEL, 0, -1);
+  for (wchar_t ch : std::wstring(L"20000")) SendMessageW(ed, WM_CHAR, ch, 0);  // out of range, not confirmed
+  TestUtil::PumpMessages();
+  EXPECT_EQ(grid().GetCells(1, 4), L"1500");
+  inputs.push_back(UnicodeString(L"while typing"));
+  files.push_back(dir + L"\\typing.xml");
+  Menu(form->Parametersatzspeichern1);
+  const std::string saved = TestUtil::ReadFile(dir + L"\\typing.xml");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.find("20000"), std::string::npos);
+  EXPECT_NE(saved.find("<VALUE>1500</VALUE>"), std::string::npos);
+  EXPECT_NE(saved.find("<VALUE>" + WideToUtf8(crc) + "</VALUE>"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
   OpenTemplate(Example(L"pump-controller.xml"));
   TypeInto(1, L"9");

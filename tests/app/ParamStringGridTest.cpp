@@ -116,7 +116,12 @@ TEST_F(ParamStringGridTest, OnlyChangedTextIsValidatedAndRefusalKeepsTheOldText)
   EXPECT_TRUE(validated.empty());
   EXPECT_EQ(g->EditorHandle(), nullptr);  // and Enter's character did not reopen it
   Key(g->Handle(), VK_F2);
-  SetWindowTextW(g->EditorHandle(), L"bad");
+  // Typed text is not in the table until the edit ends.
+  SendMessageW(g->EditorHandle(), EM_SETSEL, 0, -1);
+  for (wchar_t ch : std::wstring(L"bad")) SendMessageW(g->EditorHandle(), WM_CHAR, ch, 0);
+  TestUtil::PumpMessages();
+  EXPECT_EQ(WindowText(g->EditorHandle()), L"bad");
+  EXPECT_EQ(g->GetCells(1, 1), L"1");
   Key(g->EditorHandle(), VK_RETURN);
   EXPECT_EQ(validated, std::vector<std::wstring>{L"bad"});
   EXPECT_EQ(g->GetCells(1, 1), L"1");
