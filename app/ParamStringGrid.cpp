@@ -521,4 +521,7 @@ void TParamStringGrid::WndProc(TMessage& Message) {
   }
   TStringGrid::WndProc(Message);
   if (Message.Msg == WM_SIZE) KeepScrollBar();
+  // Tab belongs to the table (it moves down the value column), not to the
+  // form's focus order; the grid itself does nothing with it on key-down.
+  if (Message.Msg == WM_GETDLGCODE) Message.Result |= DLGC_WANTTAB;
 }

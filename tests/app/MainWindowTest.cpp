@@ -360,6 +360,8 @@ TEST_F(MainWindowTest, TwoStateRowsEditThroughTheLimitList) {
 
 TEST_F(MainWindowTest, TabMovesDownTheValueColumn) {
   OpenTemplate(Example(L"sensor-node.xml"));
+  // The dialog manager hands a real Tab key to the table instead of moving the focus.
+  EXPECT_TRUE(SendMessageW(grid().Handle(), WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB);
   Click(0, 2);
   Key(grid().Handle(), VK_TAB);
   EXPECT_EQ(grid().GetRow(), 3);
