@@ -2,11 +2,15 @@
 // The routines keep no state, so they may be used before the module exists.
 #pragma once
 
-#include "vcl/System.h"
+#include "vcl/Classes.h"
 #include "vcl/WinApi.h"
 
-class TalgFunc {
+// The utility module: a non-visual component the program creates after its
+// windows, owned by the application.
+class TalgFunc : public TComponent {
  public:
+  explicit TalgFunc(TComponent* AOwner) : TComponent(AOwner) { SetName(L"algFunc"); }
+
   // True on Windows 7 (platform NT, version 6.1).
   static bool IsWin7();
   // A 32-bit process on 64-bit Windows 7; false on every other system
@@ -20,8 +24,7 @@ class TalgFunc {
   static TPoint GetAveCharSize(HDC Canvas);
   // Modal one-line input box. The edit comes up holding today's date, all
   // selected. True and Value replaced on OK; false and Value kept otherwise.
-  static bool MyInputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value,
-                         HWND Owner = nullptr);
+  static bool MyInputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value);
   // The start-up probe of the Explorer settings key (created when missing):
   // reads three of its values and discards them. False when any step raised.
   static bool ProbeRegistry();

@@ -2,39 +2,25 @@
 // version history.
 #pragma once
 
-#include "vcl/System.h"
-#include "vcl/WinApi.h"
+#include "vcl/Forms.h"
 
-class TLabeledEdit;
-class TStream;
+class TParamLabeledEdit;
+class TImage;
+class TLabel;
+class TMemo;
+class TButton;
 
-// Decodes a PNG picture into a 32-bit premultiplied bitmap for AlphaBlend.
-HBITMAP LoadPngAsBitmap(TStream* Stream, int& Width, int& Height);
-
-class TForm_Info_zib {
+class TForm_Info_zib : public TForm {
  public:
-  // Creates the box hidden and runs FormCreate.
-  explicit TForm_Info_zib(HWND Owner);
-  ~TForm_Info_zib();
-  TForm_Info_zib(const TForm_Info_zib&) = delete;
-  TForm_Info_zib& operator=(const TForm_Info_zib&) = delete;
+  // Builds the box hidden and runs FormCreate.
+  explicit TForm_Info_zib(TComponent* AOwner);
 
-  void FormCreate();
-  void Button1Click();
-  // Shows the box modally over its owner; returns when it is closed.
-  void ShowModal();
-  HWND Handle() const { return FHandle; }
+  void FormCreate(TObject* Sender);
+  void Button1Click(TObject* Sender);
 
-  TLabeledEdit* EditVersion_zib = nullptr;
-  HWND Image1 = nullptr, Label5 = nullptr, Label1 = nullptr, Label2 = nullptr, Memo_zib = nullptr, Button1 = nullptr;
-  // The logo as decoded from the program's resources; nullptr when missing.
-  HBITMAP Logo = nullptr;
-  int LogoWidth = 0, LogoHeight = 0;
-
- private:
-  static LRESULT CALLBACK WndProcStatic(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
-  HWND FHandle = nullptr, FOwner = nullptr;
-  HFONT FFont = nullptr, FBoldFont = nullptr;
-  bool FModal = false;
+  TImage* Image1 = nullptr;
+  TParamLabeledEdit* EditVersion_zib = nullptr;
+  TLabel *Label5 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
+  TMemo* Memo_zib = nullptr;
+  TButton* Button1 = nullptr;
 };

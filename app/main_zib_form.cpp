@@ -1,115 +1,143 @@
 // The main window: its controls, menu and the commands they start.
-#include "app/AppDialogs.h"
-#include "app/AppRtl.h"
-#include "app/LabeledEdit.h"
-#include "app/ParamGridWin.h"
+#include "app/ParamLabeledEdit.h"
+#include "app/ParamStringGrid.h"
 #include "app/algFunctionen.h"
 #include "app/info_zib.h"
-#include "app/main_zib.h"
+#include "app/main_zib_form.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
-const wchar_t* const kMainClass = L"TForm_Main_zib";
+template <class T>
+T* Put(TForm* form, const wchar_t* name, Integer x, Integer y, Integer w = -1, Integer h = -1) {
+  T* c = new T(form);
+  c->SetName(name);
+  c->SetParent(form);
+  c->SetBounds(x, y, w < 0 ? c->GetWidth() : w, h < 0 ? c->GetHeight() : h);
+  return c;
+}
 
-HWND MakeLabel(HWND parent, const wchar_t* text, int x, int y, HFONT font) {
-  HDC dc = GetDC(parent);
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE s{};
-  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &s);
-  SelectObject(dc, old);
-  ReleaseDC(parent, dc);
-  HWND h = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, x, y, s.cx + 2, s.cy,
-                           parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  return h;
+TMenuItem* Item(TForm* form, const wchar_t* name, const wchar_t* caption, TNotifyEvent onClick = nullptr) {
+  auto* i = new TMenuItem(form);
+  i->SetName(name);
+  i->SetCaption(caption);
+  i->OnClick = std::move(onClick);
+  return i;
 }
 
 }  // namespace
 
-TForm_Main_zib::TForm_Main_zib() {
-  HINSTANCE inst = GetModuleHandleW(nullptr);
-  WNDCLASSEXW wc{};
-  if (!GetClassInfoExW(inst, kMainClass, &wc)) {
-    wc = WNDCLASSEXW{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = WndProcStatic;
-    wc.hInstance = inst;
-    wc.hIcon = LoadIconW(inst, L"MAINICON");
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kMainClass;
-    RegisterClassExW(&wc);
-  }
-  FFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
-  FBoldFont = CreateFontW(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
+  BuildForm([this] {
+    SetName(L"Form_Main_zib");
+    TForm::SetCaption(L"QVK_rOrovozeri");
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(TBorderIcons{biSystemMenu, biMinimize});
+    SetPosition(poDesigned);
+    SetColor(clBtnFace);
+    GetFont()->SetName(L"Tahoma");
+    GetFont()->SetHeight(-11);
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
 
-  MainMenu1 = CreateMenu();
-  HMENU file = CreatePopupMenu();
-  AppendMenuW(file, MF_STRING, cmVorlageoeffnen, L"Open XML template");
-  AppendMenuW(file, MF_STRING, cmParametersatzoeffnen, L"Open parameter set");
-  AppendMenuW(file, MF_STRING, cmParametersatzspeichern1, L"Save parameter set");
-  AppendMenuW(file, MF_STRING, cmbeenden1, L"End");
-  HMENU info = CreatePopupMenu();
-  AppendMenuW(info, MF_STRING, cmHilfe1, L"Help");
-  AppendMenuW(info, MF_STRING, cmanzeigen1, L"about QVK_rOrovozeri");
-  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
-  AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(info), L"Info");
+    Tabelle1 = Put<TParamStringGrid>(this, L"Tabelle1", 0, 0, 489, 249);
+    Tabelle1->SetHint(L"Is not allowed to change the value");
+    Tabelle1->SetTabOrder(0);
 
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  RECT r{0, 0, 489, 395};
-  AdjustWindowRectEx(&r, style, TRUE, 0);
-  FHandle = CreateWindowExW(0, kMainClass, L"QVK_rOrovozeri", style, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
-                            r.bottom - r.top, nullptr, MainMenu1, inst, this);
+    Label1 = Put<TLabel>(this, L"Label1", 2, 259);
+    Label1->SetCaption(L"Tool information:");
+    Edit_Tooltip = Put<TEdit>(this, L"Edit_Tooltip", 0, 275, 486, 21);
+    Edit_Tooltip->SetReadOnly(true);
+    Edit_Tooltip->SetTabStop(false);
+    Edit_Tooltip->SetText(L"-");
+    Label3 = Put<TLabel>(this, L"Label3", 3, 302);
+    Label3->SetCaption(L"Parameter set description");
+    Label_Comment = Put<TLabel>(this, L"Label_Comment", 2, 318);
+    Label_Comment->SetCaption(L"-");
 
-  Tabelle1 = new TParamGridWin(FHandle, 0, 0, 489, 249, FFont, FBoldFont);
-  Label1 = MakeLabel(FHandle, L"Tool information:", 2, 259, FFont);
-  Edit_Tooltip = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"-", WS_CHILD | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL,
-                                 0, 275, 486, 21, FHandle, nullptr, inst, nullptr);
-  SendMessageW(Edit_Tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  Label3 = MakeLabel(FHandle, L"Parameter set description", 3, 302, FFont);
-  Label_Comment = CreateWindowExW(0, L"STATIC", L"-", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 2, 318, 480, 14,
-                                  FHandle, nullptr, inst, nullptr);
-  SendMessageW(Label_Comment, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  ComboBox_Format = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 220, 348,
-                                    49, 120, FHandle, reinterpret_cast<HMENU>(static_cast<intptr_t>(cmComboBox_Format)),
-                                    inst, nullptr);
-  SendMessageW(ComboBox_Format, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  SendMessageW(ComboBox_Format, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"DEC"));
-  SendMessageW(ComboBox_Format, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"HEX"));
-  SendMessageW(ComboBox_Format, CB_SETCURSEL, 0, 0);
-  Edit_CRC = new TLabeledEdit(FHandle, 275, 348, 121, 21, FFont, FBoldFont, L"F_dOro_CRC", lpAbove);
-  Edit_CRC->SetReadOnly(true);
-  Button_berechnen = CreateWindowExW(0, L"BUTTON", L"Generate CRC", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 402, 344, 76,
-                                     25, FHandle, reinterpret_cast<HMENU>(static_cast<intptr_t>(cmButton_berechnen)),
-                                     inst, nullptr);
-  SendMessageW(Button_berechnen, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  StatusBar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 376, 489, 19, FHandle, nullptr, inst,
-                              nullptr);
-  SendMessageW(StatusBar, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), FALSE);
-  int parts[1] = {-1};
-  SendMessageW(StatusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(parts));
-  SetStatusText(L"Open XML template!");
+    ComboBox_Format = Put<TComboBox>(this, L"ComboBox_Format", 220, 348, 49, 21);
+    ComboBox_Format->SetStyle(csDropDownList);
+    ComboBox_Format->GetItems()->Add(L"DEC");
+    ComboBox_Format->GetItems()->Add(L"HEX");
+    ComboBox_Format->SetItemIndex(0);
+    ComboBox_Format->OnClick = [this](TObject*) { Guarded([this] { Tool->ComboBox_FormatClick(); }); };
 
-  Tool = new TParamTool(*Tabelle1, *Edit_CRC, *this);
-  FormCreate();
+    Edit_CRC = Put<TParamLabeledEdit>(this, L"Edit_CRC", 275, 348, 121, 21);
+    Edit_CRC->GetEditLabel()->GetFont()->SetName(L"Tahoma");
+    Edit_CRC->GetEditLabel()->GetFont()->SetHeight(-11);
+    Edit_CRC->GetEditLabel()->GetFont()->SetStyle(TFontStyles{fsBold});
+    Edit_CRC->SetLabelPosition(lpAbove);
+    Edit_CRC->SetLabelCaption(L"F_dOro_CRC");
+    Edit_CRC->SetReadOnly(true);
+    Edit_CRC->SetText(L"");
+
+    Button_berechnen = Put<TButton>(this, L"Button_berechnen", 402, 344, 76, 25);
+    Button_berechnen->SetCaption(L"Generate CRC");
+    Button_berechnen->SetTabStop(false);
+    Button_berechnen->OnClick = [this](TObject*) { Guarded([this] { Tool->Button_berechnenClick(); }); };
+
+    StatusBar = Put<TStatusBar>(this, L"StatusBar", 0, 376, 489, 19);
+    StatusBar->GetPanels()->Add()->SetWidth(50);
+    StatusBar->GetPanels()->GetItems(0)->SetText(L"Open XML template!");
+
+    OpenDialog_Vorlage = new TOpenDialog(this);
+    OpenDialog_Vorlage->SetName(L"OpenDialog_Vorlage");
+    OpenDialog_Vorlage->SetDefaultExt(L".xml");
+    OpenDialog_Vorlage->SetFilter(L"rOrovozeri-Template (.xml)|*.xml;");
+    OpenDialog_Parameter = new TOpenDialog(this);
+    OpenDialog_Parameter->SetName(L"OpenDialog_Parameter");
+    OpenDialog_Parameter->SetFilter(L"rOrovozeri-Parameters (.xml)|*.xml;");
+    SaveDialog = new TSaveDialog(this);
+    SaveDialog->SetName(L"SaveDialog");
+    SaveDialog->SetDefaultExt(L".xml");
+    SaveDialog->SetFilter(L"rOrovozeri (.xml)|*.xml");
+
+    MainMenu1 = new TMainMenu(this);
+    MainMenu1->SetName(L"MainMenu1");
+    Datei1 = Item(this, L"Datei1", L"File");
+    Vorlageoeffnen = Item(this, L"Vorlageoeffnen", L"Open XML template",
+                          [this](TObject*) { Guarded([this] { Tool->VorlageoeffnenClick(); }); });
+    Parametersatzoeffnen = Item(this, L"Parametersatzoeffnen", L"Open parameter set",
+                                [this](TObject*) { Guarded([this] { Tool->ParametersatzoeffnenClick(); }); });
+    Parametersatzspeichern1 = Item(this, L"Parametersatzspeichern1", L"Save parameter set",
+                                   [this](TObject*) { Guarded([this] { Tool->Parametersatzspeichern1Click(); }); });
+    beenden1 = Item(this, L"beenden1", L"End", [this](TObject* s) { beenden1Click(s); });
+    Datei1->Add({Vorlageoeffnen, Parametersatzoeffnen, Parametersatzspeichern1, beenden1});
+    Info1 = Item(this, L"Info1", L"Info");
+    Hilfe1 = Item(this, L"Hilfe1", L"Help", [this](TObject* s) { Guarded([this, s] { Hilfe1Click(s); }); });
+    anzeigen1 = Item(this, L"anzeigen1", L"about QVK_rOrovozeri", [this](TObject* s) { anzeigen1Click(s); });
+    Info1->Add({Hilfe1, anzeigen1});
+    MainMenu1->GetItems()->Add(Datei1);
+    MainMenu1->GetItems()->Add(Info1);
+    SetMenu(MainMenu1);
+    // The client area is measured below the menu bar.
+    SetClientWidth(489);
+    SetClientHeight(395);
+
+    // The tool binds the table's events (click, key up, editor type and
+    // validation) to its handlers.
+    Tool = new TParamTool(*Tabelle1, *Edit_CRC, *this);
+  });
 }
 
 TForm_Main_zib::~TForm_Main_zib() {
   delete Tool;
   Tool = nullptr;
-  delete Tabelle1;
-  Tabelle1 = nullptr;
-  delete Edit_CRC;
-  Edit_CRC = nullptr;
-  if (FHandle && IsWindow(FHandle)) {
-    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-    DestroyWindow(FHandle);
-  }
-  DeleteObject(FFont);
-  DeleteObject(FBoldFont);
 }
 
-void TForm_Main_zib::FormCreate() {
+void TForm_Main_zib::Guarded(const std::function<void()>& Command) {
+  try {
+    Command();
+  } catch (const Exception& e) {
+    ShowException(e);
+  } catch (const std::exception& e) {
+    ShowException(Exception(Utf8ToWide(e.what())));
+  }
+}
+
+void TForm_Main_zib::FormCreate(TObject*) {
   // Looked up by the program's own file name, not by the running path.
   TalgFunc::GetFileInfo(FileName_zib, FileVers_zib, L"QVK_rOrovozeri.exe");
   if (!TalgFunc::IsWow64()) {
@@ -122,142 +150,66 @@ void TForm_Main_zib::FormCreate() {
     if (ok) {
       RegFehler = 0;
     } else {
-      AppDialogs::MessageBox(FHandle, L"Windowsregistry acces Error", L"Fehler", MB_OK | MB_ICONERROR);
+      MessageDlg(L"Windowsregistry acces Error", mtError, TMsgDlgButtons{mbOK}, 0);
       RegFehler = 1;
     }
   }
 }
 
-void TForm_Main_zib::Show() {
-  ShowWindow(FHandle, SW_SHOW);
-  UpdateWindow(FHandle);
-  FormShow();
+void TForm_Main_zib::FormShow(TObject*) {
+  if (RegFehler == 1 && HandleAllocated()) PostMessageW(GetHandle(), WM_CLOSE, 0, 0);
 }
 
-void TForm_Main_zib::FormShow() {
-  if (RegFehler == 1) Close();
-}
+void TForm_Main_zib::beenden1Click(TObject*) { Close(); }
 
-void TForm_Main_zib::Close() {
-  if (FHandle) PostMessageW(FHandle, WM_CLOSE, 0, 0);
-}
-
-void TForm_Main_zib::beenden1Click() { Close(); }
-
-void TForm_Main_zib::anzeigen1Click() {
+void TForm_Main_zib::anzeigen1Click(TObject*) {
   if (Form_Info_zib) Form_Info_zib->ShowModal();
 }
 
-void TForm_Main_zib::Hilfe1Click() { Tool->Hilfe1Click(); }
+void TForm_Main_zib::Hilfe1Click(TObject*) { Tool->Hilfe1Click(); }
 
 // ---------------------------------------------------------------------------
 // IParamWindow
 
 void TForm_Main_zib::ShowMsg(const UnicodeString& Text, TParamMsgKind Kind) {
   switch (Kind) {
-    case pmkInformation:
-      AppDialogs::MessageBox(FHandle, Text, L"Informationen", MB_OK | MB_ICONINFORMATION);
-      break;
-    case pmkError:
-      AppDialogs::MessageBox(FHandle, Text, L"Fehler", MB_OK | MB_ICONERROR);
-      break;
-    default:
-      AppDialogs::MessageBox(FHandle, Text, AppDialogs::ApplicationTitle, MB_OK);
+    case pmkInformation: MessageDlg(Text, mtInformation, TMsgDlgButtons{mbOK}, 0); break;
+    case pmkError: MessageDlg(Text, mtError, TMsgDlgButtons{mbOK}, 0); break;
+    default: ShowMessage(Text);
   }
 }
 
-void TForm_Main_zib::ShowException(const Exception& E) { AppDialogs::ShowException(FHandle, E); }
+void TForm_Main_zib::ShowException(const Exception& E) { Application->ShowException(E); }
 
 bool TForm_Main_zib::ExecuteOpenTemplate(const UnicodeString& InitialDir, UnicodeString& FileName) {
-  AppDialogs::TFileDialogRequest req{false, L"rOrovozeri-Template (.xml)|*.xml;", L".xml", InitialDir};
-  return AppDialogs::ExecuteFileDialog(FHandle, req, FileName);
+  OpenDialog_Vorlage->SetInitialDir(InitialDir);
+  if (!OpenDialog_Vorlage->Execute(HandleAllocated() ? GetHandle() : nullptr)) return false;
+  FileName = OpenDialog_Vorlage->GetFileName();
+  return true;
 }
 
 bool TForm_Main_zib::ExecuteOpenParameterSet(const UnicodeString& InitialDir, UnicodeString& FileName) {
-  AppDialogs::TFileDialogRequest req{false, L"rOrovozeri-Parameters (.xml)|*.xml;", L"", InitialDir};
-  return AppDialogs::ExecuteFileDialog(FHandle, req, FileName);
+  OpenDialog_Parameter->SetInitialDir(InitialDir);
+  if (!OpenDialog_Parameter->Execute(HandleAllocated() ? GetHandle() : nullptr)) return false;
+  FileName = OpenDialog_Parameter->GetFileName();
+  return true;
 }
 
 bool TForm_Main_zib::ExecuteSave(const UnicodeString& InitialDir, UnicodeString& FileName) {
-  AppDialogs::TFileDialogRequest req{true, L"rOrovozeri (.xml)|*.xml", L".xml", InitialDir};
-  return AppDialogs::ExecuteFileDialog(FHandle, req, FileName);
+  SaveDialog->SetInitialDir(InitialDir);
+  if (!SaveDialog->Execute(HandleAllocated() ? GetHandle() : nullptr)) return false;
+  FileName = SaveDialog->GetFileName();
+  return true;
 }
 
 bool TForm_Main_zib::InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) {
-  return AppDialogs::InputBox(FHandle, ACaption, APrompt, Value);
+  return TalgFunc::MyInputBox(ACaption, APrompt, Value);
 }
 
-void TForm_Main_zib::SetStatusText(const UnicodeString& Value) {
-  SendMessageW(StatusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Value.c_str()));
-}
+void TForm_Main_zib::SetStatusText(const UnicodeString& Value) { StatusBar->GetPanels()->GetItems(0)->SetText(Value); }
 
-void TForm_Main_zib::SetCaption(const UnicodeString& Value) { SetWindowTextW(FHandle, Value.c_str()); }
+void TForm_Main_zib::SetTooltipText(const UnicodeString& Value) { Edit_Tooltip->SetText(Value); }
 
-void TForm_Main_zib::SetTooltipText(const UnicodeString& Value) { SetWindowTextW(Edit_Tooltip, Value.c_str()); }
+void TForm_Main_zib::SetCommentText(const UnicodeString& Value) { Label_Comment->SetCaption(Value); }
 
-void TForm_Main_zib::SetCommentText(const UnicodeString& Value) { SetWindowTextW(Label_Comment, Value.c_str()); }
-
-UnicodeString TForm_Main_zib::GetFormatText() const { return WindowText(ComboBox_Format); }
-
-// ---------------------------------------------------------------------------
-// Messages
-
-void TForm_Main_zib::Command(int id, int code) {
-  try {
-    switch (id) {
-      case cmVorlageoeffnen: Tool->VorlageoeffnenClick(); break;
-      case cmParametersatzoeffnen: Tool->ParametersatzoeffnenClick(); break;
-      case cmParametersatzspeichern1: Tool->Parametersatzspeichern1Click(); break;
-      case cmbeenden1: beenden1Click(); break;
-      case cmHilfe1: Hilfe1Click(); break;
-      case cmanzeigen1: anzeigen1Click(); break;
-      case cmButton_berechnen:
-        if (code == BN_CLICKED) Tool->Button_berechnenClick();
-        break;
-      case cmComboBox_Format:
-        if (code == CBN_SELCHANGE) Tool->ComboBox_FormatClick();
-        break;
-    }
-  } catch (const Exception& e) {
-    ShowException(e);
-  } catch (const std::exception& e) {
-    ShowException(Exception(Utf8ToWide(e.what())));
-  }
-}
-
-LRESULT CALLBACK TForm_Main_zib::WndProcStatic(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TForm_Main_zib*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->FHandle = h;
-  }
-  auto* self = reinterpret_cast<TForm_Main_zib*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-  return self ? self->WndProc(msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
-}
-
-LRESULT TForm_Main_zib::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-  switch (msg) {
-    case WM_COMMAND:
-      Command(LOWORD(wp), HIWORD(wp));
-      return 0;
-    case WM_CTLCOLORSTATIC:
-      // Read-only edits keep the window colour; labels take the face colour.
-      if (reinterpret_cast<HWND>(lp) == Edit_Tooltip || (Edit_CRC && reinterpret_cast<HWND>(lp) == Edit_CRC->Handle())) {
-        SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-      }
-      break;
-    case WM_CLOSE:
-      DestroyWindow(FHandle);
-      return 0;
-    case WM_DESTROY:
-      if (QuitOnClose) PostQuitMessage(0);
-      return 0;
-    case WM_NCDESTROY: {
-      HWND h = FHandle;
-      FHandle = nullptr;
-      return DefWindowProcW(h, msg, wp, lp);
-    }
-  }
-  return DefWindowProcW(FHandle, msg, wp, lp);
-}
+UnicodeString TForm_Main_zib::GetFormatText() const { return ComboBox_Format->GetText(); }

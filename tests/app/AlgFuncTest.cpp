@@ -5,6 +5,8 @@
 #include "app/AppRtl.h"
 #include "app/algFunctionen.h"
 #include "common/TestUtil.h"
+#include "vcl/Forms.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
 
@@ -71,17 +73,30 @@ struct InputBoxAnswer {
   static inline const wchar_t* Type = nullptr;
   static inline int Button = IDOK;
   static inline UnicodeString SeenText;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND box = FindWindowW(L"TPTInputBox", L"Parameter set description");
-    if (!box) return;
-    KillTimer(nullptr, id);
-    HWND edit = GetDlgItem(box, 101);
+  static inline int SeenLimit = 0;
+  static UnicodeString WindowTextOf(HWND h) {
     wchar_t buf[300] = {};
-    GetWindowTextW(edit, buf, 300);
-    SeenText = buf;
-    if (Type) SetWindowTextW(edit, Type);
+    GetWindowTextW(h, buf, 300);
+    return buf;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = FindWindowW(nullptr, L"Parameter set description");
+    auto* form = dynamic_cast<TForm*>(box ? FindControl(box) : nullptr);
+    if (!form || !IsWindowVisible(box)) return;
+    KillTimer(nullptr, id);
+    TEdit* edit = nullptr;
+    TButton *ok = nullptr, *cancel = nullptr;
+    for (int i = 0; i < form->GetComponentCount(); ++i) {
+      TComponent* c = form->GetComponents(i);
+      if (auto* e = dynamic_cast<TEdit*>(c)) edit = e;
+      if (auto* b = dynamic_cast<TButton*>(c)) (b->GetCaption() == L"OK" ? ok : cancel) = b;
+    }
+    if (!edit || !ok || !cancel) return;
+    SeenText = WindowTextOf(edit->Handle());
+    SeenLimit = static_cast<int>(SendMessageW(edit->Handle(), EM_GETLIMITTEXT, 0, 0));
+    if (Type) SetWindowTextW(edit->Handle(), Type);
     if (Button == WM_CLOSE) PostMessageW(box, WM_CLOSE, 0, 0);
-    else PostMessageW(box, WM_COMMAND, Button, 0);
+    else PostMessageW((Button == IDOK ? ok : cancel)->Handle(), BM_CLICK, 0, 0);
   }
   static bool Run(UnicodeString& value) {
     SetTimer(nullptr, 0, 20, Tick);
@@ -109,6 +124,7 @@ TEST(AlgFunc, InputBoxComesUpWithTodayAndAnswersOkOrCancel) {
     UnicodeString value = L"caller's";
     EXPECT_EQ(InputBoxAnswer::Run(value), c.result);
     EXPECT_EQ(InputBoxAnswer::SeenText, AppRtl::TodayShortDate());
+    EXPECT_EQ(InputBoxAnswer::SeenLimit, 255);
     EXPECT_EQ(value, c.expected.empty() ? AppRtl::TodayShortDate() : UnicodeString(c.expected));
   }
 }

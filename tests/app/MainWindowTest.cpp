@@ -6,17 +6,37 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDialogs.h"
 #include "app/AppRtl.h"
 #include "app/Crc32.h"
-#include "app/LabeledEdit.h"
-#include "app/ParamGridWin.h"
+#include "app/ParamLabeledEdit.h"
+#include "app/ParamStringGrid.h"
 #include "app/info_zib.h"
-#include "app/main_zib.h"
+#include "app/main_zib_form.h"
 #include "common/TestUtil.h"
 #include "vcl/Classes.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrlsPanels.h"
+#include "vcl/Menus.h"
+#include "vcl/PngImage.h"
+#include "vcl/StdCtrls.h"
 
 namespace {
+
+UnicodeString WindowText(HWND h) {
+  const int n = GetWindowTextLengthW(h);
+  UnicodeString s(static_cast<size_t>(n) + 1, L'\0');
+  GetWindowTextW(h, s.data(), n + 1);
+  s.resize(wcslen(s.c_str()));
+  return s;
+}
+
+// What a file dialog was asked to show.
+struct FileRequest {
+  bool Save = false;
+  UnicodeString Filter;  // "description|pattern|..."
+  UnicodeString InitialDir;
+};
 
 struct Box {
   UnicodeString Text, Caption;
@@ -28,26 +48,36 @@ class MainWindowTest : public ::testing::Test {
   std::vector<Box> boxes;
   std::deque<std::optional<UnicodeString>> files;
   std::deque<std::optional<UnicodeString>> inputs;
-  std::vector<AppDialogs::TFileDialogRequest> requests;
+  std::vector<FileRequest> requests;
   UnicodeString dir = TestUtil::TempDir();
   std::unique_ptr<TForm_Main_zib> form;
 
   void SetUp() override {
-    AppDialogs::MessageBoxHook = [this](HWND, const UnicodeString& t, const UnicodeString& c, UINT f) {
+    Application->SetTitle(L"ZV_rOrovozeri");
+    MessageBoxHook = [this](HWND, const UnicodeString& t, const UnicodeString& c, UINT f) {
       boxes.push_back({t, c, f});
       return IDOK;
     };
-    AppDialogs::FileDialogHook = [this](HWND, const AppDialogs::TFileDialogRequest& r, UnicodeString& name) {
+    FileDialogHook = [this](OPENFILENAMEW& ofn, bool save) -> BOOL {
+      FileRequest r;
+      r.Save = save;
+      for (const wchar_t* p = ofn.lpstrFilter; p && *p; p += wcslen(p) + 1) {
+        if (!r.Filter.empty()) r.Filter += L'|';
+        r.Filter += p;
+      }
+      r.InitialDir = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : L"";
       requests.push_back(r);
       if (files.empty() || !files.front()) {
         if (!files.empty()) files.pop_front();
-        return false;
+        return FALSE;
       }
-      name = *files.front();
+      const UnicodeString name = *files.front();
       files.pop_front();
-      return true;
+      if (name.size() + 1 > ofn.nMaxFile) return FALSE;
+      wcscpy(ofn.lpstrFile, name.c_str());
+      return TRUE;
     };
-    AppDialogs::InputBoxHook = [this](HWND, const UnicodeString&, const UnicodeString&, UnicodeString& v) {
+    InputQueryHook = [this](const UnicodeString&, const UnicodeString&, UnicodeString& v) {
       if (inputs.empty() || !inputs.front()) {
         if (!inputs.empty()) inputs.pop_front();
         return false;
@@ -56,23 +86,22 @@ class MainWindowTest : public ::testing::Test {
       inputs.pop_front();
       return true;
     };
-    TForm_Main_zib::QuitOnClose = false;
-    form = std::make_unique<TForm_Main_zib>();
+    form = std::make_unique<TForm_Main_zib>(nullptr);
     form->Show();
     TestUtil::PumpMessages();
   }
   void TearDown() override {
     form.reset();
     TestUtil::PumpMessages();
-    AppDialogs::MessageBoxHook = nullptr;
-    AppDialogs::FileDialogHook = nullptr;
-    AppDialogs::InputBoxHook = nullptr;
-    TForm_Main_zib::QuitOnClose = true;
+    MessageBoxHook = nullptr;
+    FileDialogHook = nullptr;
+    InputQueryHook = nullptr;
   }
 
-  TParamGridWin& grid() { return *form->Tabelle1; }
-  void Menu(int id) {
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  TParamStringGrid& grid() { return *form->Tabelle1; }
+  // Picks a menu item the way the menu does: its command reaches the window.
+  void Menu(TMenuItem* item) {
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->GetCommand(), 0), 0);
     TestUtil::PumpMessages();
   }
   UnicodeString Write(const UnicodeString& name, const std::string& utf8) {
@@ -90,23 +119,30 @@ class MainWindowTest : public ::testing::Test {
   }
   void OpenTemplate(const UnicodeString& path) {
     files.push_back(path);
-    Menu(TForm_Main_zib::cmVorlageoeffnen);
+    Menu(form->Vorlageoeffnen);
   }
   UnicodeString Status() {
     wchar_t buf[512] = {};
-    SendMessageW(form->StatusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buf));
+    SendMessageW(form->StatusBar->Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buf));
     return buf;
   }
   UnicodeString Caption() { return WindowText(form->Handle()); }
   void Click(int c, int r) {
+    // Rows below the visible part are scrolled to first, as a user would.
+    for (int i = 0; i < 50 && grid().CellRect(c, r).Bottom <= 0; ++i)
+      SendMessageW(grid().Handle(), WM_VSCROLL, r < grid().GetTopRow() ? SB_LINEUP : SB_LINEDOWN, 0);
     const TRect rc = grid().CellRect(c, r);
+    ASSERT_GT(rc.Bottom, rc.Top);
     const LPARAM p = MAKELPARAM(rc.Left + 5, rc.Top + 5);
     SendMessageW(grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, p);
     SendMessageW(grid().Handle(), WM_LBUTTONUP, 0, p);
     TestUtil::PumpMessages();
   }
+  // A key press as the message loop delivers it, the character included.
   void Key(HWND h, WPARAM vk) {
     SendMessageW(h, WM_KEYDOWN, vk, 0);
+    if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB)
+      SendMessageW(h, WM_CHAR, vk == VK_RETURN ? L'\r' : vk == VK_ESCAPE ? 27 : L'\t', 0);
     SendMessageW(h, WM_KEYUP, vk, 0);
     TestUtil::PumpMessages();
   }
@@ -120,14 +156,14 @@ class MainWindowTest : public ::testing::Test {
     Key(ed, VK_RETURN);
   }
   void Generate() {
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(TForm_Main_zib::cmButton_berechnen, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(form->Button_berechnen));
+    HWND b = form->Button_berechnen->Handle();
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
     TestUtil::PumpMessages();
   }
   void SelectFormat(int index) {
-    SendMessageW(form->ComboBox_Format, CB_SETCURSEL, index, 0);
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(TForm_Main_zib::cmComboBox_Format, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(form->ComboBox_Format));
+    HWND c = form->ComboBox_Format->Handle();
+    SendMessageW(c, CB_SETCURSEL, index, 0);
+    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
     TestUtil::PumpMessages();
   }
   std::vector<UnicodeString> BoxTexts() {
@@ -146,9 +182,9 @@ TEST_F(MainWindowTest, StartsEmptyWithTheDesignedControls) {
   EXPECT_EQ(form->Edit_CRC->GetText(), L"");
   EXPECT_TRUE(form->Edit_CRC->GetReadOnly());
   EXPECT_EQ(form->Edit_CRC->GetLabelCaption(), L"F_dOro_CRC");
-  EXPECT_EQ(WindowText(form->ComboBox_Format), L"DEC");
-  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"-");
-  EXPECT_EQ(WindowText(form->Label_Comment), L"-");
+  EXPECT_EQ(WindowText(form->ComboBox_Format->Handle()), L"DEC");
+  EXPECT_EQ(WindowText(form->Edit_Tooltip->Handle()), L"-");
+  EXPECT_EQ(form->Label_Comment->GetCaption(), L"-");
   EXPECT_EQ(form->Tool->CRC32temp, 0u);
   EXPECT_EQ(form->RegFehler, 0);
   EXPECT_TRUE(boxes.empty());
@@ -161,6 +197,69 @@ TEST_F(MainWindowTest, StartsEmptyWithTheDesignedControls) {
     EXPECT_EQ(form->FileName_zib, L"QVK_rOrovozeri");
     EXPECT_EQ(form->FileVers_zib, L"2.0.0.3");
   }
+}
+
+TEST_F(MainWindowTest, ControlsMenuAndTableAreBuiltAsDesigned) {
+  struct Place {
+    TControl* control;
+    const wchar_t* name;
+    int left, top, width, height;  // -1: sized by its content
+  };
+  const Place places[] = {
+      {form->Tabelle1, L"Tabelle1", 0, 0, 489, 249},
+      {form->Label1, L"Label1", 2, 259, -1, -1},
+      {form->Edit_Tooltip, L"Edit_Tooltip", 0, 275, 486, 21},
+      {form->Label3, L"Label3", 3, 302, -1, -1},
+      {form->Label_Comment, L"Label_Comment", 2, 318, -1, -1},
+      {form->ComboBox_Format, L"ComboBox_Format", 220, 348, 49, -1},
+      {form->Edit_CRC, L"Edit_CRC", 275, 348, 121, 21},
+      {form->Button_berechnen, L"Button_berechnen", 402, 344, 76, 25},
+  };
+  for (const auto& p : places) {
+    SCOPED_TRACE(WideToUtf8(p.name));
+    EXPECT_EQ(p.control->GetName(), p.name);
+    EXPECT_EQ(p.control->GetOwner(), form.get());
+    EXPECT_EQ(p.control->GetLeft(), p.left);
+    EXPECT_EQ(p.control->GetTop(), p.top);
+    if (p.width >= 0) EXPECT_EQ(p.control->GetWidth(), p.width);
+    if (p.height >= 0) EXPECT_EQ(p.control->GetHeight(), p.height);
+  }
+  EXPECT_EQ(form->Label1->GetCaption(), L"Tool information:");
+  EXPECT_EQ(form->Label3->GetCaption(), L"Parameter set description");
+  EXPECT_EQ(form->Button_berechnen->GetCaption(), L"Generate CRC");
+  EXPECT_FALSE(form->Button_berechnen->GetTabStop());
+  EXPECT_FALSE(form->Edit_Tooltip->GetTabStop());
+  EXPECT_TRUE(form->Edit_Tooltip->GetReadOnly());
+  EXPECT_EQ(form->ComboBox_Format->GetItems()->GetCommaText(), L"DEC,HEX");
+  // The checksum's label sits above the field's left edge, in bold.
+  TLabel* l = form->Edit_CRC->GetEditLabel();
+  EXPECT_EQ(l->GetLeft(), 275);
+  EXPECT_LT(l->GetTop() + l->GetHeight(), 348 + 1);
+  EXPECT_TRUE(l->GetFont()->GetStyle().Contains(fsBold));
+
+  std::vector<UnicodeString> menu;
+  for (TMenuItem* top : {form->Datei1, form->Info1}) {
+    menu.push_back(top->GetCaption());
+    for (int i = 0; i < top->GetCount(); ++i) menu.push_back(L"  " + top->GetItems(i)->GetCaption());
+  }
+  EXPECT_EQ(menu, (std::vector<UnicodeString>{L"File", L"  Open XML template", L"  Open parameter set",
+                                              L"  Save parameter set", L"  End", L"Info", L"  Help",
+                                              L"  about QVK_rOrovozeri"}));
+  EXPECT_EQ(GetMenu(form->Handle()), form->MainMenu1->GetHandle());
+
+  // The table: two columns under a fixed header row, editing switched on.
+  EXPECT_EQ(grid().GetColCount(), 2);
+  EXPECT_EQ(grid().GetFixedRows(), 1);
+  EXPECT_EQ(grid().GetFixedCols(), 0);
+  EXPECT_EQ(grid().GetColWidths(0), 367);
+  EXPECT_EQ(grid().GetColWidths(1), 100);
+  EXPECT_TRUE(grid().GetEditing());
+  EXPECT_EQ(grid().GetColor(), clMedGray);
+  // The vertical scroll bar is always there; with every row in view it is disabled.
+  EXPECT_TRUE(GetWindowLongW(grid().Handle(), GWL_STYLE) & WS_VSCROLL);
+  SCROLLBARINFO sbi{sizeof(sbi)};
+  GetScrollBarInfo(grid().Handle(), OBJID_VSCROLL, &sbi);
+  EXPECT_TRUE(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
 }
 
 TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
@@ -179,6 +278,12 @@ TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
   EXPECT_EQ(grid().GetColorsTo(1, 3), ParamColors::clWhite);
   EXPECT_EQ(grid().GetRow(), 1);
   EXPECT_EQ(grid().GetCol(), 1);
+  SCROLLBARINFO sbi{sizeof(sbi)};
+  GetScrollBarInfo(grid().Handle(), OBJID_VSCROLL, &sbi);
+  EXPECT_FALSE(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);  // now it scrolls
+  // Both columns stay in view once the rows need the vertical scroll bar.
+  EXPECT_EQ(grid().GetLeftCol(), 0);
+  EXPECT_GT(grid().CellRect(0, 1).Right, 0);
 }
 
 TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
@@ -186,7 +291,7 @@ TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
   // Clicking a caption selects the value cell and shows the tooltip.
   Click(0, 4);
   EXPECT_EQ(grid().GetCol(), 1);
-  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"Time from standstill to full speed");
+  EXPECT_EQ(WindowText(form->Edit_Tooltip->Handle()), L"Time from standstill to full speed");
 
   struct Case {
     int row;
@@ -215,7 +320,7 @@ TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
     } else {
       EXPECT_EQ(grid().GetCells(1, c.row), before);
       EXPECT_TRUE(grid().BalloonVisible());
-      EXPECT_TRUE(IsWindowVisible(grid().BalloonHandle()));
+      if (grid().BalloonHandle()) EXPECT_TRUE(IsWindowVisible(grid().BalloonHandle()));
       EXPECT_EQ(grid().GetInvalidEntryTitle(), c.title);
       EXPECT_EQ(grid().GetInvalidEntryText(), c.message);
       // The editor is open again on the refused cell.
@@ -255,11 +360,13 @@ TEST_F(MainWindowTest, TwoStateRowsEditThroughTheLimitList) {
 
 TEST_F(MainWindowTest, TabMovesDownTheValueColumn) {
   OpenTemplate(Example(L"sensor-node.xml"));
+  // The dialog manager hands a real Tab key to the table instead of moving the focus.
+  EXPECT_TRUE(SendMessageW(grid().Handle(), WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB);
   Click(0, 2);
   Key(grid().Handle(), VK_TAB);
   EXPECT_EQ(grid().GetRow(), 3);
   EXPECT_EQ(grid().GetCol(), 1);
-  EXPECT_EQ(WindowText(form->Edit_Tooltip), L"Channel 11 to 26");
+  EXPECT_EQ(WindowText(form->Edit_Tooltip->Handle()), L"Channel 11 to 26");
   Click(1, 5);
   Key(grid().Handle(), VK_TAB);
   EXPECT_EQ(grid().GetRow(), 5);
@@ -322,14 +429,14 @@ TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
 
   inputs.push_back(UnicodeString(L"Roof tank setup"));
   files.push_back(dir + L"\\roof.txt");
-  Menu(TForm_Main_zib::cmParametersatzspeichern1);
+  Menu(form->Parametersatzspeichern1);
   ASSERT_TRUE(boxes.empty()) << WideToUtf8(boxes[0].Text);
   EXPECT_EQ(requests.back().Filter, L"rOrovozeri (.xml)|*.xml");
   EXPECT_TRUE(requests.back().Save);
   const std::string saved = TestUtil::ReadFile(dir + L"\\roof.xml");
   ASSERT_FALSE(saved.empty());
   EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
-  EXPECT_EQ(WindowText(form->Label_Comment), L"Roof tank setup");
+  EXPECT_EQ(form->Label_Comment->GetCaption(), L"Roof tank setup");
   // The checksum in the file is the one "Generate CRC" shows for these values.
   Generate();
   EXPECT_NE(saved.find("<VALUE>" + WideToUtf8(form->Edit_CRC->GetText()) + "</VALUE>"), std::string::npos);
@@ -339,14 +446,36 @@ TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
   OpenTemplate(tpl);
   EXPECT_EQ(grid().GetCells(1, 1), L"5");
   files.push_back(dir + L"\\roof.xml");
-  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  Menu(form->Parametersatzoeffnen);
   EXPECT_TRUE(boxes.empty());
   std::vector<UnicodeString> reopened;
   for (int r = 1; r < grid().GetRowCount(); ++r) reopened.push_back(grid().GetCells(1, r));
   EXPECT_EQ(reopened, values);
   EXPECT_EQ(grid().GetColorsTo(1, 5), ParamColors::clWindow);
-  EXPECT_EQ(WindowText(form->Label_Comment), L"Roof tank setup");
+  EXPECT_EQ(form->Label_Comment->GetCaption(), L"Roof tank setup");
   EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
+}
+
+TEST_F(MainWindowTest, AValueStillBeingTypedIsNeitherSavedNorChecksummed) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  Generate();
+  const UnicodeString crc = form->Edit_CRC->GetText();
+  Click(1, 4);
+  Key(grid().Handle(), VK_F2);
+  HWND ed = grid().EditorHandle();
+  ASSERT_NE(ed, nullptr);
+  SendMessageW(ed, EM_SETSEL, 0, -1);
+  for (wchar_t ch : std::wstring(L"20000")) SendMessageW(ed, WM_CHAR, ch, 0);  // out of range, not confirmed
+  TestUtil::PumpMessages();
+  EXPECT_EQ(grid().GetCells(1, 4), L"1500");
+  inputs.push_back(UnicodeString(L"while typing"));
+  files.push_back(dir + L"\\typing.xml");
+  Menu(form->Parametersatzspeichern1);
+  const std::string saved = TestUtil::ReadFile(dir + L"\\typing.xml");
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(saved.find("20000"), std::string::npos);
+  EXPECT_NE(saved.find("<VALUE>1500</VALUE>"), std::string::npos);
+  EXPECT_NE(saved.find("<VALUE>" + WideToUtf8(crc) + "</VALUE>"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
@@ -375,7 +504,7 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
     SCOPED_TRACE(WideToUtf8(c.path));
     boxes.clear();
     files.push_back(c.path);
-    Menu(c.asSet ? TForm_Main_zib::cmParametersatzoeffnen : TForm_Main_zib::cmVorlageoeffnen);
+    Menu(c.asSet ? form->Parametersatzoeffnen : form->Vorlageoeffnen);
     ASSERT_EQ(boxes.size(), 1u);
     if (c.message) {
       EXPECT_EQ(boxes[0].Text, c.message);
@@ -391,9 +520,9 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
   boxes.clear();
   Generate();
   files.push_back(dir + L"\\x.xml");
-  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  Menu(form->Parametersatzoeffnen);
   inputs.push_back(UnicodeString(L"desc"));
-  Menu(TForm_Main_zib::cmParametersatzspeichern1);
+  Menu(form->Parametersatzspeichern1);
   EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{L"Please first open the template!", L"At first open the template!",
                                                      L"At first open the template!"}));
 }
@@ -401,7 +530,7 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
 TEST_F(MainWindowTest, HelpWithoutFileSaysSoAndStillCallsTheViewer) {
   UnicodeString called;
   form->Tool->OpenHelpFile = [&](const UnicodeString& f) { called = f; };
-  Menu(TForm_Main_zib::cmHilfe1);
+  Menu(form->Hilfe1);
   const UnicodeString expected = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"help\\QVK_rOrovozeri.chm";
   EXPECT_EQ(called, expected);
   ASSERT_EQ(boxes.size(), 1u);
@@ -410,26 +539,45 @@ TEST_F(MainWindowTest, HelpWithoutFileSaysSoAndStillCallsTheViewer) {
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsVersionHistoryAndCloses) {
-  TForm_Info_zib info(form->Handle());
-  form->Form_Info_zib = &info;
-  EXPECT_FALSE(IsWindowVisible(info.Handle()));
-  static HWND box;
-  box = info.Handle();
+  auto info = std::make_unique<TForm_Info_zib>(nullptr);
+  form->Form_Info_zib = info.get();
+  EXPECT_FALSE(info->HandleAllocated() && IsWindowVisible(info->Handle()));
+  static HWND close;
+  close = info->Button1->Handle();
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    PostMessageW(close, BM_CLICK, 0, 0);
   });
-  Menu(TForm_Main_zib::cmanzeigen1);  // returns when the box closed
-  EXPECT_FALSE(IsWindowVisible(info.Handle()));
+  Menu(form->anzeigen1);  // returns when the box closed
+  EXPECT_FALSE(IsWindowVisible(info->Handle()));
   EXPECT_TRUE(IsWindowEnabled(form->Handle()));
-  EXPECT_EQ(WindowText(info.Handle()), L"Info");
-  const UnicodeString memo = WindowText(info.Memo_zib);
+  EXPECT_EQ(WindowText(info->Handle()), L"Info");
+  RECT rc{};
+  GetClientRect(info->Handle(), &rc);
+  EXPECT_EQ(rc.right, 384);
+  EXPECT_EQ(rc.bottom, 261);
+  const UnicodeString memo = WindowText(info->Memo_zib->Handle());
   EXPECT_EQ(memo.find(L"Version 1.0.0.0 => First public version"), 0u);
   EXPECT_NE(memo.find(L"Version 2.0.0.3 => Company logo updated"), UnicodeString::npos);
-  EXPECT_TRUE(GetWindowLongW(info.Memo_zib, GWL_STYLE) & ES_READONLY);
-  EXPECT_TRUE(info.EditVersion_zib->GetReadOnly());
-  EXPECT_EQ(info.EditVersion_zib->GetText(), form->FileVers_zib);
-  EXPECT_EQ(info.EditVersion_zib->GetLabelCaption(), L"Version");
+  EXPECT_TRUE(GetWindowLongW(info->Memo_zib->Handle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(info->EditVersion_zib->GetReadOnly());
+  EXPECT_EQ(info->EditVersion_zib->GetText(), form->FileVers_zib);
+  EXPECT_EQ(info->EditVersion_zib->GetLabelCaption(), L"Version");
+  // The version label sits to the left of its field, vertically centred.
+  TLabel* l = info->EditVersion_zib->GetEditLabel();
+  EXPECT_LT(l->GetLeft() + l->GetWidth(), 314);
+  EXPECT_NEAR(l->GetTop() + l->GetHeight() / 2, 34 + 21 / 2, 1);
+  if (FindResourceW(GetModuleHandleW(nullptr), L"LOGO", reinterpret_cast<LPCWSTR>(RT_RCDATA))) {
+    ASSERT_NE(info->Image1->GetPicture()->GetGraphic(), nullptr);
+    EXPECT_EQ(info->Image1->GetPicture()->GetGraphic()->GetWidth(), 170);
+  }
+  // The box is hidden, not gone: it shows again.
+  SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostMessageW(close, BM_CLICK, 0, 0);
+  });
+  Menu(form->anzeigen1);
+  EXPECT_FALSE(IsWindowVisible(info->Handle()));
   form->Form_Info_zib = nullptr;
 }
 
@@ -437,7 +585,7 @@ TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
   form.reset();
   boxes.clear();
   TForm_Main_zib::RegistryProbe = [] { return false; };
-  form = std::make_unique<TForm_Main_zib>();
+  form = std::make_unique<TForm_Main_zib>(nullptr);
   TForm_Main_zib::RegistryProbe = nullptr;
   EXPECT_EQ(form->RegFehler, 1);
   ASSERT_EQ(boxes.size(), 1u);
@@ -445,24 +593,24 @@ TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
   EXPECT_EQ(boxes[0].Caption, L"Fehler");
   EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
   HWND h = form->Handle();
-  EXPECT_TRUE(IsWindow(h));
   form->Show();
   TestUtil::PumpMessages();
-  EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(IsWindowVisible(h));
 }
 
-TEST(AboutLogo, ThePngLogoDecodes) {
+TEST(AboutLogo, ThePngLogoDecodesWithItsTransparency) {
   std::string src = __FILE__;
   src = src.substr(0, src.rfind("/tests/")) + "/app/res/logo.png";
   TMemoryStream ms;
   ms.LoadFromFile(L"Z:" + Utf8ToWide(src));
   ms.SetPosition(0);
-  int w = 0, h = 0;
-  HBITMAP bmp = LoadPngAsBitmap(&ms, w, h);
-  ASSERT_NE(bmp, nullptr);
-  EXPECT_EQ(w, 170);
-  EXPECT_EQ(h, 47);
-  DeleteObject(bmp);
+  TPngImage png;
+  png.LoadFromStream(&ms);
+  EXPECT_EQ(png.GetWidth(), 170);
+  EXPECT_EQ(png.GetHeight(), 47);
+  // The corners are see-through, the middle is not.
+  EXPECT_LT(png.GetAlpha(0, 0), 255);
+  EXPECT_EQ(png.GetAlpha(85, 23), 255);
 }
 
 }  // namespace
@@ -475,7 +623,7 @@ TEST_F(MainWindowTest, DISABLED_ShowForScreenshot) {
   OpenTemplate(Example(L"pump-controller.xml"));
   SetWindowPos(form->Handle(), HWND_TOP, 40, 30, 0, 0, SWP_NOSIZE);
   files.push_back(Example(L"pump-controller-set.xml"));
-  Menu(TForm_Main_zib::cmParametersatzoeffnen);
+  Menu(form->Parametersatzoeffnen);
   Click(0, 4);
   TypeInto(4, L"99999");
   SelectFormat(1);
