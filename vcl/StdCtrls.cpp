@@ -908,6 +908,11 @@ void TWinItemStrings::SortKept() {
                    [&](const TKeptItem& a, const TKeptItem& b) { return CompareStrings(a.S, b.S) < 0; });
 }
 
+void TWinItemStrings::SetSorted(bool Value) {
+  FSorted = Value;
+  if (Value && !HasWindow()) SortKept();
+}
+
 TWinItemStrings::TItemRecord* TWinItemStrings::Record(Integer Index) const {
   LRESULT d = Send(M.GetItemData, WPARAM(Index));
   if (d == LRESULT(Integer(M.Err))) IndexError(Index);
@@ -1272,10 +1277,7 @@ void TCustomComboBox::SetDroppedDown(bool v) { ::SendMessageW(GetHandle(), CB_SH
 void TCustomComboBox::SetSorted(bool v) {
   if (FSorted == v) return;
   FSorted = v;
-  FItems->FSorted = v;
-  if (!HandleAllocated() && v) {
-    FItems->SortKept();
-  }
+  FItems->SetSorted(v);
   RecreateIfAllocated();
 }
 
@@ -1574,10 +1576,7 @@ Integer TCustomListBox::GetSelCount() {
 void TCustomListBox::SetSorted(bool v) {
   if (FSorted == v) return;
   FSorted = v;
-  FItems->FSorted = v;
-  if (!HandleAllocated() && v) {
-    FItems->SortKept();
-  }
+  FItems->SetSorted(v);
   RecreateIfAllocated();
 }
 

@@ -381,6 +381,9 @@ class TWinItemStrings : public TStrings {
   TItemRecord* Record(Integer Index) const;
   void Attach(Integer Index, TObject* Obj, const TItemState& St);
   void SortKept();
+  // Switches sorting; items kept while there is no window are sorted at once,
+  // the window's own are sorted by re-creating it (the caller's part).
+  void SetSorted(bool Value);
   TWinControl* FControl;
   Messages M;
   bool FWithState;
