@@ -1,0 +1,153 @@
+// Deterministic mutation fuzzing for the readers of files, markup and
+// expressions. A test gives seed inputs and a body that must not crash, hang
+// or leave state broken; the loop feeds it mutated inputs for a fixed number
+// of rounds or a time budget, whichever ends first, from a fixed seed, so a
+// failure repeats exactly. The round number and the input are reported when
+// the body throws something other than what it declares as a clean refusal.
+//
+// Use:
+//   Fuzz::Options o; o.Seed = 7; o.Rounds = 20000; o.Budget = 3000; // ms
+//   o.Tokens = {"<b>", "</b>", "<a href=\"", "&amp;"};
+//   Fuzz::Run(seeds, o, [&](const std::string& input) { Parse(input); });
+// A long hand-run: set the environment variable PT_FUZZ_ROUNDS (and
+// PT_FUZZ_SEED) to override the rounds, seed and budget of every loop.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Fuzz {
+
+// xorshift64*: small, fast and the same on every platform.
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : s_(seed ? seed : 0x9E3779B97F4A7C15ull) {}
+  uint64_t Next() {
+    s_ ^= s_ >> 12;
+    s_ ^= s_ << 25;
+    s_ ^= s_ >> 27;
+    return s_ * 2685821657736338717ull;
+  }
+  // Uniform in [0, n); n == 0 gives 0.
+  size_t Below(size_t n) { return n ? size_t(Next() % n) : 0; }
+  bool Chance(unsigned percent) { return Below(100) < percent; }
+
+ private:
+  uint64_t s_;
+};
+
+struct Options {
+  uint64_t Seed = 1;
+  int Rounds = 5000;               // upper bound of mutated inputs
+  int Budget = 3000;               // milliseconds, upper bound of the loop
+  size_t MaxSize = 64 * 1024;      // inputs are cut to this size
+  int MaxMutations = 6;            // mutations stacked on one input
+  std::vector<std::string> Tokens; // dictionary spliced into inputs
+};
+
+// Applies one random mutation to s.
+inline void MutateOnce(std::string& s, Rng& r, const std::vector<std::string>& tokens) {
+  static const char* const kInteresting[] = {"0", "-1", "65535", "2147483647", "-2147483648",
+                                             "4294967296", "1e308", "NaN", "\"", "'", "<", ">",
+                                             "&", ";", "\r\n", "\n", "\t", "\\", "%s", "%d"};
+  size_t n = s.size();
+  switch (r.Below(11)) {
+    case 0:  // flip a bit
+      if (n) s[r.Below(n)] ^= char(1u << r.Below(8));
+      break;
+    case 1:  // random byte
+      if (n) s[r.Below(n)] = char(r.Below(256));
+      break;
+    case 2: {  // insert random bytes
+      size_t k = 1 + r.Below(8);
+      std::string b;
+      for (size_t i = 0; i < k; ++i) b += char(r.Below(256));
+      s.insert(r.Below(n + 1), b);
+      break;
+    }
+    case 3:  // delete a range
+      if (n) {
+        size_t p = r.Below(n);
+        s.erase(p, 1 + r.Below(std::min<size_t>(n - p, 64)));
+      }
+      break;
+    case 4:  // duplicate a range (deep nesting, long names)
+      if (n) {
+        size_t p = r.Below(n), k = 1 + r.Below(std::min<size_t>(n - p, 64));
+        std::string piece = s.substr(p, k);
+        size_t times = 1 + r.Below(r.Chance(10) ? 200 : 4);
+        std::string rep;
+        for (size_t i = 0; i < times; ++i) rep += piece;
+        s.insert(p, rep);
+      }
+      break;
+    case 5:  // truncate
+      if (n) s.resize(r.Below(n));
+      break;
+    case 6:
+    case 7:  // splice a dictionary token
+      if (!tokens.empty()) s.insert(r.Below(n + 1), tokens[r.Below(tokens.size())]);
+      break;
+    case 8:  // an interesting value
+      s.insert(r.Below(n + 1), kInteresting[r.Below(sizeof kInteresting / sizeof *kInteresting)]);
+      break;
+    case 9:  // a long run of digits or letters
+    {
+      std::string run(1 + r.Below(r.Chance(20) ? 4000 : 120), r.Chance(50) ? '9' : 'a');
+      s.insert(r.Below(n + 1), run);
+      break;
+    }
+    default:  // swap two bytes
+      if (n > 1) std::swap(s[r.Below(n)], s[r.Below(n)]);
+      break;
+  }
+}
+
+inline std::string Mutate(const std::string& seed, Rng& r, const Options& o) {
+  std::string s = seed;
+  int k = 1 + int(r.Below(size_t(o.MaxMutations)));
+  for (int i = 0; i < k; ++i) MutateOnce(s, r, o.Tokens);
+  if (s.size() > o.MaxSize) s.resize(o.MaxSize);
+  return s;
+}
+
+struct Result {
+  int Rounds = 0;  // inputs fed to the body
+};
+
+// Feeds the seeds unchanged, then mutated inputs, to body. The body decides
+// what a clean refusal is (catch it inside); anything escaping it is a fault
+// and propagates to the test with the round's input attached by the caller's
+// SCOPED_TRACE if it wants one. PT_FUZZ_ROUNDS / PT_FUZZ_SEED override.
+inline Result Run(const std::vector<std::string>& seeds, Options o,
+                  const std::function<void(const std::string&)>& body) {
+  if (const char* e = std::getenv("PT_FUZZ_ROUNDS")) {
+    o.Rounds = std::atoi(e);
+    o.Budget = 1 << 30;
+  }
+  if (const char* e = std::getenv("PT_FUZZ_SEED")) o.Seed = std::strtoull(e, nullptr, 10);
+  Result res;
+  for (const auto& s : seeds) {
+    body(s);
+    ++res.Rounds;
+  }
+  if (seeds.empty()) return res;
+  Rng r(o.Seed);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < o.Rounds; ++i) {
+    if ((i & 15) == 0 &&
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count() > o.Budget)
+      break;
+    body(Mutate(seeds[r.Below(seeds.size())], r, o));
+    ++res.Rounds;
+  }
+  return res;
+}
+
+}  // namespace Fuzz
