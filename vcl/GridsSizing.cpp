@@ -1,0 +1,287 @@
+// Grids: sizing and moving columns and rows, with the mouse and in code.
+#include "vcl/Grids.h"
+
+#include <algorithm>
+
+#include "vcl/GridsInternal.h"
+
+using namespace GridsInternal;
+
+// ---- Moving columns and rows ------------------------------------------
+
+void TCustomGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FColCount || ToIndex >= FColCount)
+    throw EInvalidGridOperation(kIndexOutOfRange);
+  if (FromIndex == ToIndex) return;
+  MoveItem(FColWidths, FromIndex, ToIndex);
+  const TGridRect oldSel = GetSelection();
+  FCurrent.X = MovedIndex(FCurrent.X, FromIndex, ToIndex);
+  if (!FOptions.Contains(goRowSelect)) FAnchor.X = MovedIndex(FAnchor.X, FromIndex, ToIndex);
+  if (FOptions.Contains(goRowSelect)) FCurrent.X = std::min(FFixedCols, FColCount - 1);
+  FInplaceCol = -1;
+  ColumnMoved(FromIndex, ToIndex);
+  SelectionMoved(oldSel);
+  InvalidateGrid();
+  if (EditorVisible()) UpdateEdit();
+}
+
+void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= FRowCount || ToIndex >= FRowCount)
+    throw EInvalidGridOperation(kIndexOutOfRange);
+  if (FromIndex == ToIndex) return;
+  MoveItem(FRowHeights, FromIndex, ToIndex);
+  const TGridRect oldSel = GetSelection();
+  FCurrent.Y = MovedIndex(FCurrent.Y, FromIndex, ToIndex);
+  FAnchor.Y = MovedIndex(FAnchor.Y, FromIndex, ToIndex);
+  FInplaceRow = -1;
+  RowMoved(FromIndex, ToIndex);
+  SelectionMoved(oldSel);
+  InvalidateGrid();
+  if (EditorVisible()) UpdateEdit();
+}
+
+void TCustomGrid::ColumnMoved(Integer, Integer) {}
+void TCustomGrid::RowMoved(Integer, Integer) {}
+
+void TCustomGrid::DeleteColumn(Integer ACol) {
+  MoveColumn(ACol, FColCount - 1);
+  SetColCount(FColCount - 1);
+}
+
+void TCustomGrid::DeleteRow(Integer ARow) {
+  MoveRow(ARow, FRowCount - 1);
+  SetRowCount(FRowCount - 1);
+}
+
+// ---- Mouse ------------------------------------------------------------------
+
+void TCustomGrid::CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                                  Integer& SizingOfs, TGridDrawInfo& FixedInfo) {
+  State = gsNormal;
+  Index = -1;
+  auto findLine = [&](const TGridAxisDrawInfo& a, Integer v) {
+    const Integer lw = a.EffectiveLineWidth;
+    const Integer before = 2, after = std::max(2, lw + 1);
+    Integer found = -1;
+    ForVisible(a, [&](Integer i, Integer start) {
+      const Integer line = start + std::max(0, a.GetExtent(i));
+      if (line > a.GridExtent) return false;
+      if (v >= line - before && v <= line + after) {
+        found = i;
+        SizingPos = line;
+        SizingOfs = line - v;
+      }
+      return true;
+    });
+    return found;
+  };
+  if (FOptions.Contains(goColSizing) && Y >= 0 && Y < FixedInfo.Vert.FixedBoundary) {
+    Index = findLine(FixedInfo.Horz, X);
+    if (Index >= 0) State = gsColSizing;
+  } else if (FOptions.Contains(goRowSizing) && X >= 0 && X < FixedInfo.Horz.FixedBoundary) {
+    Index = findLine(FixedInfo.Vert, Y);
+    if (Index >= 0) State = gsRowSizing;
+  }
+}
+
+void TCustomGrid::DrawSizingLine() {
+  if (!HandleAllocated()) return;
+  HDC dc = GetDC(FHandle);
+  TRect client = GetClientRect();
+  if (FGridState == gsColSizing)
+    PatBlt(dc, FSizingPos, 0, 2, client.Height(), DSTINVERT);
+  else if (FGridState == gsRowSizing)
+    PatBlt(dc, 0, FSizingPos, client.Width(), 2, DSTINVERT);
+  ReleaseDC(FHandle, dc);
+  FSizingLineShown = !FSizingLineShown;
+}
+
+void TCustomGrid::DrawMoveLine() {}
+
+void TCustomGrid::ResetSizeState() {
+  if ((FGridState == gsColSizing || FGridState == gsRowSizing) && FSizingLineShown) DrawSizingLine();
+  if (FTimerActive && HandleAllocated()) KillTimer(FHandle, kScrollTimer);
+  FTimerActive = false;
+  FSizingLineShown = false;
+  FGridState = gsNormal;
+}
+
+void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (!IsDesigning() && CanFocus()) {
+    if (!IsActiveControl()) SetFocus();
+    if (!IsActiveControl()) {
+      SetMouseCapture(false);
+      return;
+    }
+  }
+  if (Button == mbLeft && Shift.Contains(ssDouble)) {
+    DblClick();
+  } else if (Button == mbLeft) {
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    TGridState state = gsNormal;
+    Integer index = -1, pos = 0, ofs = 0;
+    CalcSizingState(X, Y, state, index, pos, ofs, info);
+    if (state != gsNormal) {
+      FGridState = state;
+      FSizingIndex = index;
+      FSizingPos = pos;
+      FSizingOfs = ofs;
+      DrawSizingLine();
+    } else {
+      const TGridCoord hit = MouseCoord(X, Y);
+      const bool normal = hit.X >= FFixedCols && hit.Y >= FFixedRows;
+      if (hit.X >= 0 && hit.Y >= 0 && normal) {
+        if (FOptions.Contains(goEditing) && hit == FCurrent && !Shift.Contains(ssShift)) {
+          ShowEditor();
+        } else {
+          // Shift extends the selection: the clicked cell becomes the anchor.
+          if (Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect))
+            MoveAnchor(hit);
+          else
+            MoveCurrent(hit.X, hit.Y, true, true);
+          UpdateEdit();
+          FGridState = gsSelecting;
+          if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+        }
+      } else if (FOptions.Contains(goColMoving) && hit.X >= FFixedCols && hit.Y >= 0 && hit.Y < FFixedRows) {
+        FGridState = gsColMoving;
+        FMoveIndex = FMovePos = hit.X;
+        if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+      } else if (FOptions.Contains(goRowMoving) && hit.Y >= FFixedRows && hit.X >= 0 && hit.X < FFixedCols) {
+        FGridState = gsRowMoving;
+        FMoveIndex = FMovePos = hit.Y;
+        if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+      }
+    }
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  switch (FGridState) {
+    case gsSelecting: {
+      const TGridCoord c = MouseCoord(X, Y);
+      if (c.X >= FFixedCols && c.Y >= FFixedRows && !(c == FAnchor)) MoveAnchor(c);
+      break;
+    }
+    case gsColSizing:
+    case gsRowSizing:
+      if (FSizingLineShown) DrawSizingLine();
+      FSizingPos = (FGridState == gsColSizing ? X : Y) + FSizingOfs;
+      DrawSizingLine();
+      break;
+    case gsColMoving: {
+      const TGridCoord c = MouseCoord(X, Y);
+      if (c.X >= FFixedCols) FMovePos = c.X;
+      break;
+    }
+    case gsRowMoving: {
+      const TGridCoord c = MouseCoord(X, Y);
+      if (c.Y >= FFixedRows) FMovePos = c.Y;
+      break;
+    }
+    default:
+      break;
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const TGridState state = FGridState;
+  switch (state) {
+    case gsSelecting:
+      MouseMove(Shift, X, Y);
+      ResetSizeState();
+      UpdateEdit();
+      Click();
+      break;
+    case gsColSizing:
+    case gsRowSizing: {
+      FSizingPos = (state == gsColSizing ? X : Y) + FSizingOfs;
+      ResetSizeState();
+      TGridDrawInfo info;
+      CalcDrawInfo(info);
+      const Integer start = LinePos(state == gsColSizing ? info.Horz : info.Vert, FSizingIndex);
+      const Integer size = FSizingPos - start;
+      if (start >= 0 && size > 1) {
+        if (state == gsColSizing)
+          SetColWidths(FSizingIndex, size);
+        else
+          SetRowHeights(FSizingIndex, size);
+      }
+      break;
+    }
+    case gsColMoving:
+    case gsRowMoving:
+      ResetSizeState();
+      if (FMoveIndex != FMovePos) {
+        if (state == gsColMoving)
+          MoveColumn(FMoveIndex, FMovePos);
+        else
+          MoveRow(FMoveIndex, FMovePos);
+      }
+      break;
+    default:
+      break;
+  }
+  FGridState = gsNormal;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TCustomGrid::WMCancelMode(TWMCancelMode& Message) {
+  TCustomControl::WMCancelMode(Message);
+  ResetSizeState();
+}
+
+void TCustomGrid::WMTimer(TWMTimer& Message) {
+  if (Message.TimerID() != kScrollTimer ||
+      !(FGridState == gsSelecting || FGridState == gsColMoving || FGridState == gsRowMoving)) {
+    TCustomControl::WMTimer(Message);
+    return;
+  }
+  POINT p;
+  ::GetCursorPos(&p);
+  ::ScreenToClient(FHandle, &p);
+  TGridDrawInfo info;
+  CalcDrawInfo(info);
+  if (FGridState != gsRowMoving) {
+    if (p.x < info.Horz.FixedBoundary)
+      ModifyScrollBar(SB_HORZ, SB_LINEUP, 0);
+    else if (p.x >= info.Horz.GridExtent)
+      ModifyScrollBar(SB_HORZ, SB_LINEDOWN, 0);
+  }
+  if (FGridState != gsColMoving) {
+    if (p.y < info.Vert.FixedBoundary)
+      ModifyScrollBar(SB_VERT, SB_LINEUP, 0);
+    else if (p.y >= info.Vert.GridExtent)
+      ModifyScrollBar(SB_VERT, SB_LINEDOWN, 0);
+  }
+  if (FGridState == gsSelecting) {
+    // Follow the mouse with the anchor, held inside the scrolled-in cells.
+    CalcDrawInfo(info);
+    const Integer x = std::clamp<Integer>(p.x, info.Horz.FixedBoundary, std::max(info.Horz.FixedBoundary, info.Horz.GridBoundary - 1));
+    const Integer y = std::clamp<Integer>(p.y, info.Vert.FixedBoundary, std::max(info.Vert.FixedBoundary, info.Vert.GridBoundary - 1));
+    const TGridCoord c = MouseCoord(x, y);
+    if (c.X >= FFixedCols && c.Y >= FFixedRows && !(c == FAnchor)) MoveAnchor(c);
+  }
+}
+
+void TCustomGrid::WMSetCursor(TWMSetCursor& Message) {
+  if (Message.HitTest() == HTCLIENT && FGridState == gsNormal && HandleAllocated()) {
+    POINT p;
+    ::GetCursorPos(&p);
+    ::ScreenToClient(FHandle, &p);
+    TGridDrawInfo info;
+    CalcDrawInfo(info);
+    TGridState state = gsNormal;
+    Integer index, pos, ofs;
+    CalcSizingState(p.x, p.y, state, index, pos, ofs, info);
+    if (state != gsNormal) {
+      ::SetCursor(LoadCursorW(nullptr, state == gsColSizing ? IDC_SIZEWE : IDC_SIZENS));
+      Message.Result = 1;
+      return;
+    }
+  }
+  TCustomControl::WMSetCursor(Message);
+}
