@@ -37,19 +37,49 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   if (NewRowCount <= FFixedRows) FFixedRows = NewRowCount - 1;
   FColWidths.resize(size_t(NewColCount), FDefaultColWidth);
   FRowHeights.resize(size_t(NewRowCount), FDefaultRowHeight);
+  const bool parked = SelectionParked();
   FColCount = NewColCount;
   FRowCount = NewRowCount;
   auto clampX = [&](Integer x) { return std::clamp(x, std::min(FFixedCols, FColCount - 1), FColCount - 1); };
   auto clampY = [&](Integer y) { return std::clamp(y, std::min(FFixedRows, FRowCount - 1), FRowCount - 1); };
-  FCurrent = {clampX(FCurrent.X), clampY(FCurrent.Y)};
-  FAnchor = {clampX(FAnchor.X), clampY(FAnchor.Y)};
-  if (FOptions.Contains(goRowSelect)) FAnchor.X = FColCount - 1;
+  if (parked) {
+    FCurrent = FAnchor = {FColCount, FRowCount};
+  } else {
+    FCurrent = {clampX(FCurrent.X), clampY(FCurrent.Y)};
+    FAnchor = {clampX(FAnchor.X), clampY(FAnchor.Y)};
+    if (FOptions.Contains(goRowSelect)) FAnchor.X = FColCount - 1;
+  }
   FTopLeft = {clampX(FTopLeft.X), clampY(FTopLeft.Y)};
   if (FInplaceCol >= FColCount || FInplaceRow >= FRowCount) FInplaceCol = FInplaceRow = -1;
   SizeChanged(oldCols, oldRows);
   UpdateScrollRange();
   InvalidateGrid();
   if (EditorVisible()) UpdateEdit();
+}
+
+// ---- The update lock --------------------------------------------------------
+
+void TCustomGrid::SetUpdating(bool v) {
+  if (v == FUpdating) return;
+  FUpdating = v;
+  if (!UpdateLocked()) ReleaseUpdate();
+}
+
+void TCustomGrid::UnlockUpdate() {
+  if (FUpdateNesting > 0 && --FUpdateNesting == 0 && !FUpdating) ReleaseUpdate();
+}
+
+void TCustomGrid::ReleaseUpdate() {
+  const bool range = FDeferScrollRange, pos = FDeferScrollPos, paint = FDeferInvalidate, editor = FDeferEditor;
+  FDeferScrollRange = FDeferScrollPos = FDeferInvalidate = FDeferEditor = false;
+  if (range)
+    UpdateScrollRange();
+  else if (pos)
+    UpdateScrollPos();
+  if (paint) InvalidateGrid();
+  // An editor whose cell was written meanwhile re-reads it (InvalidateEditor
+  // forgot its cell).
+  if (editor) UpdateEdit();
 }
 
 void TCustomGrid::SetColCount(Integer v) { ChangeSize(v, FRowCount); }
@@ -59,21 +89,43 @@ void TCustomGrid::SetFixedCols(Integer v) {
   if (v == FFixedCols) return;
   if (v < 0) throw EInvalidGridOperation(kFixedNegative);
   if (v >= FColCount) throw EInvalidGridOperation(kFixedColTooBig);
+  const TGridCoord oldCur = FCurrent;
+  // The current cell and the left column stay while they are normal columns;
+  // an unscrolled grid stays unscrolled.
+  FTopLeft.X = FTopLeft.X == FFixedCols ? v : std::max(FTopLeft.X, v);
   FFixedCols = v;
-  FTopLeft.X = FCurrent.X = v;
-  FAnchor.X = FOptions.Contains(goRowSelect) ? FColCount - 1 : v;
-  UpdateScrollRange();
-  InvalidateGrid();
+  if (!SelectionParked()) {
+    FCurrent.X = std::max(FCurrent.X, v);
+    FAnchor.X = FOptions.Contains(goRowSelect) ? FColCount - 1 : std::max(FAnchor.X, v);
+  }
+  FixedCountChanged(oldCur);
 }
 
 void TCustomGrid::SetFixedRows(Integer v) {
   if (v == FFixedRows) return;
   if (v < 0) throw EInvalidGridOperation(kFixedNegative);
   if (v >= FRowCount) throw EInvalidGridOperation(kFixedRowTooBig);
+  const TGridCoord oldCur = FCurrent;
+  // The current cell and the top row stay while they are normal rows; an
+  // unscrolled grid stays unscrolled.
+  FTopLeft.Y = FTopLeft.Y == FFixedRows ? v : std::max(FTopLeft.Y, v);
   FFixedRows = v;
-  FTopLeft.Y = FCurrent.Y = FAnchor.Y = v;
+  if (!SelectionParked()) {
+    FCurrent.Y = std::max(FCurrent.Y, v);
+    FAnchor.Y = std::max(FAnchor.Y, v);
+  }
+  FixedCountChanged(oldCur);
+}
+
+void TCustomGrid::FixedCountChanged(const TGridCoord& OldCurrent) {
   UpdateScrollRange();
   InvalidateGrid();
+  // An editor on a cell that stopped being current closes (or follows, with
+  // goAlwaysShowEditor); on the same cell it moves with it.
+  if (!(FCurrent == OldCurrent) && !FOptions.Contains(goAlwaysShowEditor))
+    HideEditor();
+  else if (EditorVisible() || FOptions.Contains(goAlwaysShowEditor))
+    UpdateEdit();
 }
 
 // ---- Sizes ------------------------------------------------------------------

@@ -360,7 +360,12 @@ void TCustomGrid::UpdateEditor() {
 }
 
 void TCustomGrid::UpdateEdit() {
-  if (!CanEditShow()) return;
+  if (UpdateLocked()) {
+    FDeferEditor = true;
+    return;
+  }
+  // A parked selection has no cell to edit.
+  if (SelectionParked() || !CanEditShow()) return;
   if (!FInplaceEdit) {
     FInplaceEdit = CreateEditor();
     FInplaceEdit->SetGrid(this);

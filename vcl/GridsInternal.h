@@ -117,6 +117,15 @@ inline void MoveItem(std::vector<T>& v, Integer From, Integer To) {
     std::rotate(v.begin() + To, v.begin() + From, v.begin() + From + 1);
 }
 
+// Moves the Count items from From past the end of the first Size items, the
+// last of them first: where Count moves of item From to Size - 1, Size - 2,
+// ... put them.
+template <class T>
+inline void MoveToEnd(std::vector<T>& v, Integer From, Integer Count, Integer Size) {
+  std::rotate(v.begin() + From, v.begin() + From + Count, v.begin() + Size);
+  std::reverse(v.begin() + Size - Count, v.begin() + Size);
+}
+
 // Where an index ends up when the line From moves to To.
 inline Integer MovedIndex(Integer I, Integer From, Integer To) {
   if (I == From) return To;

@@ -94,6 +94,10 @@ void TCustomGrid::MouseToCell(Integer X, Integer Y, Integer& ACol, Integer& ARow
 
 void TCustomGrid::InvalidateGridRect(const TGridRect& Rect) {
   if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    return;
+  }
   TRect r = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   if (r.Right <= r.Left && r.Bottom <= r.Top) return;
   r.Right += FGridLineWidth;
@@ -106,7 +110,11 @@ void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, FCo
 void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, FRowCount - 1}); }
 
 void TCustomGrid::InvalidateGrid() {
-  if (HandleAllocated()) InvalidateRect(FHandle, nullptr, FALSE);
+  if (!HandleAllocated()) return;
+  if (UpdateLocked())
+    FDeferInvalidate = true;
+  else
+    InvalidateRect(FHandle, nullptr, FALSE);
 }
 
 void TCustomGrid::InvalidateEditor() {

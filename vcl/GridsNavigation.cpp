@@ -12,9 +12,18 @@ using namespace GridsInternal;
 TGridRect TCustomGrid::GetSelection() const { return GridRect(FCurrent, FAnchor); }
 
 void TCustomGrid::SetSelection(const TGridRect& v) {
+  const TGridRect oldSel = GetSelection();
+  const TGridCoord oldCur = FCurrent;
+  if (v == TGridRect{FColCount, FRowCount, FColCount, FRowCount}) {
+    // Parked: no cell is current, so none is edited (and focus coming back
+    // from the editor finds no cell to reopen it on).
+    FCurrent = FAnchor = {FColCount, FRowCount};
+    HideEdit();
+    SelectionMoved(oldSel);
+    return;
+  }
   CheckCoord(v.Left, v.Top);
   CheckCoord(v.Right, v.Bottom);
-  TGridRect oldSel = GetSelection();
   FAnchor = v.TopLeft();
   FCurrent = v.BottomRight();
   if (FOptions.Contains(goRowSelect)) {
@@ -22,6 +31,19 @@ void TCustomGrid::SetSelection(const TGridRect& v) {
     FCurrent.X = std::min(FFixedCols, FColCount - 1);
   }
   SelectionMoved(oldSel);
+  // The editor does not stay on a cell that is no longer current.
+  if (!(FCurrent == oldCur)) {
+    if (!FOptions.Contains(goAlwaysShowEditor))
+      HideEditor();
+    else if (FEditorMode)
+      UpdateEdit();
+  }
+}
+
+bool TCustomGrid::UnparkForInput() {
+  if (!SelectionParked()) return false;
+  FocusCell(FFixedCols, FFixedRows, true);
+  return true;
 }
 
 void TCustomGrid::SelectionMoved(const TGridRect& OldSel) {
@@ -30,9 +52,9 @@ void TCustomGrid::SelectionMoved(const TGridRect& OldSel) {
   InvalidateGridRect(GetSelection());
 }
 
-void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show) {
+bool TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show) {
   CheckCoord(ACol, ARow);
-  if (!SelectCell(ACol, ARow)) return;
+  if (!SelectCell(ACol, ARow)) return false;
   const TGridRect oldSel = GetSelection();
   const TGridCoord oldCur = FCurrent;
   FCurrent = {ACol, ARow};
@@ -47,6 +69,7 @@ void TCustomGrid::MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool 
   InvalidateCell(oldCur.X, oldCur.Y);
   InvalidateCell(FCurrent.X, FCurrent.Y);
   if (FOptions.Contains(goAlwaysShowEditor) && FEditorMode) UpdateEdit();
+  return true;
 }
 
 void TCustomGrid::MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show) {
@@ -54,17 +77,24 @@ void TCustomGrid::MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool S
 }
 
 void TCustomGrid::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) {
-  MoveCurrent(ACol, ARow, MoveAnchor, true);
+  if (!MoveCurrent(ACol, ARow, MoveAnchor, true)) return;
   UpdateEdit();
   Click();
 }
 
+// From a parked selection the other coordinate is the first normal one.
 void TCustomGrid::SetCol(Integer v) {
-  if (v != FCurrent.X) FocusCell(v, FCurrent.Y, true);
+  if (SelectionParked())
+    FocusCell(v, FFixedRows, true);
+  else if (v != FCurrent.X)
+    FocusCell(v, FCurrent.Y, true);
 }
 
 void TCustomGrid::SetRow(Integer v) {
-  if (v != FCurrent.Y) FocusCell(FCurrent.X, v, true);
+  if (SelectionParked())
+    FocusCell(FFixedCols, v, true);
+  else if (v != FCurrent.Y)
+    FocusCell(FCurrent.X, v, true);
 }
 
 void TCustomGrid::MoveAnchor(const TGridCoord& NewAnchor) {
@@ -154,6 +184,8 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
       handled = false;
   }
   if (!handled) return;
+  // From a parked selection a move lands on the first normal cell.
+  if (UnparkForInput()) return;
   const TGridCoord maxTL = CalcMaxTopLeft();
   tl.X = std::clamp(tl.X, std::min(FFixedCols, FColCount - 1), std::max(maxTL.X, std::min(FFixedCols, FColCount - 1)));
   tl.Y = std::clamp(tl.Y, std::min(FFixedRows, FRowCount - 1), std::max(maxTL.Y, std::min(FFixedRows, FRowCount - 1)));
@@ -192,13 +224,13 @@ void TCustomGrid::WMGetDlgCode(TWMGetDlgCode& Message) {
 }
 
 bool TCustomGrid::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || UnparkForInput()) return true;
   if (FCurrent.Y < FRowCount - 1) SetRow(FCurrent.Y + 1);
   return true;
 }
 
 bool TCustomGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || UnparkForInput()) return true;
   if (FCurrent.Y > FFixedRows) SetRow(FCurrent.Y - 1);
   return true;
 }

@@ -55,6 +55,10 @@ void TCustomGrid::ClampInView(const TGridCoord& Coord) {
 
 void TCustomGrid::UpdateScrollRange() {
   if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    FDeferScrollRange = true;
+    return;
+  }
   static thread_local bool busy = false;
   if (busy) return;
   busy = true;
@@ -92,6 +96,10 @@ void TCustomGrid::UpdateScrollRange() {
 
 void TCustomGrid::UpdateScrollPos() {
   if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    FDeferScrollPos = true;
+    return;
+  }
   const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
   if (style & WS_VSCROLL)
     ::SetScrollPos(FHandle, SB_VERT, ScalePos(FTopLeft.Y, FFixedRows, FRowCount, GetVisibleRowCount()), TRUE);

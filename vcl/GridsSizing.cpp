@@ -17,7 +17,7 @@ void TCustomGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const TGridRect oldSel = GetSelection();
   FCurrent.X = MovedIndex(FCurrent.X, FromIndex, ToIndex);
   if (!FOptions.Contains(goRowSelect)) FAnchor.X = MovedIndex(FAnchor.X, FromIndex, ToIndex);
-  if (FOptions.Contains(goRowSelect)) FCurrent.X = std::min(FFixedCols, FColCount - 1);
+  if (FOptions.Contains(goRowSelect) && !SelectionParked()) FCurrent.X = std::min(FFixedCols, FColCount - 1);
   FInplaceCol = -1;
   ColumnMoved(FromIndex, ToIndex);
   SelectionMoved(oldSel);
@@ -43,6 +43,12 @@ void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
 void TCustomGrid::ColumnMoved(Integer, Integer) {}
 void TCustomGrid::RowMoved(Integer, Integer) {}
 
+void TCustomGrid::RowsMovedToEnd(Integer ARow, Integer ACount) {
+  // A row already last does not move (MoveRow skips such a move).
+  for (Integer k = 0; k < ACount; ++k)
+    if (ARow != FRowCount - 1 - k) RowMoved(ARow, FRowCount - 1 - k);
+}
+
 void TCustomGrid::DeleteColumn(Integer ACol) {
   MoveColumn(ACol, FColCount - 1);
   SetColCount(FColCount - 1);
@@ -51,6 +57,50 @@ void TCustomGrid::DeleteColumn(Integer ACol) {
 void TCustomGrid::DeleteRow(Integer ARow) {
   MoveRow(ARow, FRowCount - 1);
   SetRowCount(FRowCount - 1);
+}
+
+void TCustomGrid::DeleteRows(Integer ARow, Integer ACount) {
+  if (ACount <= 0) return;
+  if (ARow < 0 || ARow >= FRowCount || ACount > FRowCount - ARow) throw EInvalidGridOperation(kIndexOutOfRange);
+  // Deleting every row leaves the last one, as single deletes do.
+  ACount = std::min(ACount, FRowCount - 1);
+  if (ACount == 0) return;
+  const Integer count = FRowCount;
+  LockUpdate();
+  try {
+    MoveToEnd(FRowHeights, ARow, ACount, count);
+    // The current cell, anchor and top row go where the single deletes take
+    // them: each moves its row to the end, then the count drops by one.
+    const TGridRect oldSel = GetSelection();
+    const bool parked = SelectionParked();
+    Integer fixed = FFixedRows, cur = FCurrent.Y, anchor = FAnchor.Y, top = FTopLeft.Y;
+    for (Integer c = count; c > count - ACount; --c) {
+      if (!parked) {
+        cur = MovedIndex(cur, ARow, c - 1);
+        anchor = MovedIndex(anchor, ARow, c - 1);
+      }
+      if (c - 1 <= fixed) fixed = c - 2;
+      auto clampY = [&](Integer y) { return std::clamp(y, std::min(fixed, c - 2), c - 2); };
+      if (!parked) {
+        cur = clampY(cur);
+        anchor = clampY(anchor);
+      }
+      top = clampY(top);
+    }
+    FCurrent.Y = cur;
+    FAnchor.Y = anchor;
+    FTopLeft.Y = top;
+    FInplaceRow = -1;
+    RowsMovedToEnd(ARow, ACount);
+    SelectionMoved(oldSel);
+    InvalidateGrid();
+    ChangeSize(FColCount, count - ACount);
+    if (EditorVisible()) UpdateEdit();
+  } catch (...) {
+    UnlockUpdate();
+    throw;
+  }
+  UnlockUpdate();
 }
 
 // ---- Mouse ------------------------------------------------------------------
@@ -131,27 +181,32 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
     } else {
       const TGridCoord hit = MouseCoord(X, Y);
       const bool normal = hit.X >= FFixedCols && hit.Y >= FFixedRows;
+      auto enter = [&](TGridState s) {
+        FGridState = s;
+        if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+      };
       if (hit.X >= 0 && hit.Y >= 0 && normal) {
         if (FOptions.Contains(goEditing) && hit == FCurrent && !Shift.Contains(ssShift)) {
           ShowEditor();
         } else {
           // Shift extends the selection: the clicked cell becomes the anchor.
-          if (Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect))
+          // A refused move starts no selection, so no Click follows.
+          bool moved = true;
+          if (Shift.Contains(ssShift) && FOptions.Contains(goRangeSelect) && !SelectionParked())
             MoveAnchor(hit);
           else
-            MoveCurrent(hit.X, hit.Y, true, true);
-          UpdateEdit();
-          FGridState = gsSelecting;
-          if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+            moved = MoveCurrent(hit.X, hit.Y, true, true);
+          if (moved) {
+            UpdateEdit();
+            enter(gsSelecting);
+          }
         }
       } else if (FOptions.Contains(goColMoving) && hit.X >= FFixedCols && hit.Y >= 0 && hit.Y < FFixedRows) {
-        FGridState = gsColMoving;
         FMoveIndex = FMovePos = hit.X;
-        if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+        enter(gsColMoving);
       } else if (FOptions.Contains(goRowMoving) && hit.Y >= FFixedRows && hit.X >= 0 && hit.X < FFixedCols) {
-        FGridState = gsRowMoving;
         FMoveIndex = FMovePos = hit.Y;
-        if (HandleAllocated()) FTimerActive = SetTimer(FHandle, kScrollTimer, kScrollTimerInterval, nullptr) != 0;
+        enter(gsRowMoving);
       }
     }
   }

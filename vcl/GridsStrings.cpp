@@ -49,24 +49,18 @@ void TStringGridStrings::Assign(TPersistent* Source) {
   }
   if (src == this) return;
   const Integer n = std::min(src->GetCount(), GetCount());
-  const bool wasUpdating = FGrid->GetUpdating();
-  FGrid->SetUpdating(true);
+  // One repaint for the whole row or column, when the lock is released.
+  FGrid->LockUpdate();
   try {
     for (Integer i = 0; i < n; ++i) {
       Put(i, src->Get(i));
       PutObject(i, src->GetObject(i));
     }
   } catch (...) {
-    FGrid->SetUpdating(wasUpdating);
+    FGrid->UnlockUpdate();
     throw;
   }
-  FGrid->SetUpdating(wasUpdating);
-  if (!wasUpdating) {
-    if (FIsRow)
-      FGrid->InvalidateRow(FIndex);
-    else
-      FGrid->InvalidateCol(FIndex);
-  }
+  FGrid->UnlockUpdate();
 }
 
 Integer TStringGridStrings::Add(const UnicodeString& S) {
@@ -137,7 +131,13 @@ void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
 }
 
 void TStringGrid::CellChanged(Integer ACol, Integer ARow) {
-  if (FUpdating || !HandleAllocated()) return;
+  if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    // Bulk fills: the release repaints the grid once.
+    FDeferInvalidate = true;
+    if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow) InvalidateEditor();
+    return;
+  }
   if (ACol < FColCount && ARow < FRowCount) InvalidateCell(ACol, ARow);
   // A cell written while its editor is open shows in the editor.
   if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow && EditorVisible()) InvalidateEditor();
@@ -177,10 +177,27 @@ void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
 }
 
 void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
-  const size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
-  if (FData.size() < need) FData.resize(need);
-  MoveItem(FData, FromIndex, ToIndex);
+  if (!FRowsMoved) {
+    const size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
+    if (FData.size() < need) FData.resize(need);
+    MoveItem(FData, FromIndex, ToIndex);
+  }
   TDrawGrid::RowMoved(FromIndex, ToIndex);
+}
+
+void TStringGrid::RowsMovedToEnd(Integer ARow, Integer ACount) {
+  if (FData.size() < size_t(FRowCount)) FData.resize(size_t(FRowCount));
+  MoveToEnd(FData, ARow, ACount, FRowCount);
+  // Each move is still reported, as the single deletes report it; the
+  // contents have all moved already.
+  FRowsMoved = true;
+  try {
+    TDrawGrid::RowsMovedToEnd(ARow, ACount);
+  } catch (...) {
+    FRowsMoved = false;
+    throw;
+  }
+  FRowsMoved = false;
 }
 
 UnicodeString TStringGrid::GetEditText(Integer ACol, Integer ARow) {
