@@ -205,8 +205,9 @@ void TCustomGrid::SizeChanged(Integer, Integer) {}
 void TCustomGrid::SetOptions(TGridOptions v) {
   if (v.Contains(goRowSelect)) v.Exclude(goAlwaysShowEditor);
   if (v == FOptions) return;
+  const TGridOptions changed = (v - FOptions) + (FOptions - v);
   FOptions = v;
-  if (FOptions.Contains(goRowSelect)) {
+  if (FOptions.Contains(goRowSelect) && !SelectionParked()) {
     FAnchor.X = FColCount - 1;
     FCurrent.X = std::min(FFixedCols, FColCount - 1);
   }
@@ -214,20 +215,38 @@ void TCustomGrid::SetOptions(TGridOptions v) {
     ShowEditor();
   else if (FEditorMode && (!FOptions.Contains(goEditing) || FOptions.Contains(goRowSelect)))
     HideEditor();
-  UpdateScrollRange();
-  InvalidateGrid();
+  // Only the options that painting reads repaint; the lines also change
+  // where the cells lie.
+  const TGridOptions lines{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+  if (!(changed * lines).Empty()) UpdateScrollRange();
+  if (!(changed * (lines + TGridOptions{goDrawFocusSelected, goRowSelect})).Empty()) InvalidateGrid();
 }
 
+// Bars and border change in place: the window, its editor and the focus stay.
 void TCustomGrid::SetScrollBars(TScrollStyle v) {
   if (v == FScrollBars) return;
   FScrollBars = v;
-  RecreateIfAllocated();
+  UpdateScrollRange();
 }
 
 void TCustomGrid::SetBorderStyle(TBorderStyle v) {
   if (v == FBorderStyle) return;
   FBorderStyle = v;
-  RecreateIfAllocated();
+  if (!HandleAllocated()) return;
+  LONG style = GetWindowLongW(FHandle, GWL_STYLE) & ~LONG(WS_BORDER);
+  LONG ex = GetWindowLongW(FHandle, GWL_EXSTYLE) & ~LONG(WS_EX_CLIENTEDGE);
+  if (v == bsSingle) {
+    if (FCtl3D)
+      ex |= WS_EX_CLIENTEDGE;
+    else
+      style |= WS_BORDER;
+  }
+  SetWindowLongW(FHandle, GWL_STYLE, style);
+  SetWindowLongW(FHandle, GWL_EXSTYLE, ex);
+  SetWindowPos(FHandle, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateScrollRangeIfResized();
+  if (EditorVisible()) UpdateEdit();
 }
 
 void TCustomGrid::SetDefaultDrawing(bool v) {
@@ -291,7 +310,7 @@ void TCustomGrid::CreateWnd() {
 
 void TCustomGrid::WMSize(TWMSize& Message) {
   TCustomControl::WMSize(Message);
-  UpdateScrollRange();
+  UpdateScrollRangeIfResized();
   if (EditorVisible()) UpdateEdit();
 }
 

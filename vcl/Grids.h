@@ -345,8 +345,21 @@ class TCustomGrid : public TCustomControl {
   void ClampInView(const TGridCoord& Coord);
   TGridCoord CalcMaxTopLeft();
   void SelectionMoved(const TGridRect& OldSel);
+  // Shows, hides and ranges the scroll bars after the counts, sizes or the
+  // room changed, through AdjustScrollBar, and pulls the top-left back into
+  // range. Positions are always on the 0..127 scale (UpdateScrollPos).
   void UpdateScrollRange();
   void UpdateScrollPos();
+  // One scroll bar (SB_HORZ, SB_VERT) that ScrollBars allows, after a change;
+  // Needed: not every normal column (row) fits. The base shows the bar exactly
+  // while it is needed, with the range 0..127. A descendant that owns its
+  // bars (always shown and disabled while everything fits, proportional
+  // thumbs) overrides this; it keeps the highest position at 127 (nPage =
+  // nMax - 126) so that positions stay on the 0..127 scale.
+  virtual void AdjustScrollBar(int ABar, bool ANeeded);
+  // WM_SIZE and frame changes: a new range only when the room for cells and
+  // bars changed, not when a bar came or went.
+  void UpdateScrollRangeIfResized();
   void ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos);
   void UpdateEdit();
   void HideEdit();
@@ -385,6 +398,10 @@ class TCustomGrid : public TCustomControl {
   bool FSizingLineShown = false;
   Integer FMoveIndex = 0, FMovePos = 0;
   bool FTimerActive = false;
+  // Scroll bars: the room (client size with the bars' space) at the last
+  // range update, and the guard against the WM_SIZE that a bar's change sends.
+  TPoint FScrollRangeRoom{-1, -1};
+  bool FScrollRangeBusy = false;
   // The update lock and the work it held back.
   bool FUpdating = false;
   Integer FUpdateNesting = 0;
@@ -393,6 +410,7 @@ class TCustomGrid : public TCustomControl {
 
  private:
   void ReleaseUpdate();
+  TPoint ScrollRoom();
 };
 
 // ---- TDrawGrid ------------------------------------------------------------

@@ -54,36 +54,36 @@ void TCustomGrid::ClampInView(const TGridCoord& Coord) {
 }
 
 void TCustomGrid::UpdateScrollRange() {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() || FScrollRangeBusy) return;
   if (UpdateLocked()) {
     FDeferScrollRange = true;
     return;
   }
-  static thread_local bool busy = false;
-  if (busy) return;
-  busy = true;
-  // Showing or hiding one bar changes the client size and may change the
-  // other: settle in a few passes.
-  for (int pass = 0; pass < 3; ++pass) {
-    TGridCoord maxTL = CalcMaxTopLeft();
-    const bool wantV = (FScrollBars == ssVertical || FScrollBars == ssBoth) && maxTL.Y > FFixedRows;
-    const bool wantH = (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && maxTL.X > FFixedCols;
-    const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
-    const bool hasV = style & WS_VSCROLL, hasH = style & WS_HSCROLL;
-    if (wantV == hasV && wantH == hasH) break;
-    if (wantV != hasV) {
-      ::SetScrollRange(FHandle, SB_VERT, 0, wantV ? kScrollScale : 0, FALSE);
-      ::ShowScrollBar(FHandle, SB_VERT, wantV);
+  const bool allowV = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  const bool allowH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  FScrollRangeBusy = true;
+  try {
+    // Showing or hiding one bar changes the client size and may change the
+    // other: settle in a few passes.
+    for (int pass = 0; pass < 3; ++pass) {
+      const LONG before = GetWindowLongW(FHandle, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+      const TGridCoord maxTL = CalcMaxTopLeft();
+      if (allowV)
+        AdjustScrollBar(SB_VERT, maxTL.Y > FFixedRows);
+      else if (before & WS_VSCROLL)
+        ::ShowScrollBar(FHandle, SB_VERT, FALSE);
+      if (allowH)
+        AdjustScrollBar(SB_HORZ, maxTL.X > FFixedCols);
+      else if (before & WS_HSCROLL)
+        ::ShowScrollBar(FHandle, SB_HORZ, FALSE);
+      if ((GetWindowLongW(FHandle, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) == before) break;
     }
-    if (wantH != hasH) {
-      ::SetScrollRange(FHandle, SB_HORZ, 0, wantH ? kScrollScale : 0, FALSE);
-      ::ShowScrollBar(FHandle, SB_HORZ, wantH);
-    }
+  } catch (...) {
+    FScrollRangeBusy = false;
+    throw;
   }
-  const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
-  if (style & WS_VSCROLL) ::SetScrollRange(FHandle, SB_VERT, 0, kScrollScale, FALSE);
-  if (style & WS_HSCROLL) ::SetScrollRange(FHandle, SB_HORZ, 0, kScrollScale, FALSE);
-  busy = false;
+  FScrollRangeBusy = false;
+  FScrollRangeRoom = ScrollRoom();
   // A grown client or shrunk content may leave empty space: pull the top-left back.
   TGridCoord maxTL = CalcMaxTopLeft();
   TGridCoord tl{std::min(FTopLeft.X, std::max(maxTL.X, std::min(FFixedCols, FColCount - 1))),
@@ -92,6 +92,29 @@ void TCustomGrid::UpdateScrollRange() {
     MoveTopLeft(tl.X, tl.Y);
   else
     UpdateScrollPos();
+}
+
+void TCustomGrid::AdjustScrollBar(int ABar, bool ANeeded) {
+  const bool shown = GetWindowLongW(FHandle, GWL_STYLE) & (ABar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+  if (ANeeded) {
+    ::SetScrollRange(FHandle, ABar, 0, kScrollScale, FALSE);
+    if (!shown) ::ShowScrollBar(FHandle, ABar, TRUE);
+  } else if (shown) {
+    ::SetScrollRange(FHandle, ABar, 0, 0, FALSE);
+    ::ShowScrollBar(FHandle, ABar, FALSE);
+  }
+}
+
+TPoint TCustomGrid::ScrollRoom() {
+  RECT r;
+  ::GetClientRect(FHandle, &r);
+  const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
+  return TPoint(r.right + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                r.bottom + (style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+}
+
+void TCustomGrid::UpdateScrollRangeIfResized() {
+  if (HandleAllocated() && ScrollRoom() != FScrollRangeRoom) UpdateScrollRange();
 }
 
 void TCustomGrid::UpdateScrollPos() {

@@ -91,12 +91,13 @@ class TRecordingGrid : public TStringGrid {
 
 // A shown form with a focused grid: 5 columns of 64 and rows of 24 pixels,
 // one fixed row and column, in a window of 300 x 150 client pixels.
-struct GridFixture {
+template <class G = TRecordingGrid>
+struct GridFixtureOf {
   ShownForm form{420, 320};
-  TRecordingGrid* grid;
+  G* grid;
   HWND h;
-  explicit GridFixture(Integer cols = 5, Integer rows = 20) {
-    grid = new TRecordingGrid(form.get());
+  explicit GridFixtureOf(Integer cols = 5, Integer rows = 20) {
+    grid = new G(form.get());
     grid->SetParent(form.get());
     grid->SetBorderStyle(bsNone);
     grid->SetColCount(cols);
@@ -139,5 +140,6 @@ struct GridFixture {
     Up(p.X, p.Y);
   }
 };
+using GridFixture = GridFixtureOf<>;
 
 }  // namespace GridsTest
