@@ -365,6 +365,8 @@ class TCustomGrid : public TCustomControl {
   void HideEdit();
   void DrawSizingLine();
   void DrawMoveLine();
+  void InvertLine(HDC DC, bool Vertical, Integer Start);
+  void ShowMoveLine(bool Show);
   void ResetSizeState();
   void CheckCoord(Integer ACol, Integer ARow) const;
   bool EditorVisible() const;
@@ -396,7 +398,8 @@ class TCustomGrid : public TCustomControl {
   TGridState FGridState = gsNormal;
   Integer FSizingIndex = 0, FSizingPos = 0, FSizingOfs = 0;
   bool FSizingLineShown = false;
-  Integer FMoveIndex = 0, FMovePos = 0;
+  Integer FMoveIndex = 0, FMovePos = 0, FMoveLinePos = 0;
+  bool FMoveLineShown = false;
   bool FTimerActive = false;
   // Scroll bars: the room (client size with the bars' space) at the last
   // range update, and the guard against the WM_SIZE that a bar's change sends.

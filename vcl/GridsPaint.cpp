@@ -96,6 +96,10 @@ void TCustomGrid::Paint() {
     cv->FillRect(TRect(info.Horz.GridBoundary, 0, client.Right, client.Bottom));
   if (info.Vert.GridBoundary < client.Bottom)
     cv->FillRect(TRect(0, info.Vert.GridBoundary, std::min<Integer>(info.Horz.GridBoundary, client.Right), client.Bottom));
+
+  // A sizing or move line on the screen stays there through the repaint.
+  if (FSizingLineShown) InvertLine(cv->GetHandle(), FGridState == gsColSizing, FSizingPos);
+  if (FMoveLineShown) InvertLine(cv->GetHandle(), FGridState == gsColMoving, FMoveLinePos - 1);
 }
 
 void TCustomGrid::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result = 1; }

@@ -134,22 +134,54 @@ void TCustomGrid::CalcSizingState(Integer X, Integer Y, TGridState& State, Integ
   }
 }
 
+// The lines of sizing and moving are inverted pixels, drawn and taken away
+// in pairs (and kept through a repaint, see Paint).
+void TCustomGrid::InvertLine(HDC DC, bool Vertical, Integer Start) {
+  const TRect client = GetClientRect();
+  if (Vertical)
+    PatBlt(DC, Start, 0, 2, client.Height(), DSTINVERT);
+  else
+    PatBlt(DC, 0, Start, client.Width(), 2, DSTINVERT);
+}
+
 void TCustomGrid::DrawSizingLine() {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() || (FGridState != gsColSizing && FGridState != gsRowSizing)) return;
   HDC dc = GetDC(FHandle);
-  TRect client = GetClientRect();
-  if (FGridState == gsColSizing)
-    PatBlt(dc, FSizingPos, 0, 2, client.Height(), DSTINVERT);
-  else if (FGridState == gsRowSizing)
-    PatBlt(dc, 0, FSizingPos, client.Width(), 2, DSTINVERT);
+  InvertLine(dc, FGridState == gsColSizing, FSizingPos);
   ReleaseDC(FHandle, dc);
   FSizingLineShown = !FSizingLineShown;
 }
 
-void TCustomGrid::DrawMoveLine() {}
+// While a column or row is dragged, an inverted line marks where it would
+// land: the right (bottom) edge of the target when it moves forward, the left
+// (top) edge when it moves back.
+void TCustomGrid::DrawMoveLine() {
+  if (!HandleAllocated() || (FGridState != gsColMoving && FGridState != gsRowMoving)) return;
+  HDC dc = GetDC(FHandle);
+  InvertLine(dc, FGridState == gsColMoving, FMoveLinePos - 1);
+  ReleaseDC(FHandle, dc);
+  FMoveLineShown = !FMoveLineShown;
+}
+
+void TCustomGrid::ShowMoveLine(bool Show) {
+  if (!Show) {
+    if (FMoveLineShown) DrawMoveLine();
+    return;
+  }
+  if (FMoveLineShown || FMovePos == FMoveIndex) return;
+  const bool cols = FGridState == gsColMoving;
+  const TRect r = cols ? CellRect(FMovePos, 0) : CellRect(0, FMovePos);
+  if (r == TRect(0, 0, 0, 0)) return;  // the target is out of view
+  if (cols)
+    FMoveLinePos = FMovePos > FMoveIndex ? r.Right : r.Left;
+  else
+    FMoveLinePos = FMovePos > FMoveIndex ? r.Bottom : r.Top;
+  DrawMoveLine();
+}
 
 void TCustomGrid::ResetSizeState() {
   if ((FGridState == gsColSizing || FGridState == gsRowSizing) && FSizingLineShown) DrawSizingLine();
+  ShowMoveLine(false);
   if (FTimerActive && HandleAllocated()) KillTimer(FHandle, kScrollTimer);
   FTimerActive = false;
   FSizingLineShown = false;
@@ -226,14 +258,15 @@ void TCustomGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       FSizingPos = (FGridState == gsColSizing ? X : Y) + FSizingOfs;
       DrawSizingLine();
       break;
-    case gsColMoving: {
-      const TGridCoord c = MouseCoord(X, Y);
-      if (c.X >= FFixedCols) FMovePos = c.X;
-      break;
-    }
+    case gsColMoving:
     case gsRowMoving: {
       const TGridCoord c = MouseCoord(X, Y);
-      if (c.Y >= FFixedRows) FMovePos = c.Y;
+      const Integer to = FGridState == gsColMoving ? c.X : c.Y;
+      if (to >= (FGridState == gsColMoving ? FFixedCols : FFixedRows) && to != FMovePos) {
+        ShowMoveLine(false);
+        FMovePos = to;
+        ShowMoveLine(true);
+      }
       break;
     }
     default:
@@ -300,17 +333,28 @@ void TCustomGrid::WMTimer(TWMTimer& Message) {
   ::ScreenToClient(FHandle, &p);
   TGridDrawInfo info;
   CalcDrawInfo(info);
+  const bool moving = FGridState != gsSelecting;
+  auto scroll = [&](int bar, int code) {
+    // The move line is inverted pixels: off before the grid scrolls and
+    // repaints, on again after.
+    if (moving) ShowMoveLine(false);
+    ModifyScrollBar(bar, code, 0);
+    if (moving) {
+      ::UpdateWindow(FHandle);
+      ShowMoveLine(true);
+    }
+  };
   if (FGridState != gsRowMoving) {
     if (p.x < info.Horz.FixedBoundary)
-      ModifyScrollBar(SB_HORZ, SB_LINEUP, 0);
+      scroll(SB_HORZ, SB_LINEUP);
     else if (p.x >= info.Horz.GridExtent)
-      ModifyScrollBar(SB_HORZ, SB_LINEDOWN, 0);
+      scroll(SB_HORZ, SB_LINEDOWN);
   }
   if (FGridState != gsColMoving) {
     if (p.y < info.Vert.FixedBoundary)
-      ModifyScrollBar(SB_VERT, SB_LINEUP, 0);
+      scroll(SB_VERT, SB_LINEUP);
     else if (p.y >= info.Vert.GridExtent)
-      ModifyScrollBar(SB_VERT, SB_LINEDOWN, 0);
+      scroll(SB_VERT, SB_LINEDOWN);
   }
   if (FGridState == gsSelecting) {
     // Follow the mouse with the anchor, held inside the scrolled-in cells.

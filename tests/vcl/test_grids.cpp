@@ -596,6 +596,34 @@ TEST(GridMouse, DraggingAFixedHeaderMovesTheColumn) {
   EXPECT_EQ(f.grid->log.back(), "ColumnMoved 1,3 w64");
 }
 
+TEST(GridMouse, DraggingAHeaderShowsWhereTheColumnWillLand) {
+  GridFixture f;
+  f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goColMoving});
+  POINT saved, inside{150, 60};
+  GetCursorPos(&saved);
+  ClientToScreen(f.h, &inside);
+  SetCursorPos(inside.x, inside.y);  // the move timer must not scroll
+  HDC dc = GetDC(f.h);
+  struct Case {
+    const char* name;
+    Integer from, to;
+    int lineX;  // a pixel of the line, in cell (to, 2)
+  } cases[] = {{"forward: the right edge of the target", 1, 3, 258}, {"back: the left edge", 3, 1, 65}};
+  for (auto& c : cases) {
+    const COLORREF plain = GetPixel(dc, c.lineX, 60);
+    TPoint a = f.Centre(c.from, 0), b = f.Centre(c.to, 0);
+    f.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.X, a.Y));
+    f.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.X, b.Y));
+    EXPECT_EQ(GetPixel(dc, c.lineX, 60), ~plain & 0xFFFFFF) << c.name;
+    EXPECT_EQ(GetPixel(dc, c.lineX + 10, 60), plain) << c.name;
+    f.Post(WM_LBUTTONUP, 0, MAKELPARAM(b.X, b.Y));
+    EXPECT_EQ(GetPixel(dc, c.lineX, 60), plain) << c.name;
+    EXPECT_EQ(f.grid->log.back(), "ColumnMoved " + std::to_string(c.from) + "," + std::to_string(c.to) + " w64");
+  }
+  ReleaseDC(f.h, dc);
+  SetCursorPos(saved.x, saved.y);
+}
+
 TEST(GridMouse, SelectingPastTheBottomEdgeScrollsOnTheTimer) {
   GridFixture f;
   POINT saved;
