@@ -22,8 +22,9 @@
 //
 // Scroll bars run on a fixed 0..127 scale whenever not everything fits:
 // position = MulDiv(TopRow - FixedRows, 127, RowCount - VisibleRowCount -
-// FixedRows) and back (columns alike). Visible counts are computed from the
-// client size on demand, never cached from WM_SIZE.
+// FixedRows) and back (columns alike). The layout (visible counts, where
+// cells lie) is kept between calls and checked against the client size read
+// on demand, never taken from WM_SIZE.
 #pragma once
 
 #include <functional>
