@@ -1,0 +1,122 @@
+// Shared helpers of the edit-control tests: a shown form, input posted
+// through the message loop, a pinned clock and counted beeps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/PinnedSettings.h"
+#include "common/TestUtil.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+
+namespace EditTest {
+
+// Runs the application's message loop until the queue is empty.
+inline void Pump() { Application->ProcessMessages(); }
+
+// A shown top-level form, freed at the end of the test.
+struct ShownForm {
+  std::unique_ptr<TForm> form;
+  explicit ShownForm(int w = 400, int h = 300) : form(std::make_unique<TForm>(nullptr)) {
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(10, 10, w, h);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    Pump();
+  }
+  TForm* operator->() { return form.get(); }
+  TForm* get() { return form.get(); }
+};
+
+// A control of class T owned by and placed on parent.
+template <class T>
+T* Make(TWinControl* parent, int left = 10, int top = 10) {
+  T* c = new T(parent);
+  c->SetParent(parent);
+  c->SetLeft(left);
+  c->SetTop(top);
+  return c;
+}
+
+inline LPARAM KeyData(UINT vk, bool up) {
+  UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+  LPARAM l = 1 | (LPARAM(scan & 0xFF) << 16);
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_PRIOR || vk == VK_NEXT ||
+      vk == VK_HOME || vk == VK_END || vk == VK_DELETE || vk == VK_INSERT)
+    l |= LPARAM(1) << 24;  // extended key
+  if (up) l |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+  return l;
+}
+
+// A key pressed and released on the window that has the focus (or on h),
+// as the keyboard delivers it: the loop translates it into characters.
+inline void PostKey(HWND h, UINT vk) {
+  PostMessageW(h, WM_KEYDOWN, vk, KeyData(vk, false));
+  PostMessageW(h, WM_KEYUP, vk, KeyData(vk, true));
+  Pump();
+}
+
+// Characters typed into h.
+inline void PostChars(HWND h, const std::wstring& text) {
+  for (wchar_t ch : text) PostMessageW(h, WM_CHAR, WPARAM(ch), 1);
+  Pump();
+}
+
+inline LPARAM Pt(int x, int y) { return MAKELPARAM(x, y); }
+
+// A left click at a client point of h.
+inline void PostClick(HWND h, int x, int y) {
+  PostMessageW(h, WM_MOUSEMOVE, 0, Pt(x, y));
+  PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Pt(x, y));
+  PostMessageW(h, WM_LBUTTONUP, 0, Pt(x, y));
+  Pump();
+}
+
+// One notch of the wheel over h (positive: away from the user).
+inline void PostWheel(HWND h, int notches) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  PostMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA * notches), MAKELPARAM(r.left + 2, r.top + 2));
+  Pump();
+}
+
+// The clock the controls read through TickCount(), moved by the test.
+class PinnedClock {
+ public:
+  PinnedClock() { TickCountHook = [this] { return now; }; }
+  ~PinnedClock() { TickCountHook = nullptr; }
+  void Advance(DWORD ms) { now += ms; }
+  DWORD now = 1000000;
+};
+
+// Pins the key state the controls read (Shift, Ctrl, Alt) for one scope.
+class KeyStateScope {
+ public:
+  explicit KeyStateScope(std::vector<int> down) {
+    saved_ = GetKeyStateFunc;
+    GetKeyStateFunc = [down](int vk) -> SHORT {
+      for (int d : down)
+        if (d == vk) return SHORT(0x8000);
+      return 0;
+    };
+  }
+  ~KeyStateScope() { GetKeyStateFunc = saved_; }
+
+ private:
+  std::function<SHORT(int)> saved_;
+};
+
+// Reads a pixel of a window's client area as the screen shows it.
+inline COLORREF ClientPixel(HWND h, int x, int y) {
+  HDC dc = GetDC(h);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(h, dc);
+  return c;
+}
+
+}  // namespace EditTest
