@@ -226,6 +226,7 @@ class TRazSpinEdit : public TCustomMaskEdit {
   virtual void DownClick(TObject* Sender);
 
   void Loaded() override;
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Dispatch(TMessage& Message) override;

@@ -374,12 +374,18 @@ Integer TRazSpinEdit::GetMinHeight() {
   return r;
 }
 
+void TRazSpinEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
+  // Never lower than the text needs (WMSize holds this for other resizes).
+  TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, std::max(AHeight, GetMinHeight()));
+}
+
 void TRazSpinEdit::WMSize(TWMSize& Message) {
   TCustomMaskEdit::WMSize(Message);
   if (!FButton) return;
   Integer mh = GetMinHeight();
   if (FHeight < mh) {
-    SetHeight(mh);
+    // The window itself grows, and the WM_SIZE of that lays the buttons out.
+    SetWindowPos(FHandle, nullptr, 0, 0, FWidth, mh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
   Integer bw = FButton->GetWidth();
