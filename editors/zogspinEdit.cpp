@@ -1,6 +1,7 @@
 // The spin edit: value reading and writing, stepping, typing rules, layout.
 #include <algorithm>
 
+#include "editors/EditLayout_p.h"
 #include "editors/zogspin.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtils.h"
@@ -355,20 +356,12 @@ void TRazSpinEdit::SetEditRect() {
   if (!HandleAllocated() || !FButton) return;
   Integer b = FBorderStyle == bsNone ? 3 : 0;
   TRect cr = GetClientRect();
-  RECT r{b, b, cr.Width() - FButton->GetWidth() - b - 2, cr.Height() + 1};
-  ::SendMessageW(FHandle, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&r));
+  EditLayout::SetFormatRect(FHandle, b, b, cr.Width() - FButton->GetWidth() - b - 2, cr.Height() + 1);
 }
 
 Integer TRazSpinEdit::GetMinHeight() {
-  HDC dc = GetDC(nullptr);
-  TEXTMETRICW sys{}, own{};
-  HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-  GetTextMetricsW(dc, &sys);
-  SelectObject(dc, GetFont()->GetHandle());
-  GetTextMetricsW(dc, &own);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  Integer h = own.tmHeight, s = std::min(own.tmHeight, sys.tmHeight);
+  Integer h, s;
+  EditLayout::FontHeights(GetFont(), h, s);
   Integer r = h + s / 4 + 2;
   if (FBorderStyle == bsSingle) r += GetSystemMetrics(SM_CYBORDER) * 4;
   return r;
@@ -382,19 +375,9 @@ void TRazSpinEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 void TRazSpinEdit::WMSize(TWMSize& Message) {
   TCustomMaskEdit::WMSize(Message);
   if (!FButton) return;
-  Integer mh = GetMinHeight();
-  if (FHeight < mh) {
-    // The window itself grows, and the WM_SIZE of that lays the buttons out.
-    SetWindowPos(FHandle, nullptr, 0, 0, FWidth, mh, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return;
-  }
-  Integer bw = FButton->GetWidth();
-  if (FCtl3D) {
-    Integer extra = FBorderStyle == bsNone ? 4 : 0;
-    FButton->SetBounds(FWidth - bw - 5 + extra, 0, bw, FHeight - 5 + extra);
-  } else {
-    FButton->SetBounds(FWidth - bw, 1, bw, FHeight - 3);
-  }
+  if (EditLayout::GrowToMinHeight(this, GetMinHeight())) return;
+  FButton->SetBoundsRect(
+      EditLayout::ButtonBounds(FWidth, FHeight, FButton->GetWidth(), FCtl3D, FBorderStyle != bsNone));
   SetEditRect();
 }
 
