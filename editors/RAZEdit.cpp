@@ -2,8 +2,8 @@
 
 #include <vssym32.h>
 
+#include "editors/EditDraw_p.h"
 #include "editors/EditLayout_p.h"
-#include "render/RedOVIR.h"
 #include "vcl/Menus.h"
 
 // ---- TZuvSpeedButton --------------------------------------------------------------
@@ -35,16 +35,9 @@ void TZuvSpeedButton::Paint() {
     c->GetBrush()->SetStyle(bsSolid);
     c->FillRect(r);
   } else {
-    bool themed = false;
-    if (FIsWinXP && FParent && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive()) {
-      if (HTHEME theme = RedOVIR::OpenThemeData(FParent->GetHandle(), L"button")) {
-        RECT rc = r;
-        RedOVIR::DrawThemeBackground(theme, dc, BP_PUSHBUTTON, down ? PBS_PRESSED : FHot ? PBS_HOT : PBS_NORMAL,
-                                     &rc, nullptr);
-        RedOVIR::CloseThemeData(theme);
-        themed = true;
-      }
-    }
+    bool themed = FIsWinXP && FParent &&
+                  EditDraw::DrawThemedPart(FParent->GetHandle(), dc, L"button", BP_PUSHBUTTON,
+                                           down ? PBS_PRESSED : FHot ? PBS_HOT : PBS_NORMAL, r);
     if (!themed) {
       RECT rc = r;
       if (FZuvFlat) {

@@ -3,7 +3,7 @@
 
 #include <vssym32.h>
 
-#include "render/RedOVIR.h"
+#include "editors/EditDraw_p.h"
 #include "render/ZezOdorText.h"
 #include "vcl/SysUtils.h"
 
@@ -58,23 +58,9 @@ void LoadDefaultGlyph(TBitmap* Glyph, bool Up) {
 
 namespace {
 
-// Paints one themed part of the class "spin"; false when no theme serves it.
-bool DrawThemedSpin(HWND Wnd, HDC DC, const TRect& R, Integer Part, Integer State) {
-  if (!RedOVIR::DLLLoaded || !RedOVIR::IsThemeActive()) return false;
-  HTHEME theme = RedOVIR::OpenThemeData(Wnd, L"spin");
-  if (!theme) return false;
-  RECT rc = R;
-  RedOVIR::DrawThemeBackground(theme, DC, Part, State, &rc, nullptr);
-  RedOVIR::CloseThemeData(theme);
-  return true;
-}
-
 // A filled triangle of three points.
 void Triangle(TCanvas* C, TColor Color, TPoint a, TPoint b, TPoint c) {
-  C->GetPen()->SetColor(Color);
-  C->GetBrush()->SetColor(Color);
-  C->GetBrush()->SetStyle(bsSolid);
-  C->Polygon({a, b, c});
+  EditDraw::FillPolygon(C->GetHandle(), Color, {a, b, c});
 }
 
 }  // namespace
@@ -177,7 +163,8 @@ void TZuvTimerSpeedButton::Paint() {
     if (FIsWinXP && FParent) {
       static const Integer parts[] = {SPNP_DOWNHORZ, SPNP_UPHORZ, SPNP_UP, SPNP_DOWN};
       Integer state = !GetEnabled() ? UPS_DISABLED : down ? UPS_PRESSED : FHasMouse ? UPS_HOT : UPS_NORMAL;
-      if (DrawThemedSpin(FParent->GetHandle(), c->GetHandle(), r, parts[FButtonDirection], state)) return;
+      if (EditDraw::DrawThemedPart(FParent->GetHandle(), c->GetHandle(), L"spin", parts[FButtonDirection], state, r))
+        return;
     }
     if (FButtonDirection == bdLeft || FButtonDirection == bdRight) {
       RECT rc = r;
