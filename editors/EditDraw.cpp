@@ -3,8 +3,32 @@
 #include <vector>
 
 #include "render/RedOVIR.h"
+#include "vcl/Controls.h"
 
 namespace EditDraw {
+
+bool IsVista() { return GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetLocaleInfoEx") != nullptr; }
+
+Integer GetFileVersion(const UnicodeString& FileName) {
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeW(FileName.c_str(), &handle);
+  if (size == 0) return -1;
+  std::vector<BYTE> data(size);
+  if (!GetFileVersionInfoW(FileName.c_str(), 0, size, data.data())) return -1;
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT len = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &len) || !info ||
+      len < sizeof(VS_FIXEDFILEINFO) || info->dwSignature != 0xFEEF04BD)
+    return -1;
+  return Integer(info->dwFileVersionMS);
+}
+
+bool IsComCtl6() {
+  Integer v = GetFileVersion(L"COMCTL32.DLL");
+  return v != -1 && ((v >> 16) & 0xFF) > 5;
+}
+
+bool IsMouseButtonDown() { return AsyncKeyState(VK_LBUTTON) < 0 || AsyncKeyState(VK_RBUTTON) < 0; }
 
 bool ThemesActive() { return RedOVIR::DLLLoaded && RedOVIR::IsThemeActive(); }
 

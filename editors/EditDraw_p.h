@@ -8,6 +8,17 @@
 
 namespace EditDraw {
 
+// Platform facts the drawing depends on.
+// Windows Vista or later: kernel32 exports GetLocaleInfoEx.
+bool IsVista();
+// A file's fixed version, major in the high and minor in the low 16 bits;
+// -1 without a version resource or a valid fixed block.
+Integer GetFileVersion(const UnicodeString& FileName);
+// The common controls are version 6 or later.
+bool IsComCtl6();
+// The left or the right mouse button is down now (asynchronous state).
+bool IsMouseButtonDown();
+
 // A visual style is active and the styles library is bound.
 bool ThemesActive();
 // Draws one part of a visual-style class for Wnd; false (nothing drawn) when
