@@ -61,10 +61,12 @@ inline void PostKey(HWND h, UINT vk) {
   Pump();
 }
 
-// Characters typed into h.
+// Characters typed into h, one after the other as a person types them.
 inline void PostChars(HWND h, const std::wstring& text) {
-  for (wchar_t ch : text) PostMessageW(h, WM_CHAR, WPARAM(ch), 1);
-  Pump();
+  for (wchar_t ch : text) {
+    PostMessageW(h, WM_CHAR, WPARAM(ch), 1);
+    Pump();
+  }
 }
 
 inline LPARAM Pt(int x, int y) { return MAKELPARAM(x, y); }
