@@ -101,9 +101,13 @@ void TCustomDateTimePicker::WndProc(TMessage& Message) {
     return;
   }
   TRazDateTimePicker::WndProc(Message);
-  // Selects the first field (past the check box) on entering.
-  if (Message.Msg == WM_SETFOCUS && FAutoTab && HandleAllocated())
+  // Selects the first field (past the check box) on entering. The picker
+  // lays its fields out when it paints, and entering may have changed its
+  // format: it paints first, so that the click finds the field.
+  if (Message.Msg == WM_SETFOCUS && FAutoTab && HandleAllocated()) {
+    UpdateWindow(FHandle);
     PostMessageW(FHandle, WM_LBUTTONDOWN, 0, MAKELPARAM(GetShowCheckbox() ? 24 : 2, 2));
+  }
 }
 
 void TCustomDateTimePicker::WMGetDlgCode(TWMGetDlgCode& Message) {
@@ -166,7 +170,16 @@ void TVedUzirOvarAzazez::CreateParams(TCreateParams& Params) {
 }
 
 void TVedUzirOvarAzazez::CreateWnd() {
-  TCustomDateTimePicker::CreateWnd();
+  // A new window does not hold the value yet: nothing reads it until the
+  // platform picker has written it.
+  FCreatingWnd = true;
+  try {
+    TCustomDateTimePicker::CreateWnd();
+  } catch (...) {
+    FCreatingWnd = false;
+    throw;
+  }
+  FCreatingWnd = false;
   FOldCheck = GetChecked();
   if (FKindEx == dkDateTime) {
     CreateTimePicker();
@@ -469,9 +482,7 @@ void TVedUzirOvarAzazez::EnableTimePickerByCheck() {
 }
 
 void TVedUzirOvarAzazez::MsgSetDateTime() {
-  if (!GetShowCheckbox() || !FTimePicker) return;
-  EnableTimePickerByCheck();
-  FIgnoreTimePickerCheck = FTimePicker->GetEnabled();
+  if (GetShowCheckbox() && FTimePicker) EnableTimePickerByCheck();
 }
 
 void TVedUzirOvarAzazez::WndProc(TMessage& Message) {
@@ -499,13 +510,15 @@ void TVedUzirOvarAzazez::CNNotify(TWMNotify& Message) {
       Word y0, m0, d0;
       DecodeDate(FDateTime, y0, m0, d0);
       TCustomDateTimePicker::CNNotify(Message);
-      if (FTimePicker && !FIgnoreTimePickerCheck) {
+      // Every change follows the check box: a platform that reports no
+      // change of its own after a value set in code must not lose the
+      // user's first click.
+      if (FTimePicker) {
         if (n->dwFlags == GDT_NONE)
           FTimePicker->SetEnabled(false);
         else
           EnableTimePickerByCheck();
       }
-      FIgnoreTimePickerCheck = false;
       if (n->dwFlags == GDT_VALID && (n->st.wYear != y0 || n->st.wMonth != m0 || n->st.wDay != d0))
         FFocusTimer->SetEnabled(true);
       break;
@@ -520,16 +533,12 @@ void TVedUzirOvarAzazez::CNNotify(TWMNotify& Message) {
       if (OnUserInput) OnUserInput(this, text, dt, allowed);
       n->dwFlags = allowed ? GDT_VALID : GDT_ERROR;
       DateTimeToSystemTime(dt, n->st);
-      FIgnoreTimePickerCheck = false;
       Message.Result = 0;
       break;
     }
     case DTN_DROPDOWN:
     case DTN_CLOSEUP: TCustomDateTimePicker::CNNotify(Message); break;
-    default:
-      FIgnoreTimePickerCheck = false;
-      TCustomDateTimePicker::CNNotify(Message);
-      break;
+    default: TCustomDateTimePicker::CNNotify(Message); break;
   }
   const bool checked = FChecked;
   if (checked != FOldCheck) {
@@ -550,7 +559,7 @@ void TVedUzirOvarAzazez::WMPaint(TWMPaint& Message) {
 
 void TVedUzirOvarAzazez::WMSize(TWMSize& Message) {
   TCustomDateTimePicker::WMSize(Message);
-  UpdateTimePicker();
+  if (!FCreatingWnd) UpdateTimePicker();
 }
 
 void TVedUzirOvarAzazez::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {

@@ -182,7 +182,6 @@ class TVedUzirOvarAzazez : public TCustomDateTimePicker {
   UnicodeString FOriginalFormat;
   bool FInternalChangedFlag = false;
   bool FOldCheck = true;
-  bool FIgnoreTimePickerCheck = false;
   bool FFirstRun = true;
   // The date before the last typed digit.
   Word Fy = 0, Fmonth = 0, Fd = 0;
@@ -192,6 +191,7 @@ class TVedUzirOvarAzazez : public TCustomDateTimePicker {
   bool FNullDateIsToday = false;
   bool FFocusLabel = false;
   bool FLblUpdate = false;
+  bool FCreatingWnd = false;
   TTimer* FFocusTimer = nullptr;
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;
 };

@@ -79,6 +79,16 @@ inline void PostClick(HWND h, int x, int y) {
   Pump();
 }
 
+// A left click at a client point of h, delivered to the window that lies
+// there (h or one of its children), as the mouse delivers it.
+inline void PostClickAt(HWND h, int x, int y) {
+  POINT p{x, y};
+  HWND target = ChildWindowFromPointEx(h, p, CWP_SKIPINVISIBLE);
+  if (!target) target = h;
+  MapWindowPoints(h, target, &p, 1);
+  PostClick(target, p.x, p.y);
+}
+
 // One notch of the wheel over h (positive: away from the user).
 inline void PostWheel(HWND h, int notches) {
   RECT r{};
