@@ -79,6 +79,18 @@ TShiftState KeyboardStateToShiftState() {
   return s;
 }
 
+std::function<void(HWND, HWND)> ShowWindowNoActivateHook;
+
+void ShowWindowNoActivate(HWND Wnd, HWND InsertAfter) {
+  if (ShowWindowNoActivateHook) {
+    ShowWindowNoActivateHook(Wnd, InsertAfter);
+    return;
+  }
+  UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW;
+  if (!InsertAfter) flags |= SWP_NOZORDER;
+  SetWindowPos(Wnd, InsertAfter, 0, 0, 0, 0, flags);
+}
+
 TWinControl* FindControl(HWND Handle) {
   if (!Handle) return nullptr;
   DWORD pid = 0;

@@ -423,6 +423,14 @@ void TWinControl::SetTabStop(bool v) {
   Perform(CM_TABSTOPCHANGED);
 }
 
+void TWinControl::ShowNoActivate(HWND InsertAfter) {
+  HandleNeeded();
+  ShowWindowNoActivate(FHandle, InsertAfter);
+  // The window is shown already, so making the control visible only brings
+  // its state along.
+  SetVisible(true);
+}
+
 bool TWinControl::CanFocus() {
   TCustomForm* form = GetParentForm(this);
   if (!form) return FVisible && FEnabled && (FParentWindow || FHandle);
