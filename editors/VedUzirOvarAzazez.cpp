@@ -16,8 +16,6 @@ Integer GetFileVersion(const UnicodeString& FileName) { return EditDraw::GetFile
 bool IsComCtl6() { return EditDraw::IsComCtl6(); }
 bool IsMouseButtonDown() { return EditDraw::IsMouseButtonDown(); }
 
-std::function<Integer()> ScreenDpiFunc;
-
 Integer FontHeightAtDpi(Integer Dpi, Integer Size) {
   TFont f;
   f.SetHeight(-MulDiv(Size, Dpi, 72));
@@ -31,7 +29,7 @@ Integer FontHeightAtDpi(Integer Dpi, Integer Size) {
 }
 
 float CalculateDPIScale() {
-  Integer dpi = ScreenDpiFunc ? ScreenDpiFunc() : Screen->GetPixelsPerInch();
+  Integer dpi = ScreenPixelsPerInch();
   if (dpi == 96) return 1.0f;
   Integer base = FontHeightAtDpi(96, 9);
   return base > 0 ? float(FontHeightAtDpi(dpi, 9)) / float(base) : 1.0f;
@@ -172,14 +170,10 @@ void TVedUzirOvarAzazez::CreateParams(TCreateParams& Params) {
 void TVedUzirOvarAzazez::CreateWnd() {
   // A new window does not hold the value yet: nothing reads it until the
   // platform picker has written it.
-  FCreatingWnd = true;
-  try {
+  {
+    auto creating = SetForScope(FCreatingWnd, true);
     TCustomDateTimePicker::CreateWnd();
-  } catch (...) {
-    FCreatingWnd = false;
-    throw;
   }
-  FCreatingWnd = false;
   FOldCheck = GetChecked();
   if (FKindEx == dkDateTime) {
     CreateTimePicker();
@@ -187,10 +181,9 @@ void TVedUzirOvarAzazez::CreateWnd() {
   }
   TLabel* l = FLabel.GetLabel();
   if (!GetParentFont() && l && !l->GetCaption().empty() && !IsDesigning()) {
-    FLblUpdate = true;
+    // Scaled, not recorded: the recorded height stays the one to scale from.
     FLabel.ScaleFontHeight(Integer(std::lround(VedUzirOvarAzazez::CalculateDPIScale() *
                                                float(FLabel.GetRecordedFontHeight()))));
-    FLblUpdate = false;
   }
   if (l) FLabel.Update();
 }

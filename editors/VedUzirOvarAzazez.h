@@ -23,8 +23,6 @@ Integer FontHeightAtDpi(Integer Dpi, Integer Size);
 float CalculateDPIScale();
 // Width and height of Text on one line in Font, measured on Control's window.
 void GetTextSize(TWinControl* Control, const UnicodeString& Text, TFont* Font, TSize& Size);
-// The screen resolution the scaling reads; replaceable for tests.
-extern std::function<Integer()> ScreenDpiFunc;
 }  // namespace VedUzirOvarAzazez
 
 enum TZuvDateTimeKind { dkDate, dkTime, dkDateTime };
@@ -190,7 +188,6 @@ class TVedUzirOvarAzazez : public TCustomDateTimePicker {
   UnicodeString FNullDateFormat;
   bool FNullDateIsToday = false;
   bool FFocusLabel = false;
-  bool FLblUpdate = false;
   bool FCreatingWnd = false;
   TTimer* FFocusTimer = nullptr;
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;

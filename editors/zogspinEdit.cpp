@@ -8,8 +8,6 @@
 
 namespace {
 
-void Beep() { MessageBeep(0); }
-
 // 0-based caret position and selected text of an edit.
 struct TCaret {
   Integer Start = 0;

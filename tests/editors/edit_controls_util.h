@@ -106,6 +106,14 @@ class PinnedClock {
   DWORD now = 1000000;
 };
 
+// Counts the refusal beeps instead of sounding them.
+class BeepCounter {
+ public:
+  BeepCounter() { BeepHook = [this] { ++count; }; }
+  ~BeepCounter() { BeepHook = nullptr; }
+  int count = 0;
+};
+
 // Pins the key state the controls read (Shift, Ctrl, Alt) for one scope.
 class KeyStateScope {
  public:

@@ -366,7 +366,7 @@ TEST(DateTimePicker, LabelAndVersion) {
 
 TEST(DateTimePicker, LabelFontFollowsTheScreenResolutionByMeasure) {
   using namespace VedUzirOvarAzazez;
-  ScreenDpiFunc = [] { return 144; };
+  ScreenDpiHook = [] { return 144; };
   const float scale = CalculateDPIScale();
   EXPECT_FLOAT_EQ(scale, float(FontHeightAtDpi(144, 9)) / float(FontHeightAtDpi(96, 9)));
   {
@@ -378,7 +378,7 @@ TEST(DateTimePicker, LabelFontFollowsTheScreenResolutionByMeasure) {
     p->SetParent(f.form.get());  // the window is made now
     EXPECT_EQ(p->GetLabelFont()->GetHeight(), Integer(std::lround(scale * -11)));
   }
-  ScreenDpiFunc = [] { return 96; };
+  ScreenDpiHook = [] { return 96; };
   EXPECT_EQ(CalculateDPIScale(), 1.0f);
-  ScreenDpiFunc = nullptr;
+  ScreenDpiHook = nullptr;
 }

@@ -88,19 +88,23 @@ TEST(SpinEdit, IntegerTypingRules) {
     int selStart, selLen;
     const wchar_t* typed;
     const wchar_t* text;
+    int beeps;
   } cases[] = {
-      {L"12", 2, 0, L"a:.,3", L"123"},  // letters and separators are refused
-      {L"12", 0, 0, L"-", L"-12"},      // a minus sign at the front
-      {L"12", 1, 0, L"-", L"12"},       // not elsewhere
-      {L"-12", 0, 0, L"-", L"-12"},     // not twice
-      {L"-12", 0, 1, L"-", L"-12"},     // replacing the selected one
-      {L"12", 1, 0, L"\b", L"2"},       // Backspace
+      {L"12", 2, 0, L"a:.,3", L"123", 4},  // letters and separators are refused with a beep
+      {L"12", 0, 0, L"-", L"-12", 0},      // a minus sign at the front
+      {L"12", 1, 0, L"-", L"12", 1},       // not elsewhere
+      {L"-12", 0, 0, L"-", L"-12", 1},     // not twice
+      {L"-12", 0, 1, L"-", L"-12", 0},     // replacing the selected one
+      {L"12", 1, 0, L"\b", L"2", 0},       // Backspace
+      {L"12", 2, 0, L"\x1b", L"12", 0},    // Esc and other control characters pass quietly
   };
   for (const Case& c : cases) {
+    BeepCounter beeps;
     f.spin->SetText(c.start);
     SendMessageW(f.h(), EM_SETSEL, c.selStart, c.selStart + c.selLen);
     PostChars(f.h(), c.typed);
     EXPECT_EQ(f.spin->GetText(), c.text) << c.start << " + " << c.typed;
+    EXPECT_EQ(beeps.count, c.beeps) << c.start << " + " << c.typed;
   }
 }
 
@@ -122,7 +126,11 @@ TEST(SpinEdit, FloatStepsAndDecimals) {
   // digits before it are still taken.
   f.spin->SetText(L"1,25");
   f.Caret(4);
-  PostChars(f.h(), L"3");
+  {
+    BeepCounter beeps;
+    PostChars(f.h(), L"3");
+    EXPECT_EQ(beeps.count, 1);
+  }
   EXPECT_EQ(f.spin->GetText(), L"1,25");
   f.Caret(1);
   PostChars(f.h(), L"3");
@@ -143,9 +151,11 @@ TEST(SpinEdit, KeypadDecimalKeyTypesTheDecimalSeparator) {
   f.spin->SetText(L"1");
   f.Caret(1);
   const LPARAM keypad = 1 | (0x53 << 16), mainKey = 1 | (0x34 << 16);
+  BeepCounter beeps;
   PostMessageW(f.h(), WM_CHAR, L'.', mainKey);  // the thousand separator here: refused
   Pump();
   EXPECT_EQ(f.spin->GetText(), L"1");
+  EXPECT_EQ(beeps.count, 1);
   PostMessageW(f.h(), WM_CHAR, L'.', keypad);
   PostChars(f.h(), L"5");
   EXPECT_EQ(f.spin->GetText(), L"1,5");
@@ -241,7 +251,9 @@ TEST(SpinEdit, WithoutTheEditorOnlyTheArrowsChangeTheValue) {
   f.spin->SetEditorEnabled(false);
   f.spin->SetText(L"42");
   f.Caret(2);
+  BeepCounter beeps;
   PostChars(f.h(), L"7\b");
+  EXPECT_EQ(beeps.count, 2);
   PostKey(f.h(), VK_DELETE);
   EXPECT_EQ(f.spin->GetText(), L"42");
   SendMessageW(f.h(), WM_CUT, 0, 0);
@@ -255,9 +267,11 @@ TEST(SpinEdit, ReadOnlyStepsChangeNothing) {
   SpinForm f;
   f.spin->SetReadOnly(true);
   f.spin->SetText(L"5");
+  BeepCounter beeps;
   PostKey(f.h(), VK_UP);
   f.ClickArrow(true);
   EXPECT_EQ(f.spin->GetText(), L"5");
+  EXPECT_EQ(beeps.count, 2);
 }
 
 TEST(SpinEdit, EnterCanMoveOnAsTab) {
