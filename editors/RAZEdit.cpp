@@ -3,7 +3,6 @@
 #include <vssym32.h>
 
 #include "editors/EditDraw_p.h"
-#include "editors/EditLayout_p.h"
 #include "vcl/Menus.h"
 
 // ---- TZuvSpeedButton --------------------------------------------------------------
@@ -147,7 +146,7 @@ void TRazEditButton::BtnMouseDown(TObject* Sender, TMouseButton Button, TShiftSt
 
 // ---- TRazEditBtn ------------------------------------------------------------------------
 
-TRazEditBtn::TRazEditBtn(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+TRazEditBtn::TRazEditBtn(TComponent* AOwner) : TButtonEdit(AOwner) {
   FButton = new TRazEditButton(this);
   FButton->SetBounds(0, 0, FButtonWidth, 18);
   FButton->SetVisible(true);
@@ -175,10 +174,7 @@ void TRazEditBtn::SetRightAlign(bool v) {
 void TRazEditBtn::SetButtonWidth(Integer v) {
   FButtonWidth = v;
   FButton->SetWidth(v);
-  if (HandleAllocated()) {
-    FButton->SetBoundsRect(EditLayout::ButtonBounds(FWidth, FHeight, v, FCtl3D, FBorderStyle != bsNone));
-    SetEditRect();
-  }
+  if (HandleAllocated()) LayoutEdge();
 }
 
 void TRazEditBtn::SetIsWinXP(bool v) {
@@ -187,15 +183,8 @@ void TRazEditBtn::SetIsWinXP(bool v) {
 }
 
 void TRazEditBtn::CreateParams(TCreateParams& Params) {
-  TCustomMaskEdit::CreateParams(Params);
-  // Multi-line, so that the formatting rectangle leaves room for the button.
-  Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+  TButtonEdit::CreateParams(Params);
   if (FRightAlign) Params.Style |= ES_RIGHT;
-}
-
-void TRazEditBtn::CreateWnd() {
-  TCustomMaskEdit::CreateWnd();
-  SetEditRect();
 }
 
 void TRazEditBtn::SetEditRect() {
@@ -203,52 +192,31 @@ void TRazEditBtn::SetEditRect() {
   Integer b = FBorderStyle == bsNone ? 3 : 1;
   TRect cr = GetClientRect();
   Integer right = cr.Width() - (FButton->GetWidth() + FUnitSize + 5) - (FUnitSize > 0 ? 3 : 0);
-  EditLayout::SetFormatRect(FHandle, b, b, right, cr.Height() + 1);
+  SetFormatRect(b, b, right, cr.Height() + 1);
 }
 
 Integer TRazEditBtn::GetMinHeight() {
   Integer h, s;
-  EditLayout::FontHeights(GetFont(), h, s);
+  FontHeights(h, s);
   return h + s / 4;
 }
 
-void TRazEditBtn::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, std::max(AHeight, GetMinHeight()));
-}
-
-void TRazEditBtn::WMSize(TWMSize& Message) {
-  TCustomMaskEdit::WMSize(Message);
-  if (!FButton) return;
-  if (EditLayout::GrowToMinHeight(this, GetMinHeight())) return;
-  FButton->SetBoundsRect(
-      EditLayout::ButtonBounds(FWidth, FHeight, FButton->GetWidth(), FCtl3D, FBorderStyle != bsNone));
-  SetEditRect();
-}
-
 void TRazEditBtn::KeyDown(Word& Key, TShiftState Shift) {
-  TCustomMaskEdit::KeyDown(Key, Shift);
+  TButtonEdit::KeyDown(Key, Shift);
   if (Key == VK_F4 && !Shift.Contains(ssCtrl) && KeyState(VK_LMENU) >= 0 && KeyState(VK_RMENU) >= 0)
     BtnClick(this);
 }
 
 void TRazEditBtn::WMChar(TWMChar& Message) {
   if (FEditorEnabled)
-    TCustomMaskEdit::WMChar(Message);
+    TButtonEdit::WMChar(Message);
   else
     Message.Result = 0;
 }
 
-void TRazEditBtn::Dispatch(TMessage& Message) {
-  if ((Message.Msg == WM_PASTE || Message.Msg == WM_CUT) && (!FEditorEnabled || FReadOnly)) {
-    Message.Result = 0;
-    return;
-  }
-  TCustomMaskEdit::Dispatch(Message);
-}
-
 void TRazEditBtn::CMEnter(TMessage& Message) {
   if (FAutoSelect && !FControlState.Contains(csLButtonDown)) SelectAll();
-  TCustomMaskEdit::CMEnter(Message);
+  TButtonEdit::CMEnter(Message);
 }
 
 // ---- TRazUnitEditBtn --------------------------------------------------------------------

@@ -4,9 +4,10 @@
 // is a speed button that shows an image-list image or a picture.
 #pragma once
 
+#include "editors/ButtonColors.h"
+#include "editors/ButtonEdit.h"
 #include "vcl/Buttons.h"
 #include "vcl/ImgList.h"
-#include "vcl/Mask.h"
 
 class TRazEditButton;
 
@@ -34,7 +35,7 @@ class TZuvSpeedButton : public TSpeedButton {
 
 // A small container holding one speed button that fills it; its OnClick
 // fires when the left mouse button is released on the speed button.
-class TRazEditButton : public TWinControl {
+class TRazEditButton : public TWinControl, public TButtonColors {
  public:
   explicit TRazEditButton(TComponent* AOwner);
   ~TRazEditButton() override;
@@ -50,11 +51,6 @@ class TRazEditButton : public TWinControl {
   void SetButtonCaption(const UnicodeString& v) { FButton->SetCaption(v); }
   TNumGlyphs GetNumGlyphs() const { return FButton->GetNumGlyphs(); }
   void SetNumGlyphs(TNumGlyphs v) { FButton->SetNumGlyphs(v); }
-
-  // Colours of a custom look; clNone (the default) leaves the system look.
-  TColor ButtonColor = clNone, ButtonColorHot = clNone, ButtonColorDown = clNone;
-  TColor ButtonTextColor = clNone, ButtonTextColorHot = clNone, ButtonTextColorDown = clNone;
-  TColor ButtonBorderColor = clNone;
 
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void Loaded() override;
@@ -74,7 +70,7 @@ class TRazEditButton : public TWinControl {
 
 // A single-line edit with a button at its right edge: a click on the button
 // or F4 raises OnClickBtn.
-class TRazEditBtn : public TCustomMaskEdit {
+class TRazEditBtn : public TButtonEdit {
  public:
   explicit TRazEditBtn(TComponent* AOwner);
   ~TRazEditBtn() override;
@@ -82,8 +78,6 @@ class TRazEditBtn : public TCustomMaskEdit {
   TRazEditButton* GetButton() const { return FButton; }
   bool GetRightAlign() const { return FRightAlign; }
   void SetRightAlign(bool v);
-  bool GetEditorEnabled() const { return FEditorEnabled; }
-  void SetEditorEnabled(bool v) { FEditorEnabled = v; }
   Integer GetButtonWidth() const { return FButtonWidth; }
   void SetButtonWidth(Integer v);
   bool GetIsWinXP() const { return FIsWinXP; }
@@ -98,23 +92,19 @@ class TRazEditBtn : public TCustomMaskEdit {
   // Raises OnClickBtn with the Sender given (the button, or the edit for F4).
   virtual void BtnClick(TObject* Sender);
 
-  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void Dispatch(TMessage& Message) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void WMChar(TWMChar& Message) override;
-  void WMSize(TWMSize& Message) override;
   void CMEnter(TMessage& Message) override;
 
  protected:
-  void SetEditRect();
-  Integer GetMinHeight();
+  TControl* EdgeControl() const override { return FButton; }
+  void SetEditRect() override;
+  Integer GetMinHeight() override;
 
   TRazEditButton* FButton = nullptr;
   Integer FUnitSize = 0;  // room kept for a unit text
   bool FRightAlign = false;
-  bool FEditorEnabled = true;
   Integer FButtonWidth = 18;
   bool FIsWinXP = false;
 };

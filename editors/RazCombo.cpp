@@ -13,7 +13,7 @@ namespace {
 constexpr TColor kDisabledFrame = TColor(127 | (157 << 8) | (185 << 16));
 }  // namespace
 
-TRazCustomCombo::TRazCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner), FLabel(this) {
+TRazCustomCombo::TRazCustomCombo(TComponent* AOwner) : TCustomComboBox(AOwner), TLabelledControl(this) {
   FButtonWidth = GetSystemMetrics(SM_CXVSCROLL) + 2;
   FIsThemed = EditDraw::IsComCtl6();
   // A combo made at run time returns to its own colour after the focus,

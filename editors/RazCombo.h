@@ -4,7 +4,8 @@
 // an attached caption label.
 #pragma once
 
-#include "editors/VuzEzodLabel.h"
+#include "editors/ButtonColors.h"
+#include "editors/LabelledControl.h"
 #include "vcl/StdCtrls.h"
 
 namespace RazCombo {
@@ -28,7 +29,9 @@ enum TLabelPosition {
 bool IsMouseButtonDown();
 }  // namespace RazCombo
 
-class TRazCustomCombo : public TCustomComboBox {
+class TRazCustomCombo : public TCustomComboBox,
+                        public TLabelledControl<RazCombo::TLabelPosition>,
+                        public TButtonColors {
  public:
   explicit TRazCustomCombo(TComponent* AOwner);
   ~TRazCustomCombo() override;
@@ -61,8 +64,6 @@ class TRazCustomCombo : public TCustomComboBox {
   void SetAutoFocus(bool v) { FAutoFocus = v; }
   Integer GetDropWidth() const { return FDropWidth; }
   void SetDropWidth(Integer v);
-  bool GetFocusLabel() const { return FFocusLabel; }
-  void SetFocusLabel(bool v) { FFocusLabel = v; }
   bool GetIsWinXP() const { return FIsWinXP; }
   void SetIsWinXP(bool v) { FIsWinXP = v; }
   bool GetIsVista() const { return FIsVista; }
@@ -72,22 +73,6 @@ class TRazCustomCombo : public TCustomComboBox {
   bool GetButtonHover() const { return FButtonHover; }
   TColor GetNormalColor() const { return FNormalColor; }
 
-  // The attached label.
-  UnicodeString GetLabelCaption() const { return FLabel.GetCaption(); }
-  void SetLabelCaption(const UnicodeString& v) { FLabel.SetCaption(v); }
-  RazCombo::TLabelPosition GetLabelPosition() const { return FLabel.GetPosition(); }
-  void SetLabelPosition(RazCombo::TLabelPosition v) { FLabel.SetPosition(v); }
-  Integer GetLabelMargin() const { return FLabel.GetMargin(); }
-  void SetLabelMargin(Integer v) { FLabel.SetMargin(v); }
-  bool GetLabelTransparent() const { return FLabel.GetTransparent(); }
-  void SetLabelTransparent(bool v) { FLabel.SetTransparent(v); }
-  bool GetLabelAlwaysEnabled() const { return FLabel.GetAlwaysEnabled(); }
-  void SetLabelAlwaysEnabled(bool v) { FLabel.SetAlwaysEnabled(v); }
-  TFont* GetLabelFont() const { return FLabel.GetFont(); }
-  void SetLabelFont(TFont* v) { FLabel.SetFont(v); }
-  // Nullptr until a caption is set.
-  TLabel* GetLabel() const { return FLabel.GetLabel(); }
-
   // Colour, enabled state and visibility carry the label along.
   TColor GetColorEx() const { return GetColor(); }
   void SetColorEx(TColor v);
@@ -95,11 +80,6 @@ class TRazCustomCombo : public TCustomComboBox {
   void SetEnabledEx(bool v);
   bool GetVisibleEx() const { return GetVisible(); }
   void SetVisibleEx(bool v) { SetVisible(v); }
-
-  // Drop-button colours, set by the owner (the grid's colour tones).
-  TColor ButtonColor = clNone, ButtonColorHot = clNone, ButtonColorDown = clNone;
-  TColor ButtonTextColor = clNone, ButtonTextColorHot = clNone, ButtonTextColorDown = clNone;
-  TColor ButtonBorderColor = clNone;
 
   // The list has closed.
   TNotifyEvent OnDropUp;
@@ -147,7 +127,6 @@ class TRazCustomCombo : public TCustomComboBox {
   bool FDisabledBorder = true;
   bool FAutoFocus = false;
   Integer FDropWidth = 0;
-  bool FFocusLabel = false;
   bool FIsWinXP = false;
   bool FIsVista = false;
   bool FIsThemed = false;
@@ -157,7 +136,6 @@ class TRazCustomCombo : public TCustomComboBox {
   TColor FNormalColor;
   bool FHasFocus = false;
   bool FButtonHover = false;
-  TAttachedLabel<RazCombo::TLabelPosition> FLabel;
 };
 
 class TRazComboBox : public TRazCustomCombo {

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "editors/ButtonColors.h"
 #include "vcl/ComCtrls.h"
 
 namespace RazDateTimePicker {
@@ -16,7 +17,9 @@ bool IsComCtl6();
 bool IsMouseButtonDown();
 }  // namespace RazDateTimePicker
 
-class TRazDateTimePicker : public TDateTimePicker {
+// Of its button colours ButtonTextColorHot is kept but not drawn; writing the
+// colours does not repaint.
+class TRazDateTimePicker : public TDateTimePicker, public TButtonColors {
  public:
   explicit TRazDateTimePicker(TComponent* AOwner);
 
@@ -30,13 +33,6 @@ class TRazDateTimePicker : public TDateTimePicker {
   bool GetHasFocus() const { return FHasFocus; }
   bool GetButtonHover() const { return FButtonHover; }
   Integer GetButtonWidth() const { return FButtonWidth; }
-
-  // Colours of the self-drawn button; plain fields (no repaint). clNone
-  // leaves the visual style or the classic button.
-  TColor ButtonColor = clNone, ButtonColorHot = clNone, ButtonColorDown = clNone;
-  TColor ButtonTextColor = clNone, ButtonTextColorDown = clNone;
-  TColor ButtonTextColorHot = clNone;  // kept, not drawn
-  TColor ButtonBorderColor = clNone;
 
   // "1.0.0.0", packed major first.
   virtual Integer GetVersionNr() const;

@@ -126,7 +126,8 @@ void TCustomDateTimePicker::PaintAfterButton(HDC DC) {
 
 // ---- TVedUzirOvarAzazez: construction ----------------------------------------------------
 
-TVedUzirOvarAzazez::TVedUzirOvarAzazez(TComponent* AOwner) : TCustomDateTimePicker(AOwner), FLabel(this) {
+TVedUzirOvarAzazez::TVedUzirOvarAzazez(TComponent* AOwner)
+    : TCustomDateTimePicker(AOwner), TLabelledControl(this) {
   SetBorderStyle(bsSingle);
   SetCtl3D(true);
   FFocusTimer = new TTimer(this);

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editors/RazDateTimePicker.h"
-#include "editors/VuzEzodLabel.h"
+#include "editors/LabelledControl.h"
 #include "vcl/ExtCtrls.h"
 
 namespace VedUzirOvarAzazez {
@@ -67,7 +67,7 @@ class TCustomDateTimePicker : public TRazDateTimePicker {
   friend class TVedUzirOvarAzazez;
 };
 
-class TVedUzirOvarAzazez : public TCustomDateTimePicker {
+class TVedUzirOvarAzazez : public TCustomDateTimePicker, public TLabelledControl<VuzEzod::TLabelPosition> {
  public:
   explicit TVedUzirOvarAzazez(TComponent* AOwner);
   ~TVedUzirOvarAzazez() override;
@@ -116,20 +116,6 @@ class TVedUzirOvarAzazez : public TCustomDateTimePicker {
 
   // The attached label.
   TLabel* GetPickerLabel() const { return FLabel.GetLabel(); }
-  UnicodeString GetLabelCaption() const { return FLabel.GetCaption(); }
-  void SetLabelCaption(const UnicodeString& v) { FLabel.SetCaption(v); }
-  VuzEzod::TLabelPosition GetLabelPosition() const { return FLabel.GetPosition(); }
-  void SetLabelPosition(VuzEzod::TLabelPosition v) { FLabel.SetPosition(v); }
-  Integer GetLabelMargin() const { return FLabel.GetMargin(); }
-  void SetLabelMargin(Integer v) { FLabel.SetMargin(v); }
-  bool GetLabelTransparent() const { return FLabel.GetTransparent(); }
-  void SetLabelTransparent(bool v) { FLabel.SetTransparent(v); }
-  bool GetLabelAlwaysEnabled() const { return FLabel.GetAlwaysEnabled(); }
-  void SetLabelAlwaysEnabled(bool v) { FLabel.SetAlwaysEnabled(v); }
-  TFont* GetLabelFont() const { return FLabel.GetFont(); }
-  void SetLabelFont(TFont* v) { FLabel.SetFont(v); }
-  bool GetFocusLabel() const { return FFocusLabel; }
-  void SetFocusLabel(bool v) { FFocusLabel = v; }
 
   TNotifyEvent OnCheckClick;
   TNotifyEvent OnTimeChange;
@@ -187,8 +173,6 @@ class TVedUzirOvarAzazez : public TCustomDateTimePicker {
   TDateTime FNullDateDate = 0;
   UnicodeString FNullDateFormat;
   bool FNullDateIsToday = false;
-  bool FFocusLabel = false;
   bool FCreatingWnd = false;
   TTimer* FFocusTimer = nullptr;
-  TAttachedLabel<VuzEzod::TLabelPosition> FLabel;
 };

@@ -3,9 +3,10 @@
 // a float, a date or a time up and down by keys, its buttons and the wheel.
 #pragma once
 
+#include "editors/ButtonColors.h"
+#include "editors/ButtonEdit.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
-#include "vcl/Mask.h"
 
 enum TTimeBtnStateItem { tbFocusRect, tbAllowTimer };
 using TTimeBtnState = Set<TTimeBtnStateItem, 2>;
@@ -90,7 +91,8 @@ class TZuvTimerSpeedButton : public TSpeedButton {
 
 // Two arrow buttons, up above down (or down left of up), that report clicks
 // and hand the focus to a companion control.
-class TRazSpinButton : public TWinControl {
+// Of its button colours only the three face colours change the drawing.
+class TRazSpinButton : public TWinControl, public TButtonColors {
  public:
   explicit TRazSpinButton(TComponent* AOwner);
   ~TRazSpinButton() override;
@@ -113,12 +115,6 @@ class TRazSpinButton : public TWinControl {
   void SetUpNumGlyphs(TNumGlyphs v) { FUpButton->SetNumGlyphs(v); }
   TNumGlyphs GetDownNumGlyphs() const { return FDownButton->GetNumGlyphs(); }
   void SetDownNumGlyphs(TNumGlyphs v) { FDownButton->SetNumGlyphs(v); }
-
-  // Colours of a custom look; clNone (the default) leaves the system look.
-  // Only the three face colours change the drawing.
-  TColor ButtonColor = clNone, ButtonColorHot = clNone, ButtonColorDown = clNone;
-  TColor ButtonTextColor = clNone, ButtonTextColorHot = clNone, ButtonTextColorDown = clNone;
-  TColor ButtonBorderColor = clNone;
 
   TNotifyEvent OnUpClick;
   TNotifyEvent OnDownClick;
@@ -150,7 +146,7 @@ class TRazSpinButton : public TWinControl {
 // A single-line edit with a pair of arrow buttons at its right edge that
 // steps its value: an integer, a float with a fixed number of decimals, a
 // date or a time (the field under the caret).
-class TRazSpinEdit : public TCustomMaskEdit {
+class TRazSpinEdit : public TButtonEdit {
  public:
   explicit TRazSpinEdit(TComponent* AOwner);
   ~TRazSpinEdit() override;
@@ -189,8 +185,6 @@ class TRazSpinEdit : public TCustomMaskEdit {
   void SetIncrementMinutes(Integer v) { FIncrementMinutes = v; }
   Integer GetIncrementSeconds() const { return FIncrementSeconds; }
   void SetIncrementSeconds(Integer v) { FIncrementSeconds = v; }
-  bool GetEditorEnabled() const { return FEditorEnabled; }
-  void SetEditorEnabled(bool v) { FEditorEnabled = v; }
   TSpinDirection GetDirection() const { return FDirection; }
   void SetDirection(TSpinDirection v);
   TRazSpinType GetSpinType() const { return FSpinType; }
@@ -226,23 +220,20 @@ class TRazSpinEdit : public TCustomMaskEdit {
   virtual void DownClick(TObject* Sender);
 
   void Loaded() override;
-  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   void CreateParams(TCreateParams& Params) override;
-  void CreateWnd() override;
-  void Dispatch(TMessage& Message) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(wchar_t& Key) override;
   void WMChar(TWMChar& Message) override;
   void WMKeyDown(TWMKey& Message) override;
-  void WMSize(TWMSize& Message) override;
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
 
  protected:
-  void SetEditRect();
-  Integer GetMinHeight();
+  TControl* EdgeControl() const override { return FButton; }
+  void SetEditRect() override;
+  Integer GetMinHeight() override;
   // Forces a new layout of the buttons.
   void Relayout();
   void StepDate(bool Up);
@@ -257,7 +248,6 @@ class TRazSpinEdit : public TCustomMaskEdit {
   double FIncrementFloatPage = 1.0;
   Integer FIncrementHours = 1, FIncrementMinutes = 1, FIncrementSeconds = 1;
   TRazSpinButton* FButton = nullptr;
-  bool FEditorEnabled = true;
   TSpinDirection FDirection = spVertical;
   TRazSpinType FSpinType = sptNormal;
   Integer FPrecision = 0;

@@ -1,7 +1,6 @@
 // The spin edit: value reading and writing, stepping, typing rules, layout.
 #include <algorithm>
 
-#include "editors/EditLayout_p.h"
 #include "editors/zogspin.h"
 #include "vcl/DateUtils.h"
 #include "vcl/SysUtils.h"
@@ -21,7 +20,7 @@ TCaret CaretOf(TCustomEdit* e) {
 
 }  // namespace
 
-TRazSpinEdit::TRazSpinEdit(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
+TRazSpinEdit::TRazSpinEdit(TComponent* AOwner) : TButtonEdit(AOwner) {
   FControlStyle.Exclude(csSetCaption);
   FButton = new TRazSpinButton(this);
   FButton->SetBounds(0, 0, 15, 17);
@@ -128,7 +127,7 @@ void TRazSpinEdit::SetPrecision(Integer v) {
 }
 
 void TRazSpinEdit::Loaded() {
-  TCustomMaskEdit::Loaded();
+  TButtonEdit::Loaded();
   if (FSpinType == sptDate) SetText(DateToStr(FDateValue));
   if (FSpinType == sptTime) SetText(FShowSeconds ? TimeToStr(FTimeValue) : FormatDateTime(L"h:nn", FTimeValue));
   SetSpinType(FSpinType);
@@ -216,12 +215,12 @@ void TRazSpinEdit::UpClick(TObject*) { DoInc(false); }
 void TRazSpinEdit::DownClick(TObject*) { DoDec(false); }
 
 bool TRazSpinEdit::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  if (!TCustomMaskEdit::DoMouseWheelUp(Shift, MousePos)) DoInc(false);
+  if (!TButtonEdit::DoMouseWheelUp(Shift, MousePos)) DoInc(false);
   return true;
 }
 
 bool TRazSpinEdit::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  if (!TCustomMaskEdit::DoMouseWheelDown(Shift, MousePos)) DoDec(false);
+  if (!TButtonEdit::DoMouseWheelDown(Shift, MousePos)) DoDec(false);
   return true;
 }
 
@@ -233,7 +232,7 @@ void TRazSpinEdit::WMKeyDown(TWMKey& Message) {
     case VK_NEXT: DoDec(true); break;
     case VK_UP: DoInc(false); break;
     case VK_DOWN: DoDec(false); break;
-    default: TCustomMaskEdit::WMKeyDown(Message); return;
+    default: TButtonEdit::WMKeyDown(Message); return;
   }
   Message.Result = 0;
 }
@@ -244,7 +243,7 @@ void TRazSpinEdit::KeyDown(Word& Key, TShiftState Shift) {
     if (HandleAllocated()) PostMessageW(FHandle, WM_KEYDOWN, VK_TAB, 0);
   }
   if (Key == VK_DELETE && !FEditorEnabled) Key = 0;
-  TCustomMaskEdit::KeyDown(Key, Shift);
+  TButtonEdit::KeyDown(Key, Shift);
 }
 
 void TRazSpinEdit::WMChar(TWMChar& Message) {
@@ -252,7 +251,7 @@ void TRazSpinEdit::WMChar(TWMChar& Message) {
   // period key has not.
   if (FExcelStyleDecimalSeparator && Message.CharCode() == L'.' && (Message.KeyData() & (1 << 22)))
     Message.SetCharCode(zogspin::DecimalSeparator());
-  TCustomMaskEdit::WMChar(Message);
+  TButtonEdit::WMChar(Message);
 }
 
 void TRazSpinEdit::KeyPress(wchar_t& Key) {
@@ -260,7 +259,7 @@ void TRazSpinEdit::KeyPress(wchar_t& Key) {
     Key = 0;
     Beep();
   }
-  if (Key != 0) TCustomMaskEdit::KeyPress(Key);
+  if (Key != 0) TButtonEdit::KeyPress(Key);
 }
 
 bool TRazSpinEdit::IsValidChar(wchar_t& Key) {
@@ -294,23 +293,15 @@ bool TRazSpinEdit::IsValidChar(wchar_t& Key) {
   return valid;
 }
 
-void TRazSpinEdit::Dispatch(TMessage& Message) {
-  if ((Message.Msg == WM_PASTE || Message.Msg == WM_CUT) && (!FEditorEnabled || FReadOnly)) {
-    Message.Result = 0;
-    return;
-  }
-  TCustomMaskEdit::Dispatch(Message);
-}
-
 // ---- Focus ----------------------------------------------------------------------
 
 void TRazSpinEdit::CMEnter(TMessage& Message) {
   if (FAutoSelect && !(FControlState.Contains(csLButtonDown) && FEditorEnabled)) SelectAll();
-  TCustomMaskEdit::CMEnter(Message);
+  TButtonEdit::CMEnter(Message);
 }
 
 void TRazSpinEdit::CMExit(TMessage& Message) {
-  TCustomMaskEdit::CMExit(Message);
+  TButtonEdit::CMExit(Message);
   switch (FSpinType) {
     case sptNormal: {
       Integer v = GetValue();
@@ -338,45 +329,24 @@ void TRazSpinEdit::CMExit(TMessage& Message) {
 // ---- Layout ---------------------------------------------------------------------
 
 void TRazSpinEdit::CreateParams(TCreateParams& Params) {
-  TCustomMaskEdit::CreateParams(Params);
-  // Multi-line, so that the formatting rectangle leaves room for the buttons.
-  Params.Style |= ES_MULTILINE | WS_CLIPCHILDREN;
+  TButtonEdit::CreateParams(Params);
   if (FEditAlign == zogspin::eaRight) Params.Style |= ES_RIGHT;
   if (FEditAlign == zogspin::eaCenter) Params.Style |= ES_CENTER;
-}
-
-void TRazSpinEdit::CreateWnd() {
-  TCustomMaskEdit::CreateWnd();
-  SetEditRect();
 }
 
 void TRazSpinEdit::SetEditRect() {
   if (!HandleAllocated() || !FButton) return;
   Integer b = FBorderStyle == bsNone ? 3 : 0;
   TRect cr = GetClientRect();
-  EditLayout::SetFormatRect(FHandle, b, b, cr.Width() - FButton->GetWidth() - b - 2, cr.Height() + 1);
+  SetFormatRect(b, b, cr.Width() - FButton->GetWidth() - b - 2, cr.Height() + 1);
 }
 
 Integer TRazSpinEdit::GetMinHeight() {
   Integer h, s;
-  EditLayout::FontHeights(GetFont(), h, s);
+  FontHeights(h, s);
   Integer r = h + s / 4 + 2;
   if (FBorderStyle == bsSingle) r += GetSystemMetrics(SM_CYBORDER) * 4;
   return r;
-}
-
-void TRazSpinEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  // Never lower than the text needs (WMSize holds this for other resizes).
-  TCustomMaskEdit::SetBounds(ALeft, ATop, AWidth, std::max(AHeight, GetMinHeight()));
-}
-
-void TRazSpinEdit::WMSize(TWMSize& Message) {
-  TCustomMaskEdit::WMSize(Message);
-  if (!FButton) return;
-  if (EditLayout::GrowToMinHeight(this, GetMinHeight())) return;
-  FButton->SetBoundsRect(
-      EditLayout::ButtonBounds(FWidth, FHeight, FButton->GetWidth(), FCtl3D, FBorderStyle != bsNone));
-  SetEditRect();
 }
 
 void TRazSpinEdit::Relayout() {

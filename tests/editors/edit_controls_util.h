@@ -12,6 +12,7 @@
 #include "common/TestUtil.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
+#include "vcl/Graphics.h"
 #include "vcl/SysUtils.h"
 
 namespace EditTest {
@@ -131,12 +132,49 @@ class KeyStateScope {
   std::function<SHORT(int)> saved_;
 };
 
-// Reads a pixel of a window's client area as the screen shows it.
+// A pixel of a window's client area, or of the whole window with its frame,
+// as the screen shows it.
 inline COLORREF ClientPixel(HWND h, int x, int y) {
   HDC dc = GetDC(h);
   COLORREF c = GetPixel(dc, x, y);
   ReleaseDC(h, dc);
   return c;
 }
+inline COLORREF WindowPixel(HWND h, int x, int y) {
+  HDC dc = GetWindowDC(h);
+  COLORREF c = GetPixel(dc, x, y);
+  ReleaseDC(h, dc);
+  return c;
+}
+inline COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)); }
+
+// Paints a control, frame included, before returning.
+inline void RepaintNow(TWinControl* c) {
+  RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+}
+
+// A control painted into a white bitmap of its size.
+inline std::unique_ptr<TBitmap> Snapshot(TWinControl* c) {
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf24bit);
+  bmp->SetSize(c->GetWidth(), c->GetHeight());
+  bmp->GetCanvas()->GetBrush()->SetColor(clWhite);
+  bmp->GetCanvas()->FillRect(TRect(0, 0, c->GetWidth(), c->GetHeight()));
+  c->PaintTo(bmp->GetCanvas()->GetHandle(), 0, 0);
+  return bmp;
+}
+
+// Pins the asynchronous state of the left mouse button.
+class MouseButtonScope {
+ public:
+  explicit MouseButtonScope(bool down) {
+    saved_ = GetAsyncKeyStateFunc;
+    GetAsyncKeyStateFunc = [down](int vk) -> SHORT { return down && vk == VK_LBUTTON ? SHORT(0x8000) : 0; };
+  }
+  ~MouseButtonScope() { GetAsyncKeyStateFunc = saved_; }
+
+ private:
+  std::function<SHORT(int)> saved_;
+};
 
 }  // namespace EditTest

@@ -18,29 +18,6 @@ class TTestCombo : public TRazComboBox {
   void SetThemed(bool v) { FIsThemed = v; }
 };
 
-// A pixel of a window, frame included, as the screen shows it.
-COLORREF WindowPixel(HWND h, int x, int y) {
-  HDC dc = GetWindowDC(h);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(h, dc);
-  return c;
-}
-
-COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)); }
-
-// Pins the asynchronous mouse-button state.
-class MouseButtonScope {
- public:
-  explicit MouseButtonScope(bool down) {
-    saved_ = GetAsyncKeyStateFunc;
-    GetAsyncKeyStateFunc = [down](int vk) -> SHORT { return down && vk == VK_LBUTTON ? SHORT(0x8000) : 0; };
-  }
-  ~MouseButtonScope() { GetAsyncKeyStateFunc = saved_; }
-
- private:
-  std::function<SHORT(int)> saved_;
-};
-
 }  // namespace
 
 TEST(RazCombo, ButtonWidthTakesOnly14To32) {
@@ -139,9 +116,7 @@ TEST(RazCombo, ColouredDropButtonFollowsHoverAndPress) {
   const int cw = c->GetClientWidth(), bw = c->GetButtonWidth();
   const int faceX = cw - 4, faceY = 4;
   const int arrowX = cw - bw + 3 + 7, arrowY = 1 + 7;  // the arrow's top row
-  auto paint = [&] {
-    RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  };
+  auto paint = [&] { RepaintNow(c); };
   paint();
   EXPECT_EQ(ClientPixel(c->Handle(), faceX, faceY), Rgb(clSilver));
   EXPECT_EQ(ClientPixel(c->Handle(), arrowX, arrowY), Rgb(clBlack));

@@ -43,14 +43,6 @@ void ClickButton(TRazEditBtn* e) {
   PostClick(b->Handle(), b->GetWidth() / 2, b->GetHeight() / 2);
 }
 
-std::unique_ptr<TBitmap> Snapshot(TWinControl* c) {
-  auto bmp = std::make_unique<TBitmap>();
-  bmp->SetPixelFormat(pf24bit);
-  bmp->SetSize(c->GetWidth(), c->GetHeight());
-  c->PaintTo(bmp->GetCanvas()->GetHandle(), 0, 0);
-  return bmp;
-}
-
 }  // namespace
 
 TEST(EditBtn, TheButtonAndF4RaiseOnClickBtn) {

@@ -14,31 +14,6 @@ class TTestPicker : public TRazDateTimePicker {
   void SetThemed(bool v) { FIsThemed = v; }
 };
 
-COLORREF WindowPixel(HWND h, int x, int y) {
-  HDC dc = GetWindowDC(h);
-  COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(h, dc);
-  return c;
-}
-
-COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)); }
-
-void Repaint(TWinControl* c) {
-  RedrawWindow(c->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-}
-
-class MouseButtonScope {
- public:
-  explicit MouseButtonScope(bool down) {
-    saved_ = GetAsyncKeyStateFunc;
-    GetAsyncKeyStateFunc = [down](int vk) -> SHORT { return down && vk == VK_LBUTTON ? SHORT(0x8000) : 0; };
-  }
-  ~MouseButtonScope() { GetAsyncKeyStateFunc = saved_; }
-
- private:
-  std::function<SHORT(int)> saved_;
-};
-
 }  // namespace
 
 TEST(FlatDatePicker, DefaultsAndVersion) {
@@ -70,7 +45,7 @@ TEST(FlatDatePicker, MetroButtonInItsColours) {
   // Inside the button, where its frame leaves the face alone.
   const int left = p->GetClientWidth() - p->GetButtonWidth() + 3;
   const int faceX = left + 4, faceY = 5, arrowX = left + 8, arrowY = 1 + 7;
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clSilver));
   EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clMaroon));
   EXPECT_EQ(WindowPixel(p->Handle(), 0, 10), Rgb(clGreen));  // the flat frame
@@ -78,18 +53,18 @@ TEST(FlatDatePicker, MetroButtonInItsColours) {
   PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(p->GetClientWidth() - 3, 5));
   Pump();
   EXPECT_TRUE(p->GetButtonHover());
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clLime));
   EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clMaroon));
   {
     MouseButtonScope pressed(true);
-    Repaint(p);
+    RepaintNow(p);
     EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clNavy));
     EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clYellow));
     // Held outside the button: the arrow takes the pressed colour all the same.
     PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));
     Pump();
-    Repaint(p);
+    RepaintNow(p);
     EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clSilver));
     EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clYellow));
   }
@@ -101,7 +76,7 @@ TEST(FlatDatePicker, ATimePickerHasNoSelfDrawnButton) {
   p->SetKind(dtkTime);
   p->SetMetroStyle(true);
   p->ButtonColor = clFuchsia;
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_NE(WindowPixel(p->Handle(), p->GetWidth() - 4, 4), Rgb(clFuchsia));
 }
 
@@ -109,14 +84,14 @@ TEST(FlatDatePicker, FlatFrameOnlyWhenAsked) {
   ShownForm f;
   auto* p = Make<TRazDateTimePicker>(f.get());
   p->SetBorderColor(clRed);
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_NE(WindowPixel(p->Handle(), 0, 10), Rgb(clRed));  // 3D and not metro: the platform's look
   p->SetCtl3D(false);
   p->SetBorderStyle(bsSingle);
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_EQ(WindowPixel(p->Handle(), 0, 10), Rgb(clRed));  // the non-client frame
   p->SetBorderStyle(bsNone);
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_EQ(WindowPixel(p->Handle(), 0, 10), Rgb(f->GetColor()));  // blends with the parent
 }
 
@@ -124,12 +99,12 @@ TEST(FlatDatePicker, DisabledMetroWithVersion6ControlsIsFramedBlueGrey) {
   ShownForm f;
   auto* p = Make<TTestPicker>(f.get());
   p->SetMetroStyle(true);
-  Repaint(p);
+  RepaintNow(p);
   const COLORREF before = WindowPixel(p->Handle(), 0, 10);
   EXPECT_NE(before, RGB(127, 157, 185));  // enabled, no border colour: no frame of its own
   p->SetThemed(true);
   p->SetEnabled(false);
-  Repaint(p);
+  RepaintNow(p);
   EXPECT_EQ(WindowPixel(p->Handle(), 0, 10), RGB(127, 157, 185));
 }
 

@@ -35,17 +35,6 @@ TRazSpinButton* MakePair(TWinControl* parent, Counts& n) {
   return p;
 }
 
-// Paints a control into a white bitmap and answers it.
-std::unique_ptr<TBitmap> Snapshot(TWinControl* c) {
-  auto bmp = std::make_unique<TBitmap>();
-  bmp->SetPixelFormat(pf24bit);
-  bmp->SetSize(c->GetWidth(), c->GetHeight());
-  bmp->GetCanvas()->GetBrush()->SetColor(clWhite);
-  bmp->GetCanvas()->FillRect(TRect(0, 0, c->GetWidth(), c->GetHeight()));
-  c->PaintTo(bmp->GetCanvas()->GetHandle(), 0, 0);
-  return bmp;
-}
-
 }  // namespace
 
 TEST(SpinButton, ButtonsShareThePairVerticallyOrHorizontally) {

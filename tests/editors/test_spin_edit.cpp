@@ -31,6 +31,25 @@ struct SpinForm {
   }
 };
 
+// A key pressed with the caret at a place in a given text, and the text
+// it gives.
+struct FieldStep {
+  const wchar_t* start;
+  int caret;
+  UINT key;
+  const wchar_t* text;
+};
+
+void CheckFieldSteps(SpinForm& f, std::initializer_list<FieldStep> steps) {
+  for (const FieldStep& c : steps) {
+    f.spin->SetText(c.start);
+    f.Caret(c.caret);
+    PostKey(f.h(), c.key);
+    EXPECT_EQ(f.spin->GetText(), c.text) << c.start << " caret " << c.caret;
+    EXPECT_EQ(f.spin->GetSelStart(), c.caret);  // the caret stays in its field
+  }
+}
+
 }  // namespace
 
 TEST(SpinEdit, IntegerStepsStayWithinTheRange) {
@@ -164,28 +183,16 @@ TEST(SpinEdit, KeypadDecimalKeyTypesTheDecimalSeparator) {
 TEST(SpinEdit, DateStepsTheFieldUnderTheCaret) {
   SpinForm f;
   f.spin->SetSpinType(sptDate);
-  struct Case {
-    const wchar_t* start;
-    int caret;
-    UINT key;
-    const wchar_t* text;
-  } cases[] = {
-      {L"15.03.2024", 0, VK_UP, L"16.03.2024"},    // day
-      {L"15.03.2024", 2, VK_DOWN, L"14.03.2024"},  // still the day before the separator
-      {L"15.03.2024", 3, VK_UP, L"15.04.2024"},    // just after it: the month
-      {L"31.03.2024", 4, VK_DOWN, L"29.02.2024"},  // to the month's last day
-      {L"15.03.2024", 6, VK_UP, L"15.03.2025"},    // the year
-      {L"29.02.2024", 8, VK_UP, L"28.02.2025"},    // no 29 February next year
-      {L"29.02.2024", 8, VK_DOWN, L"28.02.2023"},
-      {L"31.12.2024", 0, VK_UP, L"01.01.2025"},
-  };
-  for (const Case& c : cases) {
-    f.spin->SetText(c.start);
-    f.Caret(c.caret);
-    PostKey(f.h(), c.key);
-    EXPECT_EQ(f.spin->GetText(), c.text) << c.start << " caret " << c.caret;
-    EXPECT_EQ(f.spin->GetSelStart(), c.caret);  // the caret stays in its field
-  }
+  CheckFieldSteps(f, {
+                         {L"15.03.2024", 0, VK_UP, L"16.03.2024"},    // day
+                         {L"15.03.2024", 2, VK_DOWN, L"14.03.2024"},  // still the day before the separator
+                         {L"15.03.2024", 3, VK_UP, L"15.04.2024"},    // just after it: the month
+                         {L"31.03.2024", 4, VK_DOWN, L"29.02.2024"},  // to the month's last day
+                         {L"15.03.2024", 6, VK_UP, L"15.03.2025"},    // the year
+                         {L"29.02.2024", 8, VK_UP, L"28.02.2025"},    // no 29 February next year
+                         {L"29.02.2024", 8, VK_DOWN, L"28.02.2023"},
+                         {L"31.12.2024", 0, VK_UP, L"01.01.2025"},
+                     });
 }
 
 TEST(SpinEdit, DatesBeforeTheDayInUsFormat) {
@@ -193,13 +200,10 @@ TEST(SpinEdit, DatesBeforeTheDayInUsFormat) {
   SpinForm f;
   FormatSettings = EnglishSettings();
   f.spin->SetSpinType(sptDate);
-  f.spin->SetText(L"1/31/2024");
-  f.Caret(0);
-  PostKey(f.h(), VK_UP);  // month first: February has no 31st
-  EXPECT_EQ(f.spin->GetText(), L"2/29/2024");
-  f.Caret(2);
-  PostKey(f.h(), VK_DOWN);
-  EXPECT_EQ(f.spin->GetText(), L"2/28/2024");
+  CheckFieldSteps(f, {
+                         {L"1/31/2024", 0, VK_UP, L"2/29/2024"},  // month first: February has no 31st
+                         {L"2/29/2024", 2, VK_DOWN, L"2/28/2024"},
+                     });
 }
 
 TEST(SpinEdit, DateRangeHoldsOnStepsAndOnLeaving) {
@@ -221,29 +225,15 @@ TEST(SpinEdit, TimeStepsWrapAroundMidnight) {
   SpinForm f;
   f.spin->SetSpinType(sptTime);
   f.spin->SetIncrementMinutes(15);
-  struct Case {
-    const wchar_t* start;
-    int caret;
-    UINT key;
-    const wchar_t* text;
-  } cases[] = {
-      {L"23:30:00", 0, VK_UP, L"00:30:00"},
-      {L"00:30:00", 1, VK_DOWN, L"23:30:00"},
-      {L"10:50:00", 3, VK_UP, L"11:05:00"},  // minutes by 15
-      {L"10:50:59", 6, VK_UP, L"10:51:00"},  // seconds
-      {L"00:00:00", 7, VK_DOWN, L"23:59:59"},
-  };
-  for (const Case& c : cases) {
-    f.spin->SetText(c.start);
-    f.Caret(c.caret);
-    PostKey(f.h(), c.key);
-    EXPECT_EQ(f.spin->GetText(), c.text) << c.start << " caret " << c.caret;
-  }
+  CheckFieldSteps(f, {
+                         {L"23:30:00", 0, VK_UP, L"00:30:00"},
+                         {L"00:30:00", 1, VK_DOWN, L"23:30:00"},
+                         {L"10:50:00", 3, VK_UP, L"11:05:00"},  // minutes by 15
+                         {L"10:50:59", 6, VK_UP, L"10:51:00"},  // seconds
+                         {L"00:00:00", 7, VK_DOWN, L"23:59:59"},
+                     });
   f.spin->SetShowSeconds(false);
-  f.spin->SetText(L"9:58");
-  f.Caret(3);
-  PostKey(f.h(), VK_UP);
-  EXPECT_EQ(f.spin->GetText(), L"10:13");
+  CheckFieldSteps(f, {{L"9:58", 3, VK_UP, L"10:13"}});
 }
 
 TEST(SpinEdit, WithoutTheEditorOnlyTheArrowsChangeTheValue) {
