@@ -72,9 +72,18 @@ inline void PostChars(HWND h, const std::wstring& text) {
 
 inline LPARAM Pt(int x, int y) { return MAKELPARAM(x, y); }
 
+// The mouse moved to a client point of h: the pointer goes there (so that
+// the system's hover tracking agrees) and the move is posted.
+inline void PostMouseMove(HWND h, int x, int y, WPARAM keys = 0) {
+  POINT p{x, y};
+  ClientToScreen(h, &p);
+  SetCursorPos(p.x, p.y);
+  PostMessageW(h, WM_MOUSEMOVE, keys, Pt(x, y));
+}
+
 // A left click at a client point of h.
 inline void PostClick(HWND h, int x, int y) {
-  PostMessageW(h, WM_MOUSEMOVE, 0, Pt(x, y));
+  PostMouseMove(h, x, y);
   PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, Pt(x, y));
   PostMessageW(h, WM_LBUTTONUP, 0, Pt(x, y));
   Pump();

@@ -120,7 +120,7 @@ TEST(RazCombo, ColouredDropButtonFollowsHoverAndPress) {
   paint();
   EXPECT_EQ(ClientPixel(c->Handle(), faceX, faceY), Rgb(clSilver));
   EXPECT_EQ(ClientPixel(c->Handle(), arrowX, arrowY), Rgb(clBlack));
-  PostMessageW(c->Handle(), WM_MOUSEMOVE, 0, Pt(cw - 3, 5));
+  PostMouseMove(c->Handle(), cw - 3, 5);
   Pump();
   EXPECT_TRUE(c->GetButtonHover());
   paint();
@@ -132,7 +132,7 @@ TEST(RazCombo, ColouredDropButtonFollowsHoverAndPress) {
     EXPECT_EQ(ClientPixel(c->Handle(), faceX, faceY), Rgb(clNavy));
     EXPECT_EQ(ClientPixel(c->Handle(), arrowX, arrowY), Rgb(clYellow));
   }
-  PostMessageW(c->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));
+  PostMouseMove(c->Handle(), 5, 5);
   Pump();
   EXPECT_FALSE(c->GetButtonHover());
 }
@@ -147,7 +147,7 @@ TEST(RazCombo, AutoFocusOnlyInTheActiveWindow) {
   ShownForm g(100, 100);  // another window is active now
   g->SetLeft(500);
   ASSERT_NE(GetActiveWindow(), f->Handle());
-  PostMessageW(c->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));
+  PostMouseMove(c->Handle(), 5, 5);
   Pump();
   EXPECT_FALSE(c->GetHasFocus());
   PostMessageW(c->Handle(), WM_MOUSELEAVE, 0, 0);
@@ -155,7 +155,7 @@ TEST(RazCombo, AutoFocusOnlyInTheActiveWindow) {
   g.form.reset();
   SetActiveWindow(f->Handle());
   Pump();
-  PostMessageW(c->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));
+  PostMouseMove(c->Handle(), 5, 5);
   Pump();
   EXPECT_TRUE(c->GetHasFocus());
 }

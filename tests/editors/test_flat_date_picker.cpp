@@ -50,7 +50,7 @@ TEST(FlatDatePicker, MetroButtonInItsColours) {
   EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clMaroon));
   EXPECT_EQ(WindowPixel(p->Handle(), 0, 10), Rgb(clGreen));  // the flat frame
 
-  PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(p->GetClientWidth() - 3, 5));
+  PostMouseMove(p->Handle(), p->GetClientWidth() - 3, 5);
   Pump();
   EXPECT_TRUE(p->GetButtonHover());
   RepaintNow(p);
@@ -62,7 +62,7 @@ TEST(FlatDatePicker, MetroButtonInItsColours) {
     EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clNavy));
     EXPECT_EQ(WindowPixel(p->Handle(), arrowX, arrowY), Rgb(clYellow));
     // Held outside the button: the arrow takes the pressed colour all the same.
-    PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));
+    PostMouseMove(p->Handle(), 5, 5);
     Pump();
     RepaintNow(p);
     EXPECT_EQ(WindowPixel(p->Handle(), faceX, faceY), Rgb(clSilver));
@@ -111,7 +111,7 @@ TEST(FlatDatePicker, DisabledMetroWithVersion6ControlsIsFramedBlueGrey) {
 TEST(FlatDatePicker, HoveringTheButtonRepaintsOnEnteringAndLeaving) {
   ShownForm f;
   auto* p = Make<TRazDateTimePicker>(f.get());
-  PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(5, 5));  // the mouse comes in away from the button
+  PostMouseMove(p->Handle(), 5, 5);  // the mouse comes in away from the button
   Pump();
   UpdateWindow(p->Handle());
   int paints = 0;
@@ -122,7 +122,7 @@ TEST(FlatDatePicker, HoveringTheButtonRepaintsOnEnteringAndLeaving) {
   };
   const int x0 = p->GetClientWidth() - p->GetButtonWidth() - 5;
   auto moveTo = [&](int x) {
-    PostMessageW(p->Handle(), WM_MOUSEMOVE, 0, Pt(x, 5));
+    PostMouseMove(p->Handle(), x, 5);
     Pump();
   };
   moveTo(x0);
