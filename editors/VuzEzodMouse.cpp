@@ -39,7 +39,9 @@ void TEditDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   const Integer selStart = e->GetSelStart(), selLen = e->GetSelLength();
   if (e->FIsDragSource) {
     if (at >= selStart && at <= selStart + selLen) {
+      // Dropped onto itself: nothing changes, and the source keeps its text.
       e->EraseCaret();
+      FDropDeclined = true;
       return;
     }
     if (!(FDropKeys & MK_CONTROL)) {
