@@ -457,12 +457,15 @@ class TScreen : public TComponent {
   TWinControl* GetActiveControl() const { return FActiveControl; }
   Integer GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
   Integer GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
-  Integer GetPixelsPerInch() const { return FPixelsPerInch; }
+  Integer GetPixelsPerInch() const { return ScreenPixelsPerInch(); }
   TRect GetWorkAreaRect() const;
   Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
   Integer GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
   TRect GetDesktopRect() const;
   TFont* GetHintFont() { return FHintFont.get(); }
+  // Reads the hint and menu fonts from the system again (the system's
+  // fonts changed).
+  void UpdateSystemFonts();
   TFont* GetIconFont() { return FIconFont.get(); }
   TFont* GetMenuFont() { return FMenuFont.get(); }
   Integer GetFormCount() const { return Integer(FForms.size()); }
@@ -483,7 +486,6 @@ class TScreen : public TComponent {
   std::map<Integer, HCURSOR> FCursors;
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
-  Integer FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FIconFont;
   std::unique_ptr<TFont> FMenuFont;
@@ -507,6 +509,8 @@ struct TScreenRef {
   TScreen* operator->() const { return Get(); }
   operator TScreen*() const { return Get(); }
   static TScreen* Get();
+  // The screen object if it exists already (never creates it).
+  static TScreen* Existing();
 };
 extern TApplicationRef Application;
 extern TScreenRef Screen;

@@ -7,7 +7,9 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "vcl/WinApi.h"
 
@@ -160,7 +162,8 @@ class TObject {
   virtual ~TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  UnicodeString ClassName() const;
+  // Worked out once per class.
+  const UnicodeString& ClassName() const;
   template <class T>
   bool InheritsFrom() const {
     return dynamic_cast<const T*>(this) != nullptr;
@@ -169,7 +172,8 @@ class TObject {
 };
 
 // Name of a C++ type as the class library would print it (demangled, no namespace).
-UnicodeString TypeNameOf(const std::type_info& ti);
+// Worked out once per type; the text lives as long as the program.
+const UnicodeString& TypeNameOf(const std::type_info& ti);
 
 // Exceptions. Message is UTF-16; what() gives it as UTF-8.
 class Exception : public std::exception {
@@ -177,7 +181,7 @@ class Exception : public std::exception {
   explicit Exception(const UnicodeString& msg = UnicodeString()) : Message(msg) {}
   virtual ~Exception() = default;
   const char* what() const noexcept override;
-  UnicodeString ClassName() const { return TypeNameOf(typeid(*this)); }
+  const UnicodeString& ClassName() const { return TypeNameOf(typeid(*this)); }
   UnicodeString Message;
   int HelpContext = 0;
 
@@ -255,3 +259,53 @@ template <class T>
 inline T Min(T a, T b) { return b < a ? b : a; }
 template <class T>
 inline T Max(T a, T b) { return a < b ? b : a; }
+
+// Runs a clean-up when the scope ends, also when it ends by an exception, as
+// a try/finally block would:
+//   FUpdating = true;
+//   auto done = ScopeExit([&] { FUpdating = false; });
+// Dismiss() cancels the clean-up. An exception the clean-up raises while
+// another one is already on its way is dropped (the first one wins); on a
+// normal exit it propagates.
+template <class F>
+class [[nodiscard]] TScopeExit {
+ public:
+  explicit TScopeExit(F f) : f_(std::move(f)), uncaught_(std::uncaught_exceptions()) {}
+  TScopeExit(TScopeExit&& o) noexcept(std::is_nothrow_move_constructible_v<F>)
+      : f_(std::move(o.f_)), uncaught_(o.uncaught_), active_(o.active_) {
+    o.active_ = false;
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+  ~TScopeExit() noexcept(false) {
+    if (!active_) return;
+    if (std::uncaught_exceptions() > uncaught_) {
+      try {
+        f_();
+      } catch (...) {
+      }
+    } else {
+      f_();
+    }
+  }
+  void Dismiss() { active_ = false; }
+
+ private:
+  F f_;
+  int uncaught_;
+  bool active_ = true;
+};
+template <class F>
+[[nodiscard]] TScopeExit<F> ScopeExit(F f) {
+  return TScopeExit<F>(std::move(f));
+}
+
+// Gives Var the value Value for the rest of the scope and its old value back
+// at the end (also on an exception):
+//   auto guard = SetForScope(FInSizeChange, true);
+template <class T, class U>
+[[nodiscard]] auto SetForScope(T& Var, U&& Value) {
+  T old = std::move(Var);
+  Var = std::forward<U>(Value);
+  return ScopeExit([&Var, old = std::move(old)]() mutable { Var = std::move(old); });
+}
