@@ -158,15 +158,7 @@ struct TUnitLifetime {
   ~TUnitLifetime() { OleUninitialize(); }
 } gUnitLifetime;
 
-bool WindowsXPOrLater() {
-  OSVERSIONINFOW vi{};
-  vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&vi)) return false;
-#pragma GCC diagnostic pop
-  return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
-}
+bool WindowsXPOrLater() { return Win32MajorVersion > 5 || (Win32MajorVersion == 5 && Win32MinorVersion >= 1); }
 
 // Common controls 6 or later (the condition of themed drawing).
 bool ComCtl32Themed() {

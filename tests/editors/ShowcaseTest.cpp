@@ -4,8 +4,6 @@
 // the screen into typed-edit.bmp in that folder.
 #include "EditorsTestUtil.h"
 
-#include <cstdlib>
-
 using namespace EditorsTest;
 using namespace VuzEzod;
 
@@ -114,20 +112,5 @@ TEST(TypedEditShowcase, EditsOfSeveralTypesWithTheirLabels) {
                             << AnsiString(WideToUtf8(e->GetLabelCaption()));
     }
 
-  if (const char* dir = std::getenv("PT_SCREENSHOT_DIR")) {
-    DWORD until = GetTickCount() + 1000;
-    while (GetTickCount() < until) {
-      Pump();
-      Sleep(20);
-    }
-    RECT wr{};
-    GetWindowRect(form.Handle(), &wr);
-    TBitmap bmp;
-    bmp.SetPixelFormat(pf24bit);
-    bmp.SetSize(wr.right - wr.left, wr.bottom - wr.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, bmp.GetWidth(), bmp.GetHeight(), screen, wr.left, wr.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    bmp.SaveToFile(Utf8ToWide(dir) + L"\\typed-edit.bmp");
-  }
+  ScreenshotIfAsked(form.Handle(), L"typed-edit.bmp");
 }
