@@ -37,6 +37,8 @@ TApplication* TApplicationRef::Get() {
 
 TApplication* TApplicationRef::Existing() { return gApplication; }
 
+TScreen* TScreenRef::Existing() { return gScreen; }
+
 TScreen* TScreenRef::Get() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;
@@ -680,7 +682,12 @@ void TCustomForm::SetActive(bool v) {
   if (v) {
     if (!FActiveControl && !IsDesigning()) FActiveControl = FindNextControl(nullptr, true, true, false);
     Screen->SetActiveForm(this);
+    TWinControl* focusedBefore = FFocusedControl;
     SetWindowFocus();
+    // A control that kept the focus is told here; a new one was told when
+    // it took the focus.
+    if (FActiveControl && FActiveControl == FFocusedControl && FFocusedControl == focusedBefore)
+      FActiveControl->Perform(CM_UIACTIVATE);
     Activate();
   } else {
     Deactivate();
@@ -743,6 +750,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (GetFocus() != focusHandle) return false;
   }
   FFocusedControl = Control;
+  if (FActive && Control != this) Control->Perform(CM_UIACTIVATE);
   return true;
 }
 
@@ -1479,22 +1487,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   FHintFont = std::make_unique<TFont>();
   FIconFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof(ncm);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
-    auto apply = [](TFont* f, const LOGFONTW& lf) {
-      f->SetName(lf.lfFaceName);
-      if (lf.lfHeight) f->SetHeight(lf.lfHeight);
-    };
-    apply(FHintFont.get(), ncm.lfStatusFont);
-    apply(FMenuFont.get(), ncm.lfMenuFont);
-  }
-  LOGFONTW lf{};
-  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0)) {
-    FIconFont->SetName(lf.lfFaceName);
-    if (lf.lfHeight) FIconFont->SetHeight(lf.lfHeight);
-  }
-  FHintFont->SetColor(clInfoText);
+  UpdateSystemFonts();
   struct Std {
     TCursor id;
     const wchar_t* res;
@@ -1511,6 +1504,25 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   };
   for (const Std& s : std) FCursors[s.id] = LoadCursorW(nullptr, s.res);
   FCursors[crNone] = nullptr;
+}
+
+void TScreen::UpdateSystemFonts() {
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
+    auto apply = [](TFont* f, const LOGFONTW& lf) {
+      f->SetName(lf.lfFaceName);
+      if (lf.lfHeight) f->SetHeight(lf.lfHeight);
+    };
+    apply(FHintFont.get(), ncm.lfStatusFont);
+    apply(FMenuFont.get(), ncm.lfMenuFont);
+  }
+  LOGFONTW lf{};
+  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0)) {
+    FIconFont->SetName(lf.lfFaceName);
+    if (lf.lfHeight) FIconFont->SetHeight(lf.lfHeight);
+  }
+  FHintFont->SetColor(clInfoText);
 }
 
 TScreen::~TScreen() {

@@ -3,6 +3,8 @@
 // clicks, and the hint of a long value.
 #include "EditorsTestUtil.h"
 
+#include "vcl/ShellAPI.h"
+
 using namespace EditorsTest;
 using namespace VuzEzod;
 
@@ -193,8 +195,13 @@ TEST(TypedEditLifeCycle, TypedAddressesGetTheLinkLook) {
 TEST(TypedEditLifeCycle, LinkClicksOpenOnlyWebAndMailTargets) {
   EditForm f;
   std::vector<UnicodeString> opened;
-  auto saved = OpenURLHook;
-  OpenURLHook = [&](const UnicodeString& t) { opened.push_back(t); };
+  auto saved = ShellExecuteHook;
+  ShellExecuteHook = [&](HWND, const UnicodeString& verb, const UnicodeString& t, const UnicodeString&,
+                         const UnicodeString&, Integer) {
+    EXPECT_EQ(verb, L"open");
+    opened.push_back(t);
+    return reinterpret_cast<HINSTANCE>(33);
+  };
   f->SetShowURL(true);
   struct Case {
     const wchar_t* value;
@@ -223,7 +230,7 @@ TEST(TypedEditLifeCycle, LinkClicksOpenOnlyWebAndMailTargets) {
   PostMessageW(f->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   Pump();
   EXPECT_TRUE(opened.empty());
-  OpenURLHook = saved;
+  ShellExecuteHook = saved;
 }
 
 TEST(TypedEditLifeCycle, ClickAfterTheSuffixStopsAtTheValue) {
