@@ -1012,26 +1012,20 @@ TRect THintWindow::CalcHintRect(Integer MaxWidth, const UnicodeString& AHint, vo
 void THintWindow::ActivateHint(TRect Rect, const UnicodeString& AHint) {
   auto activating = SetForScope(FActivating, true);
   SetText(AHint);
-  // Keep the hint on the screen.
-  Integer sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (Rect.Right > sw) {
-    Integer d = Rect.Right - sw;
-    Rect.Left -= d;
-    Rect.Right -= d;
-  }
-  if (Rect.Left < 0) {
-    Rect.Right -= Rect.Left;
-    Rect.Left = 0;
-  }
-  if (Rect.Bottom > sh) {
-    Integer d = Rect.Bottom - sh;
-    Rect.Top -= d;
-    Rect.Bottom -= d;
-  }
-  if (Rect.Top < 0) {
-    Rect.Bottom -= Rect.Top;
-    Rect.Top = 0;
-  }
+  // Keep the hint on the screen: moved back from the far edge, then from
+  // the near one.
+  auto keepInside = [](LONG& lo, LONG& hi, LONG limit) {
+    if (hi > limit) {
+      lo -= hi - limit;
+      hi = limit;
+    }
+    if (lo < 0) {
+      hi -= lo;
+      lo = 0;
+    }
+  };
+  keepInside(Rect.Left, Rect.Right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  keepInside(Rect.Top, Rect.Bottom, GetSystemMetrics(SM_CYVIRTUALSCREEN));
   UpdateBoundsRect(Rect);
   FVisible = true;
   SetWindowPos(GetHandle(), nullptr, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
