@@ -6,7 +6,9 @@
 // it (or, for hit-testing, measures it again at its final position).
 #include "render/RazHTMLE.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "render/RedOVIR.h"
@@ -21,62 +23,86 @@ namespace {
 
 // ---- Small helpers -----------------------------------------------------------
 
+using Text = std::wstring_view;
+
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
+
+wchar_t UpAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c; }
+
+// The upper-cased text equals up (which is upper case already).
+bool IEquals(Text s, const wchar_t* up) {
+  const size_t n = wcslen(up);
+  if (s.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (UpAscii(s[i]) != up[i]) return false;
+  return true;
+}
 
 // "&nbsp;", "&lt;", "&gt;" and the names of the entity table (exactly as
 // written) become their characters. None of the characters is part of a
 // name, so one pass gives what replacing name after name would.
-UnicodeString DecodeRunEntities(const UnicodeString& run) {
-  static const TRazEntity basic[3] = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+UnicodeString DecodeRunEntities(Text run) {
+  struct Entity {
+    Text name;
+    wchar_t ch;
+  };
+  static const std::vector<Entity> entities = [] {
+    std::vector<Entity> v = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+    for (const auto& e : HTMLEntities) v.push_back({e.Name, e.Char});
+    return v;
+  }();
   UnicodeString r;
   r.reserve(run.size());
   size_t i = 0;
   while (i < run.size()) {
-    if (run[i] == L'&') {
-      bool done = false;
-      for (const auto& e : basic) {
-        const size_t n = wcslen(e.Name);
-        if (run.compare(i, n, e.Name) == 0) {
-          r += e.Char;
-          i += n;
-          done = true;
+    if (run[i] == L'&' && i + 1 < run.size()) {
+      const Text rest = run.substr(i);
+      const Entity* hit = nullptr;
+      for (const auto& e : entities)
+        if (e.name[1] == rest[1] && rest.starts_with(e.name)) {
+          hit = &e;
           break;
         }
+      if (hit) {
+        r += hit->ch;
+        i += hit->name.size();
+        continue;
       }
-      if (!done) {
-        for (const auto& e : HTMLEntities) {
-          const size_t n = wcslen(e.Name);
-          if (run.compare(i, n, e.Name) == 0) {
-            r += e.Char;
-            i += n;
-            done = true;
-            break;
-          }
-        }
-      }
-      if (done) continue;
     }
     r += run[i++];
   }
   return r;
 }
 
-// Replaces every occurrence of from (any case of a to z) by to; true when it
-// replaced something.
-bool IReplaceAllFlag(UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
-  const UnicodeString us = UpperCase(s), uf = UpperCase(from);
-  size_t p = us.find(uf);
+// Position of the entity name (which starts with "&") in s at or after from,
+// compared without regard to the case of a to z; npos when absent.
+size_t IFindEntity(const UnicodeString& s, const wchar_t* name, size_t from) {
+  const size_t n = wcslen(name);
+  for (size_t p = s.find(L'&', from); p != UnicodeString::npos && p + n <= s.size(); p = s.find(L'&', p + 1)) {
+    size_t k = 1;
+    while (k < n && UpAscii(s[p + k]) == UpAscii(name[k])) ++k;
+    if (k == n) return p;
+  }
+  return UnicodeString::npos;
+}
+
+// Replaces every occurrence of the entity name (any case of a to z) by to;
+// true when it replaced something.
+bool IReplaceAllFlag(UnicodeString& s, const wchar_t* name, const wchar_t* to) {
+  size_t p = IFindEntity(s, name, 0);
   if (p == UnicodeString::npos) return false;
+  const size_t n = wcslen(name);
   UnicodeString r;
+  r.reserve(s.size());
   size_t i = 0;
   while (p != UnicodeString::npos) {
     r.append(s, i, p - i);
     r += to;
-    i = p + from.size();
-    p = us.find(uf, i);
+    i = p + n;
+    p = IFindEntity(s, name, i);
   }
   r.append(s, i, UnicodeString::npos);
-  s = r;
+  s.swap(r);
   return true;
 }
 
@@ -144,19 +170,20 @@ TColor ColorValue(const UnicodeString& v) {
   return Text2Color(v);
 }
 
-// The visible characters of a run: "&&" shows one ampersand, a single "&"
-// marks the next character and does not show.
-UnicodeString VisibleText(const UnicodeString& run) {
-  if (run.find(L'&') == UnicodeString::npos) return run;
-  UnicodeString r;
+// Appends the visible characters of a run: "&&" shows one ampersand, a
+// single "&" marks the next character and does not show.
+void AppendVisible(UnicodeString& to, Text run) {
+  if (run.find(L'&') == Text::npos) {
+    to.append(run);
+    return;
+  }
   for (size_t i = 0; i < run.size(); ++i) {
     if (run[i] == L'&' && i + 1 < run.size()) {
-      r += run[++i];
+      to += run[++i];
       continue;
     }
-    r += run[i];
+    to += run[i];
   }
-  return r;
 }
 
 // ---- Rotation -----------------------------------------------------------------
@@ -169,58 +196,117 @@ struct FontState {
   TColor color = clBlack;
 };
 
-struct CachedFont {
-  LOGFONTW lf;
-  HFONT font;
-  int height;  // text height of "gh" on this call's device context
-};
-
 // Fonts live across calls (texts of a grid use a handful of fonts again and
-// again); the cache is bounded and only emptied between selections.
+// again); the cache is bounded and only emptied between selections. On a
+// screen-like device a font also gets a memory device context of its own with
+// the font selected, so measuring never has to switch fonts on the caller's
+// context (selecting a font costs more than measuring with it).
 struct SharedFont {
   LOGFONTW lf;
   HFONT font;
+  HDC measure;  // created on first use
 };
-std::vector<SharedFont>& SharedFonts() {
-  static std::vector<SharedFont> fonts;
-  return fonts;
-}
-HFONT SharedFontFor(HDC dc, const LOGFONTW& lf) {
-  auto& fonts = SharedFonts();
-  for (auto& f : fonts)
-    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f.font;
-  if (fonts.size() >= 64) {
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    for (auto& f : fonts) DeleteObject(f.font);
+struct SharedFontList {
+  std::vector<SharedFont> fonts;
+  void Clear() {
+    for (auto& f : fonts) {
+      if (f.measure) {
+        SelectObject(f.measure, GetStockObject(SYSTEM_FONT));
+        DeleteDC(f.measure);
+      }
+      DeleteObject(f.font);
+    }
     fonts.clear();
   }
-  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf)});
-  return fonts.back().font;
+  ~SharedFontList() { Clear(); }
+};
+std::vector<SharedFont>& SharedFonts() {
+  static SharedFontList list;
+  return list.fonts;
 }
+SharedFont& SharedFontFor(HDC dc, const LOGFONTW& lf) {
+  auto& fonts = SharedFonts();
+  for (auto& f : fonts)
+    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f;
+  if (fonts.size() >= 64) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SharedFontList tmp;
+    tmp.fonts.swap(fonts);
+  }
+  fonts.reserve(64);
+  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf), nullptr});
+  return fonts.back();
+}
+HDC MeasureDC(SharedFont& f) {
+  if (!f.measure) {
+    f.measure = CreateCompatibleDC(nullptr);
+    if (f.measure) SelectObject(f.measure, f.font);
+  }
+  return f.measure;
+}
+
+// Text metrics the layout asks for again and again: the height of "gh" and the
+// width of a blank. They depend on the font and the device, so they are kept
+// across calls only for screen-like devices, by font and resolution.
+// Underline and strike-out draw over the glyphs without changing their
+// advance, so they are not part of the key.
+struct FontMetrics {
+  int gh = -1;
+  int blank = -1;
+};
+struct SharedMetrics {
+  LOGFONTW lf;
+  int ppiX, ppiY;
+  FontMetrics m;
+};
+std::vector<SharedMetrics>& MetricsCache() {
+  static std::vector<SharedMetrics> cache;
+  return cache;
+}
+LOGFONTW MetricKey(LOGFONTW lf) {
+  lf.lfUnderline = FALSE;
+  lf.lfStrikeOut = FALSE;
+  return lf;
+}
+
+// One font of a call: its handle and its metrics as far as asked.
+struct CachedFont {
+  LOGFONTW lf;
+  HFONT font;
+  SharedFont* owner;    // nullptr for the caller's own font
+  FontMetrics* shared;  // the cross-call entry, or nullptr
+  FontMetrics m;
+};
 
 // The rendering state of one call.
 class Renderer {
  public:
-  Renderer(HDC dc, const FontState& startFont, TColor brushColor, bool brushClear)
-      : dc_(dc), cur_(startFont), oldFont_(startFont), measFont_(startFont), drawFont_(startFont) {
-    blnkcolor_ = brushClear ? clNone : brushColor;
+  // dcFont is the font selected into dc; startFont is its style when
+  // dcFontMatches.
+  Renderer(HDC dc, const FontState& startFont, HFONT dcFont, bool dcFontMatches)
+      : dc_(dc), selected_(dcFont), cur_(startFont), oldFont_(startFont), measFont_(startFont),
+        drawFont_(startFont), dcFont_(dcFontMatches ? dcFont : nullptr) {
     ppiX_ = GetDeviceCaps(dc, LOGPIXELSX);
     ppiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     if (ppiX_ <= 0) ppiX_ = 96;
     if (ppiY_ <= 0) ppiY_ = 96;
+    // Text on such a context measures as on any memory context of the screen.
+    screenLike_ = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY && GetMapMode(dc) == MM_TEXT &&
+                  GetGraphicsMode(dc) == GM_COMPATIBLE && GetTextCharacterExtra(dc) == 0;
   }
   ~Renderer() = default;
 
   bool Run();
+  HFONT SelectedFont() const { return selected_; }
 
   // Inputs.
-  UnicodeString text;
+  Text text;
   TRect fr;
   HIMAGELIST images = nullptr;
   int XPos = 0, YPos = 0, FocusLink = -1, HoverLink = 0, ShadowOffset = 0;
   bool CheckHotSpot = false, CheckHeight = false, Print = false, Selected = false, Blink = false,
        HoverStyle = false, WordWrap = false, Down = false;
-  UnicodeString DownID;
+  const UnicodeString* DownID = nullptr;
   double ResFactor = 1.0;
   TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
   THTMLPictureCache* ic = nullptr;
@@ -228,6 +314,9 @@ class Renderer {
   HWND WinHandle = nullptr;
   int BidiMode = 0;
   UnicodeString incomingCID;
+  // The brush colour the call started with (clNone for a clear brush), asked
+  // for only when a tag needs it.
+  std::function<TColor()> StartBrush;
 
   // Outputs.
   UnicodeString AnchorVal, StripVal, FocusAnchor, AnchorHint, CID, CV, CT;
@@ -239,21 +328,31 @@ class Renderer {
   enum PassKind { pMeasure, pDraw, pHitTest };
 
   // Fonts.
-  const CachedFont& Realize();
-  int GhHeight() { return Realize().height; }
+  CachedFont& Realize();
+  FontMetrics& Metrics(CachedFont& f);
+  int GhHeight();
+  int BlankWidth();
   void SetBold(bool on) { cur_.lf.lfWeight = on ? FW_BOLD : FW_NORMAL; }
   void SetPointSize(int pt) { cur_.lf.lfHeight = -MulDiv(pt, ppiY_, 72); }
+  TColor BlinkColor() {
+    if (!blnkKnown_) {
+      blnkcolor_ = StartBrush ? StartBrush() : clNone;
+      blnkKnown_ = true;
+    }
+    return blnkcolor_;
+  }
 
   // Drawing helpers.
   void FillBand(const TRect& r, TColor c);
   void Line(int x1, int y1, int x2, int y2, COLORREF c);
-  int RunWidth(const UnicodeString& run, const TRect& r);
-  void DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk);
+  int RunWidth(Text run, const TRect& r);
+  void DrawRun(Text run, TRect rr, COLORREF color, bool opaque, COLORREF bk);
 
-  // The line routine; consumes one line from text_ and returns its source.
-  UnicodeString LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot);
-  void OpeningTag(const UnicodeString& tag, bool drawing);
-  void ClosingTag(const UnicodeString& tag, bool drawing);
+  // The line routine; consumes one line from the front of src and returns
+  // that source text (tags included).
+  Text LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot);
+  void OpeningTag(Text tag, bool drawing);
+  void ClosingTag(Text tag, bool drawing);
   void ImageTag(const UnicodeString& tag, bool drawing);
   void ControlTag(const UnicodeString& tag, bool drawing);
   // The point asked about lies on the inline object at the pen.
@@ -274,9 +373,20 @@ class Renderer {
 
   HDC dc_;
   int ppiX_ = 96, ppiY_ = 96;
-  std::vector<CachedFont> fonts_;
+  bool screenLike_ = false;
+  HDC mdc_ = nullptr;  // where the font realized last measures
+  UnicodeString scratch_;
+  // The fonts of this call (a handful; the list starts over when full).
+  CachedFont fonts_[16];
+  size_t fontCount_ = 0;
+  int lastFont_ = -1;  // index into fonts_ of the font realized last
   HFONT selected_ = nullptr;
   FontState cur_, oldFont_, measFont_, drawFont_;
+  // The font selected into the device context at entry; measuring passes
+  // use it for every font that differs from it only in underline or
+  // strike-out, which saves selecting fonts just to measure.
+  HFONT dcFont_ = nullptr;
+  bool measuring_ = false;
   UINT dtFlags_ = 0;
   TRect layout_;
 
@@ -284,6 +394,7 @@ class Renderer {
   TColor brush_ = clNone;
   bool brushClear_ = true;
   TColor blnkcolor_ = clNone, bgcolor_ = clNone, paracolor_ = clNone;
+  bool blnkKnown_ = false;
   TColor hoverBrushSaved_ = clNone, hoverFontSaved_ = clNone;
   TColor hiFontSaved_ = clNone, hiBrushSaved_ = clNone;
 
@@ -326,31 +437,88 @@ class Renderer {
   int hoverStartX_ = 0, hoverStartLine_ = 0;
 };
 
-const CachedFont& Renderer::Realize() {
-  for (auto& f : fonts_) {
-    if (memcmp(&f.lf, &cur_.lf, sizeof(LOGFONTW)) == 0) {
-      if (selected_ != f.font) {
-        SelectObject(dc_, f.font);
-        selected_ = f.font;
+CachedFont& Renderer::Realize() {
+  LOGFONTW want = cur_.lf;
+  if (measuring_ && dcFont_) {
+    want.lfUnderline = oldFont_.lf.lfUnderline;
+    want.lfStrikeOut = oldFont_.lf.lfStrikeOut;
+  }
+  int found = -1;
+  if (lastFont_ >= 0 && memcmp(&fonts_[size_t(lastFont_)].lf, &want, sizeof(LOGFONTW)) == 0) {
+    found = lastFont_;
+  } else {
+    for (size_t i = 0; i < fontCount_; ++i)
+      if (memcmp(&fonts_[i].lf, &want, sizeof(LOGFONTW)) == 0) {
+        found = int(i);
+        break;
       }
-      return f;
+  }
+  if (found < 0) {
+    if (fontCount_ >= std::size(fonts_) || SharedFonts().size() >= 64) {
+      // The list is full, or the shared cache is about to be emptied: forget
+      // what this call knows.
+      fontCount_ = 0;
+      selected_ = nullptr;
     }
+    CachedFont cf{want, dcFont_, nullptr, nullptr, FontMetrics()};
+    if (!dcFont_ || memcmp(&want, &oldFont_.lf, sizeof(LOGFONTW)) != 0) {
+      cf.owner = &SharedFontFor(dc_, want);
+      cf.font = cf.owner->font;
+    }
+    fonts_[fontCount_] = cf;
+    found = int(fontCount_++);
   }
-  if (fonts_.size() >= 64 || SharedFonts().size() >= 64) {
-    // The shared cache is about to be emptied: forget what this call knows.
-    fonts_.clear();
-    selected_ = nullptr;
+  lastFont_ = found;
+  CachedFont& f = fonts_[size_t(found)];
+  if (measuring_ && f.owner && screenLike_) {
+    mdc_ = MeasureDC(*f.owner);
+    if (mdc_) return f;
   }
-  CachedFont cf;
-  cf.lf = cur_.lf;
-  cf.font = SharedFontFor(dc_, cur_.lf);
-  SelectObject(dc_, cf.font);
-  selected_ = cf.font;
-  SIZE sz{};
-  GetTextExtentPoint32W(dc_, L"gh", 2, &sz);
-  cf.height = sz.cy;
-  fonts_.push_back(cf);
-  return fonts_.back();
+  if (selected_ != f.font) {
+    SelectObject(dc_, f.font);
+    selected_ = f.font;
+  }
+  mdc_ = dc_;
+  return f;
+}
+
+FontMetrics& Renderer::Metrics(CachedFont& f) {
+  if (f.shared) return *f.shared;
+  if (!screenLike_) return f.m;
+  const LOGFONTW key = MetricKey(f.lf);
+  auto& cache = MetricsCache();
+  for (auto& e : cache)
+    if (e.ppiX == ppiX_ && e.ppiY == ppiY_ && memcmp(&e.lf, &key, sizeof(LOGFONTW)) == 0) return *(f.shared = &e.m);
+  if (cache.size() >= 256) {
+    // Emptied as a whole: forget the entries this call points at.
+    cache.clear();
+    for (size_t i = 0; i < fontCount_; ++i) fonts_[i].shared = nullptr;
+  }
+  cache.reserve(256);
+  cache.push_back(SharedMetrics{key, ppiX_, ppiY_, FontMetrics()});
+  return *(f.shared = &cache.back().m);
+}
+
+int Renderer::GhHeight() {
+  CachedFont& f = Realize();
+  FontMetrics& m = Metrics(f);
+  if (m.gh < 0) {
+    SIZE sz{};
+    GetTextExtentPoint32W(mdc_, L"gh", 2, &sz);
+    m.gh = sz.cy;
+  }
+  return m.gh;
+}
+
+int Renderer::BlankWidth() {
+  CachedFont& f = Realize();
+  FontMetrics& m = Metrics(f);
+  if (m.blank < 0) {
+    SIZE sz{};
+    GetTextExtentPoint32W(mdc_, L" ", 1, &sz);
+    m.blank = sz.cx;
+  }
+  return m.blank;
 }
 
 void Renderer::FillBand(const TRect& r, TColor c) {
@@ -370,22 +538,31 @@ void Renderer::Line(int x1, int y1, int x2, int y2, COLORREF c) {
   DeleteObject(p);
 }
 
-int Renderer::RunWidth(const UnicodeString& run, const TRect& r) {
+int Renderer::RunWidth(Text run, const TRect& r) {
   Realize();
-  if (run.find_first_of(L"&\t") == UnicodeString::npos) {
-    // Without prefix characters and tabs a single line is as wide as its extent.
+  const bool prefix = run.find(L'&') != Text::npos;
+  if (run.find(L'\t') == Text::npos &&
+      (!prefix || std::none_of(run.begin(), run.end(), [](wchar_t c) { return c < L' '; }))) {
+    // Without tabs (and control characters beside prefix characters) a single
+    // line is as wide as the extent of its visible characters: prefix
+    // characters take no room.
+    if (prefix) {
+      scratch_.clear();
+      AppendVisible(scratch_, run);
+      run = scratch_;
+    }
     SIZE sz{};
-    GetTextExtentPoint32W(dc_, run.c_str(), int(run.size()), &sz);
+    GetTextExtentPoint32W(mdc_, run.data(), int(run.size()), &sz);
     return sz.cx;
   }
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
-  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc,
+  DrawTextExW(mdc_, const_cast<wchar_t*>(run.data()), int(run.size()), &rc,
               (dtFlags_ & ~UINT(DT_END_ELLIPSIS)) | DT_CALCRECT, &dp);
   return rc.right - rc.left;
 }
 
-void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk) {
+void Renderer::DrawRun(Text run, TRect rr, COLORREF color, bool opaque, COLORREF bk) {
   Realize();
   SetTextColor(dc_, color);
   SetBkMode(dc_, opaque ? OPAQUE : TRANSPARENT);
@@ -394,7 +571,7 @@ void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool 
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
   // Turned text leaves its line rectangle; clipping to it would hide it.
   const UINT flags = cur_.lf.lfEscapement ? (dtFlags_ | DT_NOCLIP) & ~UINT(DT_END_ELLIPSIS) : dtFlags_;
-  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc, flags, &dp);
+  DrawTextExW(dc_, const_cast<wchar_t*>(run.data()), int(run.size()), &rc, flags, &dp);
 }
 
 void Renderer::ListItem(bool drawing) {
@@ -512,7 +689,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         if (w > 0 || h > 0) {
           PictureHooks.Draw(pic, dc_, Bounds(picX, picY, dw, dh), true);
         } else if (info.Animated) {
-          FillBand(Bounds(picX, picY, info.MaxWidth, info.MaxHeight), blnkcolor_);
+          FillBand(Bounds(picX, picY, info.MaxWidth, info.MaxHeight), BlinkColor());
           PictureHooks.Draw(pic, dc_, Bounds(picX + info.FrameX, picY + info.FrameY, info.Width, info.Height),
                             false);
         } else {
@@ -633,7 +810,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     } else if (type == L"BUTTON") {
       objH_ = 24;
       const bool hot = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
-      const bool pressed = Down && DownID == id;
+      const bool pressed = Down && *DownID == id;
       RECT br{L + 2, B - ctrlHeight, L + W - 2, B};
       if (!themedPart(L"button", 1, pressed ? 3 : (hot ? 2 : 1), br))
         DrawFrameControl(dc_, &br, DFC_BUTTON, DFCS_BUTTONPUSH | (hot && pressed ? DFCS_PUSHED : 0));
@@ -677,10 +854,18 @@ bool Renderer::PlaceObject(int gap) {
   return true;
 }
 
-void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = UpperCase(tag);
-  const wchar_t c1 = up.size() > 1 ? up[1] : 0;
-  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
+void Renderer::OpeningTag(Text tagText, bool drawing) {
+  const wchar_t c1 = tagText.size() > 1 ? UpAscii(tagText[1]) : 0;
+  const wchar_t c2 = tagText.size() > 2 ? UpAscii(tagText[2]) : 0;
+  // Tags with attributes read them from the tag text and its upper-case form.
+  UnicodeString tag, up;
+  const bool attributes = c1 == L'A' || c1 == L'C' || c1 == L'F' || c1 == L'P' || c1 == L'R' ||
+                          (c1 == L'B' && c2 == L'O') || (c1 == L'I' && (c2 == L'N' || c2 == L'M')) ||
+                          (c1 == L'S' && c2 == L'P');
+  if (attributes) {
+    tag.assign(tagText);
+    up = UpperCase(tag);
+  }
   switch (c1) {
     case L'A': {
       if (HyperLinks == FocusLink && drawing) {
@@ -716,7 +901,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
         breakPending_ = true;
         StripVal += L"\r";
       } else if (c2 == L'L') {
-        if (!Blink) cur_.color = blnkcolor_ == clNone ? cur_.color : blnkcolor_;
+        if (!Blink && BlinkColor() != clNone) cur_.color = BlinkColor();
       } else if (c2 == L'O') {
         if (!drawing) break;
         const UnicodeString bg = AttrValue(up, up, L"BACKGROUND");
@@ -892,8 +1077,8 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
       } else if (c2 == L'H') {
         shadow_ = true;
       } else if (c2 == L'U') {
-        if (up == L"<SUB>") sub_ = true;
-        else if (up == L"<SUP>") sup_ = true;
+        if (IEquals(tagText, L"<SUB>")) sub_ = true;
+        else if (IEquals(tagText, L"<SUP>")) sup_ = true;
       } else {
         cur_.lf.lfStrikeOut = TRUE;
       }
@@ -917,10 +1102,9 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
   }
 }
 
-void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = UpperCase(tag);
-  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
-  const wchar_t c3 = up.size() > 3 ? up[3] : 0;
+void Renderer::ClosingTag(Text tag, bool drawing) {
+  const wchar_t c2 = tag.size() > 2 ? UpAscii(tag[2]) : 0;
+  const wchar_t c3 = tag.size() > 3 ? UpAscii(tag[3]) : 0;
   switch (c2) {
     case L'A': {
       const bool styled = !HoverStyle || HyperLinks == HoverLink;
@@ -1023,9 +1207,10 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
   }
 }
 
-UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot) {
+Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot) {
   const bool drawing = pass == pDraw;
   const bool measuring = !drawing;
+  measuring_ = measuring;
   second_ = pass != pMeasure;
   r_ = lineRect;
   r_.Bottom -= subDepth_;
@@ -1036,12 +1221,15 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
   imgHot_ = false;
   textHot_ = false;
   int trailingBlank = 0;
-  UnicodeString lineText;
+  // The line text is the source consumed from the front, so it is a prefix of src.
+  const Text start = src;
+  auto lineText = [&]() { return start.substr(0, start.size() - src.size()); };
 
   if (para_ && drawing && !brushClear_)
     FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Top + lineHeight_), brush_);
 
   size_t guard = 0;
+  bool dropped = false;
   while (!src.empty() && !breakPending_ && ++guard < 100000) {
     objectBreak_ = false;
     // 1. The next run.
@@ -1050,19 +1238,20 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
       end = 0;
     } else {
       const size_t lt = src.find(L'<');
-      end = lt == UnicodeString::npos ? src.size() : lt;
+      end = lt == Text::npos ? src.size() : lt;
       if (WordWrap) {
         const size_t bl = src.find(L' ');
-        if (bl != UnicodeString::npos && bl + 1 < end + 1 && bl < end) end = bl + 1;
+        if (bl != Text::npos && bl + 1 < end + 1 && bl < end) end = bl + 1;
       }
     }
-    const UnicodeString raw = src.substr(0, end);
+    const Text raw = src.substr(0, end);
     if (!raw.empty()) {
       // 2. Entities.
-      const UnicodeString run = raw.find(L'&') == UnicodeString::npos ? raw : DecodeRunEntities(raw);
+      UnicodeString decoded;
+      if (raw.find(L'&') != Text::npos) decoded = DecodeRunEntities(raw);
+      const Text run = raw.find(L'&') == Text::npos ? raw : Text(decoded);
       if (invisible_) {
-        lineText += raw;
-        src.erase(0, end);
+        src.remove_prefix(end);
         continue;
       }
       // 3. Line height and plain text.
@@ -1070,7 +1259,7 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
       lineHeight_ = Max(lineHeight_, th);
       if (sub_) subDepth_ = Max(subDepth_, th / 4);
       if (sup_) supHeight_ = Max(supHeight_, th / 4);
-      StripVal += VisibleText(run);
+      AppendVisible(StripVal, run);
 
       int w = 0;
       if (drawing) {
@@ -1128,14 +1317,13 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
       }
       // 6. Fit.
       const bool fits = drawing || lineWidth_ < r_.Width() || w >= r_.Width() ||
-                        (!lineText.empty() && lineText.back() != L' ');
+                        (!lineText().empty() && lineText().back() != L' ');
       if (fits || !WordWrap) {
-        lineText += raw;
-        src.erase(0, end);
-        trailingBlank = (!run.empty() && run.back() == L' ') ? RunWidth(L" ", r_) : 0;
+        src.remove_prefix(end);
+        trailingBlank = (!run.empty() && run.back() == L' ') ? BlankWidth() : 0;
         if (!fits && !WordWrap && measuring) {
           // The run is cut with an ellipsis; nothing after it is laid out.
-          src.clear();
+          dropped = true;
           break;
         }
       } else {
@@ -1148,24 +1336,25 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
     // 7. A tag.
     if (src.empty() || src[0] != L'<') continue;
     if (src.size() <= 2) {
-      src.clear();
+      dropped = true;
       break;
     }
     const size_t gt = src.find(L'>');
-    if (gt == UnicodeString::npos) {
-      src.clear();
+    if (gt == Text::npos) {
+      dropped = true;
       break;
     }
-    const UnicodeString tag = src.substr(0, gt + 1);
+    const Text tag = src.substr(0, gt + 1);
     if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, drawing);
     else OpeningTag(tag, drawing);
     if (objectBreak_) {
       breakPending_ = true;
       break;
     }
-    lineText += tag;
-    src.erase(0, gt + 1);
+    src.remove_prefix(gt + 1);
   }
+  const Text line = lineText();
+  if (dropped) src = Text();
 
   lineWidth_ -= trailingBlank;
   XSize = Max(XSize, lineWidth_);
@@ -1177,7 +1366,7 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
     focusRect_.Left = lineRect.Left;
   }
   hot = imgHot_ || textHot_;
-  return lineText;
+  return line;
 }
 
 bool Renderer::Run() {
@@ -1185,12 +1374,15 @@ bool Renderer::Run() {
   dtFlags_ = DrawTextBidimodeFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, BidiMode);
   if (!WordWrap) dtFlags_ |= DT_END_ELLIPSIS;
   if (ResFactor < 1.0) ResFactor = 1.0;
-  SetBkMode(dc_, TRANSPARENT);
+  if (!CheckHeight && !CheckHotSpot) SetBkMode(dc_, TRANSPARENT);
   layout_ = fr;
   layout_.Left += 1;
 
-  UnicodeString s = text;
-  if (s.find(L'&') != UnicodeString::npos) {
+  // The text is copied only when preparing it changes it.
+  UnicodeString prepared;
+  Text s = text;
+  if (s.find(L'&') != Text::npos) {
+    prepared.assign(text);
     static const struct {
       const wchar_t *from, *to;
     } amp[] = {{L"&amp;", L"&&"},      {L"&quot;", L"\""},     {L"&sect;", L"\x00A7"},
@@ -1201,17 +1393,25 @@ bool Renderer::Run() {
     while (any) {
       any = false;
       for (const auto& a : amp)
-        if (IReplaceAllFlag(s, a.from, a.to)) any = true;
+        if (IReplaceAllFlag(prepared, a.from, a.to)) any = true;
     }
+    s = prepared;
   }
-  s = DBTagStrip(s);
-  s = CRLFStrip(s, RAZ_KEEP_LINEBREAKS);
+  if (s.find(L"<#") != Text::npos) {
+    prepared = DBTagStrip(UnicodeString(s));
+    s = prepared;
+  }
+  if (s.find_first_of(L"\r\n") != Text::npos) {
+    prepared = CRLFStrip(UnicodeString(s), RAZ_KEEP_LINEBREAKS);
+    s = prepared;
+  }
 
   bool result = false;
   TRect lineRect(layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
   size_t lines = 0;
   while (!s.empty() && ++lines < 1000000) {
     // 1. Per-line reset.
+    measuring_ = true;
     supHeight_ = subDepth_ = imgLift_ = 0;
     sup_ = sub_ = hi_ = false;
     cur_ = measFont_;
@@ -1228,8 +1428,8 @@ bool Renderer::Run() {
     // 2. Measuring pass.
     const size_t before = s.size();
     bool hot = false;
-    UnicodeString lineText = LineRoutine(s, lineRect, pMeasure, hot);
-    if (lineText.empty() && s.size() == before && !s.empty()) s.erase(0, 1);  // never stall
+    const Text lineText = LineRoutine(s, lineRect, pMeasure, hot);
+    if (lineText.empty() && s.size() == before && !s.empty()) s.remove_prefix(1);  // never stall
 
     // 3. Restore the anchor state; keep the measuring font.
     anchor_ = anchorAtStart;
@@ -1256,7 +1456,7 @@ bool Renderer::Run() {
       ordered_ = orderedAtStart;
       olNumber_ = olAtStart;
       imgCount_ = imgAtStart;
-      UnicodeString lt = lineText;
+      Text lt = lineText;
       bool hot2 = false;
       LineRoutine(lt, dr, CheckHotSpot ? pHitTest : pDraw, hot2);
       if (hot2) {
@@ -1305,18 +1505,10 @@ bool Renderer::Run() {
   return result;
 }
 
-FontState FontFromDC(HDC dc) {
-  FontState f;
-  HGDIOBJ h = GetCurrentObject(dc, OBJ_FONT);
-  if (!h || !GetObjectW(h, sizeof(LOGFONTW), &f.lf)) GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &f.lf);
-  f.color = TColor(GetTextColor(dc));
-  return f;
-}
-
-bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, const UnicodeString& s,
-          const TRect& fr, HIMAGELIST FImages, int XPos, int YPos, int FocusLink, int HoverLink,
-          int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected, bool Blink,
-          bool HoverStyle, bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
+bool Core(HDC dc, const FontState& font, HGDIOBJ dcFont, bool fontIsDcFont, const std::function<TColor()>& startBrush,
+          const UnicodeString& s, const TRect& fr, HIMAGELIST FImages, int XPos, int YPos, int FocusLink,
+          int HoverLink, int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected,
+          bool Blink, bool HoverStyle, bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
           TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
           UnicodeString& AnchorVal, UnicodeString& StripVal, UnicodeString& FocusAnchor,
           UnicodeString& AnchorHint, int& XSize, int& YSize, int& HyperLinks, int& MouseLink,
@@ -1330,67 +1522,75 @@ bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, con
   AnchorHint.clear();
   CV.clear();
   CT.clear();
-  const UnicodeString incoming = CheckHotSpot ? CID : UnicodeString();
   if (!CheckHotSpot) CID.clear();
   if (!dc) return false;
 
   // The renderer changes only these settings of the device context (it
-  // restores whatever pens and brushes it selects itself).
-  const HGDIOBJ savedFont = GetCurrentObject(dc, OBJ_FONT);
-  const COLORREF savedText = GetTextColor(dc), savedBk = GetBkColor(dc);
-  const int savedMode = GetBkMode(dc);
-  bool result = false;
-  {
-    Renderer r(dc, font, brushColor, brushClear);
-    r.text = s;
-    r.fr = fr;
-    r.images = FImages;
-    r.XPos = XPos;
-    r.YPos = YPos;
-    r.FocusLink = FocusLink;
-    r.HoverLink = HoverLink;
-    r.ShadowOffset = ShadowOffset;
-    r.CheckHotSpot = CheckHotSpot;
-    r.CheckHeight = CheckHeight;
-    r.Print = Print;
-    r.Selected = Selected;
-    r.Blink = Blink;
-    r.HoverStyle = HoverStyle;
-    r.WordWrap = WordWrap;
-    r.Down = Down;
-    r.DownID = DownID;
-    r.ResFactor = ResFactor;
-    r.URLColor = URLColor;
-    r.HoverColor = HoverColor;
-    r.HoverFontColor = HoverFontColor;
-    r.ShadowColor = ShadowColor;
-    r.ic = ic;
-    r.pc = pc;
-    r.WinHandle = WinHandle;
-    r.BidiMode = BidiMode;
-    r.incomingCID = incoming;
+  // restores whatever pens and brushes it selects itself); measuring and
+  // hit-testing change none of the colours.
+  const bool paints = !CheckHeight && !CheckHotSpot;
+  COLORREF savedText = 0, savedBk = 0;
+  int savedMode = 0;
+  if (paints) {
+    savedText = GetTextColor(dc);
+    savedBk = GetBkColor(dc);
+    savedMode = GetBkMode(dc);
+  }
+  Renderer r(dc, font, HFONT(dcFont), fontIsDcFont);
+  r.text = s;
+  r.fr = fr;
+  r.images = FImages;
+  r.XPos = XPos;
+  r.YPos = YPos;
+  r.FocusLink = FocusLink;
+  r.HoverLink = HoverLink;
+  r.ShadowOffset = ShadowOffset;
+  r.CheckHotSpot = CheckHotSpot;
+  r.CheckHeight = CheckHeight;
+  r.Print = Print;
+  r.Selected = Selected;
+  r.Blink = Blink;
+  r.HoverStyle = HoverStyle;
+  r.WordWrap = WordWrap;
+  r.Down = Down;
+  r.DownID = &DownID;
+  r.ResFactor = ResFactor;
+  r.URLColor = URLColor;
+  r.HoverColor = HoverColor;
+  r.HoverFontColor = HoverFontColor;
+  r.ShadowColor = ShadowColor;
+  r.ic = ic;
+  r.pc = pc;
+  r.WinHandle = WinHandle;
+  r.BidiMode = BidiMode;
+  r.StartBrush = startBrush;
+  if (CheckHotSpot) {
+    r.incomingCID = CID;
     r.CID = CID;
-    r.HoverRect = HoverRect;
-    result = r.Run();
-    // A rotation left open by the text ends with the call: the font goes back.
-    SelectObject(dc, savedFont);
+  }
+  r.HoverRect = HoverRect;
+  r.StripVal.reserve(s.size());
+  const bool result = r.Run();
+  // A rotation left open by the text ends with the call: the font goes back.
+  if (r.SelectedFont() != dcFont) SelectObject(dc, dcFont);
+  if (paints) {
     SetTextColor(dc, savedText);
     SetBkColor(dc, savedBk);
     SetBkMode(dc, savedMode);
-    if (r.anchorValSet) AnchorVal = r.AnchorVal;
-    if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = r.AnchorHint;
-    StripVal = r.StripVal;
-    FocusAnchor = r.FocusAnchor;
-    CID = r.CID;
-    CV = r.CV;
-    CT = r.CT;
-    XSize = r.XSize;
-    YSize = r.YSize;
-    HyperLinks = r.HyperLinks;
-    MouseLink = r.MouseLink;
-    HoverRect = r.HoverRect;
-    ControlRect = r.ControlRect;
   }
+  if (r.anchorValSet) AnchorVal = std::move(r.AnchorVal);
+  if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = std::move(r.AnchorHint);
+  StripVal.swap(r.StripVal);
+  FocusAnchor.swap(r.FocusAnchor);
+  CID.swap(r.CID);
+  CV.swap(r.CV);
+  CT.swap(r.CT);
+  XSize = r.XSize;
+  YSize = r.YSize;
+  HyperLinks = r.HyperLinks;
+  MouseLink = r.MouseLink;
+  HoverRect = r.HoverRect;
+  ControlRect = r.ControlRect;
   return result;
 }
 
@@ -1424,21 +1624,26 @@ bool HTMLDrawEx(HDC Canvas, const UnicodeString& s, const TRect& fr, HIMAGELIST 
                 int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect, UnicodeString& CID,
                 UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic, TPictureContainer* pc,
                 HWND WinHandle, int BidiMode) {
-  FontState font = Canvas ? FontFromDC(Canvas) : FontState();
-  TColor brush = clNone;
-  bool clear = true;
+  FontState font;
+  HGDIOBJ dcFont = nullptr;
+  bool fontIsDcFont = false;
   if (Canvas) {
-    LOGBRUSH lb{};
-    if (GetObjectW(GetCurrentObject(Canvas, OBJ_BRUSH), sizeof(lb), &lb) && lb.lbStyle != BS_NULL) {
-      brush = TColor(lb.lbColor);
-      clear = false;
-    }
+    dcFont = GetCurrentObject(Canvas, OBJ_FONT);
+    fontIsDcFont = dcFont && GetObjectW(dcFont, sizeof(LOGFONTW), &font.lf);
+    if (!fontIsDcFont) GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &font.lf);
+    font.color = TColor(GetTextColor(Canvas));
   }
-  return Core(Canvas, font, brush, clear, s, fr, FImages, XPos, YPos, FocusLink, HoverLink, ShadowOffset,
-              CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle, WordWrap, Down, DownID, ResFactor,
-              URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor, AnchorHint,
-              XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID, CV, CT, ic, pc, WinHandle,
-              BidiMode);
+  const auto startBrush = [Canvas]() -> TColor {
+    LOGBRUSH lb{};
+    if (GetObjectW(GetCurrentObject(Canvas, OBJ_BRUSH), sizeof(lb), &lb) && lb.lbStyle != BS_NULL)
+      return TColor(lb.lbColor);
+    return clNone;
+  };
+  return Core(Canvas, font, dcFont, fontIsDcFont, startBrush, s, fr, FImages, XPos, YPos, FocusLink, HoverLink,
+              ShadowOffset, CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle, WordWrap, Down, DownID,
+              ResFactor, URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor,
+              AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID, CV, CT, ic, pc,
+              WinHandle, BidiMode);
 }
 
 bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCustomImageList* FImages, int XPos,
@@ -1453,11 +1658,14 @@ bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCusto
   if (!Canvas) return false;
   HDC dc = Canvas->GetHandle();
   FontState font;
-  GetObjectW(Canvas->GetFont()->GetHandle(), sizeof(LOGFONTW), &font.lf);
+  const HFONT canvasFont = Canvas->GetFont()->GetHandle();
+  GetObjectW(canvasFont, sizeof(LOGFONTW), &font.lf);
   font.color = Canvas->GetFont()->GetColor();
   TBrush* b = Canvas->GetBrush();
-  const bool clear = b->GetStyle() == bsClear || b->GetColor() == clNone;
-  return Core(dc, font, b->GetColor(), clear, s, fr, FImages ? FImages->GetHandle() : nullptr, XPos, YPos,
+  const TColor brush = b->GetStyle() == bsClear ? clNone : b->GetColor();
+  const HGDIOBJ dcFont = dc ? GetCurrentObject(dc, OBJ_FONT) : nullptr;
+  return Core(dc, font, dcFont, dcFont == canvasFont, [brush]() { return brush; }, s, fr,
+              FImages ? FImages->GetHandle() : nullptr, XPos, YPos,
               FocusLink, HoverLink, ShadowOffset, CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle,
               WordWrap, Down, DownID, ResFactor, URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal,
               StripVal, FocusAnchor, AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID,
