@@ -353,14 +353,20 @@ class Renderer {
   Text LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot);
   void OpeningTag(Text tag, bool drawing);
   void ClosingTag(Text tag, bool drawing);
-  void ImageTag(const UnicodeString& tag, bool drawing);
-  void ControlTag(const UnicodeString& tag, bool drawing);
+  // second: the pass lays the line out as it is drawn (drawing or
+  // hit-testing); paint_ tells whether it also paints.
+  void ImageTag(const UnicodeString& tag, bool second);
+  void ControlTag(const UnicodeString& tag, bool second);
+  // Moves the pen on in reading order.
+  void Advance(int d) { penX_ += rtl_ ? -d : d; }
+  // Left edge of an inline object of the current object width at the pen.
+  int ObjectLeft() const { return rtl_ ? penX_ - objW_ : penX_; }
   // The point asked about lies on the inline object at the pen.
   bool PointOnObject() const;
   // Puts the inline object on the line, followed by gap pixels; false when it
   // does not fit and breaks the line instead.
   bool PlaceObject(int gap);
-  void ListItem(bool drawing);
+  void ListItem(bool second);
   void SaveBrush(TColor& into) { into = brushClear_ ? clNone : brush_; }
   void SetBrush(TColor c) {
     if (c == clNone) {
@@ -387,6 +393,8 @@ class Renderer {
   // strike-out, which saves selecting fonts just to measure.
   HFONT dcFont_ = nullptr;
   bool measuring_ = false;
+  bool paint_ = false;  // the pass draws
+  bool rtl_ = false;    // lines read right to left: the pen moves leftward
   UINT dtFlags_ = 0;
   TRect layout_;
 
@@ -421,11 +429,6 @@ class Renderer {
   int penX_ = 0;
   bool breakPending_ = false, objectBreak_ = false, liOnLine_ = false;
   bool imgHot_ = false, textHot_ = false;
-  // The second pass of a line, drawing or hit-testing. Layout state that
-  // changes "while drawing" (list levels, the end of an aligned paragraph)
-  // changes in a hit-testing pass as well, so hit-tests agree with what is
-  // drawn.
-  bool second_ = false;
 
   // Objects.
   int objW_ = 0, objH_ = 0;
@@ -574,58 +577,66 @@ void Renderer::DrawRun(Text run, TRect rr, COLORREF color, bool opaque, COLORREF
   DrawTextExW(dc_, const_cast<wchar_t*>(run.data()), int(run.size()), &rc, flags, &dp);
 }
 
-void Renderer::ListItem(bool drawing) {
+void Renderer::ListItem(bool second) {
   lineWidth_ += listLevel_ * 12;
-  penX_ += (listLevel_ - 1) * 12;
-  if (drawing && !invisible_) {
-    UnicodeString marker;
-    if (ordered_) marker = std::to_wstring(olNumber_) + L". ";
-    else marker = (listLevel_ % 2 == 1) ? UnicodeString(1, wchar_t(0xB7)) : UnicodeString(L"o");
-    // Markers are drawn in the Symbol font (its 0xB7 is a bullet); the name is
-    // put back afterwards.
-    FontState saved = cur_;
-    wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
-    cur_.lf.lfCharSet = SYMBOL_CHARSET;
-    Realize();
-    if (!ordered_ && marker[0] == 0xB7) {
-      // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
-      // keeps a symbol character map, U+2022 where it maps Unicode.
-      wchar_t probe = 0xF0B7;
-      WORD glyph = 0xFFFF;
-      GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
-      if (glyph != 0xFFFF) {
-        marker[0] = wchar_t(0xF0B7);
-      } else {
-        // A Symbol font without the symbol map: a bullet of the text font.
-        marker[0] = wchar_t(0x2022);
-        cur_ = saved;
-        Realize();
-      }
-    }
-    RECT rc{penX_, r_.Top, r_.Right, r_.Bottom};
-    SetTextColor(dc_, Rgb(cur_.color));
-    SetBkMode(dc_, TRANSPARENT);
+  Advance((listLevel_ - 1) * 12);
+  if (second && !invisible_) {
+    // The marker stands at the pen, ahead of the item in reading order.
+    auto markerRect = [&]() {
+      return rtl_ ? RECT{r_.Left, r_.Top, penX_, r_.Bottom} : RECT{penX_, r_.Top, r_.Right, r_.Bottom};
+    };
+    const UINT align = rtl_ ? UINT(DT_RIGHT) : 0;
     if (ordered_) {
-      // Numbers look the same in any font; draw them in the text font.
-      cur_ = saved;
+      // Numbers look the same in any font: they take the text font, and
+      // their width moves the pen.
+      const UnicodeString marker = std::to_wstring(olNumber_) + L". ";
       Realize();
-    }
-    RECT calc = rc;
-    DrawTextW(dc_, marker.c_str(), int(marker.size()), &calc, DT_CALCRECT);
-    DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, 0);
-    cur_ = saved;
-    if (ordered_) {
+      RECT calc = markerRect();
+      DrawTextW(mdc_, marker.c_str(), int(marker.size()), &calc, DT_CALCRECT);
+      if (paint_) {
+        RECT rc = markerRect();
+        SetTextColor(dc_, Rgb(cur_.color));
+        SetBkMode(dc_, TRANSPARENT);
+        DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, align);
+      }
       ++olNumber_;
-      penX_ += (calc.right - calc.left) - 12;
+      Advance((calc.right - calc.left) - 12);
+    } else if (paint_) {
+      UnicodeString marker = (listLevel_ % 2 == 1) ? UnicodeString(1, wchar_t(0xB7)) : UnicodeString(L"o");
+      // Markers are drawn in the Symbol font (its 0xB7 is a bullet); the name
+      // is put back afterwards.
+      FontState saved = cur_;
+      wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
+      cur_.lf.lfCharSet = SYMBOL_CHARSET;
+      Realize();
+      if (marker[0] == 0xB7) {
+        // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
+        // keeps a symbol character map, U+2022 where it maps Unicode.
+        wchar_t probe = 0xF0B7;
+        WORD glyph = 0xFFFF;
+        GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+        if (glyph != 0xFFFF) {
+          marker[0] = wchar_t(0xF0B7);
+        } else {
+          // A Symbol font without the symbol map: a bullet of the text font.
+          marker[0] = wchar_t(0x2022);
+          cur_ = saved;
+          Realize();
+        }
+      }
+      RECT rc = markerRect();
+      SetTextColor(dc_, Rgb(cur_.color));
+      SetBkMode(dc_, TRANSPARENT);
+      DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, align);
+      cur_ = saved;
     }
   }
-  penX_ += 12;
+  Advance(12);
 }
 
-void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
+void Renderer::ImageTag(const UnicodeString& tag, bool second) {
   const UnicodeString up = UpperCase(tag);
   ++imgCount_;
-  const int picX = penX_, picY = r_.Top;
   const int gh = GhHeight();
   UnicodeString src = AttrValue(up, up, L"SRC");
   if (HasAttr(up, L"ALT") && imgCount_ == imgUnderPoint_) src = AttrValue(up, up, L"ALT");
@@ -633,7 +644,8 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
   const int h = IStrToInt(AttrValue(up, up, L"HEIGHT"));
   const UnicodeString fl = QuotedValue(up, L"FLOAT");
   objW_ = objH_ = 0;
-  int drawnW = 0, drawnH = 0;
+  // Sizes first, then the picture is drawn where it stands on the line.
+  std::function<void(int x, int y)> draw;
 
   const size_t idx = src.find(L"IDX:");
   if (idx != UnicodeString::npos) {
@@ -644,33 +656,31 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         ImageList_GetIconSize(images, &cx, &cy)) {
       objW_ = MulDiv(cx, ppiX_, 96);
       objH_ = MulDiv(cy, ppiY_, 96);
-      drawnW = objW_;
-      drawnH = objH_;
-      if (drawing) {
+      draw = [=, this](int x, int y) {
         if (!Print) {
-          ImageList_Draw(images, index, dc_, picX, picY, ILD_TRANSPARENT);
+          ImageList_Draw(images, index, dc_, x, y, ILD_TRANSPARENT);
         } else {
-          PrintImageListImage(dc_, images, index, picX, picY, cx, cy, ResFactor);
+          PrintImageListImage(dc_, images, index, x, y, cx, cy, ResFactor);
         }
-      }
+      };
     }
   } else if (src.find(L"SSYS:") != UnicodeString::npos || src.find(L"LSYS:") != UnicodeString::npos) {
     const bool large = src.find(L"LSYS:") != UnicodeString::npos;
-    const TSize sz = SysImage(dc_, picX, picY, src.size() > 5 ? src.substr(5) : UnicodeString(), large,
-                              drawing, Print, ResFactor);
+    const UnicodeString path = src.size() > 5 ? src.substr(5) : UnicodeString();
+    const TSize sz = SysImage(dc_, 0, 0, path, large, false, Print, ResFactor);
     objW_ = MulDiv(sz.cx, ppiX_, 96);
     objH_ = MulDiv(sz.cy, ppiY_, 96);
-    drawnW = objW_;
-    drawnH = objH_;
+    draw = [=, this](int x, int y) { SysImage(dc_, x, y, path, large, true, Print, ResFactor); };
   } else {
+    auto& hooks = PictureHooks;
     void* pic = nullptr;
     if (src.find(L':') == UnicodeString::npos) {
-      if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, src);
+      if (pc && hooks.FindInContainer) pic = hooks.FindInContainer(pc, src);
     } else if (src.find(L"://") != UnicodeString::npos) {
-      if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, src);
+      if (ic && hooks.FindInCache) pic = hooks.FindInCache(ic, src);
     }
     TRazPictureInfo info;
-    if (pic && PictureHooks.Info && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+    if (pic && hooks.Info && hooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
       int dw, dh;
       if (w > 0 && h > 0) {
         dw = w;
@@ -685,17 +695,6 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         dw = info.Width;
         dh = info.Height;
       }
-      if (drawing && PictureHooks.Draw) {
-        if (w > 0 || h > 0) {
-          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, dw, dh), true);
-        } else if (info.Animated) {
-          FillBand(Bounds(picX, picY, info.MaxWidth, info.MaxHeight), BlinkColor());
-          PictureHooks.Draw(pic, dc_, Bounds(picX + info.FrameX, picY + info.FrameY, info.Width, info.Height),
-                            false);
-        } else {
-          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, info.Width, info.Height), false);
-        }
-      }
       if (w > 0 || h > 0) {
         objW_ = dw;
         objH_ = dh;
@@ -705,18 +704,31 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         objW_ = MulDiv(bw, ppiX_, 96);
         objH_ = MulDiv(bh, ppiY_, 96);
       }
-      drawnW = objW_;
-      drawnH = objH_;
+      if (hooks.Draw)
+        draw = [=, this, &hooks](int x, int y) {
+          if (w > 0 || h > 0) {
+            hooks.Draw(pic, dc_, Bounds(x, y, dw, dh), true);
+          } else if (info.Animated) {
+            FillBand(Bounds(x, y, info.MaxWidth, info.MaxHeight), BlinkColor());
+            hooks.Draw(pic, dc_, Bounds(x + info.FrameX, y + info.FrameY, info.Width, info.Height), false);
+          } else {
+            hooks.Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
+          }
+        };
     }
   }
+  const int drawnW = objW_, drawnH = objH_;
+  if (paint_ && draw) draw(ObjectLeft(), r_.Top);
 
   // Hit-test.
   if (anchor_ && PointOnObject()) {
-    imgHot_ = true;
-    AnchorVal = anchorHref_;
-    anchorValSet = true;
-    AnchorHint = anchorTitle_;
     imgUnderPoint_ = imgCount_;
+    if (second) {
+      imgHot_ = true;
+      AnchorVal = anchorHref_;
+      anchorValSet = true;
+      AnchorHint = anchorTitle_;
+    }
   }
 
   // Placement.
@@ -736,12 +748,12 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
     if (fl == L"LEFT") floatLeft_ = drawnW + 2;
     else floatRight_ = drawnW + 2;
     floatBottom_ = drawnH;
-    if (drawing) lineHeight_ = gh;
+    if (second) lineHeight_ = gh;
     if (fl == L"RIGHT") lineWidth_ = layout_.Right;
   }
 }
 
-void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
+void Renderer::ControlTag(const UnicodeString& tag, bool second) {
   UnicodeString type, id, value, width, height, prop, maxlen;
   const size_t p = UpperCase(tag).find(L"<CONTROL");
   ParseControl(p == UnicodeString::npos ? tag : tag.substr(p + 8), type, id, value, width, height, prop, maxlen);
@@ -758,10 +770,11 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
   lineHeight_ = small ? 16 : 23;
   if (ctrlHeight > 25) lineHeight_ = ctrlHeight - 2;
 
-  const int L = penX_, B = r_.Bottom, H = lineHeight_;
-  const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
   const int checkSize = RoundHalfEven(16 * ResFactor);
-  if (drawing) {
+  // The control stands at the pen, ahead of what follows in reading order.
+  const int L = rtl_ ? penX_ - (small ? checkSize : W) : penX_, B = r_.Bottom, H = lineHeight_;
+  const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
+  if (paint_) {
     const bool themed = IsWinXP && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive();
     const COLORREF frame = themed ? RGB(127, 157, 185) : RGB(128, 128, 128);
     auto box = [&]() {
@@ -825,11 +838,11 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     objH_ = 16;
   }
 
-  if (PointOnObject() || (CheckHotSpot && !incomingCID.empty() && incomingCID == id)) {
+  if (second && (PointOnObject() || (CheckHotSpot && !incomingCID.empty() && incomingCID == id))) {
     imgHot_ = true;
     AnchorVal = L"ctrl";
     anchorValSet = true;
-    ControlRect = TRect(r_.Left + lineWidth_, r_.Top, r_.Left + lineWidth_ + objW_, r_.Top + objH_);
+    ControlRect = TRect(ObjectLeft(), r_.Top, ObjectLeft() + objW_, r_.Top + objH_);
     CV = value;
     CID = id;
     CT = type;
@@ -839,8 +852,8 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
 }
 
 bool Renderer::PointOnObject() const {
-  const int ox = XPos - r_.Left;
-  return ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
+  const int left = ObjectLeft();
+  return XPos > left && XPos < left + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
 }
 
 bool Renderer::PlaceObject(int gap) {
@@ -849,12 +862,12 @@ bool Renderer::PlaceObject(int gap) {
     return false;
   }
   lineWidth_ += objW_ + gap;
-  penX_ += objW_ + gap;
+  Advance(objW_ + gap);
   lineHeight_ = Max(lineHeight_, objH_);
   return true;
 }
 
-void Renderer::OpeningTag(Text tagText, bool drawing) {
+void Renderer::OpeningTag(Text tagText, bool second) {
   const wchar_t c1 = tagText.size() > 1 ? UpAscii(tagText[1]) : 0;
   const wchar_t c2 = tagText.size() > 2 ? UpAscii(tagText[2]) : 0;
   // Tags with attributes read them from the tag text and its upper-case form.
@@ -868,13 +881,13 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
   }
   switch (c1) {
     case L'A': {
-      if (HyperLinks == FocusLink && drawing) {
+      if (HyperLinks == FocusLink && paint_) {
         focusOpen_ = true;
         focusRect_ = TRect(penX_, r_.Top, penX_, r_.Bottom);
       }
       ++HyperLinks;
       const bool styled = !HoverStyle || HyperLinks == HoverLink;
-      if (drawing && styled) {
+      if (second && styled) {
         cur_.lf.lfUnderline = TRUE;
         if (HoverColor != clNone) {
           SaveBrush(hoverBrushSaved_);
@@ -903,7 +916,7 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
       } else if (c2 == L'L') {
         if (!Blink && BlinkColor() != clNone) cur_.color = BlinkColor();
       } else if (c2 == L'O') {
-        if (!drawing) break;
+        if (!paint_) break;
         const UnicodeString bg = AttrValue(up, up, L"BACKGROUND");
         if (!bg.empty() && PictureHooks.Info && PictureHooks.Draw) {
           void* pic = nullptr;
@@ -940,10 +953,10 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
       }
       break;
     case L'C':
-      ControlTag(tag, drawing);
+      ControlTag(tag, second);
       break;
     case L'E':
-      if (drawing) error_ = true;
+      if (second) error_ = true;
       break;
     case L'F': {
       if (HasAttr(up, L"FACE")) {
@@ -952,7 +965,7 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
         cur_.lf.lfFaceName[LF_FACESIZE - 1] = 0;
       }
       if (HasAttr(up, L" COLOR") && !Selected) cur_.color = ColorValue(AttrValue(up, up, L" COLOR"));
-      if (HasAttr(up, L"BGCOLOR") && drawing && !Selected) {
+      if (HasAttr(up, L"BGCOLOR") && second && !Selected) {
         SaveBrush(bgcolor_);
         SetBrush(ColorValue(AttrValue(up, up, L"BGCOLOR")));
       }
@@ -978,7 +991,7 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
     }
     case L'H':
       if (c2 == L'I') {
-        if (!drawing) break;
+        if (!second) break;
         hi_ = true;
         hiFontSaved_ = cur_.color;
         SaveBrush(hiBrushSaved_);
@@ -986,7 +999,7 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
         cur_.color = HTMLHighlightTextColor;
       } else if (c2 == L'R') {
         breakPending_ = true;
-        if (drawing) {
+        if (paint_) {
           const int y = r_.Bottom + 1;
           Line(r_.Left, y, r_.Right, y, RGB(0, 0, 0));
         }
@@ -997,10 +1010,10 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
         int n;
         if (ReadWholeInt(AttrValue(tag, up, L"X"), n) && lineWidth_ < n) {
           lineWidth_ = n;
-          penX_ = layout_.Left + n;
+          penX_ = rtl_ ? layout_.Right - n : layout_.Left + n;
         }
       } else if (c2 == L'M') {
-        ImageTag(tag, drawing);
+        ImageTag(tag, second);
       } else {
         cur_.lf.lfItalic = TRUE;
       }
@@ -1013,11 +1026,11 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
           break;
         }
         liOnLine_ = true;
-        ListItem(drawing);
+        ListItem(second);
       }
       break;
     case L'O':
-      if (c2 == L'L' && second_) {
+      if (c2 == L'L' && second) {
         ++listLevel_;
         if (lineWidth_ > 0) breakPending_ = true;
         ordered_ = true;
@@ -1043,11 +1056,11 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
       if (HasAttr(up, L"BGCOLOR")) {
         const UnicodeString v = AttrValue(up, up, L"BGCOLOR");
         const TColor c = v.empty() ? clNone : ColorValue(v);
-        if (drawing) {
+        if (second) {
           para_ = true;
           SaveBrush(paracolor_);
           SetBrush(c);
-          FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Bottom), c);
+          if (paint_) FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Bottom), c);
         }
       }
       break;
@@ -1085,7 +1098,7 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
       break;
     case L'U':
       if (c2 == L'L') {
-        if (second_) {
+        if (second) {
           ++listLevel_;
           ordered_ = false;
           if (lineWidth_ > 0) breakPending_ = true;
@@ -1102,13 +1115,13 @@ void Renderer::OpeningTag(Text tagText, bool drawing) {
   }
 }
 
-void Renderer::ClosingTag(Text tag, bool drawing) {
+void Renderer::ClosingTag(Text tag, bool second) {
   const wchar_t c2 = tag.size() > 2 ? UpAscii(tag[2]) : 0;
   const wchar_t c3 = tag.size() > 3 ? UpAscii(tag[3]) : 0;
   switch (c2) {
     case L'A': {
       const bool styled = !HoverStyle || HyperLinks == HoverLink;
-      if (drawing && styled) {
+      if (second && styled) {
         cur_.lf.lfUnderline = FALSE;
         if (HoverColor != clNone) SetBrush(hoverBrushSaved_);
         if (HoverFontColor != clNone) cur_.color = hoverFontSaved_;
@@ -1116,20 +1129,24 @@ void Renderer::ClosingTag(Text tag, bool drawing) {
       if (!Selected) cur_.color = oldFont_.color;
       anchor_ = false;
       if (hoverArmed_) {
-        const int left = hoverStartLine_ == lineIndex_ ? hoverStartX_ : r_.Left;
-        HoverRect = TRect(left, r_.Top, r_.Left + lineWidth_, r_.Bottom);
+        // From where the link began (the line's start edge when that was on
+        // an earlier line) to the pen.
+        const int start = hoverStartLine_ == lineIndex_ ? hoverStartX_ : (rtl_ ? r_.Right : r_.Left);
+        HoverRect = TRect(Min(start, penX_), r_.Top, Max(start, penX_), r_.Bottom);
         MouseLink = HyperLinks;
         hoverArmed_ = false;
       }
       if (HyperLinks - 1 == FocusLink && focusOpen_) {
-        focusRect_.Right = penX_;
+        const int start = focusRect_.Left;
+        focusRect_.Left = Min(start, penX_);
+        focusRect_.Right = Max(start, penX_);
         focusRect_.Bottom = r_.Bottom - imgLift_;
         focusRect_.Top = focusRect_.Bottom - GhHeight();
         focusRect_.Left -= 1;
         focusRect_.Right += 1;
         focusRect_.Top -= 1;
         focusRect_.Bottom += 1;
-        if (drawing) {
+        if (paint_) {
           RECT fr = focusRect_;
           SetTextColor(dc_, RGB(0, 0, 0));
           SetBkColor(dc_, RGB(255, 255, 255));
@@ -1144,18 +1161,18 @@ void Renderer::ClosingTag(Text tag, bool drawing) {
       else cur_.color = oldFont_.color;
       break;
     case L'E':
-      if (drawing) error_ = false;
+      if (second) error_ = false;
       break;
     case L'F':
       wcsncpy(cur_.lf.lfFaceName, oldFont_.lf.lfFaceName, LF_FACESIZE);
       cur_.lf.lfHeight = oldFont_.lf.lfHeight;
-      if (drawing && !Selected) {
+      if (second && !Selected) {
         cur_.color = oldFont_.color;
         SetBrush(bgcolor_);
       }
       break;
     case L'H':
-      if (drawing && hi_) {
+      if (second && hi_) {
         cur_.color = hiFontSaved_;
         SetBrush(hiBrushSaved_);
         hi_ = false;
@@ -1170,14 +1187,14 @@ void Renderer::ClosingTag(Text tag, bool drawing) {
     case L'O':
       if (listLevel_ > 0) {
         --listLevel_;
-        if (second_) ordered_ = false;
+        if (second) ordered_ = false;
       }
       break;
     case L'P':
       breakPending_ = true;
       para_ = false;
-      if (second_) align_ = 0;
-      if (drawing) SetBrush(paracolor_);
+      if (second) align_ = 0;
+      if (second) SetBrush(paracolor_);
       break;
     case L'R':
       cur_.lf.lfEscapement = oldFont_.lf.lfEscapement;
@@ -1208,13 +1225,16 @@ void Renderer::ClosingTag(Text tag, bool drawing) {
 }
 
 Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot) {
-  const bool drawing = pass == pDraw;
-  const bool measuring = !drawing;
-  measuring_ = measuring;
-  second_ = pass != pMeasure;
+  // The second pass of a line lays it out as it is drawn, whether it paints
+  // or only hit-tests, so links and objects are found exactly where they are
+  // drawn. Only the measuring pass counts text widths and decides how much
+  // text the line takes.
+  const bool second = pass != pMeasure;
+  paint_ = pass == pDraw;
+  measuring_ = !paint_;
   r_ = lineRect;
   r_.Bottom -= subDepth_;
-  penX_ = r_.Left;
+  penX_ = rtl_ && second ? r_.Right : r_.Left;
   lineWidth_ = 0;
   breakPending_ = false;
   liOnLine_ = false;
@@ -1225,7 +1245,7 @@ Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool
   const Text start = src;
   auto lineText = [&]() { return start.substr(0, start.size() - src.size()); };
 
-  if (para_ && drawing && !brushClear_)
+  if (para_ && paint_ && !brushClear_)
     FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Top + lineHeight_), brush_);
 
   size_t guard = 0;
@@ -1250,78 +1270,82 @@ Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool
       UnicodeString decoded;
       if (raw.find(L'&') != Text::npos) decoded = DecodeRunEntities(raw);
       const Text run = raw.find(L'&') == Text::npos ? raw : Text(decoded);
-      if (invisible_) {
-        src.remove_prefix(end);
-        continue;
-      }
-      // 3. Line height and plain text.
+      // 3. Line height and plain text; invisible text counts for both and
+      // for nothing else.
       const int th = GhHeight();
       lineHeight_ = Max(lineHeight_, th);
       if (sub_) subDepth_ = Max(subDepth_, th / 4);
       if (sup_) supHeight_ = Max(supHeight_, th / 4);
       AppendVisible(StripVal, run);
+      if (invisible_) {
+        src.remove_prefix(end);
+        continue;
+      }
 
       int w = 0;
-      if (drawing) {
-        // 4. Draw the run.
-        TRect rr(penX_, r_.Top, r_.Right, r_.Bottom);
-        if (sup_) rr.Bottom -= supHeight_;
-        if (sub_) rr.Bottom += subDepth_;
-        rr.Bottom -= imgLift_;
-        const bool opaque = !brushClear_;
-        const COLORREF bk = opaque ? Rgb(brush_) : 0;
-        if (shadow_) {
-          TRect sr = rr;
-          sr.Left += ShadowOffset;
-          sr.Right += ShadowOffset;
-          sr.Top += ShadowOffset;
-          sr.Bottom += ShadowOffset;
-          DrawRun(run, sr, Rgb(ShadowColor), false, 0);
-        }
-        DrawRun(run, rr, Rgb(cur_.color), opaque, bk);
-        w = RunWidth(run, rr);
-        if (anchor_ && HyperLinks - 1 == FocusLink) FocusAnchor = anchorHref_;
-        if (error_) {
-          const int right = Min<int>(penX_ + w, r_.Right);
-          int x = penX_ & ~1;
-          const int base = r_.Bottom - 1;
-          bool up = (x % 4) == 0;
-          POINT pts[2048];
-          int n = 0;
-          for (; x <= right && n < 2048; x += 2, up = !up) pts[n++] = POINT{x, base + (up ? 2 : 0)};
-          if (n > 1) {
-            HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-            HGDIOBJ op = SelectObject(dc_, pen);
-            Polyline(dc_, pts, n);
-            SelectObject(dc_, op);
-            DeleteObject(pen);
+      if (second) {
+        // 4. Draw the run where the pen stands; right to left the pen is the
+        // run's right edge.
+        w = RunWidth(run, r_);
+        const int left = rtl_ ? penX_ - w : penX_;
+        if (paint_) {
+          TRect rr = rtl_ ? TRect(r_.Left, r_.Top, penX_, r_.Bottom) : TRect(penX_, r_.Top, r_.Right, r_.Bottom);
+          if (sup_) rr.Bottom -= supHeight_;
+          if (sub_) rr.Bottom += subDepth_;
+          rr.Bottom -= imgLift_;
+          const bool opaque = !brushClear_;
+          const COLORREF bk = opaque ? Rgb(brush_) : 0;
+          if (shadow_) {
+            TRect sr = rr;
+            sr.Left += ShadowOffset;
+            sr.Right += ShadowOffset;
+            sr.Top += ShadowOffset;
+            sr.Bottom += ShadowOffset;
+            DrawRun(run, sr, Rgb(ShadowColor), false, 0);
+          }
+          DrawRun(run, rr, Rgb(cur_.color), opaque, bk);
+          if (anchor_ && HyperLinks - 1 == FocusLink) FocusAnchor = anchorHref_;
+          if (error_) {
+            const int right = Min<int>(left + w, r_.Right);
+            int x = left & ~1;
+            const int base = r_.Bottom - 1;
+            bool up = (x % 4) == 0;
+            POINT pts[2048];
+            int n = 0;
+            for (; x <= right && n < 2048; x += 2, up = !up) pts[n++] = POINT{x, base + (up ? 2 : 0)};
+            if (n > 1) {
+              HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+              HGDIOBJ op = SelectObject(dc_, pen);
+              Polyline(dc_, pts, n);
+              SelectObject(dc_, op);
+              DeleteObject(pen);
+            }
           }
         }
-        penX_ += w;
-      } else {
-        // 5. Measure the run and hit-test it.
-        w = RunWidth(run, r_);
-        const int before = lineWidth_;
-        lineWidth_ += w;
-        const int ox = XPos - r_.Left;
-        if (anchor_ && ox >= before && ox <= lineWidth_) {
+        // The link under the point: on the run's text, within the line.
+        if (anchor_ && XPos >= left && XPos <= left + w) {
           textHot_ = true;
-          if (YPos > r_.Top) {
+          if (YPos > r_.Top && YPos < lineRect.Bottom) {
             AnchorVal = anchorHref_;
             anchorValSet = true;
             AnchorHint = anchorTitle_;
             hoverArmed_ = true;
           }
         }
+        Advance(w);
+      } else {
+        // 5. Measure the run.
+        w = RunWidth(run, r_);
+        lineWidth_ += w;
         penX_ += w;
       }
       // 6. Fit.
-      const bool fits = drawing || lineWidth_ < r_.Width() || w >= r_.Width() ||
+      const bool fits = second || lineWidth_ < r_.Width() || w >= r_.Width() ||
                         (!lineText().empty() && lineText().back() != L' ');
       if (fits || !WordWrap) {
         src.remove_prefix(end);
         trailingBlank = (!run.empty() && run.back() == L' ') ? BlankWidth() : 0;
-        if (!fits && !WordWrap && measuring) {
+        if (!fits && !WordWrap) {
           // The run is cut with an ellipsis; nothing after it is laid out.
           dropped = true;
           break;
@@ -1345,8 +1369,8 @@ Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool
       break;
     }
     const Text tag = src.substr(0, gt + 1);
-    if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, drawing);
-    else OpeningTag(tag, drawing);
+    if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, second);
+    else OpeningTag(tag, second);
     if (objectBreak_) {
       breakPending_ = true;
       break;
@@ -1358,12 +1382,14 @@ Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool
 
   lineWidth_ -= trailingBlank;
   XSize = Max(XSize, lineWidth_);
-  if (drawing && focusOpen_) {
-    RECT fr{focusRect_.Left - 1, r_.Top, penX_ + 1, r_.Top + lineHeight_};
+  if (paint_ && focusOpen_) {
+    // The focused link goes on on the next line: frame what it took of this one.
+    RECT fr{Min<int>(focusRect_.Left, penX_) - 1, r_.Top, Max<int>(focusRect_.Left, penX_) + 1,
+            r_.Top + lineHeight_};
     SetTextColor(dc_, RGB(0, 0, 0));
     SetBkColor(dc_, RGB(255, 255, 255));
     DrawFocusRect(dc_, &fr);
-    focusRect_.Left = lineRect.Left;
+    focusRect_.Left = rtl_ ? lineRect.Right : lineRect.Left;
   }
   hot = imgHot_ || textHot_;
   return line;
@@ -1372,6 +1398,9 @@ Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool
 bool Renderer::Run() {
   // Preparation.
   dtFlags_ = DrawTextBidimodeFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, BidiMode);
+  // Right-aligned text flags mean right-to-left lines: each run is drawn
+  // against the pen, which moves leftward.
+  rtl_ = (dtFlags_ & DT_RIGHT) != 0;
   if (!WordWrap) dtFlags_ |= DT_END_ELLIPSIS;
   if (ResFactor < 1.0) ResFactor = 1.0;
   if (!CheckHeight && !CheckHotSpot) SetBkMode(dc_, TRANSPARENT);

@@ -84,6 +84,12 @@ bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCusto
                 TPictureContainer* pc, HWND WinHandle, TBiDiMode BidiMode);
 
 // ---- Supporting routines ---------------------------------------------------
+// True when the system locale is a Middle-East one (Arabic, Hebrew, Farsi,
+// Urdu), where right-to-left bidirectional modes take effect. Replaceable, so
+// right-to-left layout can be tried on any system.
+extern bool (*SysLocaleMiddleEast)();
+// Right-to-left mode on a Middle-East system: the horizontal alignment flips
+// and DT_RTLREADING is added.
 UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode);
 UnicodeString DBTagStrip(UnicodeString s);
 UnicodeString CRLFStrip(const UnicodeString& s, bool Break);

@@ -74,19 +74,39 @@ TEST(HTMLSample, RendersMostTagsThroughACanvas) {
   HTMLDrawEx(c, kSample, area, &images, -1, -1, -1, 0, 1, false, true, false, true, true, false, true, false, L"",
              1.0, clBlue, clNone, clNone, clGray, anchor, plain, focus, hint, mx, my, links, mouse, hover, ctrl,
              cid, cv, ct, nullptr, nullptr, nullptr, bdLeftToRight);
-  EXPECT_EQ(plain.find(L"hidden"), UnicodeString::npos);
+  EXPECT_NE(plain.find(L" hidden"), UnicodeString::npos);  // invisible, but part of the text
   EXPECT_NE(plain.find(L"\x00C9t\x00E9 \x00ABquoted\x00BB"), UnicodeString::npos);
 
-  // The link is found where it was drawn.
-  bool onLink = false;
-  for (int y = area.Top; y < area.Bottom && !onLink; y += 2) {
-    UnicodeString a;
-    if (HTMLDrawEx(c, kSample, area, &images, area.Left + 12, y, -1, 0, 1, true, false, false, false, true, false,
-                   true, false, L"", 1.0, clBlue, clNone, clNone, clGray, a, strip, focus, hint, mx, my, links,
-                   mouse, hover, ctrl, cid, cv, ct, nullptr, nullptr, nullptr, bdLeftToRight))
-      onLink = a == L"http://example.invalid" && hint == L"tip" && mouse == 1;
-  }
-  EXPECT_TRUE(onLink);
+  // The link is found where it was drawn (its text is the only pure blue),
+  // and only there.
+  TRect link(420, 300, -1, -1);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 420; ++x)
+      if (c->GetPixels(x, y) == clBlue) {
+        link.Left = Min<LONG>(link.Left, x);
+        link.Top = Min<LONG>(link.Top, y);
+        link.Right = Max<LONG>(link.Right, x + 1);
+        link.Bottom = Max<LONG>(link.Bottom, y + 1);
+      }
+  ASSERT_GT(link.Width(), 10);
+  auto hit = [&](int x, int y, UnicodeString& a) {
+    return HTMLDrawEx(c, kSample, area, &images, x, y, -1, 0, 1, true, false, false, false, true, false, true,
+                      false, L"", 1.0, clBlue, clNone, clNone, clGray, a, strip, focus, hint, mx, my, links, mouse,
+                      hover, ctrl, cid, cv, ct, nullptr, nullptr, nullptr, bdLeftToRight);
+  };
+  UnicodeString a;
+  EXPECT_TRUE(hit((link.Left + link.Right) / 2, link.Bottom - 2, a));
+  EXPECT_EQ(a, L"http://example.invalid");
+  EXPECT_EQ(hint, L"tip");
+  EXPECT_EQ(mouse, 1);
+  for (int y = area.Top; y < area.Bottom; y += 4)
+    for (int x = area.Left; x < area.Right; x += 7) {
+      a.clear();
+      hit(x, y, a);
+      if (a == L"http://example.invalid")
+        EXPECT_TRUE(x >= link.Left - 2 && x <= link.Right + 2 && y > link.Top - 20 && y < link.Bottom + 10)
+            << "link found at " << x << "," << y;
+    }
 
   if (const char* out = std::getenv("HTML_SAMPLE_BMP")) bmp->SaveToFile(Utf8ToWide(out));
 }
