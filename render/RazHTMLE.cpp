@@ -672,7 +672,7 @@ void Renderer::ImageTag(const UnicodeString& tag, bool second) {
     objH_ = MulDiv(sz.cy, ppiY_, 96);
     draw = [=, this](int x, int y) { SysImage(dc_, x, y, path, large, true, Print, ResFactor); };
   } else {
-    auto& hooks = PictureHooks;
+    auto& hooks = PictureHooks();
     void* pic = nullptr;
     if (src.find(L':') == UnicodeString::npos) {
       if (pc && hooks.FindInContainer) pic = hooks.FindInContainer(pc, src);
@@ -918,20 +918,20 @@ void Renderer::OpeningTag(Text tagText, bool second) {
       } else if (c2 == L'O') {
         if (!paint_) break;
         const UnicodeString bg = AttrValue(up, up, L"BACKGROUND");
-        if (!bg.empty() && PictureHooks.Info && PictureHooks.Draw) {
+        if (!bg.empty() && PictureHooks().Info && PictureHooks().Draw) {
           void* pic = nullptr;
           if (bg.find(L':') == UnicodeString::npos) {
-            if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, bg);
+            if (pc && PictureHooks().FindInContainer) pic = PictureHooks().FindInContainer(pc, bg);
           } else if (bg.find(L"://") != UnicodeString::npos) {
-            if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, bg);
+            if (ic && PictureHooks().FindInCache) pic = PictureHooks().FindInCache(ic, bg);
           }
           TRazPictureInfo info;
-          if (pic && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+          if (pic && PictureHooks().Info(pic, info) && info.Width > 0 && info.Height > 0) {
             const int saved = SaveDC(dc_);
             IntersectClipRect(dc_, layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
             for (int y = layout_.Top; y < layout_.Bottom; y += info.Height)
               for (int x = layout_.Left; x < layout_.Right; x += info.Width)
-                PictureHooks.Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
+                PictureHooks().Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
             RestoreDC(dc_, saved);
             selected_ = nullptr;
           }

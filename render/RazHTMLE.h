@@ -33,8 +33,10 @@ void SetHighLightColors(TColor AColor, TColor ATextColor);
 
 // ---- Pictures --------------------------------------------------------------
 // The renderer reaches the picture container and the picture cache through
-// these hooks, which the picture unit installs at start-up. Without them
-// named pictures are simply not found (size 0 x 0).
+// these hooks. They are filled with the picture unit's own functions the first
+// time they are asked for (no start-up code, so the order in which units are
+// linked does not matter); a caller may replace them, and a hook left empty
+// finds no picture (size 0 x 0).
 struct TRazPictureInfo {
   int Width = 0, Height = 0;          // the picture's own size
   bool Animated = false;              // an animated picture with more than one frame
@@ -53,7 +55,7 @@ struct TRazPictureHooks {
   // Draws the picture into dest on dc; stretch is true when the tag gave a size.
   std::function<void(void* pic, HDC dc, const TRect& dest, bool stretch)> Draw;
 };
-extern TRazPictureHooks PictureHooks;
+TRazPictureHooks& PictureHooks();
 
 // ---- The renderer ---------------------------------------------------------
 // Device-context form: the font, brush and text colour selected into the DC

@@ -15,7 +15,6 @@ bool RAZ_KEEP_LINEBREAKS = true;
 TColor HTMLHighlightColor = TColor(0xFF00000D);      // clHighlight
 TColor HTMLHighlightTextColor = TColor(0xFF00000E);  // clHighlightText
 bool IsWinXP = false;
-TRazPictureHooks PictureHooks;
 
 void SetWinXP() {
   const OSVERSIONINFOW vi = QueryVersion();

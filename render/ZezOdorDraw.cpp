@@ -80,6 +80,10 @@ namespace ZezOdor {
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, TRect R, bool Direction) {
   if (R.Top == R.Bottom) return;
   if (R.Bottom < R.Top) std::swap(R.Top, R.Bottom);
+  // Bands run along the width from left to right: an empty width has none
+  // (its one band would wrap to a 16-bit offset and paint far outside).
+  if (Direction && R.Left == R.Right) return;
+  if (R.Right < R.Left) std::swap(R.Left, R.Right);
   if (FromColor == clNone || ToColor == clNone) {
     const TColor c = FromColor == clNone ? ToColor : FromColor;
     if (c == clNone) return;  // no colour at all: nothing to fill with

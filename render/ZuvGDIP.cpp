@@ -23,8 +23,6 @@ const GUID ImageFormatTIFF = {0xb96b3cb1, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x0
 const GUID ImageFormatEXIF = {0xb96b3cb2, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 const GUID ImageFormatIcon = {0xb96b3cb5, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 
-bool IsLibrary = false;
-
 namespace {
 ULONG_PTR Token = 0;
 bool Running = false;
@@ -78,8 +76,10 @@ bool GDIPlusRunning() { return Running; }
 namespace {
 struct UnitLifetime {
   UnitLifetime() { StartupGDIPlus(); }
+  // A library leaves GDI+ to its host: shutting it down from a static
+  // destructor while the host still draws would pull it from under the host.
   ~UnitLifetime() {
-    if (!IsLibrary) ShutdownGDIPlus();
+    if (!::IsLibrary) ShutdownGDIPlus();
   }
 } TheUnit;
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 
 namespace ZuvStyleIF {
@@ -354,6 +355,14 @@ void TThemeNotifier::OfficeThemeChanged(TObject*) {
 }
 
 TThemeNotifier* ThemeNotifier(TComponent* AParent) {
-  if (!ThemeNotifierInstance) ThemeNotifierInstance = new TThemeNotifier(AParent);
+  if (!ThemeNotifierInstance) {
+    // The notifier serves every control of the process: it belongs to the
+    // main form where there is one, so destroying the control that asked first
+    // does not take it away from the others.
+    TComponent* owner = AParent;
+    TCustomForm* main = Application->GetMainForm();
+    if (main && main->HandleAllocated()) owner = main;
+    ThemeNotifierInstance = new TThemeNotifier(owner);
+  }
   return ThemeNotifierInstance;
 }

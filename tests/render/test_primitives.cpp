@@ -106,6 +106,14 @@ TEST(Gradient, NoneColoursAndEmptyRectangles) {
   ZezOdor::DrawGradient(e->GetCanvas(), clRed, clBlue, 8, Rect(0, 5, 20, 5), true);
   ZezOdor::DrawGradient(e->GetCanvas(), clNone, clNone, 8, Rect(0, 0, 20, 10), true);
   EXPECT_EQ(20 * 10, CountColor(*e, kBack, Rect(0, 0, 20, 10)));
+  // No width to run across: nothing, not a band over the neighbours.
+  ZezOdor::DrawGradient(e->GetCanvas(), clRed, clBlue, 8, Rect(10, 0, 10, 10), true);
+  EXPECT_EQ(20 * 10, CountColor(*e, kBack, Rect(0, 0, 20, 10)));
+  // A rectangle given right to left fills the same pixels as its mirror.
+  auto m = Surface(20, 10), n = Surface(20, 10);
+  ZezOdor::DrawGradient(m->GetCanvas(), clRed, clBlue, 4, Rect(15, 0, 5, 10), true);
+  ZezOdor::DrawGradient(n->GetCanvas(), clRed, clBlue, 4, Rect(5, 0, 15, 10), true);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(Px(*n, x, 5), Px(*m, x, 5)) << x;
 }
 
 TEST(Gradient, SimpleFillSharedByGridAndDropDowns) {
