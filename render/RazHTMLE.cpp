@@ -13,6 +13,7 @@
 
 #include "render/RedOVIR.h"
 #include "render/WholeInt.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
@@ -108,8 +109,6 @@ bool IReplaceAllFlag(UnicodeString& s, const wchar_t* name, const wchar_t* to) {
 
 COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)) & 0xFFFFFF; }
 
-int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
-
 // Prints image index of il (cx by cy) at x, y scaled by resfactor: drawn on
 // white into a bitmap first, as a printer takes no image-list drawing.
 void PrintImageListImage(HDC dc, HIMAGELIST il, int index, int x, int y, int cx, int cy, double resfactor) {
@@ -121,7 +120,7 @@ void PrintImageListImage(HDC dc, HIMAGELIST il, int index, int x, int y, int cx,
   ImageList_Draw(il, index, mdc, 0, 0, ILD_TRANSPARENT);
   SelectObject(mdc, old);
   DeleteDC(mdc);
-  PrintBitmap(dc, Bounds(x, y, RoundHalfEven(cx * resfactor), RoundHalfEven(cy * resfactor)), bmp);
+  PrintBitmap(dc, Bounds(x, y, int(Round(cx * resfactor)), int(Round(cy * resfactor))), bmp);
   DeleteObject(bmp);
 }
 
@@ -687,10 +686,10 @@ void Renderer::ImageTag(const UnicodeString& tag, bool second) {
         dh = h;
       } else if (w > 0) {
         dw = w;
-        dh = RoundHalfEven(double(info.Height) * w / info.Width);
+        dh = int(Round(double(info.Height) * w / info.Width));
       } else if (h > 0) {
         dh = h;
-        dw = RoundHalfEven(double(info.Width) * h / info.Height);
+        dw = int(Round(double(info.Width) * h / info.Height));
       } else {
         dw = info.Width;
         dh = info.Height;
@@ -770,7 +769,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool second) {
   lineHeight_ = small ? 16 : 23;
   if (ctrlHeight > 25) lineHeight_ = ctrlHeight - 2;
 
-  const int checkSize = RoundHalfEven(16 * ResFactor);
+  const int checkSize = int(Round(16 * ResFactor));
   // The control stands at the pen, ahead of what follows in reading order.
   const int L = rtl_ ? penX_ - (small ? checkSize : W) : penX_, B = r_.Bottom, H = lineHeight_;
   const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
@@ -1402,7 +1401,8 @@ bool Renderer::Run() {
   // against the pen, which moves leftward.
   rtl_ = (dtFlags_ & DT_RIGHT) != 0;
   if (!WordWrap) dtFlags_ |= DT_END_ELLIPSIS;
-  if (ResFactor < 1.0) ResFactor = 1.0;
+  // Below 1 (or no number at all) prints at the screen's scale.
+  if (!(ResFactor >= 1.0) || !std::isfinite(ResFactor)) ResFactor = 1.0;
   if (!CheckHeight && !CheckHotSpot) SetBkMode(dc_, TRANSPARENT);
   layout_ = fr;
   layout_.Left += 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vcl/DateUtils.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -637,7 +638,7 @@ int32_t ChangeColorPerc(int32_t Color, int Perc) {
   uint32_t out = 0;
   for (int i = 0; i < 3; ++i) {
     const int ch = int((c >> (8 * i)) & 0xFF);
-    const double v = std::nearbyint(ch + double(Perc) * ch / 100.0);
+    const Int64 v = Round(ch + double(Perc) * ch / 100.0);
     const int iv = v < 0 ? 0 : (v > 255 ? 255 : int(v));
     out |= uint32_t(iv) << (8 * i);
   }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "vcl/Forms.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 namespace ZuvStyleIF {
@@ -164,8 +165,7 @@ TColor DarkenColor(TColor Color, Integer Perc) {
   uint32_t result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const Integer channel = Integer((c >> shift) & 0xFF);
-    long v = std::lrint(double((100 - Perc) * channel) / 100.0);
-    v = std::clamp(v, 0L, 255L);
+    const Int64 v = std::clamp<Int64>(Round(double((100 - Perc) * channel) / 100.0), 0, 255);
     result |= uint32_t(v) << shift;
   }
   return TColor(result);
