@@ -329,8 +329,10 @@ class Renderer {
   // Fonts.
   CachedFont& Realize();
   FontMetrics& Metrics(CachedFont& f);
-  int GhHeight();
-  int BlankWidth();
+  // The current font's height of "gh" or width of a blank, measured once.
+  int FontMetric(int FontMetrics::*which);
+  int GhHeight() { return FontMetric(&FontMetrics::gh); }
+  int BlankWidth() { return FontMetric(&FontMetrics::blank); }
   void SetBold(bool on) { cur_.lf.lfWeight = on ? FW_BOLD : FW_NORMAL; }
   void SetPointSize(int pt) { cur_.lf.lfHeight = -MulDiv(pt, ppiY_, 72); }
   TColor BlinkColor() {
@@ -501,26 +503,15 @@ FontMetrics& Renderer::Metrics(CachedFont& f) {
   return *(f.shared = &cache.back().m);
 }
 
-int Renderer::GhHeight() {
-  CachedFont& f = Realize();
-  FontMetrics& m = Metrics(f);
-  if (m.gh < 0) {
+int Renderer::FontMetric(int FontMetrics::*which) {
+  int& v = Metrics(Realize()).*which;
+  if (v < 0) {
+    const bool gh = which == &FontMetrics::gh;
     SIZE sz{};
-    GetTextExtentPoint32W(mdc_, L"gh", 2, &sz);
-    m.gh = sz.cy;
+    GetTextExtentPoint32W(mdc_, gh ? L"gh" : L" ", gh ? 2 : 1, &sz);
+    v = gh ? sz.cy : sz.cx;
   }
-  return m.gh;
-}
-
-int Renderer::BlankWidth() {
-  CachedFont& f = Realize();
-  FontMetrics& m = Metrics(f);
-  if (m.blank < 0) {
-    SIZE sz{};
-    GetTextExtentPoint32W(mdc_, L" ", 1, &sz);
-    m.blank = sz.cx;
-  }
-  return m.blank;
+  return v;
 }
 
 void Renderer::FillBand(const TRect& r, TColor c) {

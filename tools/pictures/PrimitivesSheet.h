@@ -94,23 +94,15 @@ class TSheet {
            DrawRangeIndicator(cv, Rect(r.Left, r.Top + 5, r.Right, r.Top + 25), -40, 100, true, clRed, clGreen);
            DrawRangeIndicator(cv, Rect(r.Left, r.Top + 30, r.Right, r.Top + 50), 70, 100, true, clRed, clLime);
          }},
-        {L"gauge stacked",
-         [g = FGauge](TCanvas* cv, const TRect& r) mutable {
-           g.Stacked = true;
-           g.ShowPercentage = true;
-           DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 90, g);
-         }},
-        {L"gauge blocks",
-         [g = FGauge](TCanvas* cv, const TRect& r) mutable {
-           g.CompletionSmooth = false;
-           DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 65, g);
-         }},
-        {L"gauge gradient",
-         [g = FGauge](TCanvas* cv, const TRect& r) mutable {
-           g.CompletionSmooth = true;
-           g.ShowGradient = true;
-           DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 45, g);
-         }},
+        HorizontalGauge(L"gauge stacked", 90, [](TGaugeSettings& g) {
+          g.Stacked = true;
+          g.ShowPercentage = true;
+        }),
+        HorizontalGauge(L"gauge blocks", 65, [](TGaugeSettings& g) { g.CompletionSmooth = false; }),
+        HorizontalGauge(L"gauge gradient", 45, [](TGaugeSettings& g) {
+          g.CompletionSmooth = true;
+          g.ShowGradient = true;
+        }),
         {L"gauge vertical",
          [g = FGauge](TCanvas* cv, const TRect& r) mutable {
            g.Orientation = goVertical;
@@ -181,6 +173,14 @@ class TSheet {
   std::vector<Item> Items;
 
   // The cell of item i and the rectangle it paints into (its name goes below).
+  // A horizontal gauge of the sheet's settings, changed by tweak.
+  Item HorizontalGauge(const wchar_t* name, int position, void (*tweak)(TGaugeSettings&)) const {
+    return {name, [g = FGauge, position, tweak](TCanvas* cv, const TRect& r) mutable {
+              tweak(g);
+              ZezOdor::DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), position, g);
+            }};
+  }
+
   static TRect Cell(size_t i) {
     const int x = int(i % Columns) * CellWidth, y = int(i / Columns) * CellHeight;
     return Rect(x, y, x + CellWidth, y + CellHeight);
