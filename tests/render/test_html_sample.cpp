@@ -63,8 +63,9 @@ TEST(HTMLSample, RendersMostTagsThroughACanvas) {
     for (int x = area.Left; x < area.Right; x += 7) {
       a.clear();
       hit(x, y, a);
-      if (a == L"http://example.invalid")
+      if (a == L"http://example.invalid") {
         EXPECT_TRUE(x >= link.Left - 2 && x <= link.Right + 2 && y > link.Top - 20 && y < link.Bottom + 10)
             << "link found at " << x << "," << y;
+      }
     }
 }

@@ -129,7 +129,9 @@ TEST(GDIPPicture, LoadsAndMeasuresRealFilesOfEachKind) {
     TGDIPImageLoad load(&data);
     ASSERT_NE(nullptr, load.Image) << f.name;
     // Wine's decoder names icons as bitmaps, so only the others are compared.
-    if (f.format != pfICO) EXPECT_EQ(f.gdipFormat, load.Image->GetFormat()) << f.name;
+    if (f.format != pfICO) {
+      EXPECT_EQ(f.gdipFormat, load.Image->GetFormat()) << f.name;
+    }
     // Drawing works for every kind, icons included.
     std::unique_ptr<TBitmap> surface(Surface(f.width, f.height, clWhite));
     pic.Draw(surface->GetCanvas(), Rect(0, 0, f.width, f.height));
