@@ -508,9 +508,20 @@ class Writer {
     const int r = WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, p, len, buf, sizeof buf, nullptr, &usedDefault);
     return r > 0 && !usedDefault;
   }
+  // Characters XML cannot hold at all (most control characters) would give
+  // a file no parser reads back: refused, whatever the encoding.
+  void CheckXmlChars(const UnicodeString& s, const wchar_t* what) const {
+    const Integer at = XMLDoc::FirstInvalidChar(s);
+    if (at < 0) return;
+    wchar_t code[8];
+    swprintf(code, 8, L"%04X", unsigned(s[size_t(at)]));
+    throw EXMLDocError(L"Das Zeichen U+" + UnicodeString(code) + L" in einem " + what +
+                       L"-Knoten kann in XML nicht gespeichert werden");
+  }
   // Text and attribute values: markup characters escaped, characters the
   // encoding cannot hold as character references.
   void Escaped(const UnicodeString& s, bool attr) {
+    CheckXmlChars(s, attr ? L"Attribut" : L"Text");
     for (size_t i = 0; i < s.size(); ++i) {
       const wchar_t c = s[i];
       switch (c) {
@@ -538,6 +549,7 @@ class Writer {
   }
   // Markup that has no escapes: every character must fit the encoding.
   void Raw(const UnicodeString& s, const wchar_t* what) {
+    CheckXmlChars(s, what);
     for (size_t i = 0; i < s.size(); ++i)
       if (s[i] >= 0x80 && !Representable(&s[i], 1 + (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size()))) {
         wchar_t code[8];
@@ -1296,32 +1308,53 @@ std::string TXMLDocument::SaveBytes() {
   return WideToAnsi(w.Out, cp);
 }
 
-void TXMLDocument::SaveToFile(const UnicodeString& AFileName) {
-  const UnicodeString name = AFileName.empty() ? FFileName : AFileName;
-  if (name.empty()) throw EXMLDocError(L"Kein Dateiname angegeben");
+namespace XMLDoc {
+
+Integer FirstInvalidChar(const UnicodeString& Text) {
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const wchar_t c = Text[i];
+    if (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') return Integer(i);
+    if (c == 0xFFFE || c == 0xFFFF || (c >= 0xDC00 && c <= 0xDFFF)) return Integer(i);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= Text.size() || Text[i + 1] < 0xDC00 || Text[i + 1] > 0xDFFF) return Integer(i);
+      ++i;
+    }
+  }
+  return -1;
+}
+
+void WriteFileReplacing(const UnicodeString& FileName, const std::string& Bytes) {
   // Everything is encoded first, then written to a new file beside the
   // target, which replaces the target only once it is complete: a document
   // or a disk that cannot take it leaves the old file as it was.
-  const std::string bytes = SaveBytes();
-  const UnicodeString temp = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const UnicodeString temp = FileName + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    throw EFCreateError(L"Datei \"" + name + L"\" kann nicht erstellt werden. " +
+    throw EFCreateError(L"Datei \"" + FileName + L"\" kann nicht erstellt werden. " +
                         HResultText(HRESULT_FROM_WIN32(GetLastError())));
   DWORD written = 0;
-  bool ok = bytes.empty() ||
-            (::WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());
+  bool ok = Bytes.empty() ||
+            (::WriteFile(h, Bytes.data(), DWORD(Bytes.size()), &written, nullptr) && written == Bytes.size());
   ok = ok && FlushFileBuffers(h);
   DWORD err = GetLastError();
   CloseHandle(h);
   if (ok) {
-    ok = MoveFileExW(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = MoveFileExW(temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     err = GetLastError();
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
-    throw EWriteError(L"Fehler beim Schreiben der Datei \"" + name + L"\". " + HResultText(HRESULT_FROM_WIN32(err)));
+    throw EWriteError(L"Fehler beim Schreiben der Datei \"" + FileName + L"\". " +
+                      HResultText(HRESULT_FROM_WIN32(err)));
   }
+}
+
+}  // namespace XMLDoc
+
+void TXMLDocument::SaveToFile(const UnicodeString& AFileName) {
+  const UnicodeString name = AFileName.empty() ? FFileName : AFileName;
+  if (name.empty()) throw EXMLDocError(L"Kein Dateiname angegeben");
+  XMLDoc::WriteFileReplacing(name, SaveBytes());
 }
 
 void TXMLDocument::SaveToStream(TStream* Stream) {

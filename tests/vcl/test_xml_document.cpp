@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/Fuzz.h"
 #include "common/TestUtil.h"
 #include "vcl/XMLDoc.h"
 
@@ -414,6 +415,30 @@ TEST_F(XmlFixture, NameTheEncodingCannotHoldRaisesAndLeavesTheFileAlone) {
   EXPECT_NE(TestUtil::ReadFile(out).find("<!--costs \xE2\x82\xAC-->"), std::string::npos);
 }
 
+TEST_F(XmlFixture, CharactersXmlCannotHoldAreRefusedAndLeaveTheFileAlone) {
+  const UnicodeString out = dir + L"kept.xml";
+  TestUtil::WriteFile(out, "<old/>");
+  const wchar_t* const texts[] = {L"a\x01b", L"\x1B[0m", L"x\uFFFF"};
+  for (const wchar_t* text : texts) {
+    doc->LoadFromXML(L"<r/>");
+    Root()->SetText(text);
+    EXPECT_THROW(doc->SaveToFile(out), EXMLDocError);
+    EXPECT_EQ(TestUtil::ReadFile(out), "<old/>");
+  }
+  // Tab, line feed and characters beyond the first plane are written.
+  doc->LoadFromXML(L"<r/>");
+  Root()->SetText(L"a\tb\nc \U0001F600");
+  doc->SaveToFile(out);
+  doc->LoadFromFile(out);
+  EXPECT_EQ(Root()->GetText(), L"a\tb\nc \U0001F600");
+  struct Case {
+    const wchar_t* text;
+    Integer at;
+  } cases[] = {{L"", -1}, {L"ok\t\r\n", -1}, {L"\x01", 0}, {L"ab\x1F", 2}, {L"\xDC00", 0},
+               {L"\xD800\xDC00", -1}, {L"x\xD800", 1}, {L"\uFFFE", 0}, {L"\uFFFD", -1}};
+  for (const auto& c : cases) EXPECT_EQ(XMLDoc::FirstInvalidChar(c.text), c.at) << WideToUtf8(c.text);
+}
+
 TEST_F(XmlFixture, FailedSaveLeavesTheOldFileAndNoLeftovers) {
   doc->LoadFromFile(path);
   // Another program holds the file open without sharing it.
@@ -440,4 +465,73 @@ TEST_F(XmlFixture, FailedSaveLeavesTheOldFileAndNoLeftovers) {
   // Once free, the same save goes through.
   doc->SaveToFile();
   EXPECT_NE(TestUtil::ReadFile(path).find("<CHANGED/>"), std::string::npos);
+}
+
+namespace {
+
+// Reads every node of a loaded document, without recursion so that a deep
+// document cannot exhaust the test's own stack.
+size_t WalkDocument(TXMLDocument& doc) {
+  size_t nodes = 0;
+  std::vector<IXMLNodePtr> todo{doc.GetNode()};
+  while (!todo.empty()) {
+    IXMLNodePtr n = todo.back();
+    todo.pop_back();
+    ++nodes;
+    n->GetNodeName();
+    if (n->GetNodeType() != ntElement && n->GetNodeType() != ntDocument) n->GetNodeValue();
+    IXMLNodeListPtr list = n->GetChildNodes();
+    for (Integer i = 0; i < list->GetCount(); ++i) todo.push_back(list->GetNodes(i));
+  }
+  return nodes;
+}
+
+}  // namespace
+
+// Mutated documents through both ways in (bytes as from a file, and text):
+// each one loads, or is refused with a parse error and leaves the document
+// closed; nothing crashes or hangs, and a loaded one can be read and written.
+TEST(XmlDocumentFuzz, MutatedDocumentsLoadOrAreRefusedCleanly) {
+  const std::vector<std::string> seeds = {
+      kTemplate,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- Actual XML file to set the parameters-->\r\n"
+      "<DORO_CRC><CRC><VALUE>1</VALUE><COMMENT>c &amp; d</COMMENT></CRC>"
+      "<PARAMETER><A><VALUE>1</VALUE></A></PARAMETER></DORO_CRC>\r\n",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r a=\"1\"><![CDATA[x]]><?p d?></r>",
+      "<r xmlns:p=\"urn:p\"><p:e p:a='&#x41;'>t</p:e></r>",
+  };
+  Fuzz::Options o;
+  o.Seed = 30;
+  o.Rounds = 4000;
+  o.Budget = 4000;
+  o.Tokens = Fuzz::XmlTokens();
+  int loaded = 0;
+  TXMLDocument doc(nullptr);
+  const auto r = Fuzz::Run(seeds, o, [&](const std::string& input) {
+    for (int way = 0; way < 2; ++way) {
+      try {
+        if (way == 0) {
+          TMemoryStream ms;
+          if (!input.empty()) ms.Write(input.data(), Integer(input.size()));
+          ms.SetPosition(0);
+          doc.LoadFromStream(&ms);
+        } else {
+          doc.LoadFromXML(Utf8ToWide(input));
+        }
+      } catch (const EDOMParseError& e) {
+        ASSERT_FALSE(e.Message.empty());
+        ASSERT_FALSE(doc.GetActive());
+        continue;
+      }
+      ++loaded;
+      ASSERT_GT(WalkDocument(doc), 1u);
+      try {
+        doc.GetXML();
+      } catch (const EXMLDocError&) {
+        // A name the encoding cannot hold; the document stays as it was.
+      }
+    }
+  });
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(r.Rounds, int(seeds.size()));
 }
