@@ -95,7 +95,7 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
     EXPECT_EQ(table.Cells, before);
     EXPECT_EQ(table.RowCount, 4);
     if (c.message) {
-      EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{c.message});
+      EXPECT_EQ(win.Messages, TShownMsgs{Plain(c.message)});
       EXPECT_TRUE(win.Errors.empty());
     } else {
       EXPECT_TRUE(win.Messages.empty());
@@ -106,7 +106,8 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
     win.Messages.clear();
     tool.Button_berechnenClick();
     Save(dir + L"\\never.xml");
-    EXPECT_EQ(win.Texts(), (std::vector<UnicodeString>{L"Please first open the template!", L"At first open the template!"}));
+    EXPECT_EQ(win.Messages, (TShownMsgs{Information(L"Please first open the template!"),
+                                        Information(L"At first open the template!")}));
     EXPECT_FALSE(TestUtil::ReadFile(dir + L"\\never.xml").size());
   }
 }
@@ -143,7 +144,7 @@ TEST_F(FilesTest, SetFillsValuesByKeyAndMarksThem) {
 
 TEST_F(FilesTest, UnmatchedAndRepeatedKeysLeaveRowsRed) {
   OpenSet(Write(L"s1.xml", SetXml({{L"Speed", L"7"}, {L"Other", L"1"}, {L"Name", L"N"}})));
-  EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{L"The Parameters Other does not match"});
+  EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"The Parameters Other does not match")});
   EXPECT_EQ(Values(), (std::vector<UnicodeString>{L"7", L"Off", L"N"}));
   EXPECT_EQ(table.ColorTo(1, 1), clWindow);
   EXPECT_EQ(table.ColorTo(1, 2), clRed);
@@ -186,7 +187,7 @@ TEST_F(FilesTest, RefusedOrBrokenSetsLeaveTheTable) {
     EXPECT_EQ(table.Cells, before);
     EXPECT_TRUE(tool.TemplateOpen());
     if (c.message) {
-      EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{c.message});
+      EXPECT_EQ(win.Messages, TShownMsgs{Plain(c.message)});
     } else {
       EXPECT_TRUE(win.Messages.empty());
       EXPECT_EQ(win.Errors.size(), 1u);

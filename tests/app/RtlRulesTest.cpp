@@ -1,11 +1,14 @@
-// The tool's integer and float conversions and file-name parts.
+// The run-time library's rules the tool relies on: integer and float
+// conversion with the platform's texts, banker's rounding, hexadecimal output
+// and file-name parts.
 #include <gtest/gtest.h>
 
-#include "app/AppRtl.h"
+#include "vcl/Math.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
-TEST(AppRtl, StrToIntAcceptsSignedDecimalAndHex) {
+TEST(RtlRules, StrToIntAcceptsSignedDecimalAndHex) {
   struct Case {
     const wchar_t* text;
     bool ok;
@@ -23,13 +26,13 @@ TEST(AppRtl, StrToIntAcceptsSignedDecimalAndHex) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Integer v = 12345;
-    EXPECT_EQ(AppRtl::TryStrToInt(c.text, v), c.ok);
+    EXPECT_EQ(TryStrToInt(c.text, v), c.ok);
     if (c.ok) {
       EXPECT_EQ(v, c.value);
-      EXPECT_EQ(AppRtl::StrToInt(c.text), c.value);
+      EXPECT_EQ(StrToInt(c.text), c.value);
     } else {
       try {
-        AppRtl::StrToInt(c.text);
+        StrToInt(c.text);
         ADD_FAILURE() << "no error";
       } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message, L"'" + std::wstring(c.text) + L"' ist kein gültiger Integer-Wert");
@@ -38,37 +41,43 @@ TEST(AppRtl, StrToIntAcceptsSignedDecimalAndHex) {
   }
 }
 
-TEST(AppRtl, StrToFloatUsesTheGivenSeparator) {
-  EXPECT_DOUBLE_EQ(AppRtl::StrToFloat(L"1,5", L','), 1.5);
-  EXPECT_DOUBLE_EQ(AppRtl::StrToFloat(L" -2.5e2 ", L'.'), -250.0);
-  EXPECT_DOUBLE_EQ(AppRtl::StrToFloat(L"3", L','), 3.0);
+TEST(RtlRules, StrToFloatTakesOnlyTheDecimalSeparatorInForce) {
+  TFormatSettings comma = FormatSettings, point = FormatSettings;
+  comma.DecimalSeparator = L',';
+  comma.ThousandSeparator = L'.';
+  point.DecimalSeparator = L'.';
+  point.ThousandSeparator = L',';
+  EXPECT_DOUBLE_EQ(double(StrToFloat(L"1,5", comma)), 1.5);
+  EXPECT_DOUBLE_EQ(double(StrToFloat(L" -2.5e2 ", point)), -250.0);
+  EXPECT_DOUBLE_EQ(double(StrToFloat(L"3", comma)), 3.0);
   for (const wchar_t* bad : {L"1.5", L"", L"1,5,", L"e5", L"1e", L"1,000.5", L"abc"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(AppRtl::StrToFloat(bad, L','), EConvertError);
+    EXPECT_THROW(StrToFloat(bad, comma), EConvertError);
   }
   try {
-    AppRtl::StrToFloat(L"x", L'.');
+    StrToFloat(L"x", point);
+    ADD_FAILURE() << "no error";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message, L"'x' ist kein gültiger Gleitkommawert");
   }
 }
 
-TEST(AppRtl, RoundsHalvesToEvenAndFormatsHex) {
-  EXPECT_EQ(AppRtl::Round(0.5), 0);
-  EXPECT_EQ(AppRtl::Round(1.5), 2);
-  EXPECT_EQ(AppRtl::Round(-2.5), -2);
-  EXPECT_EQ(AppRtl::Round(2.6), 3);
-  EXPECT_EQ(AppRtl::IntToHex(0xABC, 4), L"0ABC");
-  EXPECT_EQ(AppRtl::IntToHex(0, 0), L"0");
-  EXPECT_EQ(AppRtl::IntToHex(0xDEADBEEF, 4), L"DEADBEEF");
+TEST(RtlRules, RoundsHalvesToEvenAndFormatsHex) {
+  EXPECT_EQ(Round(0.5), 0);
+  EXPECT_EQ(Round(1.5), 2);
+  EXPECT_EQ(Round(-2.5), -2);
+  EXPECT_EQ(Round(2.6), 3);
+  EXPECT_EQ(IntToHex(uint32_t(0xABC), 4), L"0ABC");
+  EXPECT_EQ(IntToHex(uint32_t(0), 0), L"0");
+  EXPECT_EQ(IntToHex(uint32_t(0xDEADBEEF), 4), L"DEADBEEF");
 }
 
-TEST(AppRtl, FileNameParts) {
-  EXPECT_EQ(AppRtl::ExtractFileExt(L"C:\\a.b\\name"), L"");
-  EXPECT_EQ(AppRtl::ExtractFileExt(L"C:\\a\\n.set.XML"), L".XML");
-  EXPECT_EQ(AppRtl::ExtractFileName(L"C:\\a\\n.xml"), L"n.xml");
-  EXPECT_EQ(AppRtl::ExtractFilePath(L"C:\\a\\n.xml"), L"C:\\a\\");
-  EXPECT_EQ(AppRtl::ExtractFilePath(L"n.xml"), L"");
+TEST(RtlRules, FileNameParts) {
+  EXPECT_EQ(ExtractFileExt(L"C:\\a.b\\name"), L"");
+  EXPECT_EQ(ExtractFileExt(L"C:\\a\\n.set.XML"), L".XML");
+  EXPECT_EQ(ExtractFileName(L"C:\\a\\n.xml"), L"n.xml");
+  EXPECT_EQ(ExtractFilePath(L"C:\\a\\n.xml"), L"C:\\a\\");
+  EXPECT_EQ(ExtractFilePath(L"n.xml"), L"");
 }
 
 }  // namespace
