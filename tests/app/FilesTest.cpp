@@ -16,6 +16,12 @@ std::wstring SetXml(const std::vector<std::pair<std::wstring, std::wstring>>& va
   return x;
 }
 
+// The same file with a long version number in its declaration.
+std::wstring LongVersion(std::wstring xml) {
+  const size_t v = xml.find(L"version=\"1.0\"");
+  return xml.replace(v, 14, L"version=\"1.0" + std::wstring(90, L'9') + L"\"");
+}
+
 const std::vector<TParamDef> kParams = {
     {L"Speed", L"Motor speed", L"100", L"0", L"1000", L"INT", L"Yes", L"Speed in rpm"},
     {L"Light", L"Light on", L"Off", L"Off", L"On", L"BOOL", L"Yes", L"Lamp"},
@@ -81,6 +87,8 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
       {L"set.xml", SetXml({{L"Speed", L"1"}}), L"This Template is a set of parameter!"},
       {L"emptydefault.xml", L"<R><CRC><DEFAULT></DEFAULT></CRC><PARAMETER/></R>", L"This Template is a set of parameter!"},
       {L"nodefault.xml", L"<R><CRC/><PARAMETER><A/></PARAMETER></R>", L"This Template is a set of parameter!"},
+      // A version number the system's parser would not survive.
+      {L"longversion.xml", LongVersion(TemplateXml(kParams)), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,6 +109,9 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
       EXPECT_TRUE(win.Messages.empty());
       ASSERT_EQ(win.Errors.size(), 1u);
       EXPECT_FALSE(win.Errors[0].empty());
+      if (c.xml.find(L"1.09") != std::wstring::npos) {
+        EXPECT_NE(win.Errors[0].find(L"Zeile: 1\r\n"), std::wstring::npos);
+      }
     }
     // With no template open the commands say so although rows still show.
     win.Messages.clear();
@@ -178,6 +189,7 @@ TEST_F(FilesTest, RefusedOrBrokenSetsLeaveTheTable) {
       {L"other.xml", SetXml({{L"X", L"1"}, {L"Y", L"1"}, {L"Z", L"1"}, {L"W", L"1"}}), L"Wrong parameter set"},
       {L"broken.xml", L"<DORO_CRC><CRC></DORO_CRC>", nullptr},
       {L"missing.xml", L"", nullptr},
+      {L"longversion.xml", LongVersion(SetXml({{L"Speed", L"1"}, {L"Light", L"1"}, {L"Name", L"N"}})), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

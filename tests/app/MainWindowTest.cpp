@@ -582,6 +582,9 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
       {true, Example(L"sensor-node-set.xml"), L"Wrong parameter set"},
       {false, Write(L"broken-tpl.xml", "<T><CRC></T>"), nullptr},
       {false, Example(L"pump-controller-set.xml"), L"This Template is a set of parameter!"},
+      // A version number the system's parser would not survive: refused before it.
+      {false, Write(L"long-version.xml", "<?xml version=\"1.0" + std::string(100, '9') + "\" encoding=\"UTF-8\"?>" +
+                                              TestUtil::ReadFile(Example(L"sensor-node.xml")).substr(38)), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.path));

@@ -196,6 +196,66 @@ TEST_F(XmlFixture, MalformedXmlRaisesWithReasonLineAndPosition) {
   EXPECT_FALSE(doc->GetActive());
 }
 
+// Inputs that end the process inside the system's XML parser (found by the
+// fuzz runs) are refused before they reach it, as parse errors; the component
+// goes on working. One fixture per kind of input, each way in.
+TEST_F(XmlFixture, InputsThePlatformParserDoesNotSurviveAreRefusedFirst) {
+  const std::string longVersion = "1.0" + std::string(97, '9');
+  struct Case {
+    const char* name;
+    std::string bytes;  // as read from a file; text way in: the same decoded
+    long line, pos;
+  } cases[] = {
+      {"long version", "<?xml version=\"" + longVersion + "\" encoding=\"UTF-8\"?>\r\n<a/>", 1, 16},
+      {"long version, no encoding", "<?xml version='1.0" + std::string(17, '0') + "'?><a/>", 1, 16},
+      {"long version after blanks", " \r\n <?xml version=\"" + longVersion + "\"?><a/>", 2, 17},
+      {"long version after a byte-order mark", "\xEF\xBB\xBF<?xml version=\"" + longVersion + "\"?><a/>", 1, 16},
+  };
+  auto utf16 = [](const std::string& ascii, bool bom) {
+    std::string r = bom ? "\xFF\xFE" : "";
+    for (char c : ascii) r += std::string{c, '\0'};
+    return r;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ascii = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? c.bytes.substr(3) : c.bytes;
+    // UTF-16 without a byte-order mark is told by its "<" at the very start.
+    std::vector<std::string> inputs = {c.bytes, utf16(ascii, true)};
+    if (ascii[0] == '<') inputs.push_back(utf16(ascii, false));
+    for (const std::string& bytes : inputs) {
+      TestUtil::WriteFile(path, bytes);
+      try {
+        doc->LoadFromFile(path);
+        ADD_FAILURE() << "no exception";
+      } catch (const EDOMParseError& e) {
+        EXPECT_TRUE(Contains(e.Message, L"version")) << WideToUtf8(e.Message);
+        EXPECT_TRUE(Contains(e.Message, L"Zeile: " + std::to_wstring(c.line) + L"\r\n")) << WideToUtf8(e.Message);
+        EXPECT_TRUE(Contains(e.Message, L"Position: " + std::to_wstring(c.pos) + L"\r\n")) << WideToUtf8(e.Message);
+      }
+      EXPECT_FALSE(doc->GetActive());
+    }
+    EXPECT_THROW(doc->LoadFromXML(Utf8ToWide(ascii)), EDOMParseError);
+    EXPECT_FALSE(doc->GetActive());
+    // Still working: a good document loads.
+    doc->LoadFromXML(L"<ok/>");
+    EXPECT_EQ(Root()->GetNodeName(), L"ok");
+  }
+  // Short versions, and declarations the parser refuses itself, go through as before.
+  doc->LoadFromXML(L"<?xml version=\"1.12345678\" encoding=\"windows-1252\" standalone=\"yes\"?><a/>");
+  EXPECT_TRUE(doc->GetActive());
+  for (const wchar_t* bad : {L"<?xml version=\"2.0\"?><a/>", L"<?xml encoding=\"UTF-8\"?><a/>",
+                             L"<?xml version=\"1.0\" encoding=\"UTF 8\"?><a/>", L"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>",
+                             L"<?xml version=\"1.0\" x=\"1\"?><a/>", L"<?xml version=\"1.0\"<a/>"}) {
+    SCOPED_TRACE(WideToUtf8(bad));
+    try {
+      doc->LoadFromXML(bad);
+      ADD_FAILURE() << "no exception";
+    } catch (const EDOMParseError& e) {
+      EXPECT_TRUE(Contains(e.Message, L"Zeile: 1\r\n")) << WideToUtf8(e.Message);
+    }
+  }
+}
+
 TEST_F(XmlFixture, MissingOrUnreadableFileRaisesNamingIt) {
   const UnicodeString cases[] = {dir + L"no_such_file.xml", dir + L"no_dir\\x.xml", dir /* a folder */};
   for (const auto& name : cases) {
