@@ -15,13 +15,16 @@ mkdir -p "$out"
 unset DISPLAY
 trap stop_all EXIT
 start_display
-start_wineserver "$BUILD64/wineprefix"
+# A prefix of its own, so test runs beside it do not stop its Wine server.
+start_wineserver "$ROOT/build/fuzz/wineprefix"
 # A crash ends the process quietly instead of waiting on the crash dialog.
 "$BUILD64/wine-run.sh" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   >/dev/null 2>&1 || true
 
 # Tests find their fixtures relative to their own folder, as under ctest.
 cd "$ROOT/tests/${exe%_tests}" 2>/dev/null || cd "$ROOT/tests"
+# A copy of the program, so rebuilding the tests meanwhile does not disturb the run.
+cp "$BUILD64/$exe.exe" "$out/$exe.exe" || exit 1
 current="$out/current.xml"
 skip=0 batches=0 findings=0
 start=$(date +%s)
@@ -29,7 +32,7 @@ while :; do
   batches=$((batches + 1))
   rm -f "$current" "$current.round"
   PT_FUZZ_ROUNDS=$rounds PT_FUZZ_SEED=$seed PT_FUZZ_SKIP=$skip PT_FUZZ_CURRENT=$current \
-    timeout -k 10 "$limit" "$BUILD64/wine-run.sh" "$BUILD64/$exe.exe" --gtest_filter="$filter" \
+    timeout -k 10 "$limit" "$BUILD64/wine-run.sh" "$out/$exe.exe" --gtest_filter="$filter" \
     >"$out/last.log" 2>&1
   rc=$?
   if [ $rc -eq 0 ] && grep -q '\[  PASSED  \] 1 test' "$out/last.log"; then break; fi
