@@ -438,6 +438,7 @@ void TParamStringGrid::Click() {
 
 void TParamStringGrid::KeyDown(Word& Key, TShiftState Shift) {
   HideBalloon();
+  FTabRefused = false;  // a key pressed on the table itself is reported on its key-up
   TStringGrid::KeyDown(Key, Shift);
 }
 
