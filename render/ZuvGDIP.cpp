@@ -373,7 +373,7 @@ Integer TGPGraphics::DrawText(const UnicodeString& text, Integer length, TRect& 
   const Integer size = font->GetSize();
   int d = 2;
   if (size >= 9) d = int(Round((size - 8) / 1.5)) + 2;
-  if ((flags & 0x400) || background != clNone) {
+  if ((flags & DT_CALCRECT) || background != clNone) {
     // A trailing space would not count in the measure; measure an "i" in its place.
     UnicodeString m = text;
     if (m.size() > 1 && m.back() == L' ') m.back() = L'i';
@@ -388,7 +388,7 @@ Integer TGPGraphics::DrawText(const UnicodeString& text, Integer length, TRect& 
       FillRectangle(&b, float(rect.Left + 1), float(rect.Top), box.Width - d + 1, box.Height);
     }
   }
-  if (!(flags & 0x400)) {
+  if (!(flags & DT_CALCRECT)) {
     TGPSolidBrush b(ZuvGDIP::ColorToARGB(font->GetColor()));
     DrawString(text, length, f, TGPPointF{float(rect.Left), float(rect.Top)}, &b);
   }

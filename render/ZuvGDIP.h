@@ -198,7 +198,7 @@ class TGPGraphics : public TGdiplusBase {
   Status MeasureString(const UnicodeString& text, Integer length, TGPFont* font,
                        const TGPRectF& layoutRect, TGPRectF& boundingBox);
 
-  // Bridges to the class library's fonts. Flags 0x400 (DT_CALCRECT) only
+  // Bridges to the class library's fonts. Flags with DT_CALCRECT only
   // measures; a background colour other than clNone fills the text's box.
   Integer DrawText(const UnicodeString& text, Integer length, TRect& rect, TFont* font,
                    UINT flags, TColor background = clNone);
