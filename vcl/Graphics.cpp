@@ -340,6 +340,19 @@ bool IdentToColor(const UnicodeString& Ident, Integer& Color) {
   return false;
 }
 
+std::function<Integer()> ScreenDpiHook;
+
+Integer ScreenPixelsPerInch() {
+  if (ScreenDpiHook) return ScreenDpiHook();
+  static const Integer measured = [] {
+    HDC dc = GetDC(nullptr);
+    const Integer dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+  }();
+  return measured;
+}
+
 UnicodeString ColorToString(TColor Color) {
   UnicodeString name;
   if (ColorToIdent(Color, name)) return name;
@@ -1861,6 +1874,12 @@ UnicodeString NormaliseExtension(UnicodeString ext) {
 }
 }  // namespace
 
+void TGraphic::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      L"Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+      !GetEmpty());
+}
+
 TGraphic* TGraphic::NewOfSameClass() const {
   // Registered classes can be made by their class value.
   for (const auto& f : Formats())
@@ -1901,6 +1920,40 @@ TGraphicClass TPicture::GraphicClassForStream(TStream* Stream) {
   for (const auto& f : Formats())
     if (f.Class.CanLoadFromStream && f.Class.CanLoadFromStream(Stream)) return f.Class;
   return {};
+}
+
+TGraphicClass TPicture::GraphicClassForName(const UnicodeString& ClassName) {
+  for (const auto& f : Formats())
+    if (f.Class.Type && LowerCase(TypeNameOf(*f.Class.Type)) == LowerCase(ClassName)) return f.Class;
+  return {};
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      L"Data",
+      [this](TStream* Stream) {
+        Byte n = 0;
+        Stream->ReadBuffer(&n, 1);
+        std::string name(n, '\0');
+        if (n) Stream->ReadBuffer(name.data(), n);
+        if (name.empty()) {
+          SetOwnedGraphic(nullptr);
+          return;
+        }
+        TGraphicClass cls = GraphicClassForName(AnsiToWide(name));
+        if (!cls) throw EReadError(L"Ungültiges Stream-Format");
+        std::unique_ptr<TGraphic> g(cls.Create());
+        g->ReadData(Stream);
+        SetOwnedGraphic(g.release());
+      },
+      [this](TStream* Stream) {
+        const AnsiString name = WideToAnsi(FGraphic->ClassName());
+        const Byte n = Byte(std::min<size_t>(name.size(), 255));
+        Stream->WriteBuffer(&n, 1);
+        Stream->WriteBuffer(name.data(), n);
+        FGraphic->WriteData(Stream);
+      },
+      FGraphic != nullptr);
 }
 
 void TPicture::SetOwnedGraphic(TGraphic* G) {

@@ -83,6 +83,12 @@ TColor StringToColor(const UnicodeString& S);
 bool ColorToIdent(Integer Color, UnicodeString& Ident);
 bool IdentToColor(const UnicodeString& Ident, Integer& Color);
 
+// The screen's pixels per inch (LOGPIXELSX of the screen, measured once).
+// Everything that scales by the screen resolution asks here; set
+// ScreenDpiHook to pretend another resolution, clear it for the real one.
+extern std::function<Integer()> ScreenDpiHook;
+Integer ScreenPixelsPerInch();
+
 // ---------------------------------------------------------------------------
 // Enumerations and sets.
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
@@ -402,6 +408,8 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 
  protected:
+  // "Data": the graphic's ReadData/WriteData form, when it is not empty.
+  void DefineProperties(TFiler* Filer) override;
   // Converting to a bitmap draws the graphic on white; other targets are refused.
   void AssignTo(TPersistent* Dest) override;
   virtual void Changed(TObject* Sender);
@@ -593,10 +601,14 @@ class TPicture : public TPersistent {
   static TGraphicClass GraphicClassForExtension(const UnicodeString& Extension);
   // Registered class whose signature matches the stream; empty when none.
   static TGraphicClass GraphicClassForStream(TStream* Stream);
+  // Registered class of this name ("TBitmap"); empty when none.
+  static TGraphicClass GraphicClassForName(const UnicodeString& ClassName);
 
   TNotifyEvent OnChange;
 
  protected:
+  // "Data": the graphic's class name as a short string, then its data.
+  void DefineProperties(TFiler* Filer) override;
   void AssignTo(TPersistent* Dest) override;
   virtual void Changed(TObject* Sender);
 
