@@ -11,6 +11,7 @@
 // contract:
 //   a move of the current cell (Col/Row setters, FocusCell, keys, mouse):
 //     SelectCell -> [TopLeftChanged when it scrolled] -> Click (FocusCell);
+//     a move that SelectCell refuses changes and notifies nothing more;
 //   count changes: SizeChanged(oldColCount, oldRowCount);
 //   size changes: ColWidthsChanged / RowHeightsChanged;
 //   MoveColumn/MoveRow: widths or heights, current cell, anchor and
@@ -194,6 +195,9 @@ class TCustomGrid : public TCustomControl {
   Integer GetVisibleColCount();
   Integer GetVisibleRowCount();
   TGridRect GetSelection() const;
+  // Also takes the single cell (ColCount, RowCount) outside the grid: the
+  // selection is then parked (hidden) and stays parked, at the new counts,
+  // when they change, until a cell is selected again.
   void SetSelection(const TGridRect& v);
 
   // Sizes.
@@ -254,6 +258,18 @@ class TCustomGrid : public TCustomControl {
   void MoveRow(Integer FromIndex, Integer ToIndex);
   virtual void DeleteColumn(Integer ACol);
   virtual void DeleteRow(Integer ARow);
+  // Deletes ACount rows from ARow in one pass over the rows, ending as ACount
+  // calls of DeleteRow(ARow) would (the removed rows past the count, the
+  // last of them first), with one SizeChanged and one repaint. Raises when
+  // the rows do not all exist; the last row of the grid is never removed.
+  virtual void DeleteRows(Integer ARow, Integer ACount);
+
+  // The update lock. While it is set, count, size, option and row changes
+  // and writes to cells keep their state and run their hooks, but leave the
+  // scroll bars, repainting and the editor alone; releasing the lock does
+  // that work once.
+  bool GetUpdating() const { return FUpdating; }
+  void SetUpdating(bool v);
 
   // Editing.
   void ShowEditor();
@@ -274,6 +290,12 @@ class TCustomGrid : public TCustomControl {
                                Integer& SizingOfs, TGridDrawInfo& FixedInfo);
   virtual void ColumnMoved(Integer FromIndex, Integer ToIndex);
   virtual void RowMoved(Integer FromIndex, Integer ToIndex);
+  // DeleteRows has moved the current cell and the heights of the ACount rows
+  // from ARow past the last row; this moves their contents. The base calls
+  // RowMoved(ARow, RowCount - 1 - k) for k = 0 .. ACount - 1; the string
+  // grid moves its cells in one pass first, then makes the same calls, which
+  // then find the cells already in place.
+  virtual void RowsMovedToEnd(Integer ARow, Integer ACount);
   virtual bool CanEditShow();
   virtual bool CanEditModify();
   virtual bool CanEditAcceptKey(wchar_t Key);
@@ -316,21 +338,47 @@ class TCustomGrid : public TCustomControl {
 
  protected:
   void ChangeSize(Integer NewColCount, Integer NewRowCount);
-  void MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
+  void FixedCountChanged(const TGridCoord& OldCurrent);
+  // False when SelectCell refused the move (nothing changed).
+  bool MoveCurrent(Integer ACol, Integer ARow, bool MoveAnchor, bool Show);
   void MoveTopLeft(Integer ALeft, Integer ATop);
   void ClampInView(const TGridCoord& Coord);
   TGridCoord CalcMaxTopLeft();
   void SelectionMoved(const TGridRect& OldSel);
+  // Shows, hides and ranges the scroll bars after the counts, sizes or the
+  // room changed, through AdjustScrollBar, and pulls the top-left back into
+  // range. Positions are always on the 0..127 scale (UpdateScrollPos).
   void UpdateScrollRange();
   void UpdateScrollPos();
+  // One scroll bar (SB_HORZ, SB_VERT) that ScrollBars allows, after a change;
+  // Needed: not every normal column (row) fits. The base shows the bar exactly
+  // while it is needed, with the range 0..127. A descendant that owns its
+  // bars (always shown and disabled while everything fits, proportional
+  // thumbs) overrides this; it keeps the highest position at 127 (nPage =
+  // nMax - 126) so that positions stay on the 0..127 scale.
+  virtual void AdjustScrollBar(int ABar, bool ANeeded);
+  // WM_SIZE and frame changes: a new range only when the room for cells and
+  // bars changed, not when a bar came or went.
+  void UpdateScrollRangeIfResized();
   void ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos);
   void UpdateEdit();
   void HideEdit();
   void DrawSizingLine();
   void DrawMoveLine();
+  void InvertLine(HDC DC, bool Vertical, Integer Start);
+  void ShowMoveLine(bool Show);
   void ResetSizeState();
   void CheckCoord(Integer ACol, Integer ARow) const;
   bool EditorVisible() const;
+  // The current cell lies outside the counts (SetSelection parked it).
+  bool SelectionParked() const { return FCurrent.X >= FColCount || FCurrent.Y >= FRowCount; }
+  // From a parked selection, input goes to the first normal cell first: true
+  // when it did.
+  bool UnparkForInput();
+  // The lock for the grid's own bulk work; nests inside SetUpdating.
+  bool UpdateLocked() const { return FUpdating || FUpdateNesting > 0; }
+  void LockUpdate() { ++FUpdateNesting; }
+  void UnlockUpdate();
 
   Integer FColCount = 5, FRowCount = 5;
   Integer FFixedCols = 1, FFixedRows = 1;
@@ -350,9 +398,22 @@ class TCustomGrid : public TCustomControl {
   TGridState FGridState = gsNormal;
   Integer FSizingIndex = 0, FSizingPos = 0, FSizingOfs = 0;
   bool FSizingLineShown = false;
-  Integer FMoveIndex = 0, FMovePos = 0;
+  Integer FMoveIndex = 0, FMovePos = 0, FMoveLinePos = 0;
+  bool FMoveLineShown = false;
   bool FTimerActive = false;
+  // Scroll bars: the room (client size with the bars' space) at the last
+  // range update, and the guard against the WM_SIZE that a bar's change sends.
+  TPoint FScrollRangeRoom{-1, -1};
+  bool FScrollRangeBusy = false;
+  // The update lock and the work it held back.
+  bool FUpdating = false;
+  Integer FUpdateNesting = 0;
+  bool FDeferScrollRange = false, FDeferScrollPos = false, FDeferInvalidate = false, FDeferEditor = false;
   friend class TInplaceEdit;
+
+ private:
+  void ReleaseUpdate();
+  TPoint ScrollRoom();
 };
 
 // ---- TDrawGrid ------------------------------------------------------------
@@ -431,13 +492,10 @@ class TStringGrid : public TDrawGrid {
   TStrings* Rows(Integer Index) { return GetRows(Index); }
   TStrings* Cols(Integer Index) { return GetCols(Index); }
 
-  // While set, writing a cell does not repaint it (bulk fills).
-  bool GetUpdating() const { return FUpdating; }
-  void SetUpdating(bool v) { FUpdating = v; }
-
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   void RowMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowsMovedToEnd(Integer ARow, Integer ACount) override;
   UnicodeString GetEditText(Integer ACol, Integer ARow) override;
   void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
 
@@ -453,7 +511,7 @@ class TStringGrid : public TDrawGrid {
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.
   std::vector<std::vector<TCellSlot>> FData;
-  bool FUpdating = false;
+  bool FRowsMoved = false;  // RowMoved calls that only report moves already done
   Integer FEditUpdate = 0;
   std::map<Integer, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;
   friend class TStringGridStrings;

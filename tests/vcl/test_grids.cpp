@@ -5,122 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "test_controls_util.h"
-#include "vcl/Grids.h"
+#include "test_grids_util.h"
 
 using namespace ControlsTest;
+using namespace GridsTest;
 
 namespace {
-
-// A string grid that writes down which hooks ran, in order.
-class TRecordingGrid : public TStringGrid {
- public:
-  using TStringGrid::TStringGrid;
-  std::vector<std::string> log;
-  bool recordDraw = false;
-  struct Drawn {
-    Integer c, r;
-    TGridDrawState state;
-  };
-  std::vector<Drawn> drawn;
-  Integer vetoCol = -1;
-  Integer limit = 0;
-  bool modifiable = true;
-  bool CanEditModify() override { return modifiable; }
-
-  bool SelectCell(Integer c, Integer r) override {
-    log.push_back("SelectCell " + std::to_string(c) + "," + std::to_string(r));
-    if (c == vetoCol) return false;
-    return TStringGrid::SelectCell(c, r);
-  }
-  void TopLeftChanged() override {
-    log.push_back("TopLeftChanged");
-    TStringGrid::TopLeftChanged();
-  }
-  void Click() override {
-    log.push_back("Click");
-    TStringGrid::Click();
-  }
-  void SizeChanged(Integer oc, Integer orow) override {
-    log.push_back("SizeChanged " + std::to_string(oc) + "," + std::to_string(orow));
-    TStringGrid::SizeChanged(oc, orow);
-  }
-  void ColWidthsChanged() override {
-    log.push_back("ColWidthsChanged");
-    TStringGrid::ColWidthsChanged();
-  }
-  void ColumnMoved(Integer f, Integer t) override {
-    // The widths have moved before the hook runs.
-    log.push_back("ColumnMoved " + std::to_string(f) + "," + std::to_string(t) + " w" +
-                  std::to_string(GetColWidths(t)));
-    TStringGrid::ColumnMoved(f, t);
-  }
-  TInplaceEdit* CreateEditor() override {
-    log.push_back("CreateEditor");
-    return TStringGrid::CreateEditor();
-  }
-  UnicodeString GetEditMask(Integer c, Integer r) override {
-    log.push_back("GetEditMask");
-    return TStringGrid::GetEditMask(c, r);
-  }
-  UnicodeString GetEditText(Integer c, Integer r) override {
-    log.push_back("GetEditText");
-    return TStringGrid::GetEditText(c, r);
-  }
-  Integer GetEditLimit() override {
-    log.push_back("GetEditLimit");
-    return limit ? limit : TStringGrid::GetEditLimit();
-  }
-  void SetEditText(Integer c, Integer r, const UnicodeString& v) override {
-    log.push_back("SetEditText " + WideToUtf8(v));
-    TStringGrid::SetEditText(c, r, v);
-  }
-  void DrawCell(Integer c, Integer r, const TRect& rect, TGridDrawState st) override {
-    if (recordDraw) drawn.push_back({c, r, st});
-    TStringGrid::DrawCell(c, r, rect, st);
-  }
-  const Drawn* Find(Integer c, Integer r) const {
-    for (auto& d : drawn)
-      if (d.c == c && d.r == r) return &d;
-    return nullptr;
-  }
-};
-
-// A shown form with a focused grid: 5 columns of 64 and rows of 24 pixels,
-// one fixed row and column, in a window of 300 x 150 client pixels.
-struct GridFixture {
-  ShownForm form{420, 320};
-  TRecordingGrid* grid;
-  HWND h;
-  explicit GridFixture(Integer cols = 5, Integer rows = 20) {
-    grid = new TRecordingGrid(form.get());
-    grid->SetParent(form.get());
-    grid->SetBorderStyle(bsNone);
-    grid->SetColCount(cols);
-    grid->SetRowCount(rows);
-    grid->SetBounds(0, 0, 300 + GetSystemMetrics(SM_CXVSCROLL), 150 + GetSystemMetrics(SM_CYHSCROLL));
-    h = grid->GetHandle();
-    grid->SetFocus();
-    Pump();
-    grid->log.clear();
-  }
-  void Key(Word vk) { SendMessageW(h, WM_KEYDOWN, vk, 1); }
-  void Char(wchar_t ch) { SendMessageW(h, WM_CHAR, ch, 1); }
-  void Down(int x, int y, WPARAM keys = MK_LBUTTON) { SendMessageW(h, WM_LBUTTONDOWN, keys, MAKELPARAM(x, y)); }
-  void Move(int x, int y) { SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
-  void Up(int x, int y) { SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-  TGridCoord Cur() const { return {grid->GetCol(), grid->GetRow()}; }
-  // Centre of a visible cell.
-  TPoint Centre(Integer c, Integer r) {
-    TRect rc = grid->CellRect(c, r);
-    return TPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
-  }
-  void Click(Integer c, Integer r, WPARAM keys = MK_LBUTTON) {
-    TPoint p = Centre(c, r);
-    Down(p.X, p.Y, keys);
-    Up(p.X, p.Y);
-  }
-};
 
 // ---- Counts and defaults ------------------------------------------------------
 
@@ -416,11 +306,11 @@ TEST(GridHooks, AMoveAsksSelectCellThenScrollsThenClicks) {
   EXPECT_EQ(f.grid->log, (std::vector<std::string>{"SelectCell 1,6", "TopLeftChanged", "Click"}));
   EXPECT_EQ(f.grid->GetTopRow(), 2);
 
-  // A veto keeps the cell and nothing else happens.
+  // A veto keeps the cell and nothing else happens: no Click either.
   f.grid->vetoCol = 2;
   f.grid->log.clear();
   f.Key(VK_RIGHT);
-  EXPECT_EQ(f.grid->log, (std::vector<std::string>{"SelectCell 2,6", "Click"}));
+  EXPECT_EQ(f.grid->log, (std::vector<std::string>{"SelectCell 2,6"}));
   EXPECT_EQ(f.Cur(), (TGridCoord{1, 6}));
 
   // The Row setter goes the same way.
@@ -704,6 +594,34 @@ TEST(GridMouse, DraggingAFixedHeaderMovesTheColumn) {
   f.Up(b.X, b.Y);
   EXPECT_EQ(f.grid->GetCells(3, 1), L"one");
   EXPECT_EQ(f.grid->log.back(), "ColumnMoved 1,3 w64");
+}
+
+TEST(GridMouse, DraggingAHeaderShowsWhereTheColumnWillLand) {
+  GridFixture f;
+  f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goColMoving});
+  POINT saved, inside{150, 60};
+  GetCursorPos(&saved);
+  ClientToScreen(f.h, &inside);
+  SetCursorPos(inside.x, inside.y);  // the move timer must not scroll
+  HDC dc = GetDC(f.h);
+  struct Case {
+    const char* name;
+    Integer from, to;
+    int lineX;  // a pixel of the line, in cell (to, 2)
+  } cases[] = {{"forward: the right edge of the target", 1, 3, 258}, {"back: the left edge", 3, 1, 65}};
+  for (auto& c : cases) {
+    const COLORREF plain = GetPixel(dc, c.lineX, 60);
+    TPoint a = f.Centre(c.from, 0), b = f.Centre(c.to, 0);
+    f.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.X, a.Y));
+    f.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.X, b.Y));
+    EXPECT_EQ(GetPixel(dc, c.lineX, 60), ~plain & 0xFFFFFF) << c.name;
+    EXPECT_EQ(GetPixel(dc, c.lineX + 10, 60), plain) << c.name;
+    f.Post(WM_LBUTTONUP, 0, MAKELPARAM(b.X, b.Y));
+    EXPECT_EQ(GetPixel(dc, c.lineX, 60), plain) << c.name;
+    EXPECT_EQ(f.grid->log.back(), "ColumnMoved " + std::to_string(c.from) + "," + std::to_string(c.to) + " w64");
+  }
+  ReleaseDC(f.h, dc);
+  SetCursorPos(saved.x, saved.y);
 }
 
 TEST(GridMouse, SelectingPastTheBottomEdgeScrollsOnTheTimer) {

@@ -1,0 +1,219 @@
+// Grids: the string grid's cell storage and its row and column views.
+#include "vcl/Grids.h"
+
+#include <algorithm>
+
+#include "vcl/GridsInternal.h"
+
+using namespace GridsInternal;
+
+// ---- TStringGridStrings -----------------------------------------------------------
+
+Integer TStringGridStrings::GetCount() const { return FIsRow ? FGrid->GetColCount() : FGrid->GetRowCount(); }
+
+void TStringGridStrings::CheckIndex(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) throw EInvalidGridOperation(kIndexOutOfRange);
+}
+
+UnicodeString TStringGridStrings::Get(Integer Index) const {
+  CheckIndex(Index);
+  return FIsRow ? FGrid->GetCells(Index, FIndex) : FGrid->GetCells(FIndex, Index);
+}
+
+void TStringGridStrings::Put(Integer Index, const UnicodeString& S) {
+  CheckIndex(Index);
+  if (FIsRow)
+    FGrid->SetCells(Index, FIndex, S);
+  else
+    FGrid->SetCells(FIndex, Index, S);
+}
+
+TObject* TStringGridStrings::GetObject(Integer Index) const {
+  CheckIndex(Index);
+  return FIsRow ? FGrid->GetObjects(Index, FIndex) : FGrid->GetObjects(FIndex, Index);
+}
+
+void TStringGridStrings::PutObject(Integer Index, TObject* AObject) {
+  CheckIndex(Index);
+  if (FIsRow)
+    FGrid->SetObjects(Index, FIndex, AObject);
+  else
+    FGrid->SetObjects(FIndex, Index, AObject);
+}
+
+void TStringGridStrings::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TStrings*>(Source);
+  if (!src) {
+    TStrings::Assign(Source);
+    return;
+  }
+  if (src == this) return;
+  const Integer n = std::min(src->GetCount(), GetCount());
+  // One repaint for the whole row or column, when the lock is released.
+  FGrid->LockUpdate();
+  try {
+    for (Integer i = 0; i < n; ++i) {
+      Put(i, src->Get(i));
+      PutObject(i, src->GetObject(i));
+    }
+  } catch (...) {
+    FGrid->UnlockUpdate();
+    throw;
+  }
+  FGrid->UnlockUpdate();
+}
+
+Integer TStringGridStrings::Add(const UnicodeString& S) {
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (Get(i).empty()) {
+      Put(i, S.empty() ? UnicodeString(L" ") : S);
+      return i;
+    }
+  return -1;
+}
+
+Integer TStringGridStrings::AddObject(const UnicodeString& S, TObject* AObject) {
+  Integer i = Add(S);
+  if (i >= 0) PutObject(i, AObject);
+  return i;
+}
+
+void TStringGridStrings::Clear() {
+  for (Integer i = 0; i < GetCount(); ++i) {
+    Put(i, UnicodeString());
+    PutObject(i, nullptr);
+  }
+}
+
+void TStringGridStrings::Delete(Integer) { throw EInvalidGridOperation(kNoInsertDelete); }
+void TStringGridStrings::Insert(Integer, const UnicodeString&) { throw EInvalidGridOperation(kNoInsertDelete); }
+
+// ---- TStringGrid --------------------------------------------------------------
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {}
+
+TStringGrid::~TStringGrid() { DestroyingWindowed(); }
+
+const TStringGrid::TCellSlot* TStringGrid::FindSlot(Integer ACol, Integer ARow) const {
+  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(kIndexOutOfRange);
+  if (size_t(ARow) >= FData.size()) return nullptr;
+  const auto& row = FData[size_t(ARow)];
+  if (size_t(ACol) >= row.size()) return nullptr;
+  return &row[size_t(ACol)];
+}
+
+TStringGrid::TCellSlot& TStringGrid::Slot(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(kIndexOutOfRange);
+  if (size_t(ARow) >= FData.size()) FData.resize(size_t(ARow) + 1);
+  auto& row = FData[size_t(ARow)];
+  if (size_t(ACol) >= row.size()) row.resize(std::max(size_t(ACol) + 1, size_t(FColCount)));
+  return row[size_t(ACol)];
+}
+
+UnicodeString TStringGrid::GetCells(Integer ACol, Integer ARow) const {
+  const TCellSlot* s = FindSlot(ACol, ARow);
+  return s ? s->Text : UnicodeString();
+}
+
+void TStringGrid::SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  Slot(ACol, ARow).Text = Value;
+  CellChanged(ACol, ARow);
+}
+
+TObject* TStringGrid::GetObjects(Integer ACol, Integer ARow) const {
+  const TCellSlot* s = FindSlot(ACol, ARow);
+  return s ? s->Object : nullptr;
+}
+
+void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
+  Slot(ACol, ARow).Object = Value;
+  CellChanged(ACol, ARow);
+}
+
+void TStringGrid::CellChanged(Integer ACol, Integer ARow) {
+  if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    // Bulk fills: the release repaints the grid once.
+    FDeferInvalidate = true;
+    if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow) InvalidateEditor();
+    return;
+  }
+  if (ACol < FColCount && ARow < FRowCount) InvalidateCell(ACol, ARow);
+  // A cell written while its editor is open shows in the editor.
+  if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow && EditorVisible()) InvalidateEditor();
+}
+
+TStrings* TStringGrid::GetRows(Integer Index) {
+  if (Index < 0) throw EInvalidGridOperation(kIndexOutOfRange);
+  auto& v = FRowViews[Index];
+  if (!v) v = std::make_unique<TStringGridStrings>(this, true, Index);
+  return v.get();
+}
+
+void TStringGrid::SetRows(Integer Index, TStrings* Value) { GetRows(Index)->Assign(Value); }
+
+TStrings* TStringGrid::GetCols(Integer Index) {
+  if (Index < 0) throw EInvalidGridOperation(kIndexOutOfRange);
+  auto& v = FColViews[Index];
+  if (!v) v = std::make_unique<TStringGridStrings>(this, false, Index);
+  return v.get();
+}
+
+void TStringGrid::SetCols(Integer Index, TStrings* Value) { GetCols(Index)->Assign(Value); }
+
+void TStringGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
+  if (FDefaultDrawing) Canvas()->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, GetCells(ACol, ARow));
+  TDrawGrid::DrawCell(ACol, ARow, ARect, AState);
+}
+
+void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
+  const size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
+  for (auto& row : FData) {
+    if (row.empty()) continue;
+    if (row.size() < need) row.resize(need);
+    MoveItem(row, FromIndex, ToIndex);
+  }
+  TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+}
+
+void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
+  if (!FRowsMoved) {
+    const size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
+    if (FData.size() < need) FData.resize(need);
+    MoveItem(FData, FromIndex, ToIndex);
+  }
+  TDrawGrid::RowMoved(FromIndex, ToIndex);
+}
+
+void TStringGrid::RowsMovedToEnd(Integer ARow, Integer ACount) {
+  if (FData.size() < size_t(FRowCount)) FData.resize(size_t(FRowCount));
+  MoveToEnd(FData, ARow, ACount, FRowCount);
+  // Each move is still reported, as the single deletes report it; the
+  // contents have all moved already.
+  FRowsMoved = true;
+  try {
+    TDrawGrid::RowsMovedToEnd(ARow, ACount);
+  } catch (...) {
+    FRowsMoved = false;
+    throw;
+  }
+  FRowsMoved = false;
+}
+
+UnicodeString TStringGrid::GetEditText(Integer ACol, Integer ARow) {
+  UnicodeString v = GetCells(ACol, ARow);
+  if (OnGetEditText) OnGetEditText(this, ACol, ARow, v);
+  return v;
+}
+
+void TStringGrid::SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  ++FEditUpdate;
+  try {
+    if (Value != GetCells(ACol, ARow)) SetCells(ACol, ARow, Value);
+  } catch (...) {
+    --FEditUpdate;
+    throw;
+  }
+  --FEditUpdate;
+  TDrawGrid::SetEditText(ACol, ARow, Value);
+}
