@@ -5,6 +5,7 @@
 #pragma once
 
 #include "grid/model/GridTypes.h"
+#include "vcl/Variants.h"
 
 class TBitmap;
 class TIcon;
@@ -66,7 +67,7 @@ class TBaseCellGraphic : public TPersistent {
   Integer FCellErrFrom = 0;
   Integer FCellErrLen = 0;
   UnicodeString FCellText;
-  // FCellVar (a Variant) joins here once the class library has Variant.
+  Variant FCellVar;
   TCheckBoxState FCellCheckBoxState = cbUnchecked;
 };
 
