@@ -1,0 +1,515 @@
+// The base grid's cell model: text in the platform storage, properties in
+// the cell's object slot, merged cells, display-text hooks, keyboard and
+// wheel movement over merged blocks.
+#include "grid/model/BaseGrid.h"
+
+#include "grid/model/UndoRedo.h"
+#include "render/ZezOdorText.h"
+
+namespace {
+const wchar_t kAbstract[] = L"Abstrakter Fehler";
+}
+
+TBaseGrid::TBaseGrid(TComponent* AOwner) : TObjStringGrid(AOwner) {
+  // The grid draws its own lines; the platform's stay at width 0 and its own
+  // default drawing stays off.
+  TCustomGrid::SetGridLineWidth(0);
+  TCustomGrid::SetDefaultDrawing(false);
+  FDefFont.reset(new TFont());
+  FDefBrush.reset(new TBrush());
+  FNormalRowCount = TStringGrid::GetRowCount();
+}
+
+TBaseGrid::~TBaseGrid() {
+  FDefFont.reset();
+  FDefBrush.reset();
+  ClearProps();
+  // Cells beyond the counts keep their slots; their properties go too.
+  ClearPropRect(0, 0, FPropExtent.X, FPropExtent.Y);
+}
+
+void TBaseGrid::CheckStorage(Integer c, Integer r) const {
+  if (c < 0 || r < 0) throw EInvalidGridOperation(L"Ungültiger Index für Gitter");
+}
+
+void TBaseGrid::NoteProperties(Integer c, Integer r) {
+  FHasCellProps = true;
+  FPropExtent.X = std::max<LONG>(FPropExtent.X, c);
+  FPropExtent.Y = std::max<LONG>(FPropExtent.Y, r);
+}
+
+// ---- cell access ---------------------------------------------------------------
+
+bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) const {
+  return ACol >= 0 && ACol < TotalColCount() && ARow >= 0 && FindCellProperties(ACol, ARow) != nullptr;
+}
+
+TCellProperties* TBaseGrid::GetCellProperties(Integer c, Integer r) {
+  CheckStorage(c, r);
+  if (TCellProperties* cp = FindCellProperties(c, r)) return cp;
+  return CreateCellProperties(c, r);
+}
+
+TCellProperties* TBaseGrid::NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush,
+                                              bool UseSetters) {
+  auto* cp = new TCellProperties(this, Col, Row);
+  cp->FAlignment = GetDefaultAlignment();
+  // An object of another kind in the slot is not ours to free.
+  TStringGrid::SetObjects(Col, Row, cp);
+  NoteProperties(Col, Row);
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = cp->FAlignment;
+  TVAlignment va = vtaTop;
+  bool ww = FWordWrap;
+  TCellGradientDirection gd = GradientVertical;
+  GetDefaultProps(Col, Row, AFont, ABrush, colorTo, mirror, mirrorTo, ha, va, ww, gd);
+  cp->FCalcType = acNONE;
+  cp->FAlignment = ha;
+  cp->FFontName = AFont->GetName();
+  cp->FFontHeight = AFont->GetHeight();
+  cp->FFontStyle = AFont->GetStyle();
+  cp->FFontColor = AFont->GetColor();
+  cp->FGradientDirection = gd;
+  if (UseSetters) {
+    cp->SetVAlignment(va);
+    cp->SetWordWrap(ww);
+    cp->SetBrushColor(ABrush->GetColor());
+    cp->SetBrushColorTo(colorTo);
+  } else {
+    cp->FVAlignment = va;
+    cp->FWordWrap = ww;
+    cp->FBrushColor = ABrush->GetColor();
+    cp->FBrushColorTo = colorTo;
+  }
+  return cp;
+}
+
+TCellProperties* TBaseGrid::CreateCellProperties(Integer Col, Integer Row) {
+  CheckStorage(Col, Row);
+  return NewCellProperties(Col, Row, FDefFont.get(), FDefBrush.get(), false);
+}
+
+void TBaseGrid::SetCellProperties(Integer c, Integer r, TCellProperties* Value) {
+  CheckStorage(c, r);
+  delete FindCellProperties(c, r);
+  TStringGrid::SetObjects(c, r, Value);
+  if (Value) NoteProperties(c, r);
+}
+
+UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {
+  // The text is built in the result itself, so that a plain cell costs one copy.
+  UnicodeString text;
+  if (c < 0 || r < 0) return text;
+  if (TCellProperties* cp = FindCellProperties(c, r)) {
+    const TPoint b = cp->GetBaseCell(c, r);
+    c = b.X;
+    r = b.Y;
+  }
+  text = TStringGrid::GetCells(c, r);
+  if (r < FNormalRowCount) DisplayText(c, r, text);
+  return text;
+}
+
+void TBaseGrid::DisplayText(Integer c, Integer r, UnicodeString& text) {
+  GetDisplText(c, r, text);
+  if (OnGetDisplWideText) {
+    WideString w = ZezOdor::DecodeWideStr(text);
+    GetDisplWideText(c, r, w);
+    text = ZezOdor::EncodeWideStr(w);
+  }
+}
+
+void TBaseGrid::SetCellEx(Integer c, Integer r, const UnicodeString& Value) {
+  if (c < 0 || r < 0) return;
+  if (TCellProperties* cp = FindCellProperties(c, r)) {
+    const TPoint b = cp->GetBaseCell(c, r);
+    TStringGrid::SetCells(b.X, b.Y, Value);
+    CellTextChange(b.X, b.Y);
+    if (GetParent() && GetParent()->HandleAllocated()) RepaintCell(c, r);
+  } else {
+    FEditCellSet = true;
+    TStringGrid::SetCells(c, r, Value);
+    FEditCellSet = false;
+  }
+  if (FHideLastRow && r == TStringGrid::GetRowCount() - 1) FloatFooterUpdate();
+}
+
+UnicodeString TBaseGrid::GetGridCell(Integer c, Integer r) const {
+  if (c < 0 || r < 0) return UnicodeString();
+  return TStringGrid::GetCells(c, r);
+}
+
+void TBaseGrid::SetGridCell(Integer c, Integer r, const UnicodeString& Value) {
+  if (c < 0 || r < 0) return;
+  TStringGrid::SetCells(c, r, Value);
+}
+
+TObject* TBaseGrid::GetGridObject(Integer c, Integer r) const {
+  if (c < 0 || r < 0) return nullptr;
+  return TStringGrid::GetObjects(c, r);
+}
+
+void TBaseGrid::SetGridObject(Integer c, Integer r, TObject* Value) {
+  if (c < 0 || r < 0) return;
+  TStringGrid::SetObjects(c, r, Value);
+}
+
+TObject* TBaseGrid::GetObjectEx(Integer c, Integer r) const {
+  TCellProperties* cp = FindCellProperties(c, r);
+  return cp ? cp->FObject : nullptr;
+}
+
+void TBaseGrid::SetObjectEx(Integer c, Integer r, TObject* Value) {
+  if (c < 0 || r < 0) return;
+  const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
+  if (wasEmpty) SetGridCell(c, r, L" ");
+  GetCellProperties(c, r)->FObject = Value;
+  if (wasEmpty) SetGridCell(c, r, UnicodeString());
+}
+
+TObject* TBaseGrid::GetGraphicObjectEx(Integer c, Integer r) const {
+  TCellProperties* cp = FindCellProperties(c, r);
+  return cp ? cp->FGraphicObject : nullptr;
+}
+
+void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
+  if (c < 0 || r < 0) return;
+  if (GetComponentState().Contains(csDestroying)) {
+    if (!Value)
+      if (TCellProperties* cp = FindCellProperties(c, r)) cp->FGraphicObject = nullptr;
+    return;
+  }
+  const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
+  if (wasEmpty) SetCellEx(c, r, L" ");
+  TCellProperties* cp = FindCellProperties(c, r);
+  if (!cp) {
+    TFont font;
+    TBrush brush;
+    cp = NewCellProperties(c, r, &font, &brush, true);
+  }
+  cp->FGraphicObject = Value;
+  if (wasEmpty) SetCellEx(c, r, UnicodeString());
+}
+
+void TBaseGrid::ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  if (!FHasCellProps) return;
+  ACol1 = std::max(ACol1, 0);
+  ARow1 = std::max(ARow1, 0);
+  for (Integer c = ACol1; c <= ACol2; ++c)
+    for (Integer r = ARow1; r <= ARow2; ++r) {
+      TCellProperties* cp = FindCellProperties(c, r);
+      if (!cp) continue;
+      // The properties own a graphic of exactly the grid's graphic class;
+      // anything else belongs to whoever put it there.
+      if (cp->FGraphicObject && cp->FGraphicObject->ClassName() == L"TCellGraphic") delete cp->FGraphicObject;
+      delete cp;
+      TStringGrid::SetObjects(c, r, nullptr);
+    }
+}
+
+void TBaseGrid::ClearPropCell(Integer ACol, Integer ARow) {
+  if (TCellProperties* cp = FindCellProperties(ACol, ARow)) {
+    delete cp;
+    TStringGrid::SetObjects(ACol, ARow, nullptr);
+  }
+}
+
+void TBaseGrid::ClearProps() {
+  ClearPropRect(0, 0, TStringGrid::GetColCount() - 1, TStringGrid::GetRowCount() - 1);
+}
+
+void TBaseGrid::NilCol(Integer ACol) {
+  if (ACol < 0) return;
+  for (Integer r = 0; r < TStringGrid::GetRowCount(); ++r) {
+    TStringGrid::SetObjects(ACol, r, nullptr);
+    SetCellEx(ACol, r, UnicodeString());
+  }
+}
+
+void TBaseGrid::NilRow(Integer ARow) {
+  if (ARow < 0) return;
+  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {
+    TStringGrid::SetObjects(c, ARow, nullptr);
+    SetCellEx(c, ARow, UnicodeString());
+  }
+}
+
+void TBaseGrid::NilCell(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return;
+  SetCellEx(ACol, ARow, UnicodeString());
+  TStringGrid::SetObjects(ACol, ARow, nullptr);
+}
+
+// ---- merged cells ------------------------------------------------------------------
+
+void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
+  if (c < 0 || r < 0) return;
+  ++FMergeCount;
+  for (Integer i = c; i < c + spanx; ++i)
+    for (Integer j = r; j < r + spany; ++j) {
+      TCellProperties* cp = GetCellProperties(i, j);
+      if (i == c && j == r) {
+        cp->FIsBaseCell = true;
+        cp->FCellSpanX = spanx - 1;
+        cp->FCellSpanY = spany - 1;
+      } else {
+        cp->FIsBaseCell = false;
+        cp->FCellSpanX = i - c;
+        cp->FCellSpanY = j - r;
+      }
+    }
+  for (Integer i = c; i < c + spanx; ++i)
+    for (Integer j = r; j < r + spany; ++j) RepaintCell(DisplColIndex(i), j);
+}
+
+void TBaseGrid::SplitCells(Integer c, Integer r) {
+  if (c < 0 || r < 0) return;
+  const TPoint b = BaseCell(c, r);
+  Integer sx = -1, sy = -1;
+  if (TCellProperties* bp = FindCellProperties(b.X, b.Y)) {
+    sx = bp->FCellSpanX;
+    sy = bp->FCellSpanY;
+  }
+  for (Integer i = b.X; i <= b.X + sx; ++i)
+    for (Integer j = b.Y; j <= b.Y + sy; ++j)
+      if (TCellProperties* cp = FindCellProperties(i, j)) {
+        cp->FIsBaseCell = true;
+        cp->FCellSpanX = -1;
+        cp->FCellSpanY = -1;
+      }
+  for (Integer i = b.X; i <= b.X + sx; ++i)
+    for (Integer j = b.Y; j <= b.Y + sy; ++j) RepaintCell(DisplColIndex(i), j);
+  --FMergeCount;
+}
+
+TPoint TBaseGrid::BaseCell(Integer ACol, Integer ARow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp) return TPoint(ACol, ARow);
+  return cp->GetBaseCell(ACol, ARow);
+}
+
+bool TBaseGrid::IsBaseCell(Integer ACol, Integer ARow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  return !cp || cp->FIsBaseCell;
+}
+
+bool TBaseGrid::IsBaseCellEx(Integer ACol, Integer ARow, Integer& MCol, Integer& MRow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp || cp->FIsBaseCell) {
+    MCol = ACol;
+    MRow = ARow;
+    return true;
+  }
+  const TPoint b = cp->GetBaseCell(ACol, ARow);
+  MCol = b.X;
+  MRow = b.Y;
+  return false;
+}
+
+bool TBaseGrid::IsMergedCell(Integer ACol, Integer ARow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  return cp && (cp->FCellSpanX > 0 || cp->GetCellSpanY() > 0);
+}
+
+bool TBaseGrid::IsMergedNonBaseCell(Integer ACol, Integer ARow) const {
+  return IsMergedCell(ACol, ARow) && !IsBaseCell(ACol, ARow);
+}
+
+bool TBaseGrid::IsXMergedCell(Integer ACol, Integer ARow) const {
+  const TPoint b = BaseCell(ACol, ARow);
+  TCellProperties* bp = FindCellProperties(b.X, b.Y);
+  return bp && bp->FCellSpanX > 0;
+}
+
+bool TBaseGrid::IsYMergedCell(Integer ACol, Integer ARow) const {
+  const TPoint b = BaseCell(ACol, ARow);
+  TCellProperties* bp = FindCellProperties(b.X, b.Y);
+  return bp && bp->GetCellSpanY() > 0;
+}
+
+TPoint TBaseGrid::CellSpan(Integer ACol, Integer ARow) const {
+  if (!FindCellProperties(ACol, ARow)) return TPoint(0, 0);
+  const TPoint b = BaseCell(ACol, ARow);
+  TCellProperties* bp = FindCellProperties(b.X, b.Y);
+  if (!bp || (bp->FCellSpanX == -1 && bp->GetCellSpanY() <= 0)) return TPoint(0, 0);
+  return TPoint(bp->FCellSpanX, bp->GetCellSpanY());
+}
+
+TPoint TBaseGrid::CellExt(Integer ACol, Integer ARow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp || cp->FCellSpanX == -1 || cp->GetCellSpanY() == -1) return TPoint(0, 0);
+  const TPoint b = cp->GetBaseCell(ACol, ARow);
+  TCellProperties* bp = FindCellProperties(b.X, b.Y);
+  if (!bp) return TPoint(0, 0);
+  return TPoint(b.X + bp->FCellSpanX - ACol, b.Y + bp->GetCellSpanY() - ARow);
+}
+
+TRect TBaseGrid::FullCell(Integer c, Integer r) const {
+  const TPoint b = BaseCell(c, r);
+  const TPoint s = CellSpan(c, r);
+  return TRect(b.X, b.Y, b.X + s.X, b.Y + s.Y);
+}
+
+Integer TBaseGrid::MinRowSpan(Integer ARow) const {
+  Integer best = -1;
+  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {
+    const Integer y = CellSpan(c, ARow).Y;
+    if (y > 0 && (best < 0 || y < best)) best = y;
+  }
+  return best < 0 ? TStringGrid::GetRowCount() : best;
+}
+
+Integer TBaseGrid::MaxRowSpan(Integer ARow) const {
+  Integer best = 0;
+  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) best = std::max<Integer>(best, CellSpan(c, ARow).Y);
+  return best;
+}
+
+bool TBaseGrid::RowSpanIdentical(Integer ARow1, Integer ARow2) const {
+  bool result = false;
+  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {
+    if (CellSpan(c, ARow1).Y > 0 && CellSpan(c, ARow2).Y > 0) {
+      if (BaseCell(c, ARow1).Y != BaseCell(c, ARow2).Y) return false;
+      result = true;
+    }
+  }
+  return result;
+}
+
+bool TBaseGrid::ColSpanIdentical(Integer ACol1, Integer ACol2) const {
+  bool result = true, merged = false;
+  for (Integer r = 0; r < TStringGrid::GetRowCount(); ++r) {
+    const Integer x1 = CellSpan(ACol1, r).X, x2 = CellSpan(ACol2, r).X;
+    if (x1 > 0 && x2 > 0) {
+      if (BaseCell(ACol1, r).X != BaseCell(ACol2, r).X) {
+        result = false;
+        break;
+      }
+      merged = true;
+    } else if (x1 != x2) {
+      result = false;
+      break;
+    }
+  }
+  return result && merged;
+}
+
+void TBaseGrid::SelectBaseCell() {
+  const Integer col = TStringGrid::GetCol(), row = TStringGrid::GetRow();
+  const Integer rc = RealColIndex(col);
+  const TPoint b = BaseCell(rc, row);
+  if (b.X == rc && b.Y == row) return;
+  TCustomGrid::FocusCell(DisplColIndex(b.X), b.Y, true);
+}
+
+// ---- hooks -----------------------------------------------------------------------------
+
+bool TBaseGrid::IsFixed(Integer, Integer) { return false; }
+Integer TBaseGrid::NodeIndent(Integer) { return 0; }
+bool TBaseGrid::HasNodes() { return false; }
+bool TBaseGrid::IsNode(Integer) { throw EAbstractError(kAbstract); }
+bool TBaseGrid::IsSummary(Integer) { throw EAbstractError(kAbstract); }
+void TBaseGrid::FloatFooterUpdate() {}
+bool TBaseGrid::IsCheckCell(Integer, Integer) { throw EAbstractError(kAbstract); }
+void TBaseGrid::SetAsCheck(Integer, Integer, const UnicodeString&) { throw EAbstractError(kAbstract); }
+
+void TBaseGrid::GetDisplText(Integer c, Integer r, UnicodeString& Value) {
+  if (OnGetDisplText) OnGetDisplText(this, c, r, Value);
+}
+
+void TBaseGrid::GetDisplWideText(Integer c, Integer r, WideString& Value) {
+  if (OnGetDisplWideText) OnGetDisplWideText(this, c, r, Value);
+}
+
+void TBaseGrid::GetDefaultProps(Integer, Integer, TFont* AFont, TBrush* ABrush, TColor& AColorTo,
+                                TColor& AMirrorColor, TColor& AMirrorColorTo, TAlignment& HA, TVAlignment& VA,
+                                bool& WW, TCellGradientDirection& GD) {
+  AFont->Assign(GetFont());
+  ABrush->SetColor(GetColor());
+  AColorTo = clNone;
+  AMirrorColor = clNone;
+  AMirrorColorTo = clNone;
+  HA = GetDefaultAlignment();
+  VA = vtaTop;
+  WW = FWordWrap;
+  GD = GradientVertical;
+}
+
+TAlignment TBaseGrid::GetDefaultAlignment() { return taLeftJustify; }
+void TBaseGrid::CellTextChange(Integer, Integer) {}
+Integer TBaseGrid::RealColIndex(Integer ACol) { return ACol; }
+Integer TBaseGrid::DisplColIndex(Integer ACol) { return ACol; }
+Integer TBaseGrid::TotalColCount() const { return TStringGrid::GetColCount(); }
+
+// ---- keyboard and wheel --------------------------------------------------------------
+
+void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
+  const Integer col = TStringGrid::GetCol(), row = TStringGrid::GetRow();
+  const Integer colCount = TStringGrid::GetColCount(), rowCount = TStringGrid::GetRowCount();
+  const Integer rc = RealColIndex(col);
+  if (TCellProperties* cur = FindCellProperties(rc, row)) {
+    const TPoint b = cur->GetBaseCell(rc, row);
+    TCellProperties* cp = FindCellProperties(b.X, b.Y);
+    const Integer bx = DisplColIndex(b.X);
+    const Integer spanX = cp ? cp->FCellSpanX : -1;
+    const Integer spanY = cp ? cp->GetCellSpanY() : -1;
+    switch (Key) {
+      case VK_LEFT:
+        if (col > bx && col > TStringGrid::GetFixedCols() && bx > 0) MoveColRow(bx, row, true, false);
+        break;
+      case VK_UP:
+        if (row > b.Y && row > TStringGrid::GetFixedRows() && b.Y > 0) MoveColRow(col, b.Y, true, false);
+        break;
+      case VK_RIGHT:
+        if (bx + spanX >= col && col < colCount - 1 && bx < colCount - 1 && bx + spanX < colCount)
+          MoveColRow(bx + spanX, row, true, false);
+        break;
+      case VK_DOWN:
+        if (b.Y + spanY >= row && row < rowCount - 1 && b.Y < rowCount - 1) MoveColRow(col, b.Y + spanY, true, false);
+        break;
+      default:
+        break;
+    }
+  }
+  // Paging down never lands on a hidden footer row.
+  if (Key == VK_NEXT && FHideLastRow && rowCount > 1 &&
+      GetVisibleRowCount() + TStringGrid::GetTopRow() - TStringGrid::GetFixedRows() == rowCount - 1)
+    MoveColRow(TStringGrid::GetCol(), rowCount - 2, true, false);
+  TObjStringGrid::KeyDown(Key, Shift);
+  SelectBaseCell();
+}
+
+bool TBaseGrid::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  const bool result = TObjStringGrid::DoMouseWheelDown(Shift, MousePos);
+  const Integer row = TStringGrid::GetRow(), top = TStringGrid::GetTopRow();
+  if (FHideLastRow && row != TStringGrid::GetRowCount() - 1 && row > top + GetVisibleRowCount())
+    TCustomGrid::SetTopRow(top + 1);
+  SelectBaseCell();
+  return result;
+}
+
+bool TBaseGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  const bool result = TObjStringGrid::DoMouseWheelUp(Shift, MousePos);
+  SelectBaseCell();
+  return result;
+}
+
+// ---- undo link --------------------------------------------------------------------------
+
+void TBaseGrid::Notification(TComponent* AComponent, TOperation Operation) {
+  if (Operation == opRemove && AComponent == FUndoRedo) FUndoRedo = nullptr;
+  TObjStringGrid::Notification(AComponent, Operation);
+}
+
+void TBaseGrid::SetUndoRedo(TZevIrorUndoRedo* Value) {
+  if (FUndoRedo == Value) return;
+  if (FUndoRedo) {
+    FUndoRedo->SetGrid(nullptr);
+    RemoveFreeNotification(FUndoRedo);
+  }
+  FUndoRedo = Value;
+  if (FUndoRedo) {
+    FUndoRedo->SetGrid(this);
+    FreeNotification(FUndoRedo);
+  }
+}

@@ -1,0 +1,228 @@
+// The base of the library grid: a string grid whose cells keep their text in
+// the platform storage and, when needed, a TCellProperties object in the
+// cell's object slot; merged cells; the painting pipeline that asks the
+// descendant for each cell's look and content.
+//
+// Cell coordinates here are storage coordinates: real column, display row.
+// Bodies: cell model in grid/model/BaseGrid.cpp, painting in
+// grid/view/BaseGridPaint.cpp.
+#pragma once
+
+#include <memory>
+
+#include "grid/model/CellProperties.h"
+#include "grid/model/GridTypes.h"
+
+class TZevIrorUndoRedo;
+
+// An empty step of the class hierarchy, kept so that the grid's classes sit
+// where descendants expect them.
+class TObjStringGrid : public TStringGrid {
+ public:
+  explicit TObjStringGrid(TComponent* AOwner) : TStringGrid(AOwner) {}
+};
+
+class TBaseGrid : public TObjStringGrid {
+ public:
+  explicit TBaseGrid(TComponent* AOwner);
+  ~TBaseGrid() override;
+
+  // ---- cell access ----------------------------------------------------------
+  // True when 0 <= ACol < TotalColCount, ARow >= 0 and the slot holds properties.
+  bool HasCellProperties(Integer ACol, Integer ARow) const;
+  // The cell's properties, created on first use. Indexes outside storage
+  // (negative ones) raise EInvalidGridOperation instead of touching memory.
+  TCellProperties* GetCellProperties(Integer c, Integer r);
+  TCellProperties* CreateCellProperties(Integer Col, Integer Row);
+  // Frees the properties in the slot (not their graphic) and stores Value.
+  void SetCellProperties(Integer c, Integer r, TCellProperties* Value);
+  // The properties in the slot, nullptr when none (no creation).
+  TCellProperties* FindCellProperties(Integer c, Integer r) const {
+    // Read in place: every cell access asks this first.
+    if (c < 0 || r < 0 || size_t(r) >= FData.size()) return nullptr;
+    const auto& objects = FData[size_t(r)].Objects;
+    TObject* o = size_t(c) < objects.size() ? objects[size_t(c)] : nullptr;
+    return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
+  }
+
+  UnicodeString GetCellEx(Integer c, Integer r);
+  void SetCellEx(Integer c, Integer r, const UnicodeString& Value);
+  // Raw text and slot: no base cell, no hooks, no events.
+  UnicodeString GetGridCell(Integer c, Integer r) const;
+  void SetGridCell(Integer c, Integer r, const UnicodeString& Value);
+  TObject* GetGridObject(Integer c, Integer r) const;
+  void SetGridObject(Integer c, Integer r, TObject* Value);
+  TObject* GetObjectEx(Integer c, Integer r) const;
+  void SetObjectEx(Integer c, Integer r, TObject* Value);
+  TObject* GetGraphicObjectEx(Integer c, Integer r) const;
+  static TObject* GetCPGraphicObject(const TCellProperties* cp) { return cp ? cp->FGraphicObject : nullptr; }
+  void SetGraphicObjectEx(Integer c, Integer r, TObject* Value);
+  void ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  void ClearPropCell(Integer ACol, Integer ARow);
+  void ClearProps();
+  void NilCol(Integer ACol);
+  void NilRow(Integer ARow);
+  void NilCell(Integer ACol, Integer ARow);
+
+  // ---- merged cells ------------------------------------------------------------
+  virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
+  virtual void SplitCells(Integer c, Integer r);
+  TPoint BaseCell(Integer ACol, Integer ARow) const;
+  bool IsBaseCell(Integer ACol, Integer ARow) const;
+  bool IsBaseCellEx(Integer ACol, Integer ARow, Integer& MCol, Integer& MRow) const;
+  bool IsMergedCell(Integer ACol, Integer ARow) const;
+  bool IsMergedNonBaseCell(Integer ACol, Integer ARow) const;
+  bool IsXMergedCell(Integer ACol, Integer ARow) const;
+  bool IsYMergedCell(Integer ACol, Integer ARow) const;
+  TPoint CellSpan(Integer ACol, Integer ARow) const;
+  TPoint CellExt(Integer ACol, Integer ARow) const;
+  TRect FullCell(Integer c, Integer r) const;
+  Integer MinRowSpan(Integer ARow) const;
+  Integer MaxRowSpan(Integer ARow) const;
+  bool RowSpanIdentical(Integer ARow1, Integer ARow2) const;
+  bool ColSpanIdentical(Integer ACol1, Integer ACol2) const;
+  void SelectBaseCell();
+
+  // ---- hooks of the cell model (the grid overrides them) ------------------------
+  virtual bool IsFixed(Integer ACol, Integer ARow);
+  virtual Integer NodeIndent(Integer ARow);
+  virtual bool HasNodes();
+  // Abstract in the base: raise EAbstractError unless a descendant answers.
+  virtual bool IsNode(Integer ARow);
+  virtual bool IsSummary(Integer ARow);
+  virtual void FloatFooterUpdate();
+  virtual bool IsCheckCell(Integer c, Integer r);
+  virtual void SetAsCheck(Integer c, Integer r, const UnicodeString& v);
+  virtual void GetDisplText(Integer c, Integer r, UnicodeString& Value);
+  virtual void GetDisplWideText(Integer c, Integer r, WideString& Value);
+  virtual void GetDefaultProps(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& AColorTo,
+                               TColor& AMirrorColor, TColor& AMirrorColorTo, TAlignment& HA, TVAlignment& VA,
+                               bool& WW, TCellGradientDirection& GD);
+  virtual TAlignment GetDefaultAlignment();
+  virtual void CellTextChange(Integer ACol, Integer ARow);
+  virtual Integer RealColIndex(Integer ACol);
+  virtual Integer DisplColIndex(Integer ACol);
+  virtual Integer TotalColCount() const;
+
+  // ---- painting hooks and pipeline (grid/view/BaseGridPaint.cpp) -----------------
+  virtual void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
+  virtual void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select,
+                                   bool Remap, TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor,
+                                   TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
+                                   bool& WW, TCellGradientDirection& GD);
+  virtual bool HasCustomCellBorder();
+  virtual bool UseVCLStyles();
+  void Paint() override;
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void PaintCell(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
+  void PaintCellExt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
+  void PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState,
+                    bool Internal);
+  TRect GetCellRect(Integer c, Integer r);
+  TRect CellRect(Integer c, Integer r);
+  TPoint CellSize(Integer c, Integer r);
+  Integer FixedColsWidth();
+  Integer FixedRowsHeight();
+  // When the window exists, invalidates CellRect(c, r) with erasing.
+  void RepaintCell(Integer c, Integer r);
+  bool SelectCell(Integer ACol, Integer ARow) override;
+  void TopLeftChanged() override;
+  void RepaintFixedMergedCols();
+  void RepaintFixedMergedRows();
+  void ChangeScale(Integer M, Integer D) override;
+
+  // ---- keyboard and wheel over merged blocks ----------------------------------------
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  // ---- properties ---------------------------------------------------------------
+  Integer GetGridLineWidth() const { return FGridLineWidth; }
+  void SetGridLineWidth(Integer Value);
+  TColor GetGridLineColor() const { return FGridLineColor; }
+  void SetGridLineColor(TColor Value);
+  TColor GetGridFixedLineColor() const { return FGridFixedLineColor; }
+  void SetGridFixedLineColor(TColor Value);
+  bool GetDefaultDrawing() const { return FDefaultDrawing; }
+  void SetDefaultDrawing(bool Value);
+  bool GetActiveRowShow() const { return FActiveRowShow; }
+  void SetActiveRowShow(bool Value);
+  TColor GetActiveRowColor() const { return FActiveRowColor; }
+  void SetActiveRowColor(TColor Value);
+  TColor GetActiveRowColorTo() const { return FActiveRowColorTo; }
+  void SetActiveRowColorTo(TColor Value);
+  TColor GetActiveRowMirrorColor() const { return FActiveRowMirrorColor; }
+  void SetActiveRowMirrorColor(TColor Value);
+  TColor GetActiveRowMirrorColorTo() const { return FActiveRowMirrorColorTo; }
+  void SetActiveRowMirrorColorTo(TColor Value);
+  TGridSelectionStyle GetSelectionStyle() const { return FSelectionStyle; }
+  void SetSelectionStyle(TGridSelectionStyle Value);
+  bool GetHoverRow() const { return FHoverRow; }
+  void SetHoverRow(bool Value) { FHoverRow = Value; }
+  TColor GetHoverRowColor() const { return FHoverRowColor; }
+  void SetHoverRowColor(TColor Value) { FHoverRowColor = Value; }
+  TColor GetHoverRowColorTo() const { return FHoverRowColorTo; }
+  void SetHoverRowColorTo(TColor Value) { FHoverRowColorTo = Value; }
+  THoverRowCells GetHoverRowCells() const { return FHoverRowCells; }
+  void SetHoverRowCells(THoverRowCells Value) { FHoverRowCells = Value; }
+  TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
+  // Links the undo component and makes this grid its grid.
+  void SetUndoRedo(TZevIrorUndoRedo* Value);
+  bool GetHasCellProps() const { return FHasCellProps; }
+  Integer GetMergeCount() const { return FMergeCount; }
+  bool GetEditCellSet() const { return FEditCellSet; }
+  Integer GetNormalRowCount() const { return FNormalRowCount; }
+  void SetNormalRowCount(Integer Value) { FNormalRowCount = Value; }
+  bool GetHideLastRow() const { return FHideLastRow; }
+  void SetHideLastRow(bool Value) { FHideLastRow = Value; }
+
+  TGetDisplTextEvent OnGetDisplText;
+  TGetDisplWideTextEvent OnGetDisplWideText;
+
+ protected:
+  // Fields in the order of the record.
+  bool FDefaultDrawing = false;
+  Integer FGridLineWidth = 1;
+  TColor FGridLineColor = clSilver;
+  TColor FGridFixedLineColor = clGray;
+  Integer FPaintID = 1;
+  bool FCustomSelect = true;
+  bool FHideLastRow = false;
+  Integer FNormalRowCount = 0;
+  TZevIrorUndoRedo* FUndoRedo = nullptr;
+  bool FWordWrap = true;
+  bool FActiveRowShow = false;
+  TColor FActiveRowColor = clInfoBk;
+  TColor FActiveRowColorTo = clNone;
+  TColor FActiveRowMirrorColor = clNone;
+  TColor FActiveRowMirrorColorTo = clNone;
+  TGridSelectionStyle FSelectionStyle = ssDefault;
+  std::unique_ptr<TFont> FDefFont;
+  std::unique_ptr<TBrush> FDefBrush;
+  Integer FHoverRowIdx = -1;
+  bool FHoverRow = false;
+  THoverRowCells FHoverRowCells{hcNormal, hcSelected};
+  TColor FHoverRowColor = clInfoBk;
+  TColor FHoverRowColorTo = clNone;
+  bool FShowSel = true;
+  bool FHasCellProps = false;
+  Integer FMergeCount = 0;
+  bool FEditCellSet = false;
+
+  // Creates properties with the grid's default look into the font and brush given.
+  TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);
+  // Passes a stored text of a normal row through the display-text hooks, as
+  // GetCellEx hands it out.
+  void DisplayText(Integer c, Integer r, UnicodeString& text);
+  // Raises EInvalidGridOperation for a cell outside storage.
+  void CheckStorage(Integer c, Integer r) const;
+  // Records that a cell got properties (the largest column and row that
+  // ever had some bound the clean-up at destruction).
+  void NoteProperties(Integer c, Integer r);
+  TPoint FPropExtent{-1, -1};
+
+  friend class TCellProperties;
+  friend class TZevIrorUndoRedo;
+};

@@ -1,0 +1,108 @@
+// The per-cell properties object: looks, merge spans, node level, editor
+// kind, an embedded control and the cell's user object and graphic. A cell
+// gets one only when something needs it (colours, a merge, a control ...);
+// plain text cells have none.
+#pragma once
+
+#include "grid/model/GridTypes.h"
+
+class TControl;
+
+// Merge encoding, held in every cell of a block of w columns and h rows with
+// the base (top-left) cell (c, r):
+//   not merged:           IsBaseCell, span X = -1, span Y = -1;
+//   the base cell:        IsBaseCell, span X = w - 1, span Y = h - 1;
+//   cell (c + i, r + j):  not IsBaseCell, span X = i, span Y = j.
+// A 1 x 1 merge has spans 0 and 0 and counts as not merged.
+class TCellProperties : public TPersistent {
+ public:
+  TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow);
+
+  // Copies everything but the owner grid, the graphic, the gradient end
+  // colour and direction, the paint pass and the calculation.
+  void Assign(TPersistent* Source) override;
+  // The base cell of (c, r) when this object belongs to a non-base cell of a
+  // block, else (c, r).
+  TPoint GetBaseCell(Integer c, Integer r) const;
+  // 0 while the block is collapsed with its outline node.
+  Integer GetCellSpanY() const { return FMergeCollaps ? 0 : FCellSpanY; }
+
+  TBaseGrid* GetOwnerGrid() const { return FOwnerGrid; }
+  Integer GetOwnerCol() const { return FOwnerCol; }
+  Integer GetOwnerRow() const { return FOwnerRow; }
+  TObject* GetCellObject() const { return FObject; }
+  void SetCellObject(TObject* v) { FObject = v; }
+  TBrushStyle GetBrushStyle() const { return FBrushStyle; }
+  void SetBrushStyle(TBrushStyle v) { FBrushStyle = v; }
+  TColor GetBrushColor() const { return FBrushColor; }
+  void SetBrushColor(TColor v);  // repaints the cell
+  TColor GetBrushColorTo() const { return FBrushColorTo; }
+  void SetBrushColorTo(TColor v);  // repaints the cell
+  Integer GetFontSize() const { return FFontHeight; }
+  void SetFontSize(Integer v) { FFontHeight = v; }
+  TColor GetFontColor() const { return FFontColor; }
+  void SetFontColor(TColor v) { FFontColor = v; }
+  TFontStyles GetFontStyle() const { return FFontStyle; }
+  void SetFontStyle(TFontStyles v) { FFontStyle = v; }
+  UnicodeString GetFontName() const { return FFontName; }
+  void SetFontName(const UnicodeString& v) { FFontName = v; }
+  Integer GetCellSpanX() const { return FCellSpanX; }
+  void SetCellSpanX(Integer v) { FCellSpanX = v; }
+  void SetCellSpanY(Integer v) { FCellSpanY = v; }
+  Integer GetBorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(Integer v) { FBorderWidth = v; }
+  TColor GetBorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor v) { FBorderColor = v; }
+  TAlignment GetAlignment() const { return FAlignment; }
+  void SetAlignment(TAlignment v) { FAlignment = v; }
+  TVAlignment GetVAlignment() const { return FVAlignment; }
+  void SetVAlignment(TVAlignment v);  // repaints the cell
+  bool GetWordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool v);  // repaints the cell
+  bool GetIsBaseCell() const { return FIsBaseCell; }
+  void SetIsBaseCell(bool v) { FIsBaseCell = v; }
+  Integer GetNodeLevel() const { return FNodeLevel; }
+  void SetNodeLevel(Integer v) { FNodeLevel = v; }
+  TEditorType GetEditor() const { return FEditor; }
+  void SetEditor(TEditorType v) { FEditor = v; }
+  bool GetReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  TCellGradientDirection GetGradientDirection() const { return FGradientDirection; }
+  void SetGradientDirection(TCellGradientDirection v) { FGradientDirection = v; }
+  TControl* GetControl() const { return FControl; }
+  void SetControl(TControl* v) { FControl = v; }
+
+  // Fields, in the order of the record (the grid's units read them directly).
+  TBaseGrid* FOwnerGrid;
+  Integer FOwnerCol;
+  Integer FOwnerRow;
+  TObject* FObject = nullptr;
+  TObject* FGraphicObject = nullptr;
+  TBrushStyle FBrushStyle = bsSolid;
+  TColor FBrushColor = clNone;
+  TColor FBrushColorTo = clNone;
+  Integer FFontHeight = 0;
+  TColor FFontColor = clNone;
+  TFontStyles FFontStyle;
+  Integer FCellSpanY = -1;
+  Integer FCellSpanX = -1;
+  Integer FBorderWidth = 0;
+  TColor FBorderColor = 0;
+  TAlignment FAlignment = taLeftJustify;
+  TVAlignment FVAlignment = vtaTop;
+  Integer FPaintID = 0;
+  bool FWordWrap = true;
+  bool FIsBaseCell = true;
+  TColumnCalcType FCalcType = acNONE;
+  TObject* FCalcObject = nullptr;
+  Integer FNodeLevel = 0;
+  TEditorType FEditor = edNormal;
+  UnicodeString FFontName;
+  bool FReadOnly = false;
+  TCellGradientDirection FGradientDirection = GradientVertical;
+  TControl* FControl = nullptr;
+  bool FMergeCollaps = false;
+
+ private:
+  void RepaintOwnerCell();
+};

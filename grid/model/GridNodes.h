@@ -1,0 +1,81 @@
+// Settings and records of outline nodes, hidden rows and sizing while
+// typing: the node settings, the hidden-row record of the hidden-row store
+// and the size-while-typing switches.
+// Bodies: grid/model/GridNodes.cpp.
+#pragma once
+
+#include <memory>
+
+#include "grid/model/GridTypes.h"
+
+class TBitmap;
+
+class TCellNode : public TPersistent {
+ public:
+  explicit TCellNode(TZorOdudazEviv* AOwner);
+  ~TCellNode() override;
+  void Assign(TPersistent* Source) override;
+
+  TNodeType GetNodeType() const { return FNodeType; }
+  void SetNodeType(TNodeType Value);  // repaints on a change
+  Integer GetNodeColumn() const { return FNodeColumn; }
+  // Raises "Cannot change node column when grid has nodes" for another value
+  // while the grid has nodes.
+  void SetNodeColumn(Integer Value);
+  Integer GetNodeIndent() const { return FNodeIndent; }
+  void SetNodeIndent(Integer Value);
+  bool GetShowTree() const { return FShowTree; }
+  void SetShowTree(bool Value);
+  bool GetShowTreeFull() const { return FShowTreeFull; }
+  void SetShowTreeFull(bool Value);
+  TColor GetTreeColor() const { return FTreeColor; }
+  void SetTreeColor(TColor Value);
+  TBitmap* GetExpandGlyph() const { return FExpandGlyph.get(); }
+  void SetExpandGlyph(TBitmap* Value);
+  TBitmap* GetContractGlyph() const { return FContractGlyph.get(); }
+  void SetContractGlyph(TBitmap* Value);
+
+  TColor Color = clSilver;
+  bool ExpandOne = false;
+  TColor NodeColor = clBlack;
+
+ private:
+  TZorOdudazEviv* FOwner;
+  TNodeType FNodeType = cnXP;
+  Integer FNodeColumn = 0;
+  Integer FNodeIndent = 12;
+  bool FShowTree = true;
+  bool FShowTreeFull = true;
+  TColor FTreeColor = clGray;
+  std::unique_ptr<TBitmap> FExpandGlyph, FContractGlyph;
+};
+
+class TSizeWhileTyping : public TPersistent {
+ public:
+  void Assign(TPersistent* Source) override;
+  bool Height = false;
+  bool Width = false;
+};
+
+// One hidden row: its real index, height, cell texts with their property
+// objects (index = real column) and the filter level that hid it. While the
+// row is hidden the item holds the only reference to those objects.
+class TGridItem : public TCollectionItem {
+ public:
+  explicit TGridItem(TCollection* Collection);
+  ~TGridItem() override;
+  Integer GetIdx() const { return FIdx; }
+  void SetIdx(Integer Value) { FIdx = Value; }
+  Integer GetHeight() const { return FHeight; }
+  void SetHeight(Integer Value) { FHeight = Value; }
+  TStringList* GetItems() const { return FItems.get(); }
+  void SetItems(TStringList* Value);
+  Integer GetLevel() const { return FLevel; }
+  void SetLevel(Integer Value) { FLevel = Value; }
+
+ private:
+  Integer FIdx = 0;
+  Integer FHeight = 0;
+  std::unique_ptr<TStringList> FItems;
+  Integer FLevel = 0;
+};

@@ -1,0 +1,87 @@
+// Undo and redo of cell text changes, one change at a time or in sequences
+// bracketed as one user action. The grid registers changes; the component
+// keeps the history and writes cells back through the grid.
+#pragma once
+
+#include <memory>
+
+#include "grid/model/GridTypes.h"
+
+// One recorded change; a sequence marker has column and row -1.
+class TUndoRedoItem : public TCollectionItem {
+ public:
+  explicit TUndoRedoItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  Integer GetRow() const { return FRow; }
+  void SetRow(Integer v) { FRow = v; }
+  Integer GetCol() const { return FCol; }
+  void SetCol(Integer v) { FCol = v; }
+  UnicodeString GetValue() const { return FValue; }
+  void SetValue(const UnicodeString& v) { FValue = v; }
+  UnicodeString GetOrigValue() const { return FOrigValue; }
+  void SetOrigValue(const UnicodeString& v) { FOrigValue = v; }
+  bool GetSequenceStart() const { return FSequenceStart; }
+  void SetSequenceStart(bool v) { FSequenceStart = v; }
+  bool GetSequenceStop() const { return FSequenceStop; }
+  void SetSequenceStop(bool v) { FSequenceStop = v; }
+  bool IsMarker() const { return FSequenceStart || FSequenceStop; }
+
+ private:
+  Integer FRow = 0;
+  Integer FCol = 0;
+  UnicodeString FValue;
+  UnicodeString FOrigValue;
+  bool FSequenceStart = false;
+  bool FSequenceStop = false;
+};
+
+class TUndoRedoCollection : public TCollection {
+ public:
+  TUndoRedoCollection();
+  TUndoRedoItem* GetItems(Integer Index) const;
+  TUndoRedoItem* AddItem();
+};
+
+using TZevIrorUndoRedoEvent = std::function<void(TObject* Sender, TBaseGrid* Grid, Integer Col, Integer Row,
+                                                 const UnicodeString& OrigValue, const UnicodeString& NewValue)>;
+
+class TZevIrorUndoRedo : public TComponent {
+ public:
+  explicit TZevIrorUndoRedo(TComponent* AOwner);
+  ~TZevIrorUndoRedo() override;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  virtual void RegisterChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
+                              const UnicodeString& NewValue);
+  virtual void StartSequence();
+  virtual void StopSequence();
+
+  void Undo();
+  void Redo();
+  bool CanUndo() const { return FLevel > 0; }
+  bool CanRedo() const { return FLevel < GetItemCount(); }
+  void Reset();
+
+  TBaseGrid* GetGrid() const { return FGrid; }
+  // Set by the grid's UndoRedo setter.
+  void SetGrid(TBaseGrid* Value);
+  Integer GetLevel() const { return FLevel; }
+  Integer GetMaxLevel() const { return FMaxLevel; }
+  void SetMaxLevel(Integer Value) { FMaxLevel = Value; }
+  Integer GetItemCount() const;
+  TUndoRedoCollection* GetItems() const { return FItems.get(); }
+
+  TZevIrorUndoRedoEvent OnUndo;
+  TZevIrorUndoRedoEvent OnRedo;
+
+ private:
+  void AppendMarker(bool Start);
+  // Writes one recorded change back: fires the event, writes the text (check
+  // cells through the grid's check setter), makes the cell current.
+  void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint);
+
+  std::unique_ptr<TUndoRedoCollection> FItems;
+  TBaseGrid* FGrid = nullptr;
+  Integer FLevel = 0;
+  Integer FMaxLevel = 0;
+};

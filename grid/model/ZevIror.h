@@ -1,0 +1,2208 @@
+// TZorOdudazEviv: the library grid. One public class with its whole surface
+// declared here, grouped by topic; the bodies are split by topic into files
+// under grid/model/, grid/view/, editors/ and grid/io/ (docs/ARCHITECTURE.md,
+// "The library grid", has the map). Collaborators are only forward-declared:
+// include their own headers where they are used.
+//
+// Coordinates: columns are display columns unless a member says real column;
+// rows are display rows unless a member says real row (hidden rows are cut
+// out of the storage, hidden columns stay in place).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "grid/model/BaseGrid.h"
+#include "grid/model/GridTypes.h"
+#include "grid/model/UpdateLock.h"
+#include "grid/model/ZevIrorUnit.h"
+#include "render/ZuvStyleIF.h"
+
+class TAutoColor;
+class TBackGround;
+class TBalloonSettings;
+class TBands;
+class TBitmap;
+class TCellNode;
+class TColumnSize;
+class TControlCombo;
+class TControlEdit;
+class TControlList;
+class TControlLook;
+class TCustomForm;
+class TCustomImageList;
+class TCustomListBox;
+class TDragDropSettings;
+class TDragScrollOptions;
+class TDropCheckList;
+class TDropList;
+class TFilter;
+class TFilterDropDown;
+class TFilterEdit;
+class TFloatingFooter;
+class TFocusHelper;
+class TFooterPanel;
+class TForm;
+class TGraphic;
+class TGridButton;
+class TGridCalculatorDropDown;
+class TGridCheckBox;
+class TGridChangeNotifier;
+class TGridColorDropDown;
+class TGridCombo;
+class TGridControlDropDown;
+class TGridDatePicker;
+class TGridDateTimePicker;
+class TGridDetailPickerDropDown;
+class TGridDropTarget;
+class TGridEditBtn;
+class TGridFocusWindow;
+class TGridGridDropDown;
+class TGridImageDropDown;
+class TGridMemoDropDown;
+class TGridProgressAppearance;
+class TGridSpin;
+class TGridTimepickerDropDown;
+class TGridTrackbarDropDown;
+class TGridTransCombo;
+class TGridTransEdit;
+class TGridUnitEditBtn;
+class TGridZevIrorDropDown;
+class TGrouping;
+class THeaderDragButton;
+class THoverButtons;
+class THTMLHintWindow;
+class THTMLPictureCache;
+class THTMLSettings;
+class TIcon;
+class TImageList;
+class TMouseActions;
+class TNavigation;
+class TNoActiveForm;
+class TPictureContainer;
+class TPrintSettings;
+class TScrollBar;
+class TScrollControl;
+class TSearchFooter;
+class TSearchPanel;
+class TShowModified;
+class TSizeWhileTyping;
+class TSortIndexList;
+class TSortSettings;
+class TStream;
+class TSyncGrid;
+class TTimer;
+class TArrowWindow;
+class TZevIrorPopup;
+class TZorOdudazEvivCheck;
+class TZuvInplaceEdit;
+class TZuvRichEdit;
+class TEncoding;
+class TFileStringList;
+struct ITZorOdudazEvivSelect;
+
+class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
+ public:
+  explicit TZorOdudazEviv(TComponent* AOwner);
+  ~TZorOdudazEviv() override;
+
+  // =====================================================================
+  // Construction and life cycle (grid/model/ZevIrorLife.cpp)
+  // =====================================================================
+  void CreateHandle() override;
+  void CreateWnd() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Copies the settings of another TZorOdudazEviv, then its cells; anything
+  // else changes nothing.
+  void Assign(TPersistent* Source) override;
+  virtual void AssignCells(TPersistent* Source);
+  void Invalidate() override;
+  void Resize() override;
+  void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
+  TColor GetBorderColor() const { return FBorderColor; }
+  void SetBorderColor(TColor Value);
+  virtual void InitScroll(bool PageScroll);
+  static TCustomForm* GetParentForm(TControl* Control);
+  UnicodeString GetEditMask(Integer ACol, Integer ARow) override;
+  // Whether the grid is being designed (and was not read from a form).
+  bool IsDesignTime() const { return FDesignTime; }
+
+  // IUnknown of the style interfaces: a component, so no reference counting.
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return ULONG(-1); }
+  ULONG STDMETHODCALLTYPE Release() override { return ULONG(-1); }
+
+  // Sub-objects of the upper layers, created by their own units. Always:
+  void CreatePanels();            // footer and search panels: grid/view/GridPanels.cpp
+  void CreateFilterControls();    // filter drop-down lists: grid/view/FilterControls.cpp
+  // Only when the grid is not being designed:
+  void CreateAuxWindows();        // focus window, arrows: grid/view/AuxWindows.cpp
+  void CreateEditorControls();    // combo, check box, button: editors/GridEditors.cpp
+  void CreateFixedEditors();      // fixed-cell edit and combo: grid/view/FilterControls.cpp
+  void CreateEditorControlsEx();  // edit-with-button editors: editors/GridEditorsEx.cpp
+  void CreateAuxControls();       // header drag button, button form: grid/view/GridPanels.cpp
+  void CreateControlEditors();    // CONTROL-tag editors: grid/model/RichEditLink.cpp
+  // Window creation steps of the upper layers.
+  void ParentPanels();            // grid/view/GridPanels.cpp
+  void CreateScrollHintWindow();  // grid/view/HTMLHintWindow.cpp
+  void CreateMetroScrollers();    // grid/view/GridPanels.cpp
+  void DestroyMetroScrollers();   // grid/view/GridPanels.cpp
+
+  // =====================================================================
+  // Dimensions, row states and the update lock (grid/model/ZevIrorDims.cpp)
+  // =====================================================================
+  Integer GetRowCountEx() const { return TStringGrid::GetRowCount(); }
+  void SetRowCountEx(Integer Value);
+  Integer GetColCountEx() const { return TStringGrid::GetColCount(); }
+  void SetColCountEx(Integer Value);
+  Integer GetColEx() const { return TStringGrid::GetCol(); }
+  void SetColEx(Integer Value);
+  Integer GetFixedRowsEx() const;
+  void SetFixedRowsEx(Integer Value);
+  Integer GetFixedColsEx() const;
+  void SetFixedColsEx(Integer Value);
+  Integer GetFixedColWidth() const;
+  void SetFixedColWidth(Integer Value);
+  Integer GetFixedRowHeight() const { return FFixedRowHeight; }
+  void SetFixedRowHeight(Integer Value);
+  Integer GetDefRowHeightEx() const { return TStringGrid::GetDefaultRowHeight(); }
+  void SetDefRowHeightEx(Integer Value);
+  TAlignment GetDefaultAlignmentEx() const { return FDefaultAlignment; }
+  void SetDefaultAlignment(TAlignment Value);
+  Integer GetFixedFooters() const { return FFixedFooters; }
+  void SetFixedFooters(Integer Value);
+  Integer GetFixedRightCols() const { return FFixedRightCols; }
+  void SetFixedRightCols(Integer Value);
+  bool GetWordWrapEx() const { return FWordWrapEx; }
+  void SetWordWrapEx(bool Value);
+  bool GetFixedRowAlways() const { return FFixedRowAlways; }
+  void SetFixedRowAlways(bool Value) { FFixedRowAlways = Value; }
+  bool GetFixedColAlways() const { return FFixedColAlways; }
+  void SetFixedColAlways(bool Value) { FFixedColAlways = Value; }
+  // The text inplace editor, nullptr before editing first started.
+  TZuvInplaceEdit* GetInplaceEditor() const;
+  UnicodeString GetColumnCheckTrue(Integer ACol);
+  Integer ModifiedRowCount() const;
+  bool GetRowModified(Integer ARow) const;
+  void SetRowModified(Integer ARow, bool Value);
+  bool GetRowEnabled(Integer ARow) const;
+  void SetRowEnabled(Integer ARow, bool Value);
+  void SetRowSelect(Integer ARow, bool Value);
+  void SetColSelect(Integer ACol, bool Value);
+  Integer GetMaxRowCount() const { return FMaxRowCount; }
+  Integer GetMaxColCount() const { return FMaxColCount; }
+  // The update lock: a nesting counter of a visible grid; the outermost
+  // EndUpdate redraws once.
+  void BeginUpdate();
+  void EndUpdate();
+  void StartUpdate();
+  void ResetUpdate();
+  bool IsUpdating() const { return FUpdateLock.Count() > 0; }
+  Integer GetUpdateCount() const { return FUpdateLock.Count(); }
+  bool GetLockFlag() const { return FUpdateLock.Count() != 0; }
+  void SetLockFlag(bool AValue);
+
+  // The class library's own property accessors answer the grid's view.
+  Integer GetRowCount() const { return GetRowCountEx(); }
+  void SetRowCount(Integer Value) { SetRowCountEx(Value); }
+  Integer GetColCount() const { return GetColCountEx(); }
+  void SetColCount(Integer Value) { SetColCountEx(Value); }
+  Integer GetFixedRows() const { return GetFixedRowsEx(); }
+  void SetFixedRows(Integer Value) { SetFixedRowsEx(Value); }
+  Integer GetFixedCols() const { return GetFixedColsEx(); }
+  void SetFixedCols(Integer Value) { SetFixedColsEx(Value); }
+  Integer GetCol() const { return GetColEx(); }
+  void SetCol(Integer Value) { SetColEx(Value); }
+  Integer GetRow() const { return GetRowEx(); }
+  void SetRow(Integer Value) { SetRowEx(Value); }
+  Integer GetTopRow() const { return GetTopRowEx(); }
+  void SetTopRow(Integer Value) { SetTopRowEx(Value); }
+  Integer GetDefaultRowHeight() const { return GetDefRowHeightEx(); }
+  void SetDefaultRowHeight(Integer Value) { SetDefRowHeightEx(Value); }
+  UnicodeString GetCells(Integer ACol, Integer ARow) { return GetCellsEx(ACol, ARow); }
+  void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) { SetCellsEx(ACol, ARow, Value); }
+  TObject* GetObjects(Integer ACol, Integer ARow) { return GetObjectsEx(ACol, ARow); }
+  void SetObjects(Integer ACol, Integer ARow, TObject* Value) { SetObjectsEx(ACol, ARow, Value); }
+  TGridRect GetSelection() const { return GetSelectionEx(); }
+  void SetSelection(const TGridRect& Value) { SetSelectionEx(Value); }
+  bool GetWordWrap() const { return GetWordWrapEx(); }
+  void SetWordWrap(bool Value) { SetWordWrapEx(Value); }
+
+  // =====================================================================
+  // Option objects and settings (grid/model/ZevIrorLife.cpp for the
+  // readers; the classes: GridOptions.h, GridSettings.h, GridNodes.h,
+  // GridFilter.h, GridIOSettings.h)
+  // =====================================================================
+  TSearchFooter* GetSearchFooter() const { return FSearchFooter.get(); }
+  TNavigation* GetNavigation() const { return FNavigation.get(); }
+  void SetNavigation(TNavigation* Value);
+  TMouseActions* GetMouseActions() const { return FMouseActions.get(); }
+  void SetMouseActions(TMouseActions* Value);
+  TSyncGrid* GetSyncGrid() const { return FSyncGrid.get(); }
+  void SetSyncGrid(TSyncGrid* Value);
+  TBands* GetBands() const { return FBands.get(); }
+  TFocusHelper* GetFocusHelper() const { return FFocusHelper.get(); }
+  void SetFocusHelper(TFocusHelper* Value);
+  TSortSettings* GetSortSettings() const { return FSortSettings.get(); }
+  TControlLook* GetControlLook() const { return FControlLook.get(); }
+  TDragDropSettings* GetDragDropSettings() const { return FDragDropSettings.get(); }
+  TBackGround* GetBackGround() const { return FBackGround.get(); }
+  TGrouping* GetGrouping() const { return FGrouping.get(); }
+  TBalloonSettings* GetBalloon() const { return FBalloonSettings.get(); }
+  TShowModified* GetShowModified() const { return FShowModified.get(); }
+  TDragScrollOptions* GetDragScrollOptions() const { return FDragScrollOptions.get(); }
+  TGridProgressAppearance* GetProgressAppearance() const { return FProgressAppearance.get(); }
+  TAutoColor* GetAutoColor() const { return FAutoColor.get(); }
+  THoverButtons* GetHoverButtons() const { return FHoverButtons.get(); }
+  TFloatingFooter* GetFloatingFooter() const { return FFloatingFooter.get(); }
+  TCellNode* GetCellNode() const { return FCellNode.get(); }
+  TSizeWhileTyping* GetSizeWhileTyping() const { return FSizeWhileTyping.get(); }
+  TFilter* GetFilter() const { return FFilter.get(); }
+  TFilterDropDown* GetFilterDropDown() const { return FFilterDropDown.get(); }
+  TFilterEdit* GetFilterEdit() const { return FFilterEdit.get(); }
+  void SetFilterEdit(TFilterEdit* Value);
+  TColumnSize* GetColumnSize() const { return FColumnSize.get(); }
+  THTMLSettings* GetHTMLSettings() const { return FHTMLSettings.get(); }
+  TPrintSettings* GetPrintSettings() const { return FPrintSettings.get(); }
+  TZuvHintInfo* GetOfficeHint() const { return FOfficeHint.get(); }
+  TStringList* GetColumnHeaders() const { return FColumnHeaders.get(); }
+  void SetColumnHeaders(TStringList* Value);
+  TStringList* GetRowHeaders() const { return FRowHeaders.get(); }
+  void SetRowHeaders(TStringList* Value);
+  TStringList* GetLookupItems() const { return FLookupItems.get(); }
+  void SetLookupItems(TStringList* Value);
+  TFont* GetFixedFont() const { return FFixedFont.get(); }
+  void SetFixedFont(TFont* Value);
+  TFont* GetActiveCellFont() const { return FActiveCellFont.get(); }
+  void SetActiveCellFont(TFont* Value);
+  TBitmap* GetRowIndicator() const { return FRowIndicator.get(); }
+  void SetRowIndicator(TBitmap* Value);
+  TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
+  TIntList* GetIgnoreColumns() const { return FIgnoreColumns.get(); }
+  TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
+  TControlList* GetControlList() const { return FControlList.get(); }
+  TCollection* GetGridItems() const { return FGridItems.get(); }
+  TStringList* GetFilterList() const { return FFilterList.get(); }
+  TImageList* GetFilterImages() const { return FFltrList; }
+  TPopupMenu* GetFilterPopup() const { return FFltrPopup; }
+  THTMLPictureCache* GetImageCache() const { return FImageCache.get(); }
+  TCellGraphic* GetSharedCellGraphic() const { return FCellGraphic.get(); }
+  // Change handlers assigned by the constructor.
+  void SearchChanged(TObject* Sender);       // grid/view/SearchPanel.cpp
+  void BalloonChange(TObject* Sender);       // grid/view/ZevIrorBalloon.cpp
+  void ModifiedChanged(TObject* Sender);     // grid/view/ZevIrorWndProc.cpp
+  void BandsChanged(TObject* Sender);        // grid/view/ZevIrorWndProc.cpp
+  void FixedFontChanged(TObject* Sender);    // grid/model/ZevIrorValues.cpp
+  void ColHeaderChanged(TObject* Sender);    // grid/model/ZevIrorValues.cpp
+  void RowHeaderChanged(TObject* Sender);    // grid/model/ZevIrorValues.cpp
+  void MergedColumnsChanged(TObject* Sender, Integer ACol, Integer ARow);  // ZevIrorValues.cpp
+  void FilterDropDownChanged(TObject* Sender);  // grid/model/ZevIrorFilter.cpp
+  virtual void OnNavigationChanged(TObject* Sender);                         // editors/ZevIrorEditing.cpp
+  virtual void OnMouseActionsChanged(TObject* Sender);                       // editors/ZevIrorEditing.cpp
+  virtual void OnMouseActionsInvalidate(TObject* Sender);                    // editors/ZevIrorEditing.cpp
+  virtual void OnMouseActionsDisableEdit(TObject* Sender);                   // editors/ZevIrorEditing.cpp
+  virtual void OnMouseActionsIsDesigning(TObject* Sender, bool& IsDesigning);  // editors/ZevIrorEditing.cpp
+
+  // =====================================================================
+  // Per-cell hooks and event dispatch (grid/model/ZevIrorHooks.cpp)
+  // =====================================================================
+  void GetDefaultProps(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& AColorTo,
+                       TColor& AMirrorColor, TColor& AMirrorColorTo, TAlignment& HA, TVAlignment& VA, bool& WW,
+                       TCellGradientDirection& GD) override;
+  TAlignment GetDefaultAlignment() override;
+  virtual void UpdateColSize(Integer ACol, Integer& NewWidth);
+  virtual void UpdateAutoColSize(Integer ACol, Integer& NewWidth);
+  virtual void UpdateColHeaders();
+  virtual void DoCanEditCell(Integer ACol, Integer ARow, bool& CanEdit);
+  virtual void DoCanSort(Integer ACol, bool& CanSort);
+  virtual void DoSearchFooterAction(const UnicodeString& AValue, Integer ACol, Integer ARow,
+                                    TSearchAction ASearchAction);
+  virtual void DoSearchFooterSearchEnd(bool& ContinueFromStart);
+  virtual void DoButtonClick(Integer ACol, Integer ARow);
+  virtual void DoExpandClick(Integer ACol, Integer ARow, bool Expanded);
+  virtual void DoComboCloseUp(Integer ARow, Integer ACol);
+  virtual void DoComboDropDown(Integer ARow, Integer ACol);
+  virtual void DoSetCellCursor(Integer ACol, Integer ARow, Integer X, Integer Y);
+  virtual void GetCellHint(Integer ACol, Integer ARow, UnicodeString& AHint, WideString& AWideHint);
+  virtual void GetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void GetCellPrintColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont);
+  virtual void GetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
+  virtual void GetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders);
+  virtual void GetCellAlign(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  virtual void GetColFormat(Integer ACol, TSortStyle& AStyle, UnicodeString& aPrefix, UnicodeString& aSuffix);
+  virtual void GetStaticCellEditor(Integer ACol, Integer ARow, TEditorType& AEditor);
+  // Takes a real column; the caller starts AEditor at DefaultEditor.
+  virtual void GetCellEditor(Integer ACol, Integer ARow, TEditorType& AEditor);
+  virtual bool GetEditorNone(Integer ACol, Integer ARow);
+  virtual void GetCellFixed(Integer ACol, Integer ARow, bool& IsFixed);
+  // The flag carries editability: callers pass true and read true as "may edit".
+  virtual void GetCellReadOnly(Integer ACol, Integer ARow, bool& IsReadOnly);
+  virtual void GetCellPassword(Integer ACol, Integer ARow, bool& IsPassword);
+  virtual void GetCellWordWrap(Integer ACol, Integer ARow, bool& WordWrap);
+  virtual bool HasCombo(Integer ACol, Integer ARow, TEditorType AEditor);
+  virtual bool HasEditBtn(Integer ACol, Integer ARow, TEditorType AEditor);
+  virtual bool HasSpinEdit(Integer ACol, Integer ARow, TEditorType AEditor);
+  virtual bool HasFilterEdit(Integer ACol, Integer ARow);
+  virtual void FilterEditUpdate(Integer ACol, const UnicodeString& Condition, TFilterType FilterType);
+  virtual void GetCheckTrue(Integer ACol, Integer ARow, UnicodeString& Result);
+  virtual void GetCheckFalse(Integer ACol, Integer ARow, UnicodeString& Result);
+  UnicodeString GetCheckTrue(Integer ACol, Integer ARow);
+  UnicodeString GetCheckFalse(Integer ACol, Integer ARow);
+  virtual bool GetFilter(Integer ACol, bool Disp, bool AllRows);
+  TFont* GetCellFont(Integer i, Integer j);
+  void HandleButtonClick(TObject* Sender);
+  void DateTimePickerChange(TObject* Sender);
+  void DatePickerChange(TObject* Sender);
+  void DatePickerCloseUp(TObject* Sender);
+  void DatePickerDropDown(TObject* Sender);
+
+  // =====================================================================
+  // Cell and property accessors (grid/model/ZevIrorAccess.cpp)
+  // i, j: real column, real row (hidden rows counted)
+  // =====================================================================
+  UnicodeString GetCellsEx(Integer i, Integer j);
+  void SetCellsEx(Integer i, Integer j, const UnicodeString& Value);
+  UnicodeString GetGridCellsEx(Integer i, Integer j);
+  void SetGridCellsEx(Integer i, Integer j, const UnicodeString& Value);
+  WideString GetWideCellsEx(Integer i, Integer j);
+  void SetWideCellsEx(Integer i, Integer j, const WideString& Value);
+  UnicodeString GetOriginalCells(Integer i, Integer j);
+  void SetOriginalCells(Integer i, Integer j, const UnicodeString& Value);
+  UnicodeString GetRealCell(Integer i, Integer j);
+  void SetRealCell(Integer i, Integer j, const UnicodeString& Value);
+  UnicodeString GetUnSortedCell(Integer i, Integer j);
+  void SetUnSortedCell(Integer i, Integer j, const UnicodeString& Value);
+  Integer UnSortedRowIndex(Integer ARow);
+  Integer SortedRowIndex(Integer ARow);
+  virtual UnicodeString GetCurrentCell();
+  virtual void SetCurrentCell(const UnicodeString& Value);
+  virtual UnicodeString GetCurrentDisplCell();
+  virtual UnicodeString GetEditCell(Integer ACol, Integer ARow);
+  virtual void SetEditCell(const UnicodeString& Value);
+  UnicodeString GetEditText(Integer ACol, Integer ARow) override;
+  // Tells the text inplace editor whether the cell is right-aligned
+  // (editors/ZevIrorEditing.cpp).
+  void SetInplaceEditorVAlign(bool RightAligned);
+  void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
+  UnicodeString GetStrippedCell(Integer i, Integer j);
+  Integer GetLinesInCell(Integer i, Integer j);
+  Integer GetAllColWidths(Integer i);
+  void SetAllColWidths(Integer i, Integer Value);
+  Integer GetAllColCount() const;
+  Integer GetAllRowCount() const;
+  Integer GetLastCol() const { return GetColCountEx() - 1; }
+  Integer GetLastRow() const { return GetRowCountEx() - 1; }
+  TStringList* HiddenRow(Integer idx);
+  TObject* GetObjectsEx(Integer i, Integer j);
+  void SetObjectsEx(Integer i, Integer j, TObject* AObject);
+  TObject* GetAllGraphicsObject(Integer i, Integer Rowindex);
+  TColor GetColors(Integer i, Integer j);
+  void SetColors(Integer i, Integer j, TColor Value);
+  TColor GetColorsTo(Integer i, Integer j);
+  void SetColorsTo(Integer i, Integer j, TColor Value);
+  TCellGradientDirection GetGradientDir(Integer i, Integer j);
+  void SetGradientDir(Integer i, Integer j, TCellGradientDirection Value);
+  TColor GetFontColors(Integer i, Integer j);
+  void SetFontColors(Integer i, Integer j, TColor Value);
+  TFontStyles GetFontStyles(Integer i, Integer j);
+  void SetFontStyles(Integer i, Integer j, TFontStyles Value);
+  UnicodeString GetFontNames(Integer i, Integer j);
+  void SetFontNames(Integer i, Integer j, const UnicodeString& Value);
+  Integer GetFontSizes(Integer i, Integer j);
+  void SetFontSizes(Integer i, Integer j, Integer Value);
+  TAlignment GetAlignments(Integer i, Integer j);
+  void SetAlignments(Integer i, Integer j, TAlignment Value);
+  bool GetWordWraps(Integer i, Integer j);
+  void SetWordWraps(Integer i, Integer j, bool Value);
+  bool GetReadOnly(Integer i, Integer j);
+  void SetReadOnly(Integer i, Integer j, bool Value);
+  void SetCellFont(Integer i, Integer j, TFont* Value);
+  TControl* GetCellControls(Integer i, Integer j);
+  void SetCellControls(Integer i, Integer j, TControl* AControl);
+  Integer GetNumCellControls() const { return FNumCellControls; }
+  void SetRowColor(Integer ARow, TColor AColor);
+  void SetRowColorTo(Integer ARow, TColor AColor);
+  void SetRowFontColor(Integer ARow, TColor AColor);
+  void CellToRich(Integer Col, Integer Row, TZuvRichEdit* Richeditor);
+  UnicodeString RichToString(TZuvRichEdit* Richeditor);
+  void RichToCell(Integer Col, Integer Row, TZuvRichEdit* Richeditor);
+  bool HasHyperlink(Integer i, Integer j);
+  UnicodeString GetHyperlink(Integer i, Integer j);
+  void GetHyperlinkDetails(Integer i, Integer j, UnicodeString& URL, UnicodeString& Text);
+  static TCheckBoxState BoolToCheckBoxState(bool bChecked) { return bChecked ? cbChecked : cbUnchecked; }
+  void AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State);
+  void AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
+  TZorOdudazEvivCheck* GetCellChecker() const { return FCellChecker; }
+  void SetCellChecker(TZorOdudazEvivCheck* Value);
+  TFormatType GetFormatType() const { return FFormatType; }
+  void SetFormatType(TFormatType Value);
+  bool GetUseHTMLHints() const { return FUseHTMLHints; }
+  void SetUseHTMLHints(bool Value);
+  TEditorType GetCurrentEditor() const { return EditControl; }
+  TCursor GetCursorEx() const { return GetCursor(); }
+  void SetCursorEx(TCursor Value);
+  TColor GetWYNGradFrom() const { return FWYNGradFrom; }
+  void SetWYNGradFrom(TColor Value);
+  TColor GetWYNGradTo() const { return FWYNGradTo; }
+  void SetWYNGradTo(TColor Value);
+  TColor GetWYNGradMirrorFrom() const { return FWYNGradMirrorFrom; }
+  void SetWYNGradMirrorFrom(TColor Value);
+  TColor GetWYNGradMirrorTo() const { return FWYNGradMirrorTo; }
+  void SetWYNGradMirrorTo(TColor Value);
+  TColor GetArrowColor() const;
+  void SetArrowColor(TColor Value);
+  void CellTextChange(Integer ACol, Integer ARow) override;
+
+  // =====================================================================
+  // Scrolling and sizing (grid/model/ZevIrorScroll.cpp)
+  // =====================================================================
+  void WMHScroll(TWMScroll& Message) override;
+  void WMVScroll(TWMScroll& Message) override;
+  void WMGetDlgCode(TWMGetDlgCode& Message) override;
+  void UpdateScrollBars(bool Refresh);
+  void UpdateHScroller();
+  void UpdateVScroller();
+  void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
+  void DragTimerProc(TObject* Sender);
+  void ScrollTimerProc(TObject* Sender);
+  void SizeChanged(Integer OldColCount, Integer OldRowCount) override;
+  void StretchColumns();
+  void StretchColumn(Integer ACol, Integer NewWidth);
+  void StretchRightColumn();
+  void ColWidthsChanged() override;
+  void RowHeightsChanged() override;
+  void CalcSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                       Integer& SizingOfs, TGridDrawInfo& FixedInfo) override;
+  bool GetIntegralHeight() const { return FIntegralHeight; }
+  void SetIntegralHeight(bool Value);
+  TScrollHintType GetScrollHints() const { return FScrollHints; }
+  void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
+  bool GetScrollSynch() const { return FScrollSynch; }
+  void SetScrollSynch(bool Value) { FScrollSynch = Value; }
+  bool GetScrollProportional() const { return FScrollProportional; }
+  void SetScrollProportional(bool Value);
+  TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
+  void SetScrollBarAlways(TScrollBarAlways Value);
+  void ScrollToLastRow();
+
+  // =====================================================================
+  // Row and column selection, repainting, navigation; selection queries
+  // (grid/model/ZevIrorSelect.cpp)
+  // =====================================================================
+  bool GetRowSelect(Integer ARow);
+  bool GetColSelect(Integer ACol);
+  void SelectRows(Integer RowIndex, Integer RCount);
+  void UnSelectRows(Integer RowIndex, Integer RCount);
+  void SelectCols(Integer ColIndex, Integer CCount);
+  void UnSelectCols(Integer ColIndex, Integer CCount);
+  void SelectRange(Integer FromCol, Integer ToCol, Integer FromRow, Integer ToRow);
+  void ClearRowSelectInt();
+  void ClearRowSelect();
+  void ClearColSelect();
+  bool SelectToRowSelect(bool IsShift);
+  void SelectToColSelect(bool IsShift);
+  Integer GetRowSelectCount();
+  Integer GetColSelectCount();
+  void RepaintRect(const TRect& r);
+  // Display column and row; nothing for cells out of view.
+  void RepaintCell(Integer c, Integer r);
+  void RepaintRow(Integer ARow);
+  void RepaintCol(Integer ACol);
+  void GotoCellInt(Integer Col, Integer Row);
+  void GotoCell(Integer ACol, Integer ARow);
+  void EditCell(Integer ACol, Integer ARow);
+  // Makes the one cell the selection and the current cell.
+  void FocusCell(Integer ACol, Integer ARow);
+  TGridRect GetSelectionEx() const { return TStringGrid::GetSelection(); }
+  void SetSelectionEx(const TGridRect& R);
+  void HideSelection();
+  void UnHideSelection();
+  bool IsSelectionHidden();
+  void UpdateEditMode();
+  void ScrollInView(Integer ACol, Integer ARow, TScrollPosition Position = spMiddle);
+  void ScrollbarMouseLeave(TObject* Sender);
+  void InvalidateGridRect(const TGridRect& R);
+  void ClearModifiedRows();
+  void ClearSelectedCells();
+  TGridCoord GetSelectedCell(Integer Index);
+  Integer SelectedCellsCount();
+  bool GetSelectedCells(Integer c, Integer r);
+  void SetSelectedCells(Integer c, Integer r, bool Value);
+  Integer SelectedRowCount();
+  Integer SelectedColCount();
+  Integer GetSelectedRow(Integer i);
+  virtual TRect GetUsedCells();
+  Integer GetSaveStartCol();
+  Integer GetSaveEndCol();
+  Integer GetSaveColCount();
+  Integer GetSaveStartRow();
+  Integer GetSaveEndRow();
+  Integer GetSaveRowCount();
+
+  // =====================================================================
+  // Hidden rows and columns, index mapping, moving, column order
+  // (grid/model/ZevIrorHidden.cpp)
+  // =====================================================================
+  void HideRow(Integer ARow);
+  void HideRows(Integer FromRow, Integer ToRow);
+  void HideRowList(TIntList* RowList);
+  void HideRowsEx(Integer FromRow, Integer ToRow);
+  void UnHideRow(Integer ARow);
+  void UnHideRows(Integer FromRow, Integer ToRow);
+  void UnHideRowsAll();
+  void UnHideRowList();
+  bool IsHiddenRow(Integer Rowindex);
+  bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden);
+  Integer NumHiddenRows() const;
+  Integer TotalRowCount() const { return GetAllRowCount(); }
+  Integer RemapRow(Integer ARow);
+  Integer DisplRowIndex(Integer ARow) { return RemapRow(ARow); }
+  Integer RemapRowInv(Integer ARow);
+  Integer RealRowIndex(Integer ARow) { return RemapRowInv(ARow); }
+  Integer RemapCol(Integer ACol);
+  Integer RealColIndex(Integer ACol) override;
+  Integer RemapColInv(Integer ACol);
+  Integer DisplColIndex(Integer ACol) override;
+  Integer TotalColCount() const override;
+  Integer GetRealRow();
+  Integer GetRealCol();
+  bool GetVisibleCol(Integer pos) const;
+  void SetVisibleCol(Integer pos, bool Value);
+  Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
+  void SetTopRowEx(Integer Value);
+  Integer GetRowEx() const { return TStringGrid::GetRow(); }
+  void SetRowEx(Integer Value);
+  void InitHiddenRowLookup();
+  void DestroyHiddenRowLookup();
+  void HideColumn(Integer ColIndex);
+  void HideColumns(Integer FromCol, Integer ToCol);
+  void UnHideColumn(Integer ColIndex);
+  void UnHideColumns(Integer FromCol, Integer ToCol);
+  void UnHideColumnsAll();
+  bool IsHiddenColumn(Integer ColIndex) const;
+  Integer NumHiddenColumns() const { return FNumHidden; }
+  void SuppressColumn(Integer Index);
+  void SuppressRow(Integer Index);
+  bool IsSuppressedColumn(Integer Index);
+  bool IsSuppressedRow(Integer Index);
+  void UnSuppressColumn(Integer Index);
+  void UnSuppressRow(Integer Index);
+  void UnSuppressAllColumns();
+  void UnSuppressAllRows();
+  void MoveColumn(Integer FromIndex, Integer ToIndex);
+  void MoveRow(Integer FromIndex, Integer ToIndex);
+  void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
+  void SetColumnOrder();
+  void ResetColumnOrder();
+  Integer ColumnPosition(Integer AColumn);
+  Integer ColumnAtPosition(Integer APosition);
+  Integer ColumnByHeader(const UnicodeString& Value);
+  bool IsIgnoredColumn(Integer ACol);
+
+  // =====================================================================
+  // Inserting, removing and clearing rows and columns; range utilities
+  // (grid/model/ZevIrorRows.cpp)
+  // =====================================================================
+  virtual void RemoveRows(Integer RowIndex, Integer RCount);
+  void IRemoveRows(Integer RowIndex, Integer RCount, bool flg);
+  virtual void RemoveRowsInternal(Integer RowIndex, Integer RCount);
+  virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
+  void RemoveRowList(TIntList* RowList);
+  virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
+  void InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  void AddRow();
+  virtual void RemoveCols(Integer ColIndex, Integer CCount);
+  virtual void InsertCols(Integer ColIndex, Integer CCount);
+  void AddColumn();
+  void RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked);
+  void RemoveDuplicates(Integer ACol, bool DoCase);
+  void RemoveSelectedRows();
+  void RemoveUnSelectedRows();
+  void HideSelectedRows();
+  void HideUnSelectedRows();
+  void RemoveSelectedCols();
+  void RemoveUnSelectedCols();
+  virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  void ClearRows(Integer RowIndex, Integer RCount);
+  void ClearCols(Integer ColIndex, Integer CCount);
+  void ClearNormalRows(Integer RowIndex, Integer RCount);
+  void ClearNormalCols(Integer ColIndex, Integer CCount);
+  void ClearNormalCells();
+  void ClearSelection();
+  void Clear();
+  void ClearAll();
+  virtual void TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  void TrimColumn(Integer ACol);
+  void TrimRow(Integer ARow);
+  void TrimAll();
+  void ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2, TColor AColor);
+  void MergeColumnCells(Integer ColIndex, bool MainMerge);
+  void MergeRowCells(Integer RowIndex, bool MainMerge);
+  void SplitColumnCells(Integer ColIndex);
+  void SplitRowCells(Integer RowIndex);
+  void SplitAllCells();
+  void MergeCols(Integer ColIndex1, Integer ColIndex2, const UnicodeString& Separator);
+  bool IsCell(const UnicodeString& SubStr, Integer& ACol, Integer& ARow);
+  bool IsWideCell(Integer ACol, Integer ARow);
+  WideString GetWideCells(Integer ACol, Integer ARow);
+  void SetWideCells(Integer ACol, Integer ARow, const WideString& Value);
+
+  // =====================================================================
+  // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
+  // =====================================================================
+  void AddNode(Integer ARow, Integer Span);
+  void AddSummary(Integer ARow);
+  void RemoveNode(Integer ARow);
+  void RemoveAllNodes();
+  bool IsNode(Integer ARow) override;
+  bool IsSummary(Integer ARow) override;
+  bool HasNodes() override;
+  Integer NodeIndent(Integer ARow) override;
+  bool GetNodeState(Integer ARow);
+  void SetNodeState(Integer ARow, bool Value);
+  Integer GetNodeLevel(Integer ARow);
+  Integer GetNodeSpan(Integer ARow);
+  void SetNodeSpan(Integer ARow, Integer Span);
+  void UpdateNodeSpan(Integer ARow, Integer Delta);
+  Integer GetSubNodeCount(Integer ARow);
+  void UpdateSubNodeCount(Integer ARow, Integer Delta);
+  void ExpandNode(Integer RealRow);
+  void ContractNode(Integer RealRow);
+  void ExpandNodeInt(Integer RealRow);
+  void ExpandAll();
+  void ContractAll();
+  Integer GetParentRow(Integer ARow);
+  Integer GetNodeSpanType(Integer ARow);
+  bool InNodeRect(Integer ARow, Integer X);
+  void InsertNormalRow(Integer ARow);
+  void RemoveNormalRow(Integer ARow);
+  void InsertChildRow(Integer ARow, Integer InsertAt);
+  void RemoveChildRow(Integer ARow);
+  Integer GetNumNodes() const { return FNumNodes; }
+  Integer GetGroupColumn() const { return FGroupColumn; }
+  void SetGroupColumn(Integer Value);
+  virtual void Group(Integer Colindex);
+  virtual void UnGroup();
+  virtual void SubGroup(Integer Colindex);
+  virtual void SubUnGroup(Integer Colindex);
+  void GroupCalc(Integer ACol, Integer method);
+  void GroupSum(Integer ColIndex);
+  void GroupAvg(Integer ColIndex);
+  void GroupMin(Integer ColIndex);
+  void GroupMax(Integer ColIndex);
+  void GroupCount(Integer ColIndex);
+  void GroupCustomCalc(Integer ColIndex);
+  void GroupDistinct(Integer ColIndex);
+  void GroupStdDev(Integer ColIndex);
+  void GroupMerge();
+  void GroupSplit();
+
+  // =====================================================================
+  // Cell graphics and graphic sizes (grid/model/ZevIrorGraphics.cpp)
+  // =====================================================================
+  TCellGraphic* CreateCellGraphic(Integer ACol, Integer ARow);
+  virtual TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow);
+  bool FreeCellGraphic(Integer ACol, Integer ARow);
+  bool RemoveCellGraphic(Integer ACol, Integer ARow, TCellType CellType);
+  bool IsCellGraphic(Integer ACol, Integer ARow, TCellTypes CellTypes);
+  virtual TCellType GetCellType(Integer ACol, Integer ARow);
+  virtual bool GetCellEmpty(Integer ACol, Integer ARow);
+  TIntList* GetCellImages(Integer ACol, Integer ARow);
+  Integer GetCellImageIdx(Integer ACol, Integer ARow);
+  virtual TCustomImageList* GetCellImageList(Integer ACol, Integer ARow);
+  virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
+  virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer Padding);
+  virtual TPoint GetCellGraphicSizeEx(TCanvas* ACanvas, Integer ACol, Integer ARow, Integer Padding,
+                                      double ResFactor);
+  virtual TPoint GetPrintGraphicSize(Integer ACol, Integer ARow, Integer CW, Integer RH, double ResFactor);
+  // The kinds of graphics (the per-kind operations of cell graphics).
+  void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  void RemoveBitmap(Integer ACol, Integer ARow);
+  TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  bool HasBitmap(Integer ACol, Integer ARow);
+  TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
+  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
+  void RemoveIcon(Integer ACol, Integer ARow);
+  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  bool HasIcon(Integer ACol, Integer ARow);
+  void AddImageIdx(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveImageIdx(Integer ACol, Integer ARow);
+  bool GetImageIdx(Integer ACol, Integer ARow, Integer& AIdx);
+  void SetImageIdx(Integer ACol, Integer ARow, Integer AIdx);
+  bool HasImageIdx(Integer ACol, Integer ARow);
+  void AddDataImage(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataImage(Integer ACol, Integer ARow);
+  bool HasDataImage(Integer ACol, Integer ARow);
+  TIntList* AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
+  void RemoveMultiImage(Integer ACol, Integer ARow);
+  TIntList* GetMultiImage(Integer ACol, Integer ARow);
+  void MultiImageChanged(TObject* Sender, Integer ACol, Integer ARow);
+  void AddPicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+                  Integer Padding, TCellHAlign hal, TCellVAlign val);
+  void RemovePicture(Integer ACol, Integer ARow);
+  TObject* GetPicture(Integer ACol, Integer ARow);
+  bool HasPicture(Integer ACol, Integer ARow);
+  TObject* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
+                         TCellHAlign hal, TCellVAlign val);
+  void AddFilePicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+                      Integer Padding, TCellHAlign hal, TCellVAlign val);
+  void RemoveFilePicture(Integer ACol, Integer ARow);
+  TObject* GetFilePicture(Integer ACol, Integer ARow);
+  TObject* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                             Integer Padding, TCellHAlign hal, TCellVAlign val);
+  void AddDataPicture(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataPicture(Integer ACol, Integer ARow);
+  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const UnicodeString& s);
+  void RemoveRotated(Integer ACol, Integer ARow);
+  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  void AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor);
+  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, TColor FGTextColor,
+                            TColor BKTextColor, const UnicodeString& Fmt, Integer AMin, Integer AMax);
+  void AddProgressEx(Integer ACol, Integer ARow, Integer AMin, Integer AMax, bool XPStyle);
+  void RemoveProgress(Integer ACol, Integer ARow);
+  void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
+  void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
+  void RemoveProgressPie(Integer ACol, Integer ARow);
+  void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
+                         bool ShowValue);
+  void RemoveRangeIndicator(Integer ACol, Integer ARow);
+  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
+                 TCellVAlign val);
+  void RemoveButton(Integer ACol, Integer ARow);
+  bool HasButton(Integer ACol, Integer ARow);
+  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
+                    TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
+  void RemoveBitButton(Integer ACol, Integer ARow);
+  TRect ButtonRect(Integer ACol, Integer ARow);
+  void PushButton(Integer ACol, Integer ARow, bool Pushed);
+  void AddInterfacedCell(Integer ACol, Integer ARow, TObject* AObject);
+  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  void AddScrollBar(Integer ACol, Integer ARow, bool AutoRange);
+  void RemoveScrollBar(Integer ACol, Integer ARow);
+  bool HasScrollBar(Integer ACol, Integer ARow);
+  bool HasAutoRangeScrollBar(Integer ACol, Integer ARow);
+  Integer GetScrollPosition(Integer ACol, Integer ARow);
+  void SetScrollPosition(Integer ACol, Integer ARow, Integer Value);
+  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  void SetScrollProp(Integer ACol, Integer ARow, const TScrollProp& Value);
+  void AddShape(Integer ACol, Integer ARow, Integer Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
+                TCellVAlign val);
+  void RemoveShape(Integer ACol, Integer ARow);
+  TColor GetShapeColor(Integer ACol, Integer ARow);
+  void SetShapeColor(Integer ACol, Integer ARow, TColor Value);
+  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor OnColor, TColor OffColor);
+  void RemoveRating(Integer ACol, Integer ARow);
+  bool HasRating(Integer ACol, Integer ARow);
+  void AddComment(Integer ACol, Integer ARow, const UnicodeString& Comment);
+  void RemoveComment(Integer ACol, Integer ARow);
+  bool IsComment(Integer ACol, Integer ARow, UnicodeString& Comment);
+
+  // =====================================================================
+  // Check boxes, radio buttons, balloons, expandable cells
+  // (grid/model/ZevIrorCheck.cpp)
+  // =====================================================================
+  void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
+  void RemoveCheckBox(Integer ACol, Integer ARow);
+  void AddCheckBoxColumn(Integer ACol, bool DefaultState = false, bool DataCheckBox = false);
+  void RemoveCheckBoxColumn(Integer ACol);
+  bool HasCheckBox(Integer ACol, Integer ARow);
+  bool HasDataCheckBox(Integer ACol, Integer ARow);
+  bool IsCheckCell(Integer c, Integer r) override;
+  bool HasDataCell(Integer ACol, Integer ARow);
+  // Takes a real column; true for cells edited by a click on their control.
+  bool HasStaticEdit(Integer ACol, Integer ARow);
+  bool IsDataCheckCol(Integer ACol);
+  bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
+  bool IsChecked(Integer ACol, Integer ARow);
+  bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
+  bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
+  bool SetCheckBoxStateInt(Integer ACol, Integer ARow, bool State);
+  void SetAsCheck(Integer c, Integer r, const UnicodeString& v) override;
+  void CheckAll(Integer ACol);
+  void UnCheckAll(Integer ACol);
+  virtual bool ToggleCheck(Integer ACol, Integer ARow, bool FromEdit);
+  bool ToggleCheckBox(Integer ACol, Integer ARow);
+  bool IsInCheckBox(Integer ACol, Integer ARow, Integer XPos, Integer YPos);
+  virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
+  void AddRadioButton(Integer ACol, Integer ARow, bool State = false);
+  void AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State = false);
+  void RemoveRadioButton(Integer ACol, Integer ARow);
+  void AddRadioButtonColumn(Integer ACol);
+  void AddRadioButtonGroupColumn(Integer ACol);
+  void RemoveRadioButtonColumn(Integer ACol);
+  bool HasRadioButton(Integer ACol, Integer ARow);
+  bool HasRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group);
+  bool IsRadioButtonChecked(Integer ACol, Integer ARow);
+  bool SetRadioButtonState(Integer ACol, Integer ARow, bool State);
+  void SetRadioButtonRowIndex(Integer ARow, Integer Index);
+  void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
+  Integer GetRadioButtonColumnIndex(Integer ACol);
+  virtual bool ToggleRadioButton(Integer ACol, Integer ARow, bool FromEdit);
+  void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
+  TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
+  void RemoveRadio(Integer ACol, Integer ARow);
+  bool IsRadio(Integer ACol, Integer ARow);
+  TStrings* GetRadioStrings(Integer ACol, Integer ARow);
+  bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
+  bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
+  bool ToggleRadio(Integer ACol, Integer ARow, bool FromEdit);
+  void AddBalloon(Integer ACol, Integer ARow, const UnicodeString& Title, const UnicodeString& Text,
+                  TBalloonIcon Icon);
+  void RemoveBalloon(Integer ACol, Integer ARow);
+  bool HasBalloon(Integer ACol, Integer ARow);
+  bool IsBalloon(Integer ACol, Integer ARow, UnicodeString& Title, UnicodeString& Text, TBalloonIcon& Icon);
+  void AddExpand(Integer ACol, Integer ARow, Integer ExpandedHeight);
+  void RemoveExpand(Integer ACol, Integer ARow);
+  bool HasExpand(Integer ACol, Integer ARow);
+  bool ToggleExpand(Integer ACol, Integer ARow);
+  bool GetExpandState(Integer ACol, Integer ARow);
+  Integer GetExpandHeight(Integer ACol, Integer ARow, bool Expanded);
+  TRect ExpandRect(Integer ACol, Integer ARow);
+
+  // =====================================================================
+  // Cell values and cell-level operations (grid/model/ZevIrorValues.cpp)
+  // =====================================================================
+  void GetDisplText(Integer c, Integer r, UnicodeString& Value) override;
+  bool GetURLShow() const { return FURLShow; }
+  void SetURLShow(bool Value);
+  bool GetURLShowInText() const { return FURLShowInText; }
+  void SetURLShowInText(bool Value);
+  TColor GetURLColor() const { return FURLColor; }
+  void SetURLColor(TColor Value);
+  bool GetURLFull() const { return FURLFull; }
+  void SetURLFull(bool Value);
+  Integer GetInts(Integer ACol, Integer ARow);
+  void SetInts(Integer ACol, Integer ARow, Integer Value);
+  Integer GetAllInts(Integer ACol, Integer ARow);
+  void SetAllInts(Integer ACol, Integer ARow, Integer Value);
+  double GetFloats(Integer ACol, Integer ARow);
+  void SetFloats(Integer ACol, Integer ARow, double Value);
+  double GetAllFloats(Integer ACol, Integer ARow);
+  void SetAllFloats(Integer ACol, Integer ARow, double Value);
+  TDateTime GetDates(Integer ACol, Integer ARow);
+  void SetDates(Integer ACol, Integer ARow, TDateTime Value);
+  TDateTime GetTimes(Integer ACol, Integer ARow);
+  void SetTimes(Integer ACol, Integer ARow, TDateTime Value);
+  virtual UnicodeString GetCellFloatFormat(Integer ACol, Integer ARow);
+  UnicodeString GetCtrlVal(Integer ACol, Integer ARow, const UnicodeString& ID);
+  void SetCtrlVal(Integer ACol, Integer ARow, const UnicodeString& ID, const UnicodeString& Value);
+  void ClearColumnHeaders();
+  void ShowColumnHeaders();
+  void ClearRowHeaders();
+  void ShowRowHeaders();
+  void SetFontStyle(const TGridRect& GridRect, TFontStyle AStyle, bool DoSet);
+  bool IsFontStyle(const TGridRect& GridRect, TFontStyle AStyle);
+  void SetCellColor(const TGridRect& GridRect, TColor AColor);
+  void SetCellTextColor(const TGridRect& GridRect, TColor AColor);
+  void SetCellFontName(const TGridRect& GridRect, const UnicodeString& AFontName);
+  void SetCellFontSize(const TGridRect& GridRect, Integer AFontSize);
+  void SetAlignment(const TGridRect& GridRect, TAlignment AAlignment);
+  bool IsAlignment(const TGridRect& GridRect, TAlignment AAlignment);
+  void TextFill(bool DoFixed, const UnicodeString& Txt);
+  void FormatFill(bool DoFixed, const UnicodeString& Fmt);
+  void RandomFill(bool DoFixed, Integer Rnd);
+  void LinearFill(bool DoFixed);
+  // The caller owns the result.
+  TStrings* DistinctValues(Integer ACol, bool CaseSensitive);
+  void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
+  Integer GetPrintColWidth(Integer ACol);
+  Integer GetPrintColOffset(Integer ACol);
+  void UndoColumnMerge();
+  void ApplyColumnMerge();
+  bool ShouldDrawSortIndicator(Integer ACol, Integer ARow);
+  virtual bool HasColumnsProp();
+  virtual UnicodeString GetColumnCheckFalse(Integer ACol);
+  UnicodeString GetVersion();
+  void SetVersion(const UnicodeString&) {}
+  void RichSelChange(TObject* Sender);
+  virtual void QueryAddRow(bool& AllowAdd);
+  virtual void QueryAddCol(bool& AllowAdd);
+  virtual void QueryInsertRow(Integer ARow, bool& AllowInsert);
+  virtual void DoColorSelect(TObject* Sender);
+  virtual void DoImageSelect(TObject* Sender);
+  virtual void ButtonFormMouseLeave(TObject* Sender);
+
+  // =====================================================================
+  // Text marks and cell checking (grid/model/ZevIrorMarks.cpp)
+  // =====================================================================
+  UnicodeString HilightText(bool DoCase, const UnicodeString& S, const UnicodeString& Text);
+  UnicodeString UnHilightText(const UnicodeString& S);
+  UnicodeString MarkText(bool DoCase, const UnicodeString& S, const UnicodeString& Text);
+  UnicodeString UnMarkText(const UnicodeString& S);
+  void HilightInCell(bool DoCase, Integer Col, Integer Row, const UnicodeString& HiText, bool FullText = false);
+  void HilightInCol(bool DoFixed, bool DoCase, Integer Col, const UnicodeString& HiText, bool FullText = false);
+  void HilightInRow(bool DoFixed, bool DoCase, Integer Row, const UnicodeString& HiText, bool FullText = false);
+  void HilightInGrid(bool DoFixed, bool DoCase, const UnicodeString& HiText, bool FullText = false);
+  void UnHilightInCell(Integer Col, Integer Row);
+  void UnHilightInCol(bool DoFixed, Integer Col);
+  void UnHilightInRow(bool DoFixed, Integer Row);
+  void UnHilightInGrid(bool DoFixed);
+  void MarkInCell(bool DoCase, Integer Col, Integer Row, const UnicodeString& HiText);
+  void MarkInCol(bool DoFixed, bool DoCase, Integer Col, const UnicodeString& HiText);
+  void MarkInRow(bool DoFixed, bool DoCase, Integer Row, const UnicodeString& HiText);
+  void MarkInGrid(bool DoFixed, bool DoCase, const UnicodeString& HiText);
+  void UnMarkInCell(Integer Col, Integer Row);
+  void UnMarkInCol(bool DoFixed, Integer Col);
+  void UnMarkInRow(bool DoFixed, Integer Row);
+  void UnMarkInGrid(bool DoFixed);
+  void MarkCells(const UnicodeString& s, const UnicodeString& tag, bool DoCase, Integer FromCol, Integer FromRow,
+                 Integer ToCol, Integer ToRow, bool FullCell);
+  void UnMarkCells(const UnicodeString& tag, Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  void GetMarker(Integer ACol, Integer ARow, Integer& ErrPos, Integer& ErrLen);
+  bool CheckCell(Integer Col, Integer Row);
+  bool CheckCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  bool CheckCol(bool DoFixed, Integer Col);
+  bool CheckRow(bool DoFixed, Integer Row);
+  bool CheckGrid(bool DoFixed);
+
+  // =====================================================================
+  // Rich-text cells, editor links and change notifiers
+  // (grid/model/RichEditLink.cpp)
+  // =====================================================================
+  TEditLink* GetEditLink() const { return FEditLink; }
+  void SetEditLink(TEditLink* Value);
+  void RegisterNotifier(TGridChangeNotifier* Item);
+  void UnRegisterNotifier(TGridChangeNotifier* Item);
+  // The hidden rich edit that measures and converts RTF cell text.
+  TZuvRichEdit* GetRichEdit();
+  // The inplace rich-text editor.
+  TZuvRichEdit* EditRichEdit();
+
+  // =====================================================================
+  // Sorting (grid/model/ZevIrorSort.cpp)
+  // =====================================================================
+  Integer Compare(Integer Col, Integer ARow1, Integer ARow2, TSortDirection sd);
+  Integer CompareLine(Integer Col, Integer ARow1, Integer ARow2);
+  Integer CompareLineIndexed(Integer Colidx, Integer ARow1, Integer ARow2);
+  TColumnType ColumnType(Integer Col);
+  bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
+  void SortByColumn(Integer Col);
+  void Sort(Integer Column, TSortDirection Direction);
+  virtual void QSort();
+  virtual void QSortIndexed();
+  virtual void QSortGroup();
+  virtual void QSortGroupIndexed();
+  void QSortGroupInt(bool Indexed);
+  virtual void QUnSort();
+  void QuickSort(Integer Col, Integer Left, Integer Right);
+  void QuickSortIndexed(Integer Left, Integer Right);
+  void InitSortXRef();
+  virtual void SortSwapRows(Integer ARow1, Integer ARow2);
+  Integer GetSortTime() const { return SortTime; }
+
+  // =====================================================================
+  // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp)
+  // =====================================================================
+  virtual bool MatchFilter(Integer ARow);
+  void FilterRow(Integer ARow);
+  void ApplyFilter();
+  bool GetFilterActive() const { return FFilterActive; }
+  void SetFilterActive(bool Value);
+  bool RemoveLastFilter();
+  void RemoveAllFilters();
+  void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
+  void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
+  void SaveFilter(const UnicodeString& FileName);
+  void LoadFilter(const UnicodeString& FileName);
+  virtual void FilterSelect(TObject* Sender, Integer ItemIndex);
+  virtual void FilterCheck(TObject* Sender, Integer ItemIndex);
+  virtual void FilterClose(TObject* Sender);
+  void DoFilterEditDone(Integer ACol, TFilterType ft);
+  void DoFilterType(TObject* Sender);
+  virtual void DoBeforeFilter();
+  virtual void DoFilterDone();
+  virtual void DoFilterShow(Integer ACol, bool& Allow);
+  virtual void DoFilterClose(Integer ACol);
+  Integer GetFilterDropDownRow() const { return FFilterDropDownRow; }
+  void SetFilterRow(Integer Value);
+  bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
+  void SetFilterDropDownAuto(bool Value);
+  Integer GetFilterLevel() const { return FFilterLevel; }
+
+  // =====================================================================
+  // Find and replace (grid/model/ZevIrorFind.cpp)
+  // =====================================================================
+  TPoint Find(TPoint StartCell, const UnicodeString& s, TFindParams FindParams);
+  TPoint FindWide(TPoint StartCell, const WideString& s, TFindParams FindParams);
+  TPoint FindFirst(const UnicodeString& s, TFindParams FindParams);
+  TPoint FindNext();
+  void FindAll(const UnicodeString& s, TFindParams FindParams, TPoint& Result, Integer& NumResults);
+  Integer Replace(const UnicodeString& OrigStr, const UnicodeString& NewStr, TFindParams FindParams);
+  Integer FindMulti(const std::vector<UnicodeString>& Conditions, const std::vector<Integer>& Columns,
+                    const std::vector<TSearchType>& Searchtypes, const std::vector<bool>& CaseSensitive,
+                    bool IgnoreHTML, bool AutoGoto);
+  Integer FindMultiNext();
+  Integer Search(const UnicodeString& s);
+  TPoint FindInternal(TPoint StartCell, const UnicodeString& s, TFindParams FindParams);
+  bool MatchCell(Integer ACol, Integer ARow, const UnicodeString& s, TFindParams FindParams);
+  bool MatchesMulti(Integer ARow);
+  UnicodeString BuildCondition(const UnicodeString& Value, TSearchType AType);
+  void SearchEditChange(TObject* Sender);
+  void SearchForward(TObject* Sender);
+  void SearchBackward(TObject* Sender);
+  void SearchForwardInt(bool Wrapped);
+  void SearchBackwardInt(bool Wrapped);
+  void SearchExit(TObject* Sender);
+  void SearchHighLight(TObject* Sender);
+  void SearchMatchCase(TObject* Sender);
+  void FixedEditChange(TObject* Sender);
+  void FixedComboSelect(TObject* Sender);
+  Integer GetFindCol() const { return FFindCol; }
+  void SetFindCol(Integer Value) { FFindCol = Value; }
+  Integer GetFindRow() const { return FFindRow; }
+  void SetFindRow(Integer Value) { FFindRow = Value; }
+  bool GetFindBusy() const { return FFindBusy; }
+  TFindParams GetFindParams() const { return FFindParams; }
+
+  // =====================================================================
+  // Calculations, hit-testing, footer, scroll-bar settings
+  // (grid/model/ZevIrorCalc.cpp)
+  // =====================================================================
+  double ColumnSum(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnAvg(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnMin(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnMax(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnCount(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnDistinct(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnStdDev(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnCustomCalc(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double ColumnCustomCalcGrp(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  double RowSum(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
+  double RowAvg(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
+  double RowMin(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
+  double RowMax(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
+  double RectCalc(const TGridRect& GR, TCalcType CalcType);
+  double RectSum(const TGridRect& GR);
+  double RectAvg(const TGridRect& GR);
+  double RectMin(const TGridRect& GR);
+  double RectMax(const TGridRect& GR);
+  double SelectionSum();
+  double SelectionAvg();
+  double SelectionMin();
+  double SelectionMax();
+  void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
+  bool IsSelected(Integer ACol, Integer ARow);
+  UnicodeString SelectedText();
+  void AutoNumberCol(Integer ACol);
+  void AutoNumberRow(Integer ARow);
+  void SwapColumns(Integer ACol1, Integer ACol2);
+  void SwapRows(Integer ARow1, Integer ARow2);
+  void ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow);
+  bool InSizeZone(Integer X, Integer Y);
+  virtual void CalcFooter(Integer ACol);
+  virtual void DoCalcFooter(Integer ACol);
+  void FloatFooterUpdate() override;
+  void UpdateFooter();
+  void FlatInit();
+  void FlatDone();
+  void FlatUpdate();
+  void FlatShowScrollBar(Integer Bar, bool Show);
+  void FlatSetScrollProp(Integer Index, Integer NewValue, bool FRedraw);
+  void FlatSetScrollInfo(Integer Code, SCROLLINFO& ScrollInfo, bool FRedraw);
+  void UpdateType();
+  void UpdateColor();
+  void UpdateWidth();
+  void UpdateVScrollBar();
+  void UpdateHScrollBar();
+  TScrollType GetScrollType() const { return FScrollType; }
+  void SetScrollType(TScrollType Value);
+  TColor GetScrollColor() const { return FScrollColor; }
+  void SetScrollColor(TColor Value);
+  Integer GetScrollWidth() const { return FScrollWidth; }
+  void SetScrollWidth(Integer Value);
+  TScrollStyle GetScrollBarsEx() const { return FScrollBarsEx; }
+  void SetScrollBarsEx(TScrollStyle Value);
+  bool GetFlat() const { return FFlat; }
+  void SetFlat(bool Value);
+
+  // =====================================================================
+  // Automatic sizing (grid/model/ZevIrorAutoSize.cpp)
+  // =====================================================================
+  void SizeToWidth(Integer ACol, bool inconly);
+  void SizeToHeight(Integer ARow, bool inconly, Integer Padding = 0);
+  void AutoSizeCol(Integer ACol, Integer Padding = 0);
+  void AutoGrowCol(Integer ACol, Integer Padding = 0);
+  void AutoSizeColumns(bool DoFixedCols, Integer Padding = 0);
+  void AutoGrowColumns(bool DoFixedCols, Integer Padding = 0);
+  void AutoSizeRow(Integer ARow, Integer Padding = 0);
+  void AutoSizeRows(bool DoFixedRows, Integer Padding = 0);
+  void SizeToLines(Integer ARow, Integer Lines, Integer Padding = 0);
+  void AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer PaddingY);
+  void AutoFitColumns(bool DoFixedCells);
+  void SizeToCols();
+  void SizeToRows();
+  void SizeToCells();
+  bool GetAutoSizeP() const { return FAutoSize; }
+  void SetAutoSizeP(bool AAutoSize);
+
+  // =====================================================================
+  // Look presets (grid/model/ZevIrorLook.cpp)
+  // =====================================================================
+  TGridLook GetLook() const { return FLook; }
+  void SetLook(TGridLook Value);
+  static UnicodeString GetLookAsString(TGridLook Value);
+  static UnicodeString GetLookAsFriendlyString(TGridLook Value);
+
+  // =====================================================================
+  // Painting: the look decision, the cell painter, text, graphics, the
+  // surface and the glyphs (grid/view/ZevIrorAppearance.cpp,
+  // ZevIrorPaint*.cpp, ZevIrorSurface.cpp)
+  // =====================================================================
+  void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
+                           TFont* AFont, TAlignment& HA, TVAlignment& VA, bool& WW,
+                           TCellGradientDirection& GD) override;
+  void GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
+                         TBrush* ABrush, bool Remap);
+  // The horizontal alignment painting uses for a cell (real column).
+  TAlignment GetCellAlignment(Integer ACol, Integer ARow);
+  void GetCellAlignment(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign);
+  TCellGraphic* GetGraphicDetails(Integer ACol, Integer ARow, Integer& W, Integer& H, bool& DisplText,
+                                  TCellHAlign& HA, TCellVAlign& VA);
+  virtual UnicodeString GetFormattedCell(Integer ACol, Integer ARow);
+  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
+  void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  void RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const TRect& ARect);
+  TPoint GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB);
+  TPoint GetCellTextSizeInt(Integer ACol, Integer RCol, Integer ARow, bool ColSize, bool VS, bool SB);
+  void Paint() override;
+  void PaintBackground();
+  void DrawWallPaperFixed(const TRect& crect);
+  void DrawWallPaperTile(const TRect& crect);
+  void NCPaintProc();
+  void WMNCPaint(TMessage& Message) override;
+  void DrawSizingLine(Integer X);
+  void DrawSizingLineR(Integer Y);
+  virtual bool IsDSEdit();
+  void DrawCheck(const TRect& R, bool State, bool Enabled, bool Grayed, ZevIror::TControlStyle ControlStyle,
+                 bool bTriState, TCheckBoxState cbState);
+  void DrawRadio(TCanvas* Canvas, const TRect& R, Integer Num, Integer Idx, bool dir, bool dis, TStrings* sl,
+                 bool Selected, Integer ACol, Integer ARow, ZevIror::TControlStyle Style, double ResFactor,
+                 bool Print);
+  void DrawSortIndicator(TCanvas* Canvas, Integer Col, Integer x, Integer y);
+  bool HasCustomCellBorder() override;
+  TColor GetSelectionColor() const { return FSelectionColor; }
+  void SetSelectionColor(TColor Value);
+  TColor GetSelectionColorTo() const { return FSelectionColorTo; }
+  void SetSelectionColorTo(TColor Value);
+  TColor GetSelectionMirrorColor() const { return FSelectionMirrorColor; }
+  void SetSelectionMirrorColor(TColor Value);
+  TColor GetSelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
+  void SetSelectionMirrorColorTo(TColor Value);
+  TColor GetSelectionTextColor() const { return FSelectionTextColor; }
+  void SetSelectionTextColor(TColor Value);
+  bool GetSelectionColorMixer() const { return FSelectionColorMixer; }
+  void SetSelectionColorMixer(bool Value);
+  Integer GetSelectionColorMixerFactor() const { return FSelectionColorMixerFactor; }
+  void SetSelectionColorMixerFactor(Integer Value);
+  bool GetShowSelection() const { return FShowSelection; }
+  void SetShowSelection(bool Value);
+  bool GetActiveCellShow() const { return FActiveCellShow; }
+  void SetActiveCellShow(bool Value);
+  TColor GetActiveCellColor() const { return FActiveCellColor; }
+  void SetActiveCellColor(TColor Value);
+  TColor GetActiveCellColorTo() const { return FActiveCellColorTo; }
+  void SetActiveCellColorTo(TColor Value);
+  void STDMETHODCALLTYPE SetColorTones(const TColorTones& ATones) override;  // grid/view/ZevIrorSurface.cpp
+  const TColorTones& GetTones() const { return FTones; }
+
+  // =====================================================================
+  // Keyboard, typing, validation, focus, timer, cell walking
+  // (grid/view/ZevIrorKeys.cpp, ZevIrorValidate.cpp, ZevIrorWalk.cpp)
+  // =====================================================================
+  void WMKeyDown(TWMKey& Msg) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void WMChar(TWMChar& Msg) override;
+  void KeyPress(wchar_t& Key) override;
+  void AdvanceEdit(Integer ACol, Integer ARow, bool Advance, bool Show, bool Frwrd, bool Recurs, bool FromEdit);
+  void AdvanceHTMLEdit(Integer ACol, Integer ARow, const UnicodeString& CtrlID);
+  void WMKeyUp(TWMKey& Msg) override;
+  virtual void EditKeyDown(Word& Key, TShiftState Shift);
+  virtual void Edit_WMKeyDown(TWMKey& Msg);
+  virtual void InitValidate(Integer ACol, Integer ARow);
+  virtual bool ValidateCell(const UnicodeString& NewValue);
+  virtual bool ValidateCellWide(const WideString& NewValue);
+  virtual void UpdateCell(Integer ACol, Integer ARow);
+  virtual void CellsChanged(TRect& R);
+  virtual void CellsLoaded();
+  void Click() override;
+  void WMSetFocus(TWMSetFocus& Msg) override;
+  void WMKillFocus(TWMKillFocus& Msg) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void WMSetCursor(TWMSetCursor& Msg) override;
+  void WMTimer(TWMTimer& Msg) override;
+  void WMPaint(TWMPaint& Msg) override;
+  void WMEraseBkgnd(TWMEraseBkgnd& Msg) override;
+  void WMSize(TWMSize& Msg) override;
+  void UpdateSearchPanel();
+  void CMDialogChar(TWMChar& Msg) override;
+  void CMHintShow(TMessage& Msg) override;
+  void CMEnabledChanged(TMessage& Msg) override;
+  void CMColorChanged(TMessage& Msg) override;
+  void CMFontChanged(TMessage& Msg) override;
+  void CMCursorChanged(TMessage& Msg) override;
+  void InitVCLStyle(bool init);
+  void ResetFixedCellHighlight();
+  bool HoverFixedCell(Integer Col, Integer Row);
+  virtual void HoverButtonClick(TObject* Sender);
+  TFooterPanel* GetFooterPanel() const { return FFooterPanel; }
+  TCanvas* GetFooterCanvas();
+  Integer GetEditLimit() override;
+  Integer FixedColsVis();
+  Integer NumFixedRightVis();
+  bool CanVisitCell(Integer ACol, Integer ARow);
+  Integer FirstCellInRow(Integer ARow);
+  Integer LastCellInRow(Integer ARow);
+  Integer NextCol(Integer ACol);
+  Integer NextRow(Integer ARow);
+  Integer FirstVisCol();
+  Integer LastVisCol();
+  Integer FirstVisRow();
+  Integer LastVisRow();
+  TPoint NextVisitableCell(Integer ACol, Integer ARow);
+  bool IsOnLastRow();
+  void AppendLastRow();
+  virtual void TabToNextRowAtEnd();
+  bool TabEdit(bool Backward);
+  virtual bool CanTabToNextRow();
+
+  // =====================================================================
+  // The editing framework (editors/ZevIrorEditing.cpp)
+  // =====================================================================
+  bool CanEditShow() override;
+  TInplaceEdit* CreateEditor() override;
+  bool IsEditable(Integer ACol, Integer ARow);
+  bool IsEditableInt(Integer ACol, Integer ARow);
+  bool IsFixed(Integer ACol, Integer ARow) override;
+  bool IsPassword(Integer ACol, Integer ARow);
+  bool ShouldHandleTab();
+  virtual bool CanShowFixedDropDown(Integer ACol);
+  virtual void DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
+  TWinControl* GetCellEditorControl();
+  TGridSpin* EditSpin();
+  TGridDatePicker* EditDate();
+  TGridDateTimePicker* EditDateTime();
+  TGridDatePicker* GetDateTimePicker() { return EditDate(); }
+  TGridZevIrorDropDown* EditZevIrorPicker();
+  TGridTrackbarDropDown* EditTrackBar();
+  TGridMemoDropDown* EditMemo();
+  TGridCalculatorDropDown* EditCalculator();
+  TGridTimepickerDropDown* EditTimePicker();
+  TGridDetailPickerDropDown* EditDetailPicker();
+  TGridGridDropDown* EditGridPicker();
+  TGridColorDropDown* EditColorPicker();
+  TGridImageDropDown* EditImagePicker();
+  TGridControlDropDown* EditControlPicker();
+  void ShowInplaceEdit();
+  virtual void HideInplaceEdit();
+  void HideEditControl(Integer ACol, Integer ARow);
+  void ShowEditControl(Integer ACol, Integer ARow);
+  virtual void UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value);
+  void HideCellEdit();
+  void ShowCellEdit();
+  virtual void RestoreCache();
+  void DoneEditing(Integer ACol, Integer ARow);
+  void DoneInplaceEdit(Word& Key, TShiftState Shift);
+  bool SelectCell(Integer ACol, Integer ARow) override;
+  virtual void DoCellChanging(Integer ACol, Integer ARow, bool& CanChange);
+  void UpdateActiveCells(Integer co, Integer ro, Integer cn, Integer rn);
+  void ClearComboString();
+  void AddComboString(const UnicodeString& s);
+  void AddComboStringObject(const UnicodeString& s, TObject* AObject);
+  bool RemoveComboString(const UnicodeString& s);
+  bool SetComboSelectionString(const UnicodeString& s);
+  void SetComboSelection(Integer idx);
+  Integer GetComboCount();
+  void SetComboIndex(Integer ACol, Integer ARow, Integer Value);
+  Integer GetComboIndex(Integer ACol, Integer ARow);
+  void RegisterSelListener(ITZorOdudazEvivSelect* AListener);
+  void UnRegisterSelListener(ITZorOdudazEvivSelect* AListener);
+  virtual void UpdateOnSelection(TGridRect& GR);
+  virtual void DoCheckBoxClick(Integer ACol, Integer ARow, bool AState);
+  virtual void DoClickCell(Integer ARow, Integer ACol);
+  virtual void DoClickSort(Integer ACol);
+  virtual void DoClipboardPasteDone(const TGridRect& CellRect);
+  virtual void DoGetPrintPageNum(Integer PageNum, Integer PageNumCol, UnicodeString& Value);
+  virtual void DoCellScroll(Integer ACol, Integer ARow, Integer ScrollPosition, Integer ScrollMin,
+                            Integer ScrollMax);
+  virtual void DoStartBlockFocus();
+  virtual void DoEndBlockFocus();
+  virtual bool CanShowSelection();
+  virtual void DoF2Edit();
+  void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
+
+  // =====================================================================
+  // Mouse, hover, moving, release, drags, window procedure, scrolling glue,
+  // balloons, auxiliary windows, wheel, fixed-cell editing
+  // (grid/view/ZevIrorMouse.cpp, ZevIrorHover.cpp, ZevIrorDrag.cpp,
+  // ZevIrorWndProc.cpp, ZevIrorBalloon.cpp, AuxWindows.cpp,
+  // ZevIrorWheel.cpp, ZevIrorFixedEdit.cpp)
+  // =====================================================================
+  void WMLButtonDown(TWMMouse& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
+  void WMRButtonDown(TWMMouse& Message) override;
+  void WMRButtonUp(TWMMouse& Message) override;
+  void WMLButtonUp(TWMMouse& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+  void HandleRadioClick(Integer ACol, Integer ARow, Integer Xpos, Integer Ypos);
+  virtual void UpdateSelectionRect(TGridRect& GR);
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMStyleChanged(TMessage& Message) override;
+  void ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintInfo& HintInfo);
+  virtual void DoHoverButtonsShow(Integer X, Integer Y, bool& Allow);
+  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
+  void RowMoved(Integer FromIndex, Integer ToIndex) override;
+  void ShowFilterDropDown(Integer ACol);
+  void ShowFilterDropDownInt(Integer ACol, Integer ARow);
+  bool IsLeftPressed();
+  void WndProc(TMessage& Message) override;
+  TRect GetClientRect() override;
+  void DestroyWnd() override;
+  void ForceMouseOnCell(Integer Col, Integer Row);
+  void Select();
+  void TopLeftChanged() override;
+  void CellControlsUpdate(bool rebuildlist);
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  TForm* SelectionToForm(const TGridRect& ARect);
+  void InitOrigColSizes();
+  void DoHeaderButtonClick(TObject* Sender, Integer ButtonIndex);
+  void DoFooterButtonClick(TObject* Sender, Integer ButtonIndex);
+  void DoMemoChanged(TObject* Sender);
+  void UnitChanged(TObject* Sender, const UnicodeString& NewUnit);
+  virtual UnicodeString EllipsClick(const UnicodeString& s);
+  virtual TStrings* CellNameList();
+  virtual Integer GetVersionNr();
+  virtual UnicodeString GetVersionString();
+  virtual UnicodeString ExportCell(Integer ACol, Integer ARow);
+  virtual void ExportNotification(TGridExportState AState, Integer ARow);
+  virtual void ImportNotification(TGridImportState AState, Integer ARow);
+  virtual void SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom);
+  virtual void EditProgress(const UnicodeString& Value, const TPoint& pt, Integer SelPos);
+  virtual void DoInsertRow(Integer ARow);
+  virtual void DoDeleteRow(Integer ARow);
+  virtual void DoFixedCellEdit(Integer ACol, Integer ARow, TGridFixedCellEditor& AEditor, TStrings* Values);
+  void BalloonInit();
+  void BalloonDone();
+  void CreateToolTip();
+  void AddToolTip(Integer IconType, const UnicodeString& Text, const UnicodeString& Title);
+  void DestroyToolTip();
+  void WMNotify(TWMNotify& Message) override;
+  void ShowFocusHelper(const TRect& R);
+  void MoveFocusHelper();
+  void HideFocusHelper();
+  virtual void Zoom(Integer x);
+  virtual void DoIntelliZoom();
+  virtual void DirectWheelChange(Integer Delta, bool& Handled);
+  void DrawIntelliFocusPoint();
+  void EraseIntelliFocusPoint();
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
+  Integer GetZoomFactor() const { return FZoomFactor; }
+  void StartFixedEdit(Integer x, Integer y, bool FilterEdit);
+  void ShowFixedInplaceEdit(Integer Col, Integer Row);
+  void HideFixedInplaceEdit();
+  void ControlEnter(const UnicodeString& S, const UnicodeString& CT, const UnicodeString& CID,
+                    const UnicodeString& CV, const TRect& CR, Integer X, Integer RX, Integer Y);
+  void ControlExit(TObject* Sender);
+  void ControlComboSelect(TObject* Sender);
+
+  // =====================================================================
+  // Style presets, design-time panel (grid/view/ZevIrorStyle.cpp,
+  // grid/view/ZevIrorDesigner.cpp)
+  // =====================================================================
+  void STDMETHODCALLTYPE SetComponentStyle(TWYNStyle AStyle) override;
+  void STDMETHODCALLTYPE SetComponentStyleAndAppColor(TWYNStyle AStyle, TColor AppColor) override;
+  virtual void SetStyle(TWYNStyle AStyle);
+  virtual void SetStyleAndAppColor(TWYNStyle AStyle, TColor AppColor);
+  void SetEditorsStyle(TWYNStyle AStyle);
+  void ThemeAdapt();
+  void SetTheme(ZevIror::TXPColorScheme Scheme);
+  TWYNStyle GetComponentStyle() const { return FStyle; }
+  bool GetAutoThemeAdapt() const { return FAutoThemeAdapt; }
+  void SetAutoThemeAdapt(bool Value);
+  Integer MouseOverDesignChoice(Integer X, Integer Y);
+  void CMDesignHitTest(TWMMouse& Message) override;
+  virtual void PaintDesigner();
+  virtual void HandleDesignChoice(Integer X, Integer Y);
+  virtual void HandleDesignEditing(bool Enabled);
+  bool GetShowDesignHelper() const { return FShowDesignHelper; }
+  void SetShowDesignHelper(bool Value);
+
+  // =====================================================================
+  // Exchange: text file and stream, binary cells, CSV, fixed width, HTML,
+  // XML, JSON, automation (grid/io/ZevIrorFile.cpp, ZevIrorCSV.cpp,
+  // ZevIrorHTML.cpp, ZevIrorXML.cpp, ZevIrorAutomation.cpp)
+  // =====================================================================
+  virtual UnicodeString SaveCell(Integer ACol, Integer ARow);
+  virtual void LoadCell(Integer ACol, Integer ARow, const UnicodeString& Value);
+  virtual UnicodeString CalcCell(Integer ACol, Integer ARow);
+  double CellToReal(Integer ACol, Integer ARow);
+  void SaveToFile(const UnicodeString& FileName, bool Unicode = false);
+  void LoadFromFile(const UnicodeString& FileName);
+  void SaveToStream(TStream* Stream);
+  void LoadFromStream(TStream* Stream);
+  void SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden);
+  void LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream);
+  void SaveToBinStream(TStream* Stream);
+  void LoadFromBinStream(TStream* Stream);
+  void SaveToBinFile(const UnicodeString& FileName);
+  void LoadFromBinFile(const UnicodeString& FileName);
+  void SaveToCSV(const UnicodeString& FileName, bool Unicode = false);
+  void AppendToCSV(const UnicodeString& FileName, bool Unicode = false);
+  void OutputToCSV(const UnicodeString& FileName, bool appendmode, bool unicode);
+  void LoadFromCSV(const UnicodeString& FileName, Integer MaxRows = 0);
+  void LoadFromCSV(const UnicodeString& FileName, TEncoding* AEncoding, Integer MaxRows = 0);
+  void InsertFromCSV(const UnicodeString& FileName, Integer MaxRows = 0);
+  void LoadFromCSVStream(TStream* AStream, Integer MaxRows = 0);
+  void InputFromCSV(const UnicodeString& FileName, bool insertmode, Integer MaxRows);
+  void InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows);
+  void SaveToASCII(const UnicodeString& FileName, bool Unicode = false);
+  void AppendToASCII(const UnicodeString& FileName, bool Unicode = false);
+  void SaveToASCIIInt(const UnicodeString& FileName, bool AppendFile, bool Unicode);
+  void SaveToFixed(const UnicodeString& FileName, TIntList* positions);
+  void LoadFromFixed(const UnicodeString& FileName, TIntList* positions, Integer MaxRows = 0, bool DoTrim = true);
+  UnicodeString SaveToHTMLString(const UnicodeString& dir);
+  void SaveToHTML(const UnicodeString& FileName, bool Show = false, bool Unicode = false);
+  void AppendToHTML(const UnicodeString& FileName, bool Show = false, bool Unicode = false);
+  void OutputToHTML(const UnicodeString& FileName, bool appendmode, bool Show, bool Unicode);
+  void SaveToXML(const UnicodeString& FileName, const UnicodeString& ListDescr, const UnicodeString& RecordDescr,
+                 TStrings* FieldDescr, bool ExportEmptyCells);
+  void LoadFromXML(const UnicodeString& FileName, bool LevelToRow = false, bool LoadFieldDescr = false);
+  void SaveToJSON(const UnicodeString& FileName, const UnicodeString& RecordDescr, TStrings* FieldDescr);
+  TStringList* GetXLSSheets(const UnicodeString& FileName);
+  void LoadFromXLS(const UnicodeString& Filename);
+  void LoadFromXLSSheet(const UnicodeString& Filename, const UnicodeString& SheetName);
+  void LoadXLS(const UnicodeString& filename, const UnicodeString& sheetname);
+  void SaveToXLS(const UnicodeString& Filename, bool CreateNewSheet = true);
+  void SaveToXLSSheet(const UnicodeString& Filename, const UnicodeString& SheetName);
+  void SaveXLS(const UnicodeString& filename, const UnicodeString& sheetname, bool CreateNewSheet);
+  void SaveToDOC(const UnicodeString& Filename, bool CreateNewDocument = true);
+  void AppendToDoc(const UnicodeString& Filename, const UnicodeString& Bookmark);
+  void SaveToDOCInt(const UnicodeString& FileName, const UnicodeString& bookmark, bool CreateNewDocument,
+                    bool Append);
+  void LoadFromMDBTable(const UnicodeString& Filename, const UnicodeString& Table);
+  void LoadFromMDBSQL(const UnicodeString& Filename, const UnicodeString& SQL);
+  void ChangeScale(Integer M, Integer D) override;
+  TZevIrorPopup* GetPopupToolBar() const { return FPopupToolBar; }
+  void SetPopupToolBar(TZevIrorPopup* Value);
+
+  // =====================================================================
+  // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
+  // grid/io/GridDragDrop.cpp)
+  // =====================================================================
+  void CopyToClipBoard();
+  void CopySelectionToClipboard();
+  void CopyToClipBoardAsHTML();
+  void CutToClipboard();
+  void CutSelectionToClipboard();
+  UnicodeString GetSelectionAsText();
+  void CopyFunc(const TGridRect& gd, bool DoDisjunct);
+  UnicodeString CopyFuncStr(const TGridRect& gd, bool DoDisjunct);
+  void CopyRTFFunc(Integer ACol, Integer ARow);
+  void CopyBinFunc(const TGridRect& gd);
+  void PasteFromClipboard();
+  void PasteSelectionFromClipboard();
+  Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
+  Integer PasteText(Integer ACol, Integer ARow, const wchar_t* p, Integer& Cols, Integer& Rows);
+  virtual void PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value);
+  virtual void PasteStart();
+  virtual void PasteDone();
+  virtual void PasteNotify(TPoint orig, const TGridRect& gr, TClipOperation LastOp);
+  virtual void CorrectSelection();
+  virtual void CellSelect(Integer ACol, Integer ARow);
+  virtual void SetCellSelectMode(bool Value);
+  virtual bool DoAllowFmtPaste();
+  TPoint PasteSize(const wchar_t* p);
+  void SetSelectionAsText(const UnicodeString& Value);
+  void OleColumnDragStart(Integer ACol, Integer AIndex, TCustomListBox* AList);
+
+  // =====================================================================
+  // Printing (grid/io/ZevIrorPrint.cpp)
+  // =====================================================================
+  Integer BuildPages(TCanvas* ACanvas, TPrintMethod PrintMethod, Integer MaxPages, bool SelRows);
+  void Print();
+  void PrintSelection();
+  void PrintRect(const TGridRect& Gridrect);
+  void PrintSelectedRows();
+  void PrintSelectedCols();
+  void PrintPreview(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect);
+  void PrintPreviewSelection(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewSelectedRows(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& Displayrect);
+  void PrintDraw(TCanvas* Canvas, const TRect& DrawRect);
+  void PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
+  void PrivatePrintRect(const TGridRect& Gridrect, bool SelRows);
+  void PrivatePrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect,
+                               bool SelRows);
+  void CalcTextPos(TRect& ARect, TSize& sz, Integer AAngle, const UnicodeString& ATxt, TAlignment hal,
+                   TVAlignment val);
+  Integer XOffsetSize();
+  Integer YOffsetSize();
+  Integer MaxLinesInRow(Integer ARow);
+  Integer MaxCharsInCol(Integer ACol);
+  Integer MapFontHeight(Integer pointsize);
+  Integer MapFontSize(Integer Height);
+  void SetPreviewPage(Integer Value);
+
+  // =====================================================================
+  // Persistence (grid/io/ZevIrorPersist.cpp)
+  // =====================================================================
+  UnicodeString ColumnStatesToString();
+  void StringToColumnStates(const UnicodeString& Value);
+  void SaveColSizes();
+  void LoadColSizes();
+  virtual void SaveColPositions();
+  virtual void LoadColPositions();
+  void SaveVisualProps(const UnicodeString& FileName);
+  void LoadVisualProps(const UnicodeString& FileName);
+  void SavePrintSettings(const UnicodeString& Key, const UnicodeString& Section);
+  void LoadPrintSettings(const UnicodeString& Key, const UnicodeString& Section);
+
+  // =====================================================================
+  // Published and public properties without side effects beyond storing
+  // =====================================================================
+  bool AutoFilterUpdate = true;
+  bool EnableHTML = true;
+  bool EnableWheel = true;
+  bool EnhRowColMove = true;
+  bool FilterDropDownMultiCol = true;
+  bool FilterNormalCellsOnly = true;
+  bool HTMLKeepLineBreak = true;
+  bool IntelliZoom = true;
+  bool UseInternalHintClass = true;
+  bool HintShowCells = false;
+  bool HintShowLargeText = false;
+  THintPosition HintShowLargeTextPos = hpCell;
+  bool HintShowSizing = false;
+  bool HTMLHint = false;
+  bool OemConvert = false;
+  bool AnchorHint = false;
+  bool AutoHideSelection = false;
+  bool AutoNumAlign = false;
+  bool EditWithTags = false;
+  bool EnableBlink = false;
+  bool EnhTextSize = false;
+  bool ExcelStyleDecimalSeparator = false;
+  bool FilterDropDownCheck = false;
+  UnicodeString FilterDropDownCheckUnCheckAll;
+  TFilterDropDownColumns FilterDropDownColumns = fdNormal;
+  UnicodeString FilterDropDownClear = L"(All)";
+  bool FixedAsButtons = false;
+  TPopupMenu* FixedDropDownMenu = nullptr;
+  UnicodeString FloatFormat = L"%.2f";
+  TCustomImageList* GridImages = nullptr;
+  bool HideFocusRect = false;
+  bool Hovering = false;
+  THoverFixedCells HoverFixedCells = hfNone;
+  TIntelliPan IntelliPan = ipVertical;
+  UnicodeString InvalidEntryTitle;
+  TInvalidEntryIcon InvalidEntryIcon = ieWarning;
+  UnicodeString InvalidEntryText;
+  bool Lookup = false;
+  bool LookupCaseSensitive = false;
+  bool LookupHistory = false;
+  Integer MaxEditLength = 0;
+  Integer MaxComboLength = 0;
+  bool Multilinecells = false;
+  TPictureContainer* PictureContainer = nullptr;
+  TPopupToolBarMode PopupToolBarMode = tbActiveCell;
+  bool SelectionRectangle = false;
+  bool SelectionResizer = false;
+  bool SelectionRTFKeep = false;
+  bool SizeWithForm = false;
+  bool URLUnderlineOnHover = false;
+  bool URLEdit = false;
+  UnicodeString ValidChars;
+  UnicodeString EditMask;
+  TVAlignment VAlignment = vtaTop;
+  TEditorType DefaultEditor = edNormal;
+  TColor DisabledFontColor = 0xC0C0C0;
+  TColor HintColor = clInfoBk;
+  TColor HighlightColor = clHighlight;
+  TColor HighlightTextColor = clHighlightText;
+  bool AlwaysValidate = false;
+  bool NarrowDownFromStart = false;
+  bool FilterIncremental = false;
+  bool SizeGrowOnly = false;
+  Integer MinColWidth = 0, MaxColWidth = 0, MinRowHeight = 0, MaxRowHeight = 0;
+  TPoint XYOffset{2, 2};
+  TPoint XYRTFOffset{0, 0};
+  bool XYOffsetTopLeftOnly = false;
+  Integer AutoNumberStart = 0;
+  Integer AutoNumberOffset = 0;
+  TSortDirection AutoNumberDirection = sdAscending;
+  bool OwnsObjects = false;
+  UnicodeString PasswordChar = L"*";
+  UnicodeString CheckTrue = L"Y";
+  UnicodeString CheckFalse = L"N";
+  UnicodeString XMLEncoding = L"ISO-8859-1";
+  bool QuoteEmptyCells = true;
+  bool QuoteQuoteCells = true;
+  bool CSVMultilineCellImport = true;
+  bool ShowNullDates = true;
+  bool SaveFixedCells = true;
+  bool SaveVirtCells = true;
+  bool SaveMergedCells = true;
+  bool SaveWithHTML = true;
+  bool SaveWithRTF = false;
+  bool FitCellsInGrid = true;
+  bool LoadFirstRow = true;
+  bool UseDisabledFont = true;
+  bool AlwaysQuotes = false;
+  bool SaveFixedRows = false;
+  bool SaveFixedCols = false;
+  bool SaveHiddenCells = false;
+  bool JavaCSV = false;
+  bool ClearTextOnly = false;
+  bool ExcelClipboardFormat = false;
+  bool NoDefaultDraw = false;
+  bool SaveFormula = false;
+  bool InWorkbook = false;
+  wchar_t Delimiter = 0;
+  TEncoding* Encoding = nullptr;  // UTF-8; set by the constructor
+  bool FastPrint = false;
+  bool PrinterDriverFix = false;
+
+  // =====================================================================
+  // Events (each fired by the Part that reports it)
+  // =====================================================================
+  TAutoAdvanceEvent OnAutoAdvance;
+  TNotifyEvent OnBeforeFilter;
+  TCustomCellDrawEvent OnCustomCellBkgDraw;
+  TCustomCellDrawEvent OnCustomCellDraw;
+  TCustomCellSizeEvent OnCustomCellSize;
+  TCustomFilterEvent OnCustomFilter;
+  TGridColorEvent OnGetCellColor;
+  TCellCursorEvent OnGetCellCursor;
+  TGridGradientEvent OnGetCellGradient;
+  TGridColorEvent OnGetCellPrintColor;
+  TGridBorderEvent OnGetCellPrintBorder;
+  TGridBorderEvent OnGetCellBorder;
+  TGridBorderPropEvent OnGetCellBorderProp;
+  TGridAlignEvent OnGetAlignment;
+  TWordWrapEvent OnGetWordWrap;
+  TGetColumnFilterEvent OnGetColumnFilter;
+  TNotifyEvent OnFilterDone;
+  TFilterSelectEvent OnFilterSelect;
+  TFilterCheckEvent OnFilterCheck;
+  TFilterCheckClickEvent OnFilterCheckClick;
+  TFilterCheckClickEvent OnFilterCheckMouseDown;
+  TFilterShowEvent OnFilterShow;
+  TFilterCloseEvent OnFilterClose;
+  TGridFormatEvent OnGetFormat;
+  TGetCheckEvent OnGetCheckTrue;
+  TGetCheckEvent OnGetCheckFalse;
+  TGridHintEvent OnGridHint;
+  TGridWideHintEvent OnGridWideHint;
+  TGroupCalcEvent OnColumnCalc;
+  TGroupCalcEvent OnGroupCalc;
+  TOfficeHintEvent OnOfficeHint;
+  TRowChangedEvent OnRowUpdate;
+  TRowChangingEvent OnRowChanging;
+  TColChangingEvent OnColChanging;
+  TCellChangingEvent OnCellChanging;
+  TRowChangedEvent OnRowChanged;
+  TGridBalloonEvent OnCellBalloon;
+  TCustomStrToDateEvent OnCustomStrToDate;
+  TGridPrintPageEvent OnPrintPage;
+  TGridPrintPageNumEvent OnPrintGetPageNum;
+  TGridPrintPageDoneEvent OnPrintPageDone;
+  TNotifyEvent OnPrintDone;
+  TGridPrintStartEvent OnPrintStart;
+  TGridPrintCancelEvent OnPrintCancel;
+  TDoFitToPageEvent OnFitToPage;
+  TGridPrintNewPageEvent OnPrintNewPage;
+  TGridPrintColumnWidthEvent OnPrintSetColumnWidth;
+  TGridPrintRowHeightEvent OnPrintSetRowHeight;
+  TCanAddColEvent OnCanAddCol;
+  TCanAddRowEvent OnCanAddRow;
+  TAutoAddRowEvent OnAutoAddRow;
+  TCanInsertRowEvent OnCanInsertRow;
+  TAutoInsertRowEvent OnAutoInsertRow;
+  TAutoInsertColEvent OnAutoInsertCol;
+  TCanDeleteRowEvent OnCanDeleteRow;
+  TAutoDeleteRowEvent OnAutoDeleteRow;
+  TClickSortEvent OnClickSort;
+  TCanSortEvent OnCanSort;
+  TNodeClickEvent OnExpandNode;
+  TNodeClickEvent OnContractNode;
+  TDropDownButtonClickEvent OnDropDownHeaderButtonClick;
+  TDropDownButtonClickEvent OnDropDownFooterButtonClick;
+  TNodeAllowEvent OnBeforeExpandNode;
+  TNodeAllowEvent OnBeforeContractNode;
+  TCustomCompareEvent OnCustomCompare;
+  TRawCompareEvent OnRawCompare;
+  TSearchEditChangeEvent OnSearchEditChange;
+  TSearchFooterActionEvent OnSearchFooterAction;
+  TNotifyEvent OnSearchFooterClose;
+  TSearchFooterSearchEndEvent OnSearchFooterSearchEnd;
+  TCanShowFixedDropDownEvent OnCanShowFixedDropDown;
+  TFixedDropDownEvent OnFixedDropDownClick;
+  TFixedCellClickEvent OnFixedCellClick;
+  TClickCellEvent OnClickCell;
+  TClickCellEvent OnRightClickCell;
+  TDblClickCellEvent OnDblClickCell;
+  TCanClickCellEvent OnCanClickCell;
+  TCanEditCellEvent OnCanEditCell;
+  TFixedEditEvent OnFixedEdit;
+  TIsFixedCellEvent OnIsFixedCell;
+  TIsPasswordCellEvent OnIsPasswordCell;
+  TAnchorClickEvent OnAnchorClick;
+  TAnchorEvent OnAnchorEnter;
+  TAnchorEvent OnAnchorExit;
+  TAnchorHintEvent OnAnchorHint;
+  TCellControlEvent OnControlClick;
+  TCellControlEvent OnControlEditDone;
+  TCellComboControlEvent OnControlComboList;
+  TCellComboControlSelectEvent OnControlComboSelect;
+  TClipboardEvent OnClipboardPaste;
+  TClipboardPasteDoneEvent OnClipboardPasteDone;
+  TClipboardEvent OnClipboardCopy;
+  TClipboardPasteDoneEvent OnClipboardCopyDone;
+  TClipboardEvent OnClipboardCut;
+  TClipboardPasteDoneEvent OnClipboardCutDone;
+  TAfterCellPasteEvent OnClipboardAfterPasteCell;
+  TAfterCellPasteWideEvent OnClipboardAfterPasteWideCell;
+  TBeforeCellPasteEvent OnClipboardBeforePasteCell;
+  TBeforeCellPasteWideEvent OnClipboardBeforePasteWideCell;
+  TCellValidateEvent OnCellValidate;
+  TCellValidateWideEvent OnCellValidateWide;
+  TCellsChangedEvent OnCellsChanged;
+  TGridProgressEvent OnFileProgress;
+  TGridProgressEvent OnFilterProgress;
+  TFilterEditUpdateEvent OnFilterEditDone;
+  TFilterEditUpdateEvent OnFilterEditUpdate;
+  THasComboEvent OnHasComboBox;
+  THasEditBtnEvent OnHasEditBtn;
+  THasFilterEditEvent OnHasFilterEdit;
+  THasSpinEditEvent OnHasSpinEdit;
+  THoverButtonsShowEvent OnHoverButtonsShow;
+  TGetEditorTypeEvent OnGetEditorType;
+  TGetEditorPropEvent OnGetEditorProp;
+  TGetEditorPropEvent OnGetEditorPropInt;
+  TFloatFormatEvent OnGetFloatFormat;
+  TEllipsClickEvent OnEllipsClick;
+  TNotifyEvent OnIntelliZoom;
+  TButtonClickEvent OnButtonClick;
+  TCheckBoxCanToggleEvent OnCheckBoxCanToggle;
+  TCheckBoxClickEvent OnCheckBoxChange;
+  TCheckBoxClickEvent OnCheckBoxClick;
+  TCheckBoxClickEvent OnCheckBoxMouseUp;
+  TColorSelectedEvent OnColorSelected;
+  TColorSelectEvent OnColorSelect;
+  TColDisjunctSelectEvent OnColDisjunctSelect;
+  TColDisjunctSelectedEvent OnColDisjunctSelected;
+  TExpandClickEvent OnExpandClick;
+  TImageSelectedEvent OnImageSelected;
+  TImageSelectEvent OnImageSelect;
+  TRadioClickEvent OnRadioClick;
+  TRadioClickEvent OnRadioMouseUp;
+  TRadioButtonClickEvent OnRadioButtonClick;
+  TClickCellEvent OnDatePickerCloseUp;
+  TClickCellEvent OnDatePickerDropDown;
+  TComboChangeEvent OnComboChange;
+  TClickCellEvent OnComboCloseUp;
+  TClickCellEvent OnComboDropDown;
+  TComboObjectChangeEvent OnComboObjectChange;
+  TSpinClickEvent OnSpinClick;
+  TFloatSpinClickEvent OnFloatSpinClick;
+  TDateTimeSpinClickEvent OnTimeSpinClick;
+  TDateTimeSpinClickEvent OnDateSpinClick;
+  TNotifyEvent OnRichEditSelectionChange;
+  TDragScrollEvent OnDragScroll;
+  TNotifyEvent OnEditingDone;
+  TEditCellDoneEvent OnEditCellDone;
+  TEditChangeEvent OnEditChange;
+  TDateTimeChangeEvent OnDateTimeChange;
+  TFooterPaintEvent OnFooterPaint;
+  TCalcFooterEvent OnFooterCalc;
+  THoverButtonClickEvent OnHoverButtonClick;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnGridResize;
+  TRowDisjunctSelectEvent OnRowDisjunctSelect;
+  TAutoInsertRowEvent OnRowDisjunctSelected;
+  TSelectionChanged OnSelectionChanged;
+  TUnitChangedEvent OnUnitChanged;
+  TOleDragDropEvent OnOleDrop;
+  TOleDroppedEvent OnOleDropped;
+  TOleDragDropEvent OnOleDrag;
+  TOleDragOverEvent OnOleDragOver;
+  TOleDragStartEvent OnOleDragStart;
+  TOleDragStopEvent OnOleDragStop;
+  TOleDropColEvent OnOleDropCol;
+  TOleDropFileEvent OnOleDropFile;
+  TOleDropFilesEvent OnOleDropFiles;
+  TOleDropURLEvent OnOleDropURL;
+  TNotifyEvent OnPainted;
+  TRatingChangeEvent OnRatingChange;
+  TScrollHintEvent OnScrollHint;
+  TColumnSizeEvent OnColumnSize;
+  TColumnSizingEvent OnColumnSizing;
+  TColumnSizeEvent OnColumnMove;
+  TColumnSizeEvent OnColumnMoving;
+  TRowSizeEvent OnRowSize;
+  TRowSizingEvent OnRowSizing;
+  TRowSizeEvent OnRowMove;
+  TRowSizeEvent OnRowMoving;
+  TEndColumnSizeEvent OnEndColumnSize;
+  TUpdateColumnSizeEvent OnUpdateColumnSize;
+  TEndRowSizeEvent OnEndRowSize;
+  TScrollCellEvent OnScrollCell;
+  TSelectionResizeEvent OnSelectionResize;
+  TSelectionResizeEvent OnSelectionResized;
+  TNotifyEvent OnCreatedFloatingFooter;
+  TNotifyEvent OnCreatedSearchFooter;
+  TCellSaveLoadEvent OnSaveCell;
+  TCellSaveLoadEvent OnLoadCell;
+  TNotifyEvent OnStartBlockFocus;
+  TNotifyEvent OnEndBlockFocus;
+
+  // =====================================================================
+  // State shared with the grid's own editors, panels, drop-downs and
+  // settings objects (one unit in spirit; not for applications)
+  // =====================================================================
+
+  // -- construction
+  bool FDesignTime = false;
+  bool FLoaded = false;
+  bool FIsWinXP = false, FIsWin7 = false, FIsWinVista = false, FIsComCtl6 = false;
+  Integer FGridTimerID = 0;
+  TCursor FOldCursor = 0;
+  double FDPIScale = 1.0;
+
+  // -- dimensions and row states
+  TUpdateLock FUpdateLock;
+  bool FSelChange = false;
+  std::unique_ptr<TIntList> FModifiedRows;
+  std::unique_ptr<TIntList> FEnabledRows;
+  bool FUseEnabledRows = false;
+  std::unique_ptr<TList> FRowSelect;
+  std::unique_ptr<TList> FColSelect;
+  std::unique_ptr<TIntList> FSelectedRows;
+  bool FRowSelMod = false;
+  bool FFixedRowAlways = false;
+  bool FFixedColAlways = false;
+  Integer FFixedRowsMin = 1;
+  Integer FFixedColsMin = 1;
+  Integer FMaxRowCount = 0;
+  Integer FMaxColCount = 0;
+  std::vector<bool> FVisibleCol;
+  std::vector<Integer> FAllColWidths;
+  Integer FNumHidden = 0;
+  std::unique_ptr<TIntList> FSuppressRowSizes;
+  std::unique_ptr<TIntList> FSuppressColSizes;
+  bool FNilObjects = false;
+  Integer FFixedRowHeight = 22;
+  bool FWordWrapEx = true;
+  TAlignment FDefaultAlignment = taLeftJustify;
+  Integer FFixedFooters = 0;
+  Integer FFixedRightCols = 0;
+  TGridRect FDisSelection{-1, -1, -1, -1};
+  Integer FAECol = -1, FAERow = -1;
+
+  // -- settings and sub-objects
+  std::unique_ptr<TSearchFooter> FSearchFooter;
+  std::unique_ptr<TNavigation> FNavigation;
+  std::unique_ptr<TMouseActions> FMouseActions;
+  std::unique_ptr<TSyncGrid> FSyncGrid;
+  std::unique_ptr<TBands> FBands;
+  std::unique_ptr<TFocusHelper> FFocusHelper;
+  std::unique_ptr<TSortSettings> FSortSettings;
+  std::unique_ptr<TControlLook> FControlLook;
+  std::unique_ptr<TDragDropSettings> FDragDropSettings;
+  std::unique_ptr<TBackGround> FBackGround;
+  std::unique_ptr<TGrouping> FGrouping;
+  std::unique_ptr<TBalloonSettings> FBalloonSettings;
+  std::unique_ptr<TShowModified> FShowModified;
+  std::unique_ptr<TDragScrollOptions> FDragScrollOptions;
+  std::unique_ptr<TGridProgressAppearance> FProgressAppearance;
+  std::unique_ptr<TAutoColor> FAutoColor;
+  std::unique_ptr<THoverButtons> FHoverButtons;
+  std::unique_ptr<TFloatingFooter> FFloatingFooter;
+  std::unique_ptr<TCellNode> FCellNode;
+  std::unique_ptr<TSizeWhileTyping> FSizeWhileTyping;
+  std::unique_ptr<TFilter> FFilter;
+  std::unique_ptr<TFilterDropDown> FFilterDropDown;
+  std::unique_ptr<TFilterEdit> FFilterEdit;
+  std::unique_ptr<TColumnSize> FColumnSize;
+  std::unique_ptr<THTMLSettings> FHTMLSettings;
+  std::unique_ptr<TPrintSettings> FPrintSettings;
+  std::unique_ptr<TZuvHintInfo> FOfficeHint;
+  std::unique_ptr<TFont> cf;
+  std::unique_ptr<TStringList> FColumnHeaders;
+  std::unique_ptr<TStringList> FRowHeaders;
+  std::unique_ptr<TStringList> Sortlist;
+  std::unique_ptr<TStringList> FLookupItems;
+  std::unique_ptr<TIntList> FCacheRowHeights;
+  std::unique_ptr<THTMLPictureCache> FImageCache;
+  std::unique_ptr<TIntList> FOrigColSizes;
+  std::unique_ptr<TFont> FFixedFont;
+  std::unique_ptr<TFont> FActiveCellFont;
+  std::unique_ptr<TSortIndexList> FSortIndexes;
+  std::unique_ptr<TIntList> FSortRowXRef;
+  std::unique_ptr<TIntList> FUnSortRowXRef;
+  std::unique_ptr<TIntList> FMergedColumns;
+  std::unique_ptr<TIntList> FSelectedCells;
+  std::unique_ptr<TBitmap> FRowIndicator;
+  std::unique_ptr<TControlList> FControlList;
+  std::unique_ptr<TCollection> FGridItems;
+  std::unique_ptr<TList> FNotifierList;
+  std::unique_ptr<TIntList> FColumnOrder;
+  std::unique_ptr<TCellGraphic> FCellGraphic;
+  std::unique_ptr<TIntList> FIgnoreColumns;
+  std::unique_ptr<TStringList> FFilterList;
+  TImageList* FFltrList = nullptr;   // owned as a component
+  TPopupMenu* FFltrPopup = nullptr;  // owned as a component
+
+  // -- components owned by the grid (created by the layer hooks above)
+  TFooterPanel* FFooterPanel = nullptr;
+  TSearchPanel* FSearchPanel = nullptr;
+  TGridFocusWindow* FFocusWindow = nullptr;
+  TArrowWindow* ArwU = nullptr;
+  TArrowWindow* ArwD = nullptr;
+  TArrowWindow* ArwL = nullptr;
+  TArrowWindow* ArwR = nullptr;
+  TGridCombo* EditCombo = nullptr;
+  TGridSpin* FEditSpin = nullptr;
+  TGridDatePicker* FEditDate = nullptr;
+  TGridDateTimePicker* FEditDateTime = nullptr;
+  TGridTrackbarDropDown* FEditTrackBar = nullptr;
+  TGridMemoDropDown* FEditMemo = nullptr;
+  TGridCalculatorDropDown* FEditCalculator = nullptr;
+  TGridTimepickerDropDown* FEditTimePicker = nullptr;
+  TGridDetailPickerDropDown* FEditDetailPicker = nullptr;
+  TGridGridDropDown* FEditGridPicker = nullptr;
+  TGridColorDropDown* FEditColorPicker = nullptr;
+  TGridImageDropDown* FEditImagePicker = nullptr;
+  TGridZevIrorDropDown* FEditZevIrorPicker = nullptr;
+  TGridControlDropDown* FEditControlPicker = nullptr;
+  TGridTransEdit* EditTrans = nullptr;
+  TGridTransCombo* ComboTrans = nullptr;
+  TGridCheckBox* EditCheck = nullptr;
+  TGridEditBtn* EditBtn = nullptr;
+  TGridUnitEditBtn* UnitEditBtn = nullptr;
+  TGridButton* GridButton = nullptr;
+  THeaderDragButton* MoveButton = nullptr;
+  TControlEdit* FEditControl = nullptr;
+  TControlCombo* FComboControl = nullptr;
+  TScrollBar* FScrollBar = nullptr;
+  TScrollBar* FPaintScrollBar = nullptr;
+  TNoActiveForm* FButtonForm = nullptr;
+  TDropList* FDropList = nullptr;
+  TDropCheckList* FDropCheckList = nullptr;
+  TZuvRichEdit* FRichEdit = nullptr;
+  TZuvRichEdit* FInplaceRichEdit = nullptr;
+  TScrollControl* FVScroller = nullptr;
+  TScrollControl* FHScroller = nullptr;
+  THTMLHintWindow* FScrollHintWnd = nullptr;
+  TTimer* FScrollTimer = nullptr;
+  TForm* MoveForm = nullptr;
+  TGridDropTarget* FGridDropTarget = nullptr;
+  bool FOleDropTargetAssigned = false;
+
+  // -- references (not owned)
+  TEditLink* FEditLink = nullptr;
+  TZorOdudazEvivCheck* FCellChecker = nullptr;
+  TZevIrorPopup* FPopupToolBar = nullptr;
+  ITZorOdudazEvivSelect* FISelect = nullptr;
+  std::unique_ptr<TIntList> FHiddenRowLookup;
+
+  // -- looks
+  TGridLook FLook = glXP;
+  TWYNStyle FStyle = tsOffice2003Blue;
+  TOfficeTheme FOldOfficeTheme = otUnknown;
+  TColorTones FTones;
+  TColor FBorderColor = 0xB99D7F;
+  TColor FWYNGradFrom = 0xFFFFFF, FWYNGradTo = 0, FWYNGradMirrorFrom = clNone, FWYNGradMirrorTo = clNone;
+  TColor FWYNGradHoverFrom = clNone, FWYNGradHoverTo = clNone;
+  TColor FWYNGradHoverMirrorFrom = clNone, FWYNGradHoverMirrorTo = clNone, FWYNGradHoverBorder = clNone;
+  TColor FSelectionColor = 0xEACAB6, FSelectionColorTo = clNone;
+  TColor FSelectionMirrorColor = clNone, FSelectionMirrorColorTo = clNone;
+  TColor FSelectionTextColor = clBlack;
+  bool FSelectionColorMixer = false;
+  Integer FSelectionColorMixerFactor = 50;
+  bool FShowSelection = true;
+  bool FActiveCellShow = false;
+  TColor FActiveCellColor = 0x808080, FActiveCellColorTo = clNone;
+  bool FURLShow = false, FURLShowInText = false, FURLFull = false;
+  TColor FURLColor = clBlue;
+  TScrollType FScrollType = ssNormal;
+  TColor FScrollColor = clNone;
+  Integer FScrollWidth = 17;
+  TScrollStyle FScrollBarsEx = ssBoth;
+  bool FFlat = false;
+  bool FIsFlat = false;
+  bool FAutoSize = false;
+  bool FAutoThemeAdapt = false;
+  bool FShowDesignHelper = true;
+  Integer FLastDesignChoice = -1;
+  bool FShowColNrs = true;
+  TFormatType FFormatType = ftVCL;
+  bool FUseHTMLHints = false;
+  Integer FZoomFactor = 0;
+  Integer FPaintCount = 0;
+  bool FUseVCLStyles = false;
+
+  // -- scrolling and sizing
+  bool FIntegralHeight = false;
+  TScrollHintType FScrollHints = shNone;
+  bool FScrollSynch = false;
+  bool FScrollProportional = false;
+  TScrollBarAlways FScrollBarAlways = saNone;
+  bool FScrollHintShow = false;
+  Integer FScrollCol = -1, FScrollRow = -1;
+  Integer FLastScrollCode = 255;
+  TTimer* FDragTmr = nullptr;
+  TDragScrollDirections FDragScrollDirection;
+  Integer FScrollSteps = 0, FScrollDelta = 0;
+  bool FScrollVert = false, FScrollEnd = false, FScrollStart = false;
+  bool ColchgFlg = true, FIsColChanging = false;
+  Integer Colclicked = -1, Rowclicked = -1, Colclickedsize = 0, Rowclickedsize = 0;
+  bool ColSized = false, RowSized = false, ColSizeFlg = false, ColMoveFlg = false;
+  bool FScrollLock = false;
+  Integer FOldLeftCol = 0, FOldTopRow = 0, FOldKeepLeftCol = 0;
+  Integer FOldSize = 0;
+  Integer FMinRowHeight = 0, FMinColWidth = 0;
+  Integer wheelmsg = 0, wheelscrl = 0, wheeltimer = 0;
+  bool wheelpan = false;
+  TPoint wheelpanpos{-1, -1};
+
+  // -- selection and cells
+  bool FSelHidden = false;
+  TGridRect FOldSelection;
+  TGridRect FMoveSelection, FSizeSelection, FDropSelection, FOrigSelection;
+  Integer FNumCellControls = 0;
+  bool ccuCall = true;
+  bool FBlockCellChange = false, FBlockCellChanging = false;
+  Integer FFilterLevel = 0;
+  bool FFilterActive = false;
+  Integer FFilterFixedRows = 0;
+  bool FIsNarrowDown = false;
+  UnicodeString FLastFilter;
+  Integer FFilterCol = -1;
+  Integer FFilterDropDownRow = 0;
+  bool FFilterDropDownAuto = false;
+  bool FBlockFilterUpdate = false;
+  UnicodeString FEditFilterCondition;
+  TFilterType FEditFilterType = ftStartsWith;
+  Integer FEditFilterColumn = -1;
+  Integer FNumNodes = 0;
+  Integer FGroupColumn = -1, FGroupWidth = 0;
+  UnicodeString FGroupCaption, FGroupFooter;
+  bool FIsGrouping = false;
+  Integer SortDir = 1, SortRow = 0, SortTime = 0;
+  TFindParams FFindParams;
+  UnicodeString SearchCache, SearchCacheWide;
+  TPoint FSearchCell{-1, -1};
+  Integer FFindCol = -1, FFindRow = -1;
+  bool FFindBusy = false;
+  std::vector<Integer> FColumns;
+  std::vector<UnicodeString> FConditions;
+  std::vector<bool> FCase;
+  bool FIgnoreHTMLMulti = false;
+  Integer FComboIdx = -1;
+  bool FForceComboSel = false;
+  UnicodeString SearchInc;
+  Integer SearchTics = 0;
+
+  // -- editing and validation
+  bool EditMode = false;
+  TEditorType EditControl = edNormal;
+  TWinControl* EditCtrl = nullptr;
+  UnicodeString FCellCache;
+  wchar_t FStartEditChar = 0;
+  bool FEditing = false;
+  bool FEntered = false;
+  bool FValidating = false;
+  bool FNoEditChange = false;
+  bool FShowEditProcess = false;
+  bool FEditDisable = false;
+  bool FEditChange = false;
+  bool FEditActive = false;
+  bool FSpecialEditor = false;
+  UnicodeString FEditText;
+  WideString FEditWideText;
+  Integer FOldCol = -1, FOldRow = -1;
+  UnicodeString FOldCellText;
+  WideString FOldCellTextWide;
+  bool FOldModifiedValue = false;
+  UnicodeString FNewCellText;
+  bool FValidateDblClick = false;
+  bool FLastValidation = true;
+  bool FGridModified = false;
+  bool FNoAutoAdvance = false;
+  TDateTime FOriginalDateTime = 0;
+  bool LButFlg = false;
+  bool FBlockKill = false, FBlockFocus = false;
+  bool FForceSel = false;
+  bool FDisableChange = false;
+  bool FVirtualEdit = false;
+  bool FVirtualCells = false;
+  bool FMouseDown = false;
+  bool FEditStart = false;
+  bool InvokedFocusChange = false;
+  bool Invokedchange = false;
+  TMouseSelectMode FMouseSelectMode = msNormal;
+  Integer FOldRowSel = -1;
+  Integer FLastTabCol = -1, FLastTabRow = -1;
+  bool FCtrlEditing = false;
+  TPoint FCtrlXY{-1, -1};
+  UnicodeString FCtrlID, FCtrlType;
+  bool FCtrlDown = false;
+  TWndMethod FGridControlWndProc;
+  Integer FTimerTicks = 0;
+  bool FGridBlink = false;
+  Integer FHoverFixedX = -1, FHoverFixedY = -1;
+  TPoint FHoverButton{-1, -1}, FHotFixedCell{-1, -1}, FHoverCell{-1, -1};
+  TPoint FLastHintPos{-1, -1}, FLastBalloonPos{-1, -1};
+  TPoint FPushedCellButton{-1, -1};
+  TPoint FMouseDownPoint{-1, -1}, ptdown{-1, -1}, FClipOrigin{-1, -1};
+  Integer FMouseSelectStart = -1, FLastSelectedRow = -1;
+  Integer FHoverFixedCell = -1, FHoverlink = -1;
+  UnicodeString FAnchor, FLastAnchorHint;
+  Integer Movecell = -1, MoveOfsX = 0, MoveOfsY = 0, FMoveColInd = -1, FMoveRowInd = -1;
+  bool FSyncedMove = false;
+  HWND FHToolTip = nullptr;
+  std::vector<wchar_t> FToolTipBuffer;
+
+  // -- exchange and printing
+  TPoint FClipTopLeft{0, 0};
+  TClipOperation FClipLastOp = coCut;
+  bool FPasteAll = false;
+  Integer FOleDragCol = -1, FOleDragIndex = -1;
+  TCustomListBox* FOleDragList = nullptr;
+  TGridRect FPrintRect;
+  TRect PrevRect, FPrintPageRect;
+  Integer FPrintPageFrom = 1, FPrintPageTo = 1, FPrintPageNum = 0;
+  Integer FPrintPageWidth = 0, FPrintColStart = 0, FPrintColEnd = 0;
+  std::vector<Integer> MaxWidths, Indents;
+  double Fontscalefactor = 1.0;
+  bool FUseCacheRowHeights = false;
+  bool FIsPrintPreview = false;
+
+ protected:
+  enum TRowColorPart { rcBrush, rcBrushTo, rcFont };
+  void SetRowColors(Integer ARow, TColor AColor, TRowColorPart Part);
+  // Applies Change to the properties of cell (i, real row j), created on
+  // demand, then repaints the cell unless the update lock is held (or
+  // Always); nothing outside storage.
+  template <class F>
+  void FormatCell(Integer i, Integer j, bool Always, F&& Change);
+  // A field of the cell's properties, Default when the cell has none.
+  template <class T>
+  T CellFormat(Integer i, Integer j, T TCellProperties::*Field, T Default);
+  // The canvas's vertical pixels per inch; 96 without a window.
+  Integer PixelsPerInch();
+  // Applies the settings of the constructor's tables (the defaults that a
+  // form resource may then replace).
+  void InitDefaults();
+  // Keeps the per-column arrays (visibility, widths) at ColCount + hidden.
+  void ResizeColumnArrays();
+};
