@@ -517,7 +517,6 @@ void TZuvCustomDropDown::DoHideDropDown(bool Cancel) {
 
 void TZuvCustomDropDown::OnHideDropDown() {
   FDroppedDown = false;
-  UnhookControlKeys();
   if (IsDestroying()) return;
   if (GetTabStop() && CanFocus() && HandleAllocated() && ::GetFocus() != FHandle) SetFocus();
 }

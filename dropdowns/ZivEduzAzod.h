@@ -21,7 +21,7 @@
 //    the edit's value from when the popup opened (unless the edit already
 //    shows it), so a cancel undoes SetText and SetTextDirect alike.
 //  - Keys: the hosted control's OnKeyDown, OnKeyUp and OnKeyPress are chained
-//    while the popup is open (the handlers the application put there run
+//    from its first opening on (the handlers the application put there run
 //    first; a key they set to 0 stops there) and then reach
 //    OnDropDownControlKeyDown/Up/Press, which send the key to the edit, so
 //    Enter accepts, Esc cancels and F4, Alt+Up, Alt+Down close. Members
@@ -574,8 +574,8 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   struct TKeyLink;
   struct TKeyPressLink;
   std::unique_ptr<TStyleBridge> FStyleBridge;
-  // Chains the hosted control's key events to the drop-down while it is
-  // open and takes the chain off again.
+  // Chains the hosted control's key events to the drop-down, and takes the
+  // chain off again when the control changes or an opening is refused.
   void HookControlKeys();
   void UnhookControlKeys();
   TWinControl* FHookedControl = nullptr;
