@@ -301,6 +301,10 @@ void TZuvCustomDropDown::SetControl(TControl* Value) {
 
 void TZuvCustomDropDown::SetCenterControl() {
   if (!FControl || !FDropDownForm) return;
+  // The control's own size, before it fills the popup; the next opening
+  // measures the popup from it again.
+  if (FControl->GetParent() != FDropDownForm || FControl->GetAlign() != alClient)
+    FControlSize = TPoint(FControl->GetWidth(), FControl->GetHeight());
   FControl->SetParent(FDropDownForm);
   FControl->SetTop(FDropDownHeader->GetVisible() ? FDropDownHeader->GetHeight() + 2 : FDropDownBorderWidth);
   FControl->SetAlign(alClient);
@@ -428,6 +432,12 @@ void TZuvCustomDropDown::DoShowDropDown() {
   try {
     TDropDownForm* f = FDropDownForm;
     FOpenText = GetText();
+    // The control takes back its own size for value in and measuring; it
+    // fills the popup again below.
+    if (FControl && FControl->GetParent() == f && FControl->GetAlign() == alClient) {
+      FControl->SetAlign(alNone);
+      FControl->SetBounds(FControl->GetLeft(), FControl->GetTop(), FControlSize.X, FControlSize.Y);
+    }
     BeforeDropDown();
     f->SetShadow(FDropDownShadow);
     f->InitializeAndUpdate();

@@ -547,6 +547,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   TDropDownForm* FDropDownForm = nullptr;
   TDropDownEditButton* FButton = nullptr;
   TControl* FControl = nullptr;
+  TPoint FControlSize;  // the control's size before it filled the popup
   TWinControl* FFocusControl = nullptr;
   // The attached label (created with the first caption).
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;
