@@ -99,14 +99,9 @@ TCollectionItem* TCollection::Insert(Integer Index) {
   if (Index < 0 || Index > GetCount()) TList::Error(Index);
   BeginUpdate();
   TCollectionItem* item;
-  try {
-    item = Add();
-    item->SetIndex(Index);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  item = Add();
+  item->SetIndex(Index);
   return item;
 }
 
@@ -119,27 +114,17 @@ void TCollection::Delete(Integer Index) {
 void TCollection::Clear() {
   if (FItems.empty()) return;
   BeginUpdate();
-  try {
-    while (!FItems.empty()) delete FItems.back();
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  while (!FItems.empty()) delete FItems.back();
 }
 
 void TCollection::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TCollection*>(Source)) {
     if (src == this) return;
     BeginUpdate();
-    try {
-      Clear();
-      for (TCollectionItem* it : src->FItems) Add()->Assign(it);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    Clear();
+    for (TCollectionItem* it : src->FItems) Add()->Assign(it);
     return;
   }
   TPersistent::Assign(Source);

@@ -41,42 +41,27 @@ void TStrings::AddStrings(TStrings* Strings) {
   std::vector<std::pair<UnicodeString, TObject*>> items;
   for (Integer i = 0, n = Strings->GetCount(); i < n; ++i) items.emplace_back(Strings->Get(i), Strings->GetObject(i));
   BeginUpdate();
-  try {
-    for (auto& [s, o] : items) AddObject(s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  for (auto& [s, o] : items) AddObject(s, o);
 }
 
 void TStrings::AddStrings(std::initializer_list<UnicodeString> Strings) {
   BeginUpdate();
-  try {
-    for (auto& s : Strings) Add(s);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  for (auto& s : Strings) Add(s);
 }
 
 void TStrings::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TStrings*>(Source)) {
     if (src == this) return;
     BeginUpdate();
-    try {
-      Clear();
-      FDelimiter = src->FDelimiter;
-      FQuoteChar = src->FQuoteChar;
-      FNameValueSeparator = src->FNameValueSeparator;
-      FStrictDelimiter = src->FStrictDelimiter;
-      AddStrings(src);
-    } catch (...) {
-      EndUpdate();
-      throw;
-    }
-    EndUpdate();
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    Clear();
+    FDelimiter = src->FDelimiter;
+    FQuoteChar = src->FQuoteChar;
+    FNameValueSeparator = src->FNameValueSeparator;
+    FStrictDelimiter = src->FStrictDelimiter;
+    AddStrings(src);
     return;
   }
   TPersistent::Assign(Source);
@@ -100,34 +85,24 @@ void TStrings::InsertObject(Integer Index, const UnicodeString& S, TObject* AObj
 
 void TStrings::Exchange(Integer Index1, Integer Index2) {
   BeginUpdate();
-  try {
-    UnicodeString s = Get(Index1);
-    TObject* o = GetObject(Index1);
-    Put(Index1, Get(Index2));
-    PutObject(Index1, GetObject(Index2));
-    Put(Index2, s);
-    PutObject(Index2, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  UnicodeString s = Get(Index1);
+  TObject* o = GetObject(Index1);
+  Put(Index1, Get(Index2));
+  PutObject(Index1, GetObject(Index2));
+  Put(Index2, s);
+  PutObject(Index2, o);
 }
 
 void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   if (CurIndex == NewIndex) return;
   if (NewIndex < 0 || NewIndex >= GetCount()) IndexError(NewIndex);
   BeginUpdate();
-  try {
-    UnicodeString s = Get(CurIndex);
-    TObject* o = GetObject(CurIndex);
-    Delete(CurIndex);
-    InsertObject(NewIndex, s, o);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  UnicodeString s = Get(CurIndex);
+  TObject* o = GetObject(CurIndex);
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, o);
 }
 
 bool TStrings::Equals(TStrings* Strings) const {
@@ -183,21 +158,16 @@ UnicodeString TStrings::GetText() const {
 
 void TStrings::SetText(const UnicodeString& Value) {
   BeginUpdate();
-  try {
-    Clear();
-    size_t i = 0, n = Value.size();
-    while (i < n) {
-      size_t start = i;
-      while (i < n && Value[i] != L'\r' && Value[i] != L'\n') ++i;
-      Add(Value.substr(start, i - start));
-      if (i < n && Value[i] == L'\r') ++i;
-      if (i < n && Value[i] == L'\n') ++i;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  Clear();
+  size_t i = 0, n = Value.size();
+  while (i < n) {
+    size_t start = i;
+    while (i < n && Value[i] != L'\r' && Value[i] != L'\n') ++i;
+    Add(Value.substr(start, i - start));
+    if (i < n && Value[i] == L'\r') ++i;
+    if (i < n && Value[i] == L'\n') ++i;
   }
-  EndUpdate();
 }
 
 UnicodeString TStrings::DelimitedText(wchar_t Delimiter, wchar_t Quote, bool Strict) const {
@@ -234,49 +204,44 @@ void TStrings::SetDelimited(const UnicodeString& Value, wchar_t Delimiter, wchar
   auto at = [&](size_t i) -> wchar_t { return i < n ? Value[i] : L'\0'; };
   auto blank = [&](size_t i) { return i < n && Value[i] >= 1 && Value[i] <= L' '; };
   BeginUpdate();
-  try {
-    Clear();
-    size_t p = 0;
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  Clear();
+  size_t p = 0;
+  if (!Strict)
+    while (blank(p)) ++p;
+  while (p < n) {
+    UnicodeString s;
+    if (at(p) == Quote) {
+      // Quoted item: doubled quotes stand for one; a missing closing
+      // quote takes the rest of the text.
+      ++p;
+      while (p < n) {
+        if (Value[p] == Quote) {
+          if (at(p + 1) == Quote) {
+            s += Quote;
+            p += 2;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        s += Value[p++];
+      }
+    } else {
+      size_t start = p;
+      while (p < n && Value[p] != Delimiter && (Strict || Value[p] > L' ')) ++p;
+      s = Value.substr(start, p - start);
+    }
+    Add(s);
     if (!Strict)
       while (blank(p)) ++p;
-    while (p < n) {
-      UnicodeString s;
-      if (at(p) == Quote) {
-        // Quoted item: doubled quotes stand for one; a missing closing
-        // quote takes the rest of the text.
-        ++p;
-        while (p < n) {
-          if (Value[p] == Quote) {
-            if (at(p + 1) == Quote) {
-              s += Quote;
-              p += 2;
-              continue;
-            }
-            ++p;
-            break;
-          }
-          s += Value[p++];
-        }
-      } else {
-        size_t start = p;
-        while (p < n && Value[p] != Delimiter && (Strict || Value[p] > L' ')) ++p;
-        s = Value.substr(start, p - start);
-      }
-      Add(s);
+    if (at(p) == Delimiter && p < n) {
+      if (p + 1 >= n) Add(UnicodeString());
+      ++p;
       if (!Strict)
         while (blank(p)) ++p;
-      if (at(p) == Delimiter && p < n) {
-        if (p + 1 >= n) Add(UnicodeString());
-        ++p;
-        if (!Strict)
-          while (blank(p)) ++p;
-      }
     }
-  } catch (...) {
-    EndUpdate();
-    throw;
   }
-  EndUpdate();
 }
 
 UnicodeString TStrings::GetCommaText() const { return DelimitedText(L',', L'"', false); }

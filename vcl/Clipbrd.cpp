@@ -59,14 +59,9 @@ HANDLE TClipboard::GetAsHandle(Word Format) {
 
 void TClipboard::SetAsHandle(Word Format, HANDLE Value) {
   Open();
-  try {
-    Adding();
-    if (!SetClipboardData(Format, Value)) throw Exception(L"Die Daten können nicht in die Zwischenablage gestellt werden");
-  } catch (...) {
-    Close();
-    throw;
-  }
-  Close();
+  auto close = ScopeExit([this] { Close(); });
+  Adding();
+  if (!SetClipboardData(Format, Value)) throw Exception(L"Die Daten können nicht in die Zwischenablage gestellt werden");
 }
 
 void TClipboard::SetBuffer(Word Format, const void* Buffer, size_t Size) {

@@ -179,6 +179,13 @@ TShiftState KeysToShiftState(Word Keys);        // MK_* flags + Alt from the key
 TShiftState KeyDataToShiftState(LongInt KeyData);  // Alt from bit 29, Shift/Ctrl from the key state
 TShiftState KeyboardStateToShiftState();
 
+// Shows a window without activating it (hint windows, floating pictures,
+// auxiliary windows), placed after InsertAfter in the z-order (HWND_TOPMOST:
+// above every window; nullptr: where it is). Every such show of the library
+// goes through ShowWindowNoActivateHook when it is set.
+extern std::function<void(HWND Wnd, HWND InsertAfter)> ShowWindowNoActivateHook;
+void ShowWindowNoActivate(HWND Wnd, HWND InsertAfter = nullptr);
+
 // The control owning the window, or nullptr for foreign windows.
 TWinControl* FindControl(HWND Handle);
 // The control (windowed or graphic) under a screen position; AllowDisabled
@@ -648,6 +655,10 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect);
   void ScaleControls(Integer M, Integer D);
+
+  // Makes the control visible without activating its window (see
+  // ShowWindowNoActivate); a form's OnShow still runs.
+  void ShowNoActivate(HWND InsertAfter = nullptr);
 
   // Focus.
   virtual bool CanFocus();

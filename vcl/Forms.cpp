@@ -1002,39 +1002,34 @@ TRect THintWindow::CalcHintRect(Integer MaxWidth, const UnicodeString& AHint, vo
 }
 
 void THintWindow::ActivateHint(TRect Rect, const UnicodeString& AHint) {
-  FActivating = true;
-  try {
-    SetText(AHint);
-    // Keep the hint on the screen.
-    Integer sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    if (Rect.Right > sw) {
-      Integer d = Rect.Right - sw;
-      Rect.Left -= d;
-      Rect.Right -= d;
-    }
-    if (Rect.Left < 0) {
-      Rect.Right -= Rect.Left;
-      Rect.Left = 0;
-    }
-    if (Rect.Bottom > sh) {
-      Integer d = Rect.Bottom - sh;
-      Rect.Top -= d;
-      Rect.Bottom -= d;
-    }
-    if (Rect.Top < 0) {
-      Rect.Bottom -= Rect.Top;
-      Rect.Top = 0;
-    }
-    UpdateBoundsRect(Rect);
-    FVisible = true;
-    SetWindowPos(GetHandle(), HWND_TOPMOST, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
-                 SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    Invalidate();
-  } catch (...) {
-    FActivating = false;
-    throw;
+  auto activating = SetForScope(FActivating, true);
+  SetText(AHint);
+  // Keep the hint on the screen.
+  Integer sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  if (Rect.Right > sw) {
+    Integer d = Rect.Right - sw;
+    Rect.Left -= d;
+    Rect.Right -= d;
   }
-  FActivating = false;
+  if (Rect.Left < 0) {
+    Rect.Right -= Rect.Left;
+    Rect.Left = 0;
+  }
+  if (Rect.Bottom > sh) {
+    Integer d = Rect.Bottom - sh;
+    Rect.Top -= d;
+    Rect.Bottom -= d;
+  }
+  if (Rect.Top < 0) {
+    Rect.Bottom -= Rect.Top;
+    Rect.Top = 0;
+  }
+  UpdateBoundsRect(Rect);
+  FVisible = true;
+  SetWindowPos(GetHandle(), nullptr, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindowNoActivate(GetHandle(), HWND_TOPMOST);
+  Invalidate();
 }
 
 void THintWindow::ActivateHintData(const TRect& Rect, const UnicodeString& AHint, void*) { ActivateHint(Rect, AHint); }
@@ -1481,10 +1476,6 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 // ---- TScreen ------------------------------------------------------------------
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
-  HDC dc = GetDC(nullptr);
-  FPixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  if (FPixelsPerInch <= 0) FPixelsPerInch = 96;
   FHintFont = std::make_unique<TFont>();
   FIconFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();

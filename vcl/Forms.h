@@ -457,7 +457,7 @@ class TScreen : public TComponent {
   TWinControl* GetActiveControl() const { return FActiveControl; }
   Integer GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }
   Integer GetHeight() const { return GetSystemMetrics(SM_CYSCREEN); }
-  Integer GetPixelsPerInch() const { return FPixelsPerInch; }
+  Integer GetPixelsPerInch() const { return ScreenPixelsPerInch(); }
   TRect GetWorkAreaRect() const;
   Integer GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
   Integer GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
@@ -483,7 +483,6 @@ class TScreen : public TComponent {
   std::map<Integer, HCURSOR> FCursors;
   TCustomForm* FActiveForm = nullptr;
   TWinControl* FActiveControl = nullptr;
-  Integer FPixelsPerInch = 96;
   std::unique_ptr<TFont> FHintFont;
   std::unique_ptr<TFont> FIconFont;
   std::unique_ptr<TFont> FMenuFont;

@@ -340,6 +340,19 @@ bool IdentToColor(const UnicodeString& Ident, Integer& Color) {
   return false;
 }
 
+std::function<Integer()> ScreenDpiHook;
+
+Integer ScreenPixelsPerInch() {
+  if (ScreenDpiHook) return ScreenDpiHook();
+  static const Integer measured = [] {
+    HDC dc = GetDC(nullptr);
+    const Integer dpi = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    return dpi > 0 ? dpi : 96;
+  }();
+  return measured;
+}
+
 UnicodeString ColorToString(TColor Color) {
   UnicodeString name;
   if (ColorToIdent(Color, name)) return name;

@@ -83,6 +83,12 @@ TColor StringToColor(const UnicodeString& S);
 bool ColorToIdent(Integer Color, UnicodeString& Ident);
 bool IdentToColor(const UnicodeString& Ident, Integer& Color);
 
+// The screen's pixels per inch (LOGPIXELSX of the screen, measured once).
+// Everything that scales by the screen resolution asks here; set
+// ScreenDpiHook to pretend another resolution, clear it for the real one.
+extern std::function<Integer()> ScreenDpiHook;
+Integer ScreenPixelsPerInch();
+
 // ---------------------------------------------------------------------------
 // Enumerations and sets.
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

@@ -342,7 +342,7 @@ void TCustomMaskEdit::KeyPress(wchar_t& Key) {
     return;
   }
   if (Key < 32) return;  // copy, paste, cut: the window's own handling, which ends up above
-  if (!TypeChar(Key)) MessageBeep(MB_OK);
+  if (!TypeChar(Key)) Beep();
   Key = 0;
 }
 

@@ -391,3 +391,8 @@ extern Integer Win32MinorVersion;
 // function answering the ticks, clear it to return to the system clock.
 extern std::function<DWORD()> TickCountHook;
 DWORD TickCount();
+
+// The refusal beep (MessageBeep(MB_OK)). Every beep of the library goes
+// through here; set BeepHook to count or silence beeps, clear it to beep.
+extern std::function<void()> BeepHook;
+void Beep();

@@ -361,3 +361,12 @@ Integer Win32MinorVersion = static_cast<Integer>(kVersion.dwMinorVersion);
 std::function<DWORD()> TickCountHook;
 
 DWORD TickCount() { return TickCountHook ? TickCountHook() : GetTickCount(); }
+
+std::function<void()> BeepHook;
+
+void Beep() {
+  if (BeepHook)
+    BeepHook();
+  else
+    MessageBeep(MB_OK);
+}

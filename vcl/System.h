@@ -7,7 +7,9 @@
 #include <exception>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 #include "vcl/WinApi.h"
 
@@ -255,3 +257,53 @@ template <class T>
 inline T Min(T a, T b) { return b < a ? b : a; }
 template <class T>
 inline T Max(T a, T b) { return a < b ? b : a; }
+
+// Runs a clean-up when the scope ends, also when it ends by an exception, as
+// a try/finally block would:
+//   FUpdating = true;
+//   auto done = ScopeExit([&] { FUpdating = false; });
+// Dismiss() cancels the clean-up. An exception the clean-up raises while
+// another one is already on its way is dropped (the first one wins); on a
+// normal exit it propagates.
+template <class F>
+class [[nodiscard]] TScopeExit {
+ public:
+  explicit TScopeExit(F f) : f_(std::move(f)), uncaught_(std::uncaught_exceptions()) {}
+  TScopeExit(TScopeExit&& o) noexcept(std::is_nothrow_move_constructible_v<F>)
+      : f_(std::move(o.f_)), uncaught_(o.uncaught_), active_(o.active_) {
+    o.active_ = false;
+  }
+  TScopeExit(const TScopeExit&) = delete;
+  TScopeExit& operator=(const TScopeExit&) = delete;
+  ~TScopeExit() noexcept(false) {
+    if (!active_) return;
+    if (std::uncaught_exceptions() > uncaught_) {
+      try {
+        f_();
+      } catch (...) {
+      }
+    } else {
+      f_();
+    }
+  }
+  void Dismiss() { active_ = false; }
+
+ private:
+  F f_;
+  int uncaught_;
+  bool active_ = true;
+};
+template <class F>
+[[nodiscard]] TScopeExit<F> ScopeExit(F f) {
+  return TScopeExit<F>(std::move(f));
+}
+
+// Gives Var the value Value for the rest of the scope and its old value back
+// at the end (also on an exception):
+//   auto guard = SetForScope(FInSizeChange, true);
+template <class T, class U>
+[[nodiscard]] auto SetForScope(T& Var, U&& Value) {
+  T old = std::move(Var);
+  Var = std::forward<U>(Value);
+  return ScopeExit([&Var, old = std::move(old)]() mutable { Var = std::move(old); });
+}

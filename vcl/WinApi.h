@@ -73,3 +73,4 @@
 #undef RegisterClipboardFormat
 #undef GetNextSibling
 #undef CreateDC
+#undef ShellExecute

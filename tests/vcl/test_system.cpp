@@ -40,3 +40,50 @@ TEST(Exception, AssertCarriesPlatformText) {
     EXPECT_NE(e.Message.find(L"Zeile"), UnicodeString::npos);
   }
 }
+
+TEST(ScopeGuard, CleansUpOnEveryWayOut) {
+  int runs = 0;
+  { auto g = ScopeExit([&] { ++runs; }); }
+  EXPECT_EQ(runs, 1);
+  EXPECT_THROW(
+      {
+        auto g = ScopeExit([&] { ++runs; });
+        throw Exception(L"x");
+      },
+      Exception);
+  EXPECT_EQ(runs, 2);
+  {
+    auto g = ScopeExit([&] { ++runs; });
+    g.Dismiss();
+  }
+  EXPECT_EQ(runs, 2);
+
+  bool updating = false;
+  UnicodeString text = L"old";
+  try {
+    auto a = SetForScope(updating, true);
+    auto b = SetForScope(text, L"new");
+    EXPECT_TRUE(updating);
+    EXPECT_EQ(text, L"new");
+    throw Exception(L"x");
+  } catch (const Exception&) {
+  }
+  EXPECT_FALSE(updating);
+  EXPECT_EQ(text, L"old");
+}
+
+TEST(ScopeGuard, TheFirstExceptionWins) {
+  // A clean-up that raises while an exception is on its way is dropped...
+  try {
+    auto g = ScopeExit([] { throw Exception(L"clean-up"); });
+    throw Exception(L"body");
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, L"body");
+  }
+  // ... and reaches the caller when the body ended normally.
+  try {
+    auto g = ScopeExit([] { throw Exception(L"clean-up"); });
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, L"clean-up");
+  }
+}
