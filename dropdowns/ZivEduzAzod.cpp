@@ -790,6 +790,15 @@ void TZuvCustomDropDown::CNCommand(TWMCommand& Message) {
 
 void TZuvCustomDropDown::Change() { TCustomMaskEdit::Change(); }
 
+void TZuvCustomDropDown::CMTextChanged(TMessage& Message) {
+  TCustomMaskEdit::CMTextChanged(Message);
+  // A multi-line edit window reports no change for text set by code.
+  if (FBlockChange)
+    FBlockChange = false;
+  else
+    Change();
+}
+
 void TZuvCustomDropDown::CMEnabledChanged(TMessage& Message) {
   TCustomMaskEdit::CMEnabledChanged(Message);
   if (FButton) FButton->SetEnabled(GetEnabled());

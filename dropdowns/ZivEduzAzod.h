@@ -480,6 +480,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   void CMEnabledChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
   void CMParentFontChanged(TMessage& Message) override;
   void CNCommand(TWMCommand& Message) override;
   void WMCopy(TMessage& Message);

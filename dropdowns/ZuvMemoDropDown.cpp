@@ -65,8 +65,17 @@ void TZuvMemoDropDown::BeforeDropDown() {
 }
 
 void TZuvMemoDropDown::MemoChanged(TObject*) {
+  FMemoChanged = true;
   FStoredText->Assign(FMemo->GetLines());
   if (OnMemoChange) OnMemoChange(this);
+}
+
+void TZuvMemoDropDown::SetMemoLines(const UnicodeString& Text) {
+  // A multi-line edit window does not report text set by code; the memo's
+  // change handling runs once either way.
+  FMemoChanged = false;
+  FMemo->GetLines()->SetText(Text);
+  if (!FMemoChanged) MemoChanged(FMemo);
 }
 
 void TZuvMemoDropDown::OnMemoTextChanged(TObject*) {
@@ -98,7 +107,6 @@ void TZuvMemoDropDown::OnMemoTextChanged(TObject*) {
   FInternalUpdate = true;
   try {
     SetTextDirect(summary);
-    if (!HandleAllocated()) Change();
   } catch (...) {
     FInternalUpdate = false;
     throw;
@@ -113,8 +121,7 @@ void TZuvMemoDropDown::Change() {
     TNotifyEvent summary = FStoredText->OnChange;
     FStoredText->OnChange = nullptr;
     try {
-      if (FMemo)
-        FMemo->GetLines()->SetText(text);
+      if (FMemo) SetMemoLines(text);
       FStoredText->SetText(text);
     } catch (...) {
       FStoredText->OnChange = summary;
@@ -139,8 +146,7 @@ void TZuvMemoDropDown::DoHideDropDown(bool Cancel) {
     if (Cancel && FMemo && FDropDownForm && FDropDownForm->GetVisible()) {
       // Back to the text from the opening; the edit's summary follows, so
       // the framework finds nothing more to restore.
-      FMemo->GetLines()->SetText(FOpenMemoText);
-      FStoredText->SetText(FOpenMemoText);
+      SetMemoLines(FOpenMemoText);
       FOpenText = GetText();
     }
     TZuvCustomDropDown::DoHideDropDown(Cancel);

@@ -45,6 +45,7 @@ class TZuvMemoDropDown : public TZuvCustomDropDown {
   void OnDropDownControlKeyUp(Word& Key, TShiftState Shift) override;
   void OnDropDownControlKeyPress(wchar_t& Key) override;
   void MemoChanged(TObject* Sender);
+  void SetMemoLines(const UnicodeString& Text);
   // Writes the one-line summary of the stored text into the edit.
   void OnMemoTextChanged(TObject* Sender);
 
@@ -56,6 +57,7 @@ class TZuvMemoDropDown : public TZuvCustomDropDown {
   bool FMemoReadOnly = false;
   bool FAutoDrop = false;
   bool FInternalUpdate = false;
+  bool FMemoChanged = false;
   // The text when the popup opened; a cancel brings it back.
   UnicodeString FOpenMemoText;
 };
