@@ -3,6 +3,7 @@
 #include "dropdowns/ZuvDetailDropDown.h"
 
 #include "render/RazHTMLE.h"
+#include "dropdowns/ZuvTypeAhead.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
@@ -340,7 +341,8 @@ void TZuvDetailDropDown::WMKeyDown(TWMKey& Message) {
         }
         break;
       default:
-        if (KeyState(VK_CONTROL) >= 0 && FItemSelector) {
+        // Only characters search: F4, Esc or Tab would spoil the burst.
+        if (KeyState(VK_CONTROL) >= 0 && FItemSelector && IsTypeAheadKey(key)) {
           FCurSearch += wchar_t(key);
           const bool saved = FInternalCall;
           FInternalCall = true;
