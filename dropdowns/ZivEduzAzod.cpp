@@ -290,12 +290,10 @@ void TZuvCustomDropDown::SetControl(TControl* Value) {
   if (Value == FControl || Value == this) return;
   if (FControl) {
     UnhookControlKeys();
-    FControl->RemoveFreeNotification(this);
     FControl->SetAlign(alNone);
     FControl->Hide();
   }
-  FControl = Value;
-  if (FControl) FControl->FreeNotification(this);
+  ZivEduzAzod::SetReference(this, FControl, Value);
   if (!IsDesigning()) SetCenterControl();
 }
 
@@ -320,9 +318,7 @@ void TZuvCustomDropDown::ReleaseCenterControl() {
 }
 
 void TZuvCustomDropDown::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (FFocusControl) FFocusControl->FreeNotification(this);
+  ZivEduzAzod::SetReference(this, FFocusControl, Value);
 }
 
 void TZuvCustomDropDown::Notification(TComponent* AComponent, TOperation Operation) {
@@ -982,12 +978,7 @@ void TZuvCustomDropDown::SetDisabledBorder(bool Value) {
   Invalidate();
 }
 
-void TZuvCustomDropDown::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-}
+void TZuvCustomDropDown::SetImages(TCustomImageList* Value) { ZivEduzAzod::SetReference(this, FImages, Value); }
 
 void TZuvCustomDropDown::SetTextDirect(const UnicodeString& Value) { TCustomMaskEdit::SetTextValue(Value); }
 

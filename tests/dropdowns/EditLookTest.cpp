@@ -20,63 +20,62 @@ bool HasPixel(HWND h, TColor color, int w, int hgt) {
       if (ScreenPixel(h, x, y) == ColorToRGB(color)) return true;
   return false;
 }
+
+// A drop-down and an edit that holds the focus; Redraw paints the
+// drop-down, its frame included, and lets the messages run.
+struct LookFixture {
+  ShownForm form;
+  TZivEduzAzod* dd;
+  LookFixture() {
+    dd = Make<TZivEduzAzod>(form.get());
+    dd->SetBounds(10, 10, 150, 24);
+    auto* other = Make<TEdit>(form.get());
+    other->SetBounds(10, 60, 80, 21);
+    other->SetFocus();
+    Pump();
+  }
+  void Redraw() {
+    RedrawWindow(dd->GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+  }
+};
 }  // namespace
 
 TEST(DropDownEditLook, FrameColoursReplaceThePlatformBorder) {
-  ShownForm f;
-  auto* dd = Make<TZivEduzAzod>(f.get());
-  dd->SetBounds(10, 10, 150, 24);
-  auto* other = Make<TEdit>(f.get());
-  other->SetBounds(10, 60, 80, 21);
-  other->SetFocus();
-  Pump();
-  HWND h = dd->GetHandle();
+  LookFixture f;
+  HWND h = f.dd->GetHandle();
   EXPECT_NE(ScreenPixel(h, 0, 12), clRed) << "the platform's border by default";
-  dd->SetBorderColor(clRed);
-  dd->SetFocusBorderColor(clBlue);
-  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
+  f.dd->SetBorderColor(clRed);
+  f.dd->SetFocusBorderColor(clBlue);
+  f.Redraw();
   EXPECT_EQ(ScreenPixel(h, 0, 12), clRed);
-  dd->SetFocus();
-  Pump();
-  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
+  f.dd->SetFocus();
+  f.Redraw();
   EXPECT_EQ(ScreenPixel(h, 0, 12), clBlue) << "the focus colour while focused";
 }
 
 TEST(DropDownEditLook, TheHintShowsInAnEmptyUnfocusedField) {
-  ShownForm f;
-  auto* dd = Make<TZivEduzAzod>(f.get());
-  dd->SetBounds(10, 10, 150, 24);
-  auto* other = Make<TEdit>(f.get());
-  other->SetBounds(10, 60, 80, 21);
-  other->SetFocus();
-  dd->SetEmptyText(L"Type here");
-  RedrawWindow(dd->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
-  EXPECT_TRUE(HasPixel(dd->GetHandle(), clGray, 60, 20));
-  dd->SetText(L"x");
-  RedrawWindow(dd->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
-  EXPECT_FALSE(HasPixel(dd->GetHandle(), clGray, 60, 20));
+  LookFixture f;
+  f.dd->SetEmptyText(L"Type here");
+  f.Redraw();
+  EXPECT_TRUE(HasPixel(f.dd->GetHandle(), clGray, 60, 20));
+  f.dd->SetText(L"x");
+  f.Redraw();
+  EXPECT_FALSE(HasPixel(f.dd->GetHandle(), clGray, 60, 20));
 }
 
 TEST(DropDownEditLook, ANonTypableDropDownShowsItsValueSelectedWhileFocused) {
-  ShownForm f;
-  auto* dd = Make<TZivEduzAzod>(f.get());
-  dd->SetBounds(10, 10, 150, 24);
-  dd->SetEditorEnabled(false);
-  dd->SetText(L"Value");
-  dd->SetFocus();
-  RedrawWindow(dd->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
+  LookFixture f;
+  f.dd->SetEditorEnabled(false);
+  f.dd->SetText(L"Value");
+  f.dd->SetFocus();
+  f.Redraw();
   // The whole text area, beyond the text, is the selection bar.
-  const int x = dd->GetWidth() - dd->GetDropDownButtonWidth() - 8;
-  EXPECT_EQ(ScreenPixel(dd->GetHandle(), x, 8), ColorToRGB(clHighlight));
-  dd->SetFocusDraw(false);
-  RedrawWindow(dd->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  Pump();
-  EXPECT_NE(ScreenPixel(dd->GetHandle(), x, 8), ColorToRGB(clHighlight));
+  const int x = f.dd->GetWidth() - f.dd->GetDropDownButtonWidth() - 8;
+  EXPECT_EQ(ScreenPixel(f.dd->GetHandle(), x, 8), ColorToRGB(clHighlight));
+  f.dd->SetFocusDraw(false);
+  f.Redraw();
+  EXPECT_NE(ScreenPixel(f.dd->GetHandle(), x, 8), ColorToRGB(clHighlight));
 }
 
 TEST(DropDownEditLook, TheLabelIsMadeByItsCaptionAndFollowsTheEdit) {
