@@ -290,31 +290,35 @@ void TZuvCustomDropDown::SetControl(TControl* Value) {
   if (Value == FControl || Value == this) return;
   if (FControl) {
     UnhookControlKeys();
-    FControl->RemoveFreeNotification(this);
     FControl->SetAlign(alNone);
     FControl->Hide();
   }
-  FControl = Value;
-  if (FControl) FControl->FreeNotification(this);
+  ZivEduzAzod::SetReference(this, FControl, Value);
   if (!IsDesigning()) SetCenterControl();
 }
 
 void TZuvCustomDropDown::SetCenterControl() {
   if (!FControl || !FDropDownForm) return;
-  // The control's own size, before it fills the popup; the next opening
-  // measures the popup from it again.
-  if (FControl->GetParent() != FDropDownForm || FControl->GetAlign() != alClient)
-    FControlSize = TPoint(FControl->GetWidth(), FControl->GetHeight());
   FControl->SetParent(FDropDownForm);
   FControl->SetTop(FDropDownHeader->GetVisible() ? FDropDownHeader->GetHeight() + 2 : FDropDownBorderWidth);
-  FControl->SetAlign(alClient);
+  // The control fills the popup only while it is open; closed, it keeps
+  // its own size, which the next opening measures.
+  if (FShowBusy || FDropDownForm->GetVisible()) {
+    if (FControl->GetAlign() != alClient) FControlSize = TPoint(FControl->GetWidth(), FControl->GetHeight());
+    FControl->SetAlign(alClient);
+  }
   FControl->SetVisible(true);
 }
 
+void TZuvCustomDropDown::ReleaseCenterControl() {
+  if (!FControl || !FDropDownForm || FControl->GetParent() != FDropDownForm || FControl->GetAlign() != alClient)
+    return;
+  FControl->SetAlign(alNone);
+  FControl->SetBounds(FControl->GetLeft(), FControl->GetTop(), FControlSize.X, FControlSize.Y);
+}
+
 void TZuvCustomDropDown::SetFocusControl(TWinControl* Value) {
-  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-  FFocusControl = Value;
-  if (FFocusControl) FFocusControl->FreeNotification(this);
+  ZivEduzAzod::SetReference(this, FFocusControl, Value);
 }
 
 void TZuvCustomDropDown::Notification(TComponent* AComponent, TOperation Operation) {
@@ -432,12 +436,6 @@ void TZuvCustomDropDown::DoShowDropDown() {
   try {
     TDropDownForm* f = FDropDownForm;
     FOpenText = GetText();
-    // The control takes back its own size for value in and measuring; it
-    // fills the popup again below.
-    if (FControl && FControl->GetParent() == f && FControl->GetAlign() == alClient) {
-      FControl->SetAlign(alNone);
-      FControl->SetBounds(FControl->GetLeft(), FControl->GetTop(), FControlSize.X, FControlSize.Y);
-    }
     BeforeDropDown();
     f->SetShadow(FDropDownShadow);
     f->InitializeAndUpdate();
@@ -468,6 +466,7 @@ void TZuvCustomDropDown::DoShowDropDown() {
     if (!accept) {
       // A refused opening leaves the control as it found it.
       if (hooked) UnhookControlKeys();
+      ReleaseCenterControl();
       FShowBusy = false;
       return;
     }
@@ -527,6 +526,7 @@ void TZuvCustomDropDown::DoHideDropDown(bool Cancel) {
 
 void TZuvCustomDropDown::OnHideDropDown() {
   FDroppedDown = false;
+  ReleaseCenterControl();
   if (IsDestroying()) return;
   if (GetTabStop() && CanFocus() && HandleAllocated() && ::GetFocus() != FHandle) SetFocus();
 }
@@ -978,12 +978,7 @@ void TZuvCustomDropDown::SetDisabledBorder(bool Value) {
   Invalidate();
 }
 
-void TZuvCustomDropDown::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-}
+void TZuvCustomDropDown::SetImages(TCustomImageList* Value) { ZivEduzAzod::SetReference(this, FImages, Value); }
 
 void TZuvCustomDropDown::SetTextDirect(const UnicodeString& Value) { TCustomMaskEdit::SetTextValue(Value); }
 

@@ -417,6 +417,8 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   virtual void AfterDropDown();
   virtual void DoShowDropDown();
   virtual void SetCenterControl();
+  // Gives a control that filled the popup its own size back.
+  void ReleaseCenterControl();
   virtual void UpdateDropDownSize();
   virtual void DoHideDropDown(bool Cancel);
   virtual void OnHideDropDown();
@@ -548,7 +550,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   TDropDownForm* FDropDownForm = nullptr;
   TDropDownEditButton* FButton = nullptr;
   TControl* FControl = nullptr;
-  TPoint FControlSize;  // the control's size before it filled the popup
+  TPoint FControlSize;  // the control's own size while it fills the popup
   TWinControl* FFocusControl = nullptr;
   // The attached label (created with the first caption).
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;

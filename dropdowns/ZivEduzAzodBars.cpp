@@ -39,11 +39,7 @@ TZuvButton::TZuvButton(TComponent* AOwner) : TCustomControl(AOwner) {
 TZuvButton::~TZuvButton() { DestroyingWindowed(); }
 
 void TZuvButton::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-  Invalidate();
+  if (ZivEduzAzod::SetReference(this, FImages, Value)) Invalidate();
 }
 
 void TZuvButton::Notification(TComponent* AComponent, TOperation Operation) {
@@ -337,11 +333,7 @@ TZuvBar::~TZuvBar() {
 }
 
 void TZuvBar::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-  Invalidate();
+  if (ZivEduzAzod::SetReference(this, FImages, Value)) Invalidate();
 }
 
 void TZuvBar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -42,6 +42,17 @@ TPoint DrawHTMLEX(TCanvas* Canvas, const UnicodeString& s, const TRect& R, TCust
 // s as given when docase (case-sensitive comparisons), else upper-cased.
 UnicodeString upstr(const UnicodeString& s, bool docase);
 
+// Points Field at Value and moves Self's free notification along, so Self
+// hears when the referenced component goes. False when nothing changed.
+template <class T>
+bool SetReference(TComponent* Self, T*& Field, T* Value) {
+  if (Field == Value) return false;
+  if (Field) Field->RemoveFreeNotification(Self);
+  Field = Value;
+  if (Field) Field->FreeNotification(Self);
+  return true;
+}
+
 // Lets the popup bars' buttons paint a window's graphic children onto a
 // device context of their own.
 class TWinCtrl : public TWinControl {

@@ -85,9 +85,9 @@ THeaderAppearance::THeaderAppearance(TPersistent* AOwner) : TBarAppearance(AOwne
   FFont->SetName(L"Tahoma");
 }
 
-void THeaderAppearance::Assign(TPersistent* Source) {
-  auto* src = dynamic_cast<THeaderAppearance*>(Source);
-  if (!src) return;
+void TBarAppearance::AssignBar(TBarAppearance* src) {
+  // Every value silently, then the visibility (which notifies) while
+  // alignment and buttons are still the old ones, then those.
   FColorTo = src->FColorTo;
   FColor = src->FColor;
   FBorderColor = src->FBorderColor;
@@ -100,6 +100,10 @@ void THeaderAppearance::Assign(TPersistent* Source) {
   SetVisible(src->FVisible);
   FButtonAlignment = src->FButtonAlignment;
   FButtons->Assign(src->FButtons.get());
+}
+
+void THeaderAppearance::Assign(TPersistent* Source) {
+  if (auto* src = dynamic_cast<THeaderAppearance*>(Source)) AssignBar(src);
 }
 
 TFooterAppearance::TFooterAppearance(TPersistent* AOwner) : TBarAppearance(AOwner, new TFooterButtons(AOwner)) {}
@@ -112,19 +116,8 @@ void TFooterAppearance::SetCaption(const UnicodeString& Value) {
 void TFooterAppearance::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TFooterAppearance*>(Source);
   if (!src) return;
-  FBorderColor = src->FBorderColor;
-  FColor = src->FColor;
-  FColorTo = src->FColorTo;
-  FGradientDirection = src->FGradientDirection;
-  FFont->Assign(src->FFont.get());
-  FCaption = src->FCaption;
   FSizeGrip = src->FSizeGrip;
-  FBorderWidth = src->FBorderWidth;
-  FHeight = src->FHeight;
-  FImageIndex = src->FImageIndex;
-  SetVisible(src->FVisible);
-  FButtonAlignment = src->FButtonAlignment;
-  FButtons->Assign(src->FButtons.get());
+  AssignBar(src);
 }
 
 // ---- Button look ----------------------------------------------------------------

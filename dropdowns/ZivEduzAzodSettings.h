@@ -138,6 +138,8 @@ class TBarAppearance : public TPersistent {
 
  protected:
   TBarAppearance(TPersistent* AOwner, TDropDownButtons* Buttons);
+  // What Assign copies for both bars.
+  void AssignBar(TBarAppearance* src);
   void ButtonsChanged(TObject*) {
     if (OnButtonsChanged) OnButtonsChanged(this);
   }

@@ -474,11 +474,7 @@ void TZuvCustomItemSelector::SetSelectorType(TSelectorType Value) {
 }
 
 void TZuvCustomItemSelector::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-  UpdateSelectorPanel();
+  if (ZivEduzAzod::SetReference(this, FImages, Value)) UpdateSelectorPanel();
 }
 
 void TZuvCustomItemSelector::SetColorBoxHeight(Integer Value) {
@@ -497,41 +493,18 @@ void TZuvCustomItemSelector::UpdateSelectorPanel() {
   if (FPanel) FPanel->UpdateRectAndSize();
 }
 
-void TZuvCustomItemSelector::SelectFirst() {
+void TZuvCustomItemSelector::MoveSelection(void (TCustomItemSelector::*Move)(), bool Hot) {
   if (!FPanel) return;
-  FPanel->SelectFirst();
-  ScrollItemInView(FPanel->GetItemIndex());
+  (FPanel->*Move)();
+  ScrollItemInView(Hot ? FPanel->GetItemHot() : FPanel->GetItemIndex());
 }
 
-void TZuvCustomItemSelector::SelectLast() {
-  if (!FPanel) return;
-  FPanel->SelectLast();
-  ScrollItemInView(FPanel->GetItemIndex());
-}
-
-void TZuvCustomItemSelector::SelectNext() {
-  if (!FPanel) return;
-  FPanel->SelectNext();
-  ScrollItemInView(FPanel->GetItemIndex());
-}
-
-void TZuvCustomItemSelector::SelectPrevious() {
-  if (!FPanel) return;
-  FPanel->SelectPrevious();
-  ScrollItemInView(FPanel->GetItemIndex());
-}
-
-void TZuvCustomItemSelector::HotNext() {
-  if (!FPanel) return;
-  FPanel->HotNext();
-  ScrollItemInView(FPanel->GetItemHot());
-}
-
-void TZuvCustomItemSelector::HotPrevious() {
-  if (!FPanel) return;
-  FPanel->HotPrevious();
-  ScrollItemInView(FPanel->GetItemHot());
-}
+void TZuvCustomItemSelector::SelectFirst() { MoveSelection(&TCustomItemSelector::SelectFirst, false); }
+void TZuvCustomItemSelector::SelectLast() { MoveSelection(&TCustomItemSelector::SelectLast, false); }
+void TZuvCustomItemSelector::SelectNext() { MoveSelection(&TCustomItemSelector::SelectNext, false); }
+void TZuvCustomItemSelector::SelectPrevious() { MoveSelection(&TCustomItemSelector::SelectPrevious, false); }
+void TZuvCustomItemSelector::HotNext() { MoveSelection(&TCustomItemSelector::HotNext, true); }
+void TZuvCustomItemSelector::HotPrevious() { MoveSelection(&TCustomItemSelector::HotPrevious, true); }
 
 bool TZuvCustomItemSelector::LookupItem(const UnicodeString& s) { return FPanel && FPanel->LookupItem(s); }
 

@@ -221,6 +221,8 @@ class TZuvCustomItemSelector : public TScrollingWinControl {
 
  private:
   friend class TCustomItemSelector;
+  // Runs a move of the panel and scrolls the new selected (or hot) item in.
+  void MoveSelection(void (TCustomItemSelector::*Move)(), bool Hot);
   std::unique_ptr<TSelectorItems> FItems;
   std::unique_ptr<TItemAppearance> FItemAppearance;
   TCustomItemSelector* FPanel = nullptr;

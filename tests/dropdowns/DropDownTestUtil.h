@@ -5,6 +5,7 @@
 #include "vcl/test_controls_util.h"
 
 #include "dropdowns/ZivEduzAzod.h"
+#include "dropdowns/ZuvItemSelector.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -51,6 +52,56 @@ class TTestListDropDown : public TZuvCustomDropDown {
     ++ValueOut;
     if (List->GetItemIndex() >= 0) SetText(List->GetItems()->Get(List->GetItemIndex()));
   }
+};
+
+// A picker in the manner of the detail and colour pickers: a selector in the
+// popup, driven from the keys the framework routes to the member.
+class TTestSelectorDropDown : public TZuvCustomDropDown {
+ public:
+  explicit TTestSelectorDropDown(TComponent* AOwner) : TZuvCustomDropDown(AOwner) { CreateDropDownForm(); }
+  TZuvCustomItemSelector* Selector = nullptr;
+
+ protected:
+  void CreateDropDownForm() override {
+    TZuvCustomDropDown::CreateDropDownForm();
+    if (!Selector && FDropDownForm) {
+      Selector = new TZuvCustomItemSelector(this);
+      Selector->SetParent(FDropDownForm);
+      Selector->SetBounds(0, 0, 120, 120);
+      for (auto* c : {L"Red", L"Green", L"Grey", L"Blue"}) Selector->GetItems()->Add()->SetCaption(c);
+      Selector->UpdateSelectorPanel();
+      Selector->GetPanel()->OnItemSelect = [this](TObject*) {
+        if (FDroppedDown && !FKeying) HideDropDown(false);
+      };
+    }
+    SetControl(Selector);
+  }
+  void BeforeDropDown() override {
+    TZuvCustomDropDown::BeforeDropDown();
+    for (Integer i = 0; i < Selector->GetItems()->GetCount(); ++i)
+      if (Selector->GetItems()->GetItems(i)->GetCaption() == GetText()) Selector->SetItemIndex(i);
+  }
+  void OnHideDropDown() override {
+    TZuvCustomDropDown::OnHideDropDown();
+    if (Selector->GetItemIndex() >= 0) SetText(Selector->GetItems()->GetItems(Selector->GetItemIndex())->GetCaption());
+  }
+  void OnDropDownControlKeyDown(Word& Key, TShiftState Shift) override {
+    FKeying = true;
+    switch (Key) {
+      case VK_DOWN: Selector->SelectNext(); break;
+      case VK_UP: Selector->SelectPrevious(); break;
+      case VK_HOME: Selector->SelectFirst(); break;
+      case VK_END: Selector->SelectLast(); break;
+      default: TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
+    }
+    FKeying = false;
+  }
+  void OnDropDownControlKeyPress(wchar_t& Key) override {
+    FKeying = true;
+    if (IsCharAlphaW(Key)) Selector->LookupItem(AnsiUpperCase(UnicodeString(1, Key)));
+    FKeying = false;
+  }
+  bool FKeying = false;
 };
 
 // Drives time for the reopen guard.

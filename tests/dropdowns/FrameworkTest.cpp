@@ -20,6 +20,9 @@ struct Fixture {
     Pump();
   }
   ~Fixture() {
+    // The tests' handlers capture locals that are gone by now.
+    dd->OnDropUp = nullptr;
+    dd->OnBeforeDropDown = nullptr;
     if (dd->GetDroppedDown()) dd->HideDropDown(true);
     Pump();
   }
