@@ -118,7 +118,7 @@ TEST(MultiColumnDropDown, NavigationKeysStepPageAndStopAtTheEnds) {
     PostKey(f.Edit(), c.key);
     EXPECT_EQ(f.dd->GetItemIndex(), c.to) << c.from << " key " << c.key;
     EXPECT_EQ(f.selects, c.from == c.to ? 0 : 1);
-    EXPECT_EQ(f.dd->GetText(), c.to >= 0 ? L"Item" + std::to_wstring(c.to) : L"");
+    EXPECT_EQ(f.dd->GetText(), c.to >= 0 ? UnicodeString(L"Item" + std::to_wstring(c.to)) : UnicodeString());
   }
 }
 
@@ -194,5 +194,5 @@ TEST(MultiColumnDropDown, RowHeightsBelowOneAreRefusedAndShortItemsSkipped) {
   EXPECT_EQ(f.dd->GetItemIndex(L"P1"), 1);
   EXPECT_EQ(f.dd->GetItemIndex(L""), -1) << "an item without the column has no text there";
   f.dd->SetItemIndex(0);
-  EXPECT_EQ(f.dd->GetText(), L"");
+  EXPECT_TRUE(f.dd->GetText().empty());
 }
