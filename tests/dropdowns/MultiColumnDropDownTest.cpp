@@ -192,7 +192,7 @@ TEST(MultiColumnDropDown, RowHeightsBelowOneAreRefusedAndShortItemsSkipped) {
   EXPECT_EQ(f.dd->GetDropDownRowHeight(), 22);
   f.dd->SetLookupColumn(1);
   EXPECT_EQ(f.dd->GetItemIndex(L"P1"), 1);
-  EXPECT_EQ(f.dd->GetItemIndex(L""), -1) << "an item without the column has no text there";
+  EXPECT_EQ(f.dd->GetItemIndex(UnicodeString()), -1) << "an item without the column has no text there";
   f.dd->SetItemIndex(0);
   EXPECT_TRUE(f.dd->GetText().empty());
 }
