@@ -318,15 +318,8 @@ void TZuvCalculatorDropdown::WMChar(TWMChar& Message) {
   Message.SetCharCode(key);
   // The base's typed input runs KeyPress again: it must only reach the
   // base's handling then.
-  const bool typed = FTypedByEdit;
-  FTypedByEdit = true;
-  try {
-    TZuvCustomDropDown::WMChar(Message);
-  } catch (...) {
-    FTypedByEdit = typed;
-    throw;
-  }
-  FTypedByEdit = typed;
+  auto typed = SetForScope(FTypedByEdit, true);
+  TZuvCustomDropDown::WMChar(Message);
 }
 
 void TZuvCalculatorDropdown::KeyPress(wchar_t& Key) {
@@ -382,13 +375,10 @@ void TZuvCalculatorDropdown::HandleKeyDown(Word Key) {
   }
 }
 
-void TZuvCalculatorDropdown::OnDropDownFormKeyPress(wchar_t& Key) {
-  // Backspace acted on its key-down already.
-  if (Key != L'\b') TZuvCustomDropDown::OnDropDownFormKeyPress(Key);
-  HandleKeyPress(Key);
-}
+void TZuvCalculatorDropdown::OnDropDownFormKeyPress(wchar_t& Key) { OnDropDownControlKeyPress(Key); }
 
 void TZuvCalculatorDropdown::OnDropDownControlKeyPress(wchar_t& Key) {
+  // Backspace acted on its key-down already.
   if (Key != L'\b') TZuvCustomDropDown::OnDropDownControlKeyPress(Key);
   HandleKeyPress(Key);
 }

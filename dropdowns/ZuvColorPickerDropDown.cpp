@@ -3,7 +3,7 @@
 #include "dropdowns/ZuvColorPickerDropDown.h"
 
 #include "dropdowns/ZivEduzAzodHelpers.h"
-#include "dropdowns/ZuvTypeAhead.h"
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/SysUtils.h"
 
@@ -136,15 +136,8 @@ TZuvColorPickerDropDown::~TZuvColorPickerDropDown() {
 
 template <class F>
 void TZuvColorPickerDropDown::Internal(F f) {
-  const bool saved = FInternalCall;
-  FInternalCall = true;
-  try {
-    f();
-  } catch (...) {
-    FInternalCall = saved;
-    throw;
-  }
-  FInternalCall = saved;
+  auto internal = SetForScope(FInternalCall, true);
+  f();
 }
 
 void TZuvColorPickerDropDown::Repaint_() {
@@ -633,36 +626,30 @@ void TZuvColorPickerDropDown::WMKeyDown(TWMKey& Message) {
   }
 }
 
-void TZuvColorPickerDropDown::HandleMouseWheelDown() {
-  TZuvCustomDropDown::HandleMouseWheelDown();
+void TZuvColorPickerDropDown::WheelStep(bool Down) {
   if (!GetEnabled() || GetReadOnly()) return;
+  // Open: the hot entry moves; closed: the selection.
   if (FColorSelectionStyle == csList && FItemSelector) {
     if (FDroppedDown)
-      FItemSelector->HotNext();
+      Down ? FItemSelector->HotNext() : FItemSelector->HotPrevious();
     else
-      Internal([this] { FItemSelector->SelectNext(); });
+      Internal([&] { Down ? FItemSelector->SelectNext() : FItemSelector->SelectPrevious(); });
   } else if (FColorSelectionStyle == csDiscrete && FColorSelector) {
     if (FDroppedDown)
-      FColorSelector->HotNext();
+      Down ? FColorSelector->HotNext() : FColorSelector->HotPrevious();
     else
-      Internal([this] { FColorSelector->SelectNext(); });
+      Internal([&] { Down ? FColorSelector->SelectNext() : FColorSelector->SelectPrevious(); });
   }
+}
+
+void TZuvColorPickerDropDown::HandleMouseWheelDown() {
+  TZuvCustomDropDown::HandleMouseWheelDown();
+  WheelStep(true);
 }
 
 void TZuvColorPickerDropDown::HandleMouseWheelUp() {
   TZuvCustomDropDown::HandleMouseWheelUp();
-  if (!GetEnabled() || GetReadOnly()) return;
-  if (FColorSelectionStyle == csList && FItemSelector) {
-    if (FDroppedDown)
-      FItemSelector->HotPrevious();
-    else
-      Internal([this] { FItemSelector->SelectPrevious(); });
-  } else if (FColorSelectionStyle == csDiscrete && FColorSelector) {
-    if (FDroppedDown)
-      FColorSelector->HotPrevious();
-    else
-      Internal([this] { FColorSelector->SelectPrevious(); });
-  }
+  WheelStep(false);
 }
 
 // ---- Painting the edit -------------------------------------------------------------------------
@@ -682,25 +669,16 @@ void TZuvColorPickerDropDown::DrawSelectedItem() {
   HDC dc = GetWindowDC(FHandle);
   TCanvas c;
   c.SetHandle(dc);
-  auto release = [&] {
+  auto release = ScopeExit([&] {
     c.SetHandle(nullptr);
     ReleaseDC(FHandle, dc);
-  };
+  });
   TRect R(1, 1, GetWidth() - GetDropDownButtonWidth() - 2, GetHeight() - 2);
   if (OnDrawSelectedColor) {
-    try {
-      OnDrawSelectedColor(this, &c, R);
-    } catch (...) {
-      release();
-      throw;
-    }
-    release();
+    OnDrawSelectedColor(this, &c, R);
     return;
   }
-  if (FSelectedColor == clNone) {
-    release();
-    return;
-  }
+  if (FSelectedColor == clNone) return;
   const bool focused = Focused() && !GetEditorEnabled();
   if (focused) {
     c.GetPen()->SetColor(clHighlight);
@@ -728,7 +706,6 @@ void TZuvColorPickerDropDown::DrawSelectedItem() {
       DrawTextW(h, text.c_str(), Integer(text.size()), &r, DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER);
     }
   }
-  release();
 }
 
 // ---- Styles -------------------------------------------------------------------------------------

@@ -147,6 +147,8 @@ class TZuvColorPickerDropDown : public TZuvCustomDropDown {
   // Sizes the popup to the current view.
   void SizeForView();
   void Repaint_();
+  // One wheel step down or up in the list or the palette.
+  void WheelStep(bool Down);
   // Runs f with the internal-call flag set, so a selection keeps the popup open.
   template <class F>
   void Internal(F f);

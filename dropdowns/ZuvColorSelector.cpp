@@ -214,43 +214,32 @@ void TCustomColorSelector::SelectLast() {
   if (FItems->GetCount() > 0) SetItemIndex(FItems->GetCount() - 1);
 }
 
+Integer TCustomColorSelector::StepFrom(Integer Current, Integer Step) const {
+  // From none the first box; past either end nothing.
+  const Integer v = Current < 0 ? 0 : Current + Step;
+  return Valid(v) ? v : -2;
+}
+
 void TCustomColorSelector::SelectNext() {
-  if (FItemIndex < 0) {
-    if (FItems->GetCount() > 0) SetItemIndex(0);
-  } else if (FItemIndex + 1 < FItems->GetCount()) {
-    SetItemIndex(FItemIndex + 1);
-  }
+  if (const Integer v = StepFrom(FItemIndex, 1); v != -2) SetItemIndex(v);
 }
 
 void TCustomColorSelector::SelectPrevious() {
-  if (FItemIndex < 0) {
-    if (FItems->GetCount() > 0) SetItemIndex(0);
-  } else if (FItemIndex > 0) {
-    SetItemIndex(FItemIndex - 1);
-  }
+  if (const Integer v = StepFrom(FItemIndex, -1); v != -2) SetItemIndex(v);
 }
 
 void TCustomColorSelector::HotNext() {
-  if (FItemHot < 0) {
-    if (FItems->GetCount() > 0) SetItemHot(0);
-  } else if (FItemHot + 1 < FItems->GetCount()) {
-    SetItemHot(FItemHot + 1);
-  }
+  if (const Integer v = StepFrom(FItemHot, 1); v != -2) SetItemHot(v);
 }
 
 void TCustomColorSelector::HotPrevious() {
-  if (FItemHot < 0) {
-    if (FItems->GetCount() > 0) SetItemHot(0);
-  } else if (FItemHot > 0) {
-    SetItemHot(FItemHot - 1);
-  }
+  if (const Integer v = StepFrom(FItemHot, -1); v != -2) SetItemHot(v);
 }
 
 void TCustomColorSelector::HandleKey(Word Key, bool EditorEnabled, bool DroppedDown) {
   if (!GetEnabled()) return;
   auto row = [&](Integer step) {
-    const Integer i = FItemIndex < 0 ? 0 : FItemIndex + step;
-    if (Valid(i)) SetItemIndex(i);
+    if (const Integer v = StepFrom(FItemIndex, step); v != -2) SetItemIndex(v);
   };
   switch (Key) {
     case VK_PRIOR:

@@ -134,6 +134,8 @@ class TCustomColorSelector : public TZuvCustomColorSelectorPanel {
 
  private:
   bool Valid(Integer Index) const { return Index >= 0 && Index < FItems->GetCount(); }
+  // The box Step away from Current (the first from none), or -2 past the ends.
+  Integer StepFrom(Integer Current, Integer Step) const;
   Integer FItemIndex = -1;
   Integer FItemHot = -1;
   Integer FOffSetX = 4, FOffSetY = 4;

@@ -3,7 +3,7 @@
 #include "dropdowns/ZuvDetailDropDown.h"
 
 #include "render/RazHTMLE.h"
-#include "dropdowns/ZuvTypeAhead.h"
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
@@ -251,38 +251,34 @@ void TZuvDetailDropDown::OnSelectorItemSelect(TObject*) {
 
 void TZuvDetailDropDown::SelectInList(Integer v, bool Scroll) {
   if (!FItemSelector || v < 0 || v >= FItemSelector->GetItems()->GetCount()) return;
-  const bool saved = FInternalCall;
-  FInternalCall = true;
-  try {
+  {
+    auto internal = SetForScope(FInternalCall, true);
     FItemSelector->SetItemIndex(v);
-  } catch (...) {
-    FInternalCall = saved;
-    throw;
   }
-  FInternalCall = saved;
   if (Scroll) FItemSelector->ScrollItemInView(v);
+}
+
+void TZuvDetailDropDown::WheelStep(bool Down) {
+  if (!FDroppedDown || !FItemSelector) {
+    if (Down)
+      SelectNext();
+    else
+      SelectPrevious();
+    return;
+  }
+  const Integer cur = FItemSelector->GetItemIndex();
+  SelectInList(cur < 0 ? 0 : cur + (Down ? 1 : -1));
+  Invalidate();
 }
 
 void TZuvDetailDropDown::HandleMouseWheelDown() {
   TZuvCustomDropDown::HandleMouseWheelDown();
-  if (!FDroppedDown || !FItemSelector) {
-    SelectNext();
-    return;
-  }
-  const Integer cur = FItemSelector->GetItemIndex();
-  SelectInList(cur >= 0 ? cur + 1 : 0);
-  Invalidate();
+  WheelStep(true);
 }
 
 void TZuvDetailDropDown::HandleMouseWheelUp() {
   TZuvCustomDropDown::HandleMouseWheelUp();
-  if (!FDroppedDown || !FItemSelector) {
-    SelectPrevious();
-    return;
-  }
-  const Integer cur = FItemSelector->GetItemIndex();
-  SelectInList(cur >= 0 ? cur - 1 : 0);
-  Invalidate();
+  WheelStep(false);
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
@@ -295,21 +291,7 @@ void TZuvDetailDropDown::WMKeyDown(TWMKey& Message) {
     const Integer cur = FItemSelector ? FItemSelector->GetItemIndex() : -1;
     switch (key) {
       case VK_UP:
-        if (open) {
-          SelectInList(cur >= 0 ? cur - 1 : 0);
-          Invalidate();
-        } else {
-          SelectPrevious();
-        }
-        break;
-      case VK_DOWN:
-        if (open) {
-          SelectInList(cur >= 0 ? cur + 1 : 0);
-          Invalidate();
-        } else {
-          SelectNext();
-        }
-        break;
+      case VK_DOWN: WheelStep(key == VK_DOWN); break;
       case VK_LEFT:
         if (!GetEditorEnabled() && open) SelectInList(cur > 0 ? cur - 1 : 0);
         break;
@@ -344,15 +326,10 @@ void TZuvDetailDropDown::WMKeyDown(TWMKey& Message) {
         // Only characters search: F4, Esc or Tab would spoil the burst.
         if (KeyState(VK_CONTROL) >= 0 && FItemSelector && IsTypeAheadKey(key)) {
           FCurSearch += wchar_t(key);
-          const bool saved = FInternalCall;
-          FInternalCall = true;
-          try {
+          {
+            auto internal = SetForScope(FInternalCall, true);
             FItemSelector->LookupItem(FCurSearch);
-          } catch (...) {
-            FInternalCall = saved;
-            throw;
           }
-          FInternalCall = saved;
           FKeyTimer->SetEnabled(true);
         }
         break;

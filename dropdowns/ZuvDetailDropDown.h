@@ -124,6 +124,8 @@ class TZuvDetailDropDown : public TZuvCustomDropDown {
  private:
   // Selects v in the open list, keeping the popup open.
   void SelectInList(Integer v, bool Scroll = true);
+  // One step down or up: in the open list, else of the selection.
+  void WheelStep(bool Down);
 
   TZuvCustomItemSelector* FItemSelector = nullptr;
   TItemLayout FLayout = ilCaptionRight;

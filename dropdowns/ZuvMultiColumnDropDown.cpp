@@ -95,15 +95,8 @@ void TZuvMultiColumnDropDown::SetCenterControl() {
 void TZuvMultiColumnDropDown::SetListRow(Integer Row) {
   if (!FGrid || FGrid->GetRowCount() <= FGrid->GetFixedRows()) return;
   Row = std::clamp(Row, FGrid->GetFixedRows(), FGrid->GetRowCount() - 1);
-  const bool saved = FListSync;
-  FListSync = true;
-  try {
-    FGrid->SetRow(Row);
-  } catch (...) {
-    FListSync = saved;
-    throw;
-  }
-  FListSync = saved;
+  auto sync = SetForScope(FListSync, true);
+  FGrid->SetRow(Row);
 }
 
 void TZuvMultiColumnDropDown::BeforeDropDown() {
@@ -144,23 +137,18 @@ void TZuvMultiColumnDropDown::AdaptDropDownSize(Integer& Height) {
 void TZuvMultiColumnDropDown::DoShowDropDown() {
   if (!GetEnabled() || GetReadOnly()) return;
   FStartIndex = FItemIndex;
-  try {
-    TZuvCustomDropDown::DoShowDropDown();
-    if (FDroppedDown && FGrid) {
-      SyncColWidths();
-      if (FGrid->GetRowCount() > 1) {
-        const Integer row = FItemIndex + 1 > 0 && FItemIndex + 1 < FGrid->GetRowCount() ? FItemIndex + 1 : 1;
-        FGrid->SetRow(row);
-        const TRect r = FGrid->CellRect(FGrid->GetFixedCols(), FGrid->GetRow());
-        // Out of view: the row goes to the bottom of the view.
-        if (r.Left <= 0 && r.Top <= 0) FGrid->SetTopRow(FGrid->GetRow() - FGrid->GetVisibleRowCount() + 1);
-      }
-    }
-  } catch (...) {
-    FShowing = false;
-    throw;
+  // BeforeDropDown sets the showing flag; it ends with the opening.
+  auto showing = ScopeExit([this] { FShowing = false; });
+  TZuvCustomDropDown::DoShowDropDown();
+  if (!FDroppedDown || !FGrid) return;
+  SyncColWidths();
+  if (FGrid->GetRowCount() > 1) {
+    const Integer row = FItemIndex + 1 > 0 && FItemIndex + 1 < FGrid->GetRowCount() ? FItemIndex + 1 : 1;
+    FGrid->SetRow(row);
+    const TRect r = FGrid->CellRect(FGrid->GetFixedCols(), FGrid->GetRow());
+    // Out of view: the row goes to the bottom of the view.
+    if (r.Left <= 0 && r.Top <= 0) FGrid->SetTopRow(FGrid->GetRow() - FGrid->GetVisibleRowCount() + 1);
   }
-  FShowing = false;
 }
 
 void TZuvMultiColumnDropDown::SyncColWidths() {

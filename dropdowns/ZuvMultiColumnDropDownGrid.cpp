@@ -376,31 +376,16 @@ void TZuvColGrid::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TZuvColGrid::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  FMouseWheel = true;
+  // A wheel step moves the row but chooses nothing.
+  auto wheel = SetForScope(FMouseWheel, true);
   FConfirm = false;
-  bool r = false;
-  try {
-    r = TStringGrid::DoMouseWheelDown(Shift, MousePos);
-  } catch (...) {
-    FMouseWheel = false;
-    throw;
-  }
-  FMouseWheel = false;
-  return r;
+  return TStringGrid::DoMouseWheelDown(Shift, MousePos);
 }
 
 bool TZuvColGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  FMouseWheel = true;
+  auto wheel = SetForScope(FMouseWheel, true);
   FConfirm = false;
-  bool r = false;
-  try {
-    r = TStringGrid::DoMouseWheelUp(Shift, MousePos);
-  } catch (...) {
-    FMouseWheel = false;
-    throw;
-  }
-  FMouseWheel = false;
-  return r;
+  return TStringGrid::DoMouseWheelUp(Shift, MousePos);
 }
 
 void TZuvColGrid::WMLButtonDown(TWMMouse& Message) {

@@ -2,6 +2,7 @@
 // and Return-as-Tab, completion of typed text from the lookup column, and
 // the type-ahead search while the list has the focus.
 #include "dropdowns/ZuvMultiColumnDropDown.h"
+#include "dropdowns/ZuvPickerKeys.h"
 
 #include "vcl/SysUtils.h"
 
@@ -163,9 +164,7 @@ void TZuvMultiColumnDropDown::Change() {
 // ---- Keys reaching the drop-down from the list ----------------------------------------------
 
 void TZuvMultiColumnDropDown::OnDropDownControlKeyDown(Word& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt) || KeyState(VK_MENU) < 0;
-  const bool stays = (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) && !alt;
-  if (!stays) TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
   if (Key == VK_TAB) {
     Key = 0;
     HideDropDown(false);
@@ -174,9 +173,7 @@ void TZuvMultiColumnDropDown::OnDropDownControlKeyDown(Word& Key, TShiftState Sh
 }
 
 void TZuvMultiColumnDropDown::OnDropDownControlKeyUp(Word& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(ssAlt) || KeyState(VK_MENU) < 0;
-  const bool stays = (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) && !alt;
-  if (!stays) TZuvCustomDropDown::OnDropDownControlKeyUp(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyUp(Key, Shift);
 }
 
 void TZuvMultiColumnDropDown::OnDropDownControlKeyPress(wchar_t& Key) {

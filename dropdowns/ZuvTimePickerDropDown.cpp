@@ -2,12 +2,11 @@
 // and, optionally, the platform's time picker.
 #include "dropdowns/ZuvTimePickerDropDown.h"
 
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DateUtils.h"
 #include "vcl/ExtCtrlsPanels.h"
 #include "vcl/SysUtils.h"
-
-void ApplyWatchComponentStyle(TWatchAppearance* a, TWYNStyle AStyle);
 
 namespace {
 wchar_t Sep() { return FormatSettings.TimeSeparator; }
@@ -39,27 +38,19 @@ class TWatchPanel : public TPanel {
   using TPanel::TPanel;
   void WMGetDlgCode(TWMGetDlgCode& Message) override { Message.Result = DLGC_WANTARROWS; }
 };
-
-// Sets a flag for one scope.
-struct FlagScope {
-  bool& flag;
-  bool saved;
-  explicit FlagScope(bool& f) : flag(f), saved(f) { flag = true; }
-  ~FlagScope() { flag = saved; }
-};
 }  // namespace
 
 TZuvTimePickerDropDown::TZuvTimePickerDropDown(TComponent* AOwner) : TZuvCustomDropDown(AOwner) {
   FWatchAppearance = std::make_unique<TWatchAppearance>();
   // The base applied its default style before the clock's look existed.
-  ApplyWatchComponentStyle(FWatchAppearance.get(), GetComponentStyle());
+  ZuvTimePickerDropDown::ApplyWatchComponentStyle(FWatchAppearance.get(), GetComponentStyle());
   if (!IsDesigning()) CreateDropDownForm();
   FShowTimePicker = false;
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
   FShowSeconds = true;
   {
-    FlagScope internal(FInternalCall);
+    auto internal = SetForScope(FInternalCall, true);
     InitEditMask();
     SetTextDirect(UnicodeString(L"00") + Sep() + L"00" + Sep() + L"00");
   }
@@ -148,11 +139,11 @@ void TZuvTimePickerDropDown::BeforeDropDown() {
     FDateTimePicker->BringToFront();
     FDateTimePicker->OnChange = [this](TObject* s) { OnDateTimePickerChange(s); };
     FDateTimePicker->OnKeyDown = [this](TObject*, Word& Key, TShiftState Shift) {
-      FlagScope picker(FPickerKey);
+      auto picker = SetForScope(FPickerKey, true);
       OnDropDownControlKeyDown(Key, Shift);
     };
     FDateTimePicker->OnKeyUp = [this](TObject*, Word& Key, TShiftState Shift) {
-      FlagScope picker(FPickerKey);
+      auto picker = SetForScope(FPickerKey, true);
       OnDropDownControlKeyUp(Key, Shift);
     };
     FDateTimePicker->OnKeyPress = [this](TObject*, wchar_t& Key) { OnDropDownControlKeyPress(Key); };
@@ -207,7 +198,7 @@ void TZuvTimePickerDropDown::DoHideDropDown(bool Cancel) {
 void TZuvTimePickerDropDown::SetTime(TDateTime Value) {
   if (Value == FTime) return;
   if (GetEditorEnabled() && Value != 0 && GetEditMask().empty()) {
-    FlagScope internal(FInternalCall);
+    auto internal = SetForScope(FInternalCall, true);
     InitEditMask();
   }
   FTime = Value;
@@ -215,7 +206,7 @@ void TZuvTimePickerDropDown::SetTime(TDateTime Value) {
   DecodeTime(Value, h, m, s, ms);
   {
     // Raw: the text follows the value, it is not read back into it.
-    FlagScope internal(FInternalCall);
+    auto internal = SetForScope(FInternalCall, true);
     SetTextDirect(GetFormattedTimeString(h, m, s));
   }
   if (GetDroppedDown() && FZuvWatch) {
@@ -224,27 +215,13 @@ void TZuvTimePickerDropDown::SetTime(TDateTime Value) {
   }
 }
 
-void TZuvTimePickerDropDown::SetHour(Byte Value) {
-  Word h, m, s, ms;
-  DecodeTime(FTime, h, m, s, ms);
-  if (Value == h || Value > 23) return;
-  SetTime(EncodeTime(Value, m, s, ms));
-  if (OnTimeChange) OnTimeChange(this);
-}
-
-void TZuvTimePickerDropDown::SetMinute(Byte Value) {
-  Word h, m, s, ms;
-  DecodeTime(FTime, h, m, s, ms);
-  if (Value == m || Value >= 60) return;
-  SetTime(EncodeTime(h, Value, s, ms));
-  if (OnTimeChange) OnTimeChange(this);
-}
-
-void TZuvTimePickerDropDown::SetSecond(Byte Value) {
-  Word h, m, s, ms;
-  DecodeTime(FTime, h, m, s, ms);
-  if (Value == s || Value >= 60) return;
-  SetTime(EncodeTime(h, m, Value, ms));
+void TZuvTimePickerDropDown::SetField(Integer Field, Byte Value) {
+  Word t[4];
+  DecodeTime(FTime, t[0], t[1], t[2], t[3]);
+  // Out of range or unchanged: nothing.
+  if (Value == t[Field] || Value >= (Field == 0 ? 24 : 60)) return;
+  t[Field] = Value;
+  SetTime(EncodeTime(t[0], t[1], t[2], t[3]));
   if (OnTimeChange) OnTimeChange(this);
 }
 
@@ -253,7 +230,7 @@ void TZuvTimePickerDropDown::SetShowSeconds(bool Value) {
   FShowSeconds = Value;
   const TDateTime t = FTime;
   {
-    FlagScope internal(FInternalCall);
+    auto internal = SetForScope(FInternalCall, true);
     SetEditMask(UnicodeString());
     SetTextDirect(UnicodeString());
     InitEditMask();
@@ -349,27 +326,22 @@ void TZuvTimePickerDropDown::KeyDown(Word& Key, TShiftState Shift) {
   Key = 0;
 }
 
-bool TZuvTimePickerDropDown::KeepsKey(Word Key, TShiftState Shift) {
-  return (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) && !Shift.Contains(ssAlt) &&
-         KeyState(VK_MENU) >= 0;
-}
-
 void TZuvTimePickerDropDown::OnDropDownFormKeyDown(Word& Key, TShiftState Shift) {
-  if (!KeepsKey(Key, Shift)) TZuvCustomDropDown::OnDropDownFormKeyDown(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownFormKeyDown(Key, Shift);
   if (FZuvWatch && FDropDownForm && FDropDownForm->GetVisible()) FZuvWatch->HandleKey(wchar_t(Key));
 }
 
 void TZuvTimePickerDropDown::OnDropDownFormKeyUp(Word& Key, TShiftState Shift) {
-  if (!KeepsKey(Key, Shift)) TZuvCustomDropDown::OnDropDownFormKeyUp(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownFormKeyUp(Key, Shift);
 }
 
 void TZuvTimePickerDropDown::OnDropDownControlKeyDown(Word& Key, TShiftState Shift) {
   const Word key = Key;
-  if (!KeepsKey(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
   // The popup's own keys (not the time picker's) set the clock.
   if (!FPickerKey && FZuvWatch && FDropDownForm && FDropDownForm->GetVisible()) FZuvWatch->HandleKey(wchar_t(key));
 }
 
 void TZuvTimePickerDropDown::OnDropDownControlKeyUp(Word& Key, TShiftState Shift) {
-  if (!KeepsKey(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyUp(Key, Shift);
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyUp(Key, Shift);
 }

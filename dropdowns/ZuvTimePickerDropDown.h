@@ -276,9 +276,9 @@ class TZuvTimePickerDropDown : public TZuvCustomDropDown {
 
   TDateTime GetTime() const { return FTime; }
   void SetTime(TDateTime Value);
-  void SetHour(Byte Value);
-  void SetMinute(Byte Value);
-  void SetSecond(Byte Value);
+  void SetHour(Byte Value) { SetField(0, Value); }
+  void SetMinute(Byte Value) { SetField(1, Value); }
+  void SetSecond(Byte Value) { SetField(2, Value); }
   bool GetShowSeconds() const { return FShowSeconds; }
   void SetShowSeconds(bool Value);
   Integer GetResolution() const { return FResolution; }
@@ -327,8 +327,8 @@ class TZuvTimePickerDropDown : public TZuvCustomDropDown {
   void OnDateTimePickerChange(TObject* Sender);
 
  private:
-  // PgUp, PgDn, Up and Down without Alt stay in the popup.
-  static bool KeepsKey(Word Key, TShiftState Shift);
+  // Field 0, 1 or 2 (hour, minute, second) of the time becomes Value.
+  void SetField(Integer Field, Byte Value);
   bool IsValidText(const UnicodeString& s);
   void SetTextInternal(const UnicodeString& Value);
 
@@ -354,6 +354,9 @@ class TZuvTimePickerDropDown : public TZuvCustomDropDown {
 // ---- Drawing routines of the unit --------------------------------------------------
 
 namespace ZuvTimePickerDropDown {
+// The colours of a component style over a clock's appearance; the clock and
+// the time picker (for the appearance it hands its clock) share them.
+void ApplyWatchComponentStyle(TWatchAppearance* a, TWYNStyle AStyle);
 // Text through GDI+ in AFont (Arial when GDI+ lacks the family); answers the
 // laid-out text's bounding box, and draws it when RealDraw.
 TRect DrawGDIPText(TCanvas* Canvas, TGPGraphics* g, TAlignment Alignment, const TRect& r,

@@ -42,9 +42,7 @@ const TComponentScheme kSchemes[] = {
 };
 }  // namespace
 
-// Shared by the clock and the time picker, which recolours the appearance
-// it hands to its clock.
-void ApplyWatchComponentStyle(TWatchAppearance* a, TWYNStyle AStyle) {
+void ZuvTimePickerDropDown::ApplyWatchComponentStyle(TWatchAppearance* a, TWYNStyle AStyle) {
   a->SetCenterPointOuterBorderColor(clBlack);
   a->GetHourFont()->SetColor(clBlack);
   a->GetAMPMFont()->SetColor(clBlack);
@@ -72,11 +70,11 @@ void ApplyWatchComponentStyle(TWatchAppearance* a, TWYNStyle AStyle) {
   a->Changed();
 }
 
-void TZuvWatch::SetComponentStyle(TWYNStyle AStyle) { ApplyWatchComponentStyle(FAppearance.get(), AStyle); }
+void TZuvWatch::SetComponentStyle(TWYNStyle AStyle) { ZuvTimePickerDropDown::ApplyWatchComponentStyle(FAppearance.get(), AStyle); }
 
 void TZuvTimePickerDropDown::SetComponentStyle(TWYNStyle AStyle) {
   TZuvCustomDropDown::SetComponentStyle(AStyle);
-  if (FWatchAppearance) ApplyWatchComponentStyle(FWatchAppearance.get(), AStyle);
+  if (FWatchAppearance) ZuvTimePickerDropDown::ApplyWatchComponentStyle(FWatchAppearance.get(), AStyle);
 }
 
 void TZuvWatch::SetStyle(TWatchStyle Value) {

@@ -156,17 +156,11 @@ void TZuvWatch::OnAnimationTimerTime(TObject*) {
   DecodeShown(GetDisplayTime(), h, m, s, ms);
   const Integer factor = std::max(1, FAnimationFactor);
   auto apply = [this](bool hour, Integer v) {
-    FInternalCall = true;
-    try {
-      if (hour)
-        SetHour(Byte(v));
-      else
-        SetMinute(Byte(v));
-    } catch (...) {
-      FInternalCall = false;
-      throw;
-    }
-    FInternalCall = false;
+    auto internal = SetForScope(FInternalCall, true);
+    if (hour)
+      SetHour(Byte(v));
+    else
+      SetMinute(Byte(v));
   };
   if (FHourAnimating) {
     Integer start = h;
@@ -200,15 +194,7 @@ void TZuvWatch::SetAM(bool Value) {
 
 void TZuvWatch::OnSettingsChanged(TObject*) {
   FWatchTimer->SetEnabled(FSettings->GetAuto());
-  if (FSettings->GetAuto()) {
-    const TDateTime now = Now();
-    FTime = now;
-    Word h, m, s, ms;
-    DecodeShown(now, h, m, s, ms);
-    FInternalSet = true;
-    SetAM(h < 12);
-    FInternalSet = false;
-  }
+  if (FSettings->GetAuto()) SetTimeDirect(Now());
   Invalidate();
 }
 
@@ -293,15 +279,9 @@ void TZuvWatch::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
     if (FAnimation) SetAM(!FAM);
     Word h, m, s, ms;
     DecodeShown(GetDisplayTime(), h, m, s, ms);
-    FInternalCall = true;
+    auto internal = SetForScope(FInternalCall, true);
     FCurrentHourTo = Byte(h < 12 ? h + 12 : h - 12);
-    try {
-      SetHour(FCurrentHourTo);
-    } catch (...) {
-      FInternalCall = false;
-      throw;
-    }
-    FInternalCall = false;
+    SetHour(FCurrentHourTo);
   } else {
     const Integer v = XYToHour(X, Y);
     FCurrentHourTo = Byte(v);
@@ -315,15 +295,8 @@ void TZuvWatch::HandleKey(wchar_t Key) {
   DecodeShown(GetDisplayTime(), h, m, s, ms);
   auto hour = [this](Integer v, bool internal) {
     FCurrentHourTo = Byte(v);
-    const bool saved = FInternalCall;
-    FInternalCall = internal;
-    try {
-      SetHour(Byte(v));
-    } catch (...) {
-      FInternalCall = saved;
-      throw;
-    }
-    FInternalCall = saved;
+    auto scope = SetForScope(FInternalCall, internal);
+    SetHour(Byte(v));
   };
   auto minute = [this](Integer v) {
     FCurrentMinuteTo = Byte(v);
