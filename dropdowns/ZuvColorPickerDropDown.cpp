@@ -280,58 +280,37 @@ void TZuvColorPickerDropDown::CreateWnd() {
 
 // ---- Views ------------------------------------------------------------------------------------
 
-namespace {
-// Every view sits at the popup's top-left in its colour and becomes its control.
-void PlaceView(TControl* View, TColor Colour) {
+template <class T>
+T* TZuvColorPickerDropDown::PlaceView(T*& View) {
+  if (!FDropDownForm) return nullptr;
+  if (!View) {
+    View = new T(this);
+    View->SetParent(FDropDownForm);
+  }
+  // Every view sits at the popup's top-left in its colour and becomes its control.
   View->SetBounds(0, 0, View->GetWidth(), View->GetHeight());
-  View->SetColor(Colour);
+  View->SetColor(GetDropDownColor());
+  SetControl(View);
+  return View;
 }
-}  // namespace
 
 void TZuvColorPickerDropDown::CreateItemListPanel() {
-  if (!FDropDownForm) return;
-  if (!FItemSelector) {
-    FItemSelector = new TZuvCustomItemSelector(this);
-    FItemSelector->SetParent(FDropDownForm);
-  }
-  PlaceView(FItemSelector, GetDropDownColor());
-  SetControl(FItemSelector);
+  if (!PlaceView(FItemSelector)) return;
   FItemSelector->SetSelectorType(stColor);
   FItemSelector->SetHeight(150);
   FItemSelector->UpdateSelectorPanel();
 }
 
 void TZuvColorPickerDropDown::CreateColorSelectorPanel() {
-  if (!FDropDownForm) return;
-  if (!FColorSelector) {
-    FColorSelector = new TCustomColorSelector(this);
-    FColorSelector->SetParent(FDropDownForm);
-    FColorSelector->CreateDefaultColors();
-  }
-  PlaceView(FColorSelector, GetDropDownColor());
-  SetControl(FColorSelector);
+  const bool fresh = !FColorSelector;
+  if (!PlaceView(FColorSelector)) return;
+  if (fresh) FColorSelector->CreateDefaultColors();
   FColorSelector->UpdateRectAndSize();
 }
 
-void TZuvColorPickerDropDown::CreateColorCubePanel() {
-  if (!FDropDownForm) return;
-  if (!FCubePanel) {
-    FCubePanel = new TZuvColorCubePanel(this);
-    FCubePanel->SetParent(FDropDownForm);
-  }
-  PlaceView(FCubePanel, GetDropDownColor());
-  SetControl(FCubePanel);
-}
+void TZuvColorPickerDropDown::CreateColorCubePanel() { PlaceView(FCubePanel); }
 
-void TZuvColorPickerDropDown::CreateSpectrumPanel() {
-  if (!FDropDownForm) return;
-  if (!FSpectrumPanel) {
-    FSpectrumPanel = new TZuvColorSpectrumPanel(this);
-    FSpectrumPanel->SetParent(FDropDownForm);
-  }
-  PlaceView(FSpectrumPanel, GetDropDownColor());
-  SetControl(FSpectrumPanel);
-}
+void TZuvColorPickerDropDown::CreateSpectrumPanel() { PlaceView(FSpectrumPanel); }
 
 void TZuvColorPickerDropDown::CreateDropDownForm() {
   TZuvCustomDropDown::CreateDropDownForm();

@@ -149,6 +149,9 @@ class TZuvColorPickerDropDown : public TZuvCustomDropDown {
   void Repaint_();
   // One wheel step down or up in the list or the palette.
   void WheelStep(bool Down);
+  // Creates a view once and makes it the popup's control.
+  template <class T>
+  T* PlaceView(T*& View);
   // Runs f with the internal-call flag set, so a selection keeps the popup open.
   template <class F>
   void Internal(F f);
