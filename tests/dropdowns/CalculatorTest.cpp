@@ -134,6 +134,17 @@ TEST(CalculatorDropDown, TextThatIsNoNumberCountsAsZeroAndNeverRaises) {
   EXPECT_EQ(f.Display(), L"0.00");
 }
 
+TEST(CalculatorDropDown, ThousandSeparatorsAreShownAndIgnoredWhenRead) {
+  CalcFixture f;
+  f.dd->SetShowThousandSeparator(true);
+  f.Click(L"1 2 3 4 5");
+  EXPECT_EQ(f.Display(), L"12,345.00");
+  f.Click(L"MS + 5 =");
+  EXPECT_EQ(f.dd->GetMemory(), 12345);
+  EXPECT_EQ(f.Display(), L"12,350.00");
+  EXPECT_EQ(f.dd->GetValue(), 12350);
+}
+
 TEST(CalculatorDropDown, KeypadStaysUsableWithASmallMaxLength) {
   CalcFixture f;
   f.dd->SetPrecision(0);

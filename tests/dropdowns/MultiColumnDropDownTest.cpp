@@ -196,3 +196,35 @@ TEST(MultiColumnDropDown, RowHeightsBelowOneAreRefusedAndShortItemsSkipped) {
   f.dd->SetItemIndex(0);
   EXPECT_TRUE(f.dd->GetText().empty());
 }
+
+TEST(MultiColumnDropDown, TheListPaintsHeadersFromTheColumnsOnly) {
+  for (bool flat : {false, true}) {
+    MultiFixture f;
+    f.dd->SetHeaderColor(clRed);
+    f.dd->SetHeaderColorTo(flat ? clNone : clBlue);
+    f.dd->GetHeaderFont()->SetColor(clLime);
+    f.dd->GetColumns()->GetItems(0)->SetColor(clYellow);
+    int asked = 0;
+    f.dd->OnDropDownGetItemText = [&](TObject*, Integer, Integer Row, UnicodeString& Text) {
+      ++asked;
+      if (Row == 0) Text = L"WWWWWWWWWW";  // has no effect on a header
+    };
+    f.Open();
+    TZuvColGrid* g = f.List();
+    TBitmap bmp(g->GetWidth(), g->GetHeight());
+    g->PaintWindow(bmp.GetCanvas()->GetHandle());
+    TCanvas* c = bmp.GetCanvas();
+    const TRect header = g->CellRect(2, 0), cell = g->CellRect(0, 2);
+    auto blue = [&](LONG y) { return (c->GetPixels(header.Left + 2, y) >> 16) & 0xFF; };
+    EXPECT_LT(blue(header.Top), 40) << "the gradient starts at HeaderColor";
+    EXPECT_EQ(blue(header.Bottom - 3) > 150, !flat) << "flat without HeaderColorTo";
+    EXPECT_EQ(c->GetPixels(cell.Left + cell.Width() - 3, cell.Top + 3), clYellow) << "the column's colour";
+    int lime = 0;
+    for (LONG x = header.Left; x < header.Right; ++x)
+      for (LONG y = header.Top; y < header.Bottom; ++y) lime += c->GetPixels(x, y) == clLime;
+    EXPECT_GT(lime, 0) << "\"City\" in the header font";
+    EXPECT_LT(lime, 60) << "not the event's long text";
+    EXPECT_GT(asked, 0);
+    PostKey(g->GetHandle(), VK_ESCAPE);
+  }
+}
