@@ -495,6 +495,8 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   // Caret and selection end (EM_GETSEL) in the whole text.
   void GetSel(Integer& Start, Integer& End);
   void SetSel(Integer Start, Integer End);
+  // The selected part of the value.
+  UnicodeString SelectedValue();
   // prefix + value + suffix into the window, raw.
   void SetValueText(const UnicodeString& Value);
   // True when the character is handled (dropped or consumed) here.

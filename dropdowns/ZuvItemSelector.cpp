@@ -352,32 +352,26 @@ void TCustomItemSelector::SelectLast() {
   if (Count() > 0) SetItemIndex(Count() - 1);
 }
 
+Integer TCustomItemSelector::StepFrom(Integer Current, Integer Dir) const {
+  if (Current < 0) return Count() > 0 ? 0 : -1;
+  const Integer next = Current + Dir;
+  return next >= 0 && next < Count() ? next : Current;
+}
+
 void TCustomItemSelector::SelectNext() {
-  if (FItemIndex < 0)
-    SetItemIndex(Count() > 0 ? 0 : -1);
-  else if (FItemIndex + 1 < Count())
-    SetItemIndex(FItemIndex + 1);
+  if (Integer t = StepFrom(FItemIndex, 1); t != FItemIndex) SetItemIndex(t);
 }
 
 void TCustomItemSelector::SelectPrevious() {
-  if (FItemIndex < 0)
-    SetItemIndex(Count() > 0 ? 0 : -1);
-  else if (FItemIndex > 0)
-    SetItemIndex(FItemIndex - 1);
+  if (Integer t = StepFrom(FItemIndex, -1); t != FItemIndex) SetItemIndex(t);
 }
 
 void TCustomItemSelector::HotNext() {
-  if (FItemHot < 0)
-    SetItemHot(Count() > 0 ? 0 : -1);
-  else if (FItemHot + 1 < Count())
-    SetItemHot(FItemHot + 1);
+  if (Integer t = StepFrom(FItemHot, 1); t != FItemHot) SetItemHot(t);
 }
 
 void TCustomItemSelector::HotPrevious() {
-  if (FItemHot < 0)
-    SetItemHot(Count() > 0 ? 0 : -1);
-  else if (FItemHot > 0)
-    SetItemHot(FItemHot - 1);
+  if (Integer t = StepFrom(FItemHot, -1); t != FItemHot) SetItemHot(t);
 }
 
 bool TCustomItemSelector::LookupItem(const UnicodeString& s) {

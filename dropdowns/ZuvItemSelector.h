@@ -165,6 +165,9 @@ class TCustomItemSelector : public TCustomControl {
  protected:
   // The content (picture, image or colour box) size of one item.
   TSize ContentSize(TSelectorItem* Item);
+  // The first item when nothing is chosen, else the neighbour in Dir when
+  // there is one, else Current (no wrap).
+  Integer StepFrom(Integer Current, Integer Dir) const;
   TSelectorItems* Items() const;
   Integer Count() const;
   TZuvCustomItemSelector* FHost = nullptr;
