@@ -296,7 +296,7 @@ void TZuvCustomDropDown::SetCenterControl() {
   FControl->SetTop(FDropDownHeader->GetVisible() ? FDropDownHeader->GetHeight() + 2 : FDropDownBorderWidth);
   // The control fills the popup only while it is open; closed, it keeps
   // its own size, which the next opening measures.
-  if (FShowBusy || FDropDownForm->GetVisible()) {
+  if (FFillingPopup || FDropDownForm->GetVisible()) {
     if (FControl->GetAlign() != alClient) FControlSize = TPoint(FControl->GetWidth(), FControl->GetHeight());
     FControl->SetAlign(alClient);
   }
@@ -436,7 +436,10 @@ void TZuvCustomDropDown::DoShowDropDown() {
   SetClassLongPtrW(ph, GCL_STYLE, LONG_PTR(f->GetShadow() ? (cs | CS_DROPSHADOW) : (cs & ~ULONG_PTR(CS_DROPSHADOW))));
   f->SetBounds(GetLeft(), GetTop(), f->GetWidth(), f->GetHeight());
   UpdateDropDownSize();
-  SetCenterControl();
+  {
+    auto filling = SetForScope(FFillingPopup, true);
+    SetCenterControl();
+  }
   f->GetConstraints()->SetMinWidth(80);
   f->GetConstraints()->SetMinHeight(50);
   hooked = FHookedControl == nullptr;

@@ -564,6 +564,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   TDropDownEditButton* FButton = nullptr;
   TControl* FControl = nullptr;
   TPoint FControlSize;  // the control's own size while it fills the popup
+  bool FFillingPopup = false;  // set while an opening lets the control fill the popup
   TWinControl* FFocusControl = nullptr;
   // The attached label (created with the first caption).
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;
