@@ -128,7 +128,8 @@ void TDropDownForm::WMActivate(TWMActivate& Message) {
     return;
   }
   if (!GetVisible()) return;
-  FDeActivating = true;
+  // Cleared on every path, so a popup that stayed open can open again.
+  auto deactivating = SetForScope(FDeActivating, true);
   FDeActivateTime = TickCount();
   // A window the popup owns (a dialog opened from the hosted control)
   // keeps it open.
@@ -138,19 +139,11 @@ void TDropDownForm::WMActivate(TWMActivate& Message) {
       owned = true;
       break;
     }
-  try {
-    if (!owned) {
-      if (FZivEduzAzod)
-        FZivEduzAzod->DoHideDropDown(FCancelOnDeActivate);
-      else
-        Hide();
-    }
-  } catch (...) {
-    FDeActivating = false;
-    throw;
-  }
-  // Cleared on every path, so a popup that stayed open can open again.
-  FDeActivating = false;
+  if (owned) return;
+  if (FZivEduzAzod)
+    FZivEduzAzod->DoHideDropDown(FCancelOnDeActivate);
+  else
+    Hide();
 }
 
 void TDropDownForm::WMNCHitTest(TWMNCHitTest& Message) {
@@ -303,7 +296,7 @@ void TZuvCustomDropDown::SetCenterControl() {
   FControl->SetTop(FDropDownHeader->GetVisible() ? FDropDownHeader->GetHeight() + 2 : FDropDownBorderWidth);
   // The control fills the popup only while it is open; closed, it keeps
   // its own size, which the next opening measures.
-  if (FShowBusy || FDropDownForm->GetVisible()) {
+  if (FFillingPopup || FDropDownForm->GetVisible()) {
     if (FControl->GetAlign() != alClient) FControlSize = TPoint(FControl->GetWidth(), FControl->GetHeight());
     FControl->SetAlign(alClient);
   }
@@ -431,82 +424,80 @@ void TZuvCustomDropDown::DoShowDropDown() {
   if (IsDesigning() || !FDropDownForm || FDropDownForm->GetVisible() || !GetEnabled() || GetReadOnly() ||
       FDropDownForm->GetDeActivating() || FShowBusy)
     return;
-  FShowBusy = true;
+  auto busy = SetForScope(FShowBusy, true);
   bool hooked = false;
-  try {
-    TDropDownForm* f = FDropDownForm;
-    FOpenText = GetText();
-    BeforeDropDown();
-    f->SetShadow(FDropDownShadow);
-    f->InitializeAndUpdate();
-    HWND ph = f->GetHandle();
-    ULONG_PTR cs = GetClassLongPtrW(ph, GCL_STYLE);
-    SetClassLongPtrW(ph, GCL_STYLE, LONG_PTR(f->GetShadow() ? (cs | CS_DROPSHADOW) : (cs & ~ULONG_PTR(CS_DROPSHADOW))));
-    f->SetBounds(GetLeft(), GetTop(), f->GetWidth(), f->GetHeight());
-    UpdateDropDownSize();
+  TDropDownForm* f = FDropDownForm;
+  FOpenText = GetText();
+  BeforeDropDown();
+  f->SetShadow(FDropDownShadow);
+  f->InitializeAndUpdate();
+  HWND ph = f->GetHandle();
+  ULONG_PTR cs = GetClassLongPtrW(ph, GCL_STYLE);
+  SetClassLongPtrW(ph, GCL_STYLE, LONG_PTR(f->GetShadow() ? (cs | CS_DROPSHADOW) : (cs & ~ULONG_PTR(CS_DROPSHADOW))));
+  f->SetBounds(GetLeft(), GetTop(), f->GetWidth(), f->GetHeight());
+  UpdateDropDownSize();
+  {
+    auto filling = SetForScope(FFillingPopup, true);
     SetCenterControl();
-    f->GetConstraints()->SetMinWidth(80);
-    f->GetConstraints()->SetMinHeight(50);
-    hooked = FHookedControl == nullptr;
-    HookControlKeys();
-    hooked = hooked && FHookedControl != nullptr;
-
-    TPoint anchor = FParent ? FParent->ClientToScreen(TPoint(GetLeft(), GetTop())) : ClientToScreen(TPoint(0, 0));
-    const Integer b = GetBorderStyle() == bsNone ? 1 : 0;
-    Integer W = f->GetWidth(), H = f->GetHeight();
-    Integer left = anchor.X - b;
-    const Integer below = anchor.Y + GetHeight() - 1 + b;
-    const Integer above = anchor.Y - H + b;
-    Integer top = below;
-    if (FDropPosition == dpUp || (FDropPosition == dpAuto && GetSystemMetrics(SM_CYSCREEN) <= H + anchor.Y))
-      top = above;
-
-    bool accept = true;
-    if (OnDropDown) OnDropDown(this, accept);
-    if (!accept) {
-      // A refused opening leaves the control as it found it.
-      if (hooked) UnhookControlKeys();
-      ReleaseCenterControl();
-      FShowBusy = false;
-      return;
-    }
-
-    TRect wa(-1, -1, -1, -1);
-    MONITORINFO mi{sizeof(mi)};
-    HMONITOR mon = MonitorFromPoint(POINT(anchor), MONITOR_DEFAULTTONEAREST);
-    if (mon && GetMonitorInfoW(mon, &mi))
-      wa = TRect(mi.rcWork);
-    else
-      SystemParametersInfoW(SPI_GETWORKAREA, 0, wa.ptr(), 0);
-    if (FUserDropWidth != -1) W = FUserDropWidth;
-    if (FUserDropHeight != -1) H = FUserDropHeight;
-    // Inside the work area on every edge: right first, then left, so a popup
-    // wider than the area starts at its left edge; likewise bottom, then top.
-    if (left + W > wa.Right) left = wa.Right - W;
-    if (left < wa.Left) left = wa.Left;
-    if (top + H > wa.Bottom) top = wa.Bottom - H;
-    if (top < wa.Top) top = wa.Top;
-    TPoint pos(left, top);
-    if (OnGetDropDownPos) OnGetDropDownPos(this, pos);
-    f->SetBounds(pos.X, pos.Y, W, H);
-    W = f->GetWidth();
-    H = f->GetHeight();
-    f->Show();
-    if (FDropDownShadow && FForceShadow) {
-      f->Hide();
-      f->SetBounds(pos.X, pos.Y, 1, 1);
-      f->Show();
-    }
-    AdaptDropDownSize(H);
-    FDroppedDown = true;
-    SetWindowPos(f->GetHandle(), HWND_TOPMOST, pos.X, pos.Y, W, H, 0);
-    if (auto* c = dynamic_cast<TWinControl*>(FControl)) ::SetFocus(c->GetHandle());
-    AfterDropDown();
-  } catch (...) {
-    FShowBusy = false;
-    throw;
   }
-  FShowBusy = false;
+  f->GetConstraints()->SetMinWidth(80);
+  f->GetConstraints()->SetMinHeight(50);
+  hooked = FHookedControl == nullptr;
+  HookControlKeys();
+  hooked = hooked && FHookedControl != nullptr;
+
+  TPoint anchor = FParent ? FParent->ClientToScreen(TPoint(GetLeft(), GetTop())) : ClientToScreen(TPoint(0, 0));
+  const Integer b = GetBorderStyle() == bsNone ? 1 : 0;
+  Integer W = f->GetWidth(), H = f->GetHeight();
+  Integer left = anchor.X - b;
+  const Integer below = anchor.Y + GetHeight() - 1 + b;
+  const Integer above = anchor.Y - H + b;
+  Integer top = below;
+  if (FDropPosition == dpUp || (FDropPosition == dpAuto && GetSystemMetrics(SM_CYSCREEN) <= H + anchor.Y))
+    top = above;
+
+  bool accept = true;
+  if (OnDropDown) OnDropDown(this, accept);
+  if (!accept) {
+    // A refused opening leaves the control as it found it.
+    if (hooked) UnhookControlKeys();
+    ReleaseCenterControl();
+    return;
+  }
+
+  TRect wa(-1, -1, -1, -1);
+  MONITORINFO mi{sizeof(mi)};
+  HMONITOR mon = MonitorFromPoint(POINT(anchor), MONITOR_DEFAULTTONEAREST);
+  if (mon && GetMonitorInfoW(mon, &mi))
+    wa = TRect(mi.rcWork);
+  else
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, wa.ptr(), 0);
+  if (FUserDropWidth != -1) W = FUserDropWidth;
+  if (FUserDropHeight != -1) H = FUserDropHeight;
+  // Inside the work area on every edge: right first, then left, so a popup
+  // wider than the area starts at its left edge; likewise bottom, then top.
+  if (left + W > wa.Right) left = wa.Right - W;
+  if (left < wa.Left) left = wa.Left;
+  if (top + H > wa.Bottom) top = wa.Bottom - H;
+  if (top < wa.Top) top = wa.Top;
+  TPoint pos(left, top);
+  if (OnGetDropDownPos) OnGetDropDownPos(this, pos);
+  f->SetBounds(pos.X, pos.Y, W, H);
+  W = f->GetWidth();
+  H = f->GetHeight();
+  f->Show();
+  if (FDropDownShadow && FForceShadow) {
+    // Only the shadow is redrawn: this hiding closes nothing.
+    auto quiet = SetForScope(f->OnHide, nullptr);
+    f->Hide();
+    f->SetBounds(pos.X, pos.Y, 1, 1);
+    f->Show();
+  }
+  AdaptDropDownSize(H);
+  FDroppedDown = true;
+  SetWindowPos(f->GetHandle(), HWND_TOPMOST, pos.X, pos.Y, W, H, 0);
+  if (auto* c = dynamic_cast<TWinControl*>(FControl)) ::SetFocus(c->GetHandle());
+  AfterDropDown();
 }
 
 // ---- Closing ---------------------------------------------------------------------
@@ -1034,4 +1025,53 @@ void TZuvCustomDropDown::Assign(TPersistent* Source) {
   FSelectionColorStyle = s->FSelectionColorStyle;
   FSelectionColor = s->FSelectionColor;
   FSelectionColorTo = s->FSelectionColorTo;
+}
+
+// ---- Streaming ---------------------------------------------------------------------
+
+void TZuvCustomDropDown::DeclareProperties(TPropertyList& P) {
+  TCustomMaskEdit::DeclareProperties(P);
+  using D = TZuvCustomDropDown;
+  P.AddColor(L"BorderColor", &D::GetBorderColor, &D::SetBorderColor).SetDefault(clNone);
+  P.AddColor(L"FocusBorderColor", &D::GetFocusBorderColor, &D::SetFocusBorderColor).SetDefault(clNone);
+  P.Add(L"DisabledBorder", &D::GetDisabledBorder, &D::SetDisabledBorder).SetDefault(1);
+  P.Add(L"EmptyText", &D::GetEmptyText, &D::SetEmptyText);
+  P.Add(L"EmptyTextFocused", &D::GetEmptyTextFocused, &D::SetEmptyTextFocused).SetDefault(0);
+  P.AddColor(L"DropDownColor", &D::GetDropDownColor, &D::SetDropDownColor).SetDefault(clWhite);
+  P.AddColor(L"DropDownColorTo", &D::GetDropDownColorTo, &D::SetDropDownColorTo).SetDefault(clNone);
+  P.AddColor(L"DropDownBorderColor", &D::GetDropDownBorderColor, &D::SetDropDownBorderColor).SetDefault(clBlack);
+  P.Add(L"DropDownBorderWidth", &D::GetDropDownBorderWidth, &D::SetDropDownBorderWidth).SetDefault(1);
+  P.Add(L"DropDownShadow", &D::GetDropDownShadow, &D::SetDropDownShadow).SetDefault(1);
+  P.Add(L"DropDownWidth", &D::GetDropDownWidth, &D::SetDropDownWidth).SetDefault(0);
+  P.Add(L"DropDownHeight", &D::GetDropDownHeight, &D::SetDropDownHeight).SetDefault(0);
+  P.Add(L"DropDownEnabled", &D::GetDropDownEnabled, &D::SetDropDownEnabled).SetDefault(1);
+  P.Add(L"DropPosition", &D::GetDropPosition, &D::SetDropPosition).SetDefault(dpAuto);
+  P.Add(L"DropDownButtonWidth", &D::GetDropDownButtonWidth, &D::SetDropDownButtonWidth).SetDefault(17);
+  P.Add(L"DropDownButtonHint", &D::GetDropDownButtonHint, &D::SetDropDownButtonHint);
+  P.Add(L"DropDownSizeable", &D::GetDropDownSizeable, &D::SetDropDownSizeable).SetDefault(1);
+  P.Add(L"EditorEnabled", &D::GetEditorEnabled, &D::SetEditorEnabled).SetDefault(1);
+  P.Add(L"Images", &D::GetImages, &D::SetImages);
+  P.Add(L"LabelCaption", &D::GetLabelCaption, &D::SetLabelCaption);
+  P.Add(L"LabelMargin", &D::GetLabelMargin, &D::SetLabelMargin).SetDefault(4);
+  P.Add(L"LabelTransparent", &D::GetLabelTransparent, &D::SetLabelTransparent).SetDefault(0);
+  P.Add(L"LabelAlwaysEnabled", &D::GetLabelAlwaysEnabled, &D::SetLabelAlwaysEnabled).SetDefault(0);
+  P.Add(L"ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly).SetDefault(0);
+  P.Add(L"Text", &D::GetText, &D::SetText).SetStored([](TPersistent* o) {
+    return static_cast<D*>(o)->IsTextStored() && !static_cast<D*>(o)->GetText().empty();
+  });
+  P.Add(L"ButtonAppearance", &D::GetButtonAppearance);
+  P.Add(L"DropDownHeader", &D::GetDropDownHeader);
+  P.Add(L"DropDownFooter", &D::GetDropDownFooter);
+}
+
+void TZuvCustomDropDown::DefineProperties(TFiler* Filer) {
+  TCustomMaskEdit::DefineProperties(Filer);
+  Filer->DefineProperty(
+      L"SelectionColorStyle",
+      [this](TReader* r) { FSelectionColorStyle = TSelectionColorStyle(std::clamp(r->ReadInteger(), 0, 3)); },
+      [this](TWriter* w) { w->WriteInteger(FSelectionColorStyle); }, true);
+  Filer->DefineProperty(
+      L"WYNStyle",
+      [this](TReader* r) { FComponentStyle = TWYNStyle(std::clamp(r->ReadInteger(), 0, WYNStyleCount - 1)); },
+      [this](TWriter* w) { w->WriteInteger(FComponentStyle); }, true);
 }

@@ -49,10 +49,12 @@ class TLabel;
 class TItemAppearance;
 
 enum TDropPosition { dpAuto, dpDown, dpUp };
+VCL_ENUM_INFO(TDropPosition, L"dpAuto", L"dpDown", L"dpUp")
 // The edit types are the typed edit's; etInvalidChars is no drop-down type
 // and types like etString here.
 using TDropDownEditType = TVuzEzodType;
 enum TSelectionColorStyle { scCustom, scOffice2007, scWindowsVista, scWindows7 };
+VCL_ENUM_INFO(TSelectionColorStyle, L"scCustom", L"scOffice2007", L"scWindowsVista", L"scWindows7")
 enum TButtonStyle { bsButton, bsDropDown };
 // The label positions are the typed edit's (VuzEzod::TLabelPosition): the
 // label is the one piece every edit control with a caption shares.
@@ -406,6 +408,15 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   void Change() override;
 
  protected:
+  // -- Streaming: the published settings, and the selection colour style
+  // and component style as integers of their own (read back without
+  // applying their presets: the colours they made are stored anyway).
+  void DeclareProperties(TPropertyList& P) override;
+  void DefineProperties(TFiler* Filer) override;
+  // Whether Text is written with the other settings (members that store
+  // their value elsewhere answer false).
+  virtual bool IsTextStored() { return true; }
+
   // -- Member contract (see the top of this file)
   virtual void LabelClick(TObject* Sender);
   virtual void LabelDblClick(TObject* Sender);
@@ -495,6 +506,8 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   // Caret and selection end (EM_GETSEL) in the whole text.
   void GetSel(Integer& Start, Integer& End);
   void SetSel(Integer Start, Integer End);
+  // The selected part of the value.
+  UnicodeString SelectedValue();
   // prefix + value + suffix into the window, raw.
   void SetValueText(const UnicodeString& Value);
   // True when the character is handled (dropped or consumed) here.
@@ -551,6 +564,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   TDropDownEditButton* FButton = nullptr;
   TControl* FControl = nullptr;
   TPoint FControlSize;  // the control's own size while it fills the popup
+  bool FFillingPopup = false;  // set while an opening lets the control fill the popup
   TWinControl* FFocusControl = nullptr;
   // The attached label (created with the first caption).
   TAttachedLabel<VuzEzod::TLabelPosition> FLabel;

@@ -235,14 +235,8 @@ void TZuvButton::KeyDown(Word& Key, TShiftState Shift) {
       Invalidate();
     }
     if (FStyle == tasCheck) Repaint();
-    FKeyboardClick = true;
-    try {
-      Click();
-    } catch (...) {
-      FKeyboardClick = false;
-      throw;
-    }
-    FKeyboardClick = false;
+    auto keyboard = SetForScope(FKeyboardClick, true);
+    Click();
   }
   TCustomControl::KeyDown(Key, Shift);
 }

@@ -5,12 +5,14 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/TypInfo.h"
 
 class TCustomImageList;
 
 // Which way a two-colour fill runs: gdHorizontal changes the colour from left
 // to right, gdVertical from top to bottom.
 enum TGradientDirection { gdHorizontal, gdVertical };
+VCL_ENUM_INFO(TGradientDirection, L"gdHorizontal", L"gdVertical")
 
 namespace ZivEduzAzod {
 

@@ -624,13 +624,15 @@ void TZuvCustomDropDown::WMKillFocus(TWMKillFocus& Message) {
 
 // ---- Clipboard ----------------------------------------------------------------------
 
+UnicodeString TZuvCustomDropDown::SelectedValue() {
+  Integer ss, se;
+  GetSel(ss, se);
+  return Copy(GetText(), ss - Integer(FPrefix.size()) + 1, se - ss);
+}
+
 void TZuvCustomDropDown::WMCopy(TMessage& Message) {
   bool allow = true;
-  if (OnClipboardCopy && !FBlockCopy) {
-    Integer ss, se;
-    GetSel(ss, se);
-    OnClipboardCopy(this, Copy(GetText(), ss - Integer(FPrefix.size()) + 1, se - ss), allow);
-  }
+  if (OnClipboardCopy && !FBlockCopy) OnClipboardCopy(this, SelectedValue(), allow);
   FBlockCopy = false;
   if (allow) TCustomMaskEdit::Dispatch(Message);
 }
@@ -639,11 +641,7 @@ void TZuvCustomDropDown::WMCut(TMessage& Message) {
   if (!FEditorEnabled || GetReadOnly()) return;
   FBlockCopy = true;
   bool allow = true;
-  if (OnClipboardCut) {
-    Integer ss, se;
-    GetSel(ss, se);
-    OnClipboardCut(this, Copy(GetText(), ss - Integer(FPrefix.size()) + 1, se - ss), allow);
-  }
+  if (OnClipboardCut) OnClipboardCut(this, SelectedValue(), allow);
   if (allow) TCustomMaskEdit::Dispatch(Message);
   FBlockCopy = false;
 }

@@ -158,3 +158,59 @@ void TZuvButtonAppearance::Assign(TPersistent* Source) {
   SetBorderColorDisabled(src->FBorderColorDisabled);
   SetGradient(src->FGradient);
 }
+
+// ---- Streaming ------------------------------------------------------------------
+
+void THeaderButton::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  P.Add(L"Caption", &THeaderButton::GetCaption, &THeaderButton::SetCaption);
+  P.Add(L"ImageIndex", &THeaderButton::GetImageIndex, &THeaderButton::SetImageIndex).SetDefault(-1);
+  P.Add(L"Enabled", &THeaderButton::GetEnabled, &THeaderButton::SetEnabled).SetDefault(1);
+  P.Add(L"Width", &THeaderButton::GetWidth, &THeaderButton::SetWidth).SetDefault(0);
+  P.Add(L"Height", &THeaderButton::GetHeight, &THeaderButton::SetHeight).SetDefault(0);
+}
+
+void TFooterButton::DeclareProperties(TPropertyList& P) {
+  THeaderButton::DeclareProperties(P);
+  P.Add(L"ModalResult", &TFooterButton::GetModalResult, &TFooterButton::SetModalResult).SetDefault(0);
+}
+
+void TBarAppearance::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  P.AddColor(L"Color", &TBarAppearance::GetColor, &TBarAppearance::SetColor).SetDefault(clSilver);
+  P.AddColor(L"ColorTo", &TBarAppearance::GetColorTo, &TBarAppearance::SetColorTo).SetDefault(clWhite);
+  P.Add(L"Caption", &TBarAppearance::GetCaption, &TBarAppearance::SetCaption);
+  P.Add(L"GradientDirection", &TBarAppearance::GetGradientDirection, &TBarAppearance::SetGradientDirection)
+      .SetDefault(gdVertical);
+  P.Add(L"Visible", &TBarAppearance::GetVisible, &TBarAppearance::SetVisible);
+  P.Add(L"Height", &TBarAppearance::GetHeight, &TBarAppearance::SetHeight).SetDefault(22);
+  P.AddColor(L"BorderColor", &TBarAppearance::GetBorderColor, &TBarAppearance::SetBorderColor).SetDefault(clBlack);
+  P.Add(L"BorderWidth", &TBarAppearance::GetBorderWidth, &TBarAppearance::SetBorderWidth).SetDefault(1);
+  P.Add(L"ImageIndex", &TBarAppearance::GetImageIndex, &TBarAppearance::SetImageIndex).SetDefault(-1);
+  P.Add(L"Buttons", &TBarAppearance::GetBarButtons);
+  P.Add(L"ButtonAlignment", &TBarAppearance::GetButtonAlignment, &TBarAppearance::SetButtonAlignment)
+      .SetDefault(baRight);
+}
+
+void TFooterAppearance::DeclareProperties(TPropertyList& P) {
+  TBarAppearance::DeclareProperties(P);
+  P.Add(L"SizeGrip", &TFooterAppearance::GetSizeGrip, &TFooterAppearance::SetSizeGrip).SetDefault(1);
+}
+
+void TZuvButtonAppearance::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  using A = TZuvButtonAppearance;
+  P.AddColor(L"BorderColor", &A::GetBorderColor, &A::SetBorderColor).SetDefault(clNone);
+  P.AddColor(L"BorderColorHot", &A::GetBorderColorHot, &A::SetBorderColorHot).SetDefault(clGray);
+  P.AddColor(L"BorderColorDown", &A::GetBorderColorDown, &A::SetBorderColorDown).SetDefault(clNavy);
+  P.AddColor(L"BorderColorDisabled", &A::GetBorderColorDisabled, &A::SetBorderColorDisabled).SetDefault(clGray);
+  P.AddColor(L"Color", &A::GetColor, &A::SetColor).SetDefault(clNone);
+  P.AddColor(L"ColorTo", &A::GetColorTo, &A::SetColorTo).SetDefault(clNone);
+  P.AddColor(L"ColorDisabled", &A::GetColorDisabled, &A::SetColorDisabled).SetDefault(0xF2F2F2);
+  P.AddColor(L"ColorDisabledTo", &A::GetColorDisabledTo, &A::SetColorDisabledTo).SetDefault(clNone);
+  P.AddColor(L"ColorDown", &A::GetColorDown, &A::SetColorDown).SetDefault(0xF5D8CA);
+  P.AddColor(L"ColorDownTo", &A::GetColorDownTo, &A::SetColorDownTo).SetDefault(0xF9BDA0);
+  P.AddColor(L"ColorHot", &A::GetColorHot, &A::SetColorHot).SetDefault(0xF5F0E1);
+  P.AddColor(L"ColorHotTo", &A::GetColorHotTo, &A::SetColorHotTo).SetDefault(0xF9D2B2);
+  P.Add(L"Gradient", &A::GetGradient, &A::SetGradient).SetDefault(gdVertical);
+}

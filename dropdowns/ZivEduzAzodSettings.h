@@ -10,9 +10,11 @@
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/TypInfo.h"
 
 // The side of a bar on which its buttons are lined up.
 enum TButtonAlignment { baLeft, baRight };
+VCL_ENUM_INFO(TButtonAlignment, L"baLeft", L"baRight")
 
 // ---- Button descriptions ------------------------------------------------------
 
@@ -36,6 +38,7 @@ class THeaderButton : public TCollectionItem {
   void SetHeight(Integer Value) { FHeight = Value; }
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
   // Fires the collection's OnChange.
   void PropChanged();
 
@@ -53,6 +56,9 @@ class TFooterButton : public THeaderButton {
   void Assign(TPersistent* Source) override;
   TModalResult GetModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   TModalResult FModalResult = mrNone;
@@ -106,8 +112,9 @@ class TBarAppearance : public TPersistent {
   // clNone: a plain Color fill.
   TColor GetColorTo() const { return FColorTo; }
   void SetColorTo(TColor Value) { FColorTo = Value; }
-  // Mini-HTML.
+  // Mini-HTML. The header stores it silently; the footer notifies.
   UnicodeString GetCaption() const { return FCaption; }
+  virtual void SetCaption(const UnicodeString& Value) { FCaption = Value; }
   TFont* GetFont() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }
   TGradientDirection GetGradientDirection() const { return FGradientDirection; }
@@ -138,6 +145,7 @@ class TBarAppearance : public TPersistent {
 
  protected:
   TBarAppearance(TPersistent* AOwner, TDropDownButtons* Buttons);
+  void DeclareProperties(TPropertyList& P) override;
   // What Assign copies for both bars.
   void AssignBar(TBarAppearance* src);
   void ButtonsChanged(TObject*) {
@@ -164,8 +172,6 @@ class THeaderAppearance : public TBarAppearance {
   explicit THeaderAppearance(TPersistent* AOwner);
   // Only from another header; any other source is ignored.
   void Assign(TPersistent* Source) override;
-  // Stored silently: a new header caption shows at the next opening.
-  void SetCaption(const UnicodeString& Value) { FCaption = Value; }
   THeaderButtons* GetButtons() const { return static_cast<THeaderButtons*>(FButtons.get()); }
   void SetButtons(THeaderButtons* Value) { FButtons->Assign(Value); }
 };
@@ -176,12 +182,15 @@ class TFooterAppearance : public TBarAppearance {
   // Only from another footer; any other source is ignored.
   void Assign(TPersistent* Source) override;
   // Always notifies, even when the caption stays the same.
-  void SetCaption(const UnicodeString& Value);
+  void SetCaption(const UnicodeString& Value) override;
   // The grip shows only while the drop-down is also DropDownSizeable.
   bool GetSizeGrip() const { return FSizeGrip; }
   void SetSizeGrip(bool Value) { FSizeGrip = Value; }
   TFooterButtons* GetButtons() const { return static_cast<TFooterButtons*>(FButtons.get()); }
   void SetButtons(TFooterButtons* Value) { FButtons->Assign(Value); }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   bool FSizeGrip = true;
@@ -224,6 +233,9 @@ class TZuvButtonAppearance : public TPersistent {
   void SetGradient(TGradientDirection Value);
   TFont* GetFont() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   void Store(TColor& Field, TColor Value) {

@@ -122,7 +122,22 @@ TSize TCustomItemSelector::ContentSize(TSelectorItem* Item) {
 }
 
 void TCustomItemSelector::GetItemSize(TSize& ASize) {
+  // Measured on the panel, or on the screen while the panel has no window
+  // (a selector not yet placed on a form, or being read from a stream).
+  TCanvas screen;
+  HDC screenDC = nullptr;
   TCanvas* c = GetCanvas();
+  if (!HandleAllocated()) {
+    screenDC = GetDC(nullptr);
+    screen.SetHandle(screenDC);
+    c = &screen;
+  }
+  auto release = ScopeExit([&] {
+    if (!screenDC) return;
+    screen.SetHandle(nullptr);
+    ReleaseDC(nullptr, screenDC);
+  });
+  const HWND wnd = HandleAllocated() ? FHandle : nullptr;
   c->GetFont()->Assign(FHost->FItemAppearance->GetFont());
   Integer cw = 0, ch = 0, tw = 0, th = 0;
   for (Integer i = 0; i < Count(); ++i) {
@@ -130,8 +145,7 @@ void TCustomItemSelector::GetItemSize(TSize& ASize) {
     const TSize cs = ContentSize(it);
     cw = std::max<Integer>(cw, cs.cx);
     ch = std::max<Integer>(ch, cs.cy);
-    const TPoint ts =
-        ZivEduzAzod::DrawHTMLEX(c, it->GetCaption(), TRect(0, 0, 1000, 500), FHost->FImages, false, GetHandle());
+    const TPoint ts = ZivEduzAzod::DrawHTMLEX(c, it->GetCaption(), TRect(0, 0, 1000, 500), FHost->FImages, false, wnd);
     tw = std::max<Integer>(tw, ts.X);
     th = std::max<Integer>(th, ts.Y);
   }
@@ -352,32 +366,26 @@ void TCustomItemSelector::SelectLast() {
   if (Count() > 0) SetItemIndex(Count() - 1);
 }
 
+Integer TCustomItemSelector::StepFrom(Integer Current, Integer Dir) const {
+  if (Current < 0) return Count() > 0 ? 0 : -1;
+  const Integer next = Current + Dir;
+  return next >= 0 && next < Count() ? next : Current;
+}
+
 void TCustomItemSelector::SelectNext() {
-  if (FItemIndex < 0)
-    SetItemIndex(Count() > 0 ? 0 : -1);
-  else if (FItemIndex + 1 < Count())
-    SetItemIndex(FItemIndex + 1);
+  if (Integer t = StepFrom(FItemIndex, 1); t != FItemIndex) SetItemIndex(t);
 }
 
 void TCustomItemSelector::SelectPrevious() {
-  if (FItemIndex < 0)
-    SetItemIndex(Count() > 0 ? 0 : -1);
-  else if (FItemIndex > 0)
-    SetItemIndex(FItemIndex - 1);
+  if (Integer t = StepFrom(FItemIndex, -1); t != FItemIndex) SetItemIndex(t);
 }
 
 void TCustomItemSelector::HotNext() {
-  if (FItemHot < 0)
-    SetItemHot(Count() > 0 ? 0 : -1);
-  else if (FItemHot + 1 < Count())
-    SetItemHot(FItemHot + 1);
+  if (Integer t = StepFrom(FItemHot, 1); t != FItemHot) SetItemHot(t);
 }
 
 void TCustomItemSelector::HotPrevious() {
-  if (FItemHot < 0)
-    SetItemHot(Count() > 0 ? 0 : -1);
-  else if (FItemHot > 0)
-    SetItemHot(FItemHot - 1);
+  if (Integer t = StepFrom(FItemHot, -1); t != FItemHot) SetItemHot(t);
 }
 
 bool TCustomItemSelector::LookupItem(const UnicodeString& s) {
@@ -553,4 +561,50 @@ void TZuvCustomItemSelector::WMVScroll(TWMScroll& Message) {
     return;
   }
   TScrollingWinControl::WMVScroll(Message);
+}
+
+// ---- Streaming ---------------------------------------------------------------------------
+
+void TSelectorItem::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  P.Add(L"Caption", &TSelectorItem::GetCaption, &TSelectorItem::SetCaption);
+  P.AddColor(L"Color", &TSelectorItem::GetColor, &TSelectorItem::SetColor).SetDefault(clNone);
+  P.Add(L"ImageIndex", &TSelectorItem::GetImageIndex, &TSelectorItem::SetImageIndex).SetDefault(-1);
+  P.Add(L"Image", &TSelectorItem::GetImage);
+  P.Add(L"Hint", &TSelectorItem::GetHint, &TSelectorItem::SetHint);
+}
+
+void TItemAppearance::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  using A = TItemAppearance;
+  P.AddColor(L"BorderColor", &A::GetBorderColor, &A::SetBorderColor);
+  P.AddColor(L"BorderColorTop", &A::GetBorderColorTop, &A::SetBorderColorTop);
+  P.AddColor(L"BorderColorBottom", &A::GetBorderColorBottom, &A::SetBorderColorBottom);
+  P.AddColor(L"BorderColorHot", &A::GetBorderColorHot, &A::SetBorderColorHot).SetDefault(clNone);
+  P.AddColor(L"BorderColorSelected", &A::GetBorderColorSelected, &A::SetBorderColorSelected).SetDefault(clNone);
+  P.AddColor(L"ColorHot", &A::GetColorHot, &A::SetColorHot);
+  P.AddColor(L"ColorHotTo", &A::GetColorHotTo, &A::SetColorHotTo);
+  P.AddColor(L"ColorHotText", &A::GetColorHotText, &A::SetColorHotText).SetDefault(clBlack);
+  P.AddColor(L"ColorMirrorHot", &A::GetColorMirrorHot, &A::SetColorMirrorHot);
+  P.AddColor(L"ColorMirrorHotTo", &A::GetColorMirrorHotTo, &A::SetColorMirrorHotTo);
+  P.AddColor(L"ColorSelected", &A::GetColorSelected, &A::SetColorSelected);
+  P.AddColor(L"ColorSelectedTo", &A::GetColorSelectedTo, &A::SetColorSelectedTo);
+  P.AddColor(L"ColorMirrorSelected", &A::GetColorMirrorSelected, &A::SetColorMirrorSelected);
+  P.AddColor(L"ColorMirrorSelectedTo", &A::GetColorMirrorSelectedTo, &A::SetColorMirrorSelectedTo);
+  P.AddColor(L"ColorSelectedText", &A::GetColorSelectedText, &A::SetColorSelectedText).SetDefault(clBlack);
+  P.AddColor(L"EdgeColor", &A::GetEdgeColor, &A::SetEdgeColor);
+}
+
+void TZuvCustomItemSelector::DeclareProperties(TPropertyList& P) {
+  TScrollingWinControl::DeclareProperties(P);
+  using S = TZuvCustomItemSelector;
+  P.Add(L"Columns", &S::GetColumns, &S::SetColumns).SetDefault(1);
+  P.Add(L"Items", &S::GetItems);
+  P.Add(L"SelectorType", &S::GetSelectorType, &S::SetSelectorType).SetDefault(stImage);
+  P.Add(L"ItemLayout", &S::GetItemLayout, &S::SetItemLayout).SetDefault(ilCaptionRight);
+  P.Add(L"Images", &S::GetImages, &S::SetImages);
+  P.Add(L"ItemAppearance", &S::GetItemAppearance);
+  P.Add(L"ColorBoxHeight", &S::GetColorBoxHeight, &S::SetColorBoxHeight);
+  P.Add(L"ColorBoxWidth", &S::GetColorBoxWidth, &S::SetColorBoxWidth);
+  P.Add(L"ItemIndex", &S::GetItemIndex, &S::SetItemIndex).SetDefault(-1);
 }

@@ -17,7 +17,9 @@ class TZuvCustomItemSelector;
 class TCustomItemSelector;
 
 enum TSelectorType { stImage, stColor };
+VCL_ENUM_INFO(TSelectorType, L"stImage", L"stColor")
 enum TItemLayout { ilCaptionLeft, ilCaptionRight, ilCaptionTop, ilCaptionBottom };
+VCL_ENUM_INFO(TItemLayout, L"ilCaptionLeft", L"ilCaptionRight", L"ilCaptionTop", L"ilCaptionBottom")
 
 // The platform's list controls use these names for other signatures.
 namespace ZuvItemSelector {
@@ -46,6 +48,9 @@ class TSelectorItem : public TCollectionItem {
   // The cell in panel coordinates, from the last layout.
   TRect GetItemRect() const { return FItemRect; }
   void SetItemRect(const TRect& Value) { FItemRect = Value; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   void ItemChanged();
@@ -111,6 +116,9 @@ class TItemAppearance : public TPersistent {
   // Never fired by the appearance itself.
   TNotifyEvent OnChange;
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   TPersistent* FOwner;
   TSelectionColorStyle FColorStyle = scCustom;
@@ -165,6 +173,9 @@ class TCustomItemSelector : public TCustomControl {
  protected:
   // The content (picture, image or colour box) size of one item.
   TSize ContentSize(TSelectorItem* Item);
+  // The first item when nothing is chosen, else the neighbour in Dir when
+  // there is one, else Current (no wrap).
+  Integer StepFrom(Integer Current, Integer Dir) const;
   TSelectorItems* Items() const;
   Integer Count() const;
   TZuvCustomItemSelector* FHost = nullptr;
@@ -218,6 +229,9 @@ class TZuvCustomItemSelector : public TScrollingWinControl {
   TNotifyEvent OnItemSelect;
   ZuvItemSelector::TDrawItemEvent OnDrawItem;
   ZuvItemSelector::TItemSizeEvent OnItemSize;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   friend class TCustomItemSelector;

@@ -104,30 +104,17 @@ void TZuvMemoDropDown::OnMemoTextChanged(TObject*) {
       }
     }
   }
-  FInternalUpdate = true;
-  try {
-    SetTextDirect(summary);
-  } catch (...) {
-    FInternalUpdate = false;
-    throw;
-  }
-  FInternalUpdate = false;
+  auto internal = SetForScope(FInternalUpdate, true);
+  SetTextDirect(summary);
 }
 
 void TZuvMemoDropDown::Change() {
   if (!FInternalUpdate) {
     // Text typed or assigned into the edit becomes the whole memo text.
     const UnicodeString text = GetText();
-    TNotifyEvent summary = FStoredText->OnChange;
-    FStoredText->OnChange = nullptr;
-    try {
-      if (FMemo) SetMemoLines(text);
-      FStoredText->SetText(text);
-    } catch (...) {
-      FStoredText->OnChange = summary;
-      throw;
-    }
-    FStoredText->OnChange = summary;
+    auto detached = SetForScope(FStoredText->OnChange, nullptr);
+    if (FMemo) SetMemoLines(text);
+    FStoredText->SetText(text);
   }
   TZuvCustomDropDown::Change();
 }
@@ -140,21 +127,15 @@ void TZuvMemoDropDown::OnHideDropDown() {
 }
 
 void TZuvMemoDropDown::DoHideDropDown(bool Cancel) {
-  const bool autoDrop = FAutoDrop;
-  FAutoDrop = false;
-  try {
-    if (Cancel && FMemo && FDropDownForm && FDropDownForm->GetVisible()) {
-      // Back to the text from the opening; the edit's summary follows, so
-      // the framework finds nothing more to restore.
-      SetMemoLines(FOpenMemoText);
-      FOpenText = GetText();
-    }
-    TZuvCustomDropDown::DoHideDropDown(Cancel);
-  } catch (...) {
-    FAutoDrop = autoDrop;
-    throw;
+  // The focus coming back to the edit must not reopen the popup.
+  auto noAutoDrop = SetForScope(FAutoDrop, false);
+  if (Cancel && FMemo && FDropDownForm && FDropDownForm->GetVisible()) {
+    // Back to the text from the opening; the edit's summary follows, so
+    // the framework finds nothing more to restore.
+    SetMemoLines(FOpenMemoText);
+    FOpenText = GetText();
   }
-  FAutoDrop = autoDrop;
+  TZuvCustomDropDown::DoHideDropDown(Cancel);
 }
 
 void TZuvMemoDropDown::DoEnter() {
@@ -186,4 +167,12 @@ void TZuvMemoDropDown::OnDropDownControlKeyPress(wchar_t& Key) {
     return;
   }
   if (KeyState(VK_MENU) < 0 || Key == VK_ESCAPE) TZuvCustomDropDown::OnDropDownControlKeyPress(Key);
+}
+
+void TZuvMemoDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using M = TZuvMemoDropDown;
+  P.Add(L"AutoDrop", &M::GetAutoDrop, &M::SetAutoDrop).SetDefault(0);
+  P.Add(L"MemoText", &M::GetMemoText);
+  P.Add(L"MemoReadOnly", &M::GetMemoReadOnly, &M::SetMemoReadOnly).SetDefault(0);
 }

@@ -37,6 +37,9 @@ class TZuvMemoDropDown : public TZuvCustomDropDown {
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
+  // The value is stored as MemoText, not as text.
+  void DeclareProperties(TPropertyList& P) override;
+  bool IsTextStored() override { return false; }
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
   void DoHideDropDown(bool Cancel) override;

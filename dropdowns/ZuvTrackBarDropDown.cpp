@@ -128,3 +128,13 @@ void TZuvTrackBarDropDown::MouseUp(TMouseButton Button, TShiftState Shift, Integ
   TZuvCustomDropDown::MouseUp(Button, Shift, X, Y);
   FDragging = false;
 }
+
+void TZuvTrackBarDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using T = TZuvTrackBarDropDown;
+  P.Add(L"Max", &T::GetMax, &T::SetMax).SetDefault(10);
+  P.Add(L"Min", &T::GetMin, &T::SetMin).SetDefault(0);
+  P.Add(L"Frequency", &T::GetFrequency, &T::SetFrequency).SetDefault(1);
+  P.Add(L"Position", &T::GetPosition, &T::SetPosition).SetDefault(0);
+  P.Add(L"PageSize", &T::GetPageSize, &T::SetPageSize).SetDefault(2);
+}

@@ -33,6 +33,9 @@ class TZuvTrackBarDropDown : public TZuvCustomDropDown {
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
  protected:
+  // The value is stored as Position, not as text.
+  void DeclareProperties(TPropertyList& P) override;
+  bool IsTextStored() override { return false; }
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
   Integer GetMinValue() override { return FMin; }

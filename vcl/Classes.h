@@ -19,6 +19,10 @@ class TObject;
 class TPersistent;
 class TComponent;
 class TFiler;
+class TReader;
+class TWriter;
+class TPropertyList;
+class TPropInfo;
 class TStream;
 class TStrings;
 class TStringList;
@@ -96,9 +100,19 @@ class TPersistent : public TObject {
 
  protected:
   virtual void AssignTo(TPersistent* Dest);
+  // Properties streamed by their own code (binary data, lists): the class
+  // calls Filer->DefineProperty / DefineBinaryProperty for each.
   virtual void DefineProperties(TFiler* /*Filer*/) {}
+  // Declares the properties the class streams (vcl/TypInfo.h); an override
+  // calls its base class's first.
+  virtual void DeclareProperties(TPropertyList& /*P*/) {}
   // Raises the assignment error for Source (nullptr reads "nil").
   [[noreturn]] void AssignError(TPersistent* Source);
+
+ private:
+  friend class TReader;
+  friend class TWriter;
+  friend const TPropertyList& PropertiesOf(TPersistent* Instance);
 };
 
 // A persistent object that answers COM's QueryInterface for the interfaces it
@@ -409,6 +423,8 @@ class TStrings : public TPersistent {
   TEncoding* GetEncoding() const { return FEncoding; }
 
  protected:
+  // "Strings": the lines as a list of texts (objects are not streamed).
+  void DefineProperties(TFiler* Filer) override;
   virtual void SetUpdateState(bool /*Updating*/) {}
   // Compares two strings the way IndexOf does (not case sensitive here).
   virtual int CompareStrings(const UnicodeString& S1, const UnicodeString& S2) const;
@@ -602,6 +618,12 @@ class TStream : public TObject {
   void SetPosition(Int64 Pos) { Seek(Pos, soBeginning); }
   virtual Int64 GetSize();
   virtual void SetSize(Int64 NewSize);
+
+  // One component in the class library's binary form (TWriter, TReader).
+  // ReadComponent reads into Instance, or into a new object of the stream's
+  // (registered) class when Instance is nullptr, and answers it.
+  void WriteComponent(TComponent* Instance);
+  TComponent* ReadComponent(TComponent* Instance);
 };
 
 class THandleStream : public TStream {
@@ -755,4 +777,129 @@ class TThread : public TObject {
   bool FFreeOnTerminate = false;
   std::exception_ptr FFatalException;
   UnicodeString FFatalMessage;
+};
+
+// ---------------------------------------------------------------------------
+// Component streaming
+// ---------------------------------------------------------------------------
+
+// The value tags of the binary component form.
+enum TValueType : Byte {
+  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue, vaBinary,
+  vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString, vaInt64, vaUTF8String,
+  vaDouble
+};
+
+using TReaderProc = std::function<void(TReader* Reader)>;
+using TWriterProc = std::function<void(TWriter* Writer)>;
+using TStreamProc = std::function<void(TStream* Stream)>;
+
+// What readers and writers share: the stream and the component being
+// streamed, and the two calls through which DefineProperties streams
+// properties of its own.
+class TFiler : public TObject {
+ public:
+  explicit TFiler(TStream* Stream) : FStream(Stream) {}
+  // A property written by WriteData with the writer's calls and read back
+  // by ReadData; HasData false leaves it out of the stream.
+  virtual void DefineProperty(const UnicodeString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                              bool HasData) = 0;
+  // A property of raw bytes: WriteData writes them into a stream, ReadData
+  // gets a stream holding exactly those bytes.
+  virtual void DefineBinaryProperty(const UnicodeString& Name, const TStreamProc& ReadData,
+                                    const TStreamProc& WriteData, bool HasData) = 0;
+  TComponent* GetRoot() const { return FRoot; }
+  TStream* GetStream() const { return FStream; }
+
+ protected:
+  TStream* FStream;
+  TComponent* FRoot = nullptr;
+};
+
+// Writes components in the binary form: "TPF0", class name, component name,
+// the stored properties by name with tagged values, and the end markers.
+class TWriter : public TFiler {
+ public:
+  explicit TWriter(TStream* Stream) : TFiler(Stream) {}
+  void DefineProperty(const UnicodeString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const UnicodeString& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
+
+  void WriteRootComponent(TComponent* Root);
+  // The stored properties of Instance (declared, then defined), under the
+  // current property path.
+  void WriteProperties(TPersistent* Instance);
+  void WriteCollection(TCollection* Value);
+  void WriteSignature();
+  void WriteValue(TValueType Value);
+  void WriteListBegin() { WriteValue(vaList); }
+  void WriteListEnd() { WriteValue(vaNull); }
+  // The smallest of Int8, Int16, Int32 and Int64 that holds Value.
+  void WriteInteger(Int64 Value);
+  void WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
+  // 10-byte extended.
+  void WriteFloat(Extended Value);
+  void WriteDouble(double Value);
+  // ASCII texts as String (up to 255 characters) or LString, others as UTF-8.
+  void WriteString(const UnicodeString& Value);
+  void WriteIdent(const UnicodeString& Ident);
+  // A short string: length byte and UTF-8 bytes (names).
+  void WriteStr(const UnicodeString& Value);
+
+ private:
+  void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);
+  void WritePropName(const UnicodeString& Name);
+  void WriteBytes(const void* Data, Integer Count);
+  UnicodeString FPropPath;
+};
+
+// Reads what TWriter writes. A stream that is not in this form raises
+// EReadError ("Ungültiges Stream-Format"), a property the class does not have
+// "Eigenschaft %s existiert nicht", a value that does not fit the property
+// "Ungültiger Eigenschaftswert"; no read goes past the stream's end.
+class TReader : public TFiler {
+ public:
+  explicit TReader(TStream* Stream) : TFiler(Stream) {}
+  void DefineProperty(const UnicodeString& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const UnicodeString& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
+
+  // Reads one component into Root (or a new object of the stream's
+  // registered class when Root is nullptr). Root gets the stream's
+  // component name (made unique among its owner's components); csLoading
+  // and csReading are set while it is read, and Loaded runs at the end.
+  TComponent* ReadRootComponent(TComponent* Root);
+  // One property (name and value) into Instance.
+  void ReadProperty(TPersistent* Instance);
+  void ReadCollection(TCollection* Collection);
+  void ReadSignature();
+  TValueType ReadValue();
+  TValueType NextValue();
+  // Peeks at the next byte: a property name's length byte is no value tag.
+  bool EndOfList();
+  void ReadListBegin() { CheckValue(vaList); }
+  void ReadListEnd() { CheckValue(vaNull); }
+  Int64 ReadInt64();
+  Integer ReadInteger();
+  bool ReadBoolean();
+  Extended ReadFloat();
+  double ReadDouble() { return double(ReadFloat()); }
+  UnicodeString ReadString();
+  UnicodeString ReadIdent();
+  UnicodeString ReadStr();
+
+ private:
+  void CheckValue(TValueType Value);
+  void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
+  Int64 ReadIntegerOf(TValueType Type);
+  void ReadBytes(void* Data, Int64 Count);
+  template <class T>
+  T ReadRaw();
+  Int64 ReadLength();
+  TComponent* FindReference(const UnicodeString& Name) const;
+  UnicodeString FPropName;  // the defined property being looked for
+  bool FPropFound = false;
+  int FDepth = 0;
 };

@@ -396,15 +396,24 @@ TFont::TFont() : FName(DefaultName), FHeight(-MulDiv(DefaultSize, 96, 72)) {}
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
-    FName = f->FName;
     // A font from another resolution keeps its point size.
-    FHeight = FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -MulDiv(f->GetSize(), FPixelsPerInch, 72);
+    const Integer height =
+        FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -MulDiv(f->GetSize(), FPixelsPerInch, 72);
+    const bool sameFont = FName == f->FName && FHeight == height && FStyle == f->FStyle &&
+                          FCharset == f->FCharset && FPitch == f->FPitch && FOrientation == f->FOrientation;
+    FName = f->FName;
+    FHeight = height;
     FColor = f->FColor;
     FStyle = f->FStyle;
     FCharset = f->FCharset;
     FPitch = f->FPitch;
     FOrientation = f->FOrientation;
-    ModifiedNow();
+    // The same font keeps its handle (the colour is a DC setting); the
+    // listeners hear of the assignment either way.
+    if (sameFont)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);
@@ -502,11 +511,15 @@ void TFont::SetOrientation(Integer Value) {
 void TPen::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPen*>(Source)) {
     if (p == this) return;
+    const bool samePen = FColor == p->FColor && FWidth == p->FWidth && FStyle == p->FStyle;
     FColor = p->FColor;
     FWidth = p->FWidth;
     FStyle = p->FStyle;
     FMode = p->FMode;
-    ModifiedNow();
+    if (samePen)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);
@@ -563,10 +576,14 @@ void TPen::SetMode(TPenMode Value) {
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     if (b == this) return;
+    const bool sameBrush = FColor == b->FColor && FStyle == b->FStyle && FBitmap == b->FBitmap;
     FColor = b->FColor;
     FStyle = b->FStyle;
     FBitmap = b->FBitmap;
-    ModifiedNow();
+    if (sameBrush)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);
@@ -1874,6 +1891,12 @@ UnicodeString NormaliseExtension(UnicodeString ext) {
 }
 }  // namespace
 
+void TGraphic::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      L"Data", [this](TStream* Stream) { ReadData(Stream); }, [this](TStream* Stream) { WriteData(Stream); },
+      !GetEmpty());
+}
+
 TGraphic* TGraphic::NewOfSameClass() const {
   // Registered classes can be made by their class value.
   for (const auto& f : Formats())
@@ -1914,6 +1937,40 @@ TGraphicClass TPicture::GraphicClassForStream(TStream* Stream) {
   for (const auto& f : Formats())
     if (f.Class.CanLoadFromStream && f.Class.CanLoadFromStream(Stream)) return f.Class;
   return {};
+}
+
+TGraphicClass TPicture::GraphicClassForName(const UnicodeString& ClassName) {
+  for (const auto& f : Formats())
+    if (f.Class.Type && LowerCase(TypeNameOf(*f.Class.Type)) == LowerCase(ClassName)) return f.Class;
+  return {};
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      L"Data",
+      [this](TStream* Stream) {
+        Byte n = 0;
+        Stream->ReadBuffer(&n, 1);
+        std::string name(n, '\0');
+        if (n) Stream->ReadBuffer(name.data(), n);
+        if (name.empty()) {
+          SetOwnedGraphic(nullptr);
+          return;
+        }
+        TGraphicClass cls = GraphicClassForName(AnsiToWide(name));
+        if (!cls) throw EReadError(L"Ungültiges Stream-Format");
+        std::unique_ptr<TGraphic> g(cls.Create());
+        g->ReadData(Stream);
+        SetOwnedGraphic(g.release());
+      },
+      [this](TStream* Stream) {
+        const AnsiString name = WideToAnsi(FGraphic->ClassName());
+        const Byte n = Byte(std::min<size_t>(name.size(), 255));
+        Stream->WriteBuffer(&n, 1);
+        Stream->WriteBuffer(name.data(), n);
+        FGraphic->WriteData(Stream);
+      },
+      FGraphic != nullptr);
 }
 
 void TPicture::SetOwnedGraphic(TGraphic* G) {

@@ -408,6 +408,8 @@ class TGraphic : public TPersistent {
   TNotifyEvent OnChange;
 
  protected:
+  // "Data": the graphic's ReadData/WriteData form, when it is not empty.
+  void DefineProperties(TFiler* Filer) override;
   // Converting to a bitmap draws the graphic on white; other targets are refused.
   void AssignTo(TPersistent* Dest) override;
   virtual void Changed(TObject* Sender);
@@ -599,10 +601,14 @@ class TPicture : public TPersistent {
   static TGraphicClass GraphicClassForExtension(const UnicodeString& Extension);
   // Registered class whose signature matches the stream; empty when none.
   static TGraphicClass GraphicClassForStream(TStream* Stream);
+  // Registered class of this name ("TBitmap"); empty when none.
+  static TGraphicClass GraphicClassForName(const UnicodeString& ClassName);
 
   TNotifyEvent OnChange;
 
  protected:
+  // "Data": the graphic's class name as a short string, then its data.
+  void DefineProperties(TFiler* Filer) override;
   void AssignTo(TPersistent* Dest) override;
   virtual void Changed(TObject* Sender);
 

@@ -173,3 +173,24 @@ TEST(DropDownFramework, ARefusedOpeningLeavesThePopupClosedAndTheControlAsItWas)
   ClickDropButton(f.dd);
   EXPECT_TRUE(PopupOpen(f.dd));
 }
+
+TEST(DropDownFramework, AWindowThePopupOwnsKeepsItOpenAndItCanCloseAndOpenAfterwards) {
+  Fixture f;
+  f.dd->ShowDropDown();
+  Pump();
+  ASSERT_TRUE(PopupOpen(f.dd));
+  // A dialog opened from the hosted control belongs to the popup.
+  HWND popup = f.dd->GetDropDownForm()->GetHandle();
+  HWND dialog = CreateWindowExW(0, L"STATIC", L"dialog", WS_POPUP | WS_VISIBLE, 10, 10, 50, 20, popup, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  SetActiveWindow(dialog);
+  Pump();
+  EXPECT_TRUE(PopupOpen(f.dd));
+  EXPECT_FALSE(f.dd->GetDropDownForm()->GetDeActivating());
+  DestroyWindow(dialog);
+  Pump();
+  f.dd->HideDropDown(false);
+  f.dd->ShowDropDown();
+  Pump();
+  EXPECT_TRUE(PopupOpen(f.dd)) << "the popup opens again";
+}

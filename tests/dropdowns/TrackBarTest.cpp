@@ -112,6 +112,8 @@ TEST(TrackBarDropDown, TheTrackBarWritesTheEditAndEscBringsBackTheValue) {
   ASSERT_TRUE(PopupOpen(f.dd));
   TTrackBar* tb = f.dd->GetTrackBar();
   EXPECT_EQ(GetFocus(), tb->GetHandle());
+  EXPECT_EQ(tb->GetWidth(), f.dd->GetDropDownForm()->GetClientWidth() - 2) << "it fills the popup's frame";
+  EXPECT_EQ(PopupRect(f.dd).Width(), f.dd->GetWidth()) << "as wide as the edit";
   f.changes = 0;
   PostKey(tb->GetHandle(), VK_RIGHT);
   EXPECT_EQ(f.dd->GetText(), L"4");
