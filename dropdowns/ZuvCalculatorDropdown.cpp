@@ -422,3 +422,13 @@ void TZuvCalculatorDropdown::ApplyButtonStyle() {
     a->SetGlowColorDown(0xD5C244);
   }
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TZuvCalculatorDropdown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using C = TZuvCalculatorDropdown;
+  P.Add(L"CalcButtonAppearance", &C::GetCalcButtonAppearance);
+  P.Add(L"ShowThousandSeparator", &C::GetShowThousandSeparator, &C::SetShowThousandSeparator).SetDefault(0);
+  P.Add(L"Precision", &C::GetPrecision, &C::SetPrecision).SetDefault(2);
+}

@@ -124,6 +124,9 @@ class TButtonAppearance : public TPersistent {
   TFont* GetFont() const { return FFont.get(); }
   void SetFont(TFont* Value) { FFont->Assign(Value); }
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   void Store(TColor& Field, TColor Value) {
     if (Field == Value) return;
@@ -250,6 +253,7 @@ class TZuvCalculatorDropdown : public TZuvCustomDropDown {
  protected:
   // Called before every keypad click and every key in the open popup.
   virtual void CalcChange() {}
+  void DeclareProperties(TPropertyList& P) override;
 
   void CreateDropDownForm() override;
   void BeforeDropDown() override;

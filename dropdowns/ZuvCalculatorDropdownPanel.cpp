@@ -502,3 +502,25 @@ void TCustomButtonPanel::DrawButton(Integer Index, TCanvas* aCanvas) {
       break;
   }
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TButtonAppearance::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  using A = TButtonAppearance;
+  P.AddColor(L"BorderColor", &A::GetBorderColor, &A::SetBorderColor).SetDefault(clBlack);
+  P.AddColor(L"BorderColorHot", &A::GetBorderColorHot, &A::SetBorderColorHot).SetDefault(clBlack);
+  P.AddColor(L"BorderColorDown", &A::GetBorderColorDown, &A::SetBorderColorDown).SetDefault(clBlack);
+  P.AddColor(L"Color", &A::GetColor, &A::SetColor).SetDefault(0x9A915F);
+  P.AddColor(L"ColorTo", &A::GetColorTo, &A::SetColorTo).SetDefault(0xB0A170);
+  P.AddColor(L"ColorDown", &A::GetColorDown, &A::SetColorDown).SetDefault(0x4B2F08);
+  P.AddColor(L"ColorDownTo", &A::GetColorDownTo, &A::SetColorDownTo).SetDefault(0xADB514);
+  P.AddColor(L"ColorHot", &A::GetColorHot, &A::SetColorHot).SetDefault(0x9F6F1C);
+  P.AddColor(L"ColorHotTo", &A::GetColorHotTo, &A::SetColorHotTo).SetDefault(0xD5C244);
+  P.AddColor(L"GlowColorHot", &A::GetGlowColorHot, &A::SetGlowColorHot).SetDefault(0xD5C244);
+  P.AddColor(L"GlowColorDown", &A::GetGlowColorDown, &A::SetGlowColorDown).SetDefault(0xD5C244);
+  P.AddColor(L"ShineColor", &A::GetShineColor, &A::SetShineColor).SetDefault(clWhite);
+  P.Add(L"Font", &A::GetFont);
+  P.AddColor(L"TextColor", &A::GetTextColor, &A::SetTextColor).SetDefault(clBlack);
+  P.AddColor(L"SpecialTextColor", &A::GetSpecialTextColor, &A::SetSpecialTextColor).SetDefault(clMaroon);
+}

@@ -698,3 +698,28 @@ void TZuvColorPickerDropDown::SetComponentStyle(TWYNStyle AStyle) {
   TZuvCustomDropDown::SetComponentStyle(AStyle);
   if (FItemAppearance) SetAppearanceStyle(FItemAppearance.get(), AStyle);
 }
+
+// ---- Streaming ----------------------------------------------------------------------------------
+
+void TColorItem::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  P.Add(L"Caption", &TColorItem::GetCaption, &TColorItem::SetCaption);
+  P.AddColor(L"Color", &TColorItem::GetColor, &TColorItem::SetColor).SetDefault(clNone);
+  P.Add(L"Hint", &TColorItem::GetHint, &TColorItem::SetHint);
+}
+
+void TZuvColorPickerDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using C = TZuvColorPickerDropDown;
+  P.Add(L"Colors", &C::GetColors);
+  P.Add(L"ItemIndex", &C::GetItemIndex, &C::SetItemIndex).SetDefault(-1);
+  P.Add(L"ColorSelectionStyle", &C::GetColorSelectionStyle, &C::SetColorSelectionStyle).SetDefault(csList);
+  P.Add(L"ColorValueText", &C::GetColorValueText, &C::SetColorValueText).SetDefault(cvtNone);
+  P.Add(L"ShowText", &C::GetShowText, &C::SetShowText).SetDefault(1);
+  P.Add(L"ColorBoxWidth", &C::GetColorBoxWidth, &C::SetColorBoxWidth).SetDefault(14);
+  P.Add(L"ColorBoxHeight", &C::GetColorBoxHeight, &C::SetColorBoxHeight).SetDefault(14);
+  P.AddColor(L"ColorBoxBorderColor", &C::GetColorBoxBorderColor, &C::SetColorBoxBorderColor).SetDefault(clBlack);
+  P.Add(L"Columns", &C::GetColumns, &C::SetColumns).SetDefault(1);
+  P.Add(L"Layout", &C::GetLayout, &C::SetLayout).SetDefault(ilCaptionRight);
+  P.Add(L"ItemAppearance", &C::GetItemAppearance);
+}

@@ -16,6 +16,8 @@ class TTimer;
 
 enum TColorSelectionStyle { csList, csDiscrete, csColorCube, csSpectrum };
 enum TColorValueText { cvtNone, cvtHex, cvtWebName, cvtRGB, cvtHTML };
+VCL_ENUM_INFO(TColorSelectionStyle, L"csList", L"csDiscrete", L"csColorCube", L"csSpectrum")
+VCL_ENUM_INFO(TColorValueText, L"cvtNone", L"cvtHex", L"cvtWebName", L"cvtRGB", L"cvtHTML")
 
 using TOnDrawSelectedItem = std::function<void(TObject* Sender, TCanvas* Canvas, TRect R)>;
 
@@ -31,6 +33,9 @@ class TColorItem : public TCollectionItem {
   void SetHint(const UnicodeString& Value) { FHint = Value; }
   bool GetEnabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   void ItemChanged();
@@ -117,6 +122,9 @@ class TZuvColorPickerDropDown : public TZuvCustomDropDown {
   void CreateWnd() override;
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
+  // Nothing to type: the colour is the value.
+  bool IsTextStored() override { return false; }
   virtual void CreateItemListPanel();
   virtual void CreateColorCubePanel();
   virtual void CreateSpectrumPanel();

@@ -186,6 +186,9 @@ class TZuvColorCubePanel : public TZuvCustomColorSelectorPanel {
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   static bool ValidCell(Integer i) { return i >= 1 && i <= CellCount; }
   void DrawHexagon(TCanvas* aCanvas, const TPoint& P, Integer X, Integer Y);
@@ -230,6 +233,9 @@ class TZuvColorSpectrumPanel : public TZuvCustomColorSelectorPanel {
   static void PaintSpectrum(TBitmap* Bitmap);
   // The cursor the spectrum uses, installed in the screen's table.
   static constexpr Integer crSpectrumPointer = 54;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   void SpectrumImageMouseMove(TObject* Sender, TShiftState Shift, Integer X, Integer Y);

@@ -339,3 +339,18 @@ void TZuvColorSpectrumPanel::MouseUp(TMouseButton Button, TShiftState Shift, Int
   TZuvCustomColorSelectorPanel::MouseUp(Button, Shift, X, Y);
   ShouldHide();
 }
+
+// ---- Streaming ----------------------------------------------------------------------------------
+
+void TZuvColorCubePanel::DeclareProperties(TPropertyList& P) {
+  TZuvCustomColorSelectorPanel::DeclareProperties(P);
+  using C = TZuvColorCubePanel;
+  P.AddColor(L"SelectedColor", &C::GetSelectedColor, &C::SetSelectedColor).SetDefault(clNone);
+  P.Add(L"ShowRGBHint", &C::GetShowRGBHint, &C::SetShowRGBHint).SetDefault(1);
+}
+
+void TZuvColorSpectrumPanel::DeclareProperties(TPropertyList& P) {
+  TZuvCustomColorSelectorPanel::DeclareProperties(P);
+  using S = TZuvColorSpectrumPanel;
+  P.AddColor(L"SelectedColor", &S::GetSelectedColor, &S::SetSelectedColor).SetDefault(clWhite);
+}

@@ -202,8 +202,7 @@ void TZuvDetailDropDown::SetItemIndex(Integer Value) {
     FItemIndex = Value;
     const UnicodeString caption = FItems->GetItems(Value)->GetCaption();
     SetText(caption);
-    SetSelStart(0);
-    SetSelLength(Integer(GetTextLen()));
+    SelectWhole();
     Invalidate();
     if (FItemSelector) FItemSelector->Invalidate();
     if (OnSelect) OnSelect(this);
@@ -211,6 +210,11 @@ void TZuvDetailDropDown::SetItemIndex(Integer Value) {
     SetText(UnicodeString());
     FItemIndex = -1;
   }
+}
+
+void TZuvDetailDropDown::SelectWhole() {
+  // Without a window there is no selection to show (a control being loaded).
+  if (HandleAllocated()) SetSel(0, Integer(GetTextLen()));
 }
 
 void TZuvDetailDropDown::SelectFirst() {
@@ -243,8 +247,7 @@ void TZuvDetailDropDown::OnSelectorItemSelect(TObject*) {
   SetItemIndex(i);
   if (i >= 0 && i < FItems->GetCount()) {
     SetText(FItems->GetItems(i)->GetCaption());
-    SetSelStart(0);
-    SetSelLength(Integer(GetTextLen()));
+    SelectWhole();
   }
   if (!FInternalCall) DoHideDropDown(false);
 }
@@ -382,7 +385,8 @@ void TZuvDetailDropDown::Change() {
   if (IsDesigning() || !FWorkMode) return;
   const UnicodeString text = GetText();
   SetModified(!text.empty());
-  if (FItems->GetCount() == 0) return;
+  // Text set before there is a window was not typed: nothing to complete.
+  if (FItems->GetCount() == 0 || !HandleAllocated()) return;
   const Integer c = GetSelStart();
   const UnicodeString typed = text.substr(0, size_t(std::max(0, c)));
   const UnicodeString prefix = AnsiUpperCase(typed);
@@ -482,4 +486,29 @@ void TZuvDetailDropDown::SetComponentStyle(TWYNStyle AStyle) {
 void TZuvDetailDropDown::SetSelectionColorStyle(TSelectionColorStyle Value) {
   TZuvCustomDropDown::SetSelectionColorStyle(Value);
   if (FItemSelector) FItemSelector->GetItemAppearance()->SetColorStyle(Value);
+}
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TDetailItem::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  P.Add(L"Caption", &TDetailItem::GetCaption, &TDetailItem::SetCaption);
+  P.Add(L"ImageIndex", &TDetailItem::GetImageIndex, &TDetailItem::SetImageIndex).SetDefault(-1);
+  P.Add(L"Image", &TDetailItem::GetImage);
+  P.Add(L"Notes", &TDetailItem::GetNotes, &TDetailItem::SetNotes);
+  P.Add(L"Tag", &TDetailItem::GetTag, &TDetailItem::SetTag).SetDefault(0);
+}
+
+void TZuvDetailDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using D = TZuvDetailDropDown;
+  P.Add(L"ImageVAlign", &D::GetImageVAlign, &D::SetImageVAlign).SetDefault(taVerticalCenter);
+  // The items before the selection among them.
+  P.Add(L"Items", &D::GetItems);
+  P.Add(L"ItemIndex", &D::GetItemIndex, &D::SetItemIndex).SetDefault(-1);
+  P.Add(L"ItemHeight", &D::GetItemHeight, &D::SetItemHeight).SetDefault(22);
+  P.Add(L"Layout", &D::GetLayout, &D::SetLayout).SetDefault(ilCaptionRight);
+  P.Add(L"ItemAppearance", &D::GetItemAppearance);
+  P.Add(L"CaptionFont", &D::GetCaptionFont);
+  P.Add(L"NotesFont", &D::GetNotesFont);
 }

@@ -37,6 +37,9 @@ class TDetailItem : public TCollectionItem {
   Integer GetTag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   void ItemChanged();
   UnicodeString FCaption;
@@ -105,6 +108,7 @@ class TZuvDetailDropDown : public TZuvCustomDropDown {
   void KeyDown(Word& Key, TShiftState Shift) override;
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
   void DoShowDropDown() override;
@@ -124,6 +128,8 @@ class TZuvDetailDropDown : public TZuvCustomDropDown {
  private:
   // Selects v in the open list, keeping the popup open.
   void SelectInList(Integer v, bool Scroll = true);
+  // The whole text selected.
+  void SelectWhole();
   // One step down or up: in the open list, else of the selection.
   void WheelStep(bool Down);
 

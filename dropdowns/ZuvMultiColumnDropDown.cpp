@@ -320,3 +320,48 @@ void TZuvMultiColumnDropDown::Loaded() {
   TZuvCustomDropDown::Loaded();
   UpdateLookupList();
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TDropDownColumn::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  using C = TDropDownColumn;
+  P.Add(L"Wordwrap", &C::GetWordwrap, &C::SetWordwrap).SetDefault(0);
+  P.Add(L"Width", &C::GetWidth, &C::SetWidth).SetDefault(80);
+  P.Add(L"AutoSize", &C::GetAutoSize, &C::SetAutoSize).SetDefault(0);
+  P.Add(L"Header", &C::GetHeader, &C::SetHeader);
+  P.Add(L"Alignment", &C::GetAlignment, &C::SetAlignment).SetDefault(taLeftJustify);
+  P.AddColor(L"Color", &C::GetColor, &C::SetColor).SetDefault(clWhite);
+  P.Add(L"ColumnType", &C::GetColumnType, &C::SetColumnType).SetDefault(ctText);
+  P.Add(L"Font", &C::GetFont);
+  P.Add(L"Ellipsis", &C::GetEllipsis, &C::SetEllipsis).SetDefault(0);
+}
+
+void TDropDownItem::DeclareProperties(TPropertyList& P) {
+  TCollectionItem::DeclareProperties(P);
+  P.Add(L"ImageIndex", &TDropDownItem::GetImageIndex, &TDropDownItem::SetImageIndex).SetDefault(-1);
+  P.Add(L"Text", &TDropDownItem::GetText);
+  P.Add(L"Tag", &TDropDownItem::GetTag, &TDropDownItem::SetTag).SetDefault(0);
+}
+
+void TZuvMultiColumnDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using M = TZuvMultiColumnDropDown;
+  P.Add(L"Columns", &M::GetColumns);
+  P.Add(L"Items", &M::GetItems);
+  P.Add(L"LookupColumn", &M::GetLookupColumn, &M::SetLookupColumn).SetDefault(0);
+  P.Add(L"ItemIndex", static_cast<Integer (M::*)() const>(&M::GetItemIndex), &M::SetItemIndex).SetDefault(-1);
+  P.Add(L"CaseSensitive", &M::GetCaseSensitive, &M::SetCaseSensitive).SetDefault(0);
+  P.AddColor(L"HeaderColor", &M::GetHeaderColor, &M::SetHeaderColor).SetDefault(clWhite);
+  P.AddColor(L"HeaderColorTo", &M::GetHeaderColorTo, &M::SetHeaderColorTo).SetDefault(0x808080);
+  P.Add(L"HeaderHeight", &M::GetHeaderHeight, &M::SetHeaderHeight).SetDefault(25);
+  P.Add(L"HeaderFont", &M::GetHeaderFont);
+  // The default is the value a new drop-down has, so a stored 808080 comes back.
+  P.AddColor(L"LineColor", &M::GetLineColor, &M::SetLineColor).SetDefault(0xF1EDEB);
+  P.AddColor(L"FixedLineColor", &M::GetFixedLineColor, &M::SetFixedLineColor).SetDefault(0xD1BBA4);
+  P.AddColor(L"SelectionTextColor", &M::GetSelectionTextColor, &M::SetSelectionTextColor).SetDefault(clBlack);
+  P.Add(L"ColumnSizing", &M::GetColumnSizing, &M::SetColumnSizing).SetDefault(0);
+  P.Add(L"ColumnSizeWithDropDown", &M::GetColumnSizeWithDropDown, &M::SetColumnSizeWithDropDown).SetDefault(1);
+  P.Add(L"DropDownAutoWidth", &M::GetDropDownAutoWidth, &M::SetDropDownAutoWidth).SetDefault(1);
+  P.Add(L"DropDownRowHeight", &M::GetDropDownRowHeight, &M::SetDropDownRowHeight).SetDefault(22);
+}

@@ -53,6 +53,9 @@ class TDropDownColumn : public TCollectionItem {
   bool GetEllipsis() const { return FEllipsis; }
   void SetEllipsis(bool Value) { FEllipsis = Value; }
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   bool FWordwrap = false;
   Integer FWidth = 80;
@@ -81,6 +84,9 @@ class TDropDownItem : public TCollectionItem {
   // The item's text of a column; empty when it has none.
   UnicodeString Column(Integer Index) const;
   bool HasColumn(Integer Index) const { return Index >= 0 && Index < FText->GetCount(); }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   Integer FImageIndex = -1;
@@ -199,6 +205,8 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Ste
 
 }  // namespace ZuvMultiColumnDropDown
 
+VCL_ENUM_INFO(ZuvMultiColumnDropDown::TColumnType, L"ctText", L"ctImage")
+
 class TZuvMultiColumnDropDown : public TZuvCustomDropDown {
  public:
   using TDropDownColumns = ZuvMultiColumnDropDown::TDropDownColumns;
@@ -286,6 +294,9 @@ class TZuvMultiColumnDropDown : public TZuvCustomDropDown {
   void Change() override;
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
+  // The value is stored as ItemIndex, not as text.
+  bool IsTextStored() override { return false; }
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
   void AdaptDropDownSize(Integer& Height) override;

@@ -345,3 +345,21 @@ void TZuvTimePickerDropDown::OnDropDownControlKeyDown(Word& Key, TShiftState Shi
 void TZuvTimePickerDropDown::OnDropDownControlKeyUp(Word& Key, TShiftState Shift) {
   if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyUp(Key, Shift);
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TZuvTimePickerDropDown::DeclareProperties(TPropertyList& P) {
+  TZuvCustomDropDown::DeclareProperties(P);
+  using T = TZuvTimePickerDropDown;
+  P.Add(L"Animation", &T::GetAnimation, &T::SetAnimation).SetDefault(1);
+  P.Add(L"AnimationFactor", &T::GetAnimationFactor, &T::SetAnimationFactor).SetDefault(10);
+  P.Add(L"ShowWatchAMPM", &T::GetShowWatchAMPM, &T::SetShowWatchAMPM).SetDefault(1);
+  P.Add(L"ShowWatchNumbers", &T::GetShowWatchNumbers, &T::SetShowWatchNumbers).SetDefault(1);
+  P.Add(L"ShowTimePicker", &T::GetShowTimePicker, &T::SetShowTimePicker).SetDefault(0);
+  P.Add(L"WatchSettings", &T::GetWatchSettings);
+  P.Add(L"WatchAppearance", &T::GetWatchAppearance);
+  // The form of the text first, then the time written in it.
+  P.Add(L"ShowSeconds", &T::GetShowSeconds, &T::SetShowSeconds).SetDefault(1);
+  P.Add(L"Time", &T::GetTime, &T::SetTime);
+  P.Add(L"Resolution", &T::GetResolution, &T::SetResolutions).SetDefault(0);
+}

@@ -38,6 +38,14 @@ enum TWatchStyle {
   wsClassic, wsTower, wsFluorescent, wsEmerald, wsBlueStar, wsFuchsia,
   wsBlack, wsBlackWhite, wsGray, wsSuperNova, wsSports, wsSmooth, wsCustom
 };
+VCL_ENUM_INFO(TWatchShape, L"wsCircle", L"wsRect", L"wsRoundRect")
+VCL_ENUM_INFO(THourMarkStyle, L"hmsLine", L"hmsQuartDblLine")
+VCL_ENUM_INFO(TTickMarks, L"tmAll", L"tmHours", L"tmQuartHours", L"tmNone")
+VCL_ENUM_INFO(TPointerStyle, L"psLine", L"psShortLine", L"psPointer", L"psLineArrow")
+VCL_ENUM_INFO(TAMPMFrame, L"apRect", L"apRoundRect")
+VCL_ENUM_INFO(TWatchGradient, L"wgRadial", L"wgVertical", L"wgDiagonalForward", L"wgDiagonalBackward")
+VCL_ENUM_INFO(TWatchStyle, L"wsClassic", L"wsTower", L"wsFluorescent", L"wsEmerald", L"wsBlueStar", L"wsFuchsia",
+              L"wsBlack", L"wsBlackWhite", L"wsGray", L"wsSuperNova", L"wsSports", L"wsSmooth", L"wsCustom")
 
 // ---- Face appearance ---------------------------------------------------------------
 
@@ -111,6 +119,9 @@ class TWatchAppearance : public TPersistent {
     Changed();
   }
 
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
   std::unique_ptr<TFont> FAMPMFont;
   TColor FAMPMBorderColor = clBlack, FAMPMColor = clWhite;
@@ -151,6 +162,9 @@ class TWatchSettings : public TPersistent {
   Integer GetTimeOffset() const { return FTimeOffset; }
   void SetTimeOffset(Integer Value);
   TNotifyEvent OnChange;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   void Changed() {
@@ -237,6 +251,7 @@ class TZuvWatch : public TCustomControl {
   void WMSetCursor(TWMSetCursor& Message) override;
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
   void SetAM(bool Value);
   void OnSettingsChanged(TObject* Sender);
   void OnAnimationTimerTime(TObject* Sender);
@@ -313,6 +328,9 @@ class TZuvTimePickerDropDown : public TZuvCustomDropDown {
   void KeyDown(Word& Key, TShiftState Shift) override;
 
  protected:
+  void DeclareProperties(TPropertyList& P) override;
+  // The value is stored as Time, not as text.
+  bool IsTextStored() override { return false; }
   void CreateDropDownForm() override;
   void BeforeDropDown() override;
   void DoHideDropDown(bool Cancel) override;

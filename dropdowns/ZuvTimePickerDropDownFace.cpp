@@ -544,3 +544,55 @@ void TZuvWatch::DrawNeedles(TGPGraphics* g, TCanvas*) {
     g->DrawEllipse(&pen, float(c.X) - (S - o) / 2, float(c.Y) - (S - o) / 2, S - o, S - o);
   }
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TWatchAppearance::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  using A = TWatchAppearance;
+  P.Add(L"AMPMFont", &A::GetAMPMFont);
+  P.AddColor(L"AMPMBorderColor", &A::GetAMPMBorderColor, &A::SetAMPMBorderColor).SetDefault(clBlack);
+  P.AddColor(L"AMPMColor", &A::GetAMPMColor, &A::SetAMPMColor).SetDefault(clWhite);
+  P.Add(L"AMPMFrame", &A::GetAMPMFrame, &A::SetAMPMFrame).SetDefault(apRect);
+  P.AddColor(L"BorderColor", &A::GetBorderColor, &A::SetBorderColor).SetDefault(clBlack);
+  P.Add(L"BorderWidth", &A::GetBorderWidth, &A::SetBorderWidth).SetDefault(4);
+  P.AddColor(L"BackgroundColor", &A::GetBackgroundColor, &A::SetBackgroundColor).SetDefault(clWhite);
+  P.AddColor(L"BackgroundColorTo", &A::GetBackgroundColorTo, &A::SetBackgroundColorTo).SetDefault(clNone);
+  P.Add(L"BackgroundGradient", &A::GetBackgroundGradient, &A::SetBackgroundGradient).SetDefault(wgVertical);
+  P.AddColor(L"CenterPointBorderColor", &A::GetCenterPointBorderColor, &A::SetCenterPointBorderColor)
+      .SetDefault(clNone);
+  P.AddColor(L"CenterPointOuterBorderColor", &A::GetCenterPointOuterBorderColor,
+             &A::SetCenterPointOuterBorderColor)
+      .SetDefault(clNone);
+  P.AddColor(L"CenterPointColor", &A::GetCenterPointColor, &A::SetCenterPointColor).SetDefault(clBlack);
+  P.Add(L"CenterPointSize", &A::GetCenterPointSize, &A::SetCenterPointSize).SetDefault(4);
+  P.Add(L"HourFont", &A::GetHourFont);
+  P.AddColor(L"HourColor", &A::GetHourColor, &A::SetHourColor).SetDefault(clBlack);
+  P.Add(L"HourMarkLength", &A::GetHourMarkLength, &A::SetHourMarkLength).SetDefault(0);
+  P.Add(L"HourMarkWidth", &A::GetHourMarkWidth, &A::SetHourMarkWidth).SetDefault(1);
+  P.Add(L"HourMarkStyle", &A::GetHourMarkStyle, &A::SetHourMarkStyle).SetDefault(hmsLine);
+  P.AddColor(L"HourPointer", &A::GetHourPointer, &A::SetHourPointer).SetDefault(clBlack);
+  P.AddColor(L"HourPointerShadow", &A::GetHourPointerShadow, &A::SetHourPointerShadow).SetDefault(clBtnShadow);
+  P.Add(L"HourPointerSize", &A::GetHourPointerSize, &A::SetHourPointerSize).SetDefault(4);
+  P.AddColor(L"MinuteColor", &A::GetMinuteColor, &A::SetMinuteColor).SetDefault(clGray);
+  P.AddColor(L"MinutePointer", &A::GetMinutePointer, &A::SetMinutePointer).SetDefault(clBlack);
+  P.AddColor(L"MinutePointerShadow", &A::GetMinutePointerShadow, &A::SetMinutePointerShadow)
+      .SetDefault(clBtnShadow);
+  P.Add(L"MinutePointerSize", &A::GetMinutePointerSize, &A::SetMinutePointerSize).SetDefault(3);
+  P.Add(L"MinuteMarkLength", &A::GetMinuteMarkLength, &A::SetMinuteMarkLength).SetDefault(0);
+  P.Add(L"MinuteMarkWidth", &A::GetMinuteMarkWidth, &A::SetMinuteMarkWidth).SetDefault(1);
+  P.Add(L"Picture", &A::GetPicture);
+  P.Add(L"PointerStyle", &A::GetPointerStyle, &A::SetPointerStyle).SetDefault(psLine);
+  P.AddColor(L"SecondPointer", &A::GetSecondPointer, &A::SetSecondPointer).SetDefault(clRed);
+  P.Add(L"SecondPointerSize", &A::GetSecondPointerSize, &A::SetSecondPointerSize).SetDefault(1);
+  P.Add(L"Shape", &A::GetShape, &A::SetShape).SetDefault(wsCircle);
+  P.Add(L"Size", &A::GetSize, &A::SetSize).SetDefault(0);
+  P.Add(L"TickMarks", &A::GetTickMarks, &A::SetTickMarks).SetDefault(tmAll);
+}
+
+void TWatchSettings::DeclareProperties(TPropertyList& P) {
+  TPersistent::DeclareProperties(P);
+  P.Add(L"Auto", &TWatchSettings::GetAuto, &TWatchSettings::SetAuto).SetDefault(0);
+  P.Add(L"TimeOffset", &TWatchSettings::GetTimeOffset, &TWatchSettings::SetTimeOffset).SetDefault(0);
+  P.Add(L"Second", &TWatchSettings::GetSecond, &TWatchSettings::SetSecond).SetDefault(1);
+}

@@ -443,3 +443,20 @@ void TZuvWatch::SlideAMPM(bool ToAM) {
     Sleep(10);
   }
 }
+
+// ---- Streaming --------------------------------------------------------------------------------
+
+void TZuvWatch::DeclareProperties(TPropertyList& P) {
+  TCustomControl::DeclareProperties(P);
+  using W = TZuvWatch;
+  P.Add(L"Animation", &W::GetAnimation, &W::SetAnimation).SetDefault(1);
+  P.Add(L"AnimationFactor", &W::GetAnimationFactor, &W::SetAnimationFactor).SetDefault(10);
+  P.Add(L"Appearance", &W::GetAppearance);
+  P.Add(L"ReadOnly", &W::GetReadOnly, &W::SetReadOnly).SetDefault(0);
+  P.Add(L"Resolution", &W::GetResolution, &W::SetResolution).SetDefault(1);
+  P.Add(L"Settings", &W::GetSettings);
+  P.Add(L"Time", &W::GetTime, &W::SetTime);
+  P.Add(L"ShowAMPM", &W::GetShowAMPM, &W::SetShowAMPM).SetDefault(1);
+  P.Add(L"ShowNumbers", &W::GetShowNumbers, &W::SetShowNumbers).SetDefault(1);
+  P.Add(L"Style", &W::GetStyle, &W::SetStyle).SetDefault(wsClassic);
+}
