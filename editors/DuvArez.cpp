@@ -344,13 +344,14 @@ HRESULT TAEDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,
   if (!FOk || !pDataObj) return S_OK;
   return ComCallback([&] {
     FDropKeys = grfKeyState;
+    FDropDeclined = false;
     const DWORD effect = StandardEffect(grfKeyState, allowed);
     if (effect == DROPEFFECT_NONE) return;
     TEnumFormats reader(pDataObj);
     TPoint p(pt.x, pt.y);
     if (reader.HasText()) DropText(p, reader.Text());
     if (reader.HasFile() && reader.SomeFiles(reader.GetFiles())) DropFiles(p, reader.GetFiles());
-    *pdwEffect = effect;
+    if (!FDropDeclined) *pdwEffect = effect;
   }, S_OK);
 }
 

@@ -128,6 +128,9 @@ class TAEDropTarget : public TInterfaced<IDropTarget> {
   bool FOk = false;
   // The keys (MK_*) of the drop being delivered.
   DWORD FDropKeys = 0;
+  // Set by a hook that takes nothing from the drop: the source then hears
+  // DROPEFFECT_NONE and keeps its data.
+  bool FDropDeclined = false;
 };
 
 class TAEDropSource : public TInterfaced<IDropSource> {

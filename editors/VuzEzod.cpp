@@ -4,8 +4,6 @@
 // exit, validation and the link look.
 #include "editors/VuzEzod.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -22,17 +20,6 @@ using namespace VuzEzod;
 namespace VuzEzod {
 
 bool VUZEZOD_DEFAULTHANDLING = true;
-
-std::function<void(const UnicodeString& Target)> OpenURLHook = [](const UnicodeString& Target) {
-  ShellExecuteW(nullptr, L"open", Target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-};
-
-bool IsOpenableURL(const UnicodeString& Target) {
-  UnicodeString t = LowerCase(Target);
-  for (const wchar_t* scheme : {L"http://", L"https://", L"ftp://", L"mailto:"})
-    if (t.rfind(scheme, 0) == 0) return true;
-  return false;
-}
 
 wchar_t ThousandSeparator() { return FormatSettings.ThousandSeparator; }
 wchar_t DecimalSeparator() { return FormatSettings.DecimalSeparator; }
@@ -171,15 +158,7 @@ struct TUnitLifetime {
   ~TUnitLifetime() { OleUninitialize(); }
 } gUnitLifetime;
 
-bool WindowsXPOrLater() {
-  OSVERSIONINFOW vi{};
-  vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  if (!GetVersionExW(&vi)) return false;
-#pragma GCC diagnostic pop
-  return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
-}
+bool WindowsXPOrLater() { return Win32MajorVersion > 5 || (Win32MajorVersion == 5 && Win32MinorVersion >= 1); }
 
 // Common controls 6 or later (the condition of themed drawing).
 bool ComCtl32Themed() {
@@ -574,13 +553,10 @@ void TVuzEzod::AutoSeparators() {
   if (cut != UnicodeString::npos) ip.erase(cut);
   UnicodeString nv = sign + ip + fraction;
   FBlockChange = true;
-  try {
+  {
+    auto unblock = ScopeExit([&] { FBlockChange = false; });
     SetDisplay(nv);
-  } catch (...) {
-    FBlockChange = false;
-    throw;
   }
-  FBlockChange = false;
   if (HandleAllocated()) {
     Integer np = std::max(0, p + Length(nv) - oldLength);
     ::SendMessageW(GetHandle(), EM_SETSEL, WPARAM(np), LPARAM(np));
@@ -871,13 +847,8 @@ void TVuzEzod::WMSetFocus(TWMSetFocus& Message) {
     FOldEditAlign = FEditAlign;
     if (FFocusAlign != eaDefault && FFocusAlign != FEditAlign) {
       FAlignChanging = true;
-      try {
-        SetEditAlign(FFocusAlign);
-      } catch (...) {
-        FAlignChanging = false;
-        throw;
-      }
-      FAlignChanging = false;
+      auto done = ScopeExit([&] { FAlignChanging = false; });
+      SetEditAlign(FFocusAlign);
     }
   }
   if ((!FEmptyText.empty() && GetText().empty()) || FFocusBorder || FFocusBorderColor != clNone) {
@@ -935,13 +906,8 @@ void TVuzEzod::WMKillFocus(TWMKillFocus& Message) {
   }
   if (FFocusAlign != eaDefault && FEditAlign != FOldEditAlign) {
     FAlignChanging = true;
-    try {
-      SetEditAlign(FOldEditAlign);
-    } catch (...) {
-      FAlignChanging = false;
-      throw;
-    }
-    FAlignChanging = false;
+    auto done = ScopeExit([&] { FAlignChanging = false; });
+    SetEditAlign(FOldEditAlign);
   }
   if (GetText().empty() && !FEmptyText.empty()) Invalidate();
   if (FLookup->Enabled && FLookup->History) {
@@ -958,8 +924,9 @@ void TVuzEzod::WMKillFocus(TWMKillFocus& Message) {
 bool TVuzEzod::DoValidate(const UnicodeString& Value) {
   if (FIsValidating) return true;
   FIsValidating = true;
+  auto done = ScopeExit([&] { FIsValidating = false; });
   bool valid = true;
-  try {
+  {
     if (FEditType == etNumeric) {
       if (!(Value.empty() && FAllowNumericNullValue) && (FMinValue != 0 || FMaxValue != 0)) {
         Integer v = 0;
@@ -973,11 +940,7 @@ bool TVuzEzod::DoValidate(const UnicodeString& Value) {
       }
     }
     ValidateEvent(Value, valid);
-  } catch (...) {
-    FIsValidating = false;
-    throw;
   }
-  FIsValidating = false;
   return valid;
 }
 
@@ -1083,9 +1046,6 @@ void TVuzEzod::CMHintShow(TMessage& Message) {
 
 void TVuzEzod::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
-    case WM_PASTE: WMPaste(Message); return;
-    case WM_COPY: WMCopy(Message); return;
-    case WM_CUT: WMCut(Message); return;
     case CN_CTLCOLOREDIT:
     case CN_CTLCOLORSTATIC: CNCtlColorEdit(Message); return;
     default: TCustomEdit::Dispatch(Message);

@@ -77,12 +77,6 @@ Integer FontHeightAtDpi(Integer Dpi, Integer Size);
 float CalculateDPIScale();
 bool IsVista();
 
-// The shell seam: opens a link target (the verb "open", shown normally).
-// Tests replace it; the default calls ShellExecuteW.
-extern std::function<void(const UnicodeString& Target)> OpenURLHook;
-// Only web, file-transfer and mail targets are opened from a link value.
-bool IsOpenableURL(const UnicodeString& Target);
-
 }  // namespace VuzEzod
 
 using TClipboardAllowEvent = std::function<void(TObject* Sender, UnicodeString& Value, bool& allow)>;
@@ -402,9 +396,9 @@ class TVuzEzod : public TCustomEdit {
   void WMKeyUp(TWMKey& Message) override;
   void WMSysKeyDown(TWMKey& Message) override;
   void CMWantSpecialKey(TWMKey& Message) override;
-  virtual void WMPaste(TMessage& Message);
-  virtual void WMCopy(TMessage& Message);
-  virtual void WMCut(TMessage& Message);
+  void WMPaste(TMessage& Message) override;
+  void WMCopy(TMessage& Message) override;
+  void WMCut(TMessage& Message) override;
   void WMSetFocus(TWMSetFocus& Message) override;
   void WMKillFocus(TWMKillFocus& Message) override;
   void WMDestroy(TWMDestroy& Message) override;

@@ -126,13 +126,8 @@ void TVuzEzod::WMChar(TWMChar& Message) {
   const Integer valueCaret = selStart - ValueStart();
   const bool ctrl = CtrlDown();
 
-  // The rewrite of a value that is typed over is no change of its own; the
-  // flag never outlives this keystroke.
-  struct TBlockReset {
-    bool& f;
-    ~TBlockReset() { f = false; }
-  } blockReset{FBlockChange};
-  if (selLen == Length(v) && !v.empty() && FEditType != etPassword && key != VK_BACK) FBlockChange = true;
+  // Typing over the whole value is a change like any other: it reaches
+  // OnChange and the validation at once (it is not held back).
 
   auto pass = [&] { TCustomEdit::WMChar(Message); };
   bool tail = true;
@@ -248,7 +243,6 @@ void TVuzEzod::WMChar(TWMChar& Message) {
         if (selLen == Length(v)) {
           SetDisplay(L"-");
           SetSelStart(ValueStart() + 1);
-          FBlockChange = false;
           SetModified(true);
         } else {
           ToggleSign();
@@ -281,7 +275,6 @@ void TVuzEzod::WMChar(TWMChar& Message) {
           if (selLen == Length(v) && !v.empty()) SetText(L"0,0");
           SelectAfterDecimal();
         }
-        FBlockChange = false;
         tail = false;
         break;
       }

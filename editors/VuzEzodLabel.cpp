@@ -88,13 +88,8 @@ void TLabelAttachment::SetFont(TFont* Value) {
 
 void TLabelAttachment::ScaleFontHeight(Integer Height) {
   FFontUpdating = true;
-  try {
-    FFont->SetHeight(Height);
-  } catch (...) {
-    FFontUpdating = false;
-    throw;
-  }
-  FFontUpdating = false;
+  auto done = ScopeExit([&] { FFontUpdating = false; });
+  FFont->SetHeight(Height);
 }
 
 void TLabelAttachment::FontChange(TObject*) {

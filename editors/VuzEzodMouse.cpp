@@ -5,6 +5,7 @@
 
 #include "editors/DuvArez.h"
 #include "editors/VuzEzod.h"
+#include "vcl/ShellAPI.h"
 #include "vcl/SysUtils.h"
 
 using namespace VuzEzod;
@@ -39,7 +40,9 @@ void TEditDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   const Integer selStart = e->GetSelStart(), selLen = e->GetSelLength();
   if (e->FIsDragSource) {
     if (at >= selStart && at <= selStart + selLen) {
+      // Dropped onto itself: nothing changes, and the source keeps its text.
       e->EraseCaret();
+      FDropDeclined = true;
       return;
     }
     if (!(FDropKeys & MK_CONTROL)) {
@@ -152,17 +155,13 @@ void TVuzEzod::WMMouseMove(TWMMouse& Message) {
   TCustomEdit::WMMouseMove(Message);
   if (GetSelLength() > 0 && FButtonDown && FOleDropSource) {
     UnicodeString s = GetSelText();
-    FIsDragSource = true;
     DWORD effect = DROPEFFECT_NONE;
     HRESULT r;
-    try {
+    {
+      FIsDragSource = true;
+      auto done = ScopeExit([&] { FIsDragSource = false; });
       r = DuvArez::StartTextDoDragDrop(s, UnicodeString(), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
-    } catch (...) {
-      FIsDragSource = false;
-      FButtonDown = false;
-      throw;
     }
-    FIsDragSource = false;
     // Only a drop that moved the text takes it away here: a target that
     // copied leaves the source as it was.
     if (r == DRAGDROP_S_DROP && effect == DROPEFFECT_MOVE) {
@@ -188,7 +187,7 @@ void TVuzEzod::WMLButtonUp(TWMMouse& Message) {
     bool show = true;
     if (OnURLClick) OnURLClick(this, url, show);
     // Only web, file-transfer and mail targets: a value is no program to run.
-    if (show && IsOpenableURL(url)) OpenURLHook(url);
+    if (show) OpenURL(FHandle, url);
     return;
   }
   const Integer selStart = GetSelStart(), selEnd = selStart + GetSelLength();

@@ -157,17 +157,6 @@ class TDemoForm : public TForm {
   TStatusBar* Status = nullptr;
 };
 
-// Copies a window's rectangle from the screen into a bitmap.
-void SaveScreenRect(const TRect& r, const UnicodeString& path) {
-  TBitmap bmp;
-  bmp.SetPixelFormat(pf24bit);
-  bmp.SetSize(r.Width(), r.Height());
-  HDC screen = GetDC(nullptr);
-  BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  bmp.SaveToFile(path);
-}
-
 }  // namespace
 
 TEST(DemoForm, EveryControlIsShownOnOneForm) {
@@ -195,18 +184,10 @@ TEST(DemoForm, EveryControlIsShownOnOneForm) {
   EXPECT_TRUE(GetMenu(form.Handle()));
   EXPECT_EQ(form.Status->GetTop() + form.Status->GetHeight(), form.GetClientHeight());
 
-  if (const char* dir = std::getenv("PT_SCREENSHOT_DIR")) {
-    DWORD until = GetTickCount() + 1500;
-    while (GetTickCount() < until) {
-      Pump();
-      Sleep(20);
-    }
-    RECT wr{};
-    GetWindowRect(form.Handle(), &wr);
-    SaveScreenRect(TRect(wr), Utf8ToWide(dir) + L"\\controls-demo.bmp");
+  if (ScreenshotIfAsked(form.Handle(), L"controls-demo.bmp", 1500)) {
     // Leave the form up for a capture from outside the process, if wanted.
     if (std::getenv("PT_SCREENSHOT_HOLD_MS")) {
-      until = GetTickCount() + DWORD(atoi(std::getenv("PT_SCREENSHOT_HOLD_MS")));
+      DWORD until = GetTickCount() + DWORD(atoi(std::getenv("PT_SCREENSHOT_HOLD_MS")));
       while (GetTickCount() < until) {
         Pump();
         Sleep(20);
