@@ -779,8 +779,6 @@ void TZuvCustomDropDown::CNCommand(TWMCommand& Message) {
   TCustomMaskEdit::CNCommand(Message);
 }
 
-void TZuvCustomDropDown::Change() { TCustomMaskEdit::Change(); }
-
 void TZuvCustomDropDown::CMTextChanged(TMessage& Message) {
   TCustomMaskEdit::CMTextChanged(Message);
   // A multi-line edit window reports no change for text set by code.

@@ -405,7 +405,6 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   void DoEnter() override;
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
-  void Change() override;
 
  protected:
   // -- Streaming: the published settings, and the selection colour style

@@ -116,7 +116,7 @@ void TZuvMemoDropDown::Change() {
     if (FMemo) SetMemoLines(text);
     FStoredText->SetText(text);
   }
-  TZuvCustomDropDown::Change();
+  TCustomMaskEdit::Change();
 }
 
 void TZuvMemoDropDown::OnHideDropDown() {

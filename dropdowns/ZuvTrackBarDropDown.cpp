@@ -89,7 +89,7 @@ void TZuvTrackBarDropDown::TrackBarChanged(TObject*) {
 }
 
 void TZuvTrackBarDropDown::Change() {
-  TZuvCustomDropDown::Change();
+  TCustomMaskEdit::Change();
   const UnicodeString t = GetText();
   if (t.empty()) {
     SetPosition(FMin);

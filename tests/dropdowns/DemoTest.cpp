@@ -1,10 +1,8 @@
 // A form with drop-down edits, one of them open over its popup: header with
 // caption and button, an item selector of colours, footer with buttons and
 // size grip. With the environment variable PT_SCREENSHOT_DIR set, the form
-// and the popup are copied from the screen into dropdowns-demo.bmp there.
+// with the popup over it is copied into dropdowns-demo.bmp there.
 #include "DropDownTestUtil.h"
-
-#include <cstdlib>
 
 #include "dropdowns/ZivEduzAzodBars.h"
 #include "dropdowns/ZuvMemoDropDown.h"
@@ -81,22 +79,8 @@ TEST(DropDownDemo, AnOpenDropDownShowsHeaderSelectorAndFooter) {
   EXPECT_EQ(s->GetItemIndex(), 4);
   EXPECT_TRUE(footer->HasSizeGrip());
 
-  if (const char* dir = std::getenv("PT_SCREENSHOT_DIR")) {
-    for (DWORD until = GetTickCount() + 1000; GetTickCount() < until; Sleep(20)) Pump();
-    RECT fr{}, pr{};
-    GetWindowRect(form.GetHandle(), &fr);
-    GetWindowRect(popup->GetHandle(), &pr);
-    RECT all{};
-    UnionRect(&all, &fr, &pr);
-    TBitmap bmp;
-    bmp.SetPixelFormat(pf24bit);
-    bmp.SetSize(all.right - all.left, all.bottom - all.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, bmp.GetWidth(), bmp.GetHeight(), screen, all.left, all.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    std::string d(dir);
-    bmp.SaveToFile(UnicodeString(d.begin(), d.end()) + L"\\dropdowns-demo.bmp");
-  }
+  // The popup lies over the form, so the form's rectangle holds both.
+  ScreenshotIfAsked(form.GetHandle(), L"dropdowns-demo.bmp");
   dd->HideDropDown(true);
   Pump();
 }
