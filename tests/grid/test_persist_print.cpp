@@ -75,6 +75,7 @@ TEST(PersistSettings, ColumnSizeAssignCopiesValuesButNotStretchAll) {
   // Another class is ignored.
   dst->Assign(b->GetHTMLSettings());
   EXPECT_EQ(L"k", dst->Key);
+  src->Save = dst->Save = false;  // nothing to keep when the grids go
 }
 
 TEST(PersistSettings, HTMLSettingsAssignLeavesExportImagesAndWidths) {
