@@ -40,17 +40,18 @@ UnicodeString PosName(Integer i) { return L"Pos" + IntToStr(i); }
 
 // ---- visual properties file -------------------------------------------------
 
-const wchar_t* const kControlStyleNames[] = {L"csClassic", L"csFlat",  L"csWinXP", L"csBorland",
-                                             L"csWYN",     L"csGlyph", L"csTheme"};
-const wchar_t* const kLookNames[] = {L"glStandard", L"glSoft",  L"glClassic", L"glWYN",       L"glXP",
-                                     L"glListView", L"glVista", L"glWin7",    L"glOffice2007"};
-const wchar_t* const kBackGroundDisplayNames[] = {L"bdTile", L"bdFixed", L"bdGradientHorz", L"bdGradientVert"};
-const wchar_t* const kBackGroundCellsNames[] = {L"bcNormal", L"bcFixed", L"bcAll"};
+using TNames = std::vector<UnicodeString>;
+const TNames kControlStyleNames = {L"csClassic", L"csFlat", L"csWinXP", L"csBorland", L"csWYN", L"csGlyph", L"csTheme"};
+const TNames kBackGroundDisplayNames = {L"bdTile", L"bdFixed", L"bdGradientHorz", L"bdGradientVert"};
+const TNames kBackGroundCellsNames = {L"bcNormal", L"bcFixed", L"bcAll"};
 const wchar_t* const kFontStyleNames[] = {L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut"};
 
-template <size_t N>
-UnicodeString EnumIdent(const wchar_t* const (&Names)[N], Integer Value) {
-  return Value >= 0 && Value < Integer(N) ? Names[Value] : L"";
+// Every look but the custom one, which has no name.
+const TNames kLookNames = {L"glStandard", L"glSoft", L"glClassic", L"glWYN", L"glXP",
+                           L"glListView", L"glVista", L"glWin7", L"glOffice2007"};
+
+UnicodeString EnumIdent(const TNames& Names, Integer Value) {
+  return Value >= 0 && Value < Integer(Names.size()) ? Names[size_t(Value)] : L"";
 }
 
 UnicodeString BoolText(bool Value) { return Value ? L"true" : L"false"; }
@@ -111,11 +112,11 @@ class TVisualPropsReader {
     if (Find(Name, v)) Set(StrToInt(v));
   }
   // An identifier of Names, in any case; anything else changes nothing.
-  template <size_t N, class F>
-  void Enum(const UnicodeString& Name, const wchar_t* const (&Names)[N], F Set) const {
+  template <class F>
+  void Enum(const UnicodeString& Name, const TNames& Names, F Set) const {
     UnicodeString v;
     if (!Find(Name, v)) return;
-    for (size_t i = 0; i < N; ++i)
+    for (size_t i = 0; i < Names.size(); ++i)
       if (SameText(v, Names[i])) return Set(Integer(i));
   }
   // Colour, style, size and name, in this order. The style is the set of
