@@ -132,15 +132,17 @@ INSTANTIATE_TEST_SUITE_P(Stores, ColumnStore, ::testing::Values(clIniFile, clReg
 
 TEST(ColumnSizesIniFile, LoadingDoesNotRewriteTheFile) {
   const UnicodeString file = TestUtil::TempDir() + L"cols.ini";
-  const std::string text = "; widths\r\n[Layout]\r\nCol1 = 80\r\nCol3=abc\r\n";
+  const std::string text = "; widths\r\n[Layout]\r\nCol1 = 80\r\nCol2=-5\r\nCol3=abc\r\n";
   TestUtil::WriteFile(file, text);
   TZorOdudazEviv g(nullptr);
   g.GetColumnSize()->Location = clIniFile;
   g.GetColumnSize()->Key = file;
   g.GetColumnSize()->Section = L"Layout";
+  g.SetColWidths(2, 22);
   g.SetColWidths(3, 44);
   g.LoadColSizes();
   EXPECT_EQ(80, g.GetColWidths(1));
+  EXPECT_EQ(22, g.GetColWidths(2));  // no width: it stays
   EXPECT_EQ(44, g.GetColWidths(3));  // not a number: the width stays
   EXPECT_EQ(text, TestUtil::ReadFile(file));
 }
