@@ -196,7 +196,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
       --t;
     } else {
       FData[size_t(w)] = std::move(FData[size_t(r)]);
-      FData[size_t(r)].clear();
+      FData[size_t(r)] = TCellRow();
       FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
       --r;
     }
@@ -443,10 +443,14 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
   const size_t need = size_t(std::max(a, b)) + 1;
-  for (auto& row : FData) {
-    if (row.empty()) continue;
-    if (row.size() < need) row.resize(need);
-    MoveEntry(row, a, b);
+  auto move = [&](auto& items) {
+    if (items.empty()) return;
+    if (items.size() < need) items.resize(need);
+    MoveEntry(items, a, b);
+  };
+  for (TCellRow& row : FData) {
+    move(row.Texts);
+    move(row.Objects);
   }
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
@@ -532,7 +536,7 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   if (FData.size() < size_t(FromIndex + Count)) FData.resize(size_t(FromIndex + Count));
   // The rows leave the storage with every cell and object and come back
   // into the rows opened for them.
-  std::vector<std::vector<TCellSlot>> saved;
+  std::vector<TCellRow> saved;
   for (Integer i = 0; i < Count; ++i) saved.push_back(std::move(FData[size_t(FromIndex + i)]));
   if (FromIndex + Count < ToIndex) ToIndex -= Count;
   auto putBack = ScopeExit([&] {

@@ -46,7 +46,7 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
   if (Rows.empty()) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
   const bool heights = Integer(FRowHeights.size()) >= End;
-  std::vector<std::vector<TCellSlot>> listed;
+  std::vector<TCellRow> listed;
   std::vector<Integer> listedHeights;
   Integer w = Rows.front();
   size_t k = 0;
@@ -73,7 +73,7 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
 void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To) {
   From = std::max(From, 0);
   To = std::min(To, Integer(FData.size()));
-  for (Integer r = From; r < To; ++r) std::vector<TCellSlot>().swap(FData[size_t(r)]);
+  for (Integer r = From; r < To; ++r) FData[size_t(r)] = TCellRow();
 }
 
 void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
@@ -81,17 +81,19 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
   From = std::max(From, 0);
   To = std::min(To, Integer(FData.size()));
   for (Integer r = From; r < To; ++r)
-    for (TCellSlot& slot : FData[size_t(r)]) {
-      if (!dynamic_cast<TCellProperties*>(slot.Object)) continue;
-      FreeProperties(slot.Object);
-      slot.Object = nullptr;
+    for (TObject*& slot : FData[size_t(r)].Objects) {
+      if (!dynamic_cast<TCellProperties*>(slot)) continue;
+      FreeProperties(slot);
+      slot = nullptr;
     }
 }
 
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
   TStringList* cells = Item->GetItems();
   cells->Clear();
-  const Integer stored = ARow < Integer(FData.size()) ? Integer(FData[size_t(ARow)].size()) : 0;
+  const Integer stored = ARow < Integer(FData.size())
+                            ? Integer(std::max(FData[size_t(ARow)].Texts.size(), FData[size_t(ARow)].Objects.size()))
+                            : 0;
   const Integer n = std::max(TotalColCount(), stored);
   for (Integer c = 0; c < n; ++c) cells->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
   Item->SetHeight(GetRowHeights(ARow));
@@ -100,11 +102,16 @@ void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
 void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
   if (FData.size() <= size_t(ARow)) FData.resize(size_t(ARow) + 1);
   TStringList* cells = Item->GetItems();
-  auto& row = FData[size_t(ARow)];
-  row.assign(size_t(std::max(cells->GetCount(), TotalColCount())), TCellSlot());
+  TCellRow& row = FData[size_t(ARow)];
+  const size_t n = size_t(std::max(cells->GetCount(), TotalColCount()));
+  row.Texts.assign(n, UnicodeString());
+  row.Objects.clear();
   for (Integer c = 0; c < cells->GetCount(); ++c) {
-    row[size_t(c)].Text = cells->Get(c);
-    row[size_t(c)].Object = cells->GetObject(c);
+    row.Texts[size_t(c)] = cells->Get(c);
+    if (TObject* o = cells->GetObject(c)) {
+      if (row.Objects.empty()) row.Objects.assign(n, nullptr);
+      row.Objects[size_t(c)] = o;
+    }
   }
   // The row owns its objects again.
   cells->Clear();
@@ -483,9 +490,13 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
     auto real = SetForScope(SaveHiddenCells, false);
     ClearCols(ColIndex, CCount);
   }
-  for (auto& row : FData) {
-    if (Integer(row.size()) <= ColIndex) continue;
-    row.erase(row.begin() + ColIndex, row.begin() + std::min<Integer>(ColIndex + CCount, Integer(row.size())));
+  auto eraseColumns = [ColIndex, CCount](auto& items) {
+    if (Integer(items.size()) <= ColIndex) return;
+    items.erase(items.begin() + ColIndex, items.begin() + std::min<Integer>(ColIndex + CCount, Integer(items.size())));
+  };
+  for (TCellRow& row : FData) {
+    eraseColumns(row.Texts);
+    eraseColumns(row.Objects);
   }
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
@@ -516,8 +527,10 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
   const Integer displ = RemapColInv(ColIndex);
-  for (auto& row : FData)
-    if (Integer(row.size()) > ColIndex) row.insert(row.begin() + ColIndex, size_t(CCount), TCellSlot());
+  for (TCellRow& row : FData) {
+    if (Integer(row.Texts.size()) > ColIndex) row.Texts.insert(row.Texts.begin() + ColIndex, size_t(CCount), UnicodeString());
+    if (Integer(row.Objects.size()) > ColIndex) row.Objects.insert(row.Objects.begin() + ColIndex, size_t(CCount), nullptr);
+  }
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
     if (cells->GetCount() > ColIndex)
