@@ -222,6 +222,9 @@ void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
   FreeRowProperties(RowIndex, RowIndex + RCount);
 
   const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
+  // Removing every normal row lowers the platform's fixed rows; the rows that
+  // were normal decide where the current row goes.
+  const Integer fixedRowsBefore = TStringGrid::GetFixedRows();
   {
     auto entered = SetForScope(FEntered, false);
     const Integer fixedRows = TStringGrid::GetFixedRows(), fixedCols = TStringGrid::GetFixedCols();
@@ -240,7 +243,7 @@ void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
     FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCountEx());
 
     auto disjunct = SetForScope(FMouseActions->DisjunctRowSelect, false);
-    const Integer count = GetRowCountEx(), firstNormal = TStringGrid::GetFixedRows();
+    const Integer count = GetRowCountEx(), firstNormal = fixedRowsBefore;
     const Integer lastNormal = count - FFixedFooters - 1;
     if (cur < count - FFixedFooters) {
       if (cur != GetRowEx() && cur >= firstNormal) TStringGrid::SetRow(cur);

@@ -93,10 +93,11 @@ inline TCellProperties* PropsOf(TZorOdudazEviv* g, Integer col, Integer realRow)
   return g->FindCellProperties(col, g->RemapRow(realRow));
 }
 
-// Checks the grid as data. Columns in skipCols (and, while grouped, the
-// columns' shift) are the caller's; textCols maps a real column to the
-// column number its texts were written with.
-inline void CheckRows(TZorOdudazEviv* g, const std::vector<Integer>& textCols, const std::string& where) {
+// Checks the grid as data. textCols maps a real column to the column number
+// its texts were written with (-1: not checked); the properties stamped in
+// column 1 are looked for in propsCol.
+inline void CheckRows(TZorOdudazEviv* g, const std::vector<Integer>& textCols, const std::string& where,
+                      Integer propsCol = 1) {
   SCOPED_TRACE(where);
   const Integer shown = g->GetRowCount(), hidden = g->NumHiddenRows(), total = g->GetAllRowCount();
   ASSERT_EQ(shown + hidden, total);
@@ -124,9 +125,10 @@ inline void CheckRows(TZorOdudazEviv* g, const std::vector<Integer>& textCols, c
     if (id < 0) continue;
     EXPECT_TRUE(seen.insert(id).second) << "id " << id << " found twice";
     for (size_t c = 1; c < textCols.size(); ++c) {
-      if (textCols[c] >= 0) EXPECT_EQ(CellText(id, textCols[c]), g->GetCellsEx(Integer(c), k)) << "row " << k;
+      if (textCols[c] < 0) continue;
+      EXPECT_EQ(CellText(id, textCols[c]), g->GetCellsEx(Integer(c), k)) << "row " << k;
     }
-    TCellProperties* cp = PropsOf(g, 1, k);
+    TCellProperties* cp = PropsOf(g, propsCol, k);
     ASSERT_NE(nullptr, cp) << "id " << id << " lost its properties";
     EXPECT_EQ(TColor(id), cp->GetBrushColor()) << "id " << id;
   }
