@@ -38,6 +38,106 @@ std::unique_ptr<TCustomIniFile> OpenColumnStore(TZorOdudazEviv& Grid) {
 UnicodeString ColName(Integer i) { return L"Col" + IntToStr(i); }
 UnicodeString PosName(Integer i) { return L"Pos" + IntToStr(i); }
 
+// Whether Order holds each of 0 .. Count-1 exactly once.
+bool IsPermutation(const std::vector<Integer>& Order, Integer Count) {
+  if (Integer(Order.size()) != Count) return false;
+  std::vector<bool> seen(size_t(Count), false);
+  for (Integer v : Order) {
+    if (v < 0 || v >= Count || seen[size_t(v)]) return false;
+    seen[size_t(v)] = true;
+  }
+  return true;
+}
+
+void SetIntList(TIntList& List, const std::vector<Integer>& Values) {
+  List.Clear();
+  for (Integer v : Values) List.Add(v);
+}
+
+// A saved order names columns by their natural positions, so a grid whose
+// columns were moved goes back to the natural order before one is applied;
+// every column is shown afterwards.
+void NaturalColumnOrder(TZorOdudazEviv& Grid) {
+  if (Grid.FColumnOrder->GetCount() > 0) Grid.ResetColumnOrder();
+  Grid.FColumnOrder->Clear();
+  Grid.UnHideColumnsAll();
+}
+
+// Moves the columns, which stand in their natural order, so that position j
+// holds column Saved[j]; afterwards the column order list holds Saved, so
+// that ResetColumnOrder brings back the natural order.
+void ApplyColumnOrder(TZorOdudazEviv& Grid, const std::vector<Integer>& Saved) {
+  // ResetColumnOrder moves the column at position p to the position its
+  // order entry names: the inverse of Saved.
+  std::vector<Integer> inverse(Saved.size());
+  for (size_t j = 0; j < Saved.size(); ++j) inverse[size_t(Saved[j])] = Integer(j);
+  SetIntList(*Grid.FColumnOrder, inverse);
+  if (!inverse.empty()) Grid.ResetColumnOrder();
+  SetIntList(*Grid.FColumnOrder, Saved);
+}
+
+// ---- column-state string ----------------------------------------------------
+
+struct TColumnState {
+  Integer Count = 0;
+  std::vector<Integer> Widths;
+  std::vector<Integer> Order;  // empty: keep the natural order
+  std::vector<bool> Visible;
+};
+
+[[noreturn]] void ColumnStateError(const UnicodeString& Why) {
+  throw EListError(L"Ungültiger Spaltenzustand: " + Why);
+}
+
+std::vector<UnicodeString> CommaItems(const UnicodeString& Text) {
+  TStringList list;
+  list.SetCommaText(Text);
+  std::vector<UnicodeString> items;
+  for (Integer i = 0; i < list.GetCount(); ++i) items.push_back(list.Get(i));
+  return items;
+}
+
+// The first Count entries of a comma list; too few entries are the list's
+// index error.
+std::vector<UnicodeString> CommaSegment(const UnicodeString& Text, Integer Count) {
+  std::vector<UnicodeString> items = CommaItems(Text);
+  if (Integer(items.size()) < Count)
+    throw EListError(Format(L"Listenindex überschreitet das Maximum (%d)", {Integer(items.size())}));
+  items.resize(size_t(Count));
+  return items;
+}
+
+// Reads and checks a whole column-state string: count, widths, order and
+// visibility, separated by "#".
+TColumnState ParseColumnState(const UnicodeString& Value) {
+  std::vector<UnicodeString> seg;
+  for (size_t start = 0;;) {
+    const size_t hash = Value.find(L'#', start);
+    seg.push_back(Value.substr(start, hash == UnicodeString::npos ? UnicodeString::npos : hash - start));
+    if (hash == UnicodeString::npos) break;
+    start = hash + 1;
+  }
+  if (seg.size() > 4) ColumnStateError(L"mehr als vier Abschnitte");
+  seg.resize(4);
+
+  TColumnState st;
+  st.Count = StrToInt(seg[0]);
+  if (st.Count < 1) ColumnStateError(L"Spaltenzahl " + IntToStr(st.Count));
+  for (const UnicodeString& w : CommaSegment(seg[1], st.Count)) {
+    st.Widths.push_back(StrToInt(w));
+    if (st.Widths.back() < 0) ColumnStateError(L"Spaltenbreite " + w);
+  }
+  for (const UnicodeString& o : CommaItems(seg[2]))
+    if (const Integer v = StrToInt(o); v != -1) st.Order.push_back(v);
+  if (!st.Order.empty() && !IsPermutation(st.Order, st.Count))
+    ColumnStateError(L"die Spaltenfolge ist keine Anordnung von 0 bis " + IntToStr(st.Count - 1));
+  for (const UnicodeString& f : CommaSegment(seg[3], st.Count)) {
+    if (f != L"0" && f != L"1") ColumnStateError(L"Sichtbarkeit " + f);
+    st.Visible.push_back(f == L"1");
+  }
+  return st;
+}
+
 // ---- visual properties file -------------------------------------------------
 
 using TNames = std::vector<UnicodeString>;
@@ -231,8 +331,31 @@ UnicodeString TZorOdudazEviv::ColumnStatesToString() {
   return IntToStr(n) + L"#" + widths + L"#" + order + L"#" + visible;
 }
 
-// Placeholder until hiding and moving columns exist.
-void TZorOdudazEviv::StringToColumnStates(const UnicodeString&) {}
+void TZorOdudazEviv::StringToColumnStates(const UnicodeString& Value) {
+  if (Value.find(L'#') == UnicodeString::npos) return;
+  const TColumnState st = ParseColumnState(Value);
+
+  NaturalColumnOrder(*this);
+  SetColCountEx(st.Count);
+  if (!st.Order.empty()) ApplyColumnOrder(*this, st.Order);
+  for (Integer i = GetColCountEx() - 1; i >= 0; --i)
+    if (i < st.Count && !st.Visible[size_t(i)]) HideColumn(i);
+
+  // Widths go on with stretching off, so that the stored widths are what
+  // the columns get; stretching then runs once over them.
+  TColumnSize* cs = FColumnSize.get();
+  const bool stretch = cs->GetStretch();
+  cs->SetStretch(false);
+  if (stretch) SetDefaultColWidth(GetColWidths(cs->StretchColumn == -1 ? GetColCountEx() - 1 : cs->StretchColumn));
+  for (Integer i = 0; i < GetColCountEx() && i < st.Count; ++i) {
+    const Integer w = st.Widths[size_t(i)];
+    if (w == 0)
+      SuppressColumn(i);
+    else
+      SetColWidths(i, w);
+  }
+  cs->SetStretch(stretch);
+}
 
 // ---- column sizes and positions in the store ----------------------------------
 
@@ -253,6 +376,7 @@ void TZorOdudazEviv::LoadColSizes() {
 }
 
 void TZorOdudazEviv::SaveColPositions() {
+  if (FColumnOrder->GetCount() == 0) return;  // no order recorded: nothing to keep
   auto store = OpenColumnStore(*this);
   if (!store) return;
   for (Integer i = 0; i < FColumnOrder->GetCount(); ++i)
@@ -260,8 +384,26 @@ void TZorOdudazEviv::SaveColPositions() {
   store->UpdateFile();
 }
 
-// Placeholder until hiding and moving columns exist.
-void TZorOdudazEviv::LoadColPositions() {}
+void TZorOdudazEviv::LoadColPositions() {
+  auto store = OpenColumnStore(*this);
+  if (!store) return;
+  const UnicodeString& section = FColumnSize->Section;
+  if (store->ReadInteger(section, PosName(0), -1) == -1) return;
+  const Integer n = GetAllColCount();
+  std::vector<Integer> saved;
+  for (Integer i = 0; i < n; ++i)
+    if (const Integer v = store->ReadInteger(section, PosName(i), -1); v != -1) saved.push_back(v);
+  // Positions of another column count, or with a column twice, are no order
+  // of these columns.
+  if (!IsPermutation(saved, n)) return;
+
+  std::vector<Integer> hidden;
+  for (Integer c = 0; c < n; ++c)
+    if (IsHiddenColumn(c)) hidden.push_back(c);
+  NaturalColumnOrder(*this);
+  ApplyColumnOrder(*this, saved);
+  for (Integer c : hidden) HideColumn(c);
+}
 
 // ---- visual properties file -------------------------------------------------------
 
