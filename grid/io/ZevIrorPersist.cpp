@@ -54,6 +54,16 @@ void SetIntList(TIntList& List, const std::vector<Integer>& Values) {
   for (Integer v : Values) List.Add(v);
 }
 
+// The column order to save: the order list, with columns added after it was
+// recorded at their natural places behind it (they were added at the end);
+// the natural order when no order is recorded.
+std::vector<Integer> SavedColumnOrder(TZorOdudazEviv& Grid) {
+  std::vector<Integer> order;
+  for (Integer i = 0; i < Grid.FColumnOrder->GetCount(); ++i) order.push_back(Grid.FColumnOrder->GetInteger(i));
+  for (Integer i = Integer(order.size()); i < Grid.GetAllColCount(); ++i) order.push_back(i);
+  return order;
+}
+
 // A saved order names columns by their natural positions, so a grid whose
 // columns were moved goes back to the natural order before one is applied;
 // every column is shown afterwards.
@@ -86,7 +96,7 @@ struct TColumnState {
 };
 
 [[noreturn]] void ColumnStateError(const UnicodeString& Why) {
-  throw EListError(L"Ungültiger Spaltenzustand: " + Why);
+  throw EListError(L"Invalid column state: " + Why);
 }
 
 std::vector<UnicodeString> CommaItems(const UnicodeString& Text) {
@@ -117,22 +127,24 @@ TColumnState ParseColumnState(const UnicodeString& Value) {
     if (hash == UnicodeString::npos) break;
     start = hash + 1;
   }
-  if (seg.size() > 4) ColumnStateError(L"mehr als vier Abschnitte");
+  if (seg.size() > 4) ColumnStateError(L"more than four parts");
   seg.resize(4);
 
   TColumnState st;
   st.Count = StrToInt(seg[0]);
-  if (st.Count < 1) ColumnStateError(L"Spaltenzahl " + IntToStr(st.Count));
+  if (st.Count < 1) ColumnStateError(L"column count " + IntToStr(st.Count));
   for (const UnicodeString& w : CommaSegment(seg[1], st.Count)) {
     st.Widths.push_back(StrToInt(w));
-    if (st.Widths.back() < 0) ColumnStateError(L"Spaltenbreite " + w);
+    if (st.Widths.back() < 0) ColumnStateError(L"column width " + w);
   }
-  for (const UnicodeString& o : CommaItems(seg[2]))
-    if (const Integer v = StrToInt(o); v != -1) st.Order.push_back(v);
+  // Entries beyond the column count belong to columns no longer there.
+  const std::vector<UnicodeString> order = CommaItems(seg[2]);
+  for (size_t i = 0; i < order.size() && Integer(i) < st.Count; ++i)
+    if (const Integer v = StrToInt(order[i]); v != -1) st.Order.push_back(v);
   if (!st.Order.empty() && !IsPermutation(st.Order, st.Count))
-    ColumnStateError(L"die Spaltenfolge ist keine Anordnung von 0 bis " + IntToStr(st.Count - 1));
+    ColumnStateError(L"the order is no order of the columns 0 to " + IntToStr(st.Count - 1));
   for (const UnicodeString& f : CommaSegment(seg[3], st.Count)) {
-    if (f != L"0" && f != L"1") ColumnStateError(L"Sichtbarkeit " + f);
+    if (f != L"0" && f != L"1") ColumnStateError(L"visibility " + f);
     st.Visible.push_back(f == L"1");
   }
   return st;
@@ -315,19 +327,15 @@ void WritePrintFont(TCustomIniFile& Ini, const UnicodeString& Section, const Uni
 // ---- column-state string --------------------------------------------------------
 
 UnicodeString TZorOdudazEviv::ColumnStatesToString() {
-  const Integer n = GetColCountEx() + NumHiddenColumns();
-  UnicodeString widths, order, visible;
+  const Integer n = GetAllColCount();
+  UnicodeString widths, visible, order;
   for (Integer i = 0; i < n; ++i) {
     const UnicodeString sep = i ? L"," : L"";
     widths += sep + IntToStr(GetColWidths(i));
     visible += sep + (IsHiddenColumn(i) ? L"0" : L"1");
   }
-  if (FColumnOrder->GetCount() == 0) {
-    for (Integer i = 0; i < n; ++i) order += (i ? L"," : L"") + IntToStr(i);
-  } else {
-    for (Integer i = 0; i < FColumnOrder->GetCount(); ++i)
-      order += (i ? L"," : L"") + IntToStr(FColumnOrder->GetInteger(i));
-  }
+  const std::vector<Integer> saved = SavedColumnOrder(*this);
+  for (size_t i = 0; i < saved.size(); ++i) order += (i ? L"," : L"") + IntToStr(saved[i]);
   return IntToStr(n) + L"#" + widths + L"#" + order + L"#" + visible;
 }
 
@@ -379,8 +387,8 @@ void TZorOdudazEviv::SaveColPositions() {
   if (FColumnOrder->GetCount() == 0) return;  // no order recorded: nothing to keep
   auto store = OpenColumnStore(*this);
   if (!store) return;
-  for (Integer i = 0; i < FColumnOrder->GetCount(); ++i)
-    store->WriteInteger(FColumnSize->Section, PosName(i), FColumnOrder->GetInteger(i));
+  const std::vector<Integer> saved = SavedColumnOrder(*this);
+  for (size_t i = 0; i < saved.size(); ++i) store->WriteInteger(FColumnSize->Section, PosName(Integer(i)), saved[i]);
   store->UpdateFile();
 }
 

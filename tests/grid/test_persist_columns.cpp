@@ -277,6 +277,17 @@ TEST(ColumnStates, TheOrderComesBackAndCanBeUndone) {
   EXPECT_EQ(L"012", Shown(*h));
 }
 
+TEST(ColumnStates, ColumnsAddedAfterAMoveKeepTheirPlaces) {
+  auto g = LabelledGrid(3);
+  g->MoveColumn(2, 0);
+  g->SetColCount(4);
+  g->SetCells(3, 0, L"3");
+  ASSERT_EQ(L"2013", Shown(*g));
+  auto h = LabelledGrid(4);
+  h->StringToColumnStates(g->ColumnStatesToString());
+  EXPECT_EQ(L"2013", Shown(*h));
+}
+
 TEST(ColumnStates, MalformedStringsRaiseAndChangeNothing) {
   struct Case {
     const wchar_t* State;

@@ -275,6 +275,30 @@ TEST_F(VisualProps, ReadsOnlyWhatTheFileHolds) {
   EXPECT_EQ(glCustom, g.GetLook());
 }
 
+TEST_F(VisualProps, ANamedLookRunsItsPresetBeneathTheFilesColours) {
+  TZorOdudazEviv preset(nullptr), plain(nullptr);
+  preset.SetLook(glSoft);
+  if (preset.GetActiveCellColor() == plain.GetActiveCellColor()) GTEST_SKIP() << "look presets are not built in";
+  g.SetLook(glCustom);
+  g.SetActiveCellColor(clRed);
+  g.SetSelectionColor(clLime);
+  g.SetGridLineColor(clFuchsia);
+  g.GetSearchFooter()->SetColor(clAqua);
+  g.SaveVisualProps(file);
+  TStringList lines;
+  lines.LoadFromFile(file);
+  lines.SetValues(L"Look", L"glSoft");
+  lines.SaveToFile(file);
+
+  g.LoadVisualProps(file);  // the grid's look was custom: the preset runs
+  EXPECT_EQ(preset.GetActiveCellColor(), g.GetActiveCellColor());
+  EXPECT_EQ(preset.GetActiveCellColorTo(), g.GetActiveCellColorTo());
+  EXPECT_EQ(clLime, g.GetSelectionColor());
+  EXPECT_EQ(clFuchsia, g.GetGridLineColor());
+  EXPECT_EQ(clAqua, g.GetSearchFooter()->GetColor());
+  EXPECT_EQ(glCustom, g.GetLook());
+}
+
 TEST_F(VisualProps, MalformedValuesStopTheLoadWhereTheyStand) {
   TestUtil::WriteFile(file, "Color=clRed\r\nURLColor=notacolour\r\nScrollColor=clBlue\r\n");
   EXPECT_EQ(L"'notacolour' ist kein gültiger Integer-Wert", MessageOf<EConvertError>([&] { g.LoadVisualProps(file); }));
