@@ -92,6 +92,7 @@ TEST_F(VisualProps, WritesItsEntriesInOrder) {
 }
 
 TEST_F(VisualProps, SaveChangeLoadRestoresTheLook) {
+  g.SetLook(glCustom);  // written as no look: loading runs no preset
   TControlLook* look = g.GetControlLook();
   TGrouping* grp = g.GetGrouping();
   TBackGround* bg = g.GetBackGround();
@@ -277,7 +278,8 @@ TEST_F(VisualProps, ReadsOnlyWhatTheFileHolds) {
 
 TEST_F(VisualProps, ANamedLookRunsItsPresetBeneathTheFilesColours) {
   TZorOdudazEviv preset(nullptr), plain(nullptr);
-  preset.SetLook(glSoft);
+  preset.SetLook(glCustom);
+  preset.SetLook(glXP);
   if (preset.GetActiveCellColor() == plain.GetActiveCellColor()) GTEST_SKIP() << "look presets are not built in";
   g.SetLook(glCustom);
   g.SetActiveCellColor(clRed);
@@ -287,7 +289,7 @@ TEST_F(VisualProps, ANamedLookRunsItsPresetBeneathTheFilesColours) {
   g.SaveVisualProps(file);
   TStringList lines;
   lines.LoadFromFile(file);
-  lines.SetValues(L"Look", L"glSoft");
+  lines.SetValues(L"Look", L"glxp");
   lines.SaveToFile(file);
 
   g.LoadVisualProps(file);  // the grid's look was custom: the preset runs
