@@ -7,6 +7,7 @@
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/ZevIror.h"
+#include "grid_test_util.h"
 #include "vcl/Forms.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Registry.h"
@@ -331,17 +332,12 @@ TEST(ColumnStates, AStringWithoutSeparatorsIsIgnored) {
 }
 
 TEST(ColumnStates, AStretchedColumnStaysStretched) {
-  auto* form = new TForm(nullptr);
-  form->SetBounds(0, 0, 400, 300);
-  TZorOdudazEviv* g = LabelledGrid(3, form).release();
-  g->SetParent(form);
-  g->SetBounds(0, 0, 300, 200);
-  g->HandleNeeded();
+  GridTest::ShownGrid shown(3, 5);
+  TZorOdudazEviv* g = shown.grid;
   g->GetColumnSize()->SetStretch(true);
   g->StringToColumnStates(L"3#40,50,60#0,1,2#1,1,1");
   EXPECT_EQ(40, g->GetColWidths(0));
   EXPECT_EQ(50, g->GetColWidths(1));
   EXPECT_GT(g->GetColWidths(2), 60);
   EXPECT_TRUE(g->GetColumnSize()->GetStretch());
-  delete form;
 }

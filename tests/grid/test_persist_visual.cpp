@@ -6,6 +6,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
+#include "vcl/test_raises_util.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ std::vector<UnicodeString> FileLines(const UnicodeString& File) {
   std::vector<UnicodeString> r;
   for (Integer i = 0; i < l.GetCount(); ++i) r.push_back(l.Get(i));
   return r;
-}
-
-template <class E, class F>
-UnicodeString MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const E& e) {
-    return e.Message;
-  }
-  return L"(nothing raised)";
 }
 
 class VisualProps : public ::testing::Test {
