@@ -2,6 +2,7 @@
 // columns (kept in place), index mapping, suppressed sizes, moving rows and
 // columns, and the column order.
 #include <algorithm>
+#include <unordered_set>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -201,7 +202,14 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
       --r;
     }
   }
-  for (TGridItem* item : Items) delete item;
+  // Items leave the store last first, each in constant time.
+  if (k == NumHiddenRows()) {
+    FGridItems->Clear();
+  } else {
+    const std::unordered_set<TGridItem*> gone(Items.begin(), Items.end());
+    for (Integer i = NumHiddenRows() - 1; i >= 0; --i)
+      if (TGridItem* item = ItemAt(*FGridItems, i); gone.count(item)) delete item;
+  }
   DestroyHiddenRowLookup();
   InvalidateGrid();
   TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
