@@ -102,9 +102,11 @@ Times RunGrid(int rows) {
 }
 
 void Print(const char* op, double grid10, double vec10, double grid100, double vec100) {
-  std::printf("%-8s %9.2f ms %8.2f ms (%5.1fx)   %9.2f ms %8.2f ms (%5.1fx)   growth %5.1fx (vector %5.1fx)\n", op,
-              grid10 * 1e3, vec10 * 1e3, grid10 / vec10, grid100 * 1e3, vec100 * 1e3, grid100 / vec100,
-              grid100 / grid10, vec100 / vec10);
+  // Growth: what 10x the rows costs; against the vector's own growth it is
+  // free of what the machine's caches do to both.
+  std::printf("%-8s %9.2f ms %8.2f ms (%5.1fx)   %9.2f ms %8.2f ms (%5.1fx)   growth %5.1fx (vector %5.1fx, %4.2fx)\n",
+              op, grid10 * 1e3, vec10 * 1e3, grid10 / vec10, grid100 * 1e3, vec100 * 1e3, grid100 / vec100,
+              grid100 / grid10, vec100 / vec10, (grid100 / grid10) / (vec100 / vec10));
 }
 
 }  // namespace

@@ -699,8 +699,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // others before End, both groups in their order, heights along.
   void CompactRows(const std::vector<Integer>& Rows, Integer End);
   // Drops texts and object pointers of storage rows [From, To) without
-  // freeing anything.
-  void EmptyStorageRows(Integer From, Integer To);
+  // freeing any object; KeepRoom keeps the rows' allocated room (rows that
+  // are likely to be filled again: hidden ones).
+  void EmptyStorageRows(Integer From, Integer To, bool KeepRoom = false);
   // Frees the properties (with their graphics) of every stored cell of the
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);

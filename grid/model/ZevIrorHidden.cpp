@@ -167,7 +167,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   ++FFilterLevel;
   if (!rows.empty()) {
     CompactRows(rows, count);
-    EmptyStorageRows(count - Integer(rows.size()), count);
+    EmptyStorageRows(count - Integer(rows.size()), count, true);
     ChangeRowCount(count - Integer(rows.size()));
   }
   DestroyHiddenRowLookup();
@@ -196,8 +196,9 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
       RestoreRowFromItem(w, Items[size_t(t)]);
       --t;
     } else {
-      FData[size_t(w)] = std::move(FData[size_t(r)]);
-      FData[size_t(r)] = TCellRow();
+      // A swap: the emptied rows travel down into the gap and lend their
+      // room to the rows restored there.
+      std::swap(FData[size_t(w)], FData[size_t(r)]);
       FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
       --r;
     }

@@ -70,10 +70,18 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
   InvalidateGrid();
 }
 
-void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To) {
+void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To, bool KeepRoom) {
   From = std::max(From, 0);
   To = std::min(To, Integer(FData.size()));
-  for (Integer r = From; r < To; ++r) FData[size_t(r)] = TCellRow();
+  for (Integer r = From; r < To; ++r) {
+    TCellRow& row = FData[size_t(r)];
+    if (KeepRoom) {
+      row.Texts.clear();
+      row.Objects.clear();
+    } else {
+      row = TCellRow();
+    }
+  }
 }
 
 void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
@@ -316,8 +324,9 @@ void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool fl
       auto blocked = SetForScope(FBlockCellChanging, true);
       DeleteRows(RowIndex, RCount);
       // The removed rows now lie past the count: their objects belong to a
-      // hidden-row item or were freed before.
-      EmptyStorageRows(oldCount - RCount, oldCount);
+      // hidden-row item or were freed before. Hidden rows keep the room for
+      // their return.
+      EmptyStorageRows(oldCount - RCount, oldCount, !flg);
       ChangeRowCount(GetRowCountEx());
       const Integer count = GetRowCountEx(), fixedRows = TStringGrid::GetFixedRows();
       if (cur < count) {
