@@ -652,16 +652,12 @@ void TZorOdudazEviv::HideSelectedRows() {
 void TZorOdudazEviv::HideUnSelectedRows() {
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
-  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx();) {
-    if (GetRowSelect(r)) {
-      ++r;
-      continue;
-    }
-    const Integer before = GetRowCountEx(), real = RemapRowInv(r);
-    HideRows(real, real);
-    // The last shown row is never hidden: step over it.
-    if (GetRowCountEx() == before) ++r;
-  }
+  // Every row's selection is read before any row is hidden: hiding moves the
+  // display rows, and selection flags kept by display row do not move.
+  std::vector<Integer> unselected;
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    if (!GetRowSelect(r)) unselected.push_back(RemapRowInv(r));
+  for (auto it = unselected.rbegin(); it != unselected.rend(); ++it) HideRows(*it, *it);
 }
 
 void TZorOdudazEviv::RemoveSelectedCols() {

@@ -168,3 +168,35 @@ TEST(HiddenRows, DestroyingAGridWithHiddenRowsFreesEachObjectOnce) {
     CheckRows(t.g.get(), {0, -1, 2}, "before destruction");
   }
 }
+
+TEST(HiddenRows, HideRowsExAndTheHiddenList) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->HideRow(6);
+  t.g->HideRowsEx(6, 8);
+  EXPECT_EQ(1, t.g->NumHiddenRows()) << "a range whose first row is hidden is left alone";
+  t.g->HideRowsEx(2, 3);
+  EXPECT_EQ(3, t.g->NumHiddenRows());
+  TIntList* list = nullptr;
+  EXPECT_TRUE(t.g->IsHiddenRow(3, list));
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ((std::vector<Integer>{2, 3, 6}), list->Items());
+  EXPECT_FALSE(t.g->IsHiddenRow(4, list));
+  delete list;
+  t.g->UnHideRowsAll();
+  EXPECT_EQ(ids, t.Ids());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "all back");
+}
+
+TEST(HiddenRows, CurrentRowSetter) {
+  TIdGrid t(10, 3);
+  std::vector<std::pair<Integer, Integer>> changes;
+  t.g->OnRowChanged = [&](TObject*, Integer from, Integer to) { changes.emplace_back(from, to); };
+  t.g->SetRowEx(4);
+  t.g->SetRowEx(4);
+  t.g->SetRowEx(0);
+  EXPECT_EQ(1, t.g->GetRow()) << "not above the normal rows";
+  ASSERT_EQ(2u, changes.size());
+  EXPECT_EQ(4, changes[0].second);
+  EXPECT_EQ((std::pair<Integer, Integer>{4, 1}), changes[1]);
+}
