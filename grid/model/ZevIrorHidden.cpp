@@ -150,14 +150,8 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
 }
 
 void TZorOdudazEviv::HideRowList(TIntList* RowList) {
-  std::vector<Integer> rows;
-  if (RowList) rows = RowList->Items();
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const std::vector<Integer> rows = RowsToTakeOut(RowList);
   const Integer count = GetRowCountEx();
-  rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
-             rows.end());
-  if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
   for (Integer r : rows) {
     auto* item = static_cast<TGridItem*>(FGridItems->Add());
     StoreRowInItem(r, item);
@@ -428,22 +422,30 @@ void TZorOdudazEviv::UnSuppressRow(Integer Index) {
   SetRowHeights(Index, FSuppressRowSizes->GetInteger(Index));
 }
 
-void TZorOdudazEviv::UnSuppressAllColumns() {
-  for (Integer c = 0; c < GetColCountEx(); ++c) {
-    const Integer stored = StoredSize(*FSuppressColSizes, c);
-    if (stored > 0 && GetColWidths(c) == 0) SetColWidths(c, stored);
+namespace {
+// Restores every line sized 0 that has a stored size, then stores the sizes
+// of all lines anew.
+template <class Get, class Set>
+void UnSuppressAll(TIntList& stored, Integer count, Get get, Set set) {
+  for (Integer i = 0; i < count; ++i) {
+    const Integer size = StoredSize(stored, i);
+    if (size > 0 && get(i) == 0) set(i, size);
   }
-  FSuppressColSizes->Clear();
-  for (Integer c = 0; c < GetColCountEx(); ++c) FSuppressColSizes->Add(GetColWidths(c));
+  stored.Clear();
+  for (Integer i = 0; i < count; ++i) stored.Add(get(i));
+}
+}  // namespace
+
+void TZorOdudazEviv::UnSuppressAllColumns() {
+  UnSuppressAll(
+      *FSuppressColSizes, GetColCountEx(), [this](Integer c) { return GetColWidths(c); },
+      [this](Integer c, Integer w) { SetColWidths(c, w); });
 }
 
 void TZorOdudazEviv::UnSuppressAllRows() {
-  for (Integer r = 0; r < GetRowCountEx(); ++r) {
-    const Integer stored = StoredSize(*FSuppressRowSizes, r);
-    if (stored > 0 && GetRowHeights(r) == 0) SetRowHeights(r, stored);
-  }
-  FSuppressRowSizes->Clear();
-  for (Integer r = 0; r < GetRowCountEx(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
+  UnSuppressAll(
+      *FSuppressRowSizes, GetRowCountEx(), [this](Integer r) { return GetRowHeights(r); },
+      [this](Integer r, Integer h) { SetRowHeights(r, h); });
 }
 
 // ---- moving columns and rows ---------------------------------------------------------------

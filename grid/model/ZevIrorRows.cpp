@@ -408,16 +408,22 @@ void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   CellsChanged(changed);
 }
 
-void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
-  if (!RowList) return;
-  std::vector<Integer> rows = RowList->Items();
+std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(TIntList* RowList) {
+  std::vector<Integer> rows;
+  if (RowList) rows = RowList->Items();
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   const Integer count = GetRowCountEx();
   rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
              rows.end());
   if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
+  return rows;
+}
+
+void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
+  const std::vector<Integer> rows = RowsToTakeOut(RowList);
   if (rows.empty()) return;
+  const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
   CompactRows(rows, count);
   // The removed rows' properties are left to whoever still refers to them.

@@ -73,13 +73,9 @@ TEST(HiddenRows, HideAndUnhideRanges) {
 TEST(HiddenRows, FilterLevelsRestoreLastLevelFirst) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();
-  TIntList level1;
-  for (Integer r : {2, 5, 7}) level1.Add(r);
-  t.g->HideRowList(&level1);
+  t.g->HideRowList(Rows({2, 5, 7}).get());
   EXPECT_EQ(7, t.g->GetRowCount());
-  TIntList level2;
-  for (Integer r : {1, 4}) level2.Add(r);  // display rows of the filtered grid
-  t.g->HideRowList(&level2);
+  t.g->HideRowList(Rows({1, 4}).get());  // display rows of the filtered grid
   EXPECT_EQ(5, t.g->GetRowCount());
   EXPECT_EQ(2, t.g->FFilterLevel);
   t.g->UnHideRowList();
@@ -96,9 +92,7 @@ TEST(HiddenRows, FilterLevelsRestoreLastLevelFirst) {
 
 TEST(HiddenRows, HideRowListWithEveryRowKeepsTheFirst) {
   TIdGrid t(5, 2);
-  TIntList all;
-  for (Integer r = 0; r < 5; ++r) all.Add(r);
-  t.g->HideRowList(&all);
+  t.g->HideRowList(Rows({0, 1, 2, 3, 4}).get());
   EXPECT_EQ(1, t.g->GetRowCount());
   EXPECT_EQ(t.Ids()[0], t.ShownIds()[0]);
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "one row left");
@@ -161,9 +155,7 @@ TEST(HiddenRows, DestroyingAGridWithHiddenRowsFreesEachObjectOnce) {
   for (int round = 0; round < 3; ++round) {
     TIdGrid t(12, 3);
     t.g->HideRows(2, 4);
-    TIntList rows;
-    rows.Add(6);
-    t.g->HideRowList(&rows);
+    t.g->HideRowList(Rows({6}).get());
     t.g->HideColumn(1);
     CheckRows(t.g.get(), {0, -1, 2}, "before destruction");
   }

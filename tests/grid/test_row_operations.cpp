@@ -241,9 +241,7 @@ TEST(RowOperations, RemoveColsPastTheLastColumnRemovesOnlyThoseThatExist) {
 TEST(RowOperations, RemoveRowListCompactsAndKeepsOrder) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();
-  TIntList rows;
-  for (Integer r : {7, 2, 3}) rows.Add(r);
-  t.g->RemoveRowList(&rows);
+  t.g->RemoveRowList(Rows({7, 2, 3}).get());
   EXPECT_EQ(7, t.g->GetRowCount());
   std::vector<Integer> expected = Without(Without(ids, 7, 1), 2, 2);
   EXPECT_EQ(expected, t.Ids());
