@@ -492,6 +492,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // horizontal (vertical) bar leads to, and the hint text "Col : n"
   // ("Row : n") after OnScrollHint had its say.
   UnicodeString ScrollHintText(bool Horizontal, Integer Pos, Integer& Target);
+  // The hint's part of a scroll message, while a hint window exists and
+  // ScrollHints covers the bar.
+  void ScrollHintStep(bool Horizontal, TWMScroll& Message);
   // The grid owns its bars while ScrollBarAlways or ScrollProportional asks
   // for it: shown and disabled while everything fits, proportional thumbs.
   void AdjustScrollBar(int ABar, bool ANeeded) override;
@@ -699,8 +702,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // others before End, both groups in their order, heights along.
   void CompactRows(const std::vector<Integer>& Rows, Integer End);
   // Drops texts and object pointers of storage rows [From, To) without
-  // freeing anything.
-  void EmptyStorageRows(Integer From, Integer To);
+  // freeing any object; KeepRoom keeps the rows' allocated room (rows that
+  // are likely to be filled again: hidden ones).
+  void EmptyStorageRows(Integer From, Integer To, bool KeepRoom = false);
   // Frees the properties (with their graphics) of every stored cell of the
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);
@@ -734,6 +738,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The node rows among display rows [From, To] no longer count as nodes.
   void ForgetNodes(Integer From, Integer To);
   Integer FloatingFooterRows();
+  // The rows of a row list to take out: ascending, distinct, existing
+  // display rows, never every row (the first listed one then stays).
+  std::vector<Integer> RowsToTakeOut(TIntList* RowList);
 
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)

@@ -60,8 +60,11 @@ void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value
     r = RemapRow(j);
   }
   SetCellEx(i, r, Value);
-  const Integer d = DisplColIndex(i);
-  if (d != i) RepaintCell(d, r);
+  // Only hidden columns put a column's display cell elsewhere.
+  if (FNumHidden > 0) {
+    const Integer d = DisplColIndex(i);
+    if (d != i) RepaintCell(d, r);
+  }
 }
 
 UnicodeString TZorOdudazEviv::GetGridCellsEx(Integer i, Integer j) {

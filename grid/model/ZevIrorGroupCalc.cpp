@@ -31,36 +31,19 @@ void TZorOdudazEviv::GroupCalc(Integer ACol, Integer method) {
 }
 
 namespace {
-void FooterCalc(TZorOdudazEviv* g, Integer ACol, TColumnCalcType t) {
+// A group calculation that the floating footer, when shown, repeats for the
+// whole column.
+void GroupAndFooter(TZorOdudazEviv* g, Integer ACol, Integer method, TColumnCalcType t) {
+  g->GroupCalc(ACol, method);
   if (g->GetFloatingFooter()->GetVisible()) g->GetFloatingFooter()->SetColumnCalc(ACol, t);
 }
 }  // namespace
 
-void TZorOdudazEviv::GroupSum(Integer ColIndex) {
-  GroupCalc(ColIndex, 1);
-  FooterCalc(this, ColIndex, acSUM);
-}
-
-void TZorOdudazEviv::GroupAvg(Integer ColIndex) {
-  GroupCalc(ColIndex, 2);
-  FooterCalc(this, ColIndex, acAVG);
-}
-
-void TZorOdudazEviv::GroupMin(Integer ColIndex) {
-  GroupCalc(ColIndex, 3);
-  FooterCalc(this, ColIndex, acMIN);
-}
-
-void TZorOdudazEviv::GroupMax(Integer ColIndex) {
-  GroupCalc(ColIndex, 4);
-  FooterCalc(this, ColIndex, acMAX);
-}
-
-void TZorOdudazEviv::GroupCount(Integer ColIndex) {
-  GroupCalc(ColIndex, 5);
-  FooterCalc(this, ColIndex, acCOUNT);
-}
-
+void TZorOdudazEviv::GroupSum(Integer ColIndex) { GroupAndFooter(this, ColIndex, 1, acSUM); }
+void TZorOdudazEviv::GroupAvg(Integer ColIndex) { GroupAndFooter(this, ColIndex, 2, acAVG); }
+void TZorOdudazEviv::GroupMin(Integer ColIndex) { GroupAndFooter(this, ColIndex, 3, acMIN); }
+void TZorOdudazEviv::GroupMax(Integer ColIndex) { GroupAndFooter(this, ColIndex, 4, acMAX); }
+void TZorOdudazEviv::GroupCount(Integer ColIndex) { GroupAndFooter(this, ColIndex, 5, acCOUNT); }
 void TZorOdudazEviv::GroupCustomCalc(Integer ColIndex) { GroupCalc(ColIndex, 6); }
 void TZorOdudazEviv::GroupDistinct(Integer ColIndex) { GroupCalc(ColIndex, 7); }
 void TZorOdudazEviv::GroupStdDev(Integer ColIndex) { GroupCalc(ColIndex, 8); }

@@ -2,6 +2,7 @@
 // columns (kept in place), index mapping, suppressed sizes, moving rows and
 // columns, and the column order.
 #include <algorithm>
+#include <unordered_set>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -149,14 +150,8 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
 }
 
 void TZorOdudazEviv::HideRowList(TIntList* RowList) {
-  std::vector<Integer> rows;
-  if (RowList) rows = RowList->Items();
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const std::vector<Integer> rows = RowsToTakeOut(RowList);
   const Integer count = GetRowCountEx();
-  rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
-             rows.end());
-  if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
   for (Integer r : rows) {
     auto* item = static_cast<TGridItem*>(FGridItems->Add());
     StoreRowInItem(r, item);
@@ -166,7 +161,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   ++FFilterLevel;
   if (!rows.empty()) {
     CompactRows(rows, count);
-    EmptyStorageRows(count - Integer(rows.size()), count);
+    EmptyStorageRows(count - Integer(rows.size()), count, true);
     ChangeRowCount(count - Integer(rows.size()));
   }
   DestroyHiddenRowLookup();
@@ -195,13 +190,21 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
       RestoreRowFromItem(w, Items[size_t(t)]);
       --t;
     } else {
-      FData[size_t(w)] = std::move(FData[size_t(r)]);
-      FData[size_t(r)] = TCellRow();
+      // A swap: the emptied rows travel down into the gap and lend their
+      // room to the rows restored there.
+      std::swap(FData[size_t(w)], FData[size_t(r)]);
       FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
       --r;
     }
   }
-  for (TGridItem* item : Items) delete item;
+  // Items leave the store last first, each in constant time.
+  if (k == NumHiddenRows()) {
+    FGridItems->Clear();
+  } else {
+    const std::unordered_set<TGridItem*> gone(Items.begin(), Items.end());
+    for (Integer i = NumHiddenRows() - 1; i >= 0; --i)
+      if (TGridItem* item = ItemAt(*FGridItems, i); gone.count(item)) delete item;
+  }
   DestroyHiddenRowLookup();
   InvalidateGrid();
   TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
@@ -419,22 +422,30 @@ void TZorOdudazEviv::UnSuppressRow(Integer Index) {
   SetRowHeights(Index, FSuppressRowSizes->GetInteger(Index));
 }
 
-void TZorOdudazEviv::UnSuppressAllColumns() {
-  for (Integer c = 0; c < GetColCountEx(); ++c) {
-    const Integer stored = StoredSize(*FSuppressColSizes, c);
-    if (stored > 0 && GetColWidths(c) == 0) SetColWidths(c, stored);
+namespace {
+// Restores every line sized 0 that has a stored size, then stores the sizes
+// of all lines anew.
+template <class Get, class Set>
+void UnSuppressAll(TIntList& stored, Integer count, Get get, Set set) {
+  for (Integer i = 0; i < count; ++i) {
+    const Integer size = StoredSize(stored, i);
+    if (size > 0 && get(i) == 0) set(i, size);
   }
-  FSuppressColSizes->Clear();
-  for (Integer c = 0; c < GetColCountEx(); ++c) FSuppressColSizes->Add(GetColWidths(c));
+  stored.Clear();
+  for (Integer i = 0; i < count; ++i) stored.Add(get(i));
+}
+}  // namespace
+
+void TZorOdudazEviv::UnSuppressAllColumns() {
+  UnSuppressAll(
+      *FSuppressColSizes, GetColCountEx(), [this](Integer c) { return GetColWidths(c); },
+      [this](Integer c, Integer w) { SetColWidths(c, w); });
 }
 
 void TZorOdudazEviv::UnSuppressAllRows() {
-  for (Integer r = 0; r < GetRowCountEx(); ++r) {
-    const Integer stored = StoredSize(*FSuppressRowSizes, r);
-    if (stored > 0 && GetRowHeights(r) == 0) SetRowHeights(r, stored);
-  }
-  FSuppressRowSizes->Clear();
-  for (Integer r = 0; r < GetRowCountEx(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
+  UnSuppressAll(
+      *FSuppressRowSizes, GetRowCountEx(), [this](Integer r) { return GetRowHeights(r); },
+      [this](Integer r, Integer h) { SetRowHeights(r, h); });
 }
 
 // ---- moving columns and rows ---------------------------------------------------------------

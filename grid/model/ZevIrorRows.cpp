@@ -70,10 +70,18 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
   InvalidateGrid();
 }
 
-void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To) {
+void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To, bool KeepRoom) {
   From = std::max(From, 0);
   To = std::min(To, Integer(FData.size()));
-  for (Integer r = From; r < To; ++r) FData[size_t(r)] = TCellRow();
+  for (Integer r = From; r < To; ++r) {
+    TCellRow& row = FData[size_t(r)];
+    if (KeepRoom) {
+      row.Texts.clear();
+      row.Objects.clear();
+    } else {
+      row = TCellRow();
+    }
+  }
 }
 
 void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
@@ -316,8 +324,9 @@ void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool fl
       auto blocked = SetForScope(FBlockCellChanging, true);
       DeleteRows(RowIndex, RCount);
       // The removed rows now lie past the count: their objects belong to a
-      // hidden-row item or were freed before.
-      EmptyStorageRows(oldCount - RCount, oldCount);
+      // hidden-row item or were freed before. Hidden rows keep the room for
+      // their return.
+      EmptyStorageRows(oldCount - RCount, oldCount, !flg);
       ChangeRowCount(GetRowCountEx());
       const Integer count = GetRowCountEx(), fixedRows = TStringGrid::GetFixedRows();
       if (cur < count) {
@@ -399,16 +408,22 @@ void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   CellsChanged(changed);
 }
 
-void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
-  if (!RowList) return;
-  std::vector<Integer> rows = RowList->Items();
+std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(TIntList* RowList) {
+  std::vector<Integer> rows;
+  if (RowList) rows = RowList->Items();
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   const Integer count = GetRowCountEx();
   rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
              rows.end());
   if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
+  return rows;
+}
+
+void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
+  const std::vector<Integer> rows = RowsToTakeOut(RowList);
   if (rows.empty()) return;
+  const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
   CompactRows(rows, count);
   // The removed rows' properties are left to whoever still refers to them.
@@ -643,16 +658,12 @@ void TZorOdudazEviv::HideSelectedRows() {
 void TZorOdudazEviv::HideUnSelectedRows() {
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
-  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx();) {
-    if (GetRowSelect(r)) {
-      ++r;
-      continue;
-    }
-    const Integer before = GetRowCountEx(), real = RemapRowInv(r);
-    HideRows(real, real);
-    // The last shown row is never hidden: step over it.
-    if (GetRowCountEx() == before) ++r;
-  }
+  // Every row's selection is read before any row is hidden: hiding moves the
+  // display rows, and selection flags kept by display row do not move.
+  std::vector<Integer> unselected;
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    if (!GetRowSelect(r)) unselected.push_back(RemapRowInv(r));
+  for (auto it = unselected.rbegin(); it != unselected.rend(); ++it) HideRows(*it, *it);
 }
 
 void TZorOdudazEviv::RemoveSelectedCols() {

@@ -42,22 +42,20 @@ UnicodeString TZorOdudazEviv::ScrollHintText(bool Horizontal, Integer Pos, Integ
   return text;
 }
 
-namespace {
-bool HintCovers(TScrollHintType h, bool horizontal) {
-  return h == shBoth || (horizontal ? h == shHorizontal : h == shVertical);
+void TZorOdudazEviv::ScrollHintStep(bool Horizontal, TWMScroll& Message) {
+  const bool covers = FScrollHints == shBoth || FScrollHints == (Horizontal ? shHorizontal : shVertical);
+  if (!FScrollHintWnd || !covers) return;
+  if (Message.ScrollCode() == SB_ENDSCROLL) FScrollHintShow = false;
+  if (Message.ScrollCode() == SB_THUMBTRACK) {
+    Integer target = 0;
+    ScrollHintText(Horizontal, Message.Pos(), target);
+    FScrollHintShow = true;
+  }
 }
-}  // namespace
 
 void TZorOdudazEviv::WMHScroll(TWMScroll& Message) {
   const Integer code = Message.ScrollCode();
-  if (FScrollHintWnd && HintCovers(FScrollHints, true)) {
-    if (code == SB_ENDSCROLL) FScrollHintShow = false;
-    if (code == SB_THUMBTRACK) {
-      Integer target = 0;
-      ScrollHintText(true, Message.Pos(), target);
-      FScrollHintShow = true;
-    }
-  }
+  ScrollHintStep(true, Message);
   if (FNavigation->AlwaysEdit && EditMode) HideInplaceEdit();
   Integer pos = Message.Pos();
   if (code == SB_THUMBPOSITION && FIsFlat && GetColCountEx() > 0) {
@@ -106,14 +104,7 @@ void TZorOdudazEviv::WMVScroll(TWMScroll& Message) {
     }
     return;
   }
-  if (FScrollHintWnd && HintCovers(FScrollHints, false)) {
-    if (code == SB_ENDSCROLL) FScrollHintShow = false;
-    if (code == SB_THUMBTRACK) {
-      Integer target = 0;
-      ScrollHintText(false, Message.Pos(), target);
-      FScrollHintShow = true;
-    }
-  }
+  ScrollHintStep(false, Message);
   if (FNavigation->AlwaysEdit && EditMode) HideInplaceEdit();
   if (code == SB_THUMBTRACK && FScrollSynch) {
     const Integer n = MulDiv(Message.Pos(), GetRowCountEx() - GetVisibleRowCount() - TStringGrid::GetFixedRows(),

@@ -14,10 +14,26 @@
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
+#include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
 #include "grid/model/ZevIror.h"
 
 namespace RowsFixture {
+
+// A grid without a window.
+inline std::unique_ptr<TZorOdudazEviv> Grid(Integer cols, Integer rows) {
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  g->SetColCount(cols);
+  g->SetRowCount(rows);
+  return g;
+}
+
+// A row list of the given rows.
+inline std::unique_ptr<TIntList> Rows(std::initializer_list<Integer> rows) {
+  std::unique_ptr<TIntList> list(new TIntList());
+  for (Integer r : rows) list->Add(r);
+  return list;
+}
 
 // Text of a row's cell: "<id>:<column>"; column 0 holds the id alone.
 inline UnicodeString CellText(Integer id, Integer col) {

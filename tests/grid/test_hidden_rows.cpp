@@ -73,13 +73,9 @@ TEST(HiddenRows, HideAndUnhideRanges) {
 TEST(HiddenRows, FilterLevelsRestoreLastLevelFirst) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();
-  TIntList level1;
-  for (Integer r : {2, 5, 7}) level1.Add(r);
-  t.g->HideRowList(&level1);
+  t.g->HideRowList(Rows({2, 5, 7}).get());
   EXPECT_EQ(7, t.g->GetRowCount());
-  TIntList level2;
-  for (Integer r : {1, 4}) level2.Add(r);  // display rows of the filtered grid
-  t.g->HideRowList(&level2);
+  t.g->HideRowList(Rows({1, 4}).get());  // display rows of the filtered grid
   EXPECT_EQ(5, t.g->GetRowCount());
   EXPECT_EQ(2, t.g->FFilterLevel);
   t.g->UnHideRowList();
@@ -96,9 +92,7 @@ TEST(HiddenRows, FilterLevelsRestoreLastLevelFirst) {
 
 TEST(HiddenRows, HideRowListWithEveryRowKeepsTheFirst) {
   TIdGrid t(5, 2);
-  TIntList all;
-  for (Integer r = 0; r < 5; ++r) all.Add(r);
-  t.g->HideRowList(&all);
+  t.g->HideRowList(Rows({0, 1, 2, 3, 4}).get());
   EXPECT_EQ(1, t.g->GetRowCount());
   EXPECT_EQ(t.Ids()[0], t.ShownIds()[0]);
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "one row left");
@@ -161,10 +155,40 @@ TEST(HiddenRows, DestroyingAGridWithHiddenRowsFreesEachObjectOnce) {
   for (int round = 0; round < 3; ++round) {
     TIdGrid t(12, 3);
     t.g->HideRows(2, 4);
-    TIntList rows;
-    rows.Add(6);
-    t.g->HideRowList(&rows);
+    t.g->HideRowList(Rows({6}).get());
     t.g->HideColumn(1);
     CheckRows(t.g.get(), {0, -1, 2}, "before destruction");
   }
+}
+
+TEST(HiddenRows, HideRowsExAndTheHiddenList) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->HideRow(6);
+  t.g->HideRowsEx(6, 8);
+  EXPECT_EQ(1, t.g->NumHiddenRows()) << "a range whose first row is hidden is left alone";
+  t.g->HideRowsEx(2, 3);
+  EXPECT_EQ(3, t.g->NumHiddenRows());
+  TIntList* list = nullptr;
+  EXPECT_TRUE(t.g->IsHiddenRow(3, list));
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ((std::vector<Integer>{2, 3, 6}), list->Items());
+  EXPECT_FALSE(t.g->IsHiddenRow(4, list));
+  delete list;
+  t.g->UnHideRowsAll();
+  EXPECT_EQ(ids, t.Ids());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "all back");
+}
+
+TEST(HiddenRows, CurrentRowSetter) {
+  TIdGrid t(10, 3);
+  std::vector<std::pair<Integer, Integer>> changes;
+  t.g->OnRowChanged = [&](TObject*, Integer from, Integer to) { changes.emplace_back(from, to); };
+  t.g->SetRowEx(4);
+  t.g->SetRowEx(4);
+  t.g->SetRowEx(0);
+  EXPECT_EQ(1, t.g->GetRow()) << "not above the normal rows";
+  ASSERT_EQ(2u, changes.size());
+  EXPECT_EQ(4, changes[0].second);
+  EXPECT_EQ((std::pair<Integer, Integer>{4, 1}), changes[1]);
 }

@@ -3,14 +3,9 @@
 #include "RowsFixture.h"
 #include "render/ZezOdorText.h"
 
-namespace {
-std::unique_ptr<TZorOdudazEviv> Grid(Integer cols, Integer rows) {
-  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
-  g->SetColCount(cols);
-  g->SetRowCount(rows);
-  return g;
-}
+using RowsFixture::Grid;
 
+namespace {
 void FillColumn(TZorOdudazEviv* g, Integer col, std::initializer_list<const wchar_t*> texts) {
   Integer r = g->GetFixedRows();
   for (const wchar_t* t : texts) g->SetCells(col, r++, t);

@@ -241,10 +241,87 @@ TEST(RowOperations, RemoveColsPastTheLastColumnRemovesOnlyThoseThatExist) {
 TEST(RowOperations, RemoveRowListCompactsAndKeepsOrder) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();
-  TIntList rows;
-  for (Integer r : {7, 2, 3}) rows.Add(r);
-  t.g->RemoveRowList(&rows);
+  t.g->RemoveRowList(Rows({7, 2, 3}).get());
   EXPECT_EQ(7, t.g->GetRowCount());
   std::vector<Integer> expected = Without(Without(ids, 7, 1), 2, 2);
   EXPECT_EQ(expected, t.Ids());
+}
+
+TEST(RowOperations, SelectionDrivenRemovalsHidingAndClearing) {
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> act;
+    Integer rows, cols, hidden;
+  };
+  auto select = [](TZorOdudazEviv* g, std::initializer_list<Integer> rows) {
+    g->GetMouseActions()->DisjunctRowSelect = true;
+    for (Integer r : rows) g->SetRowSelect(r, true);
+  };
+  const Case cases[] = {
+      {"remove unselected", [&](TZorOdudazEviv* g) { select(g, {2, 5}); g->RemoveUnSelectedRows(); }, 3, 4, 0},
+      {"hide selected", [&](TZorOdudazEviv* g) { select(g, {2, 5}); g->HideSelectedRows(); }, 6, 4, 2},
+      {"hide unselected", [&](TZorOdudazEviv* g) { select(g, {2, 5}); g->HideUnSelectedRows(); }, 3, 4, 5},
+      {"hide the rectangle's rows as a filter level",
+       [](TZorOdudazEviv* g) {
+         g->SetSelection(TGridRect{1, 3, 2, 5});
+         g->HideSelectedRows();
+       },
+       5, 4, 3},
+      {"remove the rectangle's columns",
+       [](TZorOdudazEviv* g) {
+         g->SetSelection(TGridRect{1, 3, 2, 5});
+         g->RemoveSelectedCols();
+       },
+       8, 2, 0},
+      {"remove unselected disjunct columns",
+       [](TZorOdudazEviv* g) {
+         g->GetMouseActions()->DisjunctColSelect = true;
+         g->SetColSelect(2, true);
+         g->RemoveUnSelectedCols();
+       },
+       8, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIdGrid t(8, 4);
+    const std::vector<Integer> ids = t.Ids();
+    c.act(t.g.get());
+    EXPECT_EQ(c.rows, t.g->GetRowCount());
+    EXPECT_EQ(c.cols, t.g->GetColCount());
+    EXPECT_EQ(c.hidden, t.g->NumHiddenRows());
+    if (c.cols == 4) CheckRows(t.g.get(), PlainColumns(t.g.get()), "after");
+    if (c.hidden > 0) {
+      t.g->UnHideRowsAll();
+      EXPECT_EQ(ids, t.Ids()) << "every hidden row comes back in its place";
+    }
+  }
+}
+
+TEST(RowOperations, ClearingSelectionsCheckedRowsAndEverything) {
+  TIdGrid t(8, 4);
+  t.g->GetMouseActions()->DisjunctRowSelect = true;
+  t.g->SetRowSelect(3, true);
+  t.g->ClearSelection();
+  EXPECT_EQ(L"", t.g->GetCells(2, 3));
+  EXPECT_NE(L"", t.g->GetCells(2, 4));
+  t.g->GetMouseActions()->DisjunctRowSelect = false;
+  t.g->SetSelection(TGridRect{1, 5, 2, 6});
+  t.g->ClearSelection();
+  EXPECT_EQ(L"", t.g->GetCells(2, 6));
+  EXPECT_NE(L"", t.g->GetCells(3, 6));
+
+  for (Integer r = 1; r < 8; ++r) t.g->AddCheckBox(3, r, r % 2 ? cbChecked : cbUnchecked);
+  t.g->RemoveCheckedRows(3, true);
+  EXPECT_EQ(4, t.g->GetRowCount()) << "rows 1, 3, 5 and 7 were checked";
+
+  t.g->HideRow(3);
+  t.g->ClearAll();
+  EXPECT_EQ(1, t.g->NumHiddenRows()) << "hidden rows stay hidden, empty";
+  EXPECT_EQ(L"", t.g->GetCellsEx(1, 3));
+  t.g->AddNode(1, 2);
+  t.g->ClearAll();
+  EXPECT_EQ(0, t.g->GetNumNodes());
+  EXPECT_EQ(0, t.g->NumHiddenRows()) << "nodes present: every row is expanded first";
+  for (Integer r = 0; r < t.g->GetRowCount(); ++r) EXPECT_EQ(L"", t.g->GetCells(1, r)) << r;
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "all clear");
 }

@@ -7,13 +7,6 @@
 using namespace RowsFixture;
 
 namespace {
-std::unique_ptr<TZorOdudazEviv> Grid(Integer cols, Integer rows) {
-  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
-  g->SetColCount(cols);
-  g->SetRowCount(rows);
-  return g;
-}
-
 // Whether a call left some of the rectangle invalid.
 template <class F>
 bool Invalidates(HWND h, const TRect& r, F&& f) {
