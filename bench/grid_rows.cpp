@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,29 @@ Times RunVector(int rows) {
   return t;
 }
 
+// Hiding as the grid's store must do it: each hidden row's cells copied
+// into a list of their own. Its growth shows what per-row allocation costs
+// on this machine's heap, apart from the grid.
+double RunCopyingHide(int rows) {
+  std::vector<Row> v(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kCols; ++c) v[size_t(r)].cells.push_back(Text(r, c));
+  auto t0 = Clock::now();
+  std::vector<std::pair<int, std::unique_ptr<std::vector<std::wstring>>>> aside;
+  std::vector<Row> shown;
+  shown.reserve(v.size());
+  for (int r = 0; r < rows; ++r) {
+    if (r % 10 == 0) {
+      auto cells = std::make_unique<std::vector<std::wstring>>();
+      for (const std::wstring& t : v[size_t(r)].cells) cells->push_back(t);
+      aside.emplace_back(r, std::move(cells));
+    } else {
+      shown.push_back(std::move(v[size_t(r)]));
+    }
+  }
+  return Seconds(t0, Clock::now());
+}
+
 Times RunGrid(int rows) {
   TZorOdudazEviv* g = new TZorOdudazEviv(nullptr);
   g->SetColCount(kCols);
@@ -114,11 +138,14 @@ void Print(const char* op, double grid10, double vec10, double grid100, double v
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   Times grid10, vec10, grid100, vec100;
+  double copy10 = 1e9, copy100 = 1e9;
   for (int i = 0; i < rounds; ++i) {
     vec10.Keep(RunVector(10000));
     grid10.Keep(RunGrid(10000));
+    copy10 = std::min(copy10, RunCopyingHide(10000));
     vec100.Keep(RunVector(100000));
     grid100.Keep(RunGrid(100000));
+    copy100 = std::min(copy100, RunCopyingHide(100000));
   }
   std::printf("every tenth row of %d columns, best of %d rounds\n", kCols, rounds);
   std::printf("%-8s %12s %11s %8s   %12s %11s %8s\n", "", "grid 10k", "vector", "ratio", "grid 100k", "vector",
@@ -126,5 +153,7 @@ int main(int argc, char** argv) {
   Print("hide", grid10.hide, vec10.hide, grid100.hide, vec100.hide);
   Print("unhide", grid10.unhide, vec10.unhide, grid100.unhide, vec100.unhide);
   Print("remove", grid10.remove, vec10.remove, grid100.remove, vec100.remove);
+  std::printf("hiding with a copied list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n", copy10 * 1e3,
+              copy100 * 1e3, copy100 / copy10);
   return 0;
 }
