@@ -1404,7 +1404,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void UpdateSelectionRect(TGridRect& GR);
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
-  void CMStyleChanged(TMessage& Message);
+  void CMStyleChanged(TMessage& Message) override;
   void ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintInfo& HintInfo);
   virtual void DoHoverButtonsShow(Integer X, Integer Y, bool& Allow);
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;

@@ -37,25 +37,28 @@ void GrowTo(TStringList* list, Integer i) {
 
 UnicodeString TZorOdudazEviv::GetCellsEx(Integer i, Integer j) {
   if (i < 0 || j < 0) return UnicodeString();
-  if (FGridItems->GetCount() > 0)
-    if (TStringList* hidden = HiddenRow(j)) {
-      GrowTo(hidden, i);
-      UnicodeString value = hidden->Get(i);
-      GetDisplText(i, j, value);
-      return value;
-    }
+  // Without hidden rows the real row is the storage row.
+  if (FGridItems->GetCount() == 0) return GetCellEx(i, j);
+  if (TStringList* hidden = HiddenRow(j)) {
+    GrowTo(hidden, i);
+    UnicodeString value = hidden->Get(i);
+    GetDisplText(i, j, value);
+    return value;
+  }
   return GetCellEx(i, RemapRow(j));
 }
 
 void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value) {
   if (i < 0 || j < 0) return;
-  if (FGridItems->GetCount() > 0)
+  Integer r = j;
+  if (FGridItems->GetCount() > 0) {
     if (TStringList* hidden = HiddenRow(j)) {
       GrowTo(hidden, i);
       hidden->Put(i, Value);
       return;
     }
-  const Integer r = RemapRow(j);
+    r = RemapRow(j);
+  }
   SetCellEx(i, r, Value);
   const Integer d = DisplColIndex(i);
   if (d != i) RepaintCell(d, r);
