@@ -93,14 +93,15 @@ TEST(RichTextCells, PlainTextStaysPlain) {
   ShownGrid sg;
   TZorOdudazEviv* g = sg.grid;
   TZuvRichEdit* re = g->GetRichEdit();
-  g->SetCellEx(1, 1, L"Grüße {aus} \\Wien");
-  g->CellToRich(1, 1, re);
-  EXPECT_EQ(L"Grüße {aus} \\Wien", re->GetText());
-  g->SetCellEx(2, 1, L"αβγ €");
-  g->CellToRich(2, 1, re);
-  EXPECT_EQ(L"αβγ €", re->GetText());
-  EXPECT_FALSE(BoldAt(re, 0, 5));
-  EXPECT_EQ(L"Grüße {aus} \\Wien", g->GetGridCell(1, 1));
+  // Braces and backslashes are no RTF here; characters outside the ANSI
+  // code page come through too.
+  for (const wchar_t* text : {L"Grüße {aus} \\Wien", L"αβγ €"}) {
+    g->SetCellEx(1, 1, text);
+    g->CellToRich(1, 1, re);
+    EXPECT_EQ(text, re->GetText());
+    EXPECT_FALSE(BoldAt(re, 0, 3));
+    EXPECT_EQ(text, g->GetGridCell(1, 1));
+  }
 }
 
 TEST(RichTextCells, TheConverterReportsTheSizeItAsksFor) {
@@ -132,7 +133,7 @@ TEST(RichTextCells, TheConverterReportsTheSizeItAsksFor) {
 
 TEST(RichTextCells, SubscriptSuperscriptAndOwner) {
   ShownGrid sg;
-  TZuvRichEdit* re = sg->GetRichEdit();
+  TZuvRichEdit* re = sg.grid->GetRichEdit();
   re->SetText(L"H2O");
   re->SetSelStart(1);
   re->SetSelLength(1);
