@@ -123,35 +123,20 @@ TZuvRichEdit* TZorOdudazEviv::EditRichEdit() {
 }
 
 void TZorOdudazEviv::SetEditLink(TEditLink* Value) {
-  if (FEditLink) RemoveFreeNotification(FEditLink);
+  if (FEditLink && FEditLink != Value && FEditLink->FGrid == this) FEditLink->FGrid = nullptr;
   FEditLink = Value;
-  if (!FEditLink) return;
+  FLinkGuard.Link = Value;
   // The link knows its grid from now on, so that freeing it clears the
   // grid's reference.
-  FEditLink->FGrid = this;
-  FreeNotification(FEditLink);
+  if (Value) Value->FGrid = this;
 }
 
 // ---- TEditLink ---------------------------------------------------------------------------------
 
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
-namespace {
-// Whether a component may still reach a partner while it is freed: when
-// their common owner frees both, the partner may be gone already.
-bool PartnerAlive(TComponent* self, TComponent* partner) {
-  return !(self->GetComponentState().Contains(csDestroying) && self->GetOwner() &&
-           partner->GetOwner() == self->GetOwner());
-}
-}  // namespace
-
 TEditLink::~TEditLink() {
-  if (FGrid && PartnerAlive(this, FGrid) && FGrid->FEditLink == this) FGrid->FEditLink = nullptr;
-}
-
-void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == FGrid) FGrid = nullptr;
+  if (FGrid && FGrid->FEditLink == this) FGrid->SetEditLink(nullptr);
 }
 
 TWinControl* TEditLink::GetEditControl() { return nullptr; }
@@ -324,27 +309,32 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
 // ---- change notifiers --------------------------------------------------------------------------
 
 TGridChangeNotifier::~TGridChangeNotifier() {
-  for (TZorOdudazEviv* grid : std::vector<TZorOdudazEviv*>(FGrids))
-    if (PartnerAlive(this, grid)) grid->UnRegisterNotifier(this);
+  // Every grid listed is alive: a grid that goes first takes itself off.
+  while (!FGrids.empty()) FGrids.back()->UnRegisterNotifier(this);
 }
 
 void TGridChangeNotifier::CellsChanged(TRect&) {}
 
-void TGridChangeNotifier::Notification(TComponent* AComponent, TOperation Operation) {
-  TComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove) FGrids.erase(std::remove(FGrids.begin(), FGrids.end(), AComponent), FGrids.end());
-}
-
 void TZorOdudazEviv::RegisterNotifier(TGridChangeNotifier* Item) {
   if (!Item || FNotifierList->IndexOf(Item) >= 0) return;
   FNotifierList->Add(Item);
+  FLinkGuard.Notifiers.push_back(Item);
   Item->FGrids.push_back(this);
-  Item->FreeNotification(this);
 }
 
 void TZorOdudazEviv::UnRegisterNotifier(TGridChangeNotifier* Item) {
   if (!Item || FNotifierList->IndexOf(Item) < 0) return;
   FNotifierList->Remove(Item);
+  auto& n = FLinkGuard.Notifiers;
+  n.erase(std::remove(n.begin(), n.end(), Item), n.end());
   auto& g = Item->FGrids;
   g.erase(std::remove(g.begin(), g.end(), this), g.end());
+}
+
+TZorOdudazEviv::TLinkGuard::~TLinkGuard() {
+  for (TGridChangeNotifier* n : Notifiers) {
+    auto& g = n->FGrids;
+    g.erase(std::remove(g.begin(), g.end(), Grid), g.end());
+  }
+  if (Link && Link->FGrid == Grid) Link->FGrid = nullptr;
 }

@@ -76,8 +76,6 @@ class TEditLink : public TComponent {
   void FormExit(TObject* Sender);
   void RestoreWinProc();
 
-  void Notification(TComponent* AComponent, TOperation Operation) override;
-
   TZorOdudazEviv* GetGrid() const { return FGrid; }
   TPoint GetEditCell() const { return FEditCell; }
   TForm* GetPopupForm() const { return FPopupForm; }
@@ -111,14 +109,13 @@ class TEditLink : public TComponent {
 
 // An observer of a grid's cells: the grids it is registered with call
 // CellsChanged for every changed range. A notifier that goes away first
-// unregisters itself; a grid that goes away first is forgotten.
+// unregisters itself; a grid that goes away first takes itself off.
 class TGridChangeNotifier : public TComponent {
  public:
   explicit TGridChangeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
   ~TGridChangeNotifier() override;
   virtual void CellsChanged(TRect& R);
-  void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // The grids this notifier is registered with (kept by the grids).
+  // The grids this notifier is registered with.
   std::vector<TZorOdudazEviv*> FGrids;
 };

@@ -1020,6 +1020,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TZuvRichEdit* GetRichEdit();
   // The inplace rich-text editor.
   TZuvRichEdit* EditRichEdit();
+  // Unlinks the registered change notifiers and the editor link when the
+  // grid goes, in whatever order their owners free them.
+  struct TLinkGuard {
+    TZorOdudazEviv* Grid;
+    std::vector<TGridChangeNotifier*> Notifiers;
+    TEditLink* Link = nullptr;
+    ~TLinkGuard();
+  };
+  TLinkGuard FLinkGuard{this, {}};
 
   // =====================================================================
   // Sorting (grid/model/ZevIrorSort.cpp)
