@@ -23,3 +23,32 @@ void TZorOdudazEviv::Group(Integer) {}
 void TZorOdudazEviv::UnGroup() {}
 void TZorOdudazEviv::SubGroup(Integer) {}
 void TZorOdudazEviv::SubUnGroup(Integer) {}
+
+namespace {
+TCellGraphic* NodeGraphic(TZorOdudazEviv* g, Integer ARow) {
+  if (!g->IsNode(ARow)) return nullptr;
+  return g->GetCellGraphic(g->GetCellNode()->GetNodeColumn(), ARow);
+}
+}  // namespace
+
+bool TZorOdudazEviv::GetNodeState(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg && cg->FCellBoolean;
+}
+
+Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg ? cg->FCellIndex : -1;
+}
+
+Integer TZorOdudazEviv::GetSubNodeCount(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg ? cg->FCellErrFrom : 0;
+}
+
+Integer TZorOdudazEviv::GetParentRow(Integer ARow) {
+  if (!HasNodes()) return -1;
+  for (Integer r = ARow - 1; r >= 0; --r)
+    if (IsNode(r) && r + GetNodeSpan(r) > ARow) return r;
+  return -1;
+}

@@ -22,3 +22,6 @@ void TZorOdudazEviv::ClearRows(Integer RowIndex, Integer RCount) {
   if (GetRowCountEx() > 0 && GetColCountEx() > 0 && RCount > 0)
     ClearRect(0, RowIndex, GetColCountEx() + FNumHidden - 1, RowIndex + RCount - 1);
 }
+
+void TZorOdudazEviv::MergeColumnCells(Integer, bool) {}
+void TZorOdudazEviv::SplitColumnCells(Integer) {}
