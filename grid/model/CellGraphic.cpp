@@ -90,21 +90,17 @@ void TBaseCellGraphic::SetInterfacedCell(TObject* AObject) {
 }
 
 void TBaseCellGraphic::SetBitmap(TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctBitmap;
+  SetKind(ctBitmap, hal, val);
   FCellBitmap = ABmp;
   FCellTransparent = Transparent;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetButton(Integer bw, Integer bh, const UnicodeString& caption, TCellHAlign hal,
                                  TCellVAlign val) {
-  FCellType = ctButton;
+  SetKind(ctButton, hal, val);
   FCellIndex = Integer((uint32_t(bh & 0xFFFF) << 16) | uint32_t(bw & 0xFFFF));
   FCellText = caption;
   FCellBoolean = false;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetBitButton(Integer bw, Integer bh, const UnicodeString& caption, TBitmap* Glyph,
@@ -117,13 +113,11 @@ void TBaseCellGraphic::SetBitButton(Integer bw, Integer bh, const UnicodeString&
 namespace {
 void SetPictureFields(TBaseCellGraphic* g, TCellType kind, TObject* pic, bool Transparent,
                       TStretchMode StretchMode, Integer padding, TCellHAlign hal, TCellVAlign val) {
-  g->FCellType = kind;
+  g->SetKind(kind, hal, val);
   g->FCellBitmap = pic;
   g->FCellTransparent = Transparent;
   g->FCellAngle = Integer(StretchMode);
   g->FCellIndex = padding;
-  g->FCellHAlign = hal;
-  g->FCellVAlign = val;
 }
 }  // namespace
 
@@ -138,70 +132,54 @@ void TBaseCellGraphic::SetFilePicture(TFilePicture* APicture, bool Transparent, 
 }
 
 void TBaseCellGraphic::SetCheckBox(bool Value, bool Data, bool Flat, TCellHAlign hal, TCellVAlign val) {
-  FCellType = Data ? ctDataCheckBox : ctCheckBox;
+  SetKind(Data ? ctDataCheckBox : ctCheckBox, hal, val);
   FCellBoolean = Value;
   FCellTransparent = Flat;
-  FCellHAlign = hal;
-  FCellVAlign = val;
   FCellAngle = 0;
 }
 
 void TBaseCellGraphic::SetCheckBox(TCheckBoxState Value, bool Flat, TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctTriStateCheckBox;
+  SetKind(ctTriStateCheckBox, hal, val);
   FCellCheckBoxState = Value;
   FCellBoolean = false;
   FCellTransparent = Flat;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetRadioButton(bool Value, bool Flat, TCellHAlign hal, TCellVAlign val,
                                       TRadioButtonGroup Group) {
-  FCellType = ctRadioButton;
+  SetKind(ctRadioButton, hal, val);
   FCellBoolean = Value;
   FCellTransparent = Flat;
-  FCellHAlign = hal;
-  FCellVAlign = val;
   FCellAngle = Integer(Group);
 }
 
 void TBaseCellGraphic::SetIcon(TIcon* aicon, TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctIcon;
+  SetKind(ctIcon, hal, val);
   FCellIcon = aicon;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetDataImage(Integer idx, TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctDataImage;
+  SetKind(ctDataImage, hal, val);
   FCellIndex = idx;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetDataPicture(TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctDataPicture;
-  FCellHAlign = hal;
-  FCellVAlign = val;
+  SetKind(ctDataPicture, hal, val);
 }
 
 void TBaseCellGraphic::SetMultiImage(Integer Col, Integer Row, Integer dir, TCellHAlign hal, TCellVAlign val,
                                      const TImageChangeEvent& Notifier) {
-  FCellType = ctImages;
+  SetKind(ctImages, hal, val);
   auto* list = new TIntList(Col, Row);
   list->OnChange = Notifier;
   FCellBitmap = list;
   FCellCreated = true;
   FCellBoolean = dir == 0;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetImageIdx(Integer idx, TCellHAlign hal, TCellVAlign val) {
-  FCellType = ctImageList;
+  SetKind(ctImageList, hal, val);
   FCellIndex = idx;
-  FCellHAlign = hal;
-  FCellVAlign = val;
 }
 
 void TBaseCellGraphic::SetAngle(SmallInt AAngle) {

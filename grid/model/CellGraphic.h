@@ -71,6 +71,12 @@ class TBaseCellGraphic : public TPersistent {
   void SetImageIdx(Integer idx, TCellHAlign hal, TCellVAlign val);
   // ctRotated; the angle brought into 0..360 (360 stays 360).
   void SetAngle(SmallInt AAngle);
+  // The kind and its placement.
+  void SetKind(TCellType Kind, TCellHAlign hal, TCellVAlign val) {
+    FCellType = Kind;
+    FCellHAlign = hal;
+    FCellVAlign = val;
+  }
   // The drawn size of a picture in an area of cw x rh (see TStretchMode).
   TPoint GetPictureSize(Integer cw, Integer rh, TGraphic* Graph, bool hastext);
 

@@ -14,6 +14,16 @@
 
 namespace {
 const TCellTypes kButtonKinds{ctButton, ctBitButton};
+
+// A new graphic of a cell with an object that the graphic creates and owns.
+template <class T, class Setup>
+T* CreateOwned(TZorOdudazEviv* g, Integer ACol, Integer ARow, Setup setup) {
+  TCellGraphic* cg = g->CreateCellGraphic(ACol, ARow);
+  auto* obj = new T();
+  setup(cg, obj);
+  cg->FCellCreated = true;
+  return obj;
+}
 }  // namespace
 
 // ---- the store ---------------------------------------------------------------------------
@@ -143,11 +153,8 @@ void TZorOdudazEviv::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool T
 
 TBitmap* TZorOdudazEviv::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal,
                                       TCellVAlign val) {
-  TCellGraphic* cg = CreateCellGraphic(ACol, ARow);
-  auto* bmp = new TBitmap();
-  cg->SetBitmap(bmp, Transparent, hal, val);
-  cg->FCellCreated = true;
-  return bmp;
+  return CreateOwned<TBitmap>(this, ACol, ARow,
+                              [&](TCellGraphic* cg, TBitmap* b) { cg->SetBitmap(b, Transparent, hal, val); });
 }
 
 void TZorOdudazEviv::RemoveBitmap(Integer ACol, Integer ARow) { RemoveCellGraphic(ACol, ARow, ctBitmap); }
@@ -165,11 +172,9 @@ void TZorOdudazEviv::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, 
 
 TPicture* TZorOdudazEviv::CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
                                         Integer Padding, TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* cg = CreateCellGraphic(ACol, ARow);
-  auto* pic = new TPicture();
-  cg->SetPicture(pic, Transparent, StretchMode, Padding, hal, val);
-  cg->FCellCreated = true;
-  return pic;
+  return CreateOwned<TPicture>(this, ACol, ARow, [&](TCellGraphic* cg, TPicture* p) {
+    cg->SetPicture(p, Transparent, StretchMode, Padding, hal, val);
+  });
 }
 
 void TZorOdudazEviv::RemovePicture(Integer ACol, Integer ARow) { RemoveCellGraphic(ACol, ARow, ctPicture); }
@@ -188,11 +193,9 @@ void TZorOdudazEviv::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AF
 TFilePicture* TZorOdudazEviv::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
                                                 TStretchMode StretchMode, Integer Padding, TCellHAlign hal,
                                                 TCellVAlign val) {
-  TCellGraphic* cg = CreateCellGraphic(ACol, ARow);
-  auto* pic = new TFilePicture();
-  cg->SetFilePicture(pic, Transparent, StretchMode, Padding, hal, val);
-  cg->FCellCreated = true;
-  return pic;
+  return CreateOwned<TFilePicture>(this, ACol, ARow, [&](TCellGraphic* cg, TFilePicture* p) {
+    cg->SetFilePicture(p, Transparent, StretchMode, Padding, hal, val);
+  });
 }
 
 void TZorOdudazEviv::RemoveFilePicture(Integer ACol, Integer ARow) { RemoveCellGraphic(ACol, ARow, ctFilePicture); }
@@ -210,11 +213,7 @@ void TZorOdudazEviv::AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAli
 }
 
 TIcon* TZorOdudazEviv::CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* cg = CreateCellGraphic(ACol, ARow);
-  auto* icon = new TIcon();
-  cg->SetIcon(icon, hal, val);
-  cg->FCellCreated = true;
-  return icon;
+  return CreateOwned<TIcon>(this, ACol, ARow, [&](TCellGraphic* cg, TIcon* i) { cg->SetIcon(i, hal, val); });
 }
 
 void TZorOdudazEviv::RemoveIcon(Integer ACol, Integer ARow) { RemoveCellGraphic(ACol, ARow, ctIcon); }
@@ -503,11 +502,9 @@ void TZorOdudazEviv::AddBitButton(Integer ACol, Integer ARow, Integer bw, Intege
 
 TBitmap* TZorOdudazEviv::CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh,
                                          const UnicodeString& Caption, TCellHAlign hal, TCellVAlign val) {
-  TCellGraphic* cg = CreateCellGraphic(ACol, ARow);
-  auto* glyph = new TBitmap();
-  cg->SetBitButton(bw, bh, Caption, glyph, hal, val);
-  cg->FCellCreated = true;
-  return glyph;
+  return CreateOwned<TBitmap>(this, ACol, ARow, [&](TCellGraphic* cg, TBitmap* glyph) {
+    cg->SetBitButton(bw, bh, Caption, glyph, hal, val);
+  });
 }
 
 void TZorOdudazEviv::SetButtonText(Integer ACol, Integer ARow, const UnicodeString& Caption) {
