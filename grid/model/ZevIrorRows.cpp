@@ -925,5 +925,3 @@ void TZorOdudazEviv::SetWideCells(Integer ACol, Integer ARow, const WideString& 
   SetCellEx(ACol, ARow, ZezOdor::EncodeWideStr(Value));
 }
 
-void TZorOdudazEviv::MergeColumnCells(Integer, bool) {}
-void TZorOdudazEviv::SplitColumnCells(Integer) {}
