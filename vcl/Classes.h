@@ -877,7 +877,9 @@ class TReader : public TFiler {
   void ReadSignature();
   TValueType ReadValue();
   TValueType NextValue();
-  bool EndOfList() { return NextValue() == vaNull; }
+  // Whether the end marker comes next (else a name, whose length byte may
+  // be any value).
+  bool EndOfList();
   void ReadListBegin() { CheckValue(vaList); }
   void ReadListEnd() { CheckValue(vaNull); }
   Int64 ReadInt64();

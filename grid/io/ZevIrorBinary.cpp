@@ -653,6 +653,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
         if (cg) {
           auto l = std::make_unique<TIntList>(c, r);
           l->SetStrValue(rec.SL->FObject->GetCommaText());
+          l->OnChange = [this](TObject* Sender, Integer ACol, Integer ARow) { MultiImageChanged(Sender, ACol, ARow); };
           cg->FCellBitmap = l.release();
         }
         break;
