@@ -75,10 +75,6 @@ void TZorOdudazEviv::SaveToASCIIInt(const UnicodeString& FileName, bool AppendFi
   };
   const Integer cols = GetColCount();
   SetColCount(cols + h);
-  for (Integer c = firstCol; c < GetColCount(); ++c) {
-    const Integer k = SavedColumn(this, c);
-    widthOf(k) = MaxCharsInCol(k);
-  }
   // The file is written with the lines made so far also when a row fails.
   auto finish = [&] {
     SetColCount(cols);
@@ -86,6 +82,10 @@ void TZorOdudazEviv::SaveToASCIIInt(const UnicodeString& FileName, bool AppendFi
     lines.SaveToFile(FileName, Unicode ? Encoding : TEncoding::ANSI());
   };
   try {
+    for (Integer c = firstCol; c < GetColCount(); ++c) {
+      const Integer k = SavedColumn(this, c);
+      widthOf(k) = MaxCharsInCol(k);
+    }
     ExportNotification(esExportStart, firstRow);
     std::vector<UnicodeString> more;
     for (Integer r = firstRow; r < GetRowCount(); ++r) {
