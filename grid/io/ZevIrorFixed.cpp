@@ -19,6 +19,9 @@ UnicodeString Fit(const UnicodeString& Text, Integer Width) {
   return Text + UnicodeString(size_t(Width - Integer(Text.size())), L' ');
 }
 
+// The text before the first line break.
+UnicodeString FirstLine(const UnicodeString& s) { return s.substr(0, s.find_first_of(L"\r\n")); }
+
 // A text aligned in a column of Width characters as the cell shows it:
 // right-aligned and centred texts get blanks in front (and behind) until
 // they fill it; left-aligned text is left as it is.
@@ -146,8 +149,10 @@ void TZorOdudazEviv::SaveToFixed(const UnicodeString& FileName, TIntList* positi
   for (Integer r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     notes.Row(r);
     UnicodeString record;
+    // A record is one line: a cell gives its first line (a line break would
+    // split the record and move every row after it).
     for (Integer c = c0; c <= c1; ++c)
-      record += Fit(SaveCell(SavedColumn(this, c), r), positions->GetInteger(c - c0));
+      record += Fit(FirstLine(SaveCell(SavedColumn(this, c), r)), positions->GetInteger(c - c0));
     Writeln(f, record);
   }
   notes.Done();
