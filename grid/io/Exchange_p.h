@@ -127,6 +127,17 @@ inline void WriteText(const UnicodeString& FileName, const UnicodeString& Text, 
   if (!bytes.empty()) f.WriteBuffer(bytes.data(), Integer(bytes.size()));
 }
 
+// Opens a text file for writing; a file that cannot be made raises the
+// exporters' "Cannot Create file" error.
+inline void CreateTextFile(TextFile& f, const UnicodeString& FileName) {
+  try {
+    AssignFile(f, FileName);
+    Rewrite(f);
+  } catch (const EInOutError&) {
+    throw EZevIrorError(L"Cannot Create file " + FileName);
+  }
+}
+
 // Cells changed over the whole grid, then loaded: the end of every import.
 inline void ImportDone(TZorOdudazEviv* Grid) {
   TRect r(0, 0, Grid->GetColCount(), Grid->GetRowCount());

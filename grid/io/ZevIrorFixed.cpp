@@ -131,12 +131,7 @@ void TZorOdudazEviv::SaveToASCIIInt(const UnicodeString& FileName, bool AppendFi
 
 void TZorOdudazEviv::SaveToFixed(const UnicodeString& FileName, TIntList* positions) {
   TextFile f;
-  try {
-    AssignFile(f, FileName);
-    Rewrite(f);
-  } catch (const EInOutError&) {
-    throw EZevIrorError(L"Cannot Create file " + FileName);
-  }
+  CreateTextFile(f, FileName);
   // The column count and the file are restored and closed also on failure.
   auto close = ScopeExit([&] { CloseFile(f); });
   const Integer cols = GetColCount();

@@ -61,12 +61,7 @@ UnicodeString EscapeJSON(const UnicodeString& s) {
 void TZorOdudazEviv::SaveToXML(const UnicodeString& FileName, const UnicodeString& ListDescr,
                                const UnicodeString& RecordDescr, TStrings* FieldDescr, bool ExportEmptyCells) {
   TextFile f;
-  try {
-    AssignFile(f, FileName);
-    Rewrite(f);
-  } catch (const EInOutError&) {
-    throw EZevIrorError(L"Cannot Create file " + FileName);
-  }
+  CreateTextFile(f, FileName);
   auto close = ScopeExit([&] { CloseFile(f); });
   Writeln(f, L"<?xml version=\"1.0\" encoding=\"" + XMLEncoding + L"\"?>");
   Writeln(f, L"<" + ListDescr + L">");

@@ -27,6 +27,14 @@ inline GridPtr NewGrid(Integer cols = 4, Integer rows = 4) {
   return g;
 }
 
+// A grid of cols x rows without fixed rows and columns.
+inline GridPtr Plain(Integer cols, Integer rows) {
+  auto g = NewGrid(cols, rows);
+  g->SetFixedRows(0);
+  g->SetFixedCols(0);
+  return g;
+}
+
 // UTF-8 of a UTF-16 text, for building file contents.
 inline std::string U8(const UnicodeString& s) {
   const AnsiString a = UTF8Encode(s);

@@ -13,18 +13,14 @@ namespace {
 
 // A grid of one row without fixed cells: the cell "A" and the cell under test.
 GridPtr OneRow(const UnicodeString& value) {
-  auto g = NewGrid(2, 1);
-  g->SetFixedRows(0);
-  g->SetFixedCols(0);
+  auto g = Plain(2, 1);
   g->SetGridCell(0, 0, L"A");
   g->SetGridCell(1, 0, value);
   return g;
 }
 
 GridPtr Loaded(const UnicodeString& file, const std::function<void(TZorOdudazEviv*)>& setup = {}) {
-  auto g = NewGrid(2, 2);
-  g->SetFixedRows(0);
-  g->SetFixedCols(0);
+  auto g = Plain(2, 2);
   if (setup) setup(g.get());
   g->LoadFromCSV(file);
   return g;
@@ -80,9 +76,7 @@ TEST(Csv, UnicodeFilesKeepEveryCharacter) {
   EXPECT_EQ(L"\x03A9\x6F22 \x2713", Loaded(f)->GetGridCell(1, 0));
   // A file in a given encoding without a byte-order mark.
   TestUtil::WriteFile(f, U16(L"x;\x03A9\r\n"));
-  auto h = NewGrid(2, 2);
-  h->SetFixedRows(0);
-  h->SetFixedCols(0);
+  auto h = Plain(2, 2);
   h->LoadFromCSV(f, TEncoding::Unicode());
   EXPECT_EQ(L"\x03A9", h->GetGridCell(1, 0));
 }

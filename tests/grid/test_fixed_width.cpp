@@ -7,13 +7,6 @@ using namespace ExchangeTest;
 
 namespace {
 
-GridPtr Plain(Integer cols, Integer rows) {
-  auto g = NewGrid(cols, rows);
-  g->SetFixedRows(0);
-  g->SetFixedCols(0);
-  return g;
-}
-
 TEST(FixedWidth, ReportAlignsColumns) {
   auto g = Plain(3, 2);
   g->SetGridCell(0, 0, L"abcde");

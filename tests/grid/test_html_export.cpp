@@ -9,13 +9,6 @@ using namespace ExchangeTest;
 
 namespace {
 
-GridPtr Plain(Integer cols, Integer rows) {
-  auto g = NewGrid(cols, rows);
-  g->SetFixedRows(0);
-  g->SetFixedCols(0);
-  return g;
-}
-
 size_t Count(const UnicodeString& s, const UnicodeString& sub) {
   size_t n = 0;
   for (size_t p = s.find(sub); p != UnicodeString::npos; p = s.find(sub, p + 1)) ++n;
