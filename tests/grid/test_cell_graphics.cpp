@@ -204,7 +204,7 @@ TEST(CellGraphics, ReplacingAGraphicFreesOnlyWhatTheGridCreated) {
 
 TEST(CellGraphics, TheSharedRowCheckBoxIsNeverFreedByACell) {
   auto g = BareGrid();
-  g->GetMouseActions()->HotmailRowSelect = true;
+  g->GetMouseActions()->SetHotmailRowSelect(true);
   TCellGraphic* shared = g->GetSharedCellGraphic();
   for (Integer r = 0; r < g->GetRowCount(); ++r) EXPECT_EQ(ctRowCheckBox, g->GetCellType(0, r));
   // Graphics made and freed in column 0 are the cells' own.

@@ -167,7 +167,7 @@ TEST(CheckBoxes, SetStateAllAndUndo) {
 
 TEST(CheckBoxes, TheRowCheckBoxColumn) {
   auto g = BareGrid(4, 6);
-  g->GetMouseActions()->HotmailRowSelect = true;
+  g->GetMouseActions()->SetHotmailRowSelect(true);
   ChangeLog log;
   log.Attach(g.get());
   g->AddCheckBoxColumn(0, true, false);
