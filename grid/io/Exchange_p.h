@@ -23,6 +23,10 @@ inline bool SizeAllowed(Integer Cols, Integer Rows) {
   return Cols >= 0 && Rows >= 0 && Cols <= kMaxFileCols && Rows <= kMaxFileRows;
 }
 
+// A column width or row height read from a file, in pixels: -1 (hidden) to
+// 32767, so that sums over many columns stay far from overflowing.
+inline Integer PixelSize(Integer v) { return std::clamp(v, -1, 32767); }
+
 // OnFileProgress in whole percent, fired only when the value changes. Rows
 // are counted from the start of the range, so the value stays in 0..100
 // whatever the range's first row.

@@ -538,8 +538,10 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     Clear();
     SetRowCount(std::max(1, hdr.FRowCount));
     SetColCount(std::max(1, hdr.FColCount));
-    for (Integer i = 0; i < GetColCount() && i < Integer(widths.size()); ++i) SetColWidths(i, widths[size_t(i)]);
-    for (Integer j = 0; j < GetRowCount() && j < Integer(heights.size()); ++j) SetRowHeights(j, heights[size_t(j)]);
+    for (Integer i = 0; i < GetColCount() && i < Integer(widths.size()); ++i)
+      SetColWidths(i, PixelSize(widths[size_t(i)]));
+    for (Integer j = 0; j < GetRowCount() && j < Integer(heights.size()); ++j)
+      SetRowHeights(j, PixelSize(heights[size_t(j)]));
   }
   // Targets: the rectangle the header announces at Point, with room for the
   // fixed rows and columns a whole grid written without its fixed cells

@@ -189,7 +189,7 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
         UnicodeString idx, width;
         SplitAtComma(line.substr(std::min<size_t>(3, line.size())), idx, width);
         const Integer i = LenientInt(idx), w = LenientInt(width.substr(0, 255));
-        if (i >= 0 && i < GetColCount()) SetColWidths(i, w);
+        if (i >= 0 && i < GetColCount()) SetColWidths(i, PixelSize(w));
         continue;
       }
       // A line without its two numbers is no cell line (an empty or broken
@@ -249,7 +249,7 @@ void TZorOdudazEviv::LoadFromStream(TStream* Stream) {
       const Integer i = StrToInt(idx), w = StrToInt(width);
       // Widths of columns the grid does not have (a source with fixed right
       // columns writes more) are left out.
-      if (i >= 0 && i < GetColCount()) SetColWidths(i, w);
+      if (i >= 0 && i < GetColCount()) SetColWidths(i, PixelSize(w));
       continue;
     }
     UnicodeString col, rest, row, text;
