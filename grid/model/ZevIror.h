@@ -1644,6 +1644,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ChangeScale(Integer M, Integer D) override;
   TZevIrorPopup* GetPopupToolBar() const { return FPopupToolBar; }
   void SetPopupToolBar(TZevIrorPopup* Value);
+  // The cell stream reader; Transfer: a clipboard or drag block, whose
+  // object and control references may hold (files never bring them).
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
