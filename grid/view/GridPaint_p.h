@@ -1,0 +1,54 @@
+// Internals of the grid's painting shared by its painting files: cheap font
+// copies and a clip guard. Not for use outside grid/view/.
+#pragma once
+
+#include "vcl/Graphics.h"
+
+namespace GridPaint {
+
+// Copies src into dst attribute by attribute. Unlike TFont::Assign it keeps
+// dst's font handle when nothing but the colour differs, so a paint that
+// gives every cell the same font creates the font once.
+inline void CopyFont(TFont* dst, const TFont* src) {
+  if (dst == src) return;
+  dst->SetPixelsPerInch(src->GetPixelsPerInch());
+  dst->SetName(src->GetName());
+  dst->SetHeight(src->GetHeight());
+  dst->SetStyle(src->GetStyle());
+  dst->SetCharset(src->GetCharset());
+  dst->SetPitch(src->GetPitch());
+  dst->SetOrientation(src->GetOrientation());
+  dst->SetColor(src->GetColor());
+}
+
+// Narrows a DC's clipping to a rectangle (logical units) for the life of the
+// guard and gives the DC its former clipping back on every way out.
+class TClipGuard {
+ public:
+  TClipGuard() = default;
+  TClipGuard(const TClipGuard&) = delete;
+  TClipGuard& operator=(const TClipGuard&) = delete;
+  ~TClipGuard() { Release(); }
+
+  void Intersect(HDC dc, const TRect& r) {
+    if (!FDC) {
+      FDC = dc;
+      FSaved = CreateRectRgn(0, 0, 0, 0);
+      FHadClip = GetClipRgn(dc, FSaved) == 1;
+    }
+    IntersectClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+  }
+  void Release() {
+    if (!FDC) return;
+    SelectClipRgn(FDC, FHadClip ? FSaved : nullptr);
+    DeleteObject(FSaved);
+    FDC = nullptr;
+  }
+
+ private:
+  HDC FDC = nullptr;
+  HRGN FSaved = nullptr;
+  bool FHadClip = false;
+};
+
+}  // namespace GridPaint
