@@ -1,9 +1,17 @@
-// Filling a 1000 x 1000 string grid and reading it back, beside the same
-// work on a plain vector of strings in the same process.
+// Filling a string grid of 1,000,000 rows x 10 columns through Cells and
+// reading it back, beside the same work on a plain vector of strings in the
+// same process; then the memory each takes per cell, each measured in a
+// process of its own.
 //   bench_stringgrid_fill.exe [rounds]
+#include "vcl/WinApi.h"
+
+#include <psapi.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,20 +20,23 @@
 
 namespace {
 
-constexpr int kCols = 1000, kRows = 1000;
+constexpr int kCols = 10, kRows = 1000000;
 constexpr double kCells = double(kCols) * kRows;
 
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-// The texts are made outside the timed part, so both sides copy the same strings.
+// Cell texts of the usual length, made outside the timed part so that both
+// sides copy the same strings.
 std::vector<std::wstring> MakeTexts() {
   std::vector<std::wstring> t;
-  t.reserve(size_t(kCols) * kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) t.push_back(std::to_wstring(r) + L":" + std::to_wstring(c));
+  for (int i = 0; i < 10007; ++i) t.push_back(L"Parameter " + std::to_wstring(i));
   return t;
+}
+
+const std::wstring& TextOf(const std::vector<std::wstring>& texts, int r, int c) {
+  return texts[size_t(r * kCols + c) % texts.size()];
 }
 
 struct Result {
@@ -33,19 +44,28 @@ struct Result {
   size_t check = 0;
 };
 
+void FillVector(std::vector<std::wstring>& v, const std::vector<std::wstring>& texts) {
+  v.resize(size_t(kCols) * kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) v[size_t(r) * kCols + size_t(c)] = TextOf(texts, r, c);
+}
+
+void FillGrid(TStringGrid* g, const std::vector<std::wstring>& texts) {
+  g->SetColCount(kCols);
+  g->SetRowCount(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) g->SetCells(c, r, TextOf(texts, r, c));
+}
+
 Result RunVector(const std::vector<std::wstring>& texts) {
   Result res;
   auto t0 = Clock::now();
-  std::vector<std::wstring> v(size_t(kCols) * kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) v[size_t(r) * kCols + size_t(c)] = texts[size_t(r) * kCols + size_t(c)];
+  std::vector<std::wstring> v;
+  FillVector(v, texts);
   auto t1 = Clock::now();
   size_t sum = 0;
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) {
-      std::wstring s = v[size_t(r) * kCols + size_t(c)];  // the grid hands out copies too
-      sum += s.size();
-    }
+    for (int c = 0; c < kCols; ++c) sum += v[size_t(r) * kCols + size_t(c)].size();
   auto t2 = Clock::now();
   res.fill = Seconds(t0, t1);
   res.read = Seconds(t1, t2);
@@ -63,10 +83,7 @@ Result RunGrid(const std::vector<std::wstring>& texts, TForm* parent) {
     g->HandleNeeded();
     g->SetUpdating(true);  // a bulk fill into a shown grid
   }
-  g->SetColCount(kCols);
-  g->SetRowCount(kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, r, texts[size_t(r) * kCols + size_t(c)]);
+  FillGrid(g, texts);
   auto t1 = Clock::now();
   size_t sum = 0;
   for (int r = 0; r < kRows; ++r)
@@ -81,19 +98,59 @@ Result RunGrid(const std::vector<std::wstring>& texts, TForm* parent) {
 }
 
 void Keep(Result& best, const Result& r) {
-  if (r.fill < best.fill) best.fill = r.fill;
-  if (r.read < best.read) best.read = r.read;
+  best.fill = std::min(best.fill, r.fill);
+  best.read = std::min(best.read, r.read);
   best.check = r.check;
 }
 
 void Print(const char* name, const Result& r, const Result& base) {
-  std::printf("%-34s fill %7.1f M cells/s (%5.2fx vector)   read %7.1f M cells/s (%5.2fx vector)\n", name,
+  std::printf("%-34s fill %6.1f M cells/s (%5.2fx vector)   read %7.1f M cells/s (%5.2fx vector)\n", name,
               kCells / r.fill / 1e6, base.fill / r.fill, kCells / r.read / 1e6, base.read / r.read);
+}
+
+SIZE_T PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX pmc{};
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc);
+  return pmc.PagefileUsage;  // the private bytes committed (Wine leaves PrivateUsage at 0)
+}
+
+// In a process of its own: the memory the filled structure takes, in KiB,
+// as the exit code.
+int MeasureMemory(bool grid) {
+  const auto texts = MakeTexts();
+  const SIZE_T before = PrivateBytes();
+  std::vector<std::wstring> v;
+  TStringGrid* g = nullptr;
+  if (grid) {
+    g = new TStringGrid(nullptr);
+    FillGrid(g, texts);
+  } else {
+    FillVector(v, texts);
+  }
+  const SIZE_T after = PrivateBytes();
+  return int((after - before) / 1024);
+}
+
+// Runs this program again to measure; KiB, or -1.
+long long MemoryOf(const wchar_t* what) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring cmd = L"\"" + std::wstring(self) + L"\" --memory " + what;
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
+  WaitForSingleObject(pi.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) return MeasureMemory(std::strcmp(argv[2], "grid") == 0);
   int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const auto texts = MakeTexts();
   TForm* form = new TForm(nullptr);
@@ -109,10 +166,15 @@ int main(int argc, char** argv) {
     std::printf("read-back mismatch: %zu %zu %zu\n", vec.check, plain.check, shown.check);
     return 1;
   }
-  std::printf("1,000,000 cells, best of %d rounds\n", rounds);
+  std::printf("%d rows x %d columns, texts of 11 to 14 characters, best of %d rounds\n", kRows, kCols, rounds);
   Print("std::vector<std::wstring>", vec, vec);
   Print("TStringGrid (no window)", plain, vec);
   Print("TStringGrid (window, updating)", shown, vec);
   delete form;
+
+  const long long vecKiB = MemoryOf(L"vector"), gridKiB = MemoryOf(L"grid");
+  if (vecKiB > 0 && gridKiB > 0)
+    std::printf("memory per cell: vector %.1f bytes, grid %.1f bytes (%.2fx vector)\n", vecKiB * 1024.0 / kCells,
+                gridKiB * 1024.0 / kCells, double(gridKiB) / double(vecKiB));
   return 0;
 }

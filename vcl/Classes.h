@@ -894,6 +894,8 @@ class TReader : public TFiler {
   void ReadPropValue(TPersistent* Instance, const TPropInfo& Prop);
   Int64 ReadIntegerOf(TValueType Type);
   void ReadBytes(void* Data, Int64 Count);
+  template <class T>
+  T ReadRaw();
   Int64 ReadLength();
   TComponent* FindReference(const UnicodeString& Name) const;
   UnicodeString FPropName;  // the defined property being looked for

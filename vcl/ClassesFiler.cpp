@@ -232,15 +232,13 @@ void TReader::ReadBytes(void* Data, Int64 Count) {
 }
 
 Int64 TReader::ReadLength() {
-  int32_t n = 0;
-  ReadBytes(&n, 4);
+  const int32_t n = ReadRaw<int32_t>();
   if (n < 0 || n > FStream->GetSize() - FStream->GetPosition()) InvalidStream();
   return n;
 }
 
 TValueType TReader::ReadValue() {
-  Byte b = 0;
-  ReadBytes(&b, 1);
+  const Byte b = ReadRaw<Byte>();
   if (b > vaDouble) InvalidStream();
   return TValueType(b);
 }
@@ -263,37 +261,26 @@ void TReader::ReadSignature() {
 }
 
 UnicodeString TReader::ReadStr() {
-  Byte n = 0;
-  ReadBytes(&n, 1);
+  const Byte n = ReadRaw<Byte>();
   std::string s(n, '\0');
   ReadBytes(s.data(), n);
   return Utf8ToWide(s);
 }
 
+template <class T>
+T TReader::ReadRaw() {
+  T v{};
+  ReadBytes(&v, sizeof v);
+  return v;
+}
+
 Int64 TReader::ReadIntegerOf(TValueType Type) {
   switch (Type) {
-    case vaInt8: {
-      int8_t v = 0;
-      ReadBytes(&v, 1);
-      return v;
-    }
-    case vaInt16: {
-      int16_t v = 0;
-      ReadBytes(&v, 2);
-      return v;
-    }
-    case vaInt32: {
-      int32_t v = 0;
-      ReadBytes(&v, 4);
-      return v;
-    }
-    case vaInt64: {
-      Int64 v = 0;
-      ReadBytes(&v, 8);
-      return v;
-    }
-    default:
-      InvalidValue();
+    case vaInt8: return ReadRaw<int8_t>();
+    case vaInt16: return ReadRaw<int16_t>();
+    case vaInt32: return ReadRaw<int32_t>();
+    case vaInt64: return ReadRaw<Int64>();
+    default: InvalidValue();
   }
 }
 
@@ -324,21 +311,12 @@ Extended TReader::ReadFloat() {
       return v;
     }
     case vaDouble:
-    case vaDate: {
-      double v = 0;
-      ReadBytes(&v, 8);
-      return v;
-    }
-    case vaSingle: {
-      float v = 0;
-      ReadBytes(&v, 4);
-      return v;
-    }
-    case vaCurrency: {
-      Int64 v = 0;
-      ReadBytes(&v, 8);
-      return Extended(v) / 10000;
-    }
+    case vaDate:
+      return ReadRaw<double>();
+    case vaSingle:
+      return ReadRaw<float>();
+    case vaCurrency:
+      return Extended(ReadRaw<Int64>()) / 10000;
     default:
       return Extended(ReadIntegerOf(t));
   }
@@ -347,10 +325,8 @@ Extended TReader::ReadFloat() {
 UnicodeString TReader::ReadString() {
   switch (ReadValue()) {
     case vaString: {
-      Byte n = 0;
-      ReadBytes(&n, 1);
-      std::string s(n, '\0');
-      ReadBytes(s.data(), n);
+      std::string s(ReadRaw<Byte>(), '\0');
+      ReadBytes(s.data(), Int64(s.size()));
       return AnsiToWide(s);
     }
     case vaLString: {
@@ -364,8 +340,7 @@ UnicodeString TReader::ReadString() {
       return Utf8ToWide(s);
     }
     case vaWString: {
-      int32_t n = 0;
-      ReadBytes(&n, 4);
+      const int32_t n = ReadRaw<int32_t>();
       if (n < 0 || Int64(n) * 2 > FStream->GetSize() - FStream->GetPosition()) InvalidStream();
       UnicodeString s(size_t(n), L'\0');
       ReadBytes(s.data(), Int64(n) * 2);

@@ -508,6 +508,11 @@ class TControl : public TComponent {
   virtual void CMCursorChanged(TMessage& Message);
   virtual void CMMouseWheel(TCMMouseWheel& Message);
   virtual void CMDesignHitTest(TWMMouse& Message);
+  // The system's colours, fonts or look (theme, style) changed. A windowed
+  // control passes them on to its controls.
+  virtual void CMSysColorChange(TMessage& Message);
+  virtual void CMSysFontChanged(TMessage& Message);
+  virtual void CMStyleChanged(TMessage& Message);
 
   // Internals shared with TWinControl/forms.
   void SetParentComponent(TComponent* Value);
@@ -803,6 +808,23 @@ class TWinControl : public TControl {
   void CMVisibleChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
   void CMMouseWheel(TCMMouseWheel& Message) override;
+  void CMSysColorChange(TMessage& Message) override;
+  void CMSysFontChanged(TMessage& Message) override;
+  void CMStyleChanged(TMessage& Message) override;
+  // Clipboard messages; the default is the window class's own handling.
+  virtual void WMPaste(TMessage& Message);
+  virtual void WMCopy(TMessage& Message);
+  virtual void WMCut(TMessage& Message);
+  virtual void WMNCActivate(TMessage& Message);
+  // Sent to top-level windows by the system. They become CM_SYSCOLORCHANGE,
+  // CM_SYSFONTCHANGED (non-client metrics or icon font changed) and
+  // CM_STYLECHANGED for the window and every control in it.
+  virtual void WMSysColorChange(TMessage& Message);
+  virtual void WMSettingChange(TMessage& Message);
+  virtual void WMThemeChanged(TMessage& Message);
+  // The control became its active form's focused control, or its form was
+  // activated while it was.
+  virtual void CMUIActivate(TMessage& Message);
 
   // A descendant control was removed from the tree (or destroyed); forms
   // forget it as active control.

@@ -363,6 +363,9 @@ void TControl::Dispatch(TMessage& Message) {
     case CM_CURSORCHANGED: CMCursorChanged(Message); return;
     case CM_MOUSEWHEEL: { TCMMouseWheel v(Message); CMMouseWheel(v); return; }
     case CM_DESIGNHITTEST: { TWMMouse v(Message); CMDesignHitTest(v); return; }
+    case CM_SYSCOLORCHANGE: CMSysColorChange(Message); return;
+    case CM_SYSFONTCHANGED: CMSysFontChanged(Message); return;
+    case CM_STYLECHANGED: CMStyleChanged(Message); return;
     default: DefaultHandler(Message); return;
   }
 }
@@ -744,3 +747,9 @@ void TControl::CMCursorChanged(TMessage&) {
 }
 
 void TControl::CMDesignHitTest(TWMMouse& Message) { Message.Result = 0; }
+
+void TControl::CMSysColorChange(TMessage&) {}
+
+void TControl::CMSysFontChanged(TMessage&) {}
+
+void TControl::CMStyleChanged(TMessage&) {}

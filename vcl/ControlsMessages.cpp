@@ -99,6 +99,14 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_NCDESTROY: WMNCDestroy(Message); return;
     case WM_MOUSELEAVE: WMMouseLeave(Message); return;
     case WM_PRINTCLIENT: WMPrintClient(Message); return;
+    case WM_PASTE: WMPaste(Message); return;
+    case WM_COPY: WMCopy(Message); return;
+    case WM_CUT: WMCut(Message); return;
+    case WM_NCACTIVATE: WMNCActivate(Message); return;
+    case WM_SYSCOLORCHANGE: WMSysColorChange(Message); return;
+    case WM_SETTINGCHANGE: WMSettingChange(Message); return;
+    case WM_THEMECHANGED: WMThemeChanged(Message); return;
+    case CM_UIACTIVATE: CMUIActivate(Message); return;
     case CM_ENTER: CMEnter(Message); return;
     case CM_EXIT: CMExit(Message); return;
     case CM_DIALOGKEY: { TWMKey v(Message); CMDialogKey(v); return; }
@@ -531,6 +539,43 @@ void TWinControl::CMVisibleChanged(TMessage& Message) {
 }
 
 void TWinControl::CMTextChanged(TMessage& Message) { TControl::CMTextChanged(Message); }
+
+void TWinControl::CMSysColorChange(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::CMSysFontChanged(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::CMStyleChanged(TMessage& Message) { Broadcast(Message); }
+
+void TWinControl::CMUIActivate(TMessage& Message) { Message.Result = 0; }
+
+void TWinControl::WMPaste(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::WMCopy(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::WMCut(TMessage& Message) { DefaultHandler(Message); }
+
+void TWinControl::WMNCActivate(TMessage& Message) { DefaultHandler(Message); }
+
+// The system sends these to every top-level window (the theme change to
+// every window): only a control without a parent turns them into the
+// component message for its whole tree, so each control hears of a change
+// once.
+void TWinControl::WMSysColorChange(TMessage& Message) {
+  DefaultHandler(Message);
+  if (!FParent) Perform(CM_SYSCOLORCHANGE, Message.WParam, Message.LParam);
+}
+
+void TWinControl::WMSettingChange(TMessage& Message) {
+  DefaultHandler(Message);
+  if (FParent || (Message.WParam != SPI_SETNONCLIENTMETRICS && Message.WParam != SPI_SETICONTITLELOGFONT)) return;
+  if (TScreen* screen = TScreenRef::Existing()) screen->UpdateSystemFonts();
+  Perform(CM_SYSFONTCHANGED);
+}
+
+void TWinControl::WMThemeChanged(TMessage& Message) {
+  DefaultHandler(Message);
+  if (!FParent) Perform(CM_STYLECHANGED);
+}
 
 void TWinControl::WMCommand(TWMCommand& Message) {
   if (Message.Ctl() && DoControlMsg(Message.Ctl(), Message)) return;

@@ -37,6 +37,8 @@ TApplication* TApplicationRef::Get() {
 
 TApplication* TApplicationRef::Existing() { return gApplication; }
 
+TScreen* TScreenRef::Existing() { return gScreen; }
+
 TScreen* TScreenRef::Get() {
   if (!gScreen) gScreen = new TScreen(nullptr);
   return gScreen;
@@ -680,7 +682,12 @@ void TCustomForm::SetActive(bool v) {
   if (v) {
     if (!FActiveControl && !IsDesigning()) FActiveControl = FindNextControl(nullptr, true, true, false);
     Screen->SetActiveForm(this);
+    TWinControl* focusedBefore = FFocusedControl;
     SetWindowFocus();
+    // A control that kept the focus is told here; a new one was told when
+    // it took the focus.
+    if (FActiveControl && FActiveControl == FFocusedControl && FFocusedControl == focusedBefore)
+      FActiveControl->Perform(CM_UIACTIVATE);
     Activate();
   } else {
     Deactivate();
@@ -743,6 +750,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
     if (GetFocus() != focusHandle) return false;
   }
   FFocusedControl = Control;
+  if (FActive && Control != this) Control->Perform(CM_UIACTIVATE);
   return true;
 }
 
@@ -1004,26 +1012,20 @@ TRect THintWindow::CalcHintRect(Integer MaxWidth, const UnicodeString& AHint, vo
 void THintWindow::ActivateHint(TRect Rect, const UnicodeString& AHint) {
   auto activating = SetForScope(FActivating, true);
   SetText(AHint);
-  // Keep the hint on the screen.
-  Integer sw = GetSystemMetrics(SM_CXVIRTUALSCREEN), sh = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  if (Rect.Right > sw) {
-    Integer d = Rect.Right - sw;
-    Rect.Left -= d;
-    Rect.Right -= d;
-  }
-  if (Rect.Left < 0) {
-    Rect.Right -= Rect.Left;
-    Rect.Left = 0;
-  }
-  if (Rect.Bottom > sh) {
-    Integer d = Rect.Bottom - sh;
-    Rect.Top -= d;
-    Rect.Bottom -= d;
-  }
-  if (Rect.Top < 0) {
-    Rect.Bottom -= Rect.Top;
-    Rect.Top = 0;
-  }
+  // Keep the hint on the screen: moved back from the far edge, then from
+  // the near one.
+  auto keepInside = [](LONG& lo, LONG& hi, LONG limit) {
+    if (hi > limit) {
+      lo -= hi - limit;
+      hi = limit;
+    }
+    if (lo < 0) {
+      hi -= lo;
+      lo = 0;
+    }
+  };
+  keepInside(Rect.Left, Rect.Right, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  keepInside(Rect.Top, Rect.Bottom, GetSystemMetrics(SM_CYVIRTUALSCREEN));
   UpdateBoundsRect(Rect);
   FVisible = true;
   SetWindowPos(GetHandle(), nullptr, Rect.Left, Rect.Top, Rect.Width(), Rect.Height(),
@@ -1479,22 +1481,7 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   FHintFont = std::make_unique<TFont>();
   FIconFont = std::make_unique<TFont>();
   FMenuFont = std::make_unique<TFont>();
-  NONCLIENTMETRICSW ncm{};
-  ncm.cbSize = sizeof(ncm);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
-    auto apply = [](TFont* f, const LOGFONTW& lf) {
-      f->SetName(lf.lfFaceName);
-      if (lf.lfHeight) f->SetHeight(lf.lfHeight);
-    };
-    apply(FHintFont.get(), ncm.lfStatusFont);
-    apply(FMenuFont.get(), ncm.lfMenuFont);
-  }
-  LOGFONTW lf{};
-  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0)) {
-    FIconFont->SetName(lf.lfFaceName);
-    if (lf.lfHeight) FIconFont->SetHeight(lf.lfHeight);
-  }
-  FHintFont->SetColor(clInfoText);
+  UpdateSystemFonts();
   struct Std {
     TCursor id;
     const wchar_t* res;
@@ -1511,6 +1498,25 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   };
   for (const Std& s : std) FCursors[s.id] = LoadCursorW(nullptr, s.res);
   FCursors[crNone] = nullptr;
+}
+
+void TScreen::UpdateSystemFonts() {
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
+    auto apply = [](TFont* f, const LOGFONTW& lf) {
+      f->SetName(lf.lfFaceName);
+      if (lf.lfHeight) f->SetHeight(lf.lfHeight);
+    };
+    apply(FHintFont.get(), ncm.lfStatusFont);
+    apply(FMenuFont.get(), ncm.lfMenuFont);
+  }
+  LOGFONTW lf{};
+  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0)) {
+    FIconFont->SetName(lf.lfFaceName);
+    if (lf.lfHeight) FIconFont->SetHeight(lf.lfHeight);
+  }
+  FHintFont->SetColor(clInfoText);
 }
 
 TScreen::~TScreen() {

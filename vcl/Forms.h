@@ -463,6 +463,9 @@ class TScreen : public TComponent {
   Integer GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
   TRect GetDesktopRect() const;
   TFont* GetHintFont() { return FHintFont.get(); }
+  // Reads the hint and menu fonts from the system again (the system's
+  // fonts changed).
+  void UpdateSystemFonts();
   TFont* GetIconFont() { return FIconFont.get(); }
   TFont* GetMenuFont() { return FMenuFont.get(); }
   Integer GetFormCount() const { return Integer(FForms.size()); }
@@ -506,6 +509,8 @@ struct TScreenRef {
   TScreen* operator->() const { return Get(); }
   operator TScreen*() const { return Get(); }
   static TScreen* Get();
+  // The screen object if it exists already (never creates it).
+  static TScreen* Existing();
 };
 extern TApplicationRef Application;
 extern TScreenRef Screen;

@@ -396,15 +396,24 @@ TFont::TFont() : FName(DefaultName), FHeight(-MulDiv(DefaultSize, 96, 72)) {}
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
-    FName = f->FName;
     // A font from another resolution keeps its point size.
-    FHeight = FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -MulDiv(f->GetSize(), FPixelsPerInch, 72);
+    const Integer height =
+        FPixelsPerInch == f->FPixelsPerInch ? f->FHeight : -MulDiv(f->GetSize(), FPixelsPerInch, 72);
+    const bool sameFont = FName == f->FName && FHeight == height && FStyle == f->FStyle &&
+                          FCharset == f->FCharset && FPitch == f->FPitch && FOrientation == f->FOrientation;
+    FName = f->FName;
+    FHeight = height;
     FColor = f->FColor;
     FStyle = f->FStyle;
     FCharset = f->FCharset;
     FPitch = f->FPitch;
     FOrientation = f->FOrientation;
-    ModifiedNow();
+    // The same font keeps its handle (the colour is a DC setting); the
+    // listeners hear of the assignment either way.
+    if (sameFont)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);
@@ -502,11 +511,15 @@ void TFont::SetOrientation(Integer Value) {
 void TPen::Assign(TPersistent* Source) {
   if (auto* p = dynamic_cast<TPen*>(Source)) {
     if (p == this) return;
+    const bool samePen = FColor == p->FColor && FWidth == p->FWidth && FStyle == p->FStyle;
     FColor = p->FColor;
     FWidth = p->FWidth;
     FStyle = p->FStyle;
     FMode = p->FMode;
-    ModifiedNow();
+    if (samePen)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);
@@ -563,10 +576,14 @@ void TPen::SetMode(TPenMode Value) {
 void TBrush::Assign(TPersistent* Source) {
   if (auto* b = dynamic_cast<TBrush*>(Source)) {
     if (b == this) return;
+    const bool sameBrush = FColor == b->FColor && FStyle == b->FStyle && FBitmap == b->FBitmap;
     FColor = b->FColor;
     FStyle = b->FStyle;
     FBitmap = b->FBitmap;
-    ModifiedNow();
+    if (sameBrush)
+      Changed();
+    else
+      ModifiedNow();
     return;
   }
   TPersistent::Assign(Source);

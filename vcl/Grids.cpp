@@ -37,6 +37,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   if (NewRowCount <= FFixedRows) FFixedRows = NewRowCount - 1;
   FColWidths.resize(size_t(NewColCount), FDefaultColWidth);
   FRowHeights.resize(size_t(NewRowCount), FDefaultRowHeight);
+  LayoutChanged();
   const bool parked = SelectionParked();
   FColCount = NewColCount;
   FRowCount = NewRowCount;
@@ -94,6 +95,7 @@ void TCustomGrid::SetFixedCols(Integer v) {
   // an unscrolled grid stays unscrolled.
   FTopLeft.X = FTopLeft.X == FFixedCols ? v : std::max(FTopLeft.X, v);
   FFixedCols = v;
+  LayoutChanged();
   if (!SelectionParked()) {
     FCurrent.X = std::max(FCurrent.X, v);
     FAnchor.X = FOptions.Contains(goRowSelect) ? FColCount - 1 : std::max(FAnchor.X, v);
@@ -110,6 +112,7 @@ void TCustomGrid::SetFixedRows(Integer v) {
   // unscrolled grid stays unscrolled.
   FTopLeft.Y = FTopLeft.Y == FFixedRows ? v : std::max(FTopLeft.Y, v);
   FFixedRows = v;
+  LayoutChanged();
   if (!SelectionParked()) {
     FCurrent.Y = std::max(FCurrent.Y, v);
     FAnchor.Y = std::max(FAnchor.Y, v);
@@ -139,6 +142,7 @@ void TCustomGrid::SetColWidths(Integer Index, Integer Value) {
   if (Index < 0 || Index >= FColCount) throw EInvalidGridOperation(kIndexOutOfRange);
   if (FColWidths[size_t(Index)] == Value) return;
   FColWidths[size_t(Index)] = Value;
+  LayoutChanged();
   ColWidthsChanged();
 }
 
@@ -151,18 +155,21 @@ void TCustomGrid::SetRowHeights(Integer Index, Integer Value) {
   if (Index < 0 || Index >= FRowCount) throw EInvalidGridOperation(kIndexOutOfRange);
   if (FRowHeights[size_t(Index)] == Value) return;
   FRowHeights[size_t(Index)] = Value;
+  LayoutChanged();
   RowHeightsChanged();
 }
 
 void TCustomGrid::SetDefaultColWidth(Integer v) {
   FDefaultColWidth = v;
   std::fill(FColWidths.begin(), FColWidths.end(), v);
+  LayoutChanged();
   ColWidthsChanged();
 }
 
 void TCustomGrid::SetDefaultRowHeight(Integer v) {
   FDefaultRowHeight = v;
   std::fill(FRowHeights.begin(), FRowHeights.end(), v);
+  LayoutChanged();
   RowHeightsChanged();
 }
 
@@ -170,6 +177,7 @@ void TCustomGrid::SetGridLineWidth(Integer v) {
   v = std::max(0, v);
   if (v == FGridLineWidth) return;
   FGridLineWidth = v;
+  LayoutChanged();
   UpdateScrollRange();
   InvalidateGrid();
 }
@@ -218,7 +226,10 @@ void TCustomGrid::SetOptions(TGridOptions v) {
   // Only the options that painting reads repaint; the lines also change
   // where the cells lie.
   const TGridOptions lines{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
-  if (!(changed * lines).Empty()) UpdateScrollRange();
+  if (!(changed * lines).Empty()) {
+    LayoutChanged();
+    UpdateScrollRange();
+  }
   if (!(changed * (lines + TGridOptions{goDrawFocusSelected, goRowSelect})).Empty()) InvalidateGrid();
 }
 
@@ -331,6 +342,7 @@ void TCustomGrid::ChangeScale(Integer M, Integer D) {
   FDefaultRowHeight = MulDiv(FDefaultRowHeight, M, D);
   for (auto& w : FColWidths) w = MulDiv(w, M, D);
   for (auto& h : FRowHeights) h = MulDiv(h, M, D);
+  LayoutChanged();
   ColWidthsChanged();
   RowHeightsChanged();
 }

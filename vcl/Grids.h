@@ -22,8 +22,9 @@
 //
 // Scroll bars run on a fixed 0..127 scale whenever not everything fits:
 // position = MulDiv(TopRow - FixedRows, 127, RowCount - VisibleRowCount -
-// FixedRows) and back (columns alike). Visible counts are computed from the
-// client size on demand, never cached from WM_SIZE.
+// FixedRows) and back (columns alike). The layout (visible counts, where
+// cells lie) is kept between calls and checked against the client size read
+// on demand, never taken from WM_SIZE.
 #pragma once
 
 #include <functional>
@@ -366,6 +367,35 @@ class TCustomGrid : public TCustomControl {
   void DrawSizingLine();
   void DrawMoveLine();
   void InvertLine(HDC DC, bool Vertical, Integer Start);
+
+  // The layout of one axis for the client size and scroll position: the
+  // drawn cells (every fixed one, then from the first scrolled-in one to the
+  // client edge) with their start pixels and extents, in drawing order.
+  struct TAxisLayout {
+    TGridAxisDrawInfo Info;  // without GetExtent
+    std::vector<Integer> Lines, Starts, Extents;
+    Integer DrawnFixed = 0;
+    Integer MaxFirst = 0;  // the highest first cell that still fills the client
+    Integer Step(Integer Pos) const { return std::max(0, Extents[size_t(Pos)] + Info.EffectiveLineWidth); }
+    // Where Line is drawn (an index into Lines), -1 when it is not.
+    Integer Position(Integer Line) const;
+    // The cell under pixel V, -1 for none.
+    Integer Coord(Integer V) const;
+    // Pixels [S, E) of the drawn cells of [Lo, Hi]; false when none is drawn.
+    bool Span(Integer Lo, Integer Hi, Integer LoExtent, Integer& S, Integer& E) const;
+  };
+  struct TGridLayout {
+    TAxisLayout Horz, Vert;
+    uint64_t Stamp = 0;
+    TGridCoord TopLeft{-1, -1};
+    Integer Width = -1, Height = -1;
+  };
+  // The cached layout, built again when the counts, sizes, fixed counts or
+  // lines (LayoutChanged), the top-left cell or the client size changed.
+  // Sizes change through their setters, so the cache hears of it.
+  const TGridLayout& Layout();
+  void LayoutChanged() { ++FLayoutStamp; }
+  void BuildAxis(TAxisLayout& A, bool Horz, Integer Extent) const;
   void ShowMoveLine(bool Show);
   void ResetSizeState();
   void CheckCoord(Integer ACol, Integer ARow) const;
@@ -405,6 +435,8 @@ class TCustomGrid : public TCustomControl {
   // range update, and the guard against the WM_SIZE that a bar's change sends.
   TPoint FScrollRangeRoom{-1, -1};
   bool FScrollRangeBusy = false;
+  TGridLayout FLayout;
+  uint64_t FLayoutStamp = 1;
   // The update lock and the work it held back.
   bool FUpdating = false;
   Integer FUpdateNesting = 0;
@@ -480,8 +512,25 @@ class TStringGrid : public TDrawGrid {
 
   // Any non-negative index works, also beyond the counts (reads of unset
   // cells give "" and nullptr); negative indexes raise EInvalidGridOperation.
-  UnicodeString GetCells(Integer ACol, Integer ARow) const;
-  void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value);
+  // The text is read in place: the reference holds until cells change.
+  const UnicodeString& GetCells(Integer ACol, Integer ARow) const {
+    if (ACol >= 0 && ARow >= 0 && size_t(ARow) < FData.size()) {
+      const auto& texts = FData[size_t(ARow)].Texts;
+      if (size_t(ACol) < texts.size()) return texts[size_t(ACol)];
+    }
+    return CellOutside(ACol, ARow);
+  }
+  void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) {
+    if (ACol >= 0 && ARow >= 0 && size_t(ARow) < FData.size()) {
+      auto& texts = FData[size_t(ARow)].Texts;
+      if (size_t(ACol) < texts.size()) {
+        texts[size_t(ACol)] = Value;
+        if (HandleAllocated()) CellChanged(ACol, ARow);
+        return;
+      }
+    }
+    SetCellGrowing(ACol, ARow, Value);
+  }
   // The grid never owns or frees the objects.
   TObject* GetObjects(Integer ACol, Integer ARow) const;
   void SetObjects(Integer ACol, Integer ARow, TObject* Value);
@@ -500,17 +549,24 @@ class TStringGrid : public TDrawGrid {
   void SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) override;
 
  protected:
-  struct TCellSlot {
-    UnicodeString Text;
-    TObject* Object = nullptr;
+  // One stored row: a text per column, and an object per column only once
+  // the row holds an object.
+  struct TCellRow {
+    std::vector<UnicodeString> Texts;
+    std::vector<TObject*> Objects;
   };
-  const TCellSlot* FindSlot(Integer ACol, Integer ARow) const;
-  TCellSlot& Slot(Integer ACol, Integer ARow);
+  void CheckCell(Integer ACol, Integer ARow) const;
+  // Reads and writes of cells that are not stored yet.
+  const UnicodeString& CellOutside(Integer ACol, Integer ARow) const;
+  void SetCellGrowing(Integer ACol, Integer ARow, const UnicodeString& Value);
+  TCellRow& StoredRow(Integer ARow);
+  template <class T>
+  T& Grown(std::vector<T>& Items, Integer ACol) const;
   void CellChanged(Integer ACol, Integer ARow);
 
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.
-  std::vector<std::vector<TCellSlot>> FData;
+  std::vector<TCellRow> FData;
   bool FRowsMoved = false;  // RowMoved calls that only report moves already done
   Integer FEditUpdate = 0;
   std::map<Integer, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;

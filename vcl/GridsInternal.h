@@ -21,26 +21,6 @@ inline constexpr Integer kScrollScale = 127;
 
 inline Integer Step(const TGridAxisDrawInfo& a, Integer i) { return std::max(0, a.GetExtent(i) + a.EffectiveLineWidth); }
 
-inline void CalcAxis(TGridAxisDrawInfo& a, Integer UseExtent) {
-  a.GridExtent = UseExtent;
-  Integer pos = 0;
-  for (Integer i = 0; i < a.FixedCellCount; ++i) pos += Step(a, i);
-  a.FixedBoundary = pos;
-  a.FullVisBoundary = pos;
-  a.LastFullVisibleCell = a.FirstGridCell;
-  a.GridBoundary = std::min(pos, UseExtent);
-  for (Integer i = a.FirstGridCell; i < a.GridCellCount; ++i) {
-    pos += Step(a, i);
-    if (pos > a.GridExtent) {
-      a.GridBoundary = a.GridExtent;
-      return;
-    }
-    a.LastFullVisibleCell = i;
-    a.FullVisBoundary = pos;
-    a.GridBoundary = pos;
-  }
-}
-
 // Calls Visit(index, start) for every cell drawn on the axis: the fixed ones,
 // then from the first scrolled-in cell until the client edge.
 template <class F>
@@ -54,48 +34,6 @@ inline void ForVisible(const TGridAxisDrawInfo& a, F Visit) {
     if (!Visit(i, pos)) return;
     pos += Step(a, i);
   }
-}
-
-// Start pixel of a line, or -1 when it is not drawn.
-inline Integer LinePos(const TGridAxisDrawInfo& a, Integer Line) {
-  Integer found = -1;
-  ForVisible(a, [&](Integer i, Integer start) {
-    if (i == Line) {
-      found = start;
-      return false;
-    }
-    return true;
-  });
-  return found;
-}
-
-inline Integer CoordOf(const TGridAxisDrawInfo& a, Integer V) {
-  if (V < 0 || V >= a.GridBoundary) return -1;
-  Integer found = -1;
-  ForVisible(a, [&](Integer i, Integer start) {
-    if (V >= start && V < start + Step(a, i)) {
-      found = i;
-      return false;
-    }
-    return true;
-  });
-  return found;
-}
-
-// Pixel span [S, E) of the drawn cells of [Lo, Hi] on the axis.
-inline bool AxisSpan(const TGridAxisDrawInfo& a, Integer Lo, Integer Hi, Integer& S, Integer& E) {
-  S = -1;
-  E = -1;
-  ForVisible(a, [&](Integer i, Integer start) {
-    if (i >= Lo && i <= Hi) {
-      if (S < 0) S = start;
-      E = start + std::max(0, a.GetExtent(i));
-    }
-    return true;
-  });
-  if (S < 0) return false;
-  E = std::min(E, a.GridBoundary);
-  return E > S || (E == S && a.GetExtent(Lo) == 0);
 }
 
 inline TGridRect GridRect(TGridCoord A, TGridCoord B) {

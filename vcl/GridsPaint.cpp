@@ -12,94 +12,111 @@ using namespace GridsInternal;
 void TCustomGrid::Paint() {
   TCanvas* cv = Canvas();
   HDC dc = cv->GetHandle();
-  TGridDrawInfo info;
-  CalcDrawInfo(info);
+  // A copy: a DrawCell that scrolls or sizes must not change what this paint walks.
+  const TGridLayout layout = Layout();
+  const TAxisLayout &cols = layout.Horz, &rows = layout.Vert;
   const bool focused = IsActiveControl();
   const TGridRect sel = GetSelection();
   const bool editorShown = EditorVisible();
   const Integer lw = FGridLineWidth;
 
-  std::vector<std::pair<Integer, Integer>> cols, rows;  // index, start pixel
-  ForVisible(info.Horz, [&](Integer i, Integer s) { cols.push_back({i, s}); return true; });
-  ForVisible(info.Vert, [&](Integer i, Integer s) { rows.push_back({i, s}); return true; });
+  // The grid's font goes to the canvas once; a cell gets it back only when
+  // a DrawCell changed it. Colours are set per cell, and only when they change.
+  TFont* font = GetFont();
+  cv->SetFont(font);
+  HFONT fontHandle = cv->GetFont()->GetHandle();
+  auto drawCell = [&](size_t pr, size_t pc) {
+    const Integer r = rows.Lines[pr], c = cols.Lines[pc];
+    const Integer h = rows.Extents[pr], w = cols.Extents[pc];
+    if (h <= 0 || w <= 0) return;
+    const TRect where(cols.Starts[pc], rows.Starts[pr], cols.Starts[pc] + w, rows.Starts[pr] + h);
+    if (!RectVisible(dc, where.ptr())) return;
+    TGridDrawState state;
+    const bool fixed = c < FFixedCols || r < FFixedRows;
+    if (fixed) {
+      state.Include(gdFixed);
+    } else {
+      const bool isCurrent = c == FCurrent.X && r == FCurrent.Y;
+      const bool inSel = c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
+      if (isCurrent && focused) state.Include(gdFocused);
+      // The current cell shows as selected only when asked for.
+      if (inSel && (!isCurrent || FOptions.Contains(goDrawFocusSelected) || FOptions.Contains(goRowSelect)))
+        state.Include(gdSelected);
+    }
+    TFont* canvasFont = cv->GetFont();
+    if (!canvasFont->HandleAllocated() || canvasFont->GetHandle() != fontHandle) {
+      cv->SetFont(font);
+      fontHandle = canvasFont->GetHandle();
+    }
+    const bool selected = state.Contains(gdSelected);
+    canvasFont->SetColor(selected ? clHighlightText : font->GetColor());
+    cv->GetBrush()->SetColor(selected ? clHighlight : fixed ? FFixedColor : FColor);
+    if (FDefaultDrawing) cv->FillRect(where);
+    DrawCell(c, r, where, state);
+    if (FDefaultDrawing && fixed && lw > 0) {
+      RECT e = where;
+      DrawEdge(dc, &e, BDR_RAISEDINNER, BF_RECT);
+    }
+    if (FDefaultDrawing && state.Contains(gdFocused) && !FOptions.Contains(goRowSelect) && !editorShown) {
+      cv->GetBrush()->SetColor(FColor);
+      cv->DrawFocusRect(where);
+    }
+  };
+  // In the platform's order: the fixed corner, the fixed rows, the fixed
+  // columns, the normal cells.
+  auto drawBlock = [&](bool fixedRows, bool fixedCols) {
+    const size_t r0 = fixedRows ? 0 : size_t(rows.DrawnFixed), r1 = fixedRows ? size_t(rows.DrawnFixed) : rows.Lines.size();
+    const size_t c0 = fixedCols ? 0 : size_t(cols.DrawnFixed), c1 = fixedCols ? size_t(cols.DrawnFixed) : cols.Lines.size();
+    for (size_t pr = r0; pr < r1; ++pr)
+      for (size_t pc = c0; pc < c1; ++pc) drawCell(pr, pc);
+  };
+  drawBlock(true, true);
+  drawBlock(true, false);
+  drawBlock(false, true);
+  drawBlock(false, false);
 
-  for (auto [r, y] : rows) {
-    const Integer h = GetRowHeights(r);
-    if (h <= 0) continue;
-    for (auto [c, x] : cols) {
-      const Integer w = GetColWidths(c);
-      if (w <= 0) continue;
-      TRect where(x, y, x + w, y + h);
-      if (!RectVisible(dc, where.ptr())) continue;
-      TGridDrawState state;
-      const bool fixed = c < FFixedCols || r < FFixedRows;
-      if (fixed) {
-        state.Include(gdFixed);
-      } else {
-        const bool isCurrent = c == FCurrent.X && r == FCurrent.Y;
-        const bool inSel = c >= sel.Left && c <= sel.Right && r >= sel.Top && r <= sel.Bottom;
-        if (isCurrent && focused) state.Include(gdFocused);
-        // The current cell shows as selected only when asked for.
-        if (inSel && (!isCurrent || FOptions.Contains(goDrawFocusSelected) || FOptions.Contains(goRowSelect)))
-          state.Include(gdSelected);
+  // Lines between cells, by colour.
+  if (lw > 0) {
+    const Integer fixedH = rows.Info.FixedBoundary, gridH = rows.Info.GridBoundary;
+    const Integer fixedW = cols.Info.FixedBoundary, gridW = cols.Info.GridBoundary;
+    std::vector<TRect> fixedLines, normalLines;
+    auto add = [](std::vector<TRect>& to, Integer l, Integer t, Integer r, Integer b) {
+      if (r > l && b > t) to.emplace_back(l, t, r, b);
+    };
+    if (cols.Info.EffectiveLineWidth > 0)
+      for (size_t p = 0; p < cols.Lines.size(); ++p) {
+        const bool fixedCol = cols.Lines[p] < FFixedCols;
+        const Integer lx = cols.Starts[p] + std::max(0, cols.Extents[p]);
+        if (FOptions.Contains(goFixedVertLine)) add(fixedLines, lx, 0, lx + lw, fixedH);
+        if (FOptions.Contains(fixedCol ? goFixedVertLine : goVertLine))
+          add(fixedCol ? fixedLines : normalLines, lx, fixedH, lx + lw, gridH);
       }
-      cv->SetFont(GetFont());
-      if (state.Contains(gdSelected)) {
-        cv->GetBrush()->SetColor(clHighlight);
-        cv->GetFont()->SetColor(clHighlightText);
-      } else {
-        cv->GetBrush()->SetColor(fixed ? FFixedColor : FColor);
+    if (rows.Info.EffectiveLineWidth > 0)
+      for (size_t p = 0; p < rows.Lines.size(); ++p) {
+        const bool fixedRow = rows.Lines[p] < FFixedRows;
+        const Integer ly = rows.Starts[p] + std::max(0, rows.Extents[p]);
+        if (FOptions.Contains(goFixedHorzLine)) add(fixedLines, 0, ly, fixedW, ly + lw);
+        if (FOptions.Contains(fixedRow ? goFixedHorzLine : goHorzLine))
+          add(fixedRow ? fixedLines : normalLines, fixedW, ly, gridW, ly + lw);
       }
-      if (FDefaultDrawing) cv->FillRect(where);
-      DrawCell(c, r, where, state);
-      if (FDefaultDrawing && fixed && lw > 0) {
-        RECT e = where;
-        DrawEdge(cv->GetHandle(), &e, BDR_RAISEDINNER, BF_RECT);
-      }
-      if (FDefaultDrawing && state.Contains(gdFocused) && !FOptions.Contains(goRowSelect) && !editorShown) {
-        cv->GetBrush()->SetColor(FColor);
-        cv->DrawFocusRect(where);
-      }
+    for (auto [list, color] : {std::pair{&fixedLines, TColor(clBtnShadow)}, std::pair{&normalLines, TColor(clSilver)}}) {
+      if (list->empty()) continue;
+      cv->GetBrush()->SetColor(color);
+      for (const TRect& r : *list) cv->FillRect(r);
     }
   }
 
-  // Lines between cells.
-  if (lw > 0) {
-    const Integer fixedH = info.Vert.FixedBoundary, gridH = info.Vert.GridBoundary;
-    const Integer fixedW = info.Horz.FixedBoundary, gridW = info.Horz.GridBoundary;
-    auto fill = [&](Integer l, Integer t, Integer r, Integer b, TColor color) {
-      if (r <= l || b <= t) return;
-      cv->GetBrush()->SetColor(color);
-      cv->FillRect(TRect(l, t, r, b));
-    };
-    const TColor fixedLine = clBtnShadow, normalLine = clSilver;
-    if (info.Horz.EffectiveLineWidth > 0)
-      for (auto [c, x] : cols) {
-        const Integer lx = x + std::max(0, GetColWidths(c));
-        if (FOptions.Contains(goFixedVertLine)) fill(lx, 0, lx + lw, fixedH, fixedLine);
-        const bool normalPart = c < FFixedCols ? FOptions.Contains(goFixedVertLine) : FOptions.Contains(goVertLine);
-        if (normalPart) fill(lx, fixedH, lx + lw, gridH, c < FFixedCols ? fixedLine : normalLine);
-      }
-    if (info.Vert.EffectiveLineWidth > 0)
-      for (auto [r, y] : rows) {
-        const Integer ly = y + std::max(0, GetRowHeights(r));
-        if (FOptions.Contains(goFixedHorzLine)) fill(0, ly, fixedW, ly + lw, fixedLine);
-        const bool normalPart = r < FFixedRows ? FOptions.Contains(goFixedHorzLine) : FOptions.Contains(goHorzLine);
-        if (normalPart) fill(fixedW, ly, gridW, ly + lw, r < FFixedRows ? fixedLine : normalLine);
-      }
-  }
-
   // The client area beyond the last cells.
-  TRect client = GetClientRect();
+  const TRect client = GetClientRect();
   cv->GetBrush()->SetColor(FColor);
-  if (info.Horz.GridBoundary < client.Right)
-    cv->FillRect(TRect(info.Horz.GridBoundary, 0, client.Right, client.Bottom));
-  if (info.Vert.GridBoundary < client.Bottom)
-    cv->FillRect(TRect(0, info.Vert.GridBoundary, std::min<Integer>(info.Horz.GridBoundary, client.Right), client.Bottom));
+  if (cols.Info.GridBoundary < client.Right)
+    cv->FillRect(TRect(cols.Info.GridBoundary, 0, client.Right, client.Bottom));
+  if (rows.Info.GridBoundary < client.Bottom)
+    cv->FillRect(TRect(0, rows.Info.GridBoundary, std::min<Integer>(cols.Info.GridBoundary, client.Right), client.Bottom));
 
   // A sizing or move line on the screen stays there through the repaint.
-  if (FSizingLineShown) InvertLine(cv->GetHandle(), FGridState == gsColSizing, FSizingPos);
-  if (FMoveLineShown) InvertLine(cv->GetHandle(), FGridState == gsColMoving, FMoveLinePos - 1);
+  if (FSizingLineShown) InvertLine(dc, FGridState == gsColSizing, FSizingPos);
+  if (FMoveLineShown) InvertLine(dc, FGridState == gsColMoving, FMoveLinePos - 1);
 }
 
 void TCustomGrid::WMEraseBkgnd(TWMEraseBkgnd& Message) { Message.Result = 1; }

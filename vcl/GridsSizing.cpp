@@ -14,6 +14,7 @@ void TCustomGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
     throw EInvalidGridOperation(kIndexOutOfRange);
   if (FromIndex == ToIndex) return;
   MoveItem(FColWidths, FromIndex, ToIndex);
+  LayoutChanged();
   const TGridRect oldSel = GetSelection();
   FCurrent.X = MovedIndex(FCurrent.X, FromIndex, ToIndex);
   if (!FOptions.Contains(goRowSelect)) FAnchor.X = MovedIndex(FAnchor.X, FromIndex, ToIndex);
@@ -30,6 +31,7 @@ void TCustomGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
     throw EInvalidGridOperation(kIndexOutOfRange);
   if (FromIndex == ToIndex) return;
   MoveItem(FRowHeights, FromIndex, ToIndex);
+  LayoutChanged();
   const TGridRect oldSel = GetSelection();
   FCurrent.Y = MovedIndex(FCurrent.Y, FromIndex, ToIndex);
   FAnchor.Y = MovedIndex(FAnchor.Y, FromIndex, ToIndex);
@@ -69,6 +71,7 @@ void TCustomGrid::DeleteRows(Integer ARow, Integer ACount) {
   LockUpdate();
   try {
     MoveToEnd(FRowHeights, ARow, ACount, count);
+    LayoutChanged();
     // The current cell, anchor and top row go where the single deletes take
     // them: each moves its row to the end, then the count drops by one.
     const TGridRect oldSel = GetSelection();
@@ -288,9 +291,9 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
     case gsRowSizing: {
       FSizingPos = (state == gsColSizing ? X : Y) + FSizingOfs;
       ResetSizeState();
-      TGridDrawInfo info;
-      CalcDrawInfo(info);
-      const Integer start = LinePos(state == gsColSizing ? info.Horz : info.Vert, FSizingIndex);
+      const TAxisLayout& axis = state == gsColSizing ? Layout().Horz : Layout().Vert;
+      const Integer p = axis.Position(FSizingIndex);
+      const Integer start = p < 0 ? -1 : axis.Starts[size_t(p)];
       const Integer size = FSizingPos - start;
       if (start >= 0 && size > 1) {
         if (state == gsColSizing)

@@ -2,6 +2,7 @@
 #include "vcl/Grids.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "vcl/GridsInternal.h"
 
@@ -94,39 +95,66 @@ TStringGrid::TStringGrid(TComponent* AOwner) : TDrawGrid(AOwner) {}
 
 TStringGrid::~TStringGrid() { DestroyingWindowed(); }
 
-const TStringGrid::TCellSlot* TStringGrid::FindSlot(Integer ACol, Integer ARow) const {
+void TStringGrid::CheckCell(Integer ACol, Integer ARow) const {
   if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(kIndexOutOfRange);
-  if (size_t(ARow) >= FData.size()) return nullptr;
-  const auto& row = FData[size_t(ARow)];
-  if (size_t(ACol) >= row.size()) return nullptr;
-  return &row[size_t(ACol)];
 }
 
-TStringGrid::TCellSlot& TStringGrid::Slot(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0) throw EInvalidGridOperation(kIndexOutOfRange);
-  if (size_t(ARow) >= FData.size()) FData.resize(size_t(ARow) + 1);
-  auto& row = FData[size_t(ARow)];
-  if (size_t(ACol) >= row.size()) row.resize(std::max(size_t(ACol) + 1, size_t(FColCount)));
-  return row[size_t(ACol)];
+TStringGrid::TCellRow& TStringGrid::StoredRow(Integer ARow) {
+  if (size_t(ARow) >= FData.size()) {
+    // A fill row by row moves the stored rows at most once.
+    if (size_t(ARow) >= FData.capacity())
+      FData.reserve(std::max({size_t(ARow) + 1, size_t(FRowCount), 2 * FData.capacity()}));
+    FData.resize(size_t(ARow) + 1);
+  }
+  return FData[size_t(ARow)];
 }
 
-UnicodeString TStringGrid::GetCells(Integer ACol, Integer ARow) const {
-  const TCellSlot* s = FindSlot(ACol, ARow);
-  return s ? s->Text : UnicodeString();
+// A row grows to at least the column count on its first write, so that a
+// fill allocates once per row.
+template <class T>
+T& TStringGrid::Grown(std::vector<T>& Items, Integer ACol) const {
+  if (size_t(ACol) >= Items.size()) Items.resize(std::max(size_t(ACol) + 1, size_t(FColCount)));
+  return Items[size_t(ACol)];
 }
 
-void TStringGrid::SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) {
-  Slot(ACol, ARow).Text = Value;
+const UnicodeString& TStringGrid::CellOutside(Integer ACol, Integer ARow) const {
+  CheckCell(ACol, ARow);
+  static const UnicodeString empty;
+  return empty;
+}
+
+void TStringGrid::SetCellGrowing(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  CheckCell(ACol, ARow);
+  auto& texts = StoredRow(ARow).Texts;
+  if (size_t(ACol) >= texts.size()) {
+    // Growing the row moves its texts: a value read from this row by
+    // reference is copied first.
+    const std::less<const UnicodeString*> before;
+    if (!texts.empty() && !before(&Value, texts.data()) && before(&Value, texts.data() + texts.size())) {
+      UnicodeString copy = Value;
+      Grown(texts, ACol) = std::move(copy);
+      CellChanged(ACol, ARow);
+      return;
+    }
+  }
+  Grown(texts, ACol) = Value;
   CellChanged(ACol, ARow);
 }
 
 TObject* TStringGrid::GetObjects(Integer ACol, Integer ARow) const {
-  const TCellSlot* s = FindSlot(ACol, ARow);
-  return s ? s->Object : nullptr;
+  CheckCell(ACol, ARow);
+  if (size_t(ARow) >= FData.size()) return nullptr;
+  const auto& objects = FData[size_t(ARow)].Objects;
+  return size_t(ACol) < objects.size() ? objects[size_t(ACol)] : nullptr;
 }
 
 void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
-  Slot(ACol, ARow).Object = Value;
+  CheckCell(ACol, ARow);
+  // Rows without objects keep no room for them.
+  if (Value || size_t(ARow) < FData.size()) {
+    auto& objects = StoredRow(ARow).Objects;
+    if (Value || size_t(ACol) < objects.size()) Grown(objects, ACol) = Value;
+  }
   CellChanged(ACol, ARow);
 }
 
@@ -168,10 +196,14 @@ void TStringGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
 
 void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   const size_t need = size_t(std::max(FromIndex, ToIndex)) + 1;
+  auto move = [&](auto& items) {
+    if (items.empty()) return;
+    if (items.size() < need) items.resize(need);
+    MoveItem(items, FromIndex, ToIndex);
+  };
   for (auto& row : FData) {
-    if (row.empty()) continue;
-    if (row.size() < need) row.resize(need);
-    MoveItem(row, FromIndex, ToIndex);
+    move(row.Texts);
+    move(row.Objects);
   }
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }

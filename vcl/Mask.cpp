@@ -292,24 +292,31 @@ void TCustomMaskEdit::Reset() {
 }
 
 void TCustomMaskEdit::Dispatch(TMessage& Message) {
-  if (IsMasked() && HandleAllocated() && !FReadOnly) {
-    switch (Message.Msg) {
-      case WM_PASTE:
-        PasteText(Clipboard()->GetAsText());
-        Message.Result = 0;
-        return;
-      case WM_CUT:
-        ::SendMessageW(FHandle, WM_COPY, 0, 0);
-        DeleteSelection(false);
-        Message.Result = 0;
-        return;
-      case WM_CLEAR:
-        DeleteSelection(false);
-        Message.Result = 0;
-        return;
-    }
+  if (Message.Msg == WM_CLEAR && IsMasked() && HandleAllocated() && !FReadOnly) {
+    DeleteSelection(false);
+    Message.Result = 0;
+    return;
   }
   TCustomEdit::Dispatch(Message);
+}
+
+void TCustomMaskEdit::WMPaste(TMessage& Message) {
+  if (!IsMasked() || FReadOnly) {
+    TCustomEdit::WMPaste(Message);
+    return;
+  }
+  PasteText(Clipboard()->GetAsText());
+  Message.Result = 0;
+}
+
+void TCustomMaskEdit::WMCut(TMessage& Message) {
+  if (!IsMasked() || FReadOnly) {
+    TCustomEdit::WMCut(Message);
+    return;
+  }
+  ::SendMessageW(FHandle, WM_COPY, 0, 0);
+  DeleteSelection(false);
+  Message.Result = 0;
 }
 
 void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {

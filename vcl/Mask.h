@@ -41,6 +41,9 @@ class TCustomMaskEdit : public TCustomEdit {
   void CreateWnd() override;
   void DestroyWnd() override;
   void Dispatch(TMessage& Message) override;
+  // Masked: only what fits the mask is pasted; a cut blanks the positions.
+  void WMPaste(TMessage& Message) override;
+  void WMCut(TMessage& Message) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(wchar_t& Key) override;
   void CMEnter(TMessage& Message) override;

@@ -3,8 +3,13 @@
 #include <cxxabi.h>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <typeindex>
+#include <unordered_map>
 
-UnicodeString TypeNameOf(const std::type_info& ti) {
+namespace {
+UnicodeString Demangled(const std::type_info& ti) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(ti.name(), nullptr, nullptr, &status),
                                              std::free);
@@ -16,8 +21,23 @@ UnicodeString TypeNameOf(const std::type_info& ti) {
   if (colon != std::string::npos) name.erase(0, colon + 2);
   return UnicodeString(name.begin(), name.end());
 }
+}  // namespace
 
-UnicodeString TObject::ClassName() const { return TypeNameOf(typeid(*this)); }
+const UnicodeString& TypeNameOf(const std::type_info& ti) {
+  static std::shared_mutex lock;
+  static std::unordered_map<std::type_index, UnicodeString> names;
+  const std::type_index key(ti);
+  {
+    std::shared_lock<std::shared_mutex> read(lock);
+    auto it = names.find(key);
+    if (it != names.end()) return it->second;
+  }
+  UnicodeString name = Demangled(ti);
+  std::unique_lock<std::shared_mutex> write(lock);
+  return names.emplace(key, std::move(name)).first->second;
+}
+
+const UnicodeString& TObject::ClassName() const { return TypeNameOf(typeid(*this)); }
 
 const char* Exception::what() const noexcept {
   what_ = WideToUtf8(Message);

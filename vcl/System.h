@@ -162,7 +162,8 @@ class TObject {
   virtual ~TObject() = default;
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  UnicodeString ClassName() const;
+  // Worked out once per class.
+  const UnicodeString& ClassName() const;
   template <class T>
   bool InheritsFrom() const {
     return dynamic_cast<const T*>(this) != nullptr;
@@ -171,7 +172,8 @@ class TObject {
 };
 
 // Name of a C++ type as the class library would print it (demangled, no namespace).
-UnicodeString TypeNameOf(const std::type_info& ti);
+// Worked out once per type; the text lives as long as the program.
+const UnicodeString& TypeNameOf(const std::type_info& ti);
 
 // Exceptions. Message is UTF-16; what() gives it as UTF-8.
 class Exception : public std::exception {
@@ -179,7 +181,7 @@ class Exception : public std::exception {
   explicit Exception(const UnicodeString& msg = UnicodeString()) : Message(msg) {}
   virtual ~Exception() = default;
   const char* what() const noexcept override;
-  UnicodeString ClassName() const { return TypeNameOf(typeid(*this)); }
+  const UnicodeString& ClassName() const { return TypeNameOf(typeid(*this)); }
   UnicodeString Message;
   int HelpContext = 0;
 

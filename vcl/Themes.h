@@ -50,5 +50,6 @@ class TCustomStyleServices {
 // The active style services; never null.
 TCustomStyleServices* StyleServices();
 // Installs another style object (tests); nullptr restores the system style.
-// The caller keeps ownership.
+// The caller keeps ownership. Every form and its controls get
+// CM_STYLECHANGED when the style changes.
 void SetStyleServices(TCustomStyleServices* Services);

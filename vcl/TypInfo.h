@@ -51,7 +51,8 @@ class TEnumInfo {
   std::vector<UnicodeString> FNames;
 };
 
-// The names of enumeration E, declared with VCL_ENUM_INFO next to E.
+// The names of enumeration E, declared with VCL_ENUM_INFO next to E (an
+// enumeration without one fails to link where its names are asked for).
 template <class E>
 const TEnumInfo& EnumInfo();
 

@@ -116,12 +116,7 @@ Variant Variant::Null() { return Variant(varNull, TData()); }
 
 Variant Variant::FromCurrency(Currency v) {
   const long double scaled = static_cast<long double>(v) * 10000.0L;
-  if (!std::isfinite(scaled)) Variant(v).OverflowError(varCurrency);
-  try {
-    return Variant(varCurrency, TData(std::in_place_type<Int64>, Round(scaled)));
-  } catch (const EInvalidOp&) {
-    Variant(v).OverflowError(varCurrency);
-  }
+  return Variant(varCurrency, TData(std::in_place_type<Int64>, Variant(v).Rounded(scaled, varCurrency)));
 }
 
 Variant Variant::FromDateTime(TDateTime v) { return Variant(varDate, TData(std::in_place_type<double>, v)); }
@@ -146,43 +141,18 @@ void Variant::OverflowError(TVarType To) const {
 // ---- Conversions --------------------------------------------------------------
 
 Int64 Variant::ToInt64(TVarType To) const {
-  auto rounded = [&](long double v) -> Int64 {
-    if (!std::isfinite(v)) OverflowError(To);
-    try {
-      return Round(v);
-    } catch (const EInvalidOp&) {
-      OverflowError(To);
-    }
-  };
-  switch (FType) {
-    case varEmpty:
-      return 0;
-    case varBoolean:
-      return std::get<bool>(FData) ? -1 : 0;
-    case varUInt64:
-      if (std::get<Int64>(FData) < 0) OverflowError(To);
-      return std::get<Int64>(FData);
-    case varCurrency:
-      return rounded(static_cast<long double>(std::get<Int64>(FData)) / 10000.0L);
-    case varSingle:
-    case varDouble:
-    case varDate:
-      return rounded(std::get<double>(FData));
-    case varOleStr:
-    case varUString:
-    case varString: {
-      const UnicodeString s = AsString();
-      Int64 i = 0;
-      if (TryStrToInt64(s, i)) return i;
-      Extended e = 0;
-      if (TryStrToFloat(s, e)) return rounded(e);
-      if (IsTrueText(s)) return -1;
-      if (IsFalseText(s)) return 0;
-      CastError(To);
-    }
-    default:
-      if (IsIntegerKind(FType)) return std::get<Int64>(FData);
-      CastError(To);
+  if (IsIntegerKind(FType) && FType != varUInt64) return std::get<Int64>(FData);
+  // Everything else goes through the extended float, which holds every
+  // 64-bit integer exactly; fractions round halves to even.
+  return Rounded(ToFloat(To), To);
+}
+
+Int64 Variant::Rounded(long double v, TVarType To) const {
+  if (!std::isfinite(v)) OverflowError(To);
+  try {
+    return Round(v);
+  } catch (const EInvalidOp&) {
+    OverflowError(To);
   }
 }
 
@@ -235,14 +205,8 @@ double Variant::AsDouble() const {
 
 Currency Variant::AsCurrency() const {
   if (FType == varCurrency) return double(static_cast<long double>(std::get<Int64>(FData)) / 10000.0L);
-  const long double v = ToFloat(varCurrency);
-  const long double scaled = v * 10000.0L;
-  if (!std::isfinite(scaled)) OverflowError(varCurrency);
-  try {
-    return double(static_cast<long double>(Round(scaled)) / 10000.0L);
-  } catch (const EInvalidOp&) {
-    OverflowError(varCurrency);
-  }
+  const long double scaled = ToFloat(varCurrency) * 10000.0L;
+  return double(static_cast<long double>(Rounded(scaled, varCurrency)) / 10000.0L);
 }
 
 TDateTime Variant::AsDateTime() const {

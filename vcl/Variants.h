@@ -162,6 +162,9 @@ class Variant {
   [[noreturn]] void CastError(TVarType To) const;
   [[noreturn]] void OverflowError(TVarType To) const;
   Int64 ToInt64(TVarType To) const;
+  // v rounded half to even; NaN, infinities and values beyond Int64 raise
+  // the overflow error for To.
+  Int64 Rounded(long double v, TVarType To) const;
   long double ToFloat(TVarType To) const;
 
   friend Variant VarArrayCreate(std::initializer_list<Integer> Bounds, TVarType VarType);

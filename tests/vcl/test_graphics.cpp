@@ -332,3 +332,43 @@ TEST(GraphicsBrush, SettingAColourMakesAClearBrushSolid) {
   p.SetWidth(-1);  // ignored
   EXPECT_EQ(p.GetWidth(), 1);
 }
+
+TEST(GraphicsObjects, AssigningEqualAttributesKeepsTheHandle) {
+  // Fonts: equal attributes (and only another colour) keep the handle; the
+  // listeners hear of every assignment.
+  TFont a, b;
+  b.SetColor(clRed);
+  int changes = 0;
+  a.OnChange = [&](TObject*) { ++changes; };
+  const HFONT font = a.GetHandle();
+  a.Assign(&b);
+  EXPECT_EQ(a.GetHandle(), font);
+  EXPECT_EQ(a.GetColor(), clRed);
+  EXPECT_EQ(changes, 1);
+  b.SetStyle({fsBold});
+  a.Assign(&b);
+  EXPECT_NE(a.GetHandle(), font);
+  EXPECT_EQ(changes, 2);
+
+  TBrush x, y;
+  const HBRUSH brush = x.GetHandle();
+  x.Assign(&y);
+  EXPECT_EQ(x.GetHandle(), brush);
+  y.SetColor(clBlue);
+  x.Assign(&y);
+  EXPECT_NE(x.GetHandle(), brush);
+
+  TPen p, q;
+  const HPEN pen = p.GetHandle();
+  q.SetMode(pmXor);  // a DC setting
+  p.Assign(&q);
+  EXPECT_EQ(p.GetHandle(), pen);
+  EXPECT_EQ(p.GetMode(), pmXor);
+}
+
+TEST(Object, ClassNameIsWorkedOutOncePerClass) {
+  TBrush a, b;
+  EXPECT_EQ(a.ClassName(), L"TBrush");
+  EXPECT_EQ(&a.ClassName(), &b.ClassName());
+  EXPECT_EQ(&TypeNameOf(typeid(TBrush)), &a.ClassName());
+}

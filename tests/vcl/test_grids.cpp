@@ -2,6 +2,8 @@
 // selection, editing, mouse sizing, scrolling, the order of the hooks and the
 // string grid's cell storage.
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,6 +220,45 @@ TEST(GridGeometry, CellRectsMouseCoordsAndVisibleCounts) {
   }
 }
 
+// Every change that moves cells moves CellRect and MouseToCell with it at
+// once (the layout is kept between calls and must not go stale).
+TEST(GridGeometry, CellsMoveWithEveryChangeOfTheLayout) {
+  GridFixture f;
+  struct Step {
+    const char* name;
+    std::function<void(TStringGrid*)> change;
+    TGridCoord cell;
+    TRect rect;
+  } steps[] = {
+      {"as made", [](TStringGrid*) {}, {2, 2}, {130, 50, 194, 74}},
+      {"a narrower column", [](TStringGrid* g) { g->SetColWidths(1, 30); }, {2, 2}, {96, 50, 160, 74}},
+      {"a lower row", [](TStringGrid* g) { g->SetRowHeights(1, 10); }, {2, 2}, {96, 36, 160, 60}},
+      {"scrolled down", [](TStringGrid* g) { g->SetTopRow(5); }, {2, 6}, {96, 50, 160, 74}},
+      {"two fixed rows", [](TStringGrid* g) { g->SetFixedRows(2); }, {2, 6}, {96, 61, 160, 85}},
+      {"no horizontal lines",
+       [](TStringGrid* g) { g->SetOptions(g->GetOptions() - TGridOptions{goHorzLine, goFixedHorzLine}); },
+       {2, 6}, {96, 58, 160, 82}},
+      {"wider lines", [](TStringGrid* g) { g->SetGridLineWidth(3); }, {2, 6}, {100, 58, 164, 82}},
+      {"a column moved", [](TStringGrid* g) { g->MoveColumn(1, 3); }, {2, 6}, {134, 58, 198, 82}},
+      {"fewer columns", [](TStringGrid* g) { g->SetColCount(2); }, {2, 6}, {0, 0, 0, 0}},
+  };
+  for (auto& s : steps) {
+    s.change(f.grid);
+    EXPECT_EQ(f.grid->CellRect(s.cell.X, s.cell.Y), s.rect) << s.name;
+    if (s.rect.Right > s.rect.Left) {
+      Integer c = -1, r = -1;
+      f.grid->MouseToCell(s.rect.Left + 1, s.rect.Bottom - 1, c, r);
+      EXPECT_EQ((TGridCoord{c, r}), s.cell) << s.name;
+    }
+  }
+  // The client size counts too.
+  f.grid->SetColCount(5);
+  const Integer wide = f.grid->GetVisibleColCount();
+  f.grid->SetBounds(0, 0, 160, f.grid->GetHeight());
+  EXPECT_LT(f.grid->GetVisibleColCount(), wide);
+  EXPECT_EQ(f.grid->CellRect(4, 6), TRect(0, 0, 0, 0));
+}
+
 // ---- Keyboard -------------------------------------------------------------------
 
 TEST(GridKeys, ArrowsPagesHomeEndAndTabsMoveTheCurrentCell) {
@@ -348,6 +389,58 @@ TEST(GridHooks, PaintDrawsEveryVisibleCellWithItsState) {
   EXPECT_TRUE((f.grid->Find(2, 2)->state == TGridDrawState{gdSelected}));
   EXPECT_TRUE((f.grid->Find(2, 3)->state == TGridDrawState{gdSelected, gdFocused}));
   EXPECT_TRUE((f.grid->Find(3, 3)->state == TGridDrawState{}));
+  // In blocks: the fixed corner, the fixed row, the fixed column, the rest.
+  auto block = [](const TRecordingGrid::Drawn& d) { return d.r == 0 ? (d.c == 0 ? 0 : 1) : d.c == 0 ? 2 : 3; };
+  EXPECT_TRUE(std::is_sorted(f.grid->drawn.begin(), f.grid->drawn.end(),
+                             [&](auto& a, auto& b) { return block(a) < block(b); }));
+}
+
+// A DrawCell may change the canvas; the next cell still starts with the
+// grid's font and the colours of its state.
+class TFontGrid : public TRecordingGrid {
+ public:
+  using TRecordingGrid::TRecordingGrid;
+  struct Seen {
+    UnicodeString name;
+    bool bold;
+    TColor text, back;
+  };
+  std::map<std::pair<Integer, Integer>, Seen> seen;
+  void DrawCell(Integer c, Integer r, const TRect& rect, TGridDrawState st) override {
+    TCanvas* cv = Canvas();
+    seen[{c, r}] = {cv->GetFont()->GetName(), cv->GetFont()->GetStyle().Contains(fsBold), cv->GetFont()->GetColor(),
+                    cv->GetBrush()->GetColor()};
+    if (c == 1 && r == 1) {
+      cv->GetFont()->SetName(L"Courier New");
+      cv->GetFont()->SetStyle(TFontStyles{fsBold});
+      cv->GetFont()->SetColor(clRed);
+      cv->GetBrush()->SetColor(clYellow);
+    }
+    TRecordingGrid::DrawCell(c, r, rect, st);
+  }
+};
+
+TEST(GridHooks, EveryCellStartsWithTheGridsFontAndItsStatesColours) {
+  GridFixtureOf<TFontGrid> f;
+  f.grid->GetFont()->SetColor(clNavy);
+  f.grid->SetSelection({2, 1, 3, 2});  // the current cell is (3, 2)
+  f.grid->SetFocus();
+  InvalidateRect(f.h, nullptr, FALSE);
+  UpdateWindow(f.h);
+  const UnicodeString name = f.grid->GetFont()->GetName();
+  struct Case {
+    Integer c, r;
+    TColor text, back;
+  } cases[] = {{1, 2, clNavy, clWindow}, {2, 1, clHighlightText, clHighlight}, {3, 2, clNavy, clWindow},
+               {0, 3, clNavy, clBtnFace}, {4, 4, clNavy, clWindow}, {2, 0, clNavy, clBtnFace}};
+  for (auto& c : cases) {
+    ASSERT_TRUE(f.grid->seen.count({c.c, c.r})) << c.c << "," << c.r;
+    const auto& s = f.grid->seen[{c.c, c.r}];
+    EXPECT_EQ(s.name, name) << c.c << "," << c.r;
+    EXPECT_FALSE(s.bold) << c.c << "," << c.r;
+    EXPECT_EQ(s.text, c.text) << c.c << "," << c.r;
+    EXPECT_EQ(s.back, c.back) << c.c << "," << c.r;
+  }
 }
 
 // ---- Editing --------------------------------------------------------------------
