@@ -66,8 +66,9 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       (FMouseActions->DisjunctRowSelect && FMouseActions->RowSelectPersistent) || FUseEnabledRows;
   const Integer RRow = rowLists ? RemapRowInv(ARow) : ARow;
 
-  // 3. Reset.
-  ABrush->SetColor(clNone);
+  // 3.-11. decide the brush colour locally; the brush takes it once before
+  // the hooks, so a page of cells in one colour keeps one brush handle.
+  TColor brush = clNone;
   AColorTo = AMirrorColor = AMirrorColorTo = clNone;
   bool hasBrush = false;
 
@@ -77,10 +78,10 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
     if (kind == ctNone || kind == ctRotated || kind == ctEmpty) {
       if (cp->FBrushColor != clNone) {
         hasBrush = true;
-        ABrush->SetColor(cp->FBrushColor);
+        brush = cp->FBrushColor;
       }
     } else {
-      ABrush->SetColor(cp->FBrushColor);
+      brush = cp->FBrushColor;
     }
     if (cp->FFontColor != clNone) AFont->SetColor(cp->FFontColor);
     if (!cp->FFontStyle.Empty()) AFont->SetStyle(cp->FFontStyle);
@@ -99,28 +100,28 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   if (AState.Contains(gdSelected)) GD = GradientVertical;
 
   // 6. Default background: the grid's colour, the bands, the fixed colour.
-  if (ABrush->GetColor() == clNone) {
-    ABrush->SetColor(GetColor());
+  if (brush == clNone) {
+    brush = GetColor();
     if (FBands->GetActive() && (!Print || FBands->GetPrint()) && fixedCols <= ACol &&
         ACol < colCount + FNumHidden - FFixedRightCols && fixedRows <= ARow && ARow < rowCount - FFixedFooters &&
         FBands->GetTotalLength() > 0) {
       const bool primary = (ARow - fixedRows) % FBands->GetTotalLength() < FBands->GetPrimaryLength();
-      ABrush->SetColor(primary ? FBands->GetPrimaryColor() : FBands->GetSecondaryColor());
+      brush = primary ? FBands->GetPrimaryColor() : FBands->GetSecondaryColor();
     }
     if (!(fixedCols <= ACol && fixedRows <= ARow && DisplColIndex(ACol) < colCount - FFixedRightCols &&
           ARow < rowCount - FFixedFooters))
-      ABrush->SetColor(GetFixedColor());
+      brush = GetFixedColor();
   }
 
   // 7.-9. Fixed cells.
   const bool FixedCell = IsFixed(ACol, ARow) || !normal;
   if (FixedCell && !Print && !hasBrush) {
-    ABrush->SetColor(GetFixedColor());
+    brush = GetFixedColor();
     CopyFont(AFont, FFixedFont.get());
     AState.Include(gdFixed);
   }
   if (FixedCell && !hasBrush && FLook > glClassic && FLook != glListView) {
-    ABrush->SetColor(FWYNGradFrom);
+    brush = FWYNGradFrom;
     AColorTo = FWYNGradTo;
     AMirrorColor = FWYNGradMirrorFrom;
     AMirrorColorTo = FWYNGradMirrorTo;
@@ -128,7 +129,7 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
 
   // 10. Filter-edit row.
   if (ARow == FFilterEdit->GetRow() && HasFilterEdit(RCol, ARow)) {
-    ABrush->SetColor(FFilterEdit->GetColor());
+    brush = FFilterEdit->GetColor();
     AColorTo = AMirrorColor = AMirrorColorTo = FFilterEdit->GetColor();
   }
 
@@ -141,11 +142,12 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
         const double v = GetFloats(RCol, ARow);
         const TColorSetting* cs = v < 0 ? FAutoColor->GetNegativeNumber() : FAutoColor->GetPositiveNumber();
         if (cs->GetTextColor() != clNone) AFont->SetColor(cs->GetTextColor());
-        if (cs->GetBkgColor() != clNone) ABrush->SetColor(cs->GetBkgColor());
+        if (cs->GetBkgColor() != clNone) brush = cs->GetBkgColor();
       } catch (const Exception&) {
       }
     }
   }
+  ABrush->SetColor(brush);
 
   // 12.-13. The colour hook and the gradient event.
   if (Print)

@@ -473,13 +473,21 @@ void TZorOdudazEviv::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
 }
 
 void TZorOdudazEviv::DrawBorders(TCanvas* Canvas, Integer ACol, Integer ARow, TRect R) {
+  // The pen is given back by its attributes: a cell without borders leaves
+  // the canvas's pen handle alone.
   TPen* pen = Canvas->GetPen();
-  std::unique_ptr<TPen> saved(new TPen());
-  saved->Assign(pen);
+  const TColor color = pen->GetColor();
+  const Integer width = pen->GetWidth();
+  const TPenStyle style = pen->GetStyle();
+  auto restore = [&] {
+    pen->SetColor(color);
+    pen->SetWidth(width);
+    pen->SetStyle(style);
+  };
   TCellBorders borders;
   GetCellBorder(ACol, ARow, pen, borders);
-  if (borders.Empty() && !OnGetCellBorderProp) {
-    pen->Assign(saved.get());
+  if (borders.Empty()) {
+    restore();
     return;
   }
   std::unique_ptr<TPen> left(new TPen()), right(new TPen()), top(new TPen()), bottom(new TPen());
@@ -496,12 +504,13 @@ void TZorOdudazEviv::DrawBorders(TCanvas* Canvas, Integer ACol, Integer ARow, TR
     Canvas->MoveTo(x1, y1);
     Canvas->LineTo(x2, y2);
   };
-  if (borders.Contains(cbLeft)) line(left.get(), std::max<LONG>(0, R.Left), R.Top - h - 1, std::max<LONG>(0, R.Left), R.Bottom);
+  const Integer lx = std::max<Integer>(0, R.Left);
+  if (borders.Contains(cbLeft)) line(left.get(), lx, R.Top - h - 1, lx, R.Bottom);
   if (borders.Contains(cbRight)) line(right.get(), R.Right - 1, R.Top - h - 1, R.Right - 1, R.Bottom);
   if (borders.Contains(cbTop)) {
     const Integer y = GetGridLineWidth() == 0 ? R.Top + 1 : std::max<Integer>(0, R.Top - GetGridLineWidth() - 1);
     line(top.get(), R.Left, y, R.Right, y);
   }
   if (borders.Contains(cbBottom)) line(bottom.get(), R.Left, R.Bottom - 1, R.Right, R.Bottom - 1);
-  pen->Assign(saved.get());
+  restore();
 }
