@@ -32,9 +32,13 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
 }  // namespace
 
 void TBaseGrid::Paint() {
+  FPaintFocus = Focused() ? 1 : 0;
+  auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();
   ++FPaintID;
 }
+
+bool TBaseGrid::PaintFocused() { return FPaintFocus >= 0 ? FPaintFocus == 1 : Focused(); }
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
   PaintCellInt(GetCanvas(), ACol, ARow, ARect, AState, true);
@@ -139,7 +143,7 @@ void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
       ++sr.Bottom;
       ++sr.Right;
     }
-    const TSelectionColors& sc = SelectionColors(FSelectionStyle, Focused() || options.Contains(goDrawFocusSelected));
+    const TSelectionColors& sc = SelectionColors(FSelectionStyle, PaintFocused() || options.Contains(goDrawFocusSelected));
     ZezOdor::DrawSelectionGradient(ACanvas, sc.color1, sc.color2, sc.mircolor1, sc.mircolor2, sc.linecolortop,
                                    sc.linecolorbottom, sc.bordercolor, sc.edgecolor, GetColor(), sr, part);
   } else if (!(UseVCLStyles() && (AState.Contains(gdFixed) || AState.Contains(gdSelected)))) {

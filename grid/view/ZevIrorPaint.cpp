@@ -284,7 +284,7 @@ void TZorOdudazEviv::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   p.ARow = ARow;
   p.RCol = RemapCol(ACol);
   p.RRow = FMouseActions->DisjunctRowSelect && FMouseActions->RowSelectPersistent ? RemapRowInv(ARow) : ARow;
-  p.Focused = Focused();
+  p.Focused = PaintFocused();
   const Integer fixedCols = TStringGrid::GetFixedCols(), fixedRows = TStringGrid::GetFixedRows();
   const bool ctl3d = !FFlat;
   TRect& r = p.Rect;

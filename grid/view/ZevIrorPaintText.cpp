@@ -140,6 +140,33 @@ void SelectionFrame(TCellPaint& p, const TRect& r) {
   pen->SetWidth(1);
 }
 
+// One line of plain text that needs no layout (no tabs or line breaks; in
+// word-wrap mode one that fits) comes out of DrawTextEx exactly as
+// ExtTextOut draws it at the aligned position; drawing it so saves the
+// layout pass on every plain cell. False: the caller lays it out.
+bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags) {
+  if (flags & (DT_CALCRECT | DT_NOCLIP | DT_RTLREADING | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_MODIFYSTRING))
+    return false;
+  for (Integer i = 0; i < n; ++i)
+    if (s[i] == L'\t' || s[i] == L'\r' || s[i] == L'\n') return false;
+  SIZE size{};
+  if (!GetTextExtentPoint32W(dc, s, n, &size)) return false;
+  const bool fits = size.cx <= r.Right - r.Left;
+  if (!fits && (flags & (DT_WORDBREAK | DT_END_ELLIPSIS))) return false;
+  Integer x = r.Left, y = r.Top;
+  if (flags & DT_CENTER)
+    x = (r.Left + r.Right - size.cx) / 2;
+  else if (flags & DT_RIGHT)
+    x = r.Right - size.cx;
+  if (flags & DT_SINGLELINE) {
+    if (flags & DT_VCENTER)
+      y = r.Top + (r.Bottom - r.Top) / 2 - size.cy / 2;
+    else if (flags & DT_BOTTOM)
+      y = r.Bottom - size.cy;
+  }
+  return ExtTextOutW(dc, x, y, ETO_CLIPPED, r.ptr(), s, UINT(n), nullptr);
+}
+
 // The picture cache and the container the mini-HTML renderer draws images from.
 THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get(); }
 
@@ -349,6 +376,7 @@ void DrawCellText(TCellPaint& p) {
     const HDC dc = cv->GetHandle();
     SetBkMode(dc, TRANSPARENT);
     if (p.CellHasFilter) r.Right -= 16;
+    cv->TextExtent(UnicodeString());  // selects the canvas's font for the raw calls below
     auto draw = [&](const UnicodeString& s, TRect& rr, UINT flags) {
       const Integer n = (flags & DT_SINGLELINE) ? std::min<Integer>(Integer(s.size()), kMaxSingleLine) : Integer(s.size());
       return DrawTextExW(dc, const_cast<wchar_t*>(s.c_str()), n, rr.ptr(), flags, nullptr);
@@ -380,13 +408,15 @@ void DrawCellText(TCellPaint& p) {
       font->SetColor(oldColor);
     } else {
       if (!fltrstr.empty()) font->SetStyle(TFontStyles{});
-      if (!text.empty()) draw(text, r, style);
+      const Integer n = (style & DT_SINGLELINE) ? std::min<Integer>(Integer(text.size()), kMaxSingleLine)
+                                                : Integer(text.size());
+      if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style)) draw(text, r, style);
     }
     if (errLen > 0 && p.cg && (p.cg->FCellType == ctEmpty || p.cg->FCellType == ctValue)) {
       const Integer hgh = cv->TextHeight(L"hg");
       ZezOdor::DrawErrorLines(g->HandleAllocated() ? g->GetHandle() : nullptr, cv, text, r, hgh, errPos, errLen);
     }
-    p.MaxTextHeight = cv->TextHeight(L"hg");
+    if (p.cg) p.MaxTextHeight = cv->TextHeight(L"hg");
     r = cellRect;
     if (p.CellHasFilter) r.Right -= 16;
     if (sortHere && SortIndicatorShown(g, p.RCol)) {
@@ -410,7 +440,7 @@ void TZorOdudazEviv::RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const
   CellToRich(ACol, ARow, re);
   const HWND wnd = re->GetHandle();
   const HDC dc = Canvas->GetHandle();
-  const bool focusCell = ACol == RemapCol(GetColEx()) && ARow == GetRowEx() && Focused() &&
+  const bool focusCell = ACol == RemapCol(GetColEx()) && ARow == GetRowEx() && PaintFocused() &&
                          !GetOptions().Contains(goDrawFocusSelected);
   const TGridRect sel = GetSelection();
   const Integer oc = DisplColIndex(ACol);
