@@ -27,6 +27,8 @@ double Millis(Clock::time_point a, Clock::time_point b) {
 }
 
 std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
+// The page shows the same texts in both grids, so that only the row count differs.
+std::wstring PageText(int pageRow, int c) { return L"Item " + std::to_wstring(pageRow) + L"." + std::to_wstring(c); }
 
 struct Page {
   TZorOdudazEviv* grid;
@@ -50,7 +52,7 @@ Page MakeGrid(TForm* form, int rows) {
   for (int r = 0; r < rows; ++r) g->SetCells(1, r, Text(r, 1));
   const int top = rows / 2;
   for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, Text(top + r, c));
+    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, PageText(r, c));
   for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Head " + std::to_wstring(c));
   g->EndUpdate();
   g->SetTopRow(top);

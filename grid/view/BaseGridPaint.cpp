@@ -149,11 +149,15 @@ void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
   } else if (!(UseVCLStyles() && (AState.Contains(gdFixed) || AState.Contains(gdSelected)))) {
     if (colorTo == clNone && mirrorTo == clNone)
       ACanvas->FillRect(ARect);
-    else if (mirrorTo == clNone)
-      ZezOdor::DrawGradient(ACanvas, brush->GetColor(), colorTo, 64, ARect, gd == GradientHorizontal);
     else
-      ZezOdor::DrawVistaGradient(ACanvas, ARect, brush->GetColor(), colorTo, mirror, mirrorTo, true, clNone, false,
-                                 true);
+      GridPaint::CachedFill(ACanvas, ARect, GridPaint::TFillKey{1, {brush->GetColor(), colorTo, mirror, mirrorTo}, gd},
+                            [&](TCanvas* c, const TRect& r) {
+                              if (mirrorTo == clNone)
+                                ZezOdor::DrawGradient(c, brush->GetColor(), colorTo, 64, r, gd == GradientHorizontal);
+                              else
+                                ZezOdor::DrawVistaGradient(c, r, brush->GetColor(), colorTo, mirror, mirrorTo, true,
+                                                           clNone, false, true);
+                            });
   }
 
   // Grid lines at the right and bottom edges, inside the cell.

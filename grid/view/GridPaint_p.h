@@ -2,6 +2,8 @@
 // copies and a clip guard. Not for use outside grid/view/.
 #pragma once
 
+#include <functional>
+
 #include "vcl/Graphics.h"
 
 namespace GridPaint {
@@ -50,5 +52,19 @@ class TClipGuard {
   HRGN FSaved = nullptr;
   bool FHadClip = false;
 };
+
+// A fill that depends only on its size and its parameters (gradients, the
+// selection box): drawn once into a bitmap and copied to every rectangle of
+// the same size and parameters, with the same pixels as drawing it there.
+// Draw must stay inside the rectangle it is given. Key holds the
+// parameters (colours, directions, kinds) that tell fills apart.
+struct TFillKey {
+  Integer Kind = 0;
+  TColor C[8] = {};
+  Integer Flags = 0;
+  bool operator==(const TFillKey& o) const;
+};
+void CachedFill(TCanvas* Canvas, const TRect& R, const TFillKey& Key,
+                const std::function<void(TCanvas* Canvas, const TRect& R)>& Draw);
 
 }  // namespace GridPaint

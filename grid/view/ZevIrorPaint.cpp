@@ -11,6 +11,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/view/GridPaint_p.h"
 #include "grid/view/ZevIrorPaint_p.h"
 #include "render/RedOVIR.h"
 #include "render/ZezOdorDraw.h"
@@ -103,6 +104,19 @@ void DrawTreeLines(TZorOdudazEviv* g, TCanvas* cv, Integer ARow, const TRect& AR
   pen->SetStyle(psSolid);
 }
 
+// DrawVistaGradient through the fill cache when it draws a gradient (a plain
+// fill reaches one pixel below the rectangle and is cheap anyway).
+void VistaGradient(TCanvas* cv, const TRect& r, TColor from, TColor to, TColor mirrorFrom, TColor mirrorTo,
+                   TColor border, bool leftRight = false) {
+  auto draw = [&](TCanvas* c, const TRect& rr) {
+    ZezOdor::DrawVistaGradient(c, rr, from, to, mirrorFrom, mirrorTo, true, border, leftRight);
+  };
+  if (from == clNone || (to == clNone && mirrorFrom == clNone))
+    draw(cv, r);
+  else
+    CachedFill(cv, r, TFillKey{2, {from, to, mirrorFrom, mirrorTo, border}, leftRight}, draw);
+}
+
 // The fixed-cell looks of the gradient looks: hover and pressed states, the
 // active-cell header, the sorted column's header, the look's gradient.
 void DrawFixedLook(TZorOdudazEviv* g, TCellPaint& p) {
@@ -120,12 +134,12 @@ void DrawFixedLook(TZorOdudazEviv* g, TCellPaint& p) {
     const bool pressed = g->FMouseDown || moving;
     const bool dropButton = cl->FixedDropDownButton && g->CanShowFixedDropDown(p.RCol);
     auto hover = [&](const TRect& rr) {
-      ZezOdor::DrawVistaGradient(cv, rr, g->FWYNGradHoverFrom, g->FWYNGradHoverTo, g->FWYNGradHoverMirrorFrom,
-                                 g->FWYNGradHoverMirrorTo, true, g->FWYNGradHoverBorder);
+      VistaGradient(cv, rr, g->FWYNGradHoverFrom, g->FWYNGradHoverTo, g->FWYNGradHoverMirrorFrom,
+                    g->FWYNGradHoverMirrorTo, g->FWYNGradHoverBorder);
     };
     auto down = [&](const TRect& rr) {
-      ZezOdor::DrawVistaGradient(cv, rr, g->FWYNGradDownFrom, g->FWYNGradDownTo, g->FWYNGradDownMirrorFrom,
-                                 g->FWYNGradDownMirrorTo, true, g->FWYNGradDownBorder);
+      VistaGradient(cv, rr, g->FWYNGradDownFrom, g->FWYNGradDownTo, g->FWYNGradDownMirrorFrom,
+                    g->FWYNGradDownMirrorTo, g->FWYNGradDownBorder);
     };
     if (!pressed) {
       hover(r);
@@ -154,8 +168,7 @@ void DrawFixedLook(TZorOdudazEviv* g, TCellPaint& p) {
   if (g->GetActiveCellShow() &&
       ((p.OCol == fixedCols - 1 && fixedCols > 0 && p.ARow == g->GetRowEx()) ||
        (p.ARow == fixedRows - 1 && fixedRows > 0 && p.OCol == g->GetColEx()))) {
-    ZezOdor::DrawVistaGradient(cv, r, g->GetActiveCellColor(), g->GetActiveCellColorTo(), clNone, clNone, true,
-                               clNone);
+    VistaGradient(cv, r, g->GetActiveCellColor(), g->GetActiveCellColorTo(), clNone, clNone, clNone);
     return;
   }
   const TColor border = look == glVista ? TColor(clWhite) : TColor(clNone);
@@ -166,11 +179,10 @@ void DrawFixedLook(TZorOdudazEviv* g, TCellPaint& p) {
   TSortSettings* ss = g->GetSortSettings();
   if (ss->Column != -1 && ss->GetHeaderColor() != clNone && ss->Column == p.RCol && p.ARow == fixedRows - 1 &&
       (p.OCol >= fixedCols || ss->FixedCols)) {
-    ZezOdor::DrawVistaGradient(cv, r, ss->GetHeaderColor(), ss->GetHeaderColorTo(), ss->GetHeaderMirrorColor(),
-                               ss->GetHeaderMirrorColorTo(), true, clNone);
+    VistaGradient(cv, r, ss->GetHeaderColor(), ss->GetHeaderColorTo(), ss->GetHeaderMirrorColor(),
+                  ss->GetHeaderMirrorColorTo(), clNone);
   } else if (!g->GetFlat()) {
-    ZezOdor::DrawVistaGradient(cv, r, cv->GetBrush()->GetColor(), p.AColorTo, p.AMirrorColor, p.AMirrorColorTo, true,
-                               border, true);
+    VistaGradient(cv, r, cv->GetBrush()->GetColor(), p.AColorTo, p.AMirrorColor, p.AMirrorColorTo, border, true);
   }
 }
 
