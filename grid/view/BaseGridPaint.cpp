@@ -148,7 +148,7 @@ void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
                                    sc.linecolorbottom, sc.bordercolor, sc.edgecolor, GetColor(), sr, part);
   } else if (!(UseVCLStyles() && (AState.Contains(gdFixed) || AState.Contains(gdSelected)))) {
     if (colorTo == clNone && mirrorTo == clNone)
-      ACanvas->FillRect(ARect);
+      GridPaint::FillSolid(ACanvas, ARect);
     else
       GridPaint::CachedFill(ACanvas, ARect, GridPaint::TFillKey{1, {brush->GetColor(), colorTo, mirror, mirrorTo}, gd},
                             [&](TCanvas* c, const TRect& r) {
@@ -175,14 +175,22 @@ void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
     pen->SetColor(brush->GetColor());
   }
   const bool outlineColumn = !isFixed && ARow >= fixedRows && rc == 0 && HasNodes();
-  if (!outlineColumn && ((options.Contains(goHorzLine) && !isFixed) || (options.Contains(goFixedHorzLine) && isFixed))) {
-    ACanvas->MoveTo(ARect.Left - o, ARect.Bottom - o);
-    ACanvas->LineTo(ARect.Right - o, ARect.Bottom - o);
-  }
-  if ((options.Contains(goVertLine) && !isFixed) || (options.Contains(goFixedVertLine) && isFixed)) {
-    const Integer x = ARect.Right - o + (UseRightToLeftAlignment() ? 1 : 0);
-    ACanvas->MoveTo(x, ARect.Bottom - o);
-    ACanvas->LineTo(x, ARect.Top - o);
+  const bool bottomLine =
+      !outlineColumn && ((options.Contains(goHorzLine) && !isFixed) || (options.Contains(goFixedHorzLine) && isFixed));
+  const bool rightLine = (options.Contains(goVertLine) && !isFixed) || (options.Contains(goFixedVertLine) && isFixed);
+  const Integer x = ARect.Right - o + (UseRightToLeftAlignment() ? 1 : 0), y = ARect.Bottom - o;
+  if (bottomLine && rightLine && pen->GetWidth() == 1 && !UseRightToLeftAlignment()) {
+    // One stroke along the bottom and up the right edge: the same pixels.
+    ACanvas->Polyline({TPoint(ARect.Left - o, y), TPoint(x, y), TPoint(x, ARect.Top - o)});
+  } else {
+    if (bottomLine) {
+      ACanvas->MoveTo(ARect.Left - o, y);
+      ACanvas->LineTo(ARect.Right - o, y);
+    }
+    if (rightLine) {
+      ACanvas->MoveTo(x, y);
+      ACanvas->LineTo(x, ARect.Top - o);
+    }
   }
 
   // Content, inside the lines.

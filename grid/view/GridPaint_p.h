@@ -23,6 +23,17 @@ inline void CopyFont(TFont* dst, const TFont* src) {
   dst->SetColor(src->GetColor());
 }
 
+// Fills r with the canvas's brush: a plain PatBlt while that brush is the
+// one selected into the DC (every cell of a page in one colour), else
+// through the canvas, which selects it.
+inline void FillSolid(TCanvas* Canvas, const TRect& r) {
+  const HDC dc = Canvas->GetHandle();
+  if (GetCurrentObject(dc, OBJ_BRUSH) == Canvas->GetBrush()->GetHandle())
+    PatBlt(dc, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, PATCOPY);
+  else
+    Canvas->FillRect(r);
+}
+
 // Narrows a DC's clipping to a rectangle (logical units) for the life of the
 // guard and gives the DC its former clipping back on every way out.
 class TClipGuard {

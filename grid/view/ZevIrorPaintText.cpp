@@ -376,7 +376,8 @@ void DrawCellText(TCellPaint& p) {
     const HDC dc = cv->GetHandle();
     SetBkMode(dc, TRANSPARENT);
     if (p.CellHasFilter) r.Right -= 16;
-    cv->TextExtent(UnicodeString());  // selects the canvas's font for the raw calls below
+    // The raw calls below need the canvas's font selected.
+    if (GetCurrentObject(dc, OBJ_FONT) != font->GetHandle()) cv->TextExtent(UnicodeString());
     auto draw = [&](const UnicodeString& s, TRect& rr, UINT flags) {
       const Integer n = (flags & DT_SINGLELINE) ? std::min<Integer>(Integer(s.size()), kMaxSingleLine) : Integer(s.size());
       return DrawTextExW(dc, const_cast<wchar_t*>(s.c_str()), n, rr.ptr(), flags, nullptr);
