@@ -1,6 +1,7 @@
 // Painting a library grid into a memory bitmap and reading its pixels.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,11 +89,48 @@ struct TGridOn {
     return Dib;
   }
   TRect Cell(int c, int r) { return Grid->CellRect(c, r); }
+  // The platform's rectangle of one cell, merged or not.
+  TRect PlainCell(int c, int r) { return static_cast<TCustomGrid*>(Grid)->CellRect(c, r); }
 
   TForm* Form;
   G* Grid;
   TDib Dib;
 };
 using TGridOnForm = TGridOn<>;
+
+}  // namespace GridPaintTest
+
+namespace GridPaintTest {
+
+// A grid that counts the content paints of its cells and lets a test set
+// the row under the mouse.
+class TProbeGrid : public TZorOdudazEviv {
+ public:
+  explicit TProbeGrid(TComponent* AOwner) : TZorOdudazEviv(AOwner) {}
+  void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override {
+    ++Painted[{ACol, ARow}];
+    LastRect[{ACol, ARow}] = ARect;
+    TZorOdudazEviv::DrawGridCell(Canvas, ACol, ARow, ARect, AState);
+  }
+  void SetHoverRowIdx(Integer r) { FHoverRowIdx = r; }
+  std::map<std::pair<int, int>, int> Painted;
+  std::map<std::pair<int, int>, TRect> LastRect;
+};
+
+// A probe grid with plain colours that are easy to tell apart: white cells,
+// the current cell and the selection on the last cell.
+struct TPlainGrid : TGridOn<TProbeGrid> {
+  explicit TPlainGrid(int w = 400, int h = 260) : TGridOn<TProbeGrid>(w, h) {
+    Grid->SetLook(glStandard);
+    Grid->SetColor(clWhite);
+    Grid->SetGridLineColor(kLine);
+    Grid->SetGridFixedLineColor(kFixedLine);
+    Grid->SetFixedColor(kFixed);
+    Grid->SetSelectionColor(kSelection);
+    Grid->SetCol(4);
+    Grid->SetRow(9);
+  }
+  static constexpr TColor kLine = 0x0000FF, kFixedLine = 0x00FF00, kFixed = 0x808000, kSelection = 0xFF0000;
+};
 
 }  // namespace GridPaintTest
