@@ -24,6 +24,18 @@ bool TAutoColor::ColorsDefined() const {
          FPositiveNumber->GetTextColor() != clNone || FPositiveNumber->GetBkgColor() != clNone;
 }
 
+void TColorSetting::SetTextColor(TColor Value) {
+  if (FTextColor == Value) return;
+  FTextColor = Value;
+  Changed();
+}
+
+void TColorSetting::SetBkgColor(TColor Value) {
+  if (FBkgColor == Value) return;
+  FBkgColor = Value;
+  Changed();
+}
+
 void TCellNode::SetNodeType(TNodeType Value) {
   if (FNodeType == Value) return;
   FNodeType = Value;
