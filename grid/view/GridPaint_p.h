@@ -64,6 +64,12 @@ class TClipGuard {
   bool FHadClip = false;
 };
 
+// One line of plain text that needs no layout (no tabs or line breaks; in
+// word-wrap mode one that fits) comes out of DrawTextEx exactly as
+// ExtTextOut draws it at the aligned position; drawing it so saves the
+// layout pass on every plain cell. False: nothing drawn, lay it out.
+bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags);
+
 // A fill that depends only on its size and its parameters (gradients, the
 // selection box): drawn once into a bitmap and copied to every rectangle of
 // the same size and parameters, with the same pixels as drawing it there.

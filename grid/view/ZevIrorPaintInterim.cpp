@@ -134,6 +134,18 @@ Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) {
   throw EZevIrorError(L"Cell does not contain integer value");
 }
 
+void TZorOdudazEviv::SetURLShow(bool Value) {
+  if (FURLShow == Value) return;
+  FURLShow = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetURLColor(TColor Value) {
+  if (FURLColor == Value) return;
+  FURLColor = Value;
+  Invalidate();
+}
+
 void TZorOdudazEviv::GetMarker(Integer, Integer, Integer& ErrPos, Integer& ErrLen) { ErrPos = ErrLen = 0; }
 
 bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {

@@ -140,10 +140,13 @@ void SelectionFrame(TCellPaint& p, const TRect& r) {
   pen->SetWidth(1);
 }
 
-// One line of plain text that needs no layout (no tabs or line breaks; in
-// word-wrap mode one that fits) comes out of DrawTextEx exactly as
-// ExtTextOut draws it at the aligned position; drawing it so saves the
-// layout pass on every plain cell. False: the caller lays it out.
+// The picture cache and the container the mini-HTML renderer draws images from.
+THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get(); }
+
+}  // namespace
+
+namespace GridPaint {
+
 bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags) {
   if (flags & (DT_CALCRECT | DT_NOCLIP | DT_RTLREADING | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_MODIFYSTRING))
     return false;
@@ -166,13 +169,6 @@ bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flag
   }
   return ExtTextOutW(dc, x, y, ETO_CLIPPED, r.ptr(), s, UINT(n), nullptr);
 }
-
-// The picture cache and the container the mini-HTML renderer draws images from.
-THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get(); }
-
-}  // namespace
-
-namespace GridPaint {
 
 TGraphic* DataPicture(TZorOdudazEviv* g, Integer RCol, Integer ARow) {
   if (!g->PictureContainer) return nullptr;

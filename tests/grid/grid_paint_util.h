@@ -1,8 +1,11 @@
 // Painting a library grid into a memory bitmap and reading its pixels.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
+
+#include "grid/model/CellGraphic.h"
 #include <vector>
 
 #include "grid/model/ZevIror.h"
@@ -51,6 +54,21 @@ class TDib {
   }
   // Pixels of r that differ from c.
   int CountOther(const TRect& r, TColor c) const { return r.Width() * r.Height() - Count(r, c); }
+
+  // The smallest rectangle holding every pixel of r that differs from c
+  // (empty when there is none).
+  TRect Ink(const TRect& r, TColor c) const {
+    TRect b(r.Right, r.Bottom, r.Left, r.Top);
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (At(x, y) != c) {
+          b.Left = std::min<LONG>(b.Left, x);
+          b.Top = std::min<LONG>(b.Top, y);
+          b.Right = std::max<LONG>(b.Right, x + 1);
+          b.Bottom = std::max<LONG>(b.Bottom, y + 1);
+        }
+    return b.Left < b.Right ? b : TRect();
+  }
 
   static uint32_t Pack(TColor c) {
     const uint32_t v = uint32_t(ColorToRGB(c));
