@@ -15,29 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/cell_fill.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 
 namespace {
 
-constexpr int kCols = 10, kRows = 1000000;
-constexpr double kCells = double(kCols) * kRows;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-// Cell texts of the usual length, made outside the timed part so that both
-// sides copy the same strings.
-std::vector<std::wstring> MakeTexts() {
-  std::vector<std::wstring> t;
-  for (int i = 0; i < 10007; ++i) t.push_back(L"Parameter " + std::to_wstring(i));
-  return t;
-}
-
-const std::wstring& TextOf(const std::vector<std::wstring>& texts, int r, int c) {
-  return texts[size_t(r * kCols + c) % texts.size()];
-}
+using namespace CellFill;
 
 struct Result {
   double fill = 1e9, read = 1e9;

@@ -40,12 +40,6 @@ void TBaseGrid::NoteProperties(Integer c, Integer r) {
 
 // ---- cell access ---------------------------------------------------------------
 
-TCellProperties* TBaseGrid::FindCellProperties(Integer c, Integer r) const {
-  if (c < 0 || r < 0) return nullptr;
-  TObject* o = TStringGrid::GetObjects(c, r);
-  return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
-}
-
 bool TBaseGrid::HasCellProperties(Integer ACol, Integer ARow) const {
   return ACol >= 0 && ACol < TotalColCount() && ARow >= 0 && FindCellProperties(ACol, ARow) != nullptr;
 }
@@ -103,19 +97,26 @@ void TBaseGrid::SetCellProperties(Integer c, Integer r, TCellProperties* Value) 
 }
 
 UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {
-  if (c < 0 || r < 0) return UnicodeString();
-  TPoint b(c, r);
-  if (TCellProperties* cp = FindCellProperties(c, r)) b = cp->GetBaseCell(c, r);
-  UnicodeString text = TStringGrid::GetCells(b.X, b.Y);
-  if (b.Y < FNormalRowCount) {
-    GetDisplText(b.X, b.Y, text);
-    if (OnGetDisplWideText) {
-      WideString w = ZezOdor::DecodeWideStr(text);
-      GetDisplWideText(b.X, b.Y, w);
-      text = ZezOdor::EncodeWideStr(w);
-    }
+  // The text is built in the result itself, so that a plain cell costs one copy.
+  UnicodeString text;
+  if (c < 0 || r < 0) return text;
+  if (TCellProperties* cp = FindCellProperties(c, r)) {
+    const TPoint b = cp->GetBaseCell(c, r);
+    c = b.X;
+    r = b.Y;
   }
+  text = TStringGrid::GetCells(c, r);
+  if (r < FNormalRowCount) DisplayText(c, r, text);
   return text;
+}
+
+void TBaseGrid::DisplayText(Integer c, Integer r, UnicodeString& text) {
+  GetDisplText(c, r, text);
+  if (OnGetDisplWideText) {
+    WideString w = ZezOdor::DecodeWideStr(text);
+    GetDisplWideText(c, r, w);
+    text = ZezOdor::EncodeWideStr(w);
+  }
 }
 
 void TBaseGrid::SetCellEx(Integer c, Integer r, const UnicodeString& Value) {

@@ -37,7 +37,13 @@ class TBaseGrid : public TObjStringGrid {
   // Frees the properties in the slot (not their graphic) and stores Value.
   void SetCellProperties(Integer c, Integer r, TCellProperties* Value);
   // The properties in the slot, nullptr when none (no creation).
-  TCellProperties* FindCellProperties(Integer c, Integer r) const;
+  TCellProperties* FindCellProperties(Integer c, Integer r) const {
+    // Read in place: every cell access asks this first.
+    if (c < 0 || r < 0 || size_t(r) >= FData.size()) return nullptr;
+    const auto& objects = FData[size_t(r)].Objects;
+    TObject* o = size_t(c) < objects.size() ? objects[size_t(c)] : nullptr;
+    return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
+  }
 
   UnicodeString GetCellEx(Integer c, Integer r);
   void SetCellEx(Integer c, Integer r, const UnicodeString& Value);
@@ -211,6 +217,9 @@ class TBaseGrid : public TObjStringGrid {
 
   // Creates properties with the grid's default look into the font and brush given.
   TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);
+  // Passes a stored text of a normal row through the display-text hooks, as
+  // GetCellEx hands it out.
+  void DisplayText(Integer c, Integer r, UnicodeString& text);
   // Raises EInvalidGridOperation for a cell outside storage.
   void CheckStorage(Integer c, Integer r) const;
   // Records that a cell got properties (the largest column and row that

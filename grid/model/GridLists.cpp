@@ -107,35 +107,40 @@ void TIntList::Sort(const std::function<int(Integer, Integer)>& Compare) {
   std::stable_sort(FItems.begin(), FItems.end(), [&](Integer a, Integer b) { return Compare(a, b) < 0; });
 }
 
-Integer TIntList::SortedIndexOf(Integer Value) const {
-  if (FItems.empty()) return -1;
-  if (FItems.size() == 1) return FItems[0] == Value ? 0 : -1;
-  Integer lo = 0, hi = GetCount() - 1;
+namespace {
+// Bisection over an ascending list (not empty): the position of an equal
+// entry (Found), else the last position probed.
+size_t Bisect(const std::vector<Integer>& Items, Integer Value, bool& Found) {
+  Integer lo = 0, hi = Integer(Items.size()) - 1, mid = 0;
+  Found = false;
   while (lo <= hi) {
-    const Integer mid = lo + (hi - lo) / 2;
-    const Integer v = FItems[size_t(mid)];
-    if (v == Value) return mid;
+    mid = lo + (hi - lo) / 2;
+    const Integer v = Items[size_t(mid)];
+    if (v == Value) {
+      Found = true;
+      break;
+    }
     if (Value < v)
       hi = mid - 1;
     else
       lo = mid + 1;
   }
-  return -1;
+  return size_t(mid);
+}
+}  // namespace
+
+Integer TIntList::SortedIndexOf(Integer Value) const {
+  if (FItems.empty()) return -1;
+  bool found = false;
+  const size_t at = Bisect(FItems, Value, found);
+  return found ? Integer(at) : -1;
 }
 
 Integer TIntList::SortedPosOf(Integer Value) const {
   if (FItems.empty()) return 0;
-  Integer lo = 0, hi = GetCount() - 1, mid = 0;
-  while (lo <= hi) {
-    mid = lo + (hi - lo) / 2;
-    const Integer v = FItems[size_t(mid)];
-    if (v == Value) return mid;
-    if (Value < v)
-      hi = mid - 1;
-    else
-      lo = mid + 1;
-  }
-  return FItems[size_t(mid)] < Value ? mid + 1 : mid;
+  bool found = false;
+  const size_t at = Bisect(FItems, Value, found);
+  return Integer(at) + (!found && FItems[at] < Value ? 1 : 0);
 }
 
 UnicodeString TIntList::GetStrValue() const {

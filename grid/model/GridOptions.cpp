@@ -243,7 +243,10 @@ void TMouseActions::SetFixedComboValues(TStrings* Value) { FFixedComboValues->As
 
 void TSyncGrid::SetGrid(TStringGrid* Value) {
   if (Value == static_cast<TStringGrid*>(FOwner)) return;
+  // The owning grid hears when the followed grid goes, wherever it is owned.
+  if (FGrid && FOwner) FOwner->RemoveFreeNotification(FGrid);
   FGrid = Value;
+  if (FGrid && FOwner) FOwner->FreeNotification(FGrid);
 }
 
 void TSyncGrid::Assign(TPersistent* Source) {

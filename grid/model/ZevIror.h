@@ -1356,7 +1356,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void UpdateSelectionRect(TGridRect& GR);
   void CMMouseEnter(TMessage& Message) override;
   void CMMouseLeave(TMessage& Message) override;
-  void CMStyleChanged(TMessage& Message);
+  void CMStyleChanged(TMessage& Message) override;
   void ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintInfo& HintInfo);
   virtual void DoHoverButtonsShow(Integer X, Integer Y, bool& Allow);
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
@@ -2197,8 +2197,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
  protected:
   enum TRowColorPart { rcBrush, rcBrushTo, rcFont };
   void SetRowColors(Integer ARow, TColor AColor, TRowColorPart Part);
-  // Repaints a formatted cell unless the update lock is held (or always).
-  void RepaintFormattedCell(Integer i, Integer j, bool Always);
+  // Applies Change to the properties of cell (i, real row j), created on
+  // demand, then repaints the cell unless the update lock is held (or
+  // Always); nothing outside storage.
+  template <class F>
+  void FormatCell(Integer i, Integer j, bool Always, F&& Change);
+  // A field of the cell's properties, Default when the cell has none.
+  template <class T>
+  T CellFormat(Integer i, Integer j, T TCellProperties::*Field, T Default);
   // The canvas's vertical pixels per inch; 96 without a window.
   Integer PixelsPerInch();
   // Applies the settings of the constructor's tables (the defaults that a

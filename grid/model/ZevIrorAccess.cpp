@@ -37,28 +37,34 @@ void GrowTo(TStringList* list, Integer i) {
 
 UnicodeString TZorOdudazEviv::GetCellsEx(Integer i, Integer j) {
   if (i < 0 || j < 0) return UnicodeString();
-  if (FGridItems->GetCount() > 0)
-    if (TStringList* hidden = HiddenRow(j)) {
-      GrowTo(hidden, i);
-      UnicodeString value = hidden->Get(i);
-      GetDisplText(i, j, value);
-      return value;
-    }
+  // Without hidden rows the real row is the storage row.
+  if (FGridItems->GetCount() == 0) return GetCellEx(i, j);
+  if (TStringList* hidden = HiddenRow(j)) {
+    GrowTo(hidden, i);
+    UnicodeString value = hidden->Get(i);
+    GetDisplText(i, j, value);
+    return value;
+  }
   return GetCellEx(i, RemapRow(j));
 }
 
 void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value) {
   if (i < 0 || j < 0) return;
-  if (FGridItems->GetCount() > 0)
+  Integer r = j;
+  if (FGridItems->GetCount() > 0) {
     if (TStringList* hidden = HiddenRow(j)) {
       GrowTo(hidden, i);
       hidden->Put(i, Value);
       return;
     }
-  const Integer r = RemapRow(j);
+    r = RemapRow(j);
+  }
   SetCellEx(i, r, Value);
-  const Integer d = DisplColIndex(i);
-  if (d != i) RepaintCell(d, r);
+  // Only hidden columns put a column's display cell elsewhere.
+  if (FNumHidden > 0) {
+    const Integer d = DisplColIndex(i);
+    if (d != i) RepaintCell(d, r);
+  }
 }
 
 UnicodeString TZorOdudazEviv::GetGridCellsEx(Integer i, Integer j) {
@@ -216,93 +222,66 @@ TObject* TZorOdudazEviv::GetAllGraphicsObject(Integer i, Integer Rowindex) {
 
 // ---- per-cell formatting ----------------------------------------------------------------
 
-namespace {
-// The properties of a visible cell, created on demand; nullptr outside storage.
-TCellProperties* PropsFor(TZorOdudazEviv* g, Integer i, Integer j) {
-  if (i < 0 || j < 0) return nullptr;
-  return g->GetCellProperties(i, g->RemapRow(j));
-}
-}  // namespace
-
-#define ZEV_CELL_PROPS_OR(defaultValue)                           \
-  if (i < 0 || j < 0) return defaultValue;                        \
-  TCellProperties* cp = FindCellProperties(i, RemapRow(j));       \
-  if (!cp) return defaultValue
-
-void TZorOdudazEviv::RepaintFormattedCell(Integer i, Integer j, bool Always) {
+template <class F>
+void TZorOdudazEviv::FormatCell(Integer i, Integer j, bool Always, F&& Change) {
+  if (i < 0 || j < 0) return;
+  Change(GetCellProperties(i, RemapRow(j)));
   if (Always || !IsUpdating()) RepaintCell(DisplColIndex(i), j);
 }
 
+template <class T>
+T TZorOdudazEviv::CellFormat(Integer i, Integer j, T TCellProperties::*Field, T Default) {
+  if (i < 0 || j < 0) return Default;
+  const TCellProperties* cp = FindCellProperties(i, RemapRow(j));
+  return cp ? cp->*Field : Default;
+}
+
 TColor TZorOdudazEviv::GetColors(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(clNone);
-  return cp->FBrushColor;
+  return CellFormat(i, j, &TCellProperties::FBrushColor, TColor(clNone));
 }
 
 void TZorOdudazEviv::SetColors(Integer i, Integer j, TColor Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->SetBrushColor(Value);
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->SetBrushColor(Value); });
 }
 
 TColor TZorOdudazEviv::GetColorsTo(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(clNone);
-  return cp->FBrushColorTo;
+  return CellFormat(i, j, &TCellProperties::FBrushColorTo, TColor(clNone));
 }
 
 void TZorOdudazEviv::SetColorsTo(Integer i, Integer j, TColor Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->SetBrushColorTo(Value);
-    RepaintFormattedCell(i, j, true);
-  }
+  FormatCell(i, j, true, [&](TCellProperties* cp) { cp->SetBrushColorTo(Value); });
 }
 
 TCellGradientDirection TZorOdudazEviv::GetGradientDir(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(GradientVertical);
-  return cp->FGradientDirection;
+  return CellFormat(i, j, &TCellProperties::FGradientDirection, GradientVertical);
 }
 
 void TZorOdudazEviv::SetGradientDir(Integer i, Integer j, TCellGradientDirection Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FGradientDirection = Value;
-    RepaintFormattedCell(i, j, true);
-  }
+  FormatCell(i, j, true, [&](TCellProperties* cp) { cp->FGradientDirection = Value; });
 }
 
 TColor TZorOdudazEviv::GetFontColors(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(clNone);
-  return cp->FFontColor;
+  return CellFormat(i, j, &TCellProperties::FFontColor, TColor(clNone));
 }
 
 void TZorOdudazEviv::SetFontColors(Integer i, Integer j, TColor Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FFontColor = Value;
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->FFontColor = Value; });
 }
 
 TFontStyles TZorOdudazEviv::GetFontStyles(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(TFontStyles());
-  return cp->FFontStyle;
+  return CellFormat(i, j, &TCellProperties::FFontStyle, TFontStyles());
 }
 
 void TZorOdudazEviv::SetFontStyles(Integer i, Integer j, TFontStyles Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FFontStyle = Value;
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->FFontStyle = Value; });
 }
 
 UnicodeString TZorOdudazEviv::GetFontNames(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(GetFont()->GetName());
-  return cp->FFontName;
+  return CellFormat(i, j, &TCellProperties::FFontName, GetFont()->GetName());
 }
 
 void TZorOdudazEviv::SetFontNames(Integer i, Integer j, const UnicodeString& Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FFontName = Value;
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->FFontName = Value; });
 }
 
 Integer TZorOdudazEviv::PixelsPerInch() {
@@ -315,64 +294,49 @@ Integer TZorOdudazEviv::PixelsPerInch() {
 }
 
 Integer TZorOdudazEviv::GetFontSizes(Integer i, Integer j) {
-  Integer height = GetFont()->GetHeight();
-  if (i >= 0 && j >= 0)
-    if (TCellProperties* cp = FindCellProperties(i, RemapRow(j))) height = cp->FFontHeight;
+  const Integer height = CellFormat(i, j, &TCellProperties::FFontHeight, GetFont()->GetHeight());
   return MulDiv(-height, kPointsPerInch, PixelsPerInch());
 }
 
 void TZorOdudazEviv::SetFontSizes(Integer i, Integer j, Integer Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FFontHeight = -MulDiv(Value, PixelsPerInch(), kPointsPerInch);
-    RepaintFormattedCell(i, j, false);
-  }
+  const Integer height = -MulDiv(Value, PixelsPerInch(), kPointsPerInch);
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->FFontHeight = height; });
 }
 
 TAlignment TZorOdudazEviv::GetAlignments(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(taLeftJustify);
-  return cp->FAlignment;
+  return CellFormat(i, j, &TCellProperties::FAlignment, taLeftJustify);
 }
 
 void TZorOdudazEviv::SetAlignments(Integer i, Integer j, TAlignment Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->SetAlignment(Value);
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->SetAlignment(Value); });
 }
 
 bool TZorOdudazEviv::GetWordWraps(Integer i, Integer j) {
-  TCellProperties* cp = PropsFor(this, i, j);
-  return cp ? cp->FWordWrap : false;
+  // The one getter that creates the properties: it answers their default.
+  if (i < 0 || j < 0) return false;
+  return GetCellProperties(i, RemapRow(j))->FWordWrap;
 }
 
 void TZorOdudazEviv::SetWordWraps(Integer i, Integer j, bool Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->SetWordWrap(Value);
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->SetWordWrap(Value); });
 }
 
 bool TZorOdudazEviv::GetReadOnly(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(false);
-  return cp->FReadOnly;
+  return CellFormat(i, j, &TCellProperties::FReadOnly, false);
 }
 
 void TZorOdudazEviv::SetReadOnly(Integer i, Integer j, bool Value) {
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
-    cp->FReadOnly = Value;
-    RepaintFormattedCell(i, j, false);
-  }
+  FormatCell(i, j, false, [&](TCellProperties* cp) { cp->FReadOnly = Value; });
 }
 
 void TZorOdudazEviv::SetCellFont(Integer i, Integer j, TFont* Value) {
   if (!Value) return;
-  if (TCellProperties* cp = PropsFor(this, i, j)) {
+  FormatCell(i, j, false, [&](TCellProperties* cp) {
     cp->FFontName = Value->GetName();
     cp->FFontHeight = Value->GetHeight();
     cp->FFontStyle = Value->GetStyle();
     cp->FFontColor = Value->GetColor();
-    RepaintFormattedCell(i, j, false);
-  }
+  });
 }
 
 // ---- row-wide colours -------------------------------------------------------------------
@@ -412,8 +376,7 @@ void TZorOdudazEviv::SetRowFontColor(Integer ARow, TColor AColor) { SetRowColors
 // ---- embedded controls ----------------------------------------------------------------------
 
 TControl* TZorOdudazEviv::GetCellControls(Integer i, Integer j) {
-  ZEV_CELL_PROPS_OR(nullptr);
-  return cp->FControl;
+  return CellFormat(i, j, &TCellProperties::FControl, static_cast<TControl*>(nullptr));
 }
 
 void TZorOdudazEviv::SetCellControls(Integer i, Integer j, TControl* AControl) {

@@ -6,6 +6,7 @@
 void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) { TBaseGrid::MouseMove(Shift, X, Y); }
 void TZorOdudazEviv::CMMouseEnter(TMessage& Message) { TBaseGrid::CMMouseEnter(Message); }
 void TZorOdudazEviv::CMMouseLeave(TMessage& Message) { TBaseGrid::CMMouseLeave(Message); }
+void TZorOdudazEviv::CMStyleChanged(TMessage& Message) { TBaseGrid::CMStyleChanged(Message); }
 
 void TZorOdudazEviv::DoHoverButtonsShow(Integer X, Integer Y, bool& Allow) {
   if (OnHoverButtonsShow) OnHoverButtonsShow(this, X, Y, Allow);

@@ -1,0 +1,40 @@
+// A library grid shown on a form, with input posted through the message loop,
+// and small helpers shared by the grid tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "grid/model/ZevIror.h"
+#include "vcl/test_controls_util.h"
+#include "vcl/test_raises_util.h"
+
+namespace GridTest {
+
+using ControlsTest::Pump;
+
+// A focused grid of 6 columns and 12 rows on a shown form.
+template <class G = TZorOdudazEviv>
+struct ShownGridOf {
+  ControlsTest::ShownForm form{520, 400};
+  G* grid;
+  HWND h;
+  explicit ShownGridOf(Integer cols = 6, Integer rows = 12) {
+    grid = new G(form.get());
+    grid->SetParent(form.get());
+    grid->SetColCount(cols);
+    grid->SetRowCount(rows);
+    grid->SetBounds(0, 0, 480, 360);
+    h = grid->GetHandle();
+    grid->SetFocus();
+    Pump();
+  }
+  void PostKey(Word vk) {
+    PostMessageW(h, WM_KEYDOWN, vk, 1);
+    PostMessageW(h, WM_KEYUP, vk, 0xC0000001);
+    Pump();
+  }
+  TPoint Cur() const { return TPoint(grid->TStringGrid::GetCol(), grid->TStringGrid::GetRow()); }
+};
+using ShownGrid = ShownGridOf<>;
+
+}  // namespace GridTest

@@ -1,0 +1,210 @@
+// Undo and redo of cell changes: levels, sequences, trimming, and the
+// histories that must never make the component step below its first change
+// or write a sequence marker as a cell.
+#include <memory>
+#include <string>
+
+#include "grid/model/BaseGrid.h"
+#include "grid/model/UndoRedo.h"
+#include "grid_test_util.h"
+
+namespace {
+
+// A grid whose column 5 holds check boxes: their state is written through
+// SetAsCheck, which is recorded.
+class TUndoGrid : public TBaseGrid {
+ public:
+  using TBaseGrid::TBaseGrid;
+  std::vector<std::wstring> checks;
+  bool IsCheckCell(Integer c, Integer) override { return c == 5; }
+  void SetAsCheck(Integer c, Integer r, const UnicodeString& v) override {
+    checks.push_back(std::to_wstring(c) + L"," + std::to_wstring(r) + L"=" + v);
+  }
+};
+
+struct Undo : ::testing::Test {
+  std::unique_ptr<TUndoGrid> g{new TUndoGrid(nullptr)};
+  std::unique_ptr<TZevIrorUndoRedo> u{new TZevIrorUndoRedo(nullptr)};
+  std::vector<std::wstring> undone;  // "c,r:current->restored" of each OnUndo
+
+  void SetUp() override {
+    g->SetColCount(8);
+    g->SetRowCount(8);
+    g->SetUndoRedo(u.get());
+    u->OnUndo = [this](TObject*, TBaseGrid*, Integer c, Integer r, const UnicodeString& orig,
+                       const UnicodeString& now) {
+      undone.push_back(std::to_wstring(c) + L"," + std::to_wstring(r) + L":" + orig + L"->" + now);
+    };
+  }
+  // A user's change as the grid records it.
+  void Change(Integer c, Integer r, const UnicodeString& text) {
+    u->RegisterChange(c, r, g->GetCellEx(c, r), text);
+    g->SetCellEx(c, r, text);
+  }
+  bool AnyMarkerWritten() const {
+    for (const auto& s : undone)
+      if (s.rfind(L"-1,", 0) == 0) return true;
+    return false;
+  }
+};
+
+TEST_F(Undo, LevelsStepThroughSingleChanges) {
+  Change(1, 1, L"first");
+  Change(1, 1, L"second");
+  Change(1, 1, L"third");
+  u->Undo();
+  u->Undo();
+  EXPECT_EQ(L"first", g->GetCellEx(1, 1));
+  EXPECT_EQ(1, u->GetLevel());
+  u->Redo();
+  EXPECT_EQ(L"second", g->GetCellEx(1, 1));
+  EXPECT_EQ(2, u->GetLevel());
+  EXPECT_TRUE(u->CanUndo());
+  EXPECT_TRUE(u->CanRedo());
+}
+
+TEST_F(Undo, AChangeAfterUndoKeepsTheUndoneOnes) {
+  Change(1, 1, L"first");
+  Change(1, 1, L"second");
+  Change(1, 1, L"third");
+  u->Undo();
+  Change(1, 1, L"fourth");
+  EXPECT_EQ(4, u->GetItemCount());
+  EXPECT_EQ(4, u->GetLevel());
+  u->Undo();
+  EXPECT_EQ(L"second", g->GetCellEx(1, 1));
+  u->Undo();
+  EXPECT_EQ(L"second", g->GetCellEx(1, 1)) << "restores what preceded the third change";
+}
+
+TEST_F(Undo, MaxLevelDropsTheOldestChange) {
+  u->SetMaxLevel(2);
+  Change(1, 1, L"first");
+  Change(2, 1, L"second");
+  Change(3, 1, L"third");
+  ASSERT_EQ(2, u->GetItemCount());
+  EXPECT_EQ(2, u->GetLevel());
+  EXPECT_EQ(L"second", u->GetItems()->GetItems(0)->GetValue());
+  EXPECT_EQ(L"third", u->GetItems()->GetItems(1)->GetValue());
+}
+
+TEST_F(Undo, ASequenceIsUndoneAndRedoneAsOne) {
+  u->StartSequence();
+  Change(1, 1, L"a");
+  Change(2, 1, L"b");
+  Change(3, 1, L"c");
+  u->StopSequence();
+  u->Undo();
+  EXPECT_EQ((std::vector<std::wstring>{L"3,1:c->", L"2,1:b->", L"1,1:a->"}), undone);
+  EXPECT_EQ(TPoint(1, 1), TPoint(g->GetCol(), g->GetRow()));
+  EXPECT_FALSE(u->CanUndo());
+  EXPECT_EQ(0, u->GetLevel());
+  std::vector<std::wstring> redone;
+  u->OnRedo = [&](TObject*, TBaseGrid*, Integer c, Integer, const UnicodeString&, const UnicodeString& v) {
+    redone.push_back(std::to_wstring(c) + L"=" + v);
+  };
+  u->Redo();
+  EXPECT_EQ((std::vector<std::wstring>{L"1=a", L"2=b", L"3=c"}), redone);
+  EXPECT_EQ(L"c", g->GetCellEx(3, 1));
+  EXPECT_EQ(5, u->GetLevel());
+}
+
+TEST_F(Undo, AnOpenSequenceIsRedoneToItsLastItem) {
+  u->StartSequence();
+  Change(1, 2, L"a");
+  Change(2, 2, L"b");
+  u->Undo();
+  u->Undo();
+  u->Undo();  // the start marker: only steps
+  EXPECT_EQ(0, u->GetLevel());
+  EXPECT_FALSE(AnyMarkerWritten());
+  u->Redo();
+  EXPECT_EQ(L"a", g->GetCellEx(1, 2));
+  EXPECT_EQ(L"b", g->GetCellEx(2, 2));
+  EXPECT_EQ(3, u->GetLevel());
+}
+
+// Histories the component must survive without stepping below the first
+// change or writing a marker as cell (-1, -1).
+TEST_F(Undo, BrokenHistoriesNeverReachLevelMinusOne) {
+  struct Case {
+    const char* name;
+    std::function<void(Undo&)> build;
+  };
+  const Case cases[] = {
+      {"stop without start",
+       [](Undo& t) {
+         t.Change(1, 1, L"a");
+         t.u->StopSequence();
+       }},
+      {"start trimmed by MaxLevel",
+       [](Undo& t) {
+         t.u->SetMaxLevel(3);
+         t.u->StartSequence();
+         t.Change(1, 1, L"a");
+         t.Change(2, 1, L"b");
+         t.u->StopSequence();
+       }},
+      {"lone start marker", [](Undo& t) { t.u->StartSequence(); }},
+      {"empty sequence",
+       [](Undo& t) {
+         t.u->StartSequence();
+         t.u->StopSequence();
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    u->Reset();
+    undone.clear();
+    k.build(*this);
+    const Integer items = u->GetItemCount();
+    for (int i = 0; i < items + 2; ++i) {
+      u->Undo();
+      ASSERT_GE(u->GetLevel(), 0);
+    }
+    EXPECT_EQ(0, u->GetLevel());
+    for (int i = 0; i < items + 2; ++i) {
+      u->Redo();
+      ASSERT_LE(u->GetLevel(), items);
+    }
+    EXPECT_EQ(items, u->GetLevel());
+    EXPECT_FALSE(AnyMarkerWritten());
+    EXPECT_EQ(L"", g->GetGridCell(0, 0));
+  }
+}
+
+TEST_F(Undo, CheckCellsAreRestoredThroughTheirCheckStateBothWays) {
+  Change(5, 3, L"Y");
+  u->Undo();
+  u->Redo();
+  EXPECT_EQ((std::vector<std::wstring>{L"5,3=", L"5,3=Y"}), g->checks);
+}
+
+TEST_F(Undo, UndoReportsTheCurrentTextAndTheRestoredOne) {
+  Change(4, 4, L"old");
+  Change(4, 4, L"new");
+  g->SetCellEx(4, 4, L"edited since");
+  u->Undo();
+  ASSERT_EQ(1u, undone.size());
+  EXPECT_EQ(L"4,4:edited since->old", undone[0]);
+}
+
+TEST_F(Undo, WithoutAGridNothingHappens) {
+  Change(1, 1, L"a");
+  g->SetUndoRedo(nullptr);
+  EXPECT_EQ(nullptr, u->GetGrid());
+  u->Undo();
+  EXPECT_EQ(1, u->GetLevel());
+  u->Reset();
+  u->StartSequence();
+  u->Undo();
+  EXPECT_EQ(1, u->GetLevel());
+}
+
+TEST_F(Undo, DestroyingTheGridUnlinksTheComponent) {
+  g.reset();
+  EXPECT_EQ(nullptr, u->GetGrid());
+  u->Undo();  // must not reach the freed grid
+}
+
+}  // namespace
