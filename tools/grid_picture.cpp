@@ -40,7 +40,7 @@ void Fill(TZorOdudazEviv* g) {
   g->SetCells(1, 1, L"<b>Bold</b> and <i>italic</i>");
   g->SetCells(1, 2, L"<font color=\"clRed\">red</font> <u>underlined</u>");
   g->SetCells(1, 3, L"H<sub>2</sub>O and x<sup>2</sup>");
-  g->SetCells(1, 4, L"A merged block of three cells across two columns");
+  g->SetCells(1, 4, L"A merged block of two columns and two rows");
   g->MergeCells(1, 4, 2, 2);
   g->SetCells(1, 6, L"<a href=\"http://example.com\">a link</a>");
   g->SetCells(1, 7, L"Plain text");
@@ -118,6 +118,7 @@ int wmain(int argc, wchar_t** argv) {
   g->SetScrollBars(ssNone);
   g->SetBounds(0, 0, kWidth, kHeight);
   g->SetLook(glWYN);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
   g->GetControlLook()->SetControlStyle(csWinXP);
   Fill(g);
   g->HandleNeeded();
