@@ -57,6 +57,14 @@ void TBackGround::SetBitmap(TBitmap* Value) {
   if (FGrid) FGrid->Invalidate();
 }
 
+void TShowModified::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  if (OnChange) OnChange(this);
+}
+
+void TControlLook::SetDropDownAlwaysVisible(bool Value) { StoreAndRepaint(FGrid, FDropDownAlwaysVisible, Value); }
+
 void TCellNode::SetNodeType(TNodeType Value) {
   if (FNodeType == Value) return;
   FNodeType = Value;

@@ -4,6 +4,7 @@
 // measuring a cell's text with the same font decisions for auto-sizing.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -140,6 +141,14 @@ void SelectionFrame(TCellPaint& p, const TRect& r) {
   pen->SetWidth(1);
 }
 
+// The kind of a cell's text as the painter tells them apart; a text without
+// "<" and without a leading "=", "{" or "|" is plain without further ado.
+TTextType CellTextType(const UnicodeString& s, bool AllowHTML) {
+  if (s.empty() || ((s[0] != L'=' && s[0] != L'{' && s[0] != L'|') && s.find(L'<') == UnicodeString::npos))
+    return ttText;
+  return ZezOdor::TextType(s, AllowHTML);
+}
+
 // The picture cache and the container the mini-HTML renderer draws images from.
 THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get(); }
 
@@ -218,7 +227,7 @@ void DrawCellText(TCellPaint& p) {
 
   // 2.-5. The text: formatted, calculated, marked, masked.
   UnicodeString text = g->GetFormattedCell(p.RCol, p.ARow);
-  TTextType ctt = ZezOdor::TextType(text, g->EnableHTML);
+  TTextType ctt = CellTextType(text, g->EnableHTML);
   if (ctt == ttFormula) {
     text = g->CalcCell(p.RCol, p.ARow);
     ctt = ZezOdor::TextType(text, g->EnableHTML);
@@ -267,7 +276,8 @@ void DrawCellText(TCellPaint& p) {
 
   // 9.-10. Wallpaper or gradient background.
   TBackGround* bg = g->GetBackGround();
-  const bool ownColor = g->GetColors(p.RCol, p.ARow) != clNone;
+  const bool gradient = bg->GetDisplay() == bdGradientHorz || bg->GetDisplay() == bdGradientVert;
+  const bool ownColor = (gradient || !bg->GetBitmap()->Empty()) && g->GetColors(p.RCol, p.ARow) != clNone;
   const bool kindMatches = BackgroundFor(bg->GetCells(), p.State.Contains(gdFixed));
   if (!bg->GetBitmap()->Empty() && !ownColor && kindMatches && !(showSel && p.State.Contains(gdSelected))) {
     const TRect wr(r.Left + 1 - gl, r.Top + 1 - gl, r.Right, r.Bottom);
@@ -276,7 +286,7 @@ void DrawCellText(TCellPaint& p) {
     else
       WallPaperFixed(g, cv, wr);
   }
-  if ((bg->GetDisplay() == bdGradientHorz || bg->GetDisplay() == bdGradientVert) &&
+  if (gradient &&
       (!ownColor || (p.cg && IsControlKind(p.cg->FCellType))) && kindMatches &&
       !((p.State.Contains(gdSelected) || (p.State.Contains(gdFocused) && options.Contains(goDrawFocusSelected))) &&
         showSel)) {
@@ -474,9 +484,20 @@ void TZorOdudazEviv::RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const
   fr.rc.bottom = LONG(t + std::nearbyint((pts[1].y - pts[0].y - 2 * oy) / dpiY * 1440));
   fr.rcPage = fr.rc;
   const int mode = SetMapMode(dc, MM_TEXT);
-  SendMessageW(wnd, EM_FORMATRANGE, 1, LPARAM(&fr));
+  const LRESULT laidOut = SendMessageW(wnd, EM_FORMATRANGE, 1, LPARAM(&fr));
   SendMessageW(wnd, EM_FORMATRANGE, 0, 0);
   SetMapMode(dc, mode);
+  // A rich edit that cannot render into a device context (some platform
+  // versions answer nothing here) still shows the cell's words, unformatted.
+  if (laidOut == 0 && GetWindowTextLengthW(wnd) > 0) {
+    std::vector<wchar_t> buf(size_t(GetWindowTextLengthW(wnd)) + 1);
+    const int n = GetWindowTextW(wnd, buf.data(), int(buf.size()));
+    Canvas->TextExtent(UnicodeString());  // selects the canvas's font
+    RECT r = TRect(ARect.Left + XYRTFOffset.X, ARect.Top + XYRTFOffset.Y, ARect.Right, ARect.Bottom);
+    const int bk = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, buf.data(), n, &r, DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    SetBkMode(dc, bk);
+  }
 }
 
 TPoint TZorOdudazEviv::GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB) {
