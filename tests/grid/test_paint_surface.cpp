@@ -43,6 +43,29 @@ TEST(GridSurface, AWallpaperFillsOnlyTheAreaNoCellCovers) {
   EXPECT_EQ(d.At(f.Cell(0, 2).Left + 5, f.Cell(0, 2).Top + 5), clPurple);  // fixed cells show it too
 }
 
+TEST(GridSurface, TiledWallpaperCoversTheCellsItIsFor) {
+  TSurface f;
+  auto tile = std::make_unique<TBitmap>();
+  tile->SetSize(16, 16);
+  tile->GetCanvas()->GetBrush()->SetColor(clPurple);
+  tile->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  tile->GetCanvas()->GetBrush()->SetColor(clLime);
+  tile->GetCanvas()->FillRect(TRect(0, 0, 8, 16));
+  TBackGround* bg = f.Grid->GetBackGround();
+  bg->GetBitmap()->Assign(tile.get());
+  bg->SetDisplay(bdTile);
+  const TRect normal = f.Cell(1, 1), fixed = f.Cell(0, 1), last = f.Cell(2, 3);
+  for (TBackGroundCells cells : {bcNormal, bcFixed, bcAll}) {
+    bg->SetBackGroundCells(cells);
+    const TDib& d = f.Paint();
+    const bool onNormal = d.Count(normal, clPurple) > 20 && d.Count(normal, clLime) > 20;
+    const bool onFixed = d.Count(fixed, clPurple) > 20;
+    EXPECT_EQ(onNormal, cells != bcFixed) << cells;
+    EXPECT_EQ(onFixed, cells != bcNormal) << cells;
+    EXPECT_EQ(d.Count(TRect(last.Right + 1, 0, d.W, d.H), clPurple) > 100, cells != bcFixed) << cells;
+  }
+}
+
 TEST(GridSurface, AGridWhoseCellsFillTheWindowPaintsNoWallpaper) {
   TSurface f;
   f.Grid->SetColCount(20);
