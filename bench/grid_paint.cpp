@@ -1,8 +1,10 @@
-// Painting one page of 40 rows x 12 columns of plain text cells of the
-// library grid into a memory bitmap, beside the platform's list view (report
-// view, the same texts, the same size) and DrawTextW drawing the same 480
-// texts, all in one run; and a page of a 1,000,000-row grid against one of a
-// 1,000-row grid.
+// Painting one page of 40 rows x 12 columns of the library grid into a
+// memory bitmap, beside the platform's list view (report view, the same
+// texts, the same size) and DrawTextW drawing the same 480 texts, all in one
+// run; and a page of a 1,000,000-row grid against one of a 1,000-row grid.
+// As the list view has a header and rows, the grid has one fixed row (its
+// header cells, in the look's header gradient and the bold fixed font) over
+// 39 rows of plain text cells.
 //   bench_grid_paint.exe [rounds]
 #include <algorithm>
 #include <chrono>
@@ -47,6 +49,7 @@ Page MakeGrid(TForm* form, int rows) {
   g->SetDefaultRowHeight(kRowHeight);
   g->SetColCount(kCols);
   g->SetRowCount(rows);
+  g->SetFixedCols(0);
   g->HandleNeeded();
   g->BeginUpdate();
   for (int r = 0; r < rows; ++r) g->SetCells(1, r, Text(r, 1));
