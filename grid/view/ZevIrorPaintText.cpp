@@ -560,6 +560,15 @@ TPoint TZorOdudazEviv::GetCellTextSizeInt(Integer ACol, Integer RCol, Integer AR
                          FImageCache.get(), PictureContainer, HandleAllocated() ? GetHandle() : nullptr, GetBiDiMode());
     return TPoint(xs + 2, ys + 2);
   }
+  // Rich text is measured by its plain words, and at least as large as the
+  // rich edit asks to be.
+  TZuvRichEdit* rich = nullptr;
+  if (ctt == ttRTF && !FDesignTime && (rich = GetRichEdit())) {
+    CellToRich(RCol, ARow, rich);
+    const HWND wnd = rich->GetHandle();
+    std::vector<wchar_t> buf(size_t(GetWindowTextLengthW(wnd)) + 1);
+    text.assign(buf.data(), size_t(GetWindowTextW(wnd, buf.data(), int(buf.size()))));
+  }
   Integer angle = 0;
   const bool rotated = IsRotated(ACol, ARow, angle);
   if (FURLShow && !FURLFull) ZezOdor::StripURLProtocol(text);
@@ -588,6 +597,10 @@ TPoint TZorOdudazEviv::GetCellTextSizeInt(Integer ACol, Integer RCol, Integer AR
     const double W = w, H = h;
     w = Integer(std::abs(std::trunc(W * std::cos(a))) + std::abs(std::trunc(H * std::sin(a)))) + 12;
     h = Integer(std::abs(std::trunc(W * std::sin(a))) + std::abs(std::trunc(H * std::cos(a)))) + 12;
+  }
+  if (rich) {
+    w = std::max<Integer>(w, rich->GetReqWidth());
+    h = std::max<Integer>(h, rich->GetReqHeight() + 4);
   }
   return TPoint(w, h);
 }

@@ -167,6 +167,8 @@ TEST(CellPainter, RichTextCellsShowTheirText) {
   const TDib& d = f.Paint();
   const TRect c = f.Cell(2, 2);
   EXPECT_GT(d.Ink(TRect(c.Left, c.Top, c.Right - 1, c.Bottom - 1), clWhite).Width(), 30);
+  EXPECT_GT(f.Grid->GetCellTextSize(2, 2, false, false).X, 30);  // measured by its words, not its markup
+  EXPECT_LT(f.Grid->GetCellTextSize(2, 2, false, false).X, f.Grid->GetCanvas()->TextWidth(f.Grid->GetCells(2, 2)));
 }
 
 }  // namespace
