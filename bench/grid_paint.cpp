@@ -7,26 +7,21 @@
 // 39 rows of plain text cells.
 //   bench_grid_paint.exe [rounds]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/page_paint.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
+using namespace PagePaint;
+
 namespace {
 
-constexpr int kCols = 12, kPageRows = 40, kPaintsPerRound = 20;
-constexpr int kColWidth = 64, kRowHeight = 24, kLine = 1;
+constexpr int kColWidth = 64, kRowHeight = 24;
 constexpr int kWidth = kCols * kColWidth, kHeight = kPageRows * kRowHeight;
-
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
 // The page shows the same texts in both grids, so that only the row count differs.
@@ -107,22 +102,6 @@ double PaintListView(HWND lv, HDC dc) {
   return Millis(t0, Clock::now()) / kPaintsPerRound;
 }
 
-// The same texts at the same places, each into its cell.
-double PaintTexts(const std::vector<std::wstring>& texts, HDC dc, HFONT font) {
-  HGDIOBJ old = SelectObject(dc, font);
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i)
-    for (int r = 0; r < kPageRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        const std::wstring& s = texts[size_t(r * kCols + c)];
-        RECT rc{c * kColWidth + 3, r * kRowHeight + 3, (c + 1) * kColWidth - 3, (r + 1) * kRowHeight - 1};
-        DrawTextW(dc, s.c_str(), int(s.size()), &rc, DT_SINGLELINE | DT_NOPREFIX);
-      }
-  const double ms = Millis(t0, Clock::now()) / kPaintsPerRound;
-  SelectObject(dc, old);
-  return ms;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,14 +112,8 @@ int main(int argc, char** argv) {
   form->SetBounds(0, 0, kWidth + 40, kHeight + 40);
   form->HandleNeeded();
 
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  TPageBitmap page(kWidth, kHeight);
+  HDC dc = page.DC;
 
   const Page small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
   // The texts of the large grid's page as it shows them: row 0, then the page
@@ -156,7 +129,10 @@ int main(int argc, char** argv) {
     bestSmall = std::min(bestSmall, PaintGrid(small.grid, dc));
     bestLarge = std::min(bestLarge, PaintGrid(large.grid, dc));
     bestList = std::min(bestList, PaintListView(lv, dc));
-    bestText = std::min(bestText, PaintTexts(texts, dc, font));
+    bestText = std::min(bestText, PaintTexts(texts, dc, font, [](int r, int c) {
+                          return RECT{c * kColWidth + 3, r * kRowHeight + 3, (c + 1) * kColWidth - 3,
+                                      (r + 1) * kRowHeight - 1};
+                        }));
   }
   std::printf("one page of %d x %d plain text cells, best of %d rounds of %d paints\n", kPageRows, kCols, rounds,
               kPaintsPerRound);
@@ -169,9 +145,6 @@ int main(int argc, char** argv) {
   std::printf("ratio 1,000,000 rows / 1,000 rows:       %6.2f (at most 1.2)\n", bestLarge / bestSmall);
 
   DestroyWindow(lv);
-  SelectObject(dc, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
   delete form;
   return 0;
 }

@@ -4,26 +4,21 @@
 // The page's cost must not grow with the row count.
 //   bench_stringgrid_paint.exe [rounds]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/page_paint.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 
+using namespace PagePaint;
+
 namespace {
 
-constexpr int kCols = 12, kPageRows = 40, kPaintsPerRound = 20;
 constexpr int kColWidth = 64, kRowHeight = 24, kLine = 1;
 constexpr int kWidth = kCols * (kColWidth + kLine), kHeight = kPageRows * (kRowHeight + kLine);
-
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
 
 std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
 
@@ -60,24 +55,6 @@ double PaintGrid(TStringGrid* g, HDC dc) {
   return Millis(t0, Clock::now()) / kPaintsPerRound;
 }
 
-// The same texts at the same places: the fixed row's headings, the fixed
-// column and the page's cells, each into its cell.
-double PaintTexts(const std::vector<std::wstring>& texts, HDC dc, HFONT font) {
-  HGDIOBJ old = SelectObject(dc, font);
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i)
-    for (int r = 0; r < kPageRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        const std::wstring& s = texts[size_t(r * kCols + c)];
-        RECT rc{c * (kColWidth + kLine) + 2, r * (kRowHeight + kLine) + 2, c * (kColWidth + kLine) + kColWidth,
-                r * (kRowHeight + kLine) + kRowHeight};
-        DrawTextW(dc, s.c_str(), int(s.size()), &rc, DT_SINGLELINE | DT_NOPREFIX);
-      }
-  const double ms = Millis(t0, Clock::now()) / kPaintsPerRound;
-  SelectObject(dc, old);
-  return ms;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,14 +63,8 @@ int main(int argc, char** argv) {
   form->SetBounds(0, 0, kWidth + 40, kHeight + 40);
   form->HandleNeeded();
 
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  TPageBitmap page(kWidth, kHeight);
+  HDC dc = page.DC;
 
   const Page small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
   // The texts of the large grid's page, as it shows them: row 0 and the page
@@ -108,7 +79,10 @@ int main(int argc, char** argv) {
   for (int i = 0; i < rounds; ++i) {
     bestSmall = std::min(bestSmall, PaintGrid(small.grid, dc));
     bestLarge = std::min(bestLarge, PaintGrid(large.grid, dc));
-    bestText = std::min(bestText, PaintTexts(texts, dc, font));
+    bestText = std::min(bestText, PaintTexts(texts, dc, font, [](int r, int c) {
+                          return RECT{c * (kColWidth + kLine) + 2, r * (kRowHeight + kLine) + 2,
+                                      c * (kColWidth + kLine) + kColWidth, r * (kRowHeight + kLine) + kRowHeight};
+                        }));
   }
   std::printf("one page of %d x %d cells, best of %d rounds of %d paints\n", kPageRows, kCols, rounds,
               kPaintsPerRound);
@@ -118,9 +92,6 @@ int main(int argc, char** argv) {
   std::printf("ratio grid (1,000,000 rows) / DrawTextW:   %6.2f\n", bestLarge / bestText);
   std::printf("ratio 1,000,000 rows / 1,000 rows:         %6.2f (at most 1.2)\n", bestLarge / bestSmall);
 
-  SelectObject(dc, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
   delete form;
   return 0;
 }

@@ -353,14 +353,7 @@ void TBaseGrid::SetDefaultDrawing(bool Value) {
   TCustomGrid::SetDefaultDrawing(false);
 }
 
-namespace {
-template <class T>
-void StoreAndInvalidate(TBaseGrid* g, T& field, T value) {
-  if (field == value) return;
-  field = value;
-  g->Invalidate();
-}
-}  // namespace
+using GridPaint::StoreAndInvalidate;
 
 void TBaseGrid::SetActiveRowShow(bool Value) { StoreAndInvalidate(this, FActiveRowShow, Value); }
 void TBaseGrid::SetActiveRowColor(TColor Value) { StoreAndInvalidate(this, FActiveRowColor, Value); }

@@ -23,6 +23,14 @@ inline void CopyFont(TFont* dst, const TFont* src) {
   dst->SetColor(src->GetColor());
 }
 
+// Stores a painting setting and repaints the control when it changed.
+template <class C, class T>
+void StoreAndInvalidate(C* Control, T& Field, T Value) {
+  if (Field == Value) return;
+  Field = Value;
+  if (Control) Control->Invalidate();
+}
+
 // Fills r with the canvas's brush: a plain PatBlt while that brush is the
 // one selected into the DC (every cell of a page in one colour), else
 // through the canvas, which selects it.

@@ -178,25 +178,22 @@ void TZorOdudazEviv::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
                            ? CanShowSelection()
                            : false;
   const bool disjunctOk = normal && !Print && Select && showSel && !FixedCell;
+  // A disjunct row or column counts as selected by its flag, except the one
+  // the mouse is pressed on, which shows what the press will make of it.
+  auto disjunctSelected = [&](bool flag, bool pressedLine) {
+    return ((!FMouseDown || !pressedLine) && flag) || (FMouseDown && !flag && AState.Contains(gdSelected));
+  };
   if (FMouseActions->DisjunctRowSelect && disjunctOk) {
-    const bool flag = GetRowSelect(RRow);
-    const bool selected = ((!FMouseDown || GetRowEx() != ARow) && flag) ||
-                          (FMouseDown && !flag && AState.Contains(gdSelected));
-    if (selected) {
+    if (disjunctSelected(GetRowSelect(RRow), GetRowEx() == ARow)) {
       AState = TGridDrawState{gdSelected};
       applySelection(true);
     } else {
       AState.Exclude(gdSelected);
     }
   }
-  if (FMouseActions->DisjunctColSelect && disjunctOk) {
-    const bool flag = GetColSelect(ACol);
-    const bool selected = ((!FMouseDown || GetColEx() != ACol) && flag) ||
-                          (FMouseDown && !flag && AState.Contains(gdSelected));
-    if (selected) {
-      AState = TGridDrawState{gdSelected};
-      applySelection(false);
-    }
+  if (FMouseActions->DisjunctColSelect && disjunctOk && disjunctSelected(GetColSelect(ACol), GetColEx() == ACol)) {
+    AState = TGridDrawState{gdSelected};
+    applySelection(false);
   }
   if ((!Print && Select && showSel && !FixedCell && !FMouseActions->DisjunctRowSelect &&
        !FMouseActions->DisjunctColSelect && IsSelected(ACol, ARow)) ||
@@ -400,29 +397,22 @@ UnicodeString TZorOdudazEviv::GetFormattedCell(Integer ACol, Integer ARow) {
 
 // ---- appearance setters -------------------------------------------------------------
 
-namespace {
-template <class T>
-void StoreAndRepaint(TZorOdudazEviv* g, T& field, T value) {
-  if (field == value) return;
-  field = value;
-  g->Invalidate();
-}
-}  // namespace
+using GridPaint::StoreAndInvalidate;
 
-void TZorOdudazEviv::SetSelectionColor(TColor Value) { StoreAndRepaint(this, FSelectionColor, Value); }
-void TZorOdudazEviv::SetSelectionColorTo(TColor Value) { StoreAndRepaint(this, FSelectionColorTo, Value); }
-void TZorOdudazEviv::SetSelectionMirrorColor(TColor Value) { StoreAndRepaint(this, FSelectionMirrorColor, Value); }
+void TZorOdudazEviv::SetSelectionColor(TColor Value) { StoreAndInvalidate(this, FSelectionColor, Value); }
+void TZorOdudazEviv::SetSelectionColorTo(TColor Value) { StoreAndInvalidate(this, FSelectionColorTo, Value); }
+void TZorOdudazEviv::SetSelectionMirrorColor(TColor Value) { StoreAndInvalidate(this, FSelectionMirrorColor, Value); }
 void TZorOdudazEviv::SetSelectionMirrorColorTo(TColor Value) {
-  StoreAndRepaint(this, FSelectionMirrorColorTo, Value);
+  StoreAndInvalidate(this, FSelectionMirrorColorTo, Value);
 }
-void TZorOdudazEviv::SetSelectionTextColor(TColor Value) { StoreAndRepaint(this, FSelectionTextColor, Value); }
-void TZorOdudazEviv::SetSelectionColorMixer(bool Value) { StoreAndRepaint(this, FSelectionColorMixer, Value); }
+void TZorOdudazEviv::SetSelectionTextColor(TColor Value) { StoreAndInvalidate(this, FSelectionTextColor, Value); }
+void TZorOdudazEviv::SetSelectionColorMixer(bool Value) { StoreAndInvalidate(this, FSelectionColorMixer, Value); }
 void TZorOdudazEviv::SetSelectionColorMixerFactor(Integer Value) {
-  StoreAndRepaint(this, FSelectionColorMixerFactor, std::clamp<Integer>(Value, 0, 100));
+  StoreAndInvalidate(this, FSelectionColorMixerFactor, std::clamp<Integer>(Value, 0, 100));
 }
-void TZorOdudazEviv::SetActiveCellShow(bool Value) { StoreAndRepaint(this, FActiveCellShow, Value); }
-void TZorOdudazEviv::SetActiveCellColor(TColor Value) { StoreAndRepaint(this, FActiveCellColor, Value); }
-void TZorOdudazEviv::SetActiveCellColorTo(TColor Value) { StoreAndRepaint(this, FActiveCellColorTo, Value); }
+void TZorOdudazEviv::SetActiveCellShow(bool Value) { StoreAndInvalidate(this, FActiveCellShow, Value); }
+void TZorOdudazEviv::SetActiveCellColor(TColor Value) { StoreAndInvalidate(this, FActiveCellColor, Value); }
+void TZorOdudazEviv::SetActiveCellColorTo(TColor Value) { StoreAndInvalidate(this, FActiveCellColorTo, Value); }
 
 void TZorOdudazEviv::SetShowSelection(bool Value) {
   if (FShowSelection == Value) return;

@@ -13,6 +13,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/GridPaint_p.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
 #include "vcl/SysUtils.h"
@@ -36,21 +37,14 @@ void TColorSetting::SetBkgColor(TColor Value) {
   Changed();
 }
 
-namespace {
-template <class T>
-void StoreAndRepaint(TZorOdudazEviv* g, T& field, T value) {
-  if (field == value) return;
-  field = value;
-  if (g) g->Invalidate();
-}
-}  // namespace
+using GridPaint::StoreAndInvalidate;
 
-void TBackGround::SetTop(Integer Value) { StoreAndRepaint(FGrid, FTop, Value); }
-void TBackGround::SetLeft(Integer Value) { StoreAndRepaint(FGrid, FLeft, Value); }
-void TBackGround::SetDisplay(TBackGroundDisplay Value) { StoreAndRepaint(FGrid, FDisplay, Value); }
-void TBackGround::SetBackGroundCells(TBackGroundCells Value) { StoreAndRepaint(FGrid, FCells, Value); }
-void TBackGround::SetColor(TColor Value) { StoreAndRepaint(FGrid, FColor, Value); }
-void TBackGround::SetColorTo(TColor Value) { StoreAndRepaint(FGrid, FColorTo, Value); }
+void TBackGround::SetTop(Integer Value) { StoreAndInvalidate(FGrid, FTop, Value); }
+void TBackGround::SetLeft(Integer Value) { StoreAndInvalidate(FGrid, FLeft, Value); }
+void TBackGround::SetDisplay(TBackGroundDisplay Value) { StoreAndInvalidate(FGrid, FDisplay, Value); }
+void TBackGround::SetBackGroundCells(TBackGroundCells Value) { StoreAndInvalidate(FGrid, FCells, Value); }
+void TBackGround::SetColor(TColor Value) { StoreAndInvalidate(FGrid, FColor, Value); }
+void TBackGround::SetColorTo(TColor Value) { StoreAndInvalidate(FGrid, FColorTo, Value); }
 
 void TBackGround::SetBitmap(TBitmap* Value) {
   FBitmap->Assign(Value);
@@ -63,7 +57,7 @@ void TShowModified::SetColor(TColor Value) {
   if (OnChange) OnChange(this);
 }
 
-void TControlLook::SetDropDownAlwaysVisible(bool Value) { StoreAndRepaint(FGrid, FDropDownAlwaysVisible, Value); }
+void TControlLook::SetDropDownAlwaysVisible(bool Value) { StoreAndInvalidate(FGrid, FDropDownAlwaysVisible, Value); }
 
 void TCellNode::SetNodeType(TNodeType Value) {
   if (FNodeType == Value) return;

@@ -82,6 +82,19 @@ class TDib {
   uint32_t* Bits = nullptr;
 };
 
+// A w x h bitmap in Outer with the rectangle Inner in InnerColor.
+inline std::unique_ptr<TBitmap> TwoColours(int w, int h, TColor Outer, const TRect& Inner, TColor InnerColor) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetPixelFormat(pf24bit);
+  b->SetSize(w, h);
+  TCanvas* cv = b->GetCanvas();
+  cv->GetBrush()->SetColor(Outer);
+  cv->FillRect(TRect(0, 0, w, h));
+  cv->GetBrush()->SetColor(InnerColor);
+  cv->FillRect(Inner);
+  return b;
+}
+
 // A grid on a form, without border and scroll bars, of the given size, with
 // cells of one size: 5 columns x 10 rows, 1 fixed row and column.
 template <class G = TZorOdudazEviv>

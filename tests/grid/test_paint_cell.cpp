@@ -65,12 +65,7 @@ TEST(CellPainter, AModifiedRowShowsABarAndTheCurrentRowItsIndicator) {
   f.Grid->GetShowModified()->Enabled = true;
   f.Grid->GetShowModified()->SetColor(clPurple);
   f.Grid->SetRowModified(3, true);
-  auto arrow = std::make_unique<TBitmap>();
-  arrow->SetSize(8, 8);
-  arrow->GetCanvas()->GetBrush()->SetColor(clWhite);
-  arrow->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-  arrow->GetCanvas()->GetBrush()->SetColor(clPurple);
-  arrow->GetCanvas()->FillRect(TRect(2, 2, 6, 6));
+  auto arrow = TwoColours(8, 8, clWhite, TRect(2, 2, 6, 6), clPurple);
   f.Grid->GetRowIndicator()->Assign(arrow.get());
   f.Grid->SetRow(5);
   const TDib& d = f.Paint();

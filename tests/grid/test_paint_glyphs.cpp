@@ -61,15 +61,8 @@ TEST(Glyphs, CheckBoxesShowEachStateInEveryStyle) {
 TEST(Glyphs, GlyphCheckBoxesUseTheirBitmapsAndDrawNothingWithoutThem) {
   TGlyphs f;
   EXPECT_TRUE(f.Blank(f.Check(csGlyph, true, true)));
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(12, 12);
-  glyph->GetCanvas()->GetBrush()->SetColor(clPurple);
-  glyph->GetCanvas()->FillRect(TRect(0, 0, 12, 12));
-  f.Grid->GetControlLook()->GetCheckedGlyph()->Assign(glyph.get());
-  // The bitmap's own bottom-left colour is its transparent one: a plain
-  // square shows nothing; one with a frame shows its inside.
-  glyph->GetCanvas()->GetBrush()->SetColor(clWhite);
-  glyph->GetCanvas()->FrameRect(TRect(0, 0, 12, 12));
+  // The bitmap's own bottom-left colour is its transparent one.
+  auto glyph = TwoColours(12, 12, clWhite, TRect(1, 1, 11, 11), clPurple);
   f.Grid->GetControlLook()->GetCheckedGlyph()->Assign(glyph.get());
   const TImage i = f.Check(csGlyph, true, true);
   EXPECT_EQ(i[size_t(10 * 64 + 10)] & 0xFFFFFF, TDib::Pack(clPurple));
@@ -132,12 +125,7 @@ TEST(Glyphs, SortIndicatorsShowDirectionPositionAndGlyphs) {
   EXPECT_GT(f.Small.Count(TRect(0, 0, 64, 64), ss->IndexColor), 20);
 
   ss->IndexShow = false;
-  auto glyph = std::make_unique<TBitmap>();
-  glyph->SetSize(8, 8);
-  glyph->GetCanvas()->GetBrush()->SetColor(clPurple);
-  glyph->GetCanvas()->FillRect(TRect(0, 0, 8, 8));
-  glyph->GetCanvas()->GetBrush()->SetColor(clLime);
-  glyph->GetCanvas()->FrameRect(TRect(0, 0, 8, 8));
+  auto glyph = TwoColours(8, 8, clLime, TRect(1, 1, 7, 7), clPurple);
   ss->GetUpGlyph()->Assign(glyph.get());
   ss->GetDownGlyph()->Assign(glyph.get());
   indicator(1);

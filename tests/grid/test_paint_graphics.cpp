@@ -19,16 +19,7 @@ namespace {
 
 TObject* Slot(TColor c) { return reinterpret_cast<TObject*>(intptr_t(c)); }
 
-std::unique_ptr<TBitmap> Square(int size, TColor c) {
-  auto b = std::make_unique<TBitmap>();
-  b->SetPixelFormat(pf24bit);
-  b->SetSize(size, size);
-  b->GetCanvas()->GetBrush()->SetColor(clWhite);
-  b->GetCanvas()->FillRect(TRect(0, 0, size, size));
-  b->GetCanvas()->GetBrush()->SetColor(c);
-  b->GetCanvas()->FillRect(TRect(2, 2, size - 2, size - 2));
-  return b;
-}
+std::unique_ptr<TBitmap> Square(int size, TColor c) { return TwoColours(size, size, clWhite, TRect(2, 2, size - 2, size - 2), c); }
 
 // An interfaced cell graphic that fills what it is given.
 class TFiller : public TInterfaced<ICellGraphicInterface> {

@@ -19,13 +19,7 @@ struct TSurface : TPlainGrid {
     Grid->SetColCount(3);
     Grid->SetRowCount(4);
   }
-  std::unique_ptr<TBitmap> Wallpaper(TColor c) {
-    auto b = std::make_unique<TBitmap>();
-    b->SetSize(600, 400);
-    b->GetCanvas()->GetBrush()->SetColor(c);
-    b->GetCanvas()->FillRect(TRect(0, 0, 600, 400));
-    return b;
-  }
+  std::unique_ptr<TBitmap> Wallpaper(TColor c) { return TwoColours(600, 400, c, TRect(), c); }
 };
 
 TEST(GridSurface, AWallpaperFillsOnlyTheAreaNoCellCovers) {
@@ -45,12 +39,7 @@ TEST(GridSurface, AWallpaperFillsOnlyTheAreaNoCellCovers) {
 
 TEST(GridSurface, TiledWallpaperCoversTheCellsItIsFor) {
   TSurface f;
-  auto tile = std::make_unique<TBitmap>();
-  tile->SetSize(16, 16);
-  tile->GetCanvas()->GetBrush()->SetColor(clPurple);
-  tile->GetCanvas()->FillRect(TRect(0, 0, 16, 16));
-  tile->GetCanvas()->GetBrush()->SetColor(clLime);
-  tile->GetCanvas()->FillRect(TRect(0, 0, 8, 16));
+  auto tile = TwoColours(16, 16, clPurple, TRect(0, 0, 8, 16), clLime);
   TBackGround* bg = f.Grid->GetBackGround();
   bg->GetBitmap()->Assign(tile.get());
   bg->SetDisplay(bdTile);
