@@ -23,38 +23,20 @@ namespace {
 constexpr int kColWidth = 64, kRowHeight = 24;
 constexpr int kWidth = kCols * kColWidth, kHeight = kPageRows * kRowHeight;
 
-std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
 // The page shows the same texts in both grids, so that only the row count differs.
-std::wstring PageText(int pageRow, int c) { return L"Item " + std::to_wstring(pageRow) + L"." + std::to_wstring(c); }
+std::wstring PageText(int, int pageRow, int c) {
+  return L"Item " + std::to_wstring(pageRow) + L"." + std::to_wstring(c);
+}
 
-struct Page {
-  TZorOdudazEviv* grid;
-  int top;
-};
-
-// A grid of the given rows, one column filled all the way down, the painted
-// page filled in every column, scrolled to the middle.
-Page MakeGrid(TForm* form, int rows) {
-  auto* g = new TZorOdudazEviv(form);
-  g->SetParent(form);
-  g->SetBorderStyle(bsNone);
-  g->SetScrollBars(ssNone);
-  g->SetBounds(0, 0, kWidth, kHeight);
-  g->SetDefaultColWidth(kColWidth);
-  g->SetDefaultRowHeight(kRowHeight);
-  g->SetColCount(kCols);
-  g->SetRowCount(rows);
-  g->SetFixedCols(0);
-  g->HandleNeeded();
-  g->BeginUpdate();
-  for (int r = 0; r < rows; ++r) g->SetCells(1, r, Text(r, 1));
-  const int top = rows / 2;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, PageText(r, c));
-  for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Head " + std::to_wstring(c));
-  g->EndUpdate();
-  g->SetTopRow(top);
-  return {g, top};
+// The library grid of the page: one fixed row (the header), no fixed column,
+// cells of the page's size.
+TPageGrid<TZorOdudazEviv> MakeGrid(TForm* form, int rows) {
+  auto page = MakePageGrid<TZorOdudazEviv>(form, rows, kWidth, kHeight, PageText);
+  page.grid->SetDefaultColWidth(kColWidth);
+  page.grid->SetDefaultRowHeight(kRowHeight);
+  page.grid->SetFixedCols(0);
+  page.grid->SetTopRow(page.top);
+  return page;
 }
 
 // A report-view list view with a header and 40 items of 12 columns.
@@ -115,7 +97,7 @@ int main(int argc, char** argv) {
   TPageBitmap page(kWidth, kHeight);
   HDC dc = page.DC;
 
-  const Page small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
+  const auto small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
   // The texts of the large grid's page as it shows them: row 0, then the page
   // from the top row.
   std::vector<std::wstring> texts;

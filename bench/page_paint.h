@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/WinApi.h"
+#include "vcl/Forms.h"
+#include "vcl/Grids.h"
 
 namespace PagePaint {
 
@@ -45,6 +46,37 @@ class TPageBitmap {
   HBITMAP bmp_;
   HGDIOBJ old_;
 };
+
+template <class G>
+struct TPageGrid {
+  G* grid;
+  int top;  // the first row of the page under the fixed row
+};
+
+// A grid of w x h on form with the given rows and no scroll bars: one column
+// filled all the way down, row 0 with headings, and the painted page, from
+// the middle, in every column with Text(row, page row, column); scrolled to
+// that page.
+template <class G, class F>
+TPageGrid<G> MakePageGrid(TForm* form, int rows, int w, int h, F Text) {
+  auto* g = new G(form);
+  g->SetParent(form);
+  g->SetBorderStyle(bsNone);
+  g->SetScrollBars(ssNone);
+  g->SetBounds(0, 0, w, h);
+  g->SetColCount(kCols);
+  g->SetRowCount(rows);
+  g->HandleNeeded();
+  g->SetUpdating(true);
+  for (int r = 0; r < rows; ++r) g->SetCells(1, r, L"R" + std::to_wstring(r) + L" C1");
+  const int top = rows / 2;
+  for (int r = 0; r < kPageRows; ++r)
+    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, Text(top + r, r, c));
+  for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Head " + std::to_wstring(c));
+  g->SetUpdating(false);
+  g->SetTopRow(top);
+  return {g, top};
+}
 
 // DrawTextW of the page's texts (row by row), each into the rectangle
 // CellRect(row, column) gives; milliseconds per page.

@@ -20,33 +20,10 @@ namespace {
 constexpr int kColWidth = 64, kRowHeight = 24, kLine = 1;
 constexpr int kWidth = kCols * (kColWidth + kLine), kHeight = kPageRows * (kRowHeight + kLine);
 
-std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
+std::wstring Text(int r, int, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
 
-struct Page {
-  TStringGrid* grid;
-  int top;
-};
-
-// A grid of the given rows, one column filled all the way down, the painted
-// page filled in every column, scrolled to the middle.
-Page MakeGrid(TForm* form, int rows) {
-  auto* g = new TStringGrid(form);
-  g->SetParent(form);
-  g->SetBorderStyle(bsNone);
-  g->SetScrollBars(ssNone);
-  g->SetBounds(0, 0, kWidth, kHeight);
-  g->SetColCount(kCols);
-  g->SetRowCount(rows);
-  g->HandleNeeded();
-  g->SetUpdating(true);
-  for (int r = 0; r < rows; ++r) g->SetCells(1, r, Text(r, 1));
-  const int top = rows / 2;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, Text(top + r, c));
-  for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Head " + std::to_wstring(c));
-  g->SetUpdating(false);
-  g->SetTopRow(top);
-  return {g, top};
+TPageGrid<TStringGrid> MakeGrid(TForm* form, int rows) {
+  return MakePageGrid<TStringGrid>(form, rows, kWidth, kHeight, Text);
 }
 
 double PaintGrid(TStringGrid* g, HDC dc) {
@@ -66,7 +43,7 @@ int main(int argc, char** argv) {
   TPageBitmap page(kWidth, kHeight);
   HDC dc = page.DC;
 
-  const Page small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
+  const auto small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
   // The texts of the large grid's page, as it shows them: row 0 and the page
   // from the top row (the fixed row takes the first place).
   std::vector<std::wstring> texts;
