@@ -70,12 +70,6 @@ HWND MakeListView(TForm* form, const std::vector<std::wstring>& texts) {
   return lv;
 }
 
-double PaintGrid(TZorOdudazEviv* g, HDC dc) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i) g->PaintTo(dc, 0, 0);
-  return Millis(t0, Clock::now()) / kPaintsPerRound;
-}
-
 double PaintListView(HWND lv, HDC dc) {
   auto t0 = Clock::now();
   for (int i = 0; i < kPaintsPerRound; ++i) {
@@ -87,22 +81,16 @@ double PaintListView(HWND lv, HDC dc) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int rounds = Rounds(argc, argv);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&icc);
-  TForm* form = new TForm(nullptr);
-  form->SetBounds(0, 0, kWidth + 40, kHeight + 40);
-  form->HandleNeeded();
+  TForm* form = MakePageForm(kWidth, kHeight);
 
   TPageBitmap page(kWidth, kHeight);
   HDC dc = page.DC;
 
   const auto small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
-  // The texts of the large grid's page as it shows them: row 0, then the page
-  // from the top row.
-  std::vector<std::wstring> texts;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c) texts.push_back(large.grid->GetCells(c, r == 0 ? 0 : large.top + r - 1));
+  const std::vector<std::wstring> texts = PageTexts(large);
   HWND lv = MakeListView(form, texts);
   HFONT font = small.grid->GetFont()->GetHandle();
 

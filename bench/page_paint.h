@@ -3,7 +3,9 @@
 // DrawTextW drawing the page's texts into their cells.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,17 @@ class TPageBitmap {
   HGDIOBJ old_;
 };
 
+// The rounds the command line asks for (5 without a number).
+inline int Rounds(int argc, char** argv) { return argc > 1 ? std::max(1, std::atoi(argv[1])) : 5; }
+
+// A form with a window, room for a page of w x h.
+inline TForm* MakePageForm(int w, int h) {
+  TForm* form = new TForm(nullptr);
+  form->SetBounds(0, 0, w + 40, h + 40);
+  form->HandleNeeded();
+  return form;
+}
+
 template <class G>
 struct TPageGrid {
   G* grid;
@@ -76,6 +89,24 @@ TPageGrid<G> MakePageGrid(TForm* form, int rows, int w, int h, F Text) {
   g->SetUpdating(false);
   g->SetTopRow(top);
   return {g, top};
+}
+
+// The texts of the page as the grid shows them: row 0, then the page from
+// its top row.
+template <class G>
+std::vector<std::wstring> PageTexts(const TPageGrid<G>& p) {
+  std::vector<std::wstring> texts;
+  for (int r = 0; r < kPageRows; ++r)
+    for (int c = 0; c < kCols; ++c) texts.push_back(p.grid->GetCells(c, r == 0 ? 0 : p.top + r - 1));
+  return texts;
+}
+
+// Painting the whole grid into dc; milliseconds per page.
+template <class G>
+double PaintGrid(G* g, HDC dc) {
+  auto t0 = Clock::now();
+  for (int i = 0; i < kPaintsPerRound; ++i) g->PaintTo(dc, 0, 0);
+  return Millis(t0, Clock::now()) / kPaintsPerRound;
 }
 
 // DrawTextW of the page's texts (row by row), each into the rectangle

@@ -26,30 +26,17 @@ TPageGrid<TStringGrid> MakeGrid(TForm* form, int rows) {
   return MakePageGrid<TStringGrid>(form, rows, kWidth, kHeight, Text);
 }
 
-double PaintGrid(TStringGrid* g, HDC dc) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i) g->PaintTo(dc, 0, 0);
-  return Millis(t0, Clock::now()) / kPaintsPerRound;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  TForm* form = new TForm(nullptr);
-  form->SetBounds(0, 0, kWidth + 40, kHeight + 40);
-  form->HandleNeeded();
+  const int rounds = Rounds(argc, argv);
+  TForm* form = MakePageForm(kWidth, kHeight);
 
   TPageBitmap page(kWidth, kHeight);
   HDC dc = page.DC;
 
   const auto small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
-  // The texts of the large grid's page, as it shows them: row 0 and the page
-  // from the top row (the fixed row takes the first place).
-  std::vector<std::wstring> texts;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c)
-      texts.push_back(large.grid->GetCells(c, r == 0 ? 0 : large.top + r - 1));
+  const std::vector<std::wstring> texts = PageTexts(large);
   HFONT font = small.grid->GetFont()->GetHandle();
 
   double bestSmall = 1e9, bestLarge = 1e9, bestText = 1e9;
