@@ -390,8 +390,8 @@ void TZorOdudazEviv::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, T
   if (OnCustomCellBkgDraw) OnCustomCellBkgDraw(this, Canvas, p.RCol, ARow, p.State, r, false);
   const Integer origRight = r.Right;
 
-  if (!IsFixed(ACol, ARow) &&
-      (FControlLook->GetDropDownAlwaysVisible() || FControlLook->GetSpinButtonsAlwaysVisible()))
+  if ((FControlLook->GetDropDownAlwaysVisible() || FControlLook->GetSpinButtonsAlwaysVisible()) &&
+      !IsFixed(ACol, ARow))
     DrawEditorButtons(this, p);
 
   // Content: a background interface graphic, then the text.

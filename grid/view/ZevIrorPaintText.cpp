@@ -501,7 +501,8 @@ void TZorOdudazEviv::RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const
 }
 
 TPoint TZorOdudazEviv::GetCellTextSize(Integer ACol, Integer ARow, bool VS, bool SB) {
-  return GetCellTextSizeInt(ACol, RemapColInv(ACol), ARow, false, VS, SB);
+  // ACol is a real column: the worker takes the display column first.
+  return GetCellTextSizeInt(RemapColInv(ACol), ACol, ARow, false, VS, SB);
 }
 
 TPoint TZorOdudazEviv::GetCellTextSizeInt(Integer ACol, Integer RCol, Integer ARow, bool ColSize, bool VS, bool SB) {
@@ -570,7 +571,7 @@ TPoint TZorOdudazEviv::GetCellTextSizeInt(Integer ACol, Integer RCol, Integer AR
     text.assign(buf.data(), size_t(GetWindowTextW(wnd, buf.data(), int(buf.size()))));
   }
   Integer angle = 0;
-  const bool rotated = IsRotated(ACol, ARow, angle);
+  const bool rotated = IsRotated(RCol, ARow, angle);
   if (FURLShow && !FURLFull) ZezOdor::StripURLProtocol(text);
   Integer w = 0, h = 0;
   if (VS) {
