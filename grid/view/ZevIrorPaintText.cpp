@@ -162,7 +162,9 @@ bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flag
   for (Integer i = 0; i < n; ++i)
     if (s[i] == L'\t' || s[i] == L'\r' || s[i] == L'\n') return false;
   SIZE size{};
-  if (!GetTextExtentPoint32W(dc, s, n, &size)) return false;
+  // A left, top line that may run over its end needs no size at all.
+  const bool sized = flags & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM);
+  if (sized && !GetTextExtentPoint32W(dc, s, n, &size)) return false;
   const bool fits = size.cx <= r.Right - r.Left;
   if (!fits && (flags & (DT_WORDBREAK | DT_END_ELLIPSIS))) return false;
   Integer x = r.Left, y = r.Top;
