@@ -27,6 +27,7 @@ class TCellNode;
 class TColumnSize;
 class TControlCombo;
 class TControlEdit;
+class TControlItem;
 class TControlList;
 class TControlLook;
 class TCustomForm;
@@ -57,6 +58,7 @@ class TGridDetailPickerDropDown;
 class TGridDropTarget;
 class TGridEditBtn;
 class TGridFocusWindow;
+class TGridItem;
 class TGridGridDropDown;
 class TGridImageDropDown;
 class TGridMemoDropDown;
@@ -486,6 +488,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
   void SetScrollBarAlways(TScrollBarAlways Value);
   void ScrollToLastRow();
+  // The scroll-position hint: the column (row) a thumb position Pos of the
+  // horizontal (vertical) bar leads to, and the hint text "Col : n"
+  // ("Row : n") after OnScrollHint had its say.
+  UnicodeString ScrollHintText(bool Horizontal, Integer Pos, Integer& Target);
+  // The hint's part of a scroll message, while a hint window exists and
+  // ScrollHints covers the bar.
+  void ScrollHintStep(bool Horizontal, TWMScroll& Message);
+  // The grid owns its bars while ScrollBarAlways or ScrollProportional asks
+  // for it: shown and disabled while everything fits, proportional thumbs.
+  void AdjustScrollBar(int ABar, bool ANeeded) override;
+  // A step of the in-cell scroll bar for a scroll code: lines by 10, pages by
+  // 100, the thumb at Pos, always inside Min..Max.
+  static Integer InCellScrollPosition(Integer Code, Integer Pos, Integer Position, Integer Min, Integer Max);
 
   // =====================================================================
   // Row and column selection, repainting, navigation; selection queries
@@ -600,14 +615,44 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer ColumnAtPosition(Integer APosition);
   Integer ColumnByHeader(const UnicodeString& Value);
   bool IsIgnoredColumn(Integer ACol);
+  // The grid's share of moving a column (display indexes), after the
+  // display width and the current cell moved: the cells by real index (also
+  // those of hidden rows), the visibility flag, the saved width, the
+  // suppressed size, the order entry and the sort columns. MoveColumn runs
+  // it; the column-move handler of mouse moves is to run it as well.
+  void MoveColumnData(Integer FromIndex, Integer ToIndex);
+  // The hidden real rows, ascending and distinct (the lookup, built on
+  // first use and dropped whenever the store changes).
+  const std::vector<Integer>& HiddenRowIndexes();
+  // Puts hidden-row items back at the display rows Targets of the grid grown
+  // by their number (ascending; corrected into a valid run so that no row is
+  // overwritten), moving the shown rows apart with their heights, and takes
+  // the items out of the store.
+  void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets);
+  // Hides the shown rows of a real range; Append puts the new items at the
+  // end of the store instead of their sorted place.
+  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
+  // UnHideRows without its flags and control update; false when FromRow is
+  // not hidden (nothing restored).
+  bool UnHideRowsInt(Integer FromRow, Integer ToRow);
+  // The row count with the grid's bookkeeping, without moving the floating
+  // footer's row: the row operations place every row themselves.
+  void ChangeRowCount(Integer Value);
+  // Runs Proc on every entry of the cell-control list, last entry first, so
+  // that Proc may take the entry it gets out of the list (by its Index).
+  void ForEachCellControl(const std::function<void(Integer Index, TControlItem* Item, TControl* Control)>& Proc);
 
   // =====================================================================
   // Inserting, removing and clearing rows and columns; range utilities
   // (grid/model/ZevIrorRows.cpp)
   // =====================================================================
   virtual void RemoveRows(Integer RowIndex, Integer RCount);
-  void IRemoveRows(Integer RowIndex, Integer RCount, bool flg);
-  virtual void RemoveRowsInternal(Integer RowIndex, Integer RCount);
+  // False when nothing was removed: no such row, or OnRowChanging refused a
+  // removal asked for by a caller (flg); the grid's own re-layout (flg
+  // false, hiding rows) is never refused.
+  bool IRemoveRows(Integer RowIndex, Integer RCount, bool flg);
+  // False, with nothing changed, when the removal was refused.
+  virtual bool RemoveRowsInternal(Integer RowIndex, Integer RCount);
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
   void RemoveRowList(TIntList* RowList);
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
@@ -648,6 +693,54 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool IsWideCell(Integer ACol, Integer ARow);
   WideString GetWideCells(Integer ACol, Integer ARow);
   void SetWideCells(Integer ACol, Integer ARow, const WideString& Value);
+  // Storage work shared by the row operations: whole storage rows (every
+  // column, hidden ones too) move with their heights.
+  // Moves the display rows [RowIndex, RowIndex + RCount) behind the other
+  // rows before End (their order kept); the heights move along when asked.
+  void RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights);
+  // Moves the rows listed (ascending display rows below End) behind the
+  // others before End, both groups in their order, heights along.
+  void CompactRows(const std::vector<Integer>& Rows, Integer End);
+  // Drops texts and object pointers of storage rows [From, To) without
+  // freeing any object; KeepRoom keeps the rows' allocated room (rows that
+  // are likely to be filled again: hidden ones).
+  void EmptyStorageRows(Integer From, Integer To, bool KeepRoom = false);
+  // Frees the properties (with their graphics) of every stored cell of the
+  // display rows [From, To), all real columns.
+  void FreeRowProperties(Integer From, Integer To);
+  // The row's stored cells (every real column) into a hidden-row item.
+  void StoreRowInItem(Integer ARow, TGridItem* Item);
+  // A hidden-row item's cells and height back into display row ARow.
+  void RestoreRowFromItem(Integer ARow, TGridItem* Item);
+  // The real rows of the display rows [RowIndex, RowIndex + RCount).
+  std::vector<Integer> RealRowsOf(Integer RowIndex, Integer RCount);
+  // Every hidden row lower by the number of the given real rows (ascending)
+  // before it.
+  void LowerHiddenRows(const std::vector<Integer>& RemovedReal);
+  // Every hidden row at or after the real row AtReal higher by RCount.
+  void RaiseHiddenRows(Integer AtReal, Integer RCount);
+  // The per-row lists (modified, disabled, disjunct selection) after display
+  // rows were removed or inserted.
+  void RowListsRemoved(Integer RowIndex, Integer RCount, const std::vector<Integer>& RemovedReal);
+  void RowListsInserted(Integer RowIndex, Integer RCount);
+  // Asks OnRowChanging whether a removal of RCount rows may go ahead (only
+  // while the current row is the last row).
+  bool AllowRowRemoval(Integer RCount);
+  // IRemoveRows after the question: the rows go through the platform's
+  // DeleteRows, the storage rows they leave behind are emptied.
+  void RemoveDisplayRows(Integer RowIndex, Integer RCount, bool flg);
+  // RemoveRowsInternal once the removal was allowed.
+  void RemoveRowsAllowed(Integer RowIndex, Integer RCount);
+  // Merged blocks that reach over the edge between rows ARow - 1 and ARow
+  // (or columns) are split, so that no block is cut in two.
+  void SplitMergesAcrossRow(Integer ARow);
+  void SplitMergesAcrossCol(Integer ACol);
+  // The node rows among display rows [From, To] no longer count as nodes.
+  void ForgetNodes(Integer From, Integer To);
+  Integer FloatingFooterRows();
+  // The rows of a row list to take out: ascending, distinct, existing
+  // display rows, never every row (the first listed one then stays).
+  std::vector<Integer> RowsToTakeOut(TIntList* RowList);
 
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)

@@ -39,12 +39,6 @@ void TColorSetting::SetBkgColor(TColor Value) {
 
 using GridPaint::StoreAndInvalidate;
 
-void TBackGround::SetTop(Integer Value) { StoreAndInvalidate(FGrid, FTop, Value); }
-void TBackGround::SetLeft(Integer Value) { StoreAndInvalidate(FGrid, FLeft, Value); }
-void TBackGround::SetDisplay(TBackGroundDisplay Value) { StoreAndInvalidate(FGrid, FDisplay, Value); }
-void TBackGround::SetBackGroundCells(TBackGroundCells Value) { StoreAndInvalidate(FGrid, FCells, Value); }
-void TBackGround::SetColor(TColor Value) { StoreAndInvalidate(FGrid, FColor, Value); }
-void TBackGround::SetColorTo(TColor Value) { StoreAndInvalidate(FGrid, FColorTo, Value); }
 
 void TBackGround::SetBitmap(TBitmap* Value) {
   FBitmap->Assign(Value);
@@ -59,19 +53,11 @@ void TShowModified::SetColor(TColor Value) {
 
 void TControlLook::SetDropDownAlwaysVisible(bool Value) { StoreAndInvalidate(FGrid, FDropDownAlwaysVisible, Value); }
 
-void TCellNode::SetNodeType(TNodeType Value) {
-  if (FNodeType == Value) return;
-  FNodeType = Value;
-  if (FOwner) FOwner->Invalidate();
-}
-
 TFilterType TFilter::HasFilterType(Integer Col) {
   for (Integer i = 0; i < GetCount(); ++i)
     if (GetItems(i)->Column == Col) return GetItems(i)->FilterType;
   return ftNone;
 }
-
-void TFloatingFooter::SetColor(TColor Value) { FColor = Value; }
 
 void TSortSettings::SetHeaderColor(TColor Value) {
   if (FHeaderColor == Value) return;
@@ -157,18 +143,6 @@ Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) {
   throw EZevIrorError(L"Cell does not contain integer value");
 }
 
-void TZorOdudazEviv::SetURLShow(bool Value) {
-  if (FURLShow == Value) return;
-  FURLShow = Value;
-  Invalidate();
-}
-
-void TZorOdudazEviv::SetURLColor(TColor Value) {
-  if (FURLColor == Value) return;
-  FURLColor = Value;
-  Invalidate();
-}
-
 void TZorOdudazEviv::GetMarker(Integer, Integer, Integer& ErrPos, Integer& ErrLen) { ErrPos = ErrLen = 0; }
 
 bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {
@@ -187,11 +161,6 @@ TZuvRichEdit* TZorOdudazEviv::GetRichEdit() {
 }
 
 // ---- selection and nodes -----------------------------------------------------------------
-
-bool TZorOdudazEviv::GetColSelect(Integer ACol) {
-  if (ACol < 0) throw EZevIrorError(L"Invalid column accessed");
-  return ACol < FColSelect->GetCount() && FColSelect->GetItems(ACol) != nullptr;
-}
 
 bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
   if (ACol < TStringGrid::GetFixedCols() || ARow < TStringGrid::GetFixedRows()) return false;
@@ -215,17 +184,6 @@ bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
     case hfFixedColumns: return fixedCol;
     default: return false;
   }
-}
-
-Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
-  TCellProperties* cp = FindCellProperties(FCellNode->GetNodeColumn(), ARow);
-  return cp ? cp->FNodeLevel : 0;
-}
-
-Integer TZorOdudazEviv::GetNodeSpanType(Integer ARow) {
-  if (IsNode(ARow)) return 0;
-  const Integer level = GetNodeLevel(ARow);
-  return ARow + 1 < GetRowCountEx() && GetNodeLevel(ARow + 1) >= level && !IsNode(ARow + 1) ? 2 : 1;
 }
 
 // ---- scroll bars and looks ------------------------------------------------------------------
