@@ -56,12 +56,4 @@ void TFloatingFooter::SetColor(TColor Value) { Store(FGrid, FColor, Value); }
 
 // ---- grid colours (painting, values, scrolling) ---------------------------------
 
-void TZorOdudazEviv::SetSelectionColor(TColor Value) { Store(this, FSelectionColor, Value); }
-void TZorOdudazEviv::SetSelectionColorTo(TColor Value) { Store(this, FSelectionColorTo, Value); }
-void TZorOdudazEviv::SetSelectionMirrorColor(TColor Value) { Store(this, FSelectionMirrorColor, Value); }
-void TZorOdudazEviv::SetSelectionMirrorColorTo(TColor Value) { Store(this, FSelectionMirrorColorTo, Value); }
-void TZorOdudazEviv::SetSelectionTextColor(TColor Value) { Store(this, FSelectionTextColor, Value); }
-void TZorOdudazEviv::SetActiveCellShow(bool Value) { Store(this, FActiveCellShow, Value); }
-void TZorOdudazEviv::SetActiveCellColor(TColor Value) { Store(this, FActiveCellColor, Value); }
-void TZorOdudazEviv::SetActiveCellColorTo(TColor Value) { Store(this, FActiveCellColorTo, Value); }
 void TZorOdudazEviv::SetScrollColor(TColor Value) { Store(this, FScrollColor, Value); }
