@@ -76,10 +76,6 @@ TEST(CellGraphics, EveryKindDrawsInsideItsCell) {
   static std::unique_ptr<TStringList> options(new TStringList());
   options->Clear();
   for (const wchar_t* o : {L"one", L"two", L"three"}) options->Add(o);
-  static std::unique_ptr<TIntList> indexes(new TIntList());
-  indexes->Clear();
-  indexes->Add(0);
-  indexes->Add(0);
   static TFiller* filler = nullptr;
   if (!filler) {
     filler = new TFiller();
@@ -101,8 +97,12 @@ TEST(CellGraphics, EveryKindDrawsInsideItsCell) {
       {"radio button", [](TGraphicGrid& f) { f.Graphic(ctRadioButton)->FCellBoolean = true; }},
       {"rotated", [](TGraphicGrid& f) { f.Grid->SetCells(2, 2, L"Up"); f.Graphic(ctRotated)->FCellAngle = 90; }},
       {"images", [](TGraphicGrid& f) {
+         // The graphic owns its index list and frees it with the cell.
+         auto* indexes = new TIntList();
+         indexes->Add(0);
+         indexes->Add(0);
          TCellGraphic* cg = f.Graphic(ctImages);
-         cg->FCellBitmap = indexes.get();
+         cg->FCellBitmap = indexes;
          cg->FCellBoolean = true;
        }},
       {"picture", [](TGraphicGrid& f) { f.Graphic(ctPicture)->FCellBitmap = bitmap.get(); }},
