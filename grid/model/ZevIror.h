@@ -1182,6 +1182,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                  bool Selected, Integer ACol, Integer ARow, ZevIror::TControlStyle Style, double ResFactor,
                  bool Print);
   void DrawSortIndicator(TCanvas* Canvas, Integer Col, Integer x, Integer y);
+  // The custom borders of a cell (OnGetCellBorder, OnGetCellBorderProp) in R,
+  // the cell rectangle grown by 1.
+  void DrawBorders(TCanvas* Canvas, Integer ACol, Integer ARow, TRect R);
   bool HasCustomCellBorder() override;
   TColor GetSelectionColor() const { return FSelectionColor; }
   void SetSelectionColor(TColor Value);
@@ -1614,6 +1617,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPictureContainer* PictureContainer = nullptr;
   TPopupToolBarMode PopupToolBarMode = tbActiveCell;
   bool SelectionRectangle = false;
+  TColor SelectionRectangleColor = clBlack;
   bool SelectionResizer = false;
   bool SelectionRTFKeep = false;
   bool SizeWithForm = false;
@@ -2023,6 +2027,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TColor FWYNGradFrom = 0xFFFFFF, FWYNGradTo = 0, FWYNGradMirrorFrom = clNone, FWYNGradMirrorTo = clNone;
   TColor FWYNGradHoverFrom = clNone, FWYNGradHoverTo = clNone;
   TColor FWYNGradHoverMirrorFrom = clNone, FWYNGradHoverMirrorTo = clNone, FWYNGradHoverBorder = clNone;
+  TColor FWYNGradDownFrom = clNone, FWYNGradDownTo = clNone;
+  TColor FWYNGradDownMirrorFrom = clNone, FWYNGradDownMirrorTo = clNone, FWYNGradDownBorder = clNone;
+  bool FDropDownDown = false;  // the fixed cell's drop-down button is pressed
   TColor FSelectionColor = 0xEACAB6, FSelectionColorTo = clNone;
   TColor FSelectionMirrorColor = clNone, FSelectionMirrorColorTo = clNone;
   TColor FSelectionTextColor = clBlack;

@@ -1,0 +1,260 @@
+// Bodies of members of other topics that painting reads, written before
+// those topics were built. Each does the least its contract asks (the
+// selection, value, graphic, node, scroll-bar and settings queries as their
+// Parts describe them); the owning topic's file replaces it, and its body
+// here is then deleted.
+#include <cmath>
+
+#include "grid/model/CellGraphic.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/RichEditLink.h"
+#include "grid/model/ZevIror.h"
+#include "render/RazHTMLE.h"
+#include "render/ZezOdorText.h"
+#include "vcl/SysUtils.h"
+
+// ---- settings objects ------------------------------------------------------------------
+
+bool TAutoColor::ColorsDefined() const {
+  return FNegativeNumber->GetTextColor() != clNone || FNegativeNumber->GetBkgColor() != clNone ||
+         FPositiveNumber->GetTextColor() != clNone || FPositiveNumber->GetBkgColor() != clNone;
+}
+
+void TColorSetting::SetTextColor(TColor Value) {
+  if (FTextColor == Value) return;
+  FTextColor = Value;
+  Changed();
+}
+
+void TColorSetting::SetBkgColor(TColor Value) {
+  if (FBkgColor == Value) return;
+  FBkgColor = Value;
+  Changed();
+}
+
+void TCellNode::SetNodeType(TNodeType Value) {
+  if (FNodeType == Value) return;
+  FNodeType = Value;
+  if (FOwner) FOwner->Invalidate();
+}
+
+TFilterType TFilter::HasFilterType(Integer Col) {
+  for (Integer i = 0; i < GetCount(); ++i)
+    if (GetItems(i)->Column == Col) return GetItems(i)->FilterType;
+  return ftNone;
+}
+
+void TFloatingFooter::SetColor(TColor Value) { FColor = Value; }
+
+void TSortSettings::SetHeaderColor(TColor Value) {
+  if (FHeaderColor == Value) return;
+  FHeaderColor = Value;
+  if (FGrid) FGrid->Invalidate();
+}
+
+// ---- cell graphics ---------------------------------------------------------------------
+
+TPoint TBaseCellGraphic::GetPictureSize(Integer cw, Integer rh, TGraphic* Graph, bool) {
+  Integer pw = Graph ? Graph->GetWidth() : 0, ph = Graph ? Graph->GetHeight() : 0;
+  cw -= FCellIndex;
+  rh -= FCellIndex;
+  const bool larger = pw > cw || ph > rh;
+  auto aspect = [&](bool capped) {
+    double hs = pw > 0 ? double(cw) / pw : 1.0, vs = ph > 0 ? double(rh) / ph : 1.0;
+    if (capped) {
+      hs = std::min(hs, 1.0);
+      vs = std::min(vs, 1.0);
+    }
+    return hs < vs ? TPoint(cw, Integer(std::nearbyint(ph * hs))) : TPoint(Integer(std::nearbyint(pw * vs)), rh);
+  };
+  switch (TStretchMode(FCellAngle)) {
+    case Stretch: return TPoint(cw, rh);
+    case Shrink: return larger ? TPoint(cw, rh) : TPoint(pw, ph);
+    case StretchWithAspectRatio: return aspect(false);
+    case ShrinkWithAspectRatio: return larger ? aspect(true) : TPoint(pw, ph);
+    default: return TPoint(pw, ph);
+  }
+}
+
+TStrings* TZorOdudazEviv::GetRadioStrings(Integer ACol, Integer ARow) {
+  TCellGraphic* cg = GetCellGraphic(ACol, ARow);
+  return cg && cg->FCellType == ctRadio ? dynamic_cast<TStrings*>(cg->FCellBitmap) : nullptr;
+}
+
+bool TZorOdudazEviv::HasCheckBox(Integer ACol, Integer ARow) {
+  switch (GetCellType(ACol, ARow)) {
+    case ctCheckBox: case ctDataCheckBox: case ctVirtCheckBox: case ctRowCheckBox: case ctTriStateCheckBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TZorOdudazEviv::IsRotated(Integer ACol, Integer ARow, Integer& aAngle) {
+  TCellGraphic* cg = GetCellGraphic(ACol, ARow);
+  if (!cg || cg->FCellType != ctRotated) return false;
+  aAngle = cg->FCellAngle;
+  return true;
+}
+
+bool TZorOdudazEviv::HasScrollBar(Integer ACol, Integer ARow) { return GetCellType(ACol, ARow) == ctScrollbar; }
+TScrollProp TZorOdudazEviv::GetScrollProp(Integer, Integer) { return TScrollProp(); }
+Integer TZorOdudazEviv::GetScrollPosition(Integer, Integer) { return 0; }
+
+// ---- values --------------------------------------------------------------------------------
+
+double TZorOdudazEviv::GetFloats(Integer ACol, Integer ARow) {
+  const UnicodeString s = ZezOdor::RemoveSeps(Trim(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow))));
+  if (s.empty() || s == L"-") return 0;
+  double v = 0;
+  Integer code = 0;
+  Val(s, v, code);
+  if (code != 0) throw EZevIrorError(L"Cell does not contain a float value");
+  return v;
+}
+
+Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) {
+  const UnicodeString s = Trim(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow)));
+  if (s.empty() || s == L"-") return 0;
+  Integer code = 0;
+  if (s.find(ZevIror::DecimalSeparator()) != UnicodeString::npos ||
+      s.find(ZevIror::ThousandSeparator()) != UnicodeString::npos) {
+    double v = 0;
+    Val(s, v, code);
+    if (code == 0) return Integer(std::nearbyint(v));
+  } else {
+    Integer v = 0;
+    Val(s, v, code);
+    if (code == 0) return v;
+  }
+  throw EZevIrorError(L"Cell does not contain integer value");
+}
+
+void TZorOdudazEviv::SetURLShow(bool Value) {
+  if (FURLShow == Value) return;
+  FURLShow = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetURLColor(TColor Value) {
+  if (FURLColor == Value) return;
+  FURLColor = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::GetMarker(Integer, Integer, Integer& ErrPos, Integer& ErrLen) { ErrPos = ErrLen = 0; }
+
+bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {
+  bool password = false;
+  GetCellPassword(ACol, ARow, password);
+  return password;
+}
+
+TZuvRichEdit* TZorOdudazEviv::GetRichEdit() {
+  if (!FRichEdit) {
+    FRichEdit = new TZuvRichEdit(this);
+    FRichEdit->SetVisible(false);
+    if (GetParent()) FRichEdit->SetParent(GetParent());
+  }
+  return FRichEdit;
+}
+
+// ---- selection and nodes -----------------------------------------------------------------
+
+bool TZorOdudazEviv::GetColSelect(Integer ACol) {
+  if (ACol < 0) throw EZevIrorError(L"Invalid column accessed");
+  return ACol < FColSelect->GetCount() && FColSelect->GetItems(ACol) != nullptr;
+}
+
+bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
+  if (ACol < TStringGrid::GetFixedCols() || ARow < TStringGrid::GetFixedRows()) return false;
+  if (FMouseActions->DisjunctCellSelect) return FSelectedCells->IndexOf((ARow << 16) | (ACol & 0xFFFF)) >= 0;
+  if (FMouseActions->DisjunctRowSelect)
+    return GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(ARow) : ARow);
+  if (FMouseActions->DisjunctColSelect) return GetColSelect(ACol);
+  const TGridRect s = GetSelection();
+  return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
+}
+
+bool TZorOdudazEviv::ShouldDrawSortIndicator(Integer, Integer ARow) {
+  return FSortSettings->GetShow() && ARow == FSortSettings->Row && GetRowCountEx() > TStringGrid::GetFixedRows();
+}
+
+bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
+  const bool fixedRow = Row < TStringGrid::GetFixedRows(), fixedCol = Col < TStringGrid::GetFixedCols();
+  switch (HoverFixedCells) {
+    case hfAll: return fixedRow || fixedCol;
+    case hfFixedRows: return fixedRow;
+    case hfFixedColumns: return fixedCol;
+    default: return false;
+  }
+}
+
+Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
+  TCellProperties* cp = FindCellProperties(FCellNode->GetNodeColumn(), ARow);
+  return cp ? cp->FNodeLevel : 0;
+}
+
+Integer TZorOdudazEviv::GetNodeSpanType(Integer ARow) {
+  if (IsNode(ARow)) return 0;
+  const Integer level = GetNodeLevel(ARow);
+  return ARow + 1 < GetRowCountEx() && GetNodeLevel(ARow + 1) >= level && !IsNode(ARow + 1) ? 2 : 1;
+}
+
+// ---- scroll bars and looks ------------------------------------------------------------------
+
+void TZorOdudazEviv::SetScrollType(TScrollType Value) { FScrollType = Value; }
+
+void TZorOdudazEviv::SetFlat(bool Value) {
+  if (FFlat == Value) return;
+  FFlat = Value;
+  if (!GetComponentState().Contains(csLoading)) Invalidate();
+}
+
+void TZorOdudazEviv::SetEditorsStyle(TWYNStyle) {}
+
+// ---- rotated text placement -------------------------------------------------------------------
+
+void TZorOdudazEviv::CalcTextPos(TRect& ARect, TSize& sz, Integer AAngle, const UnicodeString& ATxt, TAlignment hal,
+                                 TVAlignment val) {
+  TCanvas* cv = GetCanvas();
+  const UnicodeString s = ATxt + L"w";
+  SIZE size{};
+  GetTextExtentPoint32W(cv->GetHandle(), s.c_str(), Integer(ATxt.size()), &size);
+  sz.cx = size.cx;
+  sz.cy = size.cy;
+  ARect = TRect(ARect.Left + 2, ARect.Top + 2, ARect.Right - 2, ARect.Bottom - 2);
+  const double a = AAngle * 3.14159265358979323846 / 180;
+  const Integer x1 = Integer(std::abs(std::trunc(std::cos(a) * sz.cx)));
+  const Integer x2 = Integer(std::abs(std::trunc(std::sin(a) * sz.cy)));
+  const Integer y1 = Integer(std::abs(std::trunc(std::sin(a) * sz.cx)));
+  const Integer y2 = Integer(std::abs(std::trunc(std::cos(a) * sz.cy)));
+  const Integer W = ARect.Width();
+  Integer angle = AAngle % 360;
+  if (angle < 0) angle += 360;
+  Integer left, top;
+  const Integer T = ARect.Top, B = ARect.Bottom, L = ARect.Left, R = ARect.Right;
+  if (angle <= 90) {
+    left = hal == taLeftJustify ? L : hal == taRightJustify ? R - x1 - x2 : L + (W - x1 - x2) / 2;
+    top = val == vtaTop ? T + y1 : val == vtaBottom ? B - y2 : T + y1 - (T + y1 + y2 - B) / 2;
+  } else if (angle <= 180) {
+    left = hal == taLeftJustify ? L + x1 : hal == taRightJustify ? R - x2 : R - (W + x2 - x1) / 2;
+    top = val == vtaTop ? T + y1 + y2 : val == vtaBottom ? B : T + y1 + y2 - (T + y1 + y2 - B) / 2;
+  } else if (angle <= 270) {
+    left = hal == taLeftJustify ? L + x1 + x2 : hal == taRightJustify ? R : R - (W - x1 - x2) / 2;
+    top = val == vtaTop ? T + y2 : val == vtaBottom ? B - y1 : T + y2 - (T + y1 + y2 - B) / 2;
+  } else {
+    left = hal == taLeftJustify ? L + x2 : hal == taRightJustify ? R - x1 : L + (W + x2 - x1) / 2;
+    top = val == vtaTop ? T : val == vtaBottom ? B - y1 - y2 : T - (T + y1 + y2 - B) / 2;
+  }
+  ARect.Left = left;
+  ARect.Top = top;
+}
+
+// ---- component messages ------------------------------------------------------------------------
+
+void TZorOdudazEviv::CMStyleChanged(TMessage& Message) { TBaseGrid::CMStyleChanged(Message); }
