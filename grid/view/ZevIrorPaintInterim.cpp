@@ -36,6 +36,27 @@ void TColorSetting::SetBkgColor(TColor Value) {
   Changed();
 }
 
+namespace {
+template <class T>
+void StoreAndRepaint(TZorOdudazEviv* g, T& field, T value) {
+  if (field == value) return;
+  field = value;
+  if (g) g->Invalidate();
+}
+}  // namespace
+
+void TBackGround::SetTop(Integer Value) { StoreAndRepaint(FGrid, FTop, Value); }
+void TBackGround::SetLeft(Integer Value) { StoreAndRepaint(FGrid, FLeft, Value); }
+void TBackGround::SetDisplay(TBackGroundDisplay Value) { StoreAndRepaint(FGrid, FDisplay, Value); }
+void TBackGround::SetBackGroundCells(TBackGroundCells Value) { StoreAndRepaint(FGrid, FCells, Value); }
+void TBackGround::SetColor(TColor Value) { StoreAndRepaint(FGrid, FColor, Value); }
+void TBackGround::SetColorTo(TColor Value) { StoreAndRepaint(FGrid, FColorTo, Value); }
+
+void TBackGround::SetBitmap(TBitmap* Value) {
+  FBitmap->Assign(Value);
+  if (FGrid) FGrid->Invalidate();
+}
+
 void TCellNode::SetNodeType(TNodeType Value) {
   if (FNodeType == Value) return;
   FNodeType = Value;

@@ -193,7 +193,7 @@ void DrawCellText(TCellPaint& p) {
   TBrush* brush = cv->GetBrush();
   TFont* font = cv->GetFont();
   const Integer fixedCols = g->GetFixedCols(), fixedRows = g->GetFixedRows();
-  const Integer colCount = g->GetColCountEx(), rowCount = g->GetRowCountEx();
+  const Integer colCount = g->GetColCountEx();
   const TGridOptions options = g->GetOptions();
   const Integer gl = g->GetGridLineWidth();
   const bool showSel = g->CanShowSelection();

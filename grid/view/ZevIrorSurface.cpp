@@ -33,6 +33,15 @@ bool DrawThemedButton(TZorOdudazEviv* g, HDC dc, int part, int state, const TRec
   return true;
 }
 
+// Text without a background, whatever brush the drawing before left.
+void TransparentText(TCanvas* cv, Integer x, Integer y, const UnicodeString& s) {
+  TBrush* b = cv->GetBrush();
+  const TBrushStyle style = b->GetStyle();
+  b->SetStyle(bsClear);
+  cv->TextOut(x, y, s);
+  b->SetStyle(style);
+}
+
 void DrawTransparentGlyph(TCanvas* cv, TBitmap* b, Integer x, Integer y) {
   if (!b || b->Empty()) return;
   b->SetTransparent(true);
@@ -425,7 +434,7 @@ void TZorOdudazEviv::DrawRadio(TCanvas* Canvas, const TRect& R, Integer Num, Int
           break;
       }
     }
-    if (!caption.empty()) Canvas->TextOut(tx, ty, caption);
+    if (!caption.empty()) TransparentText(Canvas, tx, ty, caption);
     captionsSoFar += cw;
   }
   Canvas->GetFont()->SetColor(oldFontColor);
@@ -460,8 +469,7 @@ void TZorOdudazEviv::DrawSortIndicator(TCanvas* Canvas, Integer Col, Integer x, 
       else
         Canvas->Polygon({TPoint(x - 6, y + 8), TPoint(x + 6, y + 8), TPoint(x, y - 4)});
     }
-    SetBkMode(Canvas->GetHandle(), TRANSPARENT);
-    Canvas->TextOut(x - 2, descending ? y - 4 : y - 2, IntToStr(k + 1));
+    TransparentText(Canvas, x - 2, descending ? y - 4 : y - 2, IntToStr(k + 1));
     Canvas->GetFont()->Assign(savedFont.get());
   } else {
     TBitmap* up = ss->GetUpGlyph();
