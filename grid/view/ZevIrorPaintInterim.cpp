@@ -275,7 +275,3 @@ void TZorOdudazEviv::CalcTextPos(TRect& ARect, TSize& sz, Integer AAngle, const 
   ARect.Left = left;
   ARect.Top = top;
 }
-
-// ---- component messages ------------------------------------------------------------------------
-
-void TZorOdudazEviv::CMStyleChanged(TMessage& Message) { TBaseGrid::CMStyleChanged(Message); }
