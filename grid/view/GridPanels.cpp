@@ -1,12 +1,27 @@
 // The floating footer and search panels on the grid, the header drag
 // button, the hover-button form and the metro scrollers.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/FooterPanel.h"
 
-void TZorOdudazEviv::CreatePanels() {}
+TFooterPanel* TZorOdudazEviv::CreateFooter() { return new TFooterPanel(this); }
+
+void TZorOdudazEviv::CreatePanels() {
+  FFooterPanel = CreateFooter();
+  FFooterPanel->SetAlign(alBottom);
+  FFooterPanel->SetHeight(0);
+  FFooterPanel->SetBorderWidth(0);
+}
+
+void TZorOdudazEviv::ParentPanels() {
+  if (FFooterPanel) {
+    FFooterPanel->SetParent(this);
+    FFooterPanel->SetVisible(FFloatingFooter->GetVisible());
+  }
+}
+
 void TZorOdudazEviv::CreateAuxControls() {}
-void TZorOdudazEviv::ParentPanels() {}
 void TZorOdudazEviv::CreateMetroScrollers() {}
 void TZorOdudazEviv::DestroyMetroScrollers() {}
 void TZorOdudazEviv::SearchChanged(TObject*) {}

@@ -19,44 +19,6 @@
 
 // ---- settings objects ------------------------------------------------------------------
 
-bool TAutoColor::ColorsDefined() const {
-  return FNegativeNumber->GetTextColor() != clNone || FNegativeNumber->GetBkgColor() != clNone ||
-         FPositiveNumber->GetTextColor() != clNone || FPositiveNumber->GetBkgColor() != clNone;
-}
-
-void TColorSetting::SetTextColor(TColor Value) {
-  if (FTextColor == Value) return;
-  FTextColor = Value;
-  Changed();
-}
-
-void TColorSetting::SetBkgColor(TColor Value) {
-  if (FBkgColor == Value) return;
-  FBkgColor = Value;
-  Changed();
-}
-
-namespace {
-template <class T>
-void StoreAndRepaint(TZorOdudazEviv* g, T& field, T value) {
-  if (field == value) return;
-  field = value;
-  if (g) g->Invalidate();
-}
-}  // namespace
-
-void TBackGround::SetTop(Integer Value) { StoreAndRepaint(FGrid, FTop, Value); }
-void TBackGround::SetLeft(Integer Value) { StoreAndRepaint(FGrid, FLeft, Value); }
-void TBackGround::SetDisplay(TBackGroundDisplay Value) { StoreAndRepaint(FGrid, FDisplay, Value); }
-void TBackGround::SetBackGroundCells(TBackGroundCells Value) { StoreAndRepaint(FGrid, FCells, Value); }
-void TBackGround::SetColor(TColor Value) { StoreAndRepaint(FGrid, FColor, Value); }
-void TBackGround::SetColorTo(TColor Value) { StoreAndRepaint(FGrid, FColorTo, Value); }
-
-void TBackGround::SetBitmap(TBitmap* Value) {
-  FBitmap->Assign(Value);
-  if (FGrid) FGrid->Invalidate();
-}
-
 void TCellNode::SetNodeType(TNodeType Value) {
   if (FNodeType == Value) return;
   FNodeType = Value;
@@ -67,14 +29,6 @@ TFilterType TFilter::HasFilterType(Integer Col) {
   for (Integer i = 0; i < GetCount(); ++i)
     if (GetItems(i)->Column == Col) return GetItems(i)->FilterType;
   return ftNone;
-}
-
-void TFloatingFooter::SetColor(TColor Value) { FColor = Value; }
-
-void TSortSettings::SetHeaderColor(TColor Value) {
-  if (FHeaderColor == Value) return;
-  FHeaderColor = Value;
-  if (FGrid) FGrid->Invalidate();
 }
 
 // ---- cell graphics ---------------------------------------------------------------------

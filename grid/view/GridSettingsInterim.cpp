@@ -1,0 +1,37 @@
+// Bodies of members of other topics that the settings objects and the search
+// panel call, written before those topics were built. Each does the least
+// its contract asks; the owning topic's file replaces it, and its body here
+// is then deleted.
+#include "grid/model/ZevIror.h"
+#include "vcl/ComObj.h"
+
+// ---- drag and drop (editors/zogdd, grid/io/GridDragDrop) ----------------------------------
+
+namespace zogdd {
+namespace {
+bool RTFAware = false;
+}
+void SetRTFAware(bool Value) { RTFAware = Value; }
+}  // namespace zogdd
+
+namespace {
+// Until the grid's own drop target exists: a target that takes no drop.
+class TRefusingDropTarget : public TInterfaced<IDropTarget> {
+ public:
+  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override {
+    *pdwEffect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* pdwEffect) override {
+    *pdwEffect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override {
+    *pdwEffect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+};
+}  // namespace
+
+IDropTarget* TZorOdudazEviv::NewGridDropTarget() { return new TRefusingDropTarget(); }
