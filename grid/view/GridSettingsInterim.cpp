@@ -35,3 +35,8 @@ class TRefusingDropTarget : public TInterfaced<IDropTarget> {
 }  // namespace
 
 IDropTarget* TZorOdudazEviv::NewGridDropTarget() { return new TRefusingDropTarget(); }
+
+// ---- drop-down editors (dropdowns/ZevIrorDropDowns.cpp) -----------------------------------
+
+// No drop-down editor exists yet, so there is none to restyle.
+void TZorOdudazEviv::SetEditorsStyle(TWYNStyle) {}

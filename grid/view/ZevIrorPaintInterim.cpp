@@ -190,7 +190,6 @@ void TZorOdudazEviv::SetFlat(bool Value) {
   if (!GetComponentState().Contains(csLoading)) Invalidate();
 }
 
-void TZorOdudazEviv::SetEditorsStyle(TWYNStyle) {}
 
 // ---- rotated text placement -------------------------------------------------------------------
 

@@ -6,7 +6,10 @@
 #include "grid/model/ZevIror.h"
 #include "vcl/SysUtils.h"
 
-void TZorOdudazEviv::WndProc(TMessage& Message) { TBaseGrid::WndProc(Message); }
+void TZorOdudazEviv::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) && FAutoThemeAdapt) ThemeAdapt();
+  TBaseGrid::WndProc(Message);
+}
 TRect TZorOdudazEviv::GetClientRect() { return TBaseGrid::GetClientRect(); }
 
 void TZorOdudazEviv::DestroyWnd() {
