@@ -3,6 +3,7 @@
 // is built.
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/SearchPanel.h"
 
 void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
   FOldCol = ACol;
@@ -41,5 +42,12 @@ void TZorOdudazEviv::CMCursorChanged(TMessage& Msg) { TBaseGrid::CMCursorChanged
 void TZorOdudazEviv::HoverButtonClick(TObject*) {}
 Integer TZorOdudazEviv::GetEditLimit() { return MaxEditLength; }
 void TZorOdudazEviv::InitVCLStyle(bool) {}
-void TZorOdudazEviv::UpdateSearchPanel() {}
+void TZorOdudazEviv::UpdateSearchPanel() {
+  if (!HandleAllocated() || !FSearchPanel || !FSearchPanel->GetVisible()) return;
+  SCROLLINFO si{sizeof(si), SIF_ALL};
+  GetScrollInfo(GetHandle(), SB_HORZ, &si);
+  const bool hbar = (si.nMax > 100 && si.nMin == 0) || FScrollBarAlways == saHorz || FScrollBarAlways == saBoth;
+  const Integer top = GetHeight() - 32 - (hbar ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+  FSearchPanel->SetBounds(GetClientRect().Left, top, GetClientWidth(), 32);
+}
 bool TZorOdudazEviv::HasCustomCellBorder() { return bool(OnGetCellBorder); }
