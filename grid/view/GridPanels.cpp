@@ -42,6 +42,7 @@ void TZorOdudazEviv::ParentPanels() {
     FSearchPanel->SetParent(this);
     FSearchPanel->SetVisible(FSearchFooter->GetVisible());
     FSearchPanel->SetHeight(FSearchFooter->GetVisible() ? 32 : 0);
+    UpdateSearchPanel();
   }
 }
 

@@ -343,4 +343,6 @@ void TZorOdudazEviv::SearchChanged(TObject*) {
   } else {
     sp->SetHeight(0);
   }
+  // The client area ends above a shown bar: the floating footer moves with it.
+  if (HandleAllocated()) Realign();
 }

@@ -32,7 +32,10 @@ void TZorOdudazEviv::WMSetCursor(TWMSetCursor& Msg) { TBaseGrid::WMSetCursor(Msg
 void TZorOdudazEviv::WMTimer(TWMTimer& Msg) { TBaseGrid::WMTimer(Msg); }
 void TZorOdudazEviv::WMPaint(TWMPaint& Msg) { TBaseGrid::WMPaint(Msg); }
 void TZorOdudazEviv::WMEraseBkgnd(TWMEraseBkgnd& Msg) { TBaseGrid::WMEraseBkgnd(Msg); }
-void TZorOdudazEviv::WMSize(TWMSize& Msg) { TBaseGrid::WMSize(Msg); }
+void TZorOdudazEviv::WMSize(TWMSize& Msg) {
+  TBaseGrid::WMSize(Msg);
+  UpdateSearchPanel();
+}
 void TZorOdudazEviv::CMDialogChar(TWMChar& Msg) { TBaseGrid::CMDialogChar(Msg); }
 void TZorOdudazEviv::CMHintShow(TMessage& Msg) { TBaseGrid::CMHintShow(Msg); }
 void TZorOdudazEviv::CMEnabledChanged(TMessage& Msg) { TBaseGrid::CMEnabledChanged(Msg); }

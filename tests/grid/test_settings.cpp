@@ -39,13 +39,17 @@ struct Prop {
 #define PROP(T, name, def, change, read, ...) \
   Prop<T> { name, int64_t(def), [](T& o) { change; }, [](T& o) { return int64_t(read); }, ##__VA_ARGS__ }
 
+// Three grids for the objects that act on one: each object gets its own.
+struct Grids {
+  TCountingGrid g[3]{TCountingGrid(nullptr), TCountingGrid(nullptr), TCountingGrid(nullptr)};
+};
+
 // Checks the defaults of a new object, then changes every property of one
 // object and assigns it to another: the copied properties follow, the others
-// keep their defaults. Each object gets a grid of its own.
+// keep their defaults.
 template <class T, class Make>
-void CheckDefaultsAndAssign(const std::vector<Prop<T>>& props, Make make) {
-  TCountingGrid g1(nullptr), g2(nullptr), g3(nullptr);
-  std::unique_ptr<T> fresh(make(&g1)), src(make(&g2)), dst(make(&g3));
+void CheckDefaultsAndAssign(Grids& grids, const std::vector<Prop<T>>& props, Make make) {
+  std::unique_ptr<T> fresh(make(&grids.g[0])), src(make(&grids.g[1])), dst(make(&grids.g[2]));
   for (const auto& p : props) {
     EXPECT_EQ(p.Default, p.Read(*fresh)) << p.Name << " default";
     p.Change(*src);
@@ -66,8 +70,9 @@ TBitmap* Bitmap(Integer w) {
 }
 
 TEST(SettingsClasses, SortSettingsDefaultsAndAssign) {
+  Grids grids;
   using T = TSortSettings;
-  CheckDefaultsAndAssign<T>(
+  CheckDefaultsAndAssign<T>(grids,
       {
           PROP(T, "AutoSortForGrouping", 1, o.AutoSortForGrouping = false, o.AutoSortForGrouping),
           PROP(T, "AutoColumnMerge", 0, o.AutoColumnMerge = true, o.AutoColumnMerge),
@@ -103,8 +108,9 @@ TEST(SettingsClasses, SortSettingsDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, ControlLookDefaultsAndAssign) {
+  Grids grids;
   using T = TControlLook;
-  CheckDefaultsAndAssign<T>(
+  CheckDefaultsAndAssign<T>(grids,
       {
           PROP(T, "ButtonPrefix", 0, o.ButtonPrefix = true, o.ButtonPrefix),
           PROP(T, "Color", 0, o.SetColor(9), o.GetColor()),
@@ -158,8 +164,9 @@ TEST(SettingsClasses, ControlLookDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, DragDropAndFloatingFooterDefaultsAndAssign) {
+  Grids grids;
   using D = TDragDropSettings;
-  CheckDefaultsAndAssign<D>(
+  CheckDefaultsAndAssign<D>(grids,
       {
           PROP(D, "OleDropRTF", 0, o.SetOleDropRTF(true), o.GetOleDropRTF()),
           PROP(D, "OleAcceptText", 1, o.OleAcceptText = false, o.OleAcceptText),
@@ -180,7 +187,7 @@ TEST(SettingsClasses, DragDropAndFloatingFooterDefaultsAndAssign) {
       },
       [](TZorOdudazEviv* g) { return new D(g); });
   using F = TFloatingFooter;
-  CheckDefaultsAndAssign<F>(
+  CheckDefaultsAndAssign<F>(grids,
       {
           PROP(F, "Visible", 0, o.SetVisible(true), o.GetVisible()),
           PROP(F, "FooterStyle", fsFixedLastRow, o.SetFooterStyle(fsCustomPaint), o.GetFooterStyle()),
@@ -197,8 +204,9 @@ TEST(SettingsClasses, DragDropAndFloatingFooterDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
+  Grids grids;
   using B = TBackGround;
-  CheckDefaultsAndAssign<B>(
+  CheckDefaultsAndAssign<B>(grids,
       {
           PROP(B, "Top", 0, o.SetTop(3), o.GetTop()),
           PROP(B, "Left", 0, o.SetLeft(4), o.GetLeft()),
@@ -210,7 +218,7 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
       },
       [](TZorOdudazEviv* g) { return new B(g); });
   using G = TGrouping;
-  CheckDefaultsAndAssign<G>(
+  CheckDefaultsAndAssign<G>(grids,
       {
           PROP(G, "AutoSelectGroup", 0, o.AutoSelectGroup = true, o.AutoSelectGroup),
           PROP(G, "AutoCheckGroup", 0, o.AutoCheckGroup = true, o.AutoCheckGroup),
@@ -234,7 +242,7 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
       },
       [](TZorOdudazEviv*) { return new G(); });
   using L = TBalloonSettings;
-  CheckDefaultsAndAssign<L>(
+  CheckDefaultsAndAssign<L>(grids,
       {
           PROP(L, "Enable", 0, o.SetEnable(true), o.GetEnable()),
           PROP(L, "TextColor", clNone, o.TextColor = 1, o.TextColor),
@@ -247,14 +255,14 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
       },
       [](TZorOdudazEviv*) { return new L(); });
   using M = TShowModified;
-  CheckDefaultsAndAssign<M>(
+  CheckDefaultsAndAssign<M>(grids,
       {
           PROP(M, "Enabled", 0, o.Enabled = true, o.Enabled),
           PROP(M, "Color", 0x0000FFFF, o.SetColor(1), o.GetColor()),
       },
       [](TZorOdudazEviv*) { return new M(); });
   using S = TDragScrollOptions;
-  CheckDefaultsAndAssign<S>(
+  CheckDefaultsAndAssign<S>(grids,
       {
           PROP(S, "Active", 0, o.Active = true, o.Active),
           PROP(S, "InitialDelay", 1000, o.GetDelays()->InitialDelay = 1, o.GetDelays()->InitialDelay),
@@ -266,7 +274,7 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
       },
       [](TZorOdudazEviv*) { return new S(); });
   using A = TAutoColor;
-  CheckDefaultsAndAssign<A>(
+  CheckDefaultsAndAssign<A>(grids,
       {
           PROP(A, "NegativeText", clNone, o.GetNegativeNumber()->SetTextColor(1), o.GetNegativeNumber()->GetTextColor()),
           PROP(A, "NegativeBkg", clNone, o.GetNegativeNumber()->SetBkgColor(2), o.GetNegativeNumber()->GetBkgColor()),
@@ -275,7 +283,7 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
       },
       [](TZorOdudazEviv*) { return new A(); });
   using H = THoverButtons;
-  CheckDefaultsAndAssign<H>(
+  CheckDefaultsAndAssign<H>(grids,
       {
           PROP(H, "Enabled", 0, o.Enabled = true, o.Enabled),
           PROP(H, "Buttons", 0, o.GetButtons()->Add()->SetCaption(L"x"), o.GetButtons()->GetCount()),
@@ -288,8 +296,9 @@ TEST(SettingsClasses, AppearanceDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, ProgressAppearanceAndHoverItemCopies) {
+  Grids grids;
   using P = TGridProgressAppearance;
-  CheckDefaultsAndAssign<P>(
+  CheckDefaultsAndAssign<P>(grids,
       {
           PROP(P, "CompleteColor", 0x000000FF, o.SetCompleteColor(1), o.GetCompleteColor()),
           PROP(P, "CompleteFontColor", 0x00FF0000, o.SetCompleteFontColor(2), o.GetCompleteFontColor()),
