@@ -1,17 +1,10 @@
 // Background, grouping, balloon, modified-mark, drag-scroll, progress,
 // automatic colour and hover-button settings.
 #include "grid/model/GridSettings.h"
+#include "grid/model/GridSettings_p.h"
 #include "grid/model/ZevIror.h"
 
-namespace {
-// Stores a changed value and then runs Changed.
-template <class T, class F>
-void StoreChanged(T& Field, const T& Value, F&& Changed) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
-}
-}  // namespace
+using GridSettingsDetail::StoreChanged;
 
 // ---- background -------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The sort, control-look, drag-and-drop and floating-footer settings.
 #include "grid/model/GridSettings.h"
+#include "grid/model/GridSettings_p.h"
 
 #include "grid/model/CellProperties.h"
 #include "grid/model/GridLists.h"
@@ -11,15 +12,9 @@ namespace zogdd {
 void SetRTFAware(bool Value);
 }
 
-namespace {
+using GridSettingsDetail::StoreChanged;
 
-// Stores a setting; when it changed, Changed runs.
-template <class T, class F>
-void StoreChanged(T& Field, const T& Value, F&& Changed) {
-  if (Field == Value) return;
-  Field = Value;
-  Changed();
-}
+namespace {
 
 void Repaint(TZorOdudazEviv* Grid) {
   if (Grid) Grid->Invalidate();

@@ -236,24 +236,23 @@ void TZorOdudazEviv::SetStyleAndAppColor(TWYNStyle AStyle, TColor AppColor) {
   }
   if (f.Border != kKeep) SetBorderColor(f.Border);
 
+  auto gridHover = [this](TColor From, TColor To, TColor MirrorFrom, TColor MirrorTo, TColor Border) {
+    FWYNGradHoverFrom = From;
+    FWYNGradHoverTo = To;
+    FWYNGradHoverMirrorFrom = MirrorFrom;
+    FWYNGradHoverMirrorTo = MirrorTo;
+    FWYNGradHoverBorder = Border;
+  };
   switch (AStyle) {
     case tsOffice2007Luna:
       if (FLook == glOffice2007) SetSelectionStyle(ssOffice2007);
       break;
     case tsWindowsVista:
-      FWYNGradHoverFrom = 0xFFF7E3;
-      FWYNGradHoverTo = 0xFFF7E3;
-      FWYNGradHoverMirrorFrom = 0xFFEDBD;
-      FWYNGradHoverMirrorTo = 0xFBE7B7;
-      FWYNGradHoverBorder = 0xE3C993;
+      gridHover(0xFFF7E3, 0xFFF7E3, 0xFFEDBD, 0xFBE7B7, 0xE3C993);
       SetSelectionStyle(ssVista);
       break;
     case tsWindows7:
-      FWYNGradHoverFrom = 0xFDF8F3;
-      FWYNGradHoverTo = 0xF9F3EF;
-      FWYNGradHoverMirrorFrom = clNone;
-      FWYNGradHoverMirrorTo = clNone;
-      FWYNGradHoverBorder = 0xEEE8E3;
+      gridHover(0xFDF8F3, 0xF9F3EF, clNone, clNone, 0xEEE8E3);
       SetSelectionStyle(ssWin7);
       break;
     case tsOffice2016White:
@@ -268,8 +267,7 @@ void TZorOdudazEviv::SetStyleAndAppColor(TWYNStyle AStyle, TColor AppColor) {
       break;
   }
   if (IsFlatPreset(AStyle)) {
-    FWYNGradHoverFrom = FWYNGradHoverTo = FWYNGradHoverMirrorFrom = FWYNGradHoverMirrorTo = FWYNGradHoverBorder =
-        clNone;
+    gridHover(clNone, clNone, clNone, clNone, clNone);
     SetSelectionStyle(ssDefault);
   }
   Invalidate();

@@ -12,19 +12,8 @@ namespace {
 
 using GridTest::Pump;
 
-// A grid that counts the requests to repaint it.
-class TCountingGrid : public TZorOdudazEviv {
- public:
-  using TZorOdudazEviv::TZorOdudazEviv;
-  void Invalidate() override {
-    ++Repaints;
-    TZorOdudazEviv::Invalidate();
-  }
-  int Repaints = 0;
-};
-
 // A shown grid with fruit names in column 1 and the search bar shown.
-struct SearchGrid : GridTest::ShownGridOf<TCountingGrid> {
+struct SearchGrid : GridTest::ShownGridOf<GridTest::TRepaintCountingGrid> {
   TSearchPanel* sp;
   TSearchFooter* sf;
   SearchGrid() {

@@ -14,16 +14,12 @@
 namespace {
 
 // A grid that counts the requests to repaint it and the sorts it is asked for.
-class TCountingGrid : public TZorOdudazEviv {
+class TCountingGrid : public GridTest::TRepaintCountingGrid {
  public:
-  using TZorOdudazEviv::TZorOdudazEviv;
-  void Invalidate() override {
-    ++Repaints;
-    TZorOdudazEviv::Invalidate();
-  }
+  using TRepaintCountingGrid::TRepaintCountingGrid;
   void QSort() override { ++Sorts; }
   void QSortIndexed() override { ++IndexedSorts; }
-  int Repaints = 0, Sorts = 0, IndexedSorts = 0;
+  int Sorts = 0, IndexedSorts = 0;
 };
 
 // One property of a settings class T: its default, a change to another

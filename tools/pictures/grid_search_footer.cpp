@@ -8,6 +8,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
 #include "grid/view/SearchPanel.h"
+#include "tools/pictures/ScreenCopy.h"
 #include "vcl/Forms.h"
 
 namespace {
@@ -59,24 +60,6 @@ void Fill(TZorOdudazEviv* g) {
   g->SetCells(4, n + 1, Money(amount));
 }
 
-void SaveScreenRect(const TRect& r, const UnicodeString& path) {
-  TBitmap bmp;
-  bmp.SetPixelFormat(pf24bit);
-  bmp.SetSize(r.Width(), r.Height());
-  HDC screen = GetDC(nullptr);
-  BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  bmp.SaveToFile(path);
-}
-
-void Settle(DWORD ms) {
-  const DWORD until = GetTickCount() + ms;
-  while (GetTickCount() < until) {
-    Application->ProcessMessages();
-    Sleep(20);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,19 +87,19 @@ int main(int argc, char** argv) {
   sf->SetAlwaysHighLight(true);
   sf->SetVisible(true);
   form.Show();
-  Settle(500);
+  ScreenCopy::Settle(500);
 
   // A search typed into the bar: the grid moves to the first match.
   HWND edit = grid->FSearchPanel->GetEditControl()->GetHandle();
   for (wchar_t c : std::wstring(L"ap")) PostMessageW(edit, WM_CHAR, c, 1);
-  Settle(300);
+  ScreenCopy::Settle(300);
   PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
   PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
-  Settle(1000);
+  ScreenCopy::Settle(1000);
 
   RECT wr{};
   GetWindowRect(form.Handle(), &wr);
-  SaveScreenRect(TRect(wr), out);
+  ScreenCopy::SaveScreenRect(TRect(wr), out);
   std::printf("%s\n", WideToUtf8(out).c_str());
   return 0;
 }
