@@ -42,6 +42,11 @@ TFooterPanel::TFooterPanel(TComponent* AOwner) : TCustomPanel(AOwner), FGrid(Gri
   SetShowCaption(false);
 }
 
+// The grid must not reach a panel that is gone.
+TFooterPanel::~TFooterPanel() {
+  if (FGrid->FFooterPanel == this) FGrid->FFooterPanel = nullptr;
+}
+
 void TFooterPanel::CreateWnd() {
   TCustomPanel::CreateWnd();
   TFloatingFooter* ff = FGrid->GetFloatingFooter();

@@ -10,6 +10,7 @@ class TFooterPanel : public TCustomPanel {
  public:
   // AOwner must be a grid (EInvalidCast otherwise).
   explicit TFooterPanel(TComponent* AOwner);
+  ~TFooterPanel() override;
   void Paint() override;
   void CreateWnd() override;
   void CMHintShow(TMessage& Message) override;

@@ -110,6 +110,14 @@ void TNoActiveForm::WndProc(TMessage& Message) {
 
 TScrollControl::TScrollControl(TComponent* AOwner) : TCustomControl(AOwner) {}
 
+// The grid that owns a scroller forgets it when it goes.
+TScrollControl::~TScrollControl() {
+  if (auto* g = dynamic_cast<TZorOdudazEviv*>(GetOwner())) {
+    if (g->FVScroller == this) g->FVScroller = nullptr;
+    if (g->FHScroller == this) g->FHScroller = nullptr;
+  }
+}
+
 TZorOdudazEviv* TScrollControl::Grid() { return dynamic_cast<TZorOdudazEviv*>(GetParent()); }
 
 void TScrollControl::SetColor(TColor Value) {

@@ -21,6 +21,7 @@ class TNoActiveForm : public TForm {
 class TScrollControl : public TCustomControl {
  public:
   explicit TScrollControl(TComponent* AOwner);
+  ~TScrollControl() override;
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

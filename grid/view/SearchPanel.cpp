@@ -170,6 +170,11 @@ TSearchPanel::TSearchPanel(TComponent* AOwner) : TPanel(AOwner), FGrid(GridOwner
   };
 }
 
+// The grid must not reach a bar that is gone.
+TSearchPanel::~TSearchPanel() {
+  if (FGrid->FSearchPanel == this) FGrid->FSearchPanel = nullptr;
+}
+
 Integer TSearchPanel::Mirror(Integer Left, Integer Width) {
   return UseRightToLeftAlignment() ? GetWidth() - Width - Left : Left;
 }

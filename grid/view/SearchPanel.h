@@ -28,6 +28,7 @@ class TSearchPanel : public TPanel {
  public:
   // AOwner must be a grid (EInvalidCast otherwise).
   explicit TSearchPanel(TComponent* AOwner);
+  ~TSearchPanel() override;
   void CreateWnd() override;
   void Paint() override;
 

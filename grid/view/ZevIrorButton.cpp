@@ -82,7 +82,9 @@ TZevIrorButton::TZevIrorButton(TComponent* AOwner)
   FGlyph->OnChange = [this](TObject*) { Invalidate(); };
   FParentFont = true;
   FColor = clBtnFace;
-  FIsComCtl6 = ((uint32_t(ZevIror::GetFileVersion(L"COMCTL32.DLL")) >> 16) & 0xFF) >= 6;
+  // The library's version does not change while the process runs.
+  static const bool comCtl6 = ((uint32_t(ZevIror::GetFileVersion(L"COMCTL32.DLL")) >> 16) & 0xFF) >= 6;
+  FIsComCtl6 = comCtl6;
   SetBounds(0, 0, 23, 22);
 }
 

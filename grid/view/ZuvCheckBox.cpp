@@ -7,8 +7,9 @@
 #include "vcl/Forms.h"
 
 bool DoThemeDrawing() {
-  return ZuvStyleIF::IsWinXP() && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive() &&
-         ((uint32_t(ZevIror::GetFileVersion(L"COMCTL32.DLL")) >> 16) & 0xFF) > 5;
+  // The library's version does not change while the process runs.
+  static const bool comCtl6 = ((uint32_t(ZevIror::GetFileVersion(L"COMCTL32.DLL")) >> 16) & 0xFF) > 5;
+  return ZuvStyleIF::IsWinXP() && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive() && comCtl6;
 }
 
 TZuvCheckBox::TZuvCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {

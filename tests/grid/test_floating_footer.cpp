@@ -1,7 +1,9 @@
 // The floating footer: its row bookkeeping when shown, hidden and restyled,
 // the panel's painting by style, the column template, hints and clicks.
+#include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/view/FooterPanel.h"
+#include "grid/view/SearchPanel.h"
 #include "grid_paint_util.h"
 #include "grid_test_util.h"
 
@@ -141,6 +143,19 @@ TEST(FloatingFooter, PaintsTheLastRowAndABorderUpToThePaintedWidth) {
   g.panel->PaintTo(dib.DC, 0, 0);
   EXPECT_EQ(std::vector<Integer>{2}, painted);
   EXPECT_EQ(0x0000FF, dib.At(w - 3, 0)) << "the line runs along the whole panel";
+}
+
+TEST(FloatingFooter, AFreedPanelIsForgotten) {
+  FooterGrid g;
+  g.ff->SetVisible(true);
+  delete g.panel;
+  EXPECT_EQ(nullptr, g.grid->GetFooterPanel());
+  g.ff->SetColor(clRed);  // repaints the panel, when there is one
+  g.ff->SetVisible(false);
+  delete g.grid->FSearchPanel;
+  EXPECT_EQ(nullptr, g.grid->FSearchPanel);
+  g.grid->GetSearchFooter()->SetVisible(true);
+  Pump();
 }
 
 TEST(FloatingFooter, HintsAndClicksNameTheColumnUnderTheMouse) {
