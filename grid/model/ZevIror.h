@@ -1591,6 +1591,16 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetShowDesignHelper(bool Value);
 
   // =====================================================================
+  // Settings objects' hand-over to the grid, floating footer and search
+  // panels (grid/model/GridSettings.cpp, grid/view/GridPanels.cpp)
+  // =====================================================================
+  // Makes the footer panel; descendants may make their own.
+  virtual TFooterPanel* CreateFooter();
+  // A new drop target for the grid's window (the drag-and-drop unit's
+  // TGridDropTarget); the caller registers it.
+  IDropTarget* NewGridDropTarget();
+
+  // =====================================================================
   // Exchange: text file and stream, binary cells, CSV, fixed width, HTML,
   // XML, JSON, automation (grid/io/ZevIrorFile.cpp, ZevIrorCSV.cpp,
   // ZevIrorHTML.cpp, ZevIrorXML.cpp, ZevIrorAutomation.cpp)

@@ -13,56 +13,16 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
-#include "grid/view/GridPaint_p.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
 #include "vcl/SysUtils.h"
 
 // ---- settings objects ------------------------------------------------------------------
 
-bool TAutoColor::ColorsDefined() const {
-  return FNegativeNumber->GetTextColor() != clNone || FNegativeNumber->GetBkgColor() != clNone ||
-         FPositiveNumber->GetTextColor() != clNone || FPositiveNumber->GetBkgColor() != clNone;
-}
-
-void TColorSetting::SetTextColor(TColor Value) {
-  if (FTextColor == Value) return;
-  FTextColor = Value;
-  Changed();
-}
-
-void TColorSetting::SetBkgColor(TColor Value) {
-  if (FBkgColor == Value) return;
-  FBkgColor = Value;
-  Changed();
-}
-
-using GridPaint::StoreAndInvalidate;
-
-
-void TBackGround::SetBitmap(TBitmap* Value) {
-  FBitmap->Assign(Value);
-  if (FGrid) FGrid->Invalidate();
-}
-
-void TShowModified::SetColor(TColor Value) {
-  if (FColor == Value) return;
-  FColor = Value;
-  if (OnChange) OnChange(this);
-}
-
-void TControlLook::SetDropDownAlwaysVisible(bool Value) { StoreAndInvalidate(FGrid, FDropDownAlwaysVisible, Value); }
-
 TFilterType TFilter::HasFilterType(Integer Col) {
   for (Integer i = 0; i < GetCount(); ++i)
     if (GetItems(i)->Column == Col) return GetItems(i)->FilterType;
   return ftNone;
-}
-
-void TSortSettings::SetHeaderColor(TColor Value) {
-  if (FHeaderColor == Value) return;
-  FHeaderColor = Value;
-  if (FGrid) FGrid->Invalidate();
 }
 
 // ---- cell graphics ---------------------------------------------------------------------
@@ -107,7 +67,6 @@ void TZorOdudazEviv::SetFlat(bool Value) {
   if (!GetComponentState().Contains(csLoading)) Invalidate();
 }
 
-void TZorOdudazEviv::SetEditorsStyle(TWYNStyle) {}
 
 // ---- rotated text placement -------------------------------------------------------------------
 
