@@ -22,6 +22,31 @@ void TCellNode::Assign(TPersistent* Source) {
   FTreeColor = src->FTreeColor;
 }
 
+namespace {
+// Stores a setting and repaints the grid when it changed.
+template <class T>
+void SetAndRepaint(T& field, const T& value, TZorOdudazEviv* grid) {
+  if (field == value) return;
+  field = value;
+  if (grid) grid->Invalidate();
+}
+}  // namespace
+
+void TCellNode::SetNodeType(TNodeType Value) { SetAndRepaint(FNodeType, Value, FOwner); }
+void TCellNode::SetNodeIndent(Integer Value) { SetAndRepaint(FNodeIndent, Value, FOwner); }
+void TCellNode::SetShowTree(bool Value) { SetAndRepaint(FShowTree, Value, FOwner); }
+void TCellNode::SetShowTreeFull(bool Value) { SetAndRepaint(FShowTreeFull, Value, FOwner); }
+void TCellNode::SetTreeColor(TColor Value) { SetAndRepaint(FTreeColor, Value, FOwner); }
+
+void TCellNode::SetNodeColumn(Integer Value) {
+  if (Value == FNodeColumn) return;
+  if (FOwner && FOwner->HasNodes()) throw Exception(L"Cannot change node column when grid has nodes");
+  FNodeColumn = Value;
+}
+
+void TCellNode::SetExpandGlyph(TBitmap* Value) { FExpandGlyph->Assign(Value); }
+void TCellNode::SetContractGlyph(TBitmap* Value) { FContractGlyph->Assign(Value); }
+
 void TSizeWhileTyping::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TSizeWhileTyping*>(Source)) {
     Height = src->Height;

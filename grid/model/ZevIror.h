@@ -16,6 +16,7 @@
 #include "grid/model/GridTypes.h"
 #include "grid/model/UpdateLock.h"
 #include "grid/model/ZevIrorUnit.h"
+#include "render/ZezOdorDraw.h"
 #include "render/ZuvStyleIF.h"
 
 class TAutoColor;
@@ -27,6 +28,7 @@ class TCellNode;
 class TColumnSize;
 class TControlCombo;
 class TControlEdit;
+class TControlItem;
 class TControlList;
 class TControlLook;
 class TCustomForm;
@@ -57,6 +59,7 @@ class TGridDetailPickerDropDown;
 class TGridDropTarget;
 class TGridEditBtn;
 class TGridFocusWindow;
+class TGridItem;
 class TGridGridDropDown;
 class TGridImageDropDown;
 class TGridMemoDropDown;
@@ -76,6 +79,9 @@ class THTMLPictureCache;
 class THTMLSettings;
 class TIcon;
 class TImageList;
+class TInterfacedPersistent;
+class TPicture;
+class TFilePicture;
 class TMouseActions;
 class TNavigation;
 class TNoActiveForm;
@@ -142,7 +148,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void CreateFixedEditors();      // fixed-cell edit and combo: grid/view/FilterControls.cpp
   void CreateEditorControlsEx();  // edit-with-button editors: editors/GridEditorsEx.cpp
   void CreateAuxControls();       // header drag button, button form: grid/view/GridPanels.cpp
-  void CreateControlEditors();    // CONTROL-tag editors: grid/model/RichEditLink.cpp
+  void CreateControlEditors();    // CONTROL-tag editors: grid/view/ControlEditors.cpp
   // Window creation steps of the upper layers.
   void ParentPanels();            // grid/view/GridPanels.cpp
   void CreateScrollHintWindow();  // grid/view/HTMLHintWindow.cpp
@@ -486,6 +492,16 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TScrollBarAlways GetScrollBarAlways() const { return FScrollBarAlways; }
   void SetScrollBarAlways(TScrollBarAlways Value);
   void ScrollToLastRow();
+  // The scroll-position hint: the column (row) a thumb position Pos of the
+  // horizontal (vertical) bar leads to, and the hint text "Col : n"
+  // ("Row : n") after OnScrollHint had its say.
+  UnicodeString ScrollHintText(bool Horizontal, Integer Pos, Integer& Target);
+  // The grid owns its bars while ScrollBarAlways or ScrollProportional asks
+  // for it: shown and disabled while everything fits, proportional thumbs.
+  void AdjustScrollBar(int ABar, bool ANeeded) override;
+  // A step of the in-cell scroll bar for a scroll code: lines by 10, pages by
+  // 100, the thumb at Pos, always inside Min..Max.
+  static Integer InCellScrollPosition(Integer Code, Integer Pos, Integer Position, Integer Min, Integer Max);
 
   // =====================================================================
   // Row and column selection, repainting, navigation; selection queries
@@ -600,14 +616,44 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer ColumnAtPosition(Integer APosition);
   Integer ColumnByHeader(const UnicodeString& Value);
   bool IsIgnoredColumn(Integer ACol);
+  // The grid's share of moving a column (display indexes), after the
+  // display width and the current cell moved: the cells by real index (also
+  // those of hidden rows), the visibility flag, the saved width, the
+  // suppressed size, the order entry and the sort columns. MoveColumn runs
+  // it; the column-move handler of mouse moves is to run it as well.
+  void MoveColumnData(Integer FromIndex, Integer ToIndex);
+  // The hidden real rows, ascending and distinct (the lookup, built on
+  // first use and dropped whenever the store changes).
+  const std::vector<Integer>& HiddenRowIndexes();
+  // Puts hidden-row items back at the display rows Targets of the grid grown
+  // by their number (ascending; corrected into a valid run so that no row is
+  // overwritten), moving the shown rows apart with their heights, and takes
+  // the items out of the store.
+  void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets);
+  // Hides the shown rows of a real range; Append puts the new items at the
+  // end of the store instead of their sorted place.
+  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
+  // UnHideRows without its flags and control update; false when FromRow is
+  // not hidden (nothing restored).
+  bool UnHideRowsInt(Integer FromRow, Integer ToRow);
+  // The row count with the grid's bookkeeping, without moving the floating
+  // footer's row: the row operations place every row themselves.
+  void ChangeRowCount(Integer Value);
+  // Runs Proc on every entry of the cell-control list, last entry first, so
+  // that Proc may take the entry it gets out of the list (by its Index).
+  void ForEachCellControl(const std::function<void(Integer Index, TControlItem* Item, TControl* Control)>& Proc);
 
   // =====================================================================
   // Inserting, removing and clearing rows and columns; range utilities
   // (grid/model/ZevIrorRows.cpp)
   // =====================================================================
   virtual void RemoveRows(Integer RowIndex, Integer RCount);
-  void IRemoveRows(Integer RowIndex, Integer RCount, bool flg);
-  virtual void RemoveRowsInternal(Integer RowIndex, Integer RCount);
+  // False when nothing was removed: no such row, or OnRowChanging refused a
+  // removal asked for by a caller (flg); the grid's own re-layout (flg
+  // false, hiding rows) is never refused.
+  bool IRemoveRows(Integer RowIndex, Integer RCount, bool flg);
+  // False, with nothing changed, when the removal was refused.
+  virtual bool RemoveRowsInternal(Integer RowIndex, Integer RCount);
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
   void RemoveRowList(TIntList* RowList);
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
@@ -648,6 +694,50 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool IsWideCell(Integer ACol, Integer ARow);
   WideString GetWideCells(Integer ACol, Integer ARow);
   void SetWideCells(Integer ACol, Integer ARow, const WideString& Value);
+  // Storage work shared by the row operations: whole storage rows (every
+  // column, hidden ones too) move with their heights.
+  // Moves the display rows [RowIndex, RowIndex + RCount) behind the other
+  // rows before End (their order kept); the heights move along when asked.
+  void RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights);
+  // Moves the rows listed (ascending display rows below End) behind the
+  // others before End, both groups in their order, heights along.
+  void CompactRows(const std::vector<Integer>& Rows, Integer End);
+  // Drops texts and object pointers of storage rows [From, To) without
+  // freeing anything.
+  void EmptyStorageRows(Integer From, Integer To);
+  // Frees the properties (with their graphics) of every stored cell of the
+  // display rows [From, To), all real columns.
+  void FreeRowProperties(Integer From, Integer To);
+  // The row's stored cells (every real column) into a hidden-row item.
+  void StoreRowInItem(Integer ARow, TGridItem* Item);
+  // A hidden-row item's cells and height back into display row ARow.
+  void RestoreRowFromItem(Integer ARow, TGridItem* Item);
+  // The real rows of the display rows [RowIndex, RowIndex + RCount).
+  std::vector<Integer> RealRowsOf(Integer RowIndex, Integer RCount);
+  // Every hidden row lower by the number of the given real rows (ascending)
+  // before it.
+  void LowerHiddenRows(const std::vector<Integer>& RemovedReal);
+  // Every hidden row at or after the real row AtReal higher by RCount.
+  void RaiseHiddenRows(Integer AtReal, Integer RCount);
+  // The per-row lists (modified, disabled, disjunct selection) after display
+  // rows were removed or inserted.
+  void RowListsRemoved(Integer RowIndex, Integer RCount, const std::vector<Integer>& RemovedReal);
+  void RowListsInserted(Integer RowIndex, Integer RCount);
+  // Asks OnRowChanging whether a removal of RCount rows may go ahead (only
+  // while the current row is the last row).
+  bool AllowRowRemoval(Integer RCount);
+  // IRemoveRows after the question: the rows go through the platform's
+  // DeleteRows, the storage rows they leave behind are emptied.
+  void RemoveDisplayRows(Integer RowIndex, Integer RCount, bool flg);
+  // RemoveRowsInternal once the removal was allowed.
+  void RemoveRowsAllowed(Integer RowIndex, Integer RCount);
+  // Merged blocks that reach over the edge between rows ARow - 1 and ARow
+  // (or columns) are split, so that no block is cut in two.
+  void SplitMergesAcrossRow(Integer ARow);
+  void SplitMergesAcrossCol(Integer ACol);
+  // The node rows among display rows [From, To] no longer count as nodes.
+  void ForgetNodes(Integer From, Integer To);
+  Integer FloatingFooterRows();
 
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
@@ -710,94 +800,126 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
   virtual bool GetCellEmpty(Integer ACol, Integer ARow);
   TIntList* GetCellImages(Integer ACol, Integer ARow);
-  Integer GetCellImageIdx(Integer ACol, Integer ARow);
+  // Bitmap and icon cells answer their object's address (sorting by images).
+  NativeInt GetCellImageIdx(Integer ACol, Integer ARow);
   virtual TCustomImageList* GetCellImageList(Integer ACol, Integer ARow);
   virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
   virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer Padding);
   virtual TPoint GetCellGraphicSizeEx(TCanvas* ACanvas, Integer ACol, Integer ARow, Integer Padding,
                                       double ResFactor);
   virtual TPoint GetPrintGraphicSize(Integer ACol, Integer ARow, Integer CW, Integer RH, double ResFactor);
-  // The kinds of graphics (the per-kind operations of cell graphics).
+  // The cell's graphic when it is of that kind (of the base cell's for the
+  // Base form); the cell's own graphic, never the shared row check box; the
+  // container picture named by a ctDataPicture cell's text.
+  TCellGraphic* GraphicOfKind(Integer ACol, Integer ARow, TCellType Kind);
+  TCellGraphic* BaseGraphicOfKind(Integer ACol, Integer ARow, TCellType Kind);
+  TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
+  TGraphic* DataPictureOf(Integer ACol, Integer ARow);
+  // The kinds of graphics. Add replaces the cell's graphic; Create also makes
+  // the object it returns, which the graphic then owns; Remove acts only on
+  // its own kind; Has looks at the base cell of a merged block.
+  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);
+  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  TInterfacedPersistent* GetInterfacedCell(Integer ACol, Integer ARow);
   void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
-  void RemoveBitmap(Integer ACol, Integer ARow);
-  TBitmap* GetBitmap(Integer ACol, Integer ARow);
-  bool HasBitmap(Integer ACol, Integer ARow);
   TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
-  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
-  void RemoveIcon(Integer ACol, Integer ARow);
-  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
-  bool HasIcon(Integer ACol, Integer ARow);
-  void AddImageIdx(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
-  void RemoveImageIdx(Integer ACol, Integer ARow);
-  bool GetImageIdx(Integer ACol, Integer ARow, Integer& AIdx);
-  void SetImageIdx(Integer ACol, Integer ARow, Integer AIdx);
-  bool HasImageIdx(Integer ACol, Integer ARow);
-  void AddDataImage(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
-  void RemoveDataImage(Integer ACol, Integer ARow);
-  bool HasDataImage(Integer ACol, Integer ARow);
-  TIntList* AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
-  void RemoveMultiImage(Integer ACol, Integer ARow);
-  TIntList* GetMultiImage(Integer ACol, Integer ARow);
-  void MultiImageChanged(TObject* Sender, Integer ACol, Integer ARow);
-  void AddPicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+  void RemoveBitmap(Integer ACol, Integer ARow);
+  bool HasBitmap(Integer ACol, Integer ARow);
+  TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  void AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
                   Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
+                          TCellHAlign hal, TCellVAlign val);
   void RemovePicture(Integer ACol, Integer ARow);
-  TObject* GetPicture(Integer ACol, Integer ARow);
   bool HasPicture(Integer ACol, Integer ARow);
-  TObject* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
-                         TCellHAlign hal, TCellVAlign val);
-  void AddFilePicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
-                      Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* GetPicture(Integer ACol, Integer ARow);
+  void AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AFilePicture, bool Transparent,
+                      TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                                  Integer Padding, TCellHAlign hal, TCellVAlign val);
   void RemoveFilePicture(Integer ACol, Integer ARow);
-  TObject* GetFilePicture(Integer ACol, Integer ARow);
-  TObject* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
-                             Integer Padding, TCellHAlign hal, TCellVAlign val);
-  void AddDataPicture(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
-  void RemoveDataPicture(Integer ACol, Integer ARow);
-  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const UnicodeString& s);
-  void RemoveRotated(Integer ACol, Integer ARow);
-  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  bool HasFilePicture(Integer ACol, Integer ARow);
+  TFilePicture* GetFilePicture(Integer ACol, Integer ARow);
+  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
+  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  void RemoveIcon(Integer ACol, Integer ARow);
   void AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor);
-  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, TColor FGTextColor,
+  void AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                     TColor BKTextColor);
+  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
                             TColor BKTextColor, const UnicodeString& Fmt, Integer AMin, Integer AMax);
-  void AddProgressEx(Integer ACol, Integer ARow, Integer AMin, Integer AMax, bool XPStyle);
   void RemoveProgress(Integer ACol, Integer ARow);
+  bool HasProgress(Integer ACol, Integer ARow);
+  void AddZuvProgress(Integer ACol, Integer ARow, Integer AMin, Integer AMax);
+  void RemoveZuvProgress(Integer ACol, Integer ARow);
   void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
   void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
   void RemoveProgressPie(Integer ACol, Integer ARow);
   void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
                          bool ShowValue);
   void RemoveRangeIndicator(Integer ACol, Integer ARow);
-  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
-                 TCellVAlign val);
-  void RemoveButton(Integer ACol, Integer ARow);
-  bool HasButton(Integer ACol, Integer ARow);
-  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
-                    TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
-  void RemoveBitButton(Integer ACol, Integer ARow);
-  TRect ButtonRect(Integer ACol, Integer ARow);
-  void PushButton(Integer ACol, Integer ARow, bool Pushed);
-  void AddInterfacedCell(Integer ACol, Integer ARow, TObject* AObject);
-  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  void AddComment(Integer ACol, Integer ARow, const UnicodeString& Comment);
+  void AddColorComment(Integer ACol, Integer ARow, const UnicodeString& Comment, TColor Color);
+  void SetComment(Integer ACol, Integer ARow, const UnicodeString& Value);
+  UnicodeString GetComment(Integer ACol, Integer ARow);
+  bool IsComment(Integer ACol, Integer ARow, UnicodeString& Comment);
+  void RemoveComment(Integer ACol, Integer ARow);
+  void RemoveAllComments();
+  void AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
+                TCellVAlign val);
+  bool HasShape(Integer ACol, Integer ARow);
+  void RemoveShape(Integer ACol, Integer ARow);
+  void SetShapeColor(Integer ACol, Integer ARow, TColor Value);
+  TColor GetShapeColor(Integer ACol, Integer ARow);
+  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor);
+  bool HasRating(Integer ACol, Integer ARow);
+  void RemoveRating(Integer ACol, Integer ARow);
+  virtual bool DoRatingChange(Integer ACol, Integer ARow, double& NewRate);
   void AddScrollBar(Integer ACol, Integer ARow, bool AutoRange);
   void RemoveScrollBar(Integer ACol, Integer ARow);
   bool HasScrollBar(Integer ACol, Integer ARow);
   bool HasAutoRangeScrollBar(Integer ACol, Integer ARow);
-  Integer GetScrollPosition(Integer ACol, Integer ARow);
   void SetScrollPosition(Integer ACol, Integer ARow, Integer Value);
-  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  Integer GetScrollPosition(Integer ACol, Integer ARow);
   void SetScrollProp(Integer ACol, Integer ARow, const TScrollProp& Value);
-  void AddShape(Integer ACol, Integer ARow, Integer Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
-                TCellVAlign val);
-  void RemoveShape(Integer ACol, Integer ARow);
-  TColor GetShapeColor(Integer ACol, Integer ARow);
-  void SetShapeColor(Integer ACol, Integer ARow, TColor Value);
-  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor OnColor, TColor OffColor);
-  void RemoveRating(Integer ACol, Integer ARow);
-  bool HasRating(Integer ACol, Integer ARow);
-  void AddComment(Integer ACol, Integer ARow, const UnicodeString& Comment);
-  void RemoveComment(Integer ACol, Integer ARow);
-  bool IsComment(Integer ACol, Integer ARow, UnicodeString& Comment);
+  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  void AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen);
+  void RemoveMarker(Integer ACol, Integer ARow);
+  void RemoveAllMarkers();
+  // ACol of the button members below SetButtonText is a display column.
+  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
+                 TCellVAlign val);
+  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
+                    TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
+                           TCellHAlign hal, TCellVAlign val);
+  void SetButtonText(Integer ACol, Integer ARow, const UnicodeString& Caption);
+  UnicodeString GetButtonText(Integer ACol, Integer ARow);
+  void PushButton(Integer ACol, Integer ARow, bool Pushed);
+  TRect ButtonRect(Integer ACol, Integer ARow);
+  void RemoveButton(Integer ACol, Integer ARow);
+  void RemoveBitButton(Integer ACol, Integer ARow);
+  void RemoveAllButtons();
+  bool HasButton(Integer ACol, Integer ARow);
+  void AddImageIdx(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveImageIdx(Integer ACol, Integer ARow);
+  bool GetImageIdx(Integer ACol, Integer ARow, Integer& AIdx);
+  void SetImageIdx(Integer ACol, Integer ARow, Integer AIdx);
+  void AddDataImage(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataImage(Integer ACol, Integer ARow);
+  bool HasDataImage(Integer ACol, Integer ARow);
+  void AddDataPicture(Integer ACol, Integer ARow, const UnicodeString& AName, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataPicture(Integer ACol, Integer ARow);
+  bool HasDataPicture(Integer ACol, Integer ARow);
+  void AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
+  void RemoveMultiImage(Integer ACol, Integer ARow);
+  void MultiImageChanged(TObject* Sender, Integer ACol, Integer ARow);
+  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const UnicodeString& s);
+  void SetRotated(Integer ACol, Integer ARow, SmallInt AAngle);
+  void RemoveRotated(Integer ACol, Integer ARow);
+  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  TCustomImageList* GetImages() const { return GridImages; }
+  void SetImages(TCustomImageList* Value);
 
   // =====================================================================
   // Check boxes, radio buttons, balloons, expandable cells
@@ -826,6 +948,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool ToggleCheckBox(Integer ACol, Integer ARow);
   bool IsInCheckBox(Integer ACol, Integer ARow, Integer XPos, Integer YPos);
   virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
+  // Raises "Invalid cell" for a cell outside the grid and its hidden lines.
+  void CheckCellIndex(Integer ACol, Integer ARow);
+  // The graphic of a cell given by real row (from the hidden-row store).
+  TCellGraphic* RealRowGraphic(Integer ACol, Integer ARealRow);
+  // Whether a toggle from the user may change the cell.
+  bool ToggleAllowedFromEdit(Integer ACol, Integer ARow, bool FromEdit, bool AlwaysActive);
   void AddRadioButton(Integer ACol, Integer ARow, bool State = false);
   void AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State = false);
   void RemoveRadioButton(Integer ACol, Integer ARow);
@@ -904,6 +1032,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void FormatFill(bool DoFixed, const UnicodeString& Fmt);
   void RandomFill(bool DoFixed, Integer Rnd);
   void LinearFill(bool DoFixed);
+  // Visits the whole grid (DoFixed) or the normal area, rows outer, then
+  // runs CellsLoaded once.
+  void FillCells(bool DoFixed, const std::function<void(Integer c, Integer r)>& Fill);
   // The caller owns the result.
   TStrings* DistinctValues(Integer ACol, bool CaseSensitive);
   void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
@@ -956,6 +1087,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool CheckCol(bool DoFixed, Integer Col);
   bool CheckRow(bool DoFixed, Integer Row);
   bool CheckGrid(bool DoFixed);
+  // The text a cell stores (its base cell's in a merged block).
+  UnicodeString StoredCellText(Integer ACol, Integer ARow);
+  // The whole grid with DoFixed, else the normal area, as a cell rectangle;
+  // AllCols (without DoFixed) and AllColsWithFixed (with it) reach the
+  // hidden columns too.
+  TRect MarkRange(bool DoFixed, bool AllCols, bool AllColsWithFixed);
 
   // =====================================================================
   // Rich-text cells, editor links and change notifiers
@@ -1491,6 +1628,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ChangeScale(Integer M, Integer D) override;
   TZevIrorPopup* GetPopupToolBar() const { return FPopupToolBar; }
   void SetPopupToolBar(TZevIrorPopup* Value);
+  // The cell stream reader; Transfer: a clipboard or drag block, whose
+  // object and control references may hold (files never bring them).
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,

@@ -1,32 +1,304 @@
 // Hidden rows (cut out of the storage into the hidden-row store) and hidden
 // columns (kept in place), index mapping, suppressed sizes, moving rows and
 // columns, and the column order.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built; with nothing hidden they already answer as the full versions do.
+#include <algorithm>
+
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/HiddenLines.h"
 #include "grid/model/ZevIror.h"
+
+namespace {
+TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGridItem*>(store.GetItem(i)); }
+
+// An entry moved from one place of a list to another.
+template <class List>
+void MoveEntry(List& list, Integer from, Integer to) {
+  if (from < 0 || to < 0 || from == to) return;
+  const size_t need = size_t(std::max(from, to)) + 1;
+  if (list.size() < need) return;
+  auto v = list[size_t(from)];
+  list.erase(list.begin() + from);
+  list.insert(list.begin() + to, v);
+}
+
+// The index an entry at i has after the entry at from moved to to.
+Integer MovedIndex(Integer i, Integer from, Integer to) {
+  if (i == from) return to;
+  if (from < to && i > from && i <= to) return i - 1;
+  if (from > to && i >= to && i < from) return i + 1;
+  return i;
+}
+}  // namespace
+
+// ---- the hidden-row store and the mapping ---------------------------------------------
 
 Integer TZorOdudazEviv::NumHiddenRows() const { return FGridItems ? FGridItems->GetCount() : 0; }
 
+void TZorOdudazEviv::InitHiddenRowLookup() {
+  if (FHiddenRowLookup) return;
+  std::vector<Integer> idx;
+  idx.reserve(size_t(NumHiddenRows()));
+  for (Integer i = 0; i < NumHiddenRows(); ++i) idx.push_back(ItemAt(*FGridItems, i)->GetIdx());
+  std::sort(idx.begin(), idx.end());
+  idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
+  FHiddenRowLookup.reset(new TIntList(-1, -1));
+  for (Integer v : idx) FHiddenRowLookup->Insert(FHiddenRowLookup->GetCount(), v);
+}
+
+void TZorOdudazEviv::DestroyHiddenRowLookup() { FHiddenRowLookup.reset(); }
+
+const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
+  InitHiddenRowLookup();
+  return FHiddenRowLookup->Items();
+}
+
 Integer TZorOdudazEviv::RemapRow(Integer ARow) {
   if (NumHiddenRows() == 0) return ARow;
-  Integer before = 0;
-  for (Integer i = 0; i < FGridItems->GetCount(); ++i)
-    if (static_cast<TGridItem*>(FGridItems->GetItem(i))->GetIdx() < ARow) ++before;
-  return ARow - before;
+  return HiddenLines::ToDisplay(HiddenRowIndexes(), ARow);
 }
 
 Integer TZorOdudazEviv::RemapRowInv(Integer ARow) {
   if (NumHiddenRows() == 0) return ARow;
-  Integer real = ARow;
-  for (Integer i = 0; i < FGridItems->GetCount(); ++i)
-    if (static_cast<TGridItem*>(FGridItems->GetItem(i))->GetIdx() <= real) ++real;
-  return real;
+  return HiddenLines::ToReal(HiddenRowIndexes(), ARow);
 }
 
+bool TZorOdudazEviv::IsHiddenRow(Integer Rowindex) {
+  return NumHiddenRows() > 0 && HiddenLines::Contains(HiddenRowIndexes(), Rowindex);
+}
+
+bool TZorOdudazEviv::IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) {
+  if (!ListHidden) {
+    ListHidden = new TIntList(-1, -1);
+    for (Integer v : HiddenRowIndexes()) ListHidden->Insert(ListHidden->GetCount(), v);
+  }
+  return ListHidden->SortedIndexOf(Rowindex) >= 0;
+}
+
+Integer TZorOdudazEviv::GetRealRow() { return RemapRowInv(GetRowEx()); }
+Integer TZorOdudazEviv::GetRealCol() { return RemapCol(GetColEx()); }
+
+void TZorOdudazEviv::ChangeRowCount(Integer Value) {
+  TStringGrid::SetRowCount(Value);
+  const Integer newCount = GetRowCountEx();
+  for (Integer i = FSuppressRowSizes->GetCount(); i < newCount; ++i) FSuppressRowSizes->Add(GetRowHeights(i));
+  if (newCount > FFixedRowsMin && FFixedRowAlways) SetFixedRowsEx(FFixedRowsMin);
+  FMaxRowCount = std::max(FMaxRowCount, newCount);
+  FNormalRowCount = newCount;
+  UpdateFooter();
+  UpdateVScroller();
+  UpdateHScroller();
+  UpdateScrollBars(true);
+  if (FIsFlat) FlatUpdate();
+}
+
+void TZorOdudazEviv::ForEachCellControl(
+    const std::function<void(Integer Index, TControlItem* Item, TControl* Control)>& Proc) {
+  for (Integer i = FControlList->GetCount() - 1; i >= 0; --i) {
+    TControlItem* item = FControlList->GetControl(i);
+    Proc(i, item, dynamic_cast<TControl*>(item->FObject));
+  }
+}
+
+// ---- hiding rows -----------------------------------------------------------------------
+
+void TZorOdudazEviv::HideRow(Integer ARow) { HideRows(ARow, ARow); }
+void TZorOdudazEviv::HideRows(Integer FromRow, Integer ToRow) { HideRowsInt(FromRow, ToRow, false); }
+
+// Hiding a range whose first row is hidden already does nothing; the rows
+// keep their own heights and go to the end of the store.
+void TZorOdudazEviv::HideRowsEx(Integer FromRow, Integer ToRow) {
+  if (IsHiddenRow(FromRow)) return;
+  HideRowsInt(FromRow, ToRow, true);
+}
+
+void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
+  DestroyHiddenRowLookup();
+  FromRow = std::max(FromRow, 0);
+  ToRow = std::min(ToRow, GetAllRowCount() - 1);
+  if (FromRow > ToRow) return;
+  std::vector<Integer> rows;  // the real rows of the range still shown
+  {
+    const std::vector<Integer>& hidden = HiddenRowIndexes();
+    for (Integer k = FromRow; k <= ToRow; ++k)
+      if (!HiddenLines::Contains(hidden, k)) rows.push_back(k);
+  }
+  // One row stays shown: the platform grid never drops its last row, which
+  // would then be shown and stored at once.
+  if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
+  if (rows.empty()) return;
+  auto blocked = SetForScope(FBlockCellChanging, true);
+  const Integer first = RemapRow(rows.front());
+  Integer pos = NumHiddenRows();
+  if (!Append) {
+    pos = 0;
+    for (Integer i = 0; i < NumHiddenRows(); ++i) pos += ItemAt(*FGridItems, i)->GetIdx() < rows.front() ? 1 : 0;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* item = static_cast<TGridItem*>(Append ? FGridItems->Add() : FGridItems->Insert(pos++));
+    StoreRowInItem(first + Integer(i), item);
+    item->SetIdx(rows[i]);
+  }
+  DestroyHiddenRowLookup();
+  if (TControl* c = GetCellControls(1, rows.front())) c->SetVisible(false);
+  IRemoveRows(first, Integer(rows.size()), false);
+  CellControlsUpdate(false);
+}
+
+void TZorOdudazEviv::HideRowList(TIntList* RowList) {
+  std::vector<Integer> rows;
+  if (RowList) rows = RowList->Items();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const Integer count = GetRowCountEx();
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
+             rows.end());
+  if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
+  for (Integer r : rows) {
+    auto* item = static_cast<TGridItem*>(FGridItems->Add());
+    StoreRowInItem(r, item);
+    item->SetIdx(r);
+    item->SetLevel(FFilterLevel);
+  }
+  ++FFilterLevel;
+  if (!rows.empty()) {
+    CompactRows(rows, count);
+    EmptyStorageRows(count - Integer(rows.size()), count);
+    ChangeRowCount(count - Integer(rows.size()));
+  }
+  DestroyHiddenRowLookup();
+  CellControlsUpdate(false);
+}
+
+// ---- showing hidden rows ---------------------------------------------------------------
+
+void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets) {
+  const Integer k = Integer(Items.size());
+  if (k == 0) return;
+  const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
+  // Ascending targets inside the grown grid, one row each: no stored row can
+  // land on another.
+  for (Integer i = 0; i < k; ++i) {
+    Integer t = std::min(Targets[size_t(i)], newCount - k + i);
+    if (i > 0) t = std::max(t, Targets[size_t(i) - 1] + 1);
+    Targets[size_t(i)] = std::max(t, i);
+  }
+  ChangeRowCount(newCount);
+  if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
+  // Merge from the bottom: each row is written once, at its final place.
+  Integer w = newCount - 1, r = oldCount - 1, t = k - 1;
+  for (; t >= 0; --w) {
+    if (Targets[size_t(t)] == w) {
+      RestoreRowFromItem(w, Items[size_t(t)]);
+      --t;
+    } else {
+      FData[size_t(w)] = std::move(FData[size_t(r)]);
+      FData[size_t(r)] = TCellRow();
+      FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
+      --r;
+    }
+  }
+  for (TGridItem* item : Items) delete item;
+  DestroyHiddenRowLookup();
+  InvalidateGrid();
+  TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
+  if (!GetComponentState().Contains(csDestroying)) CellsChanged(changed);
+}
+
+void TZorOdudazEviv::UnHideRows(Integer FromRow, Integer ToRow) {
+  {
+    auto noControls = SetForScope(ccuCall, false);
+    auto notModified = SetForScope(FShowModified->Enabled, false);
+    if (!UnHideRowsInt(FromRow, ToRow)) return;
+  }
+  CellControlsUpdate(false);
+}
+
+bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
+  DestroyHiddenRowLookup();
+  TGridItem* firstItem = nullptr;
+  std::vector<std::pair<Integer, TGridItem*>> restore;
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetIdx() == FromRow && !firstItem) firstItem = item;
+    if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) restore.emplace_back(item->GetIdx(), item);
+  }
+  if (!firstItem) return false;
+  if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
+  std::stable_sort(restore.begin(), restore.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Every row of the range is shown afterwards, so a restored row's display
+  // row is the display row of FromRow plus its offset in the range.
+  const Integer displFrom = RemapRow(FromRow);
+  std::vector<TGridItem*> items;
+  std::vector<Integer> targets;
+  for (const auto& [idx, item] : restore) {
+    items.push_back(item);
+    targets.push_back(displFrom + idx - FromRow);
+  }
+  RestoreItems(items, targets);
+  if (TControl* c = GetCellControls(1, FromRow)) {
+    const TRect r = CellRect(1, RemapRow(FromRow));
+    c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top - 1);
+    c->SetVisible(true);
+  }
+  return true;
+}
+
+void TZorOdudazEviv::UnHideRow(Integer ARow) {
+  UnHideRows(ARow, ARow);
+  ForEachCellControl([ARow](Integer, TControlItem* item, TControl* c) {
+    if (c && item->FY == ARow) c->SetVisible(true);
+  });
+  DestroyHiddenRowLookup();
+  CellControlsUpdate(false);
+}
+
+// Every hidden row back at its real index, in one pass over the rows.
+void TZorOdudazEviv::UnHideRowsAll() {
+  if (NumHiddenRows() == 0) return;
+  std::vector<TGridItem*> items;
+  for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TGridItem* a, const TGridItem* b) { return a->GetIdx() < b->GetIdx(); });
+  std::vector<Integer> targets;
+  for (TGridItem* item : items) targets.push_back(item->GetIdx());
+  {
+    auto noControls = SetForScope(ccuCall, false);
+    auto notModified = SetForScope(FShowModified->Enabled, false);
+    RestoreItems(items, targets);
+  }
+  CellControlsUpdate(false);
+}
+
+void TZorOdudazEviv::UnHideRowList() {
+  const Integer level = FFilterLevel - 1;
+  std::vector<TGridItem*> items;
+  std::vector<Integer> targets;
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetLevel() != level) continue;
+    items.push_back(item);
+    targets.push_back(item->GetIdx());
+  }
+  if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+  {
+    auto blockFilter = SetForScope(FBlockFilterUpdate, true);
+    RestoreItems(items, targets);
+  }
+  // The rows of the earlier levels (and of nodes) go with the last level.
+  if (FFilterLevel < 2) FGridItems->Clear();
+  DestroyHiddenRowLookup();
+  CellControlsUpdate(false);
+}
+
+// ---- columns ---------------------------------------------------------------------------
+
 Integer TZorOdudazEviv::RemapCol(Integer ACol) {
-  if (FNumHidden == 0 || ACol < 0) return ACol;
+  if (FNumHidden == 0 || ACol < 0 || ACol >= GetAllColCount()) return ACol;
   Integer shown = -1;
   for (Integer c = 0; c < Integer(FVisibleCol.size()); ++c)
     if (FVisibleCol[size_t(c)] && ++shown == ACol) return c;
@@ -36,40 +308,252 @@ Integer TZorOdudazEviv::RemapCol(Integer ACol) {
 Integer TZorOdudazEviv::RealColIndex(Integer ACol) { return RemapCol(ACol); }
 
 Integer TZorOdudazEviv::RemapColInv(Integer ACol) {
-  if (FNumHidden == 0 || ACol < 0) return ACol;
-  Integer shown = 0;
-  for (Integer c = 0; c < ACol && c < Integer(FVisibleCol.size()); ++c)
-    if (FVisibleCol[size_t(c)]) ++shown;
-  return shown;
+  if (FNumHidden == 0 || ACol < 0 || ACol >= GetAllColCount()) return ACol;
+  Integer hidden = 0;
+  for (Integer c = 0; c < ACol && c < Integer(FVisibleCol.size()); ++c) hidden += FVisibleCol[size_t(c)] ? 0 : 1;
+  return ACol - hidden;
 }
 
 Integer TZorOdudazEviv::DisplColIndex(Integer ACol) { return RemapColInv(ACol); }
 Integer TZorOdudazEviv::TotalColCount() const { return GetColCountEx() + FNumHidden; }
-Integer TZorOdudazEviv::GetRealRow() { return RemapRowInv(GetRowEx()); }
-Integer TZorOdudazEviv::GetRealCol() { return RemapCol(GetColEx()); }
+
+bool TZorOdudazEviv::GetVisibleCol(Integer pos) const {
+  return pos < 0 || pos >= Integer(FVisibleCol.size()) || FVisibleCol[size_t(pos)];
+}
+
+void TZorOdudazEviv::SetVisibleCol(Integer pos, bool Value) {
+  if (pos >= 0 && pos < Integer(FVisibleCol.size())) FVisibleCol[size_t(pos)] = Value;
+}
 
 bool TZorOdudazEviv::IsHiddenColumn(Integer ColIndex) const {
   return ColIndex >= 0 && ColIndex < Integer(FVisibleCol.size()) && !FVisibleCol[size_t(ColIndex)];
 }
 
-void TZorOdudazEviv::SetTopRowEx(Integer Value) {
-  if (Value >= TStringGrid::GetFixedRows() && Value <= GetRowCountEx() - 1) TStringGrid::SetTopRow(Value);
+void TZorOdudazEviv::HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
+
+void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
+  HideInplaceEdit();
+  bool changed = false;
+  for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
+    if (c >= GetAllColCount() || !FVisibleCol[size_t(c)] || GetColCountEx() <= 1) continue;
+    const Integer d = RemapColInv(c);
+    FAllColWidths[size_t(c)] = GetColWidths(d);
+    // The display widths left of the column stay; those right of it move
+    // one to the left with their columns.
+    std::rotate(FColWidths.begin() + d, FColWidths.begin() + d + 1, FColWidths.end());
+    ++FNumHidden;
+    FVisibleCol[size_t(c)] = false;
+    if (GetColEx() == GetColCountEx() - 1 && GetColEx() > 0) TStringGrid::SetCol(GetColEx() - 1);
+    if (IsSelectionHidden()) {
+      UnHideSelection();
+      SetColCountEx(GetColCountEx() - 1);
+      HideSelection();
+    } else {
+      SetColCountEx(GetColCountEx() - 1);
+    }
+    changed = true;
+  }
+  if (changed) ColWidthsChanged();
+  Invalidate();
 }
 
-void TZorOdudazEviv::SetRowEx(Integer Value) {
-  if (Value < TStringGrid::GetFixedRows() || Value >= GetRowCountEx()) return;
-  const Integer old = GetRowEx();
-  TStringGrid::SetRow(Value);
-  if (GetRowEx() != old && OnRowChanged) OnRowChanged(this, old, GetRowEx());
+void TZorOdudazEviv::UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
+
+void TZorOdudazEviv::UnHideColumns(Integer FromCol, Integer ToCol) {
+  HideInplaceEdit();
+  if (GetComponentState().Contains(csDestroying)) return;
+  bool changed = false;
+  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < GetAllColCount(); ++c) {
+    if (FVisibleCol[size_t(c)]) continue;
+    --FNumHidden;
+    FVisibleCol[size_t(c)] = true;
+    SetColCountEx(GetColCountEx() + 1);
+    const Integer d = RemapColInv(c);
+    std::rotate(FColWidths.begin() + d, FColWidths.end() - 1, FColWidths.end());
+    FColWidths[size_t(d)] = FAllColWidths[size_t(c)];
+    changed = true;
+  }
+  if (changed) ColWidthsChanged();
+  Invalidate();
 }
 
-void TZorOdudazEviv::UnHideColumnsAll() {}
-void TZorOdudazEviv::UnHideRowsAll() {}
+void TZorOdudazEviv::UnHideColumnsAll() { UnHideColumns(0, GetColCountEx() + FNumHidden - 1); }
 
-Integer TZorOdudazEviv::ColumnPosition(Integer AColumn) {
-  if (FColumnOrder->GetCount() == 0) return -1;
-  return FColumnOrder->IndexOf(AColumn);
+// ---- suppressed sizes ------------------------------------------------------------------
+
+namespace {
+void StoreSize(TIntList& list, Integer i, Integer size) {
+  if (list.GetCount() <= i) list.SetCount(i + 1);
+  list.SetInteger(i, size);
 }
+Integer StoredSize(const TIntList& list, Integer i) { return i >= 0 && i < list.GetCount() ? list.GetInteger(i) : 0; }
+}  // namespace
+
+void TZorOdudazEviv::SuppressColumn(Integer Index) {
+  if (Index < 0 || Index >= GetColCountEx() || GetColWidths(Index) <= 0) return;
+  StoreSize(*FSuppressColSizes, Index, GetColWidths(Index));
+  SetColWidths(Index, 0);
+}
+
+void TZorOdudazEviv::SuppressRow(Integer Index) {
+  if (Index < 0 || Index >= GetRowCountEx() || GetRowHeights(Index) <= 0) return;
+  StoreSize(*FSuppressRowSizes, Index, GetRowHeights(Index));
+  SetRowHeights(Index, 0);
+}
+
+bool TZorOdudazEviv::IsSuppressedColumn(Integer Index) {
+  return Index >= 0 && Index < GetColCountEx() && GetColWidths(Index) == 0;
+}
+
+bool TZorOdudazEviv::IsSuppressedRow(Integer Index) {
+  return Index >= 0 && Index < GetRowCountEx() && GetRowHeights(Index) == 0;
+}
+
+void TZorOdudazEviv::UnSuppressColumn(Integer Index) {
+  if (Index < 0 || Index >= GetColCountEx() || Index >= FSuppressColSizes->GetCount()) return;
+  SetColWidths(Index, FSuppressColSizes->GetInteger(Index));
+}
+
+void TZorOdudazEviv::UnSuppressRow(Integer Index) {
+  if (Index < 0 || Index >= GetRowCountEx() || Index >= FSuppressRowSizes->GetCount()) return;
+  SetRowHeights(Index, FSuppressRowSizes->GetInteger(Index));
+}
+
+void TZorOdudazEviv::UnSuppressAllColumns() {
+  for (Integer c = 0; c < GetColCountEx(); ++c) {
+    const Integer stored = StoredSize(*FSuppressColSizes, c);
+    if (stored > 0 && GetColWidths(c) == 0) SetColWidths(c, stored);
+  }
+  FSuppressColSizes->Clear();
+  for (Integer c = 0; c < GetColCountEx(); ++c) FSuppressColSizes->Add(GetColWidths(c));
+}
+
+void TZorOdudazEviv::UnSuppressAllRows() {
+  for (Integer r = 0; r < GetRowCountEx(); ++r) {
+    const Integer stored = StoredSize(*FSuppressRowSizes, r);
+    if (stored > 0 && GetRowHeights(r) == 0) SetRowHeights(r, stored);
+  }
+  FSuppressRowSizes->Clear();
+  for (Integer r = 0; r < GetRowCountEx(); ++r) FSuppressRowSizes->Add(GetRowHeights(r));
+}
+
+// ---- moving columns and rows ---------------------------------------------------------------
+
+void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
+  const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
+  if (a == b) return;
+  const size_t need = size_t(std::max(a, b)) + 1;
+  auto move = [&](auto& items) {
+    if (items.empty()) return;
+    if (items.size() < need) items.resize(need);
+    MoveEntry(items, a, b);
+  };
+  for (TCellRow& row : FData) {
+    move(row.Texts);
+    move(row.Objects);
+  }
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
+    while (cells->GetCount() < Integer(need)) cells->Add(UnicodeString());
+    cells->Move(a, b);
+  }
+  if (FVisibleCol.size() >= need) {
+    const bool visible = FVisibleCol[size_t(a)];
+    FVisibleCol.erase(FVisibleCol.begin() + a);
+    FVisibleCol.insert(FVisibleCol.begin() + b, visible);
+  }
+  MoveEntry(FAllColWidths, a, b);
+  if (FSuppressColSizes->GetCount() > std::max(FromIndex, ToIndex)) FSuppressColSizes->Move(FromIndex, ToIndex);
+  if (FColumnOrder->GetCount() > std::max(a, b)) FColumnOrder->Move(a, b);
+  if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, a, b);
+  for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
+    FSortIndexes->SetSortColumns(i, MovedIndex(FSortIndexes->GetSortColumns(i), a, b));
+}
+
+void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
+  const Integer cols = GetColCountEx();
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= cols || ToIndex >= cols || FromIndex == ToIndex) return;
+  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
+  const bool regroup = FGroupColumn >= 0 && (FGrouping->MergeHeader || FGrouping->MergeSummary);
+  if (regroup) GroupSplit();
+  const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
+  // The platform's move, with the storage moved by real column: widths,
+  // current cell and selection first, then the column's data.
+  MoveEntry(FColWidths, FromIndex, ToIndex);
+  const TGridRect oldSel = GetSelectionEx();
+  FCurrent.X = MovedIndex(FCurrent.X, FromIndex, ToIndex);
+  if (!FOptions.Contains(goRowSelect)) TCustomGrid::FAnchor.X = MovedIndex(TCustomGrid::FAnchor.X, FromIndex, ToIndex);
+  if (FOptions.Contains(goRowSelect) && !SelectionParked()) FCurrent.X = std::min(FFixedCols, FColCount - 1);
+  FInplaceCol = -1;
+  MoveColumnData(FromIndex, ToIndex);
+  TDrawGrid::ColumnMoved(FromIndex, ToIndex);
+  SelectionMoved(oldSel);
+  InvalidateGrid();
+  if (EditorVisible()) UpdateEdit();
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+    TFilterData* f = FFilter->GetItems(i);
+    f->Column = SmallInt(MovedIndex(f->Column, a, b));
+  }
+  if (FNumCellControls > 0) {
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      item->FX = MovedIndex(item->FX, FromIndex, ToIndex);
+    });
+    CellControlsUpdate(false);
+  }
+  if (regroup) GroupMerge();
+}
+
+void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
+  const Integer rows = GetRowCountEx();
+  if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
+  // Hidden rows keep their places between the rows that do not move, as
+  // though the row were taken out and put in again.
+  std::vector<Integer> controlRows;  // display rows of the cell controls, last entry first
+  ForEachCellControl([&](Integer, TControlItem* item, TControl*) { controlRows.push_back(RemapRow(item->FY)); });
+  if (NumHiddenRows() > 0) {
+    LowerHiddenRows({RemapRowInv(FromIndex)});
+    RaiseHiddenRows(RemapRowInv(ToIndex), 1);
+  }
+  TCustomGrid::MoveRow(FromIndex, ToIndex);
+  if (FNumCellControls > 0) {
+    size_t k = 0;
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      item->FY = RemapRowInv(MovedIndex(controlRows[k++], FromIndex, ToIndex));
+    });
+    CellControlsUpdate(false);
+  }
+  if (FShowModified->Enabled) {
+    if (FModifiedRows->GetCount() < rows + 1) FModifiedRows->SetCount(rows + 1);
+    FModifiedRows->Move(FromIndex, ToIndex);
+  }
+}
+
+void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count) {
+  if (FromIndex == ToIndex || Count <= 0) return;
+  const Integer rows = GetRowCountEx();
+  if (FromIndex < 0 || FromIndex >= rows) return;
+  Count = std::min(Count, rows - FromIndex);
+  if (FData.size() < size_t(FromIndex + Count)) FData.resize(size_t(FromIndex + Count));
+  // The rows leave the storage with every cell and object and come back
+  // into the rows opened for them.
+  std::vector<TCellRow> saved;
+  for (Integer i = 0; i < Count; ++i) saved.push_back(std::move(FData[size_t(FromIndex + i)]));
+  if (FromIndex + Count < ToIndex) ToIndex -= Count;
+  auto putBack = ScopeExit([&] {
+    // Whatever happened, the rows go somewhere: into the opened rows, or at
+    // the end when the insertion failed.
+    Integer at = std::clamp(ToIndex, 0, GetRowCountEx());
+    if (GetRowCountEx() - at < Count) at = GetRowCountEx() - Count;
+    if (FData.size() < size_t(at + Count)) FData.resize(size_t(at + Count));
+    for (Integer i = 0; i < Count; ++i) FData[size_t(at + i)] = std::move(saved[size_t(i)]);
+    InvalidateGrid();
+  });
+  RemoveRowsEx(FromIndex, Count);
+  ToIndex = std::min(ToIndex, GetRowCountEx());
+  InsertRows(ToIndex, Count, true);
+}
+
+// ---- the column order --------------------------------------------------------------------
 
 void TZorOdudazEviv::SetColumnOrder() {
   FColumnOrder->Clear();
@@ -78,4 +562,89 @@ void TZorOdudazEviv::SetColumnOrder() {
     FColumnOrder->Add(c);
     FSuppressColSizes->Add(GetColWidths(c));
   }
+}
+
+void TZorOdudazEviv::ResetColumnOrder() {
+  UnHideColumnsAll();
+  if (FColumnOrder->GetCount() == 0) {
+    SetColumnOrder();
+    return;
+  }
+  // Each move puts one column at its place for good, so a list that is no
+  // order of the columns cannot keep this going.
+  const Integer limit = GetColCountEx() * GetColCountEx() + 1;
+  bool moved = true;
+  for (Integer pass = 0; moved && pass < limit; ++pass) {
+    moved = false;
+    for (Integer p = 0; p < GetColCountEx() && p < FColumnOrder->GetCount(); ++p) {
+      const Integer target = FColumnOrder->GetInteger(p);
+      if (target < p && target >= 0) {
+        MoveColumn(p, target);
+        moved = true;
+      }
+    }
+  }
+}
+
+Integer TZorOdudazEviv::ColumnPosition(Integer AColumn) {
+  if (FColumnOrder->GetCount() == 0) return AColumn;
+  Integer result = AColumn;
+  const Integer n = std::min(FColumnOrder->GetCount(), GetColCountEx() + FNumHidden);
+  for (Integer p = 0; p < n; ++p)
+    if (FColumnOrder->GetInteger(p) == AColumn) {
+      result = p;
+      break;
+    }
+  if (FGroupColumn >= 0 && AColumn >= FGroupColumn) --result;
+  return result;
+}
+
+Integer TZorOdudazEviv::ColumnAtPosition(Integer APosition) {
+  if (FColumnOrder->GetCount() == 0) SetColumnOrder();
+  if (APosition < 0 || APosition >= FColumnOrder->GetCount()) return APosition;
+  Integer c = FColumnOrder->GetInteger(APosition);
+  if (FGroupColumn >= 0 && c >= FGroupColumn) ++c;
+  return c;
+}
+
+Integer TZorOdudazEviv::ColumnByHeader(const UnicodeString& Value) {
+  for (Integer c = 0; c < TotalColCount(); ++c)
+    if (GetCellsEx(c, 0) == Value) return c;
+  return -1;
+}
+
+bool TZorOdudazEviv::IsIgnoredColumn(Integer ACol) { return FIgnoreColumns->HasValue(ACol); }
+
+// ---- current row and top row -------------------------------------------------------------
+
+void TZorOdudazEviv::SetTopRowEx(Integer Value) {
+  if (Value >= TStringGrid::GetFixedRows() && Value <= GetRowCountEx() - 1) TStringGrid::SetTopRow(Value);
+}
+
+void TZorOdudazEviv::SetRowEx(Integer Value) {
+  const Integer fixedRows = TStringGrid::GetFixedRows(), fixedCols = TStringGrid::GetFixedCols();
+  Value = std::max(Value, fixedRows);
+  if (Value >= GetRowCountEx()) return;
+  if (GetColEx() < 0 || GetColEx() >= GetColCountEx()) {
+    FocusCell(fixedCols, Value);
+    if (GetOptions().Contains(goRowSelect))
+      TStringGrid::SetSelection(TGridRect{fixedCols, Value, GetColCountEx() - 1, Value});
+  }
+  TStringGrid::SetRow(Value);
+  FAECol = FAERow = -1;
+  if (GetRowEx() != FOldRowSel && OnRowChanged) {
+    OnRowChanged(this, FOldRowSel, GetRowEx());
+    FOldRowSel = GetRowEx();
+  }
+  if (FMouseActions->DisjunctRowSelect) {
+    auto blocked = SetForScope(FBlockCellChanging, true);
+    SelectToRowSelect(false);
+  }
+  if (TStringGrid* other = FSyncGrid->GetGrid(); other && FSyncGrid->SelectionRow) {
+    if (auto* g = dynamic_cast<TZorOdudazEviv*>(other))
+      g->SetRowEx(GetRowEx());
+    else if (GetRowEx() < other->GetRowCount())
+      other->TCustomGrid::SetRow(GetRowEx());
+  }
+  FDisSelection = TStringGrid::GetSelection();
 }

@@ -1,10 +1,62 @@
-// Outline nodes, grouping and group calculations.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
+// Outline nodes and grouping. A node lives in the node column: its graphic
+// (kind ctNode: state, span, sub-node count) in the node row, the node level
+// in the properties of every row of its span. Contracting hides the span's
+// rows through the hidden-row store; grouping builds headers as nodes.
+#include <algorithm>
+
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
+#include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
+#include "vcl/Forms.h"
+
+namespace {
+// Text that no cell holds, so that the first row of a walk opens a group.
+const UnicodeString kNoValue = UnicodeString(1, wchar_t(0xFF)) + wchar_t(0xFE);
+
+TCellGraphic* NodeGraphic(TZorOdudazEviv* g, Integer ARow) {
+  if (ARow < 0 || ARow >= g->GetRowCountEx()) return nullptr;
+  TCellGraphic* cg = g->GetCellGraphic(g->GetCellNode()->GetNodeColumn(), ARow);
+  return cg && cg->FCellType == ctNode ? cg : nullptr;
+}
+
+// The merge flags of a node row follow its state: a contracted node's merged
+// cells read as one row high.
+void SetRowCollapsed(TZorOdudazEviv* g, Integer ARow, bool Collapsed) {
+  for (Integer c = 0; c < g->GetAllColCount(); ++c)
+    if (TCellProperties* cp = g->FindCellProperties(c, ARow)) cp->FMergeCollaps = Collapsed;
+}
+
+void SetNodeContracted(TZorOdudazEviv* g, TCellGraphic* cg, Integer ARow, bool Contracted) {
+  cg->FCellBoolean = Contracted;
+  SetRowCollapsed(g, ARow, Contracted);
+}
+
+// The next node row below ARow, or the row count.
+Integer NextNodeRow(TZorOdudazEviv* g, Integer ARow) {
+  for (Integer r = ARow + 1; r < g->GetRowCountEx(); ++r)
+    if (g->IsNode(r)) return r;
+  return g->GetRowCountEx();
+}
+
+void ShiftLevels(TZorOdudazEviv* g, Integer From, Integer To, Integer Delta) {
+  const Integer nc = g->GetCellNode()->GetNodeColumn();
+  for (Integer r = std::max(From, 0); r <= To && r < g->GetRowCountEx(); ++r) {
+    if (Delta > 0) {
+      g->GetCellProperties(nc, r)->FNodeLevel += Delta;
+    } else if (TCellProperties* cp = g->FindCellProperties(nc, r)) {
+      cp->FNodeLevel = std::max(cp->FNodeLevel + Delta, 0);
+    }
+  }
+}
+
+TColor RGBOf(TColor c) { return ColorToRGB(c); }
+}  // namespace
+
+// ---- queries ---------------------------------------------------------------------------
 
 bool TZorOdudazEviv::IsNode(Integer ARow) {
   return ARow >= 0 && GetCellType(FCellNode->GetNodeColumn(), ARow) == ctNode;
@@ -18,8 +70,640 @@ Integer TZorOdudazEviv::NodeIndent(Integer ARow) {
   return cp ? cp->FNodeLevel * FCellNode->GetNodeIndent() : 0;
 }
 
-void TZorOdudazEviv::ExpandAll() {}
-void TZorOdudazEviv::Group(Integer) {}
-void TZorOdudazEviv::UnGroup() {}
-void TZorOdudazEviv::SubGroup(Integer) {}
-void TZorOdudazEviv::SubUnGroup(Integer) {}
+bool TZorOdudazEviv::GetNodeState(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg && cg->FCellBoolean;
+}
+
+void TZorOdudazEviv::SetNodeState(Integer ARow, bool Value) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  if (!cg || cg->FCellBoolean == Value) return;
+  if (Value)
+    ContractNode(RemapRowInv(ARow));
+  else
+    ExpandNode(RemapRowInv(ARow));
+}
+
+Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
+  if (!NodeGraphic(this, ARow)) return -1;
+  TCellProperties* cp = FindCellProperties(FCellNode->GetNodeColumn(), ARow);
+  return cp ? cp->FNodeLevel : 0;
+}
+
+Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg ? cg->FCellIndex : -1;
+}
+
+void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  if (!cg) return;
+  cg->FCellIndex = Span;
+  const Integer nc = FCellNode->GetNodeColumn(), level = GetNodeLevel(ARow);
+  for (Integer r = ARow + 1; r < ARow + Span && r < GetRowCountEx(); ++r) GetCellProperties(nc, r)->FNodeLevel = level;
+  RepaintCol(DisplColIndex(nc));
+}
+
+void TZorOdudazEviv::UpdateNodeSpan(Integer ARow, Integer Delta) {
+  if (TCellGraphic* cg = NodeGraphic(this, ARow)) cg->FCellIndex += Delta;
+}
+
+Integer TZorOdudazEviv::GetSubNodeCount(Integer ARow) {
+  TCellGraphic* cg = NodeGraphic(this, ARow);
+  return cg ? cg->FCellErrFrom : 0;
+}
+
+void TZorOdudazEviv::UpdateSubNodeCount(Integer ARow, Integer Delta) {
+  if (TCellGraphic* cg = NodeGraphic(this, ARow)) cg->FCellErrFrom += Delta;
+}
+
+Integer TZorOdudazEviv::GetParentRow(Integer ARow) {
+  if (!HasNodes()) return -1;
+  Integer level = 65535, result = -1;
+  if (IsNode(ARow)) {
+    level = GetNodeLevel(ARow);
+    result = ARow;
+  }
+  Integer hidden = 0;
+  for (Integer p = std::min(ARow, GetRowCountEx() - 1); p >= TStringGrid::GetFixedRows(); --p) {
+    if (!IsNode(p) || GetNodeLevel(p) >= level) continue;
+    const Integer span = GetNodeSpan(p);
+    if (GetNodeState(p)) hidden += span - 1;
+    if (p + span - hidden > ARow) return p;
+  }
+  return result;
+}
+
+Integer TZorOdudazEviv::GetNodeSpanType(Integer ARow) {
+  if (IsNode(ARow)) return 0;
+  if (ARow >= GetRowCountEx() - FFixedFooters - 1) return 1;
+  const Integer nc = FCellNode->GetNodeColumn();
+  TCellProperties* next = FindCellProperties(nc, ARow + 1);
+  if (!next) return 1;
+  TCellProperties* cur = FindCellProperties(nc, ARow);
+  return next->FNodeLevel < (cur ? cur->FNodeLevel : 0) ? 1 : 2;
+}
+
+bool TZorOdudazEviv::InNodeRect(Integer ARow, Integer X) {
+  if (!FMouseActions->PreciseNodeClick) return true;
+  const Integer nc = FCellNode->GetNodeColumn();
+  TCellProperties* cp = FindCellProperties(nc, ARow);
+  const Integer L = cp ? cp->FNodeLevel : 0, I = FCellNode->GetNodeIndent();
+  const Integer x = X - CellRect(DisplColIndex(nc), ARow).Left;
+  Integer w = 4, m = 4;
+  switch (FCellNode->GetNodeType()) {
+    case cn3D: w = 6, m = 0; break;
+    case cnGlyph: {
+      const bool empty = FCellNode->GetExpandGlyph()->Empty();
+      w = empty ? 0 : FCellNode->GetExpandGlyph()->GetWidth() / 2;
+      m = empty ? 0 : 2;
+      break;
+    }
+    case cnLeaf: w = 8, m = 2; break;
+    default: break;
+  }
+  if (GetBiDiMode() != bdRightToLeft) return m + (L - 1) * I < x && x < w + L * I;
+  Integer d = x;
+  if (GetVisibleRowCount() < GetRowCountEx() - TStringGrid::GetFixedRows()) d += GetSystemMetrics(SM_CXVSCROLL);
+  return GetWidth() - L * I - w - 2 <= d && d < GetWidth() - (L - 1) * I;
+}
+
+// ---- adding and removing nodes -------------------------------------------------------------
+
+void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
+  if (Span <= 0 || ARow < 0) return;
+  Integer r = RemapRow(ARow);
+  if (r >= GetRowCountEx()) return;
+  // A node added again replaces the one there, and counts once.
+  if (IsNode(r)) {
+    RemoveNode(ARow);
+    r = RemapRow(ARow);
+  }
+  const Integer nc = FCellNode->GetNodeColumn();
+  TCellGraphic* cg = CreateCellGraphic(nc, r);
+  cg->FCellType = ctNode;
+  cg->FCellBoolean = false;
+  cg->FCellIndex = Span;
+  cg->FCellErrFrom = 0;
+  cg->FCellAngle = r;
+  cg->FCellVar = -1;
+  cg->FCellHAlign = haBeforeText;
+  cg->FCellVAlign = vaCenter;
+  ShiftLevels(this, r, r + Span - 1, 1);
+  if (FNumNodes == 0) RepaintCol(DisplColIndex(nc));
+  ++FNumNodes;
+  if (GetColEx() == 0 && GetColCountEx() > 1) SetColEx(1);
+}
+
+void TZorOdudazEviv::AddSummary(Integer ARow) {
+  const Integer r = RemapRow(ARow);
+  if (ARow < 0 || r >= GetRowCountEx()) return;
+  CreateCellGraphic(0, r)->FCellType = ctSummary;
+}
+
+namespace {
+// Takes the node graphic of a node row away (the row's properties stay).
+void DropNodeGraphic(TZorOdudazEviv* g, Integer ARow) {
+  TCellProperties* cp = g->FindCellProperties(g->GetCellNode()->GetNodeColumn(), ARow);
+  if (!cp) return;
+  delete cp->FGraphicObject;
+  cp->FGraphicObject = nullptr;
+}
+}  // namespace
+
+void TZorOdudazEviv::RemoveNode(Integer ARow) {
+  if (!NodeGraphic(this, RemapRow(ARow)) || IsHiddenRow(ARow)) return;
+  ExpandNodeInt(ARow);
+  const Integer r = RemapRow(ARow);
+  ShiftLevels(this, r, r + GetNodeSpan(r) - 1, -1);
+  DropNodeGraphic(this, r);
+  FNumNodes = std::max(FNumNodes - 1, 0);
+  Invalidate();
+}
+
+void TZorOdudazEviv::RemoveAllNodes() {
+  for (Integer r = 0; r < GetRowCountEx(); ++r) {
+    if (!IsNode(r)) continue;
+    ExpandNodeInt(RemapRowInv(r));
+    ShiftLevels(this, r, r + GetNodeSpan(r) - 1, -1);
+    DropNodeGraphic(this, r);
+    FNumNodes = std::max(FNumNodes - 1, 0);
+  }
+  Invalidate();
+}
+
+// ---- expanding and contracting ---------------------------------------------------------------
+
+void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
+  const Integer r = RemapRow(RealRow);
+  TCellGraphic* cg = NodeGraphic(this, r);
+  if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
+  SetNodeContracted(this, cg, r, false);
+  const Integer k = cg->FCellIndex == 0 ? NextNodeRow(this, r) : r + 1;
+  const Integer fromReal = RemapRowInv(r) + 1, toReal = RemapRowInv(k) - 1;
+  const Integer top = GetTopRowEx(), cur = GetRowEx();
+  auto disjunct = SetForScope(FMouseActions->DisjunctRowSelect, false);
+  const TGridOptions options = GetOptions();
+  const bool rowSelect = options.Contains(goRowSelect);
+  if (rowSelect) SetOptions(options - TGridOptions{goRowSelect});
+  const bool lock = FNumCellControls == 0;
+  if (lock) BeginUpdate();
+  auto endUpdate = ScopeExit([this, lock] {
+    if (lock) EndUpdate();
+  });
+  if (fromReal <= toReal) UnHideRows(fromReal, toReal);
+  if (rowSelect) {
+    SetOptions(GetOptions() + TGridOptions{goRowSelect});
+    if (cur < GetRowCountEx() && cur != GetRowEx()) TStringGrid::SetRow(cur);
+    SetTopRowEx(top);
+  }
+  CalcFooter(-1);
+}
+
+void TZorOdudazEviv::ExpandNode(Integer RealRow) {
+  TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
+  if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
+  if (FCellNode->ExpandOne) {
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+      if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
+    if (IsHiddenRow(RealRow)) return;
+  }
+  ExpandNodeInt(RealRow);
+}
+
+void TZorOdudazEviv::ContractNode(Integer RealRow) {
+  HideInplaceEdit();
+  auto forceSel = SetForScope(FForceSel, true);
+  const Integer r = RemapRow(RealRow);
+  TCellGraphic* cg = NodeGraphic(this, r);
+  if (!cg || cg->FCellBoolean || IsHiddenRow(RealRow)) return;
+  SetNodeContracted(this, cg, r, true);
+  const Integer span = cg->FCellIndex;
+  Integer e = span > 0 ? r + span : NextNodeRow(this, r);
+  e = std::min(e, GetRowCountEx());
+  const Integer a = r + 1;
+  // A contracted sub-node becomes part of this node's hidden block and reads
+  // as expanded once this node is expanded again.
+  for (Integer s = a; s < e;) {
+    TCellGraphic* sub = NodeGraphic(this, s);
+    if (!sub || !sub->FCellBoolean) {
+      ++s;
+      continue;
+    }
+    const Integer subSpan = sub->FCellIndex;
+    SetNodeContracted(this, sub, s, false);
+    if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
+    HideRows(RemapRowInv(a), RemapRowInv(s));
+    e -= (s - a + 1) + (subSpan - 1);
+    e = std::min(e, GetRowCountEx());
+    s = a;
+  }
+  if (a <= e - 1) HideRows(RemapRowInv(a), RemapRowInv(e - 1));
+  CalcFooter(-1);
+}
+
+void TZorOdudazEviv::ExpandAll() {
+  if (NumHiddenRows() > 0) {
+    if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+    UnHideRowsAll();
+    FGridItems->Clear();
+    DestroyHiddenRowLookup();
+  }
+  {
+    BeginUpdate();
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+      if (TCellGraphic* cg = NodeGraphic(this, r); cg && cg->FCellBoolean) SetNodeContracted(this, cg, r, false);
+  }
+  if (FSearchFooter->GetVisible()) SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+  CalcFooter(-1);
+}
+
+void TZorOdudazEviv::ContractAll() {
+  bool anyExpanded = false;
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
+    anyExpanded = IsNode(r) && !GetNodeState(r);
+  if (!anyExpanded) return;
+  {
+    BeginUpdate();
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    ExpandAll();
+    TIntList rows;
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx();) {
+      TCellGraphic* cg = NodeGraphic(this, r);
+      if (!cg) {
+        ++r;
+        continue;
+      }
+      SetNodeContracted(this, cg, r, true);
+      const Integer span = std::max(cg->FCellIndex, 1);
+      for (Integer k = r + 1; k < r + span && k < GetRowCountEx(); ++k) rows.Add(k);
+      r += span;
+    }
+    HideRowList(&rows);
+  }
+  CellControlsUpdate(false);
+  if (FSearchFooter->GetVisible()) SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
+  CalcFooter(-1);
+}
+
+// ---- rows inside nodes --------------------------------------------------------------------------
+
+void TZorOdudazEviv::InsertNormalRow(Integer ARow) {
+  // InsertRows keeps the hidden rows in their places.
+  InsertRows(RemapRow(ARow), 1, true);
+}
+
+void TZorOdudazEviv::RemoveNormalRow(Integer ARow) { RemoveRows(ARow, 1); }
+
+void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
+  Integer r = RemapRow(ARow);
+  const Integer p = IsNode(r) ? r : GetParentRow(r);
+  const Integer parentReal = p >= 0 ? RemapRowInv(p) : -1;
+  Integer level = 1;
+  if (p >= 0) {
+    UpdateNodeSpan(p, 1);
+    UpdateSubNodeCount(p, 1);
+    ExpandNode(parentReal);
+    level = GetNodeLevel(RemapRow(parentReal));
+    Integer q = RemapRow(parentReal), last = level;
+    while (last > 1 && q > TStringGrid::GetFixedRows()) {
+      q = GetParentRow(q - 1);
+      if (q < 0) break;
+      const Integer lq = GetNodeLevel(q);
+      if (lq < last) {
+        const Integer qReal = RemapRowInv(q);
+        UpdateNodeSpan(q, 1);
+        UpdateSubNodeCount(q, 1);
+        ExpandNode(qReal);
+        q = RemapRow(qReal);
+        last = lq;
+      }
+    }
+  }
+  r = RemapRow(ARow);
+  const bool intoHeader = IsNode(r) && InsertAt == 0;
+  const Integer pos = intoHeader ? r + 1 : r + InsertAt;
+  InsertRows(pos, 1, true);
+  if (intoHeader) {
+    // The node row becomes an empty header above its former content; the
+    // node column keeps its object, which holds the node.
+    const Integer nc = FCellNode->GetNodeColumn();
+    for (Integer c = 0; c < TotalColCount(); ++c) {
+      SetGridCell(c, r + 1, GetGridCell(c, r));
+      SetGridCell(c, r, UnicodeString());
+      if (c == nc) continue;
+      SetGridObject(c, r + 1, GetGridObject(c, r));
+      SetGridObject(c, r, nullptr);
+    }
+  }
+  if (p >= 0) GetCellProperties(FCellNode->GetNodeColumn(), intoHeader ? r + 1 : pos)->FNodeLevel = level;
+}
+
+void TZorOdudazEviv::RemoveChildRow(Integer ARow) {
+  // Asked before the spans change, so that a refusal changes nothing.
+  if (!AllowRowRemoval(1)) return;
+  const Integer p = GetParentRow(RemapRow(ARow));
+  if (p >= 0) {
+    const Integer L = GetNodeLevel(p);
+    if (GetNodeSpan(p) > 1) {
+      UpdateNodeSpan(p, -1);
+      UpdateSubNodeCount(p, -1);
+    }
+    Integer qReal = RemapRowInv(p);
+    for (;;) {
+      ExpandNode(qReal);
+      const Integer q = RemapRow(qReal);
+      if (GetNodeLevel(q) <= 1) break;
+      const Integer up = GetParentRow(q);
+      if (up < 0 || up == q || GetNodeLevel(up) >= L) break;
+      if (GetNodeSpan(up) > 1) {
+        UpdateNodeSpan(up, -1);
+        UpdateSubNodeCount(up, -1);
+      }
+      qReal = RemapRowInv(up);
+    }
+  }
+  const Integer r = RemapRow(ARow);
+  RemoveRowsAllowed(r, 1);
+  if (FNumCellControls > 0)
+    ForEachCellControl([ARow](Integer, TControlItem* item, TControl*) {
+      if (item->FY > ARow) --item->FY;
+    });
+  FMaxRowCount = std::max(FMaxRowCount - 1, GetRowCountEx());
+  DestroyHiddenRowLookup();
+}
+
+// ---- grouping -------------------------------------------------------------------------------------
+
+namespace {
+enum TGroupColors { gcHeader, gcSummary };
+
+void ColorGroupRow(TZorOdudazEviv* g, Integer ARow, TGroupColors Which) {
+  const TGrouping* gr = g->GetGrouping();
+  const TColor c = Which == gcHeader ? gr->HeaderColor : gr->SummaryColor;
+  const TColor to = Which == gcHeader ? gr->HeaderColorTo : gr->SummaryColorTo;
+  const TColor text = Which == gcHeader ? gr->HeaderTextColor : gr->SummaryTextColor;
+  const Integer real = g->RemapRowInv(ARow);
+  if (c != clNone) g->SetRowColor(real, RGBOf(c));
+  if (to != clNone) g->SetRowColorTo(real, RGBOf(to));
+  if (text != clNone) g->SetRowFontColor(real, RGBOf(text));
+}
+
+void ColorGroupCell(TZorOdudazEviv* g, Integer ACol, Integer ARow, TGroupColors Which, bool Convert) {
+  const TGrouping* gr = g->GetGrouping();
+  const TColor c = Which == gcHeader ? gr->HeaderColor : gr->SummaryColor;
+  const TColor to = Which == gcHeader ? gr->HeaderColorTo : gr->SummaryColorTo;
+  const TColor text = Which == gcHeader ? gr->HeaderTextColor : gr->SummaryTextColor;
+  const Integer real = g->RemapRowInv(ARow);
+  auto conv = [Convert](TColor v) { return Convert ? RGBOf(v) : v; };
+  if (c != clNone) g->SetColors(ACol, real, conv(c));
+  if (to != clNone) g->SetColorsTo(ACol, real, conv(to));
+  if (text != clNone) g->SetFontColors(ACol, real, conv(text));
+}
+}  // namespace
+
+void TZorOdudazEviv::SetGroupColumn(Integer Value) {
+  if (Value == -1)
+    UnGroup();
+  else if (Value > 0)
+    Group(Value);
+}
+
+void TZorOdudazEviv::Group(Integer Colindex) {
+  if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  if (FGroupColumn >= 0) UnGroup();
+  if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
+  const Integer footerRows = FloatingFooterRows() > 0 ? 2 : 1;
+  BeginUpdate();
+  FIsGrouping = true;
+  FGroupColumn = Colindex;
+  auto done = ScopeExit([this] {
+    FIsGrouping = false;
+    EndUpdate();
+  });
+  FGroupWidth = GetAllColWidths(Colindex);
+  FGroupCaption = TStringGrid::GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : UnicodeString();
+  FGroupFooter = FFixedFooters > 0 ? GetGridCell(Colindex, GetRowCountEx() - 1) : UnicodeString();
+  if (FSortSettings->AutoSortForGrouping) {
+    FSortSettings->Column = Colindex;
+    QSort();
+  }
+  const Integer grpc = Colindex == 1 ? 2 : 1;
+  const TGrouping* gr = FGrouping.get();
+  const bool colorSummaryRow = !(gr->MergeSummary && gr->Summary);
+  auto insertSummary = [&](Integer at) {
+    InsertRows(at, 1, true);
+    AddSummary(RemapRowInv(at));
+    if (colorSummaryRow) ColorGroupRow(this, at, gcSummary);
+  };
+  // Closes the group whose header is np before row i: the summary of the
+  // group before it goes in front of its header first.
+  auto closeGroup = [&](Integer& np, Integer& i) {
+    if (np > TStringGrid::GetFixedRows() && gr->Summary) {
+      insertSummary(np);
+      ++np;
+      ++i;
+    }
+    AddNode(RemapRowInv(np), i - np);
+  };
+  Integer i = TStringGrid::GetFixedRows(), np = -1;
+  UnicodeString last = kNoValue;
+  while (i <= GetRowCountEx() - FFixedFooters - 1) {
+    Application->ProcessMessages();
+    const UnicodeString v = GetGridCell(Colindex, i);
+    if (v != last) {
+      if (np >= 0) closeGroup(np, i);
+      InsertRows(i, 1, true);
+      SetCellEx(grpc, i, v);
+      if (!gr->MergeHeader) ColorGroupRow(this, i, gcHeader);
+      np = i;
+      ++i;
+    }
+    if (i < GetRowCountEx() - 1) last = GetGridCell(Colindex, i);
+    ++i;
+  }
+  if (np < 0) {
+    AddNode(RemapRowInv(TStringGrid::GetFixedRows()), i - 1);
+  } else {
+    closeGroup(np, i);
+    if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
+    if (gr->Summary) insertSummary(i);
+  }
+  RemoveCols(Colindex, 1);
+
+  if (gr->MergeHeader || (gr->MergeSummary && gr->Summary)) {
+    const Integer cols = GetColCountEx();
+    for (Integer c = TStringGrid::GetFixedRows(); c < GetRowCountEx(); ++c) {
+      if (IsNode(c)) {
+        if (gr->MergeHeader) {
+          MergeCells(1, c, cols - 1, 1);
+          ColorGroupCell(this, 1, c, gcHeader, true);
+        }
+      } else if (gr->MergeSummary && gr->Summary &&
+                 ((c + 1 < GetRowCountEx() && IsNode(c + 1)) || c == GetRowCountEx() - footerRows)) {
+        MergeCells(1, c, cols - 1, 1);
+        ColorGroupCell(this, 1, c, gcSummary, true);
+      }
+    }
+  }
+  if (FCellNode->ExpandOne)
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+      if (IsNode(r)) {
+        ExpandNode(RemapRowInv(r));
+        break;
+      }
+  if (GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx())
+    FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+  SetRowEx(TStringGrid::GetFixedRows());
+}
+
+void TZorOdudazEviv::UnGroup() {
+  if (FGroupColumn <= 0) return;
+  auto expandOne = SetForScope(FCellNode->ExpandOne, false);
+  ExpandAll();
+  const Integer col = FGroupColumn;
+  InsertCols(col, 1);
+  SetAllColWidths(col, FGroupWidth);
+  if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
+  if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);
+  const Integer grpc = col == 1 ? 2 : 1;
+  const TGrouping* gr = FGrouping.get();
+  auto removeRow = [this](Integer r) {
+    ClearRect(0, r, TotalColCount() - 1, r);
+    IRemoveRows(r, 1, false);
+  };
+  {
+    auto grouping = SetForScope(FIsGrouping, true);
+    UnicodeString v;
+    for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
+      if (!IsNode(r)) {
+        SetCellEx(col, r, v);
+        ++r;
+        continue;
+      }
+      if (gr->Summary) {
+        const Integer s = r + GetNodeSpan(r);
+        if (s < GetRowCountEx() && IsSummary(s)) {
+          if (gr->MergeSummary) SplitCells(1, s);
+          removeRow(s);
+        }
+      }
+      v = GetGridCell(grpc, r);
+      RemoveNode(RemapRowInv(r));
+      ClearPropCell(0, r);
+      if (gr->MergeHeader) SplitCells(1, r);
+      removeRow(r);
+    }
+  }
+  FGroupColumn = -1;
+  Repaint();
+}
+
+void TZorOdudazEviv::SubGroup(Integer Colindex) {
+  if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  FGroupColumn = Colindex;
+  FGroupWidth = GetAllColWidths(Colindex);
+  FGroupCaption = GetCellEx(Colindex, 0);
+  FGroupFooter = FFixedFooters > 0 ? GetGridCell(Colindex, GetRowCountEx() - 1) : UnicodeString();
+  const Integer grpc = Colindex + 1;
+  const TGrouping* gr = FGrouping.get();
+  auto plainRow = [this](Integer r) { return r >= 0 && !IsNode(r) && !IsSummary(r); };
+  auto styleHeader = [&](Integer r, bool convert) {
+    if (gr->MergeHeader) {
+      MergeCells(grpc, r, GetColCountEx() - grpc, 1);
+      ColorGroupCell(this, grpc, r, gcHeader, convert);
+    } else {
+      ColorGroupRow(this, r, gcHeader);
+    }
+  };
+  auto makeNode = [&](Integer np, Integer i) {
+    AddNode(RemapRowInv(np), i - np);
+    if (TCellGraphic* cg = NodeGraphic(this, np)) cg->FCellVar = Colindex;
+  };
+  Integer i = TStringGrid::GetFixedRows() + 1, np = -1;
+  UnicodeString last = kNoValue;
+  while (i < GetRowCountEx() - FFixedFooters) {
+    const UnicodeString v = GetGridCell(Colindex, i);
+    if (v != last || !plainRow(i)) {
+      if (plainRow(np)) makeNode(np, i);
+      if (plainRow(i)) {
+        InsertChildRow(RemapRowInv(i), 0);
+        SetCellEx(grpc, i, v);
+        styleHeader(i, false);
+      }
+      np = i;
+      ++i;
+    }
+    if (i < GetRowCountEx() && plainRow(i - 1)) {
+      last = GetGridCell(Colindex, i);
+      SetGridCell(Colindex, i, UnicodeString());
+      ++i;
+    } else {
+      last = kNoValue;
+    }
+  }
+  if (!(np >= 0 && IsSummary(np))) {
+    if (np < 0) {
+      InsertChildRow(RemapRowInv(i), 0);
+      AddNode(RemapRowInv(i), 2);
+      SetCellEx(grpc, i, GetGridCell(Colindex, i + 1));
+      SetGridCell(Colindex, i + 1, UnicodeString());
+      ++i;
+    } else if (plainRow(np)) {
+      makeNode(np, i);
+      styleHeader(np, false);
+    }
+    if (i < GetRowCountEx() && plainRow(i - 1)) {
+      SetGridCell(Colindex, i, UnicodeString());
+      ++i;
+    }
+    if (gr->Summary) {
+      InsertRows(i, 1, true);
+      AddSummary(RemapRowInv(i));
+      if (gr->MergeSummary) {
+        MergeCells(grpc, i, GetColCountEx() - grpc, 1);
+        ColorGroupCell(this, grpc, i, gcSummary, false);
+      } else {
+        ColorGroupRow(this, i, gcSummary);
+      }
+    }
+  }
+  SetRowEx(TStringGrid::GetFixedRows());
+}
+
+void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
+  ExpandAll();
+  UnicodeString v;
+  for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
+    TCellGraphic* cg = NodeGraphic(this, r);
+    if (!cg) {
+      SetCellEx(Colindex, r, v);
+      ++r;
+      continue;
+    }
+    const TVarType t = cg->FCellVar.Type();
+    if ((t != varInteger && t != varInt64) || cg->FCellVar.AsInteger() != Colindex) {
+      ++r;
+      continue;
+    }
+    v = GetGridCell(Colindex + 1, r);
+    RemoveNode(RemapRowInv(r));
+    if (FGrouping->MergeHeader) SplitCells(Colindex, r);
+    RemoveChildRow(RemapRowInv(r));
+  }
+}
+
+void TZorOdudazEviv::GroupMerge() {
+  const Integer fixedCols = TStringGrid::GetFixedCols();
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    if ((IsNode(r) && FGrouping->MergeHeader) || (IsSummary(r) && FGrouping->MergeSummary))
+      MergeCells(fixedCols, r, GetColCountEx() - fixedCols, 1);
+}
+
+void TZorOdudazEviv::GroupSplit() {
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    if ((IsNode(r) && FGrouping->MergeHeader) || (IsSummary(r) && FGrouping->MergeSummary)) SplitRowCells(r);
+}

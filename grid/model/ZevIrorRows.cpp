@@ -1,24 +1,927 @@
 // Inserting, removing and clearing rows and columns, with the side lists
 // kept in step; cell range utilities.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
-#include "grid/model/ZevIror.h"
+//
+// Rows move as whole storage rows (every real column, hidden ones too, and
+// the cells stored past the column count) together with their heights, so
+// no operation needs to widen the column count to carry hidden cells along.
+// A storage row that a row leaves behind is emptied: every cell object has
+// exactly one home, a storage slot or a hidden-row item.
+#include <algorithm>
+#include <set>
 
-void TZorOdudazEviv::RemoveRows(Integer, Integer) {}
-void TZorOdudazEviv::RemoveRowsInternal(Integer, Integer) {}
-void TZorOdudazEviv::RemoveRowsEx(Integer, Integer) {}
-void TZorOdudazEviv::InsertRows(Integer, Integer, bool) {}
-void TZorOdudazEviv::RemoveCols(Integer, Integer) {}
-void TZorOdudazEviv::InsertCols(Integer, Integer) {}
-void TZorOdudazEviv::TrimRect(Integer, Integer, Integer, Integer) {}
+#include "grid/model/CellGraphic.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/HiddenLines.h"
+#include "grid/model/ZevIror.h"
+#include "render/ZezOdorText.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGridItem*>(store.GetItem(i)); }
+
+// Frees a properties object with the graphic it owns.
+void FreeProperties(TObject* slot) {
+  auto* cp = dynamic_cast<TCellProperties*>(slot);
+  if (!cp) return;
+  if (cp->FGraphicObject && cp->FGraphicObject->ClassName() == L"TCellGraphic") delete cp->FGraphicObject;
+  delete cp;
+}
+}  // namespace
+
+// ---- storage work ------------------------------------------------------------------------
+
+void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights) {
+  if (RCount <= 0 || RowIndex < 0 || RowIndex + RCount > End) return;
+  if (FData.size() < size_t(End)) FData.resize(size_t(End));
+  std::rotate(FData.begin() + RowIndex, FData.begin() + RowIndex + RCount, FData.begin() + End);
+  if (MoveHeights && Integer(FRowHeights.size()) >= End)
+    std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + RowIndex + RCount, FRowHeights.begin() + End);
+  InvalidateGrid();
+}
+
+void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) {
+  if (Rows.empty()) return;
+  if (FData.size() < size_t(End)) FData.resize(size_t(End));
+  const bool heights = Integer(FRowHeights.size()) >= End;
+  std::vector<TCellRow> listed;
+  std::vector<Integer> listedHeights;
+  Integer w = Rows.front();
+  size_t k = 0;
+  for (Integer r = Rows.front(); r < End; ++r) {
+    if (k < Rows.size() && Rows[k] == r) {
+      listed.push_back(std::move(FData[size_t(r)]));
+      listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
+      ++k;
+      continue;
+    }
+    if (w != r) {
+      FData[size_t(w)] = std::move(FData[size_t(r)]);
+      if (heights) FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
+    }
+    ++w;
+  }
+  for (size_t i = 0; i < listed.size(); ++i, ++w) {
+    FData[size_t(w)] = std::move(listed[i]);
+    if (heights) FRowHeights[size_t(w)] = listedHeights[i];
+  }
+  InvalidateGrid();
+}
+
+void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To) {
+  From = std::max(From, 0);
+  To = std::min(To, Integer(FData.size()));
+  for (Integer r = From; r < To; ++r) FData[size_t(r)] = TCellRow();
+}
+
+void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
+  if (!FHasCellProps) return;
+  From = std::max(From, 0);
+  To = std::min(To, Integer(FData.size()));
+  for (Integer r = From; r < To; ++r)
+    for (TObject*& slot : FData[size_t(r)].Objects) {
+      if (!dynamic_cast<TCellProperties*>(slot)) continue;
+      FreeProperties(slot);
+      slot = nullptr;
+    }
+}
+
+void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
+  TStringList* cells = Item->GetItems();
+  cells->Clear();
+  const Integer stored = ARow < Integer(FData.size())
+                            ? Integer(std::max(FData[size_t(ARow)].Texts.size(), FData[size_t(ARow)].Objects.size()))
+                            : 0;
+  const Integer n = std::max(TotalColCount(), stored);
+  for (Integer c = 0; c < n; ++c) cells->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
+  Item->SetHeight(GetRowHeights(ARow));
+}
+
+void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
+  if (FData.size() <= size_t(ARow)) FData.resize(size_t(ARow) + 1);
+  TStringList* cells = Item->GetItems();
+  TCellRow& row = FData[size_t(ARow)];
+  const size_t n = size_t(std::max(cells->GetCount(), TotalColCount()));
+  row.Texts.assign(n, UnicodeString());
+  row.Objects.clear();
+  for (Integer c = 0; c < cells->GetCount(); ++c) {
+    row.Texts[size_t(c)] = cells->Get(c);
+    if (TObject* o = cells->GetObject(c)) {
+      if (row.Objects.empty()) row.Objects.assign(n, nullptr);
+      row.Objects[size_t(c)] = o;
+    }
+  }
+  // The row owns its objects again.
+  cells->Clear();
+  if (ARow < Integer(FRowHeights.size())) FRowHeights[size_t(ARow)] = Item->GetHeight();
+}
+
+std::vector<Integer> TZorOdudazEviv::RealRowsOf(Integer RowIndex, Integer RCount) {
+  std::vector<Integer> real;
+  real.reserve(size_t(std::max(RCount, 0)));
+  for (Integer k = 0; k < RCount; ++k) real.push_back(RemapRowInv(RowIndex + k));
+  return real;
+}
+
+void TZorOdudazEviv::LowerHiddenRows(const std::vector<Integer>& RemovedReal) {
+  if (RemovedReal.empty() || NumHiddenRows() == 0) return;
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    item->SetIdx(item->GetIdx() - HiddenLines::CountBefore(RemovedReal, item->GetIdx()));
+  }
+  DestroyHiddenRowLookup();
+}
+
+void TZorOdudazEviv::RaiseHiddenRows(Integer AtReal, Integer RCount) {
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetIdx() >= AtReal) item->SetIdx(item->GetIdx() + RCount);
+  }
+  DestroyHiddenRowLookup();
+}
+
+void TZorOdudazEviv::RowListsRemoved(Integer RowIndex, Integer RCount, const std::vector<Integer>& RemovedReal) {
+  auto dropEntries = [&](TIntList& list) {
+    const Integer n = std::min(RCount, list.GetCount() - RowIndex);
+    for (Integer k = 0; k < n; ++k) list.Delete(RowIndex);
+  };
+  if (FShowModified->Enabled) dropEntries(*FModifiedRows);
+  if (FUseEnabledRows) dropEntries(*FEnabledRows);
+  // Disjunct selection: the flags of the removed rows go, the flags of the
+  // rows that follow move up with their rows. With persistent selection the
+  // flags are kept by real row.
+  std::vector<Integer> gone;
+  if (FMouseActions->RowSelectPersistent)
+    gone = RemovedReal;
+  else
+    for (Integer k = 0; k < RCount; ++k) gone.push_back(RowIndex + k);
+  for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+    if (*it < FRowSelect->GetCount()) FRowSelect->Delete(*it);
+  std::vector<Integer> selected;
+  for (Integer v : FSelectedRows->Items())
+    if (!std::binary_search(gone.begin(), gone.end(), v)) selected.push_back(v - HiddenLines::CountBefore(gone, v));
+  FSelectedRows->Clear();
+  for (Integer v : selected) FSelectedRows->Insert(FSelectedRows->GetCount(), v);
+}
+
+void TZorOdudazEviv::RowListsInserted(Integer RowIndex, Integer RCount) {
+  auto openEntries = [&](TIntList& list) {
+    if (list.GetCount() < RowIndex) return;
+    for (Integer k = 0; k < RCount; ++k) list.Insert(RowIndex, 0);
+  };
+  if (FShowModified->Enabled) openEntries(*FModifiedRows);
+  if (FUseEnabledRows) openEntries(*FEnabledRows);
+}
+
+void TZorOdudazEviv::SplitMergesAcrossRow(Integer ARow) {
+  if (GetMergeCount() <= 0 || ARow <= 0 || ARow >= GetRowCountEx()) return;
+  for (Integer c = 0; c < TotalColCount(); ++c) {
+    TCellProperties* cp = FindCellProperties(c, ARow);
+    if (cp && !cp->FIsBaseCell && cp->FCellSpanY > 0) SplitCells(c, ARow);
+  }
+}
+
+void TZorOdudazEviv::SplitMergesAcrossCol(Integer ACol) {
+  if (GetMergeCount() <= 0 || ACol <= 0) return;
+  for (Integer r = 0; r < GetRowCountEx(); ++r) {
+    TCellProperties* cp = FindCellProperties(ACol, r);
+    if (cp && !cp->FIsBaseCell && cp->FCellSpanX > 0) SplitCells(ACol, r);
+  }
+}
+
+void TZorOdudazEviv::ForgetNodes(Integer From, Integer To) {
+  if (FNumNodes <= 0) return;
+  for (Integer r = std::max(From, 0); r <= To && r < GetRowCountEx(); ++r)
+    if (IsNode(r)) FNumNodes = std::max(FNumNodes - 1, 0);
+}
+
+Integer TZorOdudazEviv::FloatingFooterRows() {
+  return FFloatingFooter->GetVisible() && FFloatingFooter->GetFooterStyle() == fsFixedLastRow ? 1 : 0;
+}
+
+// ---- removing rows ------------------------------------------------------------------------
+
+void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
+  if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return;
+  // Rows hidden by a filter are renumbered like any hidden row, so the
+  // removal works on the filtered grid as it stands.
+  const Integer oldCount = GetRowCountEx();
+  RCount = std::min(RCount, oldCount - RowIndex);
+  const std::vector<Integer> removedReal = RealRowsOf(RowIndex, RCount);
+  if (FNumCellControls > 0) {
+    const Integer belowReal = RemapRowInv(RowIndex + RCount);
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      if (item->FY >= belowReal) item->FY -= RCount;
+    });
+  }
+  SplitMergesAcrossRow(RowIndex);
+  SplitMergesAcrossRow(RowIndex + RCount);
+  ForgetNodes(RowIndex, RowIndex + RCount - 1);
+  FreeRowProperties(RowIndex, RowIndex + RCount);
+
+  const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
+  // Removing every normal row lowers the platform's fixed rows; the rows that
+  // were normal decide where the current row goes.
+  const Integer fixedRowsBefore = TStringGrid::GetFixedRows();
+  {
+    auto entered = SetForScope(FEntered, false);
+    const Integer fixedRows = TStringGrid::GetFixedRows(), fixedCols = TStringGrid::GetFixedCols();
+    if (oldCount > fixedRows && GetColCountEx() > fixedCols && !IsSelectionHidden())
+      SelectCell(std::clamp(GetColEx(), fixedCols, GetColCountEx() - 1),
+                 std::clamp(GetRowEx(), fixedRows, oldCount - 1));
+    BeginUpdate();
+    auto hideLastRow = SetForScope(FHideLastRow, FHideLastRow);
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    const Integer top = GetTopRowEx(), cur = GetRowEx();
+    LowerHiddenRows(removedReal);
+    RowListsRemoved(RowIndex, RCount, removedReal);
+    RotateRowsToEnd(RowIndex, RCount, oldCount, true);
+    EmptyStorageRows(oldCount - RCount, oldCount);
+    ChangeRowCount(oldCount - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCountEx());
+
+    auto disjunct = SetForScope(FMouseActions->DisjunctRowSelect, false);
+    const Integer count = GetRowCountEx(), firstNormal = fixedRowsBefore;
+    const Integer lastNormal = count - FFixedFooters - 1;
+    if (cur < count - FFixedFooters) {
+      if (cur != GetRowEx() && cur >= firstNormal) TStringGrid::SetRow(cur);
+      SetTopRowEx(top);
+    } else if (lastNormal >= firstNormal) {
+      TStringGrid::SetRow(lastNormal);
+    } else {
+      HideSelection();
+    }
+    FSelHidden = false;
+    if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
+  }
+  TRect changed(0, RowIndex, GetColCountEx() - 1, RowIndex + RCount);
+  CellsChanged(changed);
+  const Integer visible = GetVisibleRowCount(), fixedRows = TStringGrid::GetFixedRows();
+  if (GetTopRowEx() >= GetRowCountEx() + fixedRows - visible - 2 && GetRowCountEx() - visible - 1 > 0)
+    SetTopRowEx(GetRowCountEx() + fixedRows - visible - 2);
+  if (FNumCellControls > 0) CellControlsUpdate(false);
+  if (FSearchFooter->GetVisible()) UpdateSearchPanel();
+}
+
+bool TZorOdudazEviv::AllowRowRemoval(Integer RCount) {
+  if (GetRowEx() != GetRowCountEx() - 1 || !OnRowChanging) return true;
+  bool allow = true;
+  OnRowChanging(this, GetRowEx(), GetRowEx() - RCount, allow);
+  return allow;
+}
+
+bool TZorOdudazEviv::IRemoveRows(Integer RowIndex, Integer RCount, bool flg) {
+  if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return false;
+  // A refusal is asked for before anything changes and is answered as such.
+  if (flg && !AllowRowRemoval(RCount)) return false;
+  RemoveDisplayRows(RowIndex, RCount, flg);
+  return true;
+}
+
+void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool flg) {
+  const Integer oldCount = GetRowCountEx();
+  // The platform grid keeps its last row.
+  RCount = std::min({RCount, oldCount - RowIndex, oldCount - 1});
+  if (RCount <= 0) return;
+  if (flg && FNumCellControls > 0) {
+    ForEachCellControl([&](Integer index, TControlItem* item, TControl* c) {
+      const Integer d = RemapRow(item->FY);
+      if (d < RowIndex || d >= RowIndex + RCount) return;
+      if (c) c->SetVisible(false);
+      FControlList->RemoveControl(index);
+    });
+  }
+  const std::vector<Integer> removedReal = flg ? RealRowsOf(RowIndex, RCount) : std::vector<Integer>();
+  {
+    auto footers = SetForScope(FFixedFooters, 0);
+    auto disjunct = SetForScope(FMouseActions->DisjunctRowSelect, false);
+    const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
+    auto entered = SetForScope(FEntered, false);
+    auto noControls = SetForScope(ccuCall, false);
+    BeginUpdate();
+    auto endUpdate = ScopeExit([this, lastWidth] {
+      if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
+      EndUpdate();
+    });
+    const Integer top = GetTopRowEx(), cur = GetRowEx();
+    const TGridOptions options = GetOptions();
+    const bool rowSelect = options.Contains(goRowSelect);
+    if (rowSelect && TStringGrid::GetFixedRows() < oldCount - 1) SetOptions(options - TGridOptions{goRowSelect});
+    if (HasNodes() && cur < oldCount && GetColEx() != TStringGrid::GetFixedCols())
+      TStringGrid::SetCol(TStringGrid::GetFixedCols());
+    LowerHiddenRows(removedReal);
+    {
+      auto blocked = SetForScope(FBlockCellChanging, true);
+      DeleteRows(RowIndex, RCount);
+      // The removed rows now lie past the count: their objects belong to a
+      // hidden-row item or were freed before.
+      EmptyStorageRows(oldCount - RCount, oldCount);
+      ChangeRowCount(GetRowCountEx());
+      const Integer count = GetRowCountEx(), fixedRows = TStringGrid::GetFixedRows();
+      if (cur < count) {
+        if (GetRowEx() != cur && cur >= fixedRows) TStringGrid::SetRow(cur);
+        SetTopRowEx(top);
+      } else if (count > fixedRows) {
+        TStringGrid::SetRow(count - 1);
+      } else {
+        HideSelection();
+      }
+      FSelHidden = false;
+    }
+    if (rowSelect && GetRowCountEx() > TStringGrid::GetFixedRows()) SetOptions(GetOptions() + TGridOptions{goRowSelect});
+  }
+  TRect changed(0, RowIndex, GetColCountEx() - 1, RowIndex + RCount);
+  CellsChanged(changed);
+  if (GetTopRowEx() >= GetRowCountEx() - 1) SetTopRowEx(GetRowCountEx() - 1);
+  if (GetRowEx() >= GetRowCountEx() && GetRowCountEx() > TStringGrid::GetFixedRows()) {
+    if (FForceSel) {
+      FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+      FForceSel = false;
+      HideSelection();
+      FSelHidden = false;
+    }
+  }
+  if (FNumCellControls > 0) CellControlsUpdate(false);
+}
+
+bool TZorOdudazEviv::RemoveRowsInternal(Integer RowIndex, Integer RCount) {
+  if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return false;
+  // Asked first, so that a refusal leaves the rows and their properties.
+  if (!AllowRowRemoval(RCount)) return false;
+  RemoveRowsAllowed(RowIndex, RCount);
+  return true;
+}
+
+void TZorOdudazEviv::RemoveRowsAllowed(Integer RowIndex, Integer RCount) {
+  RCount = std::min(RCount, GetRowCountEx() - RowIndex);
+  SplitMergesAcrossRow(RowIndex);
+  SplitMergesAcrossRow(RowIndex + RCount);
+  ForgetNodes(RowIndex, RowIndex + RCount - 1);
+  FreeRowProperties(RowIndex, RowIndex + RCount);
+  RemoveDisplayRows(RowIndex, RCount, true);
+}
+
+void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
+  const Integer oldCount = GetRowCountEx();
+  if (RowIndex < 0 || RowIndex >= oldCount || RCount <= 0) return;
+  RCount = std::min(RCount, oldCount - RowIndex);
+  const Integer lastReal = RemapRowInv(RowIndex + RCount - 1);
+  const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
+  const Integer cur = GetRowEx(), top = GetTopRowEx();
+  {
+    BeginUpdate();
+    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    // The cells move up; the heights stay where they are.
+    RotateRowsToEnd(RowIndex, RCount, oldCount, false);
+    EmptyStorageRows(oldCount - RCount, oldCount);
+    if (FMouseActions->DisjunctRowSelect)
+      for (Integer k = 0; k < RCount && RowIndex < FRowSelect->GetCount(); ++k) FRowSelect->Delete(RowIndex);
+    ChangeRowCount(oldCount - RCount);
+    FMaxRowCount = std::max(FMaxRowCount - RCount, GetRowCountEx());
+    if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
+    const Integer fixedRows = TStringGrid::GetFixedRows();
+    if (cur < GetRowCountEx()) {
+      if (GetRowEx() != cur && cur >= fixedRows) TStringGrid::SetRow(cur);
+      SetTopRowEx(top);
+    } else if (GetRowCountEx() > fixedRows) {
+      TStringGrid::SetRow(fixedRows);
+      SetTopRowEx(fixedRows);
+    }
+  }
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetIdx() > lastReal) item->SetIdx(item->GetIdx() - RCount);
+  }
+  DestroyHiddenRowLookup();
+  TRect changed(0, RowIndex, GetColCountEx() - 1, RowIndex + RCount);
+  CellsChanged(changed);
+}
+
+void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
+  if (!RowList) return;
+  std::vector<Integer> rows = RowList->Items();
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const Integer count = GetRowCountEx();
+  rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
+             rows.end());
+  if (!rows.empty() && Integer(rows.size()) >= count) rows.erase(rows.begin());
+  if (rows.empty()) return;
+  const Integer n = Integer(rows.size());
+  CompactRows(rows, count);
+  // The removed rows' properties are left to whoever still refers to them.
+  EmptyStorageRows(count - n, count);
+  ChangeRowCount(count - n);
+  CellControlsUpdate(false);
+}
+
+// ---- inserting rows -------------------------------------------------------------------------
+
+void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
+  if (RCount <= 0) return;
+  RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
+  const Integer atReal = RemapRowInv(RowIndex);
+  SplitMergesAcrossRow(RowIndex);
+  InsertRowsEx(RowIndex, RCount, UpdateCellControls);
+  // Hidden rows and selected rows keep their places between the rows around
+  // them.
+  RaiseHiddenRows(atReal, RCount);
+  const Integer at = FMouseActions->RowSelectPersistent ? atReal : RowIndex;
+  if (at < FRowSelect->GetCount())
+    for (Integer k = 0; k < RCount; ++k) FRowSelect->Insert(at, nullptr);
+  if (FSelectedRows->GetCount() > 0) {
+    std::vector<Integer> selected = FSelectedRows->Items();
+    FSelectedRows->Clear();
+    for (Integer v : selected) FSelectedRows->Insert(FSelectedRows->GetCount(), v >= at ? v + RCount : v);
+  }
+}
+
+void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
+  if (RCount <= 0) return;
+  const Integer oldCount = GetRowCountEx();
+  // With a footer row the new rows go before it.
+  RowIndex = std::clamp(RowIndex, 0, oldCount - FloatingFooterRows());
+  const Integer atReal = RemapRowInv(RowIndex);
+  const Integer lastWidth = GetColWidths(GetColCountEx() - 1), leftCol = GetLeftCol();
+  if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= oldCount) UnHideSelection();
+  const Integer newCount = oldCount + RCount;
+  ChangeRowCount(newCount);
+  if (FNavigation->KeepHorizScroll) SetLeftCol(leftCol);
+  if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
+  std::rotate(FData.begin() + RowIndex, FData.begin() + oldCount, FData.begin() + newCount);
+  std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + oldCount, FRowHeights.begin() + newCount);
+  // Whatever the storage kept past the old count is gone from the new rows.
+  FreeRowProperties(RowIndex, RowIndex + RCount);
+  EmptyStorageRows(RowIndex, RowIndex + RCount);
+  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) FRowHeights[size_t(r)] = GetDefRowHeightEx();
+  RowListsInserted(RowIndex, RCount);
+  if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
+  RowHeightsChanged();
+  if (UpdateCellControls && FNumCellControls > 0) {
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      if (item->FY >= atReal) item->FY += RCount;
+    });
+    CellControlsUpdate(false);
+  }
+  if (!GetComponentState().Contains(csDestroying)) {
+    TRect changed(0, RowIndex, GetColCountEx() - 1, RowIndex + RCount);
+    CellsChanged(changed);
+  }
+}
+
+void TZorOdudazEviv::AddRow() {
+  if (FloatingFooterRows() > 0) {
+    InsertRows(GetRowCountEx() - 1, 1, true);
+    ClearRows(GetRowCountEx() - 2, 1);
+  } else {
+    InsertRows(GetRowCountEx(), 1, true);
+    ClearRows(GetRowCountEx() - 1, 1);
+  }
+}
+
+// ---- columns ------------------------------------------------------------------------------
+
+void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
+  const Integer total = TotalColCount();
+  if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
+  CCount = std::min(CCount, total - ColIndex);
+  SplitMergesAcrossCol(ColIndex);
+  SplitMergesAcrossCol(ColIndex + CCount);
+  {
+    auto real = SetForScope(SaveHiddenCells, false);
+    ClearCols(ColIndex, CCount);
+  }
+  auto eraseColumns = [ColIndex, CCount](auto& items) {
+    if (Integer(items.size()) <= ColIndex) return;
+    items.erase(items.begin() + ColIndex, items.begin() + std::min<Integer>(ColIndex + CCount, Integer(items.size())));
+  };
+  for (TCellRow& row : FData) {
+    eraseColumns(row.Texts);
+    eraseColumns(row.Objects);
+  }
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
+    for (Integer k = 0; k < CCount && ColIndex < cells->GetCount(); ++k) {
+      FreeProperties(cells->GetObject(ColIndex));
+      cells->Delete(ColIndex);
+    }
+  }
+  // The display widths of the removed shown columns go with them.
+  const Integer displ = RemapColInv(ColIndex);
+  Integer shown = 0, hidden = 0;
+  for (Integer c = ColIndex; c < ColIndex + CCount; ++c) (FVisibleCol[size_t(c)] ? shown : hidden) += 1;
+  shown = std::min(shown, GetColCountEx() - 1);
+  const Integer cols = GetColCountEx();
+  if (shown > 0) std::rotate(FColWidths.begin() + displ, FColWidths.begin() + displ + shown, FColWidths.begin() + cols);
+  FVisibleCol.erase(FVisibleCol.begin() + ColIndex, FVisibleCol.begin() + ColIndex + CCount);
+  FAllColWidths.erase(FAllColWidths.begin() + ColIndex, FAllColWidths.begin() + ColIndex + CCount);
+  FNumHidden -= hidden;
+  SetColCountEx(cols - shown);
+  ResizeColumnArrays();
+  InvalidateGrid();
+  TRect changed(ColIndex, 0, ColIndex + CCount, GetRowCountEx() - 1);
+  CellsChanged(changed);
+}
+
+void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
+  if (CCount <= 0) return;
+  ColIndex = std::clamp(ColIndex, 0, TotalColCount());
+  SplitMergesAcrossCol(ColIndex);
+  const Integer displ = RemapColInv(ColIndex);
+  for (TCellRow& row : FData) {
+    if (Integer(row.Texts.size()) > ColIndex) row.Texts.insert(row.Texts.begin() + ColIndex, size_t(CCount), UnicodeString());
+    if (Integer(row.Objects.size()) > ColIndex) row.Objects.insert(row.Objects.begin() + ColIndex, size_t(CCount), nullptr);
+  }
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
+    if (cells->GetCount() > ColIndex)
+      for (Integer k = 0; k < CCount; ++k) cells->InsertObject(ColIndex, UnicodeString(), nullptr);
+  }
+  FVisibleCol.insert(FVisibleCol.begin() + ColIndex, size_t(CCount), true);
+  FAllColWidths.insert(FAllColWidths.begin() + ColIndex, size_t(CCount), GetDefaultColWidth());
+  const Integer cols = GetColCountEx();
+  SetColCountEx(cols + CCount);
+  std::rotate(FColWidths.begin() + displ, FColWidths.begin() + cols, FColWidths.begin() + cols + CCount);
+  for (Integer d = displ; d < displ + CCount; ++d) FColWidths[size_t(d)] = GetDefaultColWidth();
+  ColWidthsChanged();
+  InvalidateGrid();
+}
+
+void TZorOdudazEviv::AddColumn() { InsertCols(GetColCountEx(), 1); }
+
+// ---- removals by selection and by value -----------------------------------------------------
+
+void TZorOdudazEviv::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecked) {
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  for (Integer r = GetRowCountEx() - 1; r >= TStringGrid::GetFixedRows(); --r) {
+    TCheckBoxState state = cbUnchecked;
+    const bool checked = GetCheckBoxState(CheckBoxColumn, RemapRowInv(r), state) && state == cbChecked;
+    if (checked == RemoveChecked) RemoveRows(r, 1);
+  }
+}
+
+void TZorOdudazEviv::RemoveDuplicates(Integer ACol, bool DoCase) {
+  const Integer rc = RemapCol(ACol);
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  std::set<UnicodeString> seen;
+  TIntList dups;
+  for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1; ++r) {
+    const UnicodeString s = DoCase ? GetCellEx(rc, r) : UpperCase(GetCellEx(rc, r));
+    if (!seen.insert(s).second) dups.Add(r);
+  }
+  RemoveRowList(&dups);
+}
+
+namespace {
+// A row's disjunct selection, by real row when the selection is persistent.
+bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
+  return g->GetRowSelect(g->GetMouseActions()->RowSelectPersistent ? g->RemapRowInv(ARow) : ARow);
+}
+}  // namespace
+
+void TZorOdudazEviv::RemoveSelectedRows() {
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  const Integer fixedRows = TStringGrid::GetFixedRows();
+  if (FMouseActions->DisjunctRowSelect) {
+    std::vector<bool> sel;
+    for (Integer r = 0; r < GetRowCountEx(); ++r) sel.push_back(r >= fixedRows && RowSelected(this, r));
+    // Bottom run first, so that the rows above keep their indexes.
+    for (Integer r = GetRowCountEx() - FFixedFooters - 1; r >= fixedRows;) {
+      if (!sel[size_t(r)]) {
+        --r;
+        continue;
+      }
+      Integer first = r;
+      while (first - 1 >= fixedRows && sel[size_t(first - 1)]) --first;
+      RemoveRowsInternal(first, r - first + 1);
+      r = first - 1;
+    }
+    ClearRowSelectInt();
+    return;
+  }
+  const TGridRect s = GetSelectionEx();
+  for (Integer r = std::max(s.Top, s.Bottom); r >= std::min(s.Top, s.Bottom); --r)
+    if (r >= fixedRows && r < GetRowCountEx()) RemoveRowsInternal(r, 1);
+}
+
+void TZorOdudazEviv::RemoveUnSelectedRows() {
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  const Integer fixedRows = TStringGrid::GetFixedRows();
+  for (Integer r = GetRowCountEx() - FFixedFooters - 1; r >= fixedRows; --r)
+    if (!GetRowSelect(r)) RemoveRowsInternal(r, 1);
+  if (FMouseActions->RowSelectPersistent)
+    SelectRows(fixedRows, GetRowCountEx() - fixedRows);
+  else
+    ClearRowSelect();
+}
+
+void TZorOdudazEviv::HideSelectedRows() {
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  const Integer fixedRows = TStringGrid::GetFixedRows();
+  if (FMouseActions->DisjunctRowSelect) {
+    for (Integer r = GetRowCountEx() - 1; r >= fixedRows; --r)
+      if (RowSelected(this, r)) {
+        const Integer real = RemapRowInv(r);
+        HideRows(real, real);
+      }
+    return;
+  }
+  const TGridRect s = GetSelectionEx();
+  TIntList rows;
+  for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
+    if (r >= fixedRows && r < GetRowCountEx()) rows.Add(r);
+  HideRowList(&rows);
+}
+
+void TZorOdudazEviv::HideUnSelectedRows() {
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx();) {
+    if (GetRowSelect(r)) {
+      ++r;
+      continue;
+    }
+    const Integer before = GetRowCountEx(), real = RemapRowInv(r);
+    HideRows(real, real);
+    // The last shown row is never hidden: step over it.
+    if (GetRowCountEx() == before) ++r;
+  }
+}
+
+void TZorOdudazEviv::RemoveSelectedCols() {
+  const Integer fixedCols = TStringGrid::GetFixedCols();
+  if (FMouseActions->DisjunctColSelect) {
+    for (Integer c = GetColCountEx() - 1; c >= fixedCols; --c)
+      if (GetColSelect(c)) {
+        RemoveCols(RemapCol(c), 1);
+        if (c < FColSelect->GetCount()) FColSelect->Delete(c);
+      }
+    return;
+  }
+  const TGridRect s = GetSelectionEx();
+  const Integer left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
+  RemoveCols(RemapCol(left), RemapCol(right) - RemapCol(left) + 1);
+}
+
+void TZorOdudazEviv::RemoveUnSelectedCols() {
+  const Integer fixedCols = TStringGrid::GetFixedCols();
+  if (FMouseActions->DisjunctColSelect) {
+    for (Integer c = GetColCountEx() - 1; c >= fixedCols; --c)
+      if (!GetColSelect(c)) {
+        RemoveCols(RemapCol(c), 1);
+        if (c < FColSelect->GetCount()) FColSelect->Delete(c);
+      }
+  } else {
+    const TGridRect s = GetSelectionEx();
+    const Integer left = std::min(s.Left, s.Right), right = std::max(s.Left, s.Right);
+    RemoveCols(RemapCol(right) + 1, GetColCountEx() - right);
+    if (left > fixedCols) RemoveCols(RemapCol(fixedCols), RemapCol(left) - RemapCol(fixedCols));
+  }
+  ClearColSelect();
+}
+
+// ---- clearing -------------------------------------------------------------------------------
 
 void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
-  if (!ClearTextOnly) ClearPropRect(ACol1, ARow1, ACol2, ARow2);
-  for (Integer c = std::max(ACol1, 0); c <= ACol2; ++c)
-    for (Integer r = std::max(ARow1, 0); r <= ARow2; ++r) SetGridCell(c, r, UnicodeString());
+  const bool destroying = GetComponentState().Contains(csDestroying);
+  ARow1 = std::max(ARow1, 0);
+  ACol1 = std::max(ACol1, 0);
+  auto realCol = [this](Integer c) { return SaveHiddenCells ? RemapCol(c) : c; };
+  // A merged block that reaches out of the rectangle is split first, so that
+  // the cells left outside are whole cells and not parts of a block whose
+  // base is gone.
+  if (!ClearTextOnly && GetMergeCount() > 0)
+    for (Integer r = ARow1; r <= ARow2; ++r)
+      for (Integer c = ACol1; c <= ACol2; ++c) {
+        const Integer rc = realCol(c);
+        if (!IsMergedCell(rc, r)) continue;
+        const TRect block = FullCell(rc, r);
+        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || block.Top < ARow1 || block.Bottom > ARow2)
+          SplitCells(rc, r);
+      }
+  const Integer nodeCol = FCellNode->GetNodeColumn();
+  for (Integer r = ARow1; r <= ARow2; ++r)
+    for (Integer c = ACol1; c <= ACol2; ++c) {
+      const Integer rc = realCol(c);
+      if (OwnsObjects)
+        if (TCellProperties* cp = FindCellProperties(rc, r); cp && cp->FObject) {
+          delete cp->FObject;
+          cp->FObject = nullptr;
+        }
+      if (!ClearTextOnly && HasCellProperties(rc, r)) {
+        if (rc == nodeCol && FNumNodes > 0 && GetCellType(rc, r) == ctNode) --FNumNodes;
+        if (FNilObjects) {
+          NilCell(rc, r);
+        } else {
+          FreeProperties(GetGridObject(rc, r));
+          SetGridObject(rc, r, nullptr);
+        }
+      }
+      if (!destroying && !GetGridCell(rc, r).empty()) {
+        SetCellEx(rc, r, UnicodeString());
+        if (rc != c) RepaintCell(c, r);
+      }
+    }
+  if (FNumHidden > 0 && !SaveHiddenCells) Invalidate();
+  if (ACol1 == 0 && ARow1 == 0 && ACol2 >= std::max<Integer>(TotalColCount(), FPropExtent.X + 1) - 1 &&
+      ARow2 >= std::max<Integer>(GetRowCountEx(), FPropExtent.Y + 1) - 1 && NumHiddenRows() == 0)
+    FHasCellProps = false;
+  if (!destroying && !FBlockCellChange) {
+    TRect changed(RemapCol(ACol1), ARow1, RemapCol(ACol2), ARow2);
+    CellsChanged(changed);
+  }
 }
 
 void TZorOdudazEviv::ClearRows(Integer RowIndex, Integer RCount) {
   if (GetRowCountEx() > 0 && GetColCountEx() > 0 && RCount > 0)
-    ClearRect(0, RowIndex, GetColCountEx() + FNumHidden - 1, RowIndex + RCount - 1);
+    ClearRect(0, RowIndex, TotalColCount() - 1, RowIndex + RCount - 1);
 }
+
+void TZorOdudazEviv::ClearCols(Integer ColIndex, Integer CCount) {
+  if (GetRowCountEx() > 0 && GetColCountEx() > 0 && CCount > 0)
+    ClearRect(ColIndex, 0, ColIndex + CCount - 1, GetRowCountEx() - 1);
+}
+
+void TZorOdudazEviv::ClearNormalRows(Integer RowIndex, Integer RCount) {
+  if (GetRowCountEx() >= 1 && GetColCountEx() >= 1 && RCount >= 1)
+    ClearRect(TStringGrid::GetFixedCols(), RowIndex, TotalColCount() - FFixedRightCols - 1, RowIndex + RCount - 1);
+}
+
+void TZorOdudazEviv::ClearNormalCols(Integer ColIndex, Integer CCount) {
+  if (GetRowCountEx() >= 1 && GetColCountEx() >= 1 && CCount >= 1)
+    ClearRect(ColIndex, TStringGrid::GetFixedRows(), ColIndex + CCount - 1, GetRowCountEx() - FFixedFooters - 1);
+}
+
+void TZorOdudazEviv::ClearNormalCells() {
+  if (TStringGrid::GetFixedCols() == 0 && HasNodes()) RemoveAllNodes();
+  if (GetRowCountEx() > 0 && GetColCountEx() > 0)
+    ClearRect(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows(), TotalColCount() - FFixedRightCols - 1,
+              GetRowCountEx() - FFixedFooters - 1);
+}
+
+void TZorOdudazEviv::ClearSelection() {
+  if (FMouseActions->DisjunctRowSelect) {
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+      if (RowSelected(this, r)) ClearRows(r, 1);
+    return;
+  }
+  auto hiddenCells = SetForScope(SaveHiddenCells, true);
+  if (FMouseActions->DisjunctColSelect) {
+    for (Integer c = TStringGrid::GetFixedCols(); c < GetColCountEx(); ++c)
+      if (GetColSelect(c)) ClearCols(c, 1);
+    return;
+  }
+  const TGridRect s = GetSelectionEx();
+  ClearRect(std::min(s.Left, s.Right), std::min(s.Top, s.Bottom), std::max(s.Left, s.Right),
+            std::max(s.Top, s.Bottom));
+}
+
+void TZorOdudazEviv::Clear() {
+  if (HasNodes()) ExpandAll();
+  if (!GetComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
+  if (GetRowCountEx() > 0 && GetColCountEx() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCountEx() - 1);
+  SearchInc.clear();
+  if (FNumHidden > 0) Repaint();
+}
+
+void TZorOdudazEviv::ClearAll() {
+  if (GetComponentState().Contains(csDestroying)) return;
+  if (HasNodes()) {
+    ExpandAll();
+    RemoveAllNodes();
+  }
+  if (GetRowCountEx() > 0 && GetColCountEx() > 0)
+    ClearRect(0, 0, std::max(FMaxColCount, TotalColCount()) - 1, std::max(FMaxRowCount, GetRowCountEx()) - 1);
+  SearchInc.clear();
+  // The hidden rows stay hidden, empty.
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
+    for (Integer c = 0; c < cells->GetCount(); ++c) FreeProperties(cells->GetObject(c));
+    cells->Clear();
+  }
+  if (FNumHidden > 0) Repaint();
+}
+
+// ---- cell range utilities -------------------------------------------------------------------
+
+namespace {
+// The stored text of a cell's base cell, without the display hooks.
+UnicodeString BaseText(TBaseGrid* g, Integer c, Integer r) {
+  const TPoint b = g->BaseCell(c, r);
+  return g->GetGridCell(b.X, b.Y);
+}
+}  // namespace
+
+void TZorOdudazEviv::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  for (Integer r = std::max(ARow1, 0); r <= ARow2; ++r)
+    for (Integer c = std::max(ACol1, 0); c <= ACol2; ++c) {
+      const Integer rc = SaveHiddenCells ? RemapCol(c) : c;
+      SetCellEx(rc, r, Trim(BaseText(this, rc, r)));
+    }
+}
+
+void TZorOdudazEviv::TrimColumn(Integer ACol) { TrimRect(ACol, 0, ACol, GetRowCountEx() - 1); }
+void TZorOdudazEviv::TrimRow(Integer ARow) { TrimRect(0, ARow, GetColCountEx() - 1, ARow); }
+void TZorOdudazEviv::TrimAll() { TrimRect(0, 0, GetColCountEx() - 1, GetRowCountEx() - 1); }
+
+void TZorOdudazEviv::ColorRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2, TColor AColor) {
+  for (Integer r = std::max(ARow1, 0); r <= ARow2; ++r)
+    for (Integer c = std::max(ACol1, 0); c <= ACol2; ++c) SetColors(c, r, AColor);
+}
+
+void TZorOdudazEviv::MergeColumnCells(Integer ColIndex, bool MainMerge) {
+  const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
+  Integer start = first, length = 1;
+  for (Integer r = first + 1; r <= last; ++r) {
+    if (GetCellEx(ColIndex, r) == GetCellEx(ColIndex, r - 1) && (MainMerge || RowSpanIdentical(r, r - 1))) {
+      ++length;
+      continue;
+    }
+    if (length > 1) MergeCells(ColIndex, start, 1, length);
+    start = r;
+    length = 1;
+  }
+  if (length > 1) MergeCells(ColIndex, start, 1, length);
+}
+
+void TZorOdudazEviv::MergeRowCells(Integer RowIndex, bool MainMerge) {
+  const Integer first = TStringGrid::GetFixedCols(), last = GetColCountEx() - FFixedRightCols - 1;
+  Integer start = first, length = 0;
+  for (Integer c = first + 1; c <= last; ++c) {
+    ++length;
+    if (GetCellEx(c, RowIndex) != GetCellEx(c - 1, RowIndex) || (!MainMerge && !ColSpanIdentical(c, c - 1))) {
+      MergeCells(start, RowIndex, length, 1);
+      start = c;
+      length = 0;
+    }
+  }
+  if (length > 0) MergeCells(start, RowIndex, length + 1, 1);
+}
+
+void TZorOdudazEviv::SplitColumnCells(Integer ColIndex) {
+  for (Integer r = 0; r < GetRowCountEx() - FFixedFooters - 1;) {
+    if (IsYMergedCell(ColIndex, r)) {
+      const Integer span = CellSpan(ColIndex, r).Y;
+      SplitCells(ColIndex, r);
+      r += span + 1;
+    } else {
+      ++r;
+    }
+  }
+}
+
+void TZorOdudazEviv::SplitRowCells(Integer RowIndex) {
+  for (Integer c = 0; c < GetColCountEx() - FFixedRightCols - 1;) {
+    const Integer span = CellSpan(c, RowIndex).X;
+    if (IsMergedCell(c, RowIndex) && span >= 0) {
+      SplitCells(c, RowIndex);
+      c += span + 1;
+    } else {
+      ++c;
+    }
+  }
+}
+
+void TZorOdudazEviv::SplitAllCells() {
+  for (Integer r = 0; r < GetRowCountEx(); ++r)
+    for (Integer c = 0; c < GetColCountEx(); ++c)
+      if (IsMergedCell(c, r)) SplitCells(c, r);
+}
+
+void TZorOdudazEviv::MergeCols(Integer ColIndex1, Integer ColIndex2, const UnicodeString& Separator) {
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    SetCellEx(ColIndex1, r, Trim(BaseText(this, ColIndex1, r) + Separator + BaseText(this, ColIndex2, r)));
+  RemoveCols(ColIndex2, 1);
+}
+
+bool TZorOdudazEviv::IsCell(const UnicodeString& SubStr, Integer& ACol, Integer& ARow) {
+  for (Integer r = 0; r < GetRowCountEx(); ++r)
+    for (Integer c = 0; c < GetColCountEx(); ++c)
+      if (GetGridCell(c, r) == SubStr) {
+        ACol = c;
+        ARow = r;
+        return true;
+      }
+  return false;
+}
+
+bool TZorOdudazEviv::IsWideCell(Integer ACol, Integer ARow) {
+  const UnicodeString s = GetCellEx(ACol, ARow);
+  return s.size() >= 2 && s[0] == L'|' && s[1] == L'\\';
+}
+
+WideString TZorOdudazEviv::GetWideCells(Integer ACol, Integer ARow) {
+  return ZezOdor::DecodeWideStr(GetCellEx(ACol, ARow));
+}
+
+void TZorOdudazEviv::SetWideCells(Integer ACol, Integer ARow, const WideString& Value) {
+  SetCellEx(ACol, ARow, ZezOdor::EncodeWideStr(Value));
+}
+

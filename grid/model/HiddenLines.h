@@ -1,0 +1,45 @@
+// The mapping between real and display indexes of one axis, given the
+// hidden lines as ascending, distinct real indexes. Every answer is a
+// bisection, so the grid maps rows in logarithmic time however many are
+// hidden.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "vcl/System.h"
+
+namespace HiddenLines {
+
+// The number of hidden lines before the real line Real.
+inline Integer CountBefore(const std::vector<Integer>& Hidden, Integer Real) {
+  return Integer(std::lower_bound(Hidden.begin(), Hidden.end(), Real) - Hidden.begin());
+}
+
+inline bool Contains(const std::vector<Integer>& Hidden, Integer Real) {
+  return std::binary_search(Hidden.begin(), Hidden.end(), Real);
+}
+
+// The display index of a real line; a hidden line maps to the display index
+// of the next shown line.
+inline Integer ToDisplay(const std::vector<Integer>& Hidden, Integer Real) {
+  return Real - CountBefore(Hidden, Real);
+}
+
+// The real index of a display line. Hidden[i] - i shown lines lie before the
+// i-th hidden line, a non-decreasing count, so the hidden lines before the
+// display line Display are those with Hidden[i] - i <= Display. Display lines
+// past the last shown line count on past the last real line.
+inline Integer ToReal(const std::vector<Integer>& Hidden, Integer Display) {
+  Integer lo = 0, hi = Integer(Hidden.size());
+  while (lo < hi) {
+    const Integer mid = lo + (hi - lo) / 2;
+    if (Hidden[size_t(mid)] - mid <= Display)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return Display + lo;
+}
+
+}  // namespace HiddenLines

@@ -1,0 +1,170 @@
+// Hidden rows: the store, the mapping between real and display rows, hiding
+// and unhiding by range and by filter level.
+#include "RowsFixture.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/HiddenLines.h"
+
+using namespace RowsFixture;
+
+TEST(HiddenLines, MapsBothWaysAroundHiddenRuns) {
+  const std::vector<Integer> hidden{2, 3, 7};
+  struct Case {
+    Integer real, display;
+  };
+  // Real rows 0 1 [2 3] 4 5 6 [7] 8 ... ; a hidden row maps to the next
+  // shown row.
+  const Case toDisplay[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {6, 4}, {7, 5}, {8, 5}, {20, 17}};
+  for (const Case& c : toDisplay) EXPECT_EQ(c.display, HiddenLines::ToDisplay(hidden, c.real)) << c.real;
+  const Case toReal[] = {{0, 0}, {1, 1}, {4, 2}, {5, 3}, {6, 4}, {8, 5}, {9, 6}, {-1, -1}};
+  for (const Case& c : toReal) EXPECT_EQ(c.real, HiddenLines::ToReal(hidden, c.display)) << c.display;
+  EXPECT_EQ(5, HiddenLines::ToReal({0, 1, 2}, 2)) << "hidden rows at the start";
+  EXPECT_EQ(3, HiddenLines::ToReal({}, 3));
+}
+
+TEST(HiddenRows, HidingTwoRowsOfTen) {
+  TIdGrid t(10, 4);
+  const std::vector<Integer> before = t.Ids();
+  t.g->SetRowHeights(2, 31);
+  t.g->SetRowHeights(3, 33);
+  t.g->HideRows(2, 3);
+  EXPECT_EQ(8, t.g->GetRowCount());
+  EXPECT_EQ(2, t.g->RemapRow(4));
+  EXPECT_EQ(4, t.g->RemapRowInv(2));
+  EXPECT_EQ(2, t.g->RemapRow(2)) << "a hidden row maps to the next shown row";
+  EXPECT_EQ(CellText(before[2], 3), t.g->GetCellsEx(3, 2)) << "hidden cells stay readable by real row";
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "hidden");
+  t.g->UnHideRows(2, 3);
+  EXPECT_EQ(10, t.g->GetRowCount());
+  EXPECT_EQ(before, t.Ids());
+  EXPECT_EQ(31, t.g->GetRowHeights(2));
+  EXPECT_EQ(33, t.g->GetRowHeights(3));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "unhidden");
+}
+
+TEST(HiddenRows, HideAndUnhideRanges) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Integer, Integer>> hide;  // real ranges, in order
+    std::pair<Integer, Integer> unhide;             // real range
+    Integer shownAfterHide, shownAfterUnhide;
+  };
+  const Case cases[] = {
+      {"a range with a hidden row inside stores only the others", {{6, 6}, {5, 8}}, {5, 8}, 6, 10},
+      {"unhiding from a shown row does nothing", {{5, 6}}, {4, 6}, 8, 8},
+      {"unhiding part of a block", {{3, 7}}, {3, 4}, 5, 7},
+      {"ranges past the end are cut", {{8, 40}}, {8, 40}, 8, 10},
+      {"hiding every row keeps the first of them shown", {{0, 9}}, {1, 9}, 1, 10},
+      {"hiding hidden rows again changes nothing", {{2, 4}, {2, 4}}, {2, 4}, 7, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIdGrid t(10, 3);
+    const std::vector<Integer> ids = t.Ids();
+    for (auto [a, b] : c.hide) t.g->HideRows(a, b);
+    EXPECT_EQ(c.shownAfterHide, t.g->GetRowCount());
+    CheckRows(t.g.get(), PlainColumns(t.g.get()), "after hiding");
+    t.g->UnHideRows(c.unhide.first, c.unhide.second);
+    EXPECT_EQ(c.shownAfterUnhide, t.g->GetRowCount());
+    EXPECT_EQ(ids, t.Ids()) << "real order unchanged";
+    CheckRows(t.g.get(), PlainColumns(t.g.get()), "after unhiding");
+  }
+}
+
+TEST(HiddenRows, FilterLevelsRestoreLastLevelFirst) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  TIntList level1;
+  for (Integer r : {2, 5, 7}) level1.Add(r);
+  t.g->HideRowList(&level1);
+  EXPECT_EQ(7, t.g->GetRowCount());
+  TIntList level2;
+  for (Integer r : {1, 4}) level2.Add(r);  // display rows of the filtered grid
+  t.g->HideRowList(&level2);
+  EXPECT_EQ(5, t.g->GetRowCount());
+  EXPECT_EQ(2, t.g->FFilterLevel);
+  t.g->UnHideRowList();
+  --t.g->FFilterLevel;
+  EXPECT_EQ(7, t.g->GetRowCount()) << "level 2 back";
+  EXPECT_EQ(3, t.g->NumHiddenRows()) << "only the items of level 2 went";
+  t.g->UnHideRowList();
+  --t.g->FFilterLevel;
+  EXPECT_EQ(10, t.g->GetRowCount());
+  EXPECT_EQ(0, t.g->NumHiddenRows());
+  EXPECT_EQ(ids, t.Ids());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "all levels back");
+}
+
+TEST(HiddenRows, HideRowListWithEveryRowKeepsTheFirst) {
+  TIdGrid t(5, 2);
+  TIntList all;
+  for (Integer r = 0; r < 5; ++r) all.Add(r);
+  t.g->HideRowList(&all);
+  EXPECT_EQ(1, t.g->GetRowCount());
+  EXPECT_EQ(t.Ids()[0], t.ShownIds()[0]);
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "one row left");
+}
+
+TEST(HiddenRows, HiddenRowKeepsCellsOfHiddenColumns) {
+  TIdGrid t(6, 4);
+  const Integer id = t.Ids()[3];
+  t.g->HideColumn(2);
+  t.g->HideRow(3);
+  t.g->UnHideRow(3);
+  t.g->UnHideColumn(2);
+  EXPECT_EQ(CellText(id, 2), t.g->GetCells(2, 3));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "both back");
+}
+
+TEST(HiddenRows, HideThenInsertKeepsHiddenRowBetweenItsNeighbours) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->HideRows(5, 6);
+  t.g->InsertRows(2, 2);  // display rows 2 and 3, above the hidden rows
+  const Integer a = t.Stamp(2), b = t.Stamp(3);
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "inserted above");
+  EXPECT_TRUE(t.g->IsHiddenRow(7));
+  EXPECT_TRUE(t.g->IsHiddenRow(8));
+  t.g->InsertRows(t.g->GetRowCount(), 1);  // at the end, past the hidden rows
+  const Integer c = t.Stamp(t.g->GetAllRowCount() - 1);
+  t.g->UnHideRows(7, 8);
+  std::vector<Integer> expected = ids;
+  expected.insert(expected.begin() + 2, {a, b});
+  expected.push_back(c);
+  EXPECT_EQ(expected, t.Ids());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "unhidden");
+}
+
+TEST(HiddenRows, RemovingRowsRenumbersHiddenRows) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->HideRow(7);
+  t.g->RemoveRows(2, 2);
+  EXPECT_TRUE(t.g->IsHiddenRow(5)) << "real row 7 is now real row 5";
+  t.g->UnHideRow(5);
+  std::vector<Integer> expected = ids;
+  expected.erase(expected.begin() + 2, expected.begin() + 4);
+  EXPECT_EQ(expected, t.Ids());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "after removal");
+}
+
+TEST(HiddenRows, TopRowSetterIgnoresRowsOutsideTheNormalRows) {
+  TIdGrid t(30, 2);
+  t.g->SetTopRowEx(5);
+  const Integer top = t.g->GetTopRowEx();
+  t.g->SetTopRowEx(0);
+  t.g->SetTopRowEx(30);
+  EXPECT_EQ(top, t.g->GetTopRowEx());
+}
+
+TEST(HiddenRows, DestroyingAGridWithHiddenRowsFreesEachObjectOnce) {
+  // A double free would end the process; a leak is not checked here.
+  for (int round = 0; round < 3; ++round) {
+    TIdGrid t(12, 3);
+    t.g->HideRows(2, 4);
+    TIntList rows;
+    rows.Add(6);
+    t.g->HideRowList(&rows);
+    t.g->HideColumn(1);
+    CheckRows(t.g.get(), {0, -1, 2}, "before destruction");
+  }
+}

@@ -1,0 +1,250 @@
+// Outline nodes and grouping.
+#include "RowsFixture.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+
+using namespace RowsFixture;
+
+namespace {
+std::vector<Integer> Shown(TIdGrid& t) { return t.ShownIds(); }
+
+std::vector<Integer> Pick(const std::vector<Integer>& ids, std::initializer_list<Integer> at) {
+  std::vector<Integer> v;
+  for (Integer i : at) v.push_back(ids[size_t(i)]);
+  return v;
+}
+}  // namespace
+
+TEST(Nodes, AddContractExpand) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  for (Integer r = 3; r <= 5; ++r) t.g->SetRowHeights(r, 30 + r);
+  t.g->SetCol(0);
+  t.g->AddNode(2, 4);
+  EXPECT_TRUE(t.g->IsNode(2));
+  EXPECT_FALSE(t.g->GetNodeState(2));
+  EXPECT_EQ(4, t.g->GetNodeSpan(2));
+  EXPECT_EQ(1, t.g->GetNodeLevel(2));
+  for (Integer r = 2; r <= 5; ++r) EXPECT_EQ(1, t.g->FindCellProperties(0, r)->GetNodeLevel()) << r;
+  EXPECT_EQ(nullptr, t.g->FindCellProperties(0, 6));
+  EXPECT_EQ(1, t.g->GetCol()) << "the current column leaves the node column";
+  EXPECT_EQ(-1, t.g->GetNodeLevel(3));
+  EXPECT_EQ(-1, t.g->GetNodeSpan(3));
+
+  t.g->ContractNode(2);
+  EXPECT_TRUE(t.g->GetNodeState(2));
+  EXPECT_EQ(7, t.g->GetRowCount());
+  for (Integer r = 3; r <= 5; ++r) EXPECT_TRUE(t.g->IsHiddenRow(r));
+  EXPECT_EQ(4, t.g->GetNodeSpan(2)) << "a contracted node keeps its span";
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "contracted");
+  t.g->ExpandNode(2);
+  EXPECT_EQ(ids, t.Ids());
+  for (Integer r = 3; r <= 5; ++r) EXPECT_EQ(30 + r, t.g->GetRowHeights(r));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "expanded");
+}
+
+TEST(Nodes, ContractedSubNodeIsExpandedWithItsParent) {
+  TIdGrid t(12, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->AddNode(1, 8);  // rows 1..8
+  t.g->AddNode(3, 3);  // rows 3..5, level 2
+  EXPECT_EQ(2, t.g->GetNodeLevel(3));
+  t.g->ContractNode(3);
+  EXPECT_EQ(10, t.g->GetRowCount());
+  t.g->ContractNode(1);
+  EXPECT_EQ(5, t.g->GetRowCount()) << "rows 2..8 hidden";
+  EXPECT_EQ(Pick(ids, {0, 1, 9, 10, 11}), Shown(t));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "both contracted");
+  t.g->ExpandNode(1);
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_EQ(12, t.g->GetRowCount()) << "every row shows";
+  EXPECT_FALSE(t.g->GetNodeState(3)) << "the sub-node reads expanded";
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "expanded");
+}
+
+TEST(Nodes, ContractAllAndExpandAllSetTheMergeFlags) {
+  TIdGrid t(10, 4);
+  t.g->AddNode(1, 3);
+  t.g->AddNode(2, 2);  // a sub-node
+  t.g->AddNode(5, 3);
+  t.g->MergeCells(2, 1, 2, 1);
+  t.g->MergeCells(2, 5, 2, 1);
+  t.g->ContractAll();
+  EXPECT_EQ(6, t.g->GetRowCount()) << "children of the top-level nodes hidden";
+  EXPECT_TRUE(t.g->GetNodeState(1));
+  EXPECT_TRUE(t.g->GetNodeState(t.g->RemapRow(5)));
+  ASSERT_TRUE(t.g->IsHiddenRow(2));
+  auto* sub = dynamic_cast<TCellGraphic*>(PropsOf(t.g.get(), 0, 2)->FGraphicObject);
+  ASSERT_NE(nullptr, sub);
+  EXPECT_FALSE(sub->FCellBoolean) << "the sub-node stays marked expanded";
+  EXPECT_EQ(1, t.g->FFilterLevel) << "one filter level";
+  EXPECT_TRUE(t.g->FindCellProperties(2, 1)->FMergeCollaps);
+  EXPECT_TRUE(t.g->FindCellProperties(2, t.g->RemapRow(5))->FMergeCollaps) << "as contracting one node does";
+  CheckRows(t.g.get(), {0, 1, 2, -1}, "all contracted");
+  t.g->ExpandAll();
+  EXPECT_EQ(10, t.g->GetRowCount());
+  EXPECT_FALSE(t.g->GetNodeState(1));
+  EXPECT_FALSE(t.g->FindCellProperties(2, 1)->FMergeCollaps);
+  EXPECT_FALSE(t.g->FindCellProperties(2, 5)->FMergeCollaps) << "as expanding one node does";
+  CheckRows(t.g.get(), {0, 1, 2, -1}, "all expanded");
+}
+
+TEST(Nodes, ExpandOneLeavesOneExpandedNode) {
+  TIdGrid t(12, 3);
+  t.g->AddNode(1, 3);
+  t.g->AddNode(4, 3);
+  t.g->AddNode(7, 3);
+  t.g->ContractAll();
+  t.g->GetCellNode()->ExpandOne = true;
+  t.g->ExpandNode(4);
+  t.g->ExpandNode(7);
+  Integer expanded = 0;
+  for (Integer r = 0; r < t.g->GetRowCount(); ++r) expanded += t.g->IsNode(r) && !t.g->GetNodeState(r) ? 1 : 0;
+  EXPECT_EQ(1, expanded);
+  EXPECT_FALSE(t.g->GetNodeState(t.g->RemapRow(7)));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "one expanded");
+}
+
+TEST(Nodes, ChildRowsAndParents) {
+  TIdGrid t(10, 3);
+  EXPECT_EQ(-1, t.g->GetParentRow(3)) << "no nodes";
+  t.g->AddNode(2, 3);
+  EXPECT_EQ(2, t.g->GetParentRow(2)) << "a top-level node is its own parent";
+  EXPECT_EQ(2, t.g->GetParentRow(4));
+  EXPECT_EQ(-1, t.g->GetParentRow(6));
+  const Integer id = t.Ids()[2];
+  t.g->InsertChildRow(2, 0);
+  EXPECT_EQ(L"", t.g->GetCells(1, 2)) << "the node row is an empty header";
+  EXPECT_TRUE(t.g->IsNode(2));
+  EXPECT_EQ(CellText(id, 1), t.g->GetCells(1, 3)) << "its texts moved into the first child";
+  EXPECT_EQ(4, t.g->GetNodeSpan(2));
+  EXPECT_EQ(1, t.g->GetSubNodeCount(2));
+  EXPECT_EQ(1, t.g->FindCellProperties(0, 3)->GetNodeLevel());
+  t.g->RemoveChildRow(4);
+  EXPECT_EQ(3, t.g->GetNodeSpan(2));
+  EXPECT_EQ(10, t.g->GetRowCount());
+  EXPECT_EQ(1, t.g->GetNumNodes());
+}
+
+TEST(Nodes, NodeQueriesAndSettings) {
+  TIdGrid t(8, 3);
+  t.g->AddNode(1, 3);
+  EXPECT_EQ(0, t.g->GetNodeSpanType(1));
+  EXPECT_EQ(2, t.g->GetNodeSpanType(2));
+  EXPECT_EQ(1, t.g->GetNodeSpanType(3)) << "the next row has a lower level";
+  EXPECT_EQ(1, t.g->GetNodeSpanType(7));
+  t.g->GetMouseActions()->PreciseNodeClick = false;
+  EXPECT_TRUE(t.g->InNodeRect(1, 500));
+  t.g->GetMouseActions()->PreciseNodeClick = true;
+  EXPECT_TRUE(t.g->InNodeRect(1, 10));  // cnXP: 4 < x < 16 at level 1
+  EXPECT_FALSE(t.g->InNodeRect(1, 30));
+  EXPECT_THROW(t.g->GetCellNode()->SetNodeColumn(1), Exception);
+  EXPECT_EQ(0, t.g->GetCellNode()->GetNodeColumn());
+  t.g->RemoveNode(1);
+  EXPECT_EQ(0, t.g->FindCellProperties(0, 2)->GetNodeLevel()) << "level 0 again";
+  t.g->GetCellNode()->SetNodeColumn(1);
+  EXPECT_EQ(1, t.g->GetCellNode()->GetNodeColumn());
+  t.g->AddNode(3, 0);
+  EXPECT_FALSE(t.g->HasNodes()) << "a span of 0 adds nothing";
+  t.g->SetNodeState(3, true);
+  EXPECT_EQ(8, t.g->GetRowCount()) << "no node, no change";
+}
+
+TEST(Nodes, RemovingAContractedNodeRowKeepsItsRowsStored) {
+  TIdGrid t(10, 3);
+  const std::vector<Integer> ids = t.Ids();
+  t.g->AddNode(2, 4);
+  t.g->ContractNode(2);
+  t.g->RemoveRows(2, 1);
+  EXPECT_EQ(0, t.g->GetNumNodes());
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "node row removed");
+  t.g->UnHideRowsAll();
+  std::vector<Integer> expected = ids;
+  expected.erase(expected.begin() + 2);
+  EXPECT_EQ(expected, t.Ids());
+}
+
+namespace {
+// A grid whose column 2 holds group keys instead of id texts.
+TIdGrid KeyGrid(const std::vector<const wchar_t*>& keys) {
+  TIdGrid t(Integer(keys.size()) + 1, 4);
+  t.g->GetSortSettings()->AutoSortForGrouping = false;
+  t.g->SetCells(2, 0, L"Key");
+  t.g->SetColWidths(2, 55);
+  for (size_t i = 0; i < keys.size(); ++i) t.g->SetCells(2, Integer(i) + 1, keys[i]);
+  return t;
+}
+}  // namespace
+
+TEST(Grouping, GroupAndUnGroup) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"B"});
+  const std::vector<Integer> ids = t.Ids();
+  t.g->Group(2);
+  EXPECT_EQ(3, t.g->GetColCount()) << "the grouped column is gone";
+  EXPECT_EQ(6, t.g->GetRowCount());
+  const std::vector<Integer> expected{ids[0], -1, ids[1], ids[2], -1, ids[3]};
+  EXPECT_EQ(expected, t.Ids());
+  EXPECT_TRUE(t.g->IsNode(1));
+  EXPECT_EQ(3, t.g->GetNodeSpan(1));
+  EXPECT_EQ(L"A", t.g->GetCells(1, 1));
+  EXPECT_TRUE(t.g->IsNode(4));
+  EXPECT_EQ(2, t.g->GetNodeSpan(4));
+  EXPECT_EQ(L"B", t.g->GetCells(1, 4));
+  EXPECT_EQ(2, t.g->GetGroupColumn());
+  CheckRows(t.g.get(), {0, 1, 3}, "grouped");
+
+  t.g->ContractNode(1);
+  t.g->UnGroup();
+  EXPECT_EQ(-1, t.g->GetGroupColumn());
+  EXPECT_EQ(4, t.g->GetRowCount());
+  EXPECT_EQ(4, t.g->GetColCount());
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_EQ(L"Key", t.g->GetCells(2, 0));
+  EXPECT_EQ(55, t.g->GetColWidths(2));
+  const wchar_t* keys[] = {L"A", L"A", L"B"};
+  for (Integer r = 1; r <= 3; ++r) EXPECT_EQ(keys[r - 1], t.g->GetCells(2, r));
+  EXPECT_EQ(0, t.g->GetNumNodes());
+  CheckRows(t.g.get(), {0, 1, -1, 3}, "ungrouped");
+}
+
+TEST(Grouping, SummaryRowsFollowEachGroup) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"B", L"C"});
+  t.g->GetGrouping()->Summary = true;
+  t.g->Group(2);
+  // Fixed row, then A: header, 2 rows, summary; B: header, row, summary; C alike.
+  EXPECT_EQ(11, t.g->GetRowCount());
+  for (Integer r : {4, 7, 10}) EXPECT_TRUE(t.g->IsSummary(r)) << r;
+  for (Integer r : {1, 5, 8}) EXPECT_TRUE(t.g->IsNode(r)) << r;
+  EXPECT_EQ(3, t.g->GetNodeSpan(1)) << "the summary lies outside the span";
+  t.g->UnGroup();
+  EXPECT_EQ(5, t.g->GetRowCount());
+  CheckRows(t.g.get(), {0, 1, -1, 3}, "ungrouped");
+}
+
+TEST(Grouping, OnColumnOneAndSetGroupColumn) {
+  TIdGrid t(4, 4);
+  t.g->GetSortSettings()->AutoSortForGrouping = false;
+  for (Integer r = 1; r < 4; ++r) t.g->SetCells(1, r, L"K");
+  t.g->SetGroupColumn(0);
+  EXPECT_EQ(-1, t.g->GetGroupColumn());
+  t.g->SetGroupColumn(1);
+  EXPECT_EQ(L"K", t.g->GetCells(1, 1)) << "the header text ends in column 1";
+  EXPECT_EQ(5, t.g->GetRowCount());
+  t.g->SetGroupColumn(-1);
+  EXPECT_EQ(4, t.g->GetRowCount());
+  EXPECT_EQ(L"K", t.g->GetCells(1, 2));
+}
+
+TEST(Grouping, SubGroupAndSubUnGroup) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B"});
+  for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, r <= 2 ? L"x" : L"y");
+  t.g->Group(2);
+  // Column 3 (sub keys) is now column 2.
+  const Integer rowsGrouped = t.g->GetRowCount();
+  t.g->SubGroup(2);
+  EXPECT_GT(t.g->GetRowCount(), rowsGrouped);
+  EXPECT_EQ(2, t.g->GetGroupColumn());
+  t.g->SubUnGroup(2);
+  EXPECT_EQ(rowsGrouped, t.g->GetRowCount());
+  CheckRows(t.g.get(), {0, 1, -1}, "sub-groups gone");
+}

@@ -1,0 +1,206 @@
+// Scrolling and sizing: scroll hints, the in-cell scroll bar, scroll bars
+// kept by the grid, drag and stepped scrolling, stretching, sizing events.
+#include "grid/model/GridIOSettings.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid_test_util.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+using GridTest::Pump;
+
+namespace {
+// Height that shows exactly the given number of normal rows.
+void ShowRows(TZorOdudazEviv* g, Integer rows) {
+  for (Integer h = 60; h < 800 && g->GetVisibleRowCount() != rows; ++h) g->SetHeight(h);
+}
+
+void PostMouse(HWND h, UINT msg, Integer x, Integer y, WPARAM keys) {
+  PostMessageW(h, msg, keys, MAKELPARAM(x, y));
+  Pump();
+}
+}  // namespace
+
+TEST(Scrolling, ScrollHintNamesTheTargetRow) {
+  GridTest::ShownGrid s(5, 100);
+  ShowRows(s.grid, 10);
+  ASSERT_EQ(10, s.grid->GetVisibleRowCount());
+  Integer target = 0;
+  EXPECT_EQ(L"Row : 90", s.grid->ScrollHintText(false, 127, target));
+  EXPECT_EQ(90, target);
+  s.grid->OnScrollHint = [](TObject*, Integer row, UnicodeString& text) { text = L"at " + std::to_wstring(row); };
+  EXPECT_EQ(L"at 1", s.grid->ScrollHintText(false, 0, target));
+  EXPECT_EQ(L"at 1", s.grid->ScrollHintText(true, 0, target)) << "the column travels in the row parameter";
+}
+
+TEST(Scrolling, InCellScrollBarStaysInsideItsRange) {
+  struct Case {
+    int code, pos, position, result;
+  };
+  const Case cases[] = {
+      {SB_LINEUP, 0, 5, 0},       {SB_LINEDOWN, 0, 145, 150}, {SB_PAGEUP, 0, 40, 0},
+      {SB_PAGEDOWN, 0, 100, 150}, {SB_THUMBTRACK, 70, 5, 70}, {SB_ENDSCROLL, 0, 33, 33},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.result, TZorOdudazEviv::InCellScrollPosition(c.code, c.pos, c.position, 0, 150)) << c.code;
+
+  GridTest::ShownGrid s(5, 10);
+  ASSERT_NE(nullptr, s.grid->FScrollBar);
+  s.grid->FScrollBar->SetParams(100, 0, 150);
+  s.grid->FScrollCol = 2;
+  s.grid->FScrollRow = 3;
+  Integer reported = -1;
+  s.grid->OnScrollCell = [&](TObject*, Integer, Integer, Integer pos, Integer, Integer) { reported = pos; };
+  PostMessageW(s.h, WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), LPARAM(s.grid->FScrollBar->GetHandle()));
+  Pump();
+  EXPECT_EQ(150, s.grid->FScrollBar->GetPosition());
+  EXPECT_EQ(150, reported);
+}
+
+TEST(Scrolling, PostedScrollMessagesMoveTheTopRow) {
+  GridTest::ShownGrid s(5, 100);
+  s.grid->SetOptions(s.grid->GetOptions() + TGridOptions{goThumbTracking});
+  PostMessageW(s.h, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+  Pump();
+  EXPECT_EQ(2, s.grid->GetTopRow());
+  s.grid->SetScrollSynch(true);
+  PostMessageW(s.h, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 127), 0);
+  Pump();
+  EXPECT_EQ(100 - s.grid->GetVisibleRowCount(), s.grid->GetTopRow());
+}
+
+TEST(Scrolling, BarsKeptByTheGrid) {
+  GridTest::ShownGrid s(3, 3);  // everything fits
+  EXPECT_FALSE(GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL);
+  s.grid->SetScrollBarAlways(saVert);
+  EXPECT_TRUE(GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL) << "shown while everything fits";
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  GetScrollBarInfo(s.h, OBJID_VSCROLL, &info);
+  EXPECT_TRUE(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) << "and disabled";
+  s.grid->SetRowCount(200);
+  GetScrollBarInfo(s.h, OBJID_VSCROLL, &info);
+  EXPECT_FALSE(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) << "enabled once rows are out of view";
+
+  s.grid->SetScrollProportional(true);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(s.h, SB_VERT, &si);
+  EXPECT_GT(si.nPage, 1u) << "a proportional thumb";
+  EXPECT_EQ(127, si.nMax - Integer(si.nPage) + 1) << "positions stay on 0..127";
+  s.grid->SetTopRow(100);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(s.h, SB_VERT, &si);
+  EXPECT_GT(si.nPos, 40);
+  EXPECT_LT(si.nPos, 90);
+}
+
+TEST(Scrolling, DragScrollingFollowsTheMargins) {
+  GridTest::ShownGrid s(5, 100);
+  TZorOdudazEviv* g = s.grid;
+  g->GetDragScrollOptions()->Active = true;
+  bool accept = true;
+  g->DragOver(nullptr, 100, 10, dsDragMove, accept);
+  ASSERT_NE(nullptr, g->FDragTmr) << "near the top";
+  EXPECT_TRUE(g->FDragScrollDirection.Contains(dsdUp));
+  g->DragOver(nullptr, 100, g->GetHeight() - 5, dsDragMove, accept);
+  EXPECT_TRUE(g->FDragScrollDirection.Contains(dsdDown));
+  const Integer top = g->GetTopRow();
+  bool allow = false;
+  g->OnDragScroll = [&](TObject*, Integer, Integer, TDragScrollDirections, bool& can) { can = allow; };
+  g->DragTimerProc(nullptr);
+  EXPECT_EQ(top, g->GetTopRow()) << "refused: no step";
+  EXPECT_NE(nullptr, g->FDragTmr) << "and the timer goes on";
+  allow = true;
+  g->DragTimerProc(nullptr);
+  EXPECT_EQ(top + 1, g->GetTopRow());
+  g->DragOver(nullptr, 100, 150, dsDragMove, accept);
+  EXPECT_EQ(nullptr, g->FDragTmr) << "outside the margins";
+  g->DragOver(nullptr, 100, 10, dsDragMove, accept);
+  g->DragOver(nullptr, 100, 10, dsDragLeave, accept);
+  EXPECT_EQ(nullptr, g->FDragTmr) << "the drag left";
+}
+
+TEST(Scrolling, SteppedScrolling) {
+  GridTest::ShownGrid s(5, 100);
+  TZorOdudazEviv* g = s.grid;
+  g->FScrollSteps = 2;
+  g->FScrollDelta = 5;
+  g->FScrollVert = true;
+  g->ScrollTimerProc(nullptr);
+  g->ScrollTimerProc(nullptr);
+  g->ScrollTimerProc(nullptr);
+  EXPECT_EQ(11, g->GetTopRow());
+  EXPECT_EQ(0, g->FScrollSteps);
+}
+
+TEST(Sizing, StretchColumns) {
+  GridTest::ShownGrid s(4, 5);
+  TZorOdudazEviv* g = s.grid;
+  g->SetFixedCols(0);
+  g->GetColumnSize()->SetStretchAll(true);
+  g->GetColumnSize()->SetStretch(true);
+  g->StretchColumn(-1, 103);
+  for (Integer c = 0; c < 4; ++c) EXPECT_EQ(c < 3 ? 26 : 25, g->GetColWidths(c)) << c;
+  EXPECT_EQ(L"Stretch column index out of range", MessageOf<Exception>([&] { g->StretchColumn(4, 100); }));
+  EXPECT_EQ(L"Stretch column index out of range", MessageOf<Exception>([&] { g->StretchColumn(-2, 100); }));
+
+  GridTest::ShownGrid wide(8, 5);
+  TZorOdudazEviv* w = wide.grid;
+  for (Integer c = 0; c < 8; ++c) w->SetColWidths(c, 120);
+  w->GetColumnSize()->SetStretch(true);
+  w->SetColWidths(7, 90);
+  w->StretchColumn(7, -1);
+  EXPECT_EQ(w->GetDefaultColWidth(), w->GetColWidths(7)) << "others too wide, not scrolled";
+  w->SetLeftCol(3);
+  ASSERT_EQ(3, w->GetLeftCol());
+  w->SetColWidths(7, 90);
+  w->StretchColumn(7, -1);
+  EXPECT_EQ(90, w->GetColWidths(7)) << "scrolled: the width stays";
+}
+
+TEST(Sizing, SizingEventsFromTheMouse) {
+  GridTest::ShownGrid s(5, 5);
+  TZorOdudazEviv* g = s.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goColSizing});
+  const Integer w = g->GetColWidths(1);
+  const TRect r = g->CellRect(1, 0);
+  auto drag = [&] {
+    PostMouse(s.h, WM_MOUSEMOVE, r.Right - 1, r.Top + 5, 0);
+    PostMouse(s.h, WM_LBUTTONDOWN, r.Right - 1, r.Top + 5, MK_LBUTTON);
+    PostMouse(s.h, WM_MOUSEMOVE, r.Right + 29, r.Top + 5, MK_LBUTTON);
+    PostMouse(s.h, WM_LBUTTONUP, r.Right + 29, r.Top + 5, 0);
+  };
+  Integer asked = -1;
+  g->OnColumnSize = [&](TObject*, Integer col, bool& allow) {
+    asked = col;
+    allow = false;
+  };
+  drag();
+  EXPECT_EQ(1, asked);
+  EXPECT_EQ(w, g->GetColWidths(1)) << "refused";
+  g->OnColumnSize = nullptr;
+  drag();
+  EXPECT_EQ(w + 30, g->GetColWidths(1));
+}
+
+TEST(Sizing, AllRowSizeWithoutAReferenceHeight) {
+  GridTest::ShownGrid s(5, 5);
+  TZorOdudazEviv* g = s.grid;
+  g->GetMouseActions()->AllRowSize = true;
+  g->RowSized = true;
+  g->Rowclicked = 2;
+  g->Rowclickedsize = 0;
+  Integer ended = -1;
+  g->OnEndRowSize = [&](TObject*, Integer row) { ended = row; };
+  g->SetRowHeights(2, 40);
+  EXPECT_EQ(2, ended);
+  EXPECT_EQ(22, g->GetRowHeights(3)) << "no ratio from a height of 0";
+  g->RowSized = true;
+  g->Rowclicked = 2;
+  g->Rowclickedsize = 20;
+  g->SetRowHeights(2, 30);
+  EXPECT_EQ(33, g->GetRowHeights(3)) << "22 * 1.5";
+  EXPECT_EQ(22, g->GetRowHeights(0)) << "fixed rows keep theirs";
+}
