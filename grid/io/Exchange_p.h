@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "grid/model/ZevIror.h"
 #include "vcl/Math.h"
@@ -87,6 +89,43 @@ class TUpdateScope {
  private:
   TZorOdudazEviv* FGrid;
 };
+
+// The text of a stream from its position to its end: in Encoding when given
+// (its byte-order mark skipped when present), else by the byte-order mark
+// (UTF-8, UTF-16), else in the ANSI code page.
+inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
+  Int64 size = Stream->GetSize() - Stream->GetPosition();
+  if (size < 0) size = 0;
+  TBytes buf(static_cast<size_t>(size));
+  if (size) Stream->ReadBuffer(buf.data(), Integer(size));
+  const Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
+  return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+}
+
+// The lines of a text, ended by CR LF, LF or CR (as a string list splits
+// them); a last line without an end counts, an empty text has none.
+inline std::vector<std::wstring_view> SplitLines(const UnicodeString& Text) {
+  std::vector<std::wstring_view> lines;
+  const std::wstring_view v(Text);
+  size_t i = 0;
+  while (i < v.size()) {
+    const size_t start = i;
+    while (i < v.size() && v[i] != L'\r' && v[i] != L'\n') ++i;
+    lines.push_back(v.substr(start, i - start));
+    if (i < v.size() && v[i] == L'\r') ++i;
+    if (i < v.size() && v[i] == L'\n') ++i;
+  }
+  return lines;
+}
+
+// Writes Text to a new file: the encoding's byte-order mark, then the text.
+inline void WriteText(const UnicodeString& FileName, const UnicodeString& Text, TEncoding* Encoding) {
+  TFileStream f(FileName, fmCreate);
+  const TBytes pre = Encoding->GetPreamble();
+  if (!pre.empty()) f.WriteBuffer(pre.data(), Integer(pre.size()));
+  const TBytes bytes = Encoding->GetBytes(Text);
+  if (!bytes.empty()) f.WriteBuffer(bytes.data(), Integer(bytes.size()));
+}
 
 // Cells changed over the whole grid, then loaded: the end of every import.
 inline void ImportDone(TZorOdudazEviv* Grid) {

@@ -85,7 +85,11 @@ UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
         break;
     }
   }
-  switch (ZezOdor::TextType(s, true)) {
+  // Only a text with a "<" can be markup and only one starting with "{\"
+  // rich text: the others skip the classification, which is the costly part
+  // of an export.
+  const bool maybeMarkup = s.find(L'<') != UnicodeString::npos || (s.size() >= 2 && s[0] == L'{' && s[1] == L'\\');
+  switch (maybeMarkup ? ZezOdor::TextType(s, true) : ttText) {
     case ttHTML:
       if (!SaveWithHTML) s = RazHTMLE::HTMLStrip(s);
       break;
@@ -110,8 +114,9 @@ UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
 }
 
 void TZorOdudazEviv::LoadCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  if (!OnLoadCell) return SetGridCell(ACol, ARow, Value);
   UnicodeString v = Value;
-  if (OnLoadCell) OnLoadCell(this, ACol, ARow, v);
+  OnLoadCell(this, ACol, ARow, v);
   SetGridCell(ACol, ARow, v);
 }
 
