@@ -3,6 +3,7 @@
 // happens when the server or the workbook fails.
 #include "grid/io/ZevIrorAutomation.h"
 #include "automation_fixture.h"
+#include "common/Fuzz.h"
 #include "common/TestUtil.h"
 
 using namespace AutomationTest;
@@ -58,6 +59,22 @@ TEST(XLSAddress, UsedRangeAddresses) {
     EXPECT_EQ(b.EndCol, c.block.EndCol) << UTF8Encode(c.address);
     EXPECT_EQ(b.EndRow, c.block.EndRow) << UTF8Encode(c.address);
   }
+}
+
+TEST(XLSAddress, MangledAddressesGiveABlockOfCellsOrNone) {
+  Fuzz::Options o;
+  o.Seed = 27;
+  o.Rounds = 20000;
+  o.Budget = 1500;
+  o.Tokens = {"$", ":", "A", "Z", "XFD", "1", "0", "-", "99999", "$A$1", "R1C1", "\xC3\x84"};
+  Fuzz::Run({"$A$1:$C$3", "$B$2", "$2:$5", "A1", "$AA$10:$AB$12"}, o, [](const std::string& in) {
+    TXLSBlock b;
+    if (!ParseXLSAddress(UTF8Decode(UTF8String(in.begin(), in.end())), b)) return;
+    ASSERT_GE(b.StartCol, 1) << in;
+    ASSERT_GE(b.StartRow, 1) << in;
+    ASSERT_GE(b.EndCol, b.StartCol) << in;
+    ASSERT_GE(b.EndRow, b.StartRow) << in;
+  });
 }
 
 // ---- loading ----------------------------------------------------------------------------
