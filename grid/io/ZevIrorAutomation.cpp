@@ -132,6 +132,18 @@ Variant Get(const Variant& Obj, const UnicodeString& Name, TOleArgs Args = {}) {
 
 Integer GetInt(const Variant& Obj, const UnicodeString& Name) { return OlePropertyGet(Obj, Name).AsInteger(); }
 
+// The workbook's sheet of that name, the first or the last of equally named
+// ones; Empty when there is none.
+Variant FindSheet(const Variant& Book, const UnicodeString& Name, bool Last) {
+  Variant found;
+  const Integer n = GetInt(Get(Book, L"Sheets"), L"Count");
+  for (Integer i = 1; i <= n && (Last || VarIsEmpty(found)); ++i) {
+    const Variant s = Get(Book, L"Sheets", {i});
+    if (VarToStr(Get(s, L"Name")) == Name) found = s;
+  }
+  return found;
+}
+
 }  // namespace
 
 using namespace ZevIror;
@@ -160,10 +172,8 @@ void TZorOdudazEviv::LoadFromXLSSheet(const UnicodeString& Filename, const Unico
 void TZorOdudazEviv::LoadXLS(const UnicodeString& filename, const UnicodeString& sheetname) {
   THourGlass hourGlass;
   TOfficeApp excel(kExcel, false, kExcelNotFound);
-  auto done = ScopeExit([&] {
-    excel.Quit();
-    GridExchange::ImportDone(this);
-  });
+  auto loaded = ScopeExit([&] { GridExchange::ImportDone(this); });
+  auto quit = ScopeExit([&] { excel.Quit(); });
   GridExchange::TUpdateScope lock(this);
 
   const Variant book = OleFunction(Get(excel.App, L"WorkBooks"), L"Open", {filename});
@@ -171,11 +181,7 @@ void TZorOdudazEviv::LoadXLS(const UnicodeString& filename, const UnicodeString&
   if (sheetname.empty()) {
     sheet = Get(book, L"ActiveSheet");
   } else {
-    const Integer n = GetInt(Get(book, L"Sheets"), L"Count");
-    for (Integer i = 1; i <= n && VarIsEmpty(sheet); ++i) {
-      const Variant s = Get(book, L"Sheets", {i});
-      if (VarToStr(Get(s, L"Name")) == sheetname) sheet = s;
-    }
+    sheet = FindSheet(book, sheetname, false);
     if (VarIsEmpty(sheet)) throw EZevIrorError(L"Excel worksheet " + sheetname + L" not found");
   }
 
@@ -279,12 +285,7 @@ void TZorOdudazEviv::SaveXLS(const UnicodeString& filename, const UnicodeString&
         }
       }
     }
-    const Variant sheets = Get(book, L"Sheets");
-    const Integer n = GetInt(sheets, L"Count");
-    for (Integer i = 1; i <= n; ++i) {
-      const Variant s = Get(book, L"Sheets", {i});
-      if (VarToStr(Get(s, L"Name")) == sheetname) sheet = s;
-    }
+    sheet = FindSheet(book, sheetname, true);
     if (VarIsEmpty(sheet)) {
       sheet = OleFunction(Get(book, L"WorkSheets"), L"Add");
       OlePropertySet(sheet, L"Name", sheetname);
