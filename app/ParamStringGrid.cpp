@@ -45,7 +45,7 @@ void TParamInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   TParamStringGrid* g = ParamGrid();
   if (g && Key != VK_RETURN) g->HideBalloon();
   if (g && (Key == VK_RETURN || Key == VK_TAB)) {
-    g->EndEdit();
+    g->EditorEndKey(Key);
     Key = 0;
     return;
   }
@@ -71,6 +71,15 @@ void TParamInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
   if (TParamStringGrid* g = ParamGrid()) g->FireKeyUp(Key, Shift);
 }
 
+// Enter, Tab and Esc belong to the editor, not to the form: Tab would
+// otherwise move the focus out of the table.
+constexpr LRESULT kEditorDlgCode = DLGC_WANTTAB | DLGC_WANTALLKEYS;
+
+void TParamInplaceEdit::WndProc(TMessage& Message) {
+  TInplaceEdit::WndProc(Message);
+  if (Message.Msg == WM_GETDLGCODE) Message.Result |= kEditorDlgCode;
+}
+
 void TParamInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
   TInplaceEdit::WMKillFocus(Message);
   TParamStringGrid* g = ParamGrid();
@@ -84,7 +93,7 @@ void TParamEditList::KeyDown(Word& Key, TShiftState Shift) {
   if (Grid && Key != VK_RETURN) Grid->HideBalloon();
   if (Grid && (Key == VK_RETURN || Key == VK_TAB)) {
     if (GetDroppedDown()) SetDroppedDown(false);
-    Grid->EndEdit();
+    Grid->EditorEndKey(Key);
     Key = 0;
     return;
   }
@@ -99,6 +108,11 @@ void TParamEditList::KeyDown(Word& Key, TShiftState Shift) {
 void TParamEditList::KeyUp(Word& Key, TShiftState Shift) {
   TComboBox::KeyUp(Key, Shift);
   if (Grid) Grid->FireKeyUp(Key, Shift);
+}
+
+void TParamEditList::WndProc(TMessage& Message) {
+  TComboBox::WndProc(Message);
+  if (Message.Msg == WM_GETDLGCODE) Message.Result |= kEditorDlgCode;
 }
 
 void TParamEditList::WMKillFocus(TWMKillFocus& Message) {
@@ -424,10 +438,20 @@ void TParamStringGrid::Click() {
 
 void TParamStringGrid::KeyDown(Word& Key, TShiftState Shift) {
   HideBalloon();
+  FTabRefused = false;  // a key pressed on the table itself is reported on its key-up
   TStringGrid::KeyDown(Key, Shift);
 }
 
+void TParamStringGrid::EditorEndKey(Word Key) {
+  const bool ok = EndEdit();
+  FTabRefused = Key == VK_TAB && !ok;
+}
+
 void TParamStringGrid::FireKeyUp(Word& Key, TShiftState Shift) {
+  if (Key == VK_TAB && FTabRefused) {
+    FTabRefused = false;
+    return;
+  }
   if (IParamTable::OnKeyUp) IParamTable::OnKeyUp(this, Key, ShiftBits(Shift));
 }
 

@@ -22,6 +22,7 @@ class TParamInplaceEdit : public TInplaceEdit {
   void KeyPress(wchar_t& Key) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void WMKillFocus(TWMKillFocus& Message) override;
+  void WndProc(TMessage& Message) override;
 
  private:
   TParamStringGrid* ParamGrid() const;
@@ -35,6 +36,7 @@ class TParamEditList : public TComboBox {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyUp(Word& Key, TShiftState Shift) override;
   void WMKillFocus(TWMKillFocus& Message) override;
+  void WndProc(TMessage& Message) override;
 };
 
 class TParamStringGrid : public TStringGrid, public IParamTable {
@@ -110,6 +112,9 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   void ShowBalloon();
   void HideBalloon();
   void FireKeyUp(Word& Key, TShiftState Shift);
+  // Enter or Tab in an editor: ends the edit through validation. A refused
+  // Tab is not reported on its key-up, so the current row stays.
+  void EditorEndKey(Word Key);
   // The vertical scroll bar is always there, disabled while every row fits.
   void KeepScrollBar();
 
@@ -123,6 +128,7 @@ class TParamStringGrid : public TStringGrid, public IParamTable {
   int FEditCol = -1, FEditRow = -1;
   UnicodeString FEditOldText;
   bool FEnding = false;
+  bool FTabRefused = false;
   bool FPinningLeft = false;
   bool FKeepingBar = false;
   HWND FBalloon = nullptr;

@@ -88,6 +88,8 @@ class IParamWindow {
   virtual bool ExecuteOpenTemplate(const UnicodeString& InitialDir, UnicodeString& FileName) = 0;
   virtual bool ExecuteOpenParameterSet(const UnicodeString& InitialDir, UnicodeString& FileName) = 0;
   virtual bool ExecuteSave(const UnicodeString& InitialDir, UnicodeString& FileName) = 0;
+  // The name the save dialog offers the next time.
+  virtual void SetSaveFileName(const UnicodeString& FileName) = 0;
   // The description dialog: true and Value replaced on OK.
   virtual bool InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) = 0;
   virtual void SetStatusText(const UnicodeString& Value) = 0;

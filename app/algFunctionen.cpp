@@ -4,11 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/AppRtl.h"
+#include "vcl/DateUtils.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/Registry.h"
+#include "vcl/SysUtils.h"
 
 TalgFunc* algFunc = nullptr;
 
@@ -46,7 +47,7 @@ bool TalgFunc::GetFileInfo(UnicodeString& aInternalName, UnicodeString& aFileVer
   std::memcpy(&tr, p, 4);
   // Language identifier first, then the code page.
   const uint32_t swapped = (tr << 16) | (tr >> 16);
-  const UnicodeString lang = AppRtl::IntToHex(swapped, 8);
+  const UnicodeString lang = IntToHex(swapped, 8);
   auto query = [&](const wchar_t* name) {
     const UnicodeString path = L"\\StringFileInfo\\" + lang + L"\\" + name;
     void* v = nullptr;
@@ -63,22 +64,13 @@ bool TalgFunc::GetFileInfo(UnicodeString& aInternalName, UnicodeString& aFileVer
   return !aInternalName.empty() && !aFileVersion.empty();
 }
 
-TPoint TalgFunc::GetAveCharSize(HDC Canvas) {
-  wchar_t letters[52];
-  for (int i = 0; i < 26; ++i) {
-    letters[i] = static_cast<wchar_t>(L'A' + i);
-    letters[26 + i] = static_cast<wchar_t>(L'a' + i);
-  }
-  SIZE sz{};
-  GetTextExtentPoint32W(Canvas, letters, 52, &sz);
-  return TPoint{sz.cx / 52, sz.cy};
-}
+TPoint TalgFunc::GetAveCharSize(HDC Canvas) { return AverageCharSize(Canvas); }
 
 bool TalgFunc::MyInputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) {
   // The input box's test seam answers in place of a person; it sees the edit
   // as the box fills it, holding today's date.
   if (InputQueryHook) {
-    UnicodeString text = AppRtl::TodayShortDate();
+    UnicodeString text = DateToStr(Date());
     if (!InputQueryHook(ACaption, APrompt, text)) return false;
     Value = text;
     return true;
@@ -95,39 +87,38 @@ bool TalgFunc::MyInputBox(const UnicodeString& ACaption, const UnicodeString& AP
     // Every size follows the average character of the box's font.
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, form->GetFont()->GetHandle());
-    const TPoint c = GetAveCharSize(dc);
+    const TInputBoxLayout lay = InputBoxLayout(GetAveCharSize(dc));
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    auto X = [&](int v) { return MulDiv(v, c.X, 4); };
-    auto Y = [&](int v) { return MulDiv(v, c.Y, 8); };
-    form->SetClientWidth(X(180));
-    form->SetClientHeight(Y(63));
+    form->SetClientWidth(lay.ClientWidth);
+    form->SetClientHeight(lay.ClientHeight);
+    auto place = [&](TControl* c, const TRect& r) {
+      c->SetParent(form.get());
+      c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    };
 
     auto* prompt = new TLabel(form.get());
     prompt->SetParent(form.get());
     prompt->SetAutoSize(true);
     prompt->SetCaption(APrompt);
-    prompt->SetLeft(X(8));
-    prompt->SetTop(Y(8));
+    prompt->SetLeft(lay.Prompt.X);
+    prompt->SetTop(lay.Prompt.Y);
     edit = new TEdit(form.get());
-    edit->SetParent(form.get());
-    edit->SetBounds(prompt->GetLeft(), Y(19), X(164), edit->GetHeight());
+    place(edit, lay.Edit);
     edit->SetMaxLength(255);
-    edit->SetText(Value);
-    edit->SetText(AppRtl::TodayShortDate());
+    // The box always offers today's date; the caller's text is not shown.
+    edit->SetText(DateToStr(Date()));
     edit->SelectAll();
     auto* ok = new TButton(form.get());
-    ok->SetParent(form.get());
+    place(ok, lay.OkButton);
     ok->SetCaption(L"OK");
     ok->SetModalResult(mrOk);
     ok->SetDefault(true);
-    ok->SetBounds(X(38), Y(41), X(50), Y(14));
     auto* cancel = new TButton(form.get());
-    cancel->SetParent(form.get());
+    place(cancel, lay.CancelButton);
     cancel->SetCaption(L"Cancel");
     cancel->SetModalResult(mrCancel);
     cancel->SetCancel(true);
-    cancel->SetBounds(X(92), Y(41), X(50), Y(14));
     form->SetActiveControl(edit);
   });
   if (form->ShowModal() != mrOk) return false;

@@ -9,19 +9,6 @@
 #include "vcl/PngImage.h"
 #include "vcl/StdCtrls.h"
 
-namespace {
-
-template <class T>
-T* Put(TForm* form, const wchar_t* name, Integer x, Integer y, Integer w = -1, Integer h = -1) {
-  T* c = new T(form);
-  c->SetName(name);
-  c->SetParent(form);
-  c->SetBounds(x, y, w < 0 ? c->GetWidth() : w, h < 0 ? c->GetHeight() : h);
-  return c;
-}
-
-}  // namespace
-
 TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
   BuildForm([this] {
     SetName(L"Form_Info_zib");
@@ -36,7 +23,7 @@ TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
     SetClientHeight(261);
     OnCreate = [this](TObject* s) { FormCreate(s); };
 
-    Image1 = Put<TImage>(this, L"Image1", 104, 4, 170, 47);
+    Image1 = CreateFormControl<TImage>(this, L"Image1", 104, 4, 170, 47);
     Image1->SetTransparent(true);
     // The logo is stored with the program as a PNG picture; a missing or
     // damaged one only leaves the picture empty.
@@ -50,18 +37,18 @@ TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
       }
     } catch (const Exception&) {
     }
-    EditVersion_zib = Put<TParamLabeledEdit>(this, L"EditVersion_zib", 314, 34, 57, 21);
+    EditVersion_zib = CreateFormControl<TParamLabeledEdit>(this, L"EditVersion_zib", 314, 34, 57, 21);
     EditVersion_zib->SetLabelPosition(lpLeft);
     EditVersion_zib->SetLabelCaption(L"Version");
-    Label5 = Put<TLabel>(this, L"Label5", 37, 60);
+    Label5 = CreateFormControl<TLabel>(this, L"Label5", 37, 60);
     Label5->SetCaption(L"This program is provided as is, without warranty of any kind.");
-    Label1 = Put<TLabel>(this, L"Label1", 93, 79);
+    Label1 = CreateFormControl<TLabel>(this, L"Label1", 93, 79);
     Label1->SetCaption(L"Program name: QVK_rOrovozeri.exe");
-    Label2 = Put<TLabel>(this, L"Label2", 36, 96);
+    Label2 = CreateFormControl<TLabel>(this, L"Label2", 36, 96);
     Label2->SetCaption(L"Description: Program for CRC-calculation of rOrovozeri");
-    Memo_zib = Put<TMemo>(this, L"Memo_zib", 8, 120, 368, 102);
+    Memo_zib = CreateFormControl<TMemo>(this, L"Memo_zib", 8, 120, 368, 102);
     Memo_zib->SetScrollBars(ssBoth);
-    Button1 = Put<TButton>(this, L"Button1", 145, 228, 75, 25);
+    Button1 = CreateFormControl<TButton>(this, L"Button1", 145, 228, 75, 25);
     Button1->SetCaption(L"Close");
     Button1->SetDefault(true);
     Button1->SetCancel(true);

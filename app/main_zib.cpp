@@ -1,12 +1,11 @@
 #include "app/main_zib.h"
 
-#include "app/AppRtl.h"
 #include "app/Crc32.h"
 #include "app/HTMLHelpAPI.h"
+#include "vcl/Math.h"
+#include "vcl/SysUtils.h"
 #include "vcl/WinApi.h"
-
-using AppRtl::IntToStr;
-using AppRtl::StrToInt;
+#include "vcl/XMLDoc.h"
 
 namespace {
 const wchar_t* const kAppCaption = L"QVK_rOrovozeri";
@@ -16,8 +15,8 @@ const wchar_t* const kOnlyInteger = L"Only integer are allowed";
 
 TParamTool::TParamTool(IParamTable& Table, ITypedEdit& EditCRC, IParamWindow& Window)
     : FTable(Table), FEditCRC(EditCRC), FWindow(Window) {
-  ProgramPath = AppRtl::ProgramPath();
-  ProgramDir = AppRtl::ExtractFilePath(ProgramPath);
+  ProgramPath = ParamStr(0);
+  ProgramDir = ExtractFilePath(ProgramPath);
   OpenHelpFile = [](const UnicodeString& FileName) {
     if (HTMLHelpAPI::HTMLHelp) HTMLHelpAPI::HTMLHelp(nullptr, WideToAnsi(FileName).c_str(), 0, 0);
   };
@@ -82,16 +81,16 @@ UnicodeString TParamTool::Get_Datatype(const UnicodeString& Parameter) const {
   return e ? e->ChildText(L"TYPE") : UnicodeString();
 }
 
-int TParamTool::Get_Parametertype(const UnicodeString& Parameter) const {
-  if (!FTemplate) return 0;
+TParamTypeClass TParamTool::Get_Parametertype(const UnicodeString& Parameter) const {
+  if (!FTemplate) return ptcOther;
   const UnicodeString t = Get_Datatype(Parameter);
   if (t == L"BYTE" || t == L"UBYTE" || t == L"INT" || t == L"UINT" || t == L"LONG" || t == L"ULONG" ||
       t == L"DOUBLE" || t == L"UDOUBLE")
-    return 1;
-  if (t == L"FLOAT") return 2;
-  if (t == L"STRING") return 3;
-  if (t == L"BOOL") return 4;
-  return 0;
+    return ptcInteger;
+  if (t == L"FLOAT") return ptcFloat;
+  if (t == L"STRING") return ptcString;
+  if (t == L"BOOL") return ptcBool;
+  return ptcOther;
 }
 
 bool TParamTool::Get_Endian() const { return Read_Vorlagen_CRC(L"ENDIAN") == L"BigEndian"; }
@@ -118,9 +117,9 @@ int TParamTool::Vorlagenindex(int Index) const {
   return found;
 }
 
-bool TParamTool::Import(int Option) {
+bool TParamTool::Import(TImportOption Option) {
   using namespace ParamColors;
-  if (Option == 1) {
+  if (Option == ioTemplate) {
     const TParamXmlElement* tp = TemplateParams();
     const int n = tp ? tp->Count() : 0;
     FTable.SetRowCount(n + 1);
@@ -132,7 +131,7 @@ bool TParamTool::Import(int Option) {
     }
     return true;
   }
-  if (Option == 2) {
+  if (Option == ioParameterSet) {
     const TParamXmlElement* sp = SetParams();
     const int n = sp ? sp->Count() : 0;
     for (int r = 1; r <= n && r < FTable.GetRowCount(); ++r) FTable.SetColorsTo(1, r, clRed);
@@ -140,7 +139,7 @@ bool TParamTool::Import(int Option) {
       const int c = Parameterindex(i);
       if (c == 0) continue;
       const UnicodeString value = Read_Eigeneparameter(i, L"VALUE");
-      if (Get_Parametertype(Get_ParaName(c)) == 4)
+      if (Get_Parametertype(Get_ParaName(c)) == ptcBool)
         FTable.SetCells(1, c, Read_Vorlagenparameter(c - 1, value == L"1" ? L"MAX" : L"MIN"));
       else
         FTable.SetCells(1, c, value);
@@ -155,27 +154,31 @@ bool TParamTool::Import(int Option) {
 // Opening files
 
 void TParamTool::StatusFiles(const UnicodeString& SetFile) {
-  FWindow.SetStatusText(L"Template: " + AppRtl::ExtractFileName(FTemplateFile) + L"  /  Parameter set: " +
-                        AppRtl::ExtractFileName(SetFile));
+  FWindow.SetStatusText(L"Template: " + ExtractFileName(FTemplateFile) + L"  /  Parameter set: " +
+                        ExtractFileName(SetFile));
+}
+
+bool TParamTool::Load(const UnicodeString& FileName, std::unique_ptr<TParamXmlElement>& Doc, UnicodeString& DocFile) {
+  Doc.reset();
+  DocFile.clear();
+  try {
+    Doc = ParamXml::LoadFromFile(FileName);
+    DocFile = FileName;
+    return true;
+  } catch (const Exception& e) {
+    FWindow.ShowException(e);
+    return false;
+  }
 }
 
 void TParamTool::VorlageoeffnenClick() {
   FEditCRC.Clear();
   UnicodeString fileName;
   if (!FWindow.ExecuteOpenTemplate(ProgramDir, fileName)) return;
-  // The open template is kept when the same path is chosen again; any other
-  // path closes it first, so a file that fails to load leaves none open.
-  if (!(FTemplate && AppRtl::SameText(fileName, FTemplateFile))) {
-    FTemplate.reset();
-    FTemplateFile.clear();
-    try {
-      FTemplate = ParamXml::LoadFromFile(fileName);
-      FTemplateFile = fileName;
-    } catch (const Exception& e) {
-      FWindow.ShowException(e);
-      return;
-    }
-  }
+  // The open template is kept when the same path is chosen again, as the
+  // platform's document does; any other path closes it first, so a file that
+  // fails to load leaves none open.
+  if (!(FTemplate && AnsiSameText(fileName, FTemplateFile)) && !Load(fileName, FTemplate, FTemplateFile)) return;
   const TParamXmlElement* tp = TemplateParams();
   VORLAGEKNOTEN = tp ? tp->Count() : 0;
   const TParamXmlElement* crc = FTemplate->Child(L"CRC");
@@ -187,7 +190,7 @@ void TParamTool::VorlageoeffnenClick() {
     return;
   }
   FWindow.SetCommentText(L"-");
-  Import(1);
+  Import(ioTemplate);
   FParameter.reset();
   FParameterFile.clear();
   StatusFiles(FParameterFile);
@@ -207,17 +210,9 @@ void TParamTool::ParametersatzoeffnenClick() {
   }
   UnicodeString fileName;
   if (!FWindow.ExecuteOpenParameterSet(ProgramDir, fileName)) return;
-  if (!(FParameter && AppRtl::SameText(fileName, FParameterFile))) {
-    FParameter.reset();
-    FParameterFile.clear();
-    try {
-      FParameter = ParamXml::LoadFromFile(fileName);
-      FParameterFile = fileName;
-    } catch (const Exception& e) {
-      FWindow.ShowException(e);
-      return;
-    }
-  }
+  // A set is always read from disk, so reopening the open one shows what was
+  // saved to it since.
+  if (!Load(fileName, FParameter, FParameterFile)) return;
   const TParamXmlElement* crc = FParameter->Child(L"CRC");
   const TParamXmlElement* def = crc ? crc->Child(L"DEFAULT") : nullptr;
   if (def && def->HasChildNodes) {
@@ -231,7 +226,7 @@ void TParamTool::ParametersatzoeffnenClick() {
     FWindow.ShowMsg(L"Wrong parameter set", pmkPlain);
     return;
   }
-  Import(2);
+  Import(ioParameterSet);
   StatusFiles(FParameterFile);
   FWindow.SetCommentText(Read_Comment());
   if (FTable.GetRowCount() > 1) {
@@ -245,7 +240,7 @@ void TParamTool::ParametersatzoeffnenClick() {
 
 UnicodeString TParamTool::RowEnable(int r) const { return Read_Vorlagenparameter(r - 1, L"ENABLE"); }
 
-int TParamTool::RowTypeClass(int r) const { return Get_Parametertype(Get_ParaName(r)); }
+TParamTypeClass TParamTool::RowTypeClass(int r) const { return Get_Parametertype(Get_ParaName(r)); }
 
 void TParamTool::ShowTooltip(int r) {
   if (r >= 1) FWindow.SetTooltipText(Read_Vorlagenparameter(r - 1, L"TOOLTIP"));
@@ -257,7 +252,7 @@ void TParamTool::Tabelle1Click(TObject*) {
   ShowTooltip(r);
   FTable.SetEditing(true);
   const UnicodeString enable = RowEnable(r);
-  if (enable != L"Yes" && RowTypeClass(r) == 4 && enable == L"No") FTable.SetEditing(false);
+  if (enable != L"Yes" && RowTypeClass(r) == ptcBool && enable == L"No") FTable.SetEditing(false);
   FTable.SetColorsTo(1, r, ParamColors::clWhite);
 }
 
@@ -269,7 +264,7 @@ void TParamTool::Tabelle1KeyUp(TObject*, Word& Key, uint32_t) {
   }
   const int r = FTable.GetRow();
   ShowTooltip(r);
-  const bool isBool = RowTypeClass(r) == 4;
+  const bool isBool = RowTypeClass(r) == ptcBool;
   if (FTable.GetCol() == 1) {
     if (RowEnable(r) == L"Yes")
       FTable.SetEditing(true);
@@ -283,7 +278,7 @@ void TParamTool::Tabelle1KeyUp(TObject*, Word& Key, uint32_t) {
 
 void TParamTool::Tabelle1GetEditorType(TObject*, int ACol, int, TParamEditorKind& AEditor) {
   const int r = FTable.GetRow();
-  if (ACol == 1 && RowTypeClass(r) == 4 && RowEnable(r) == L"Yes") {
+  if (ACol == 1 && RowTypeClass(r) == ptcBool && RowEnable(r) == L"Yes") {
     AEditor = pekComboList;
     FTable.ClearComboString();
     FTable.AddComboString(Read_Vorlagenparameter(r - 1, L"MAX"));
@@ -301,7 +296,7 @@ void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, 
     FTable.SetInvalidEntryText(text);
     Valid = false;
   };
-  if (cls == 1) {
+  if (cls == ptcInteger) {
     FTable.SetColorsTo(1, r, ParamColors::clWhite);
     try {
       FEditCRC.Clear();
@@ -315,23 +310,22 @@ void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, 
     } catch (const Exception&) {
       refuse(L"Entry error", kOnlyInteger);
     }
-  } else if (cls == 2) {
+  } else if (cls == ptcFloat) {
     FTable.SetColorsTo(1, r, ParamColors::clWhite);
     try {
       FEditCRC.Clear();
-      const wchar_t sep = AppRtl::LocaleDecimalSeparator();
-      const double v = AppRtl::StrToFloat(Value, sep);
-      const double mn = AppRtl::StrToFloat(Read_Vorlagenparameter(r - 1, L"MIN"), sep);
-      const double mx = AppRtl::StrToFloat(Read_Vorlagenparameter(r - 1, L"MAX"), sep);
+      const Extended v = StrToFloat(Value);
+      const Extended mn = StrToFloat(Read_Vorlagenparameter(r - 1, L"MIN"));
+      const Extended mx = StrToFloat(Read_Vorlagenparameter(r - 1, L"MAX"));
       if (enable != L"Yes")
         refuse(L"Error", kNotAllowed);
       else if (v < mn || v > mx)
-        refuse(L"Entry error", L"Value is not in valid range. Min: " + IntToStr(AppRtl::Round(mn)) +
-                                   L" Max: " + IntToStr(AppRtl::Round(mx)));
+        refuse(L"Entry error", L"Value is not in valid range. Min: " + IntToStr(Round(mn)) +
+                                   L" Max: " + IntToStr(Round(mx)));
     } catch (const Exception&) {
       refuse(L"Entry Error", kOnlyInteger);
     }
-  } else if (cls == 4) {
+  } else if (cls == ptcBool) {
     FTable.SetColorsTo(1, r, ParamColors::clWhite);
     if (enable != L"Yes") refuse(L"Error", kNotAllowed);
   }
@@ -396,7 +390,7 @@ uint32_t TParamTool::ComputeChecksum(std::vector<uint8_t>& Data) const {
 }
 
 UnicodeString TParamTool::FormatChecksum(uint32_t Value, bool Hex) {
-  return Hex ? L"0x" + AppRtl::IntToHex(Value, 4) : IntToStr(Value);
+  return Hex ? L"0x" + IntToHex(Value, 4) : IntToStr(Value);
 }
 
 void TParamTool::Button_berechnenClick() {
@@ -445,7 +439,7 @@ UnicodeString TParamTool::BuildParameterSet(uint32_t Checksum, const UnicodeStri
         break;
       }
     const UnicodeString cell = FTable.GetCells(1, i + 1);
-    if (Get_Parametertype(key) != 4) {
+    if (Get_Parametertype(key) != ptcBool) {
       target->HasValue = true;
       target->Value = cell;
     } else if (cell == Read_Vorlagenparameter(i, L"MAX")) {
@@ -500,20 +494,27 @@ UnicodeString TParamTool::BuildParameterSet(uint32_t Checksum, const UnicodeStri
   return x;
 }
 
-void TParamTool::WriteFileAtomically(const UnicodeString& FileName, const UnicodeString& Text) {
-  const std::string bytes = WideToUtf8(Text);
-  const UnicodeString temp = FileName + L".tmp~";
-  HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE)
-    throw EFCreateError(L"Die Datei \"" + FileName + L"\" kann nicht erstellt werden.");
-  DWORD written = 0;
-  const BOOL ok = WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size() && FlushFileBuffers(h);
-  CloseHandle(h);
-  if (!ok || !MoveFileExW(temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temp.c_str());
-    throw EInOutError(L"E/A-Fehler beim Schreiben von \"" + FileName + L"\".");
+bool TParamTool::SavableTexts(const UnicodeString& Description) {
+  // The set is read back by an XML parser, which refuses characters XML
+  // cannot hold (most control characters): such a file must never be written.
+  auto refuse = [&](const UnicodeString& what, const UnicodeString& text, Integer at) {
+    FWindow.ShowMsg(what + L" contains a character that cannot be saved (U+" + IntToHex(Word(text[at]), 4) + L").",
+                    pmkError);
+    return false;
+  };
+  if (const Integer at = XMLDoc::FirstInvalidChar(Description); at >= 0)
+    return refuse(L"The description", Description, at);
+  const TParamXmlElement* tp = TemplateParams();
+  for (int i = 0; tp && i < tp->Count(); ++i) {
+    if (Get_Parametertype(tp->Children[i].Name) == ptcBool) continue;  // saved as 1 or 0
+    const UnicodeString value = FTable.GetCells(1, i + 1);
+    if (const Integer at = XMLDoc::FirstInvalidChar(value); at >= 0) {
+      UnicodeString name = Read_Vorlagenparameter(i, L"CAPTION");
+      if (name.empty()) name = tp->Children[i].Name;
+      return refuse(L"The value of the parameter \"" + name + L"\"", value, at);
+    }
   }
+  return true;
 }
 
 void TParamTool::Parametersatzspeichern1Click() {
@@ -528,9 +529,10 @@ void TParamTool::Parametersatzspeichern1Click() {
     FWindow.ShowMsg(L"You must enter at least more then one character for the description", pmkPlain);
     return;
   }
+  if (!SavableTexts(description)) return;
   UnicodeString path;
   if (!FWindow.ExecuteSave(ProgramDir, path)) return;
-  UnicodeString name = AppRtl::ExtractFileName(path);
+  UnicodeString name = ExtractFileName(path);
   const size_t dot = name.find(L'.');
   if (dot != UnicodeString::npos) name.erase(dot, 4);
   if (name.size() < 2) {
@@ -538,8 +540,11 @@ void TParamTool::Parametersatzspeichern1Click() {
     return;
   }
   // Only the file name's own extension changes; folders keep their names.
-  const UnicodeString ext = AppRtl::ExtractFileExt(path);
-  if (!ext.empty() && ext != L".xml") path = path.substr(0, path.size() - ext.size()) + L".xml";
+  const UnicodeString ext = ExtractFileExt(path);
+  if (!ext.empty() && ext != L".xml") {
+    path = path.substr(0, path.size() - ext.size()) + L".xml";
+    FWindow.SetSaveFileName(path);  // the dialog offers the name as saved next time
+  }
 
   try {
     // The saved checksum always belongs to the saved values.
@@ -547,7 +552,7 @@ void TParamTool::Parametersatzspeichern1Click() {
     const uint32_t crc = ComputeChecksum(data);
     Buf = std::move(data);
     CRC32temp = crc;
-    WriteFileAtomically(path, BuildParameterSet(CRC32temp, description));
+    XMLDoc::WriteFileReplacing(path, WideToUtf8(BuildParameterSet(CRC32temp, description)));
   } catch (const Exception& e) {
     FWindow.ShowException(e);
     return;
@@ -561,8 +566,8 @@ void TParamTool::Parametersatzspeichern1Click() {
 
 void TParamTool::Hilfe1Click() {
   // The program's folder: the path part of the program's own path.
-  const UnicodeString dir = AppRtl::ExtractFilePath(ProgramPath + L"help");
+  const UnicodeString dir = ExtractFilePath(ProgramPath + L"help");
   const UnicodeString file = dir + L"help\\QVK_rOrovozeri.chm";
-  if (!AppRtl::FileExists(file)) FWindow.ShowMsg(L"No Help available", pmkInformation);
+  if (!FileExists(file)) FWindow.ShowMsg(L"No Help available", pmkInformation);
   if (OpenHelpFile) OpenHelpFile(file);
 }

@@ -12,6 +12,21 @@
 #include "app/ParamTableIntf.h"
 #include "app/ParamXml.h"
 
+// Type classes of a parameter, from its TYPE text (Get_Parametertype).
+enum TParamTypeClass {
+  ptcOther = 0,    // any other text, or no template open
+  ptcInteger = 1,  // BYTE, UBYTE, INT, UINT, LONG, ULONG, DOUBLE, UDOUBLE
+  ptcFloat = 2,    // FLOAT
+  ptcString = 3,   // STRING
+  ptcBool = 4      // BOOL
+};
+
+// What Import fills the table from.
+enum TImportOption {
+  ioTemplate = 1,     // rows, captions and defaults of the open template
+  ioParameterSet = 2  // the values of the opened parameter set
+};
+
 class TParamTool {
  public:
   // Binds the table's events to the handlers below.
@@ -41,11 +56,11 @@ class TParamTool {
   UnicodeString Read_Comment() const;
   UnicodeString Get_ParaName(int Index) const;
   UnicodeString Get_Datatype(const UnicodeString& Parameter) const;
-  int Get_Parametertype(const UnicodeString& Parameter) const;
+  TParamTypeClass Get_Parametertype(const UnicodeString& Parameter) const;
   bool Get_Endian() const;
   int Parameterindex(int Index);
   int Vorlagenindex(int Index) const;
-  bool Import(int Option);
+  bool Import(TImportOption Option);
 
   // Encodes the parameter of table row rOrovozeri into Data from position
   // Index on and returns the position after its bytes.
@@ -81,11 +96,15 @@ class TParamTool {
   const TParamXmlElement* TemplateParams() const;
   const TParamXmlElement* SetParams() const;
   UnicodeString RowEnable(int r) const;
-  int RowTypeClass(int r) const;
+  TParamTypeClass RowTypeClass(int r) const;
   void ShowTooltip(int r);
   void StatusFiles(const UnicodeString& SetFile);
-  // Writes the file through a temporary file renamed into place.
-  static void WriteFileAtomically(const UnicodeString& FileName, const UnicodeString& Text);
+  // Closes the document, then reads it from FileName; a failure is reported
+  // and leaves it closed.
+  bool Load(const UnicodeString& FileName, std::unique_ptr<TParamXmlElement>& Doc, UnicodeString& DocFile);
+  // False, after saying which text and character, when the description or a
+  // value holds a character a parameter set cannot hold.
+  bool SavableTexts(const UnicodeString& Description);
 
   IParamTable& FTable;
   ITypedEdit& FEditCRC;

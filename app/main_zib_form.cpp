@@ -10,15 +10,6 @@
 
 namespace {
 
-template <class T>
-T* Put(TForm* form, const wchar_t* name, Integer x, Integer y, Integer w = -1, Integer h = -1) {
-  T* c = new T(form);
-  c->SetName(name);
-  c->SetParent(form);
-  c->SetBounds(x, y, w < 0 ? c->GetWidth() : w, h < 0 ? c->GetHeight() : h);
-  return c;
-}
-
 TMenuItem* Item(TForm* form, const wchar_t* name, const wchar_t* caption, TNotifyEvent onClick = nullptr) {
   auto* i = new TMenuItem(form);
   i->SetName(name);
@@ -42,29 +33,29 @@ TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    Tabelle1 = Put<TParamStringGrid>(this, L"Tabelle1", 0, 0, 489, 249);
+    Tabelle1 = CreateFormControl<TParamStringGrid>(this, L"Tabelle1", 0, 0, 489, 249);
     Tabelle1->SetHint(L"Is not allowed to change the value");
     Tabelle1->SetTabOrder(0);
 
-    Label1 = Put<TLabel>(this, L"Label1", 2, 259);
+    Label1 = CreateFormControl<TLabel>(this, L"Label1", 2, 259);
     Label1->SetCaption(L"Tool information:");
-    Edit_Tooltip = Put<TEdit>(this, L"Edit_Tooltip", 0, 275, 486, 21);
+    Edit_Tooltip = CreateFormControl<TEdit>(this, L"Edit_Tooltip", 0, 275, 486, 21);
     Edit_Tooltip->SetReadOnly(true);
     Edit_Tooltip->SetTabStop(false);
     Edit_Tooltip->SetText(L"-");
-    Label3 = Put<TLabel>(this, L"Label3", 3, 302);
+    Label3 = CreateFormControl<TLabel>(this, L"Label3", 3, 302);
     Label3->SetCaption(L"Parameter set description");
-    Label_Comment = Put<TLabel>(this, L"Label_Comment", 2, 318);
+    Label_Comment = CreateFormControl<TLabel>(this, L"Label_Comment", 2, 318);
     Label_Comment->SetCaption(L"-");
 
-    ComboBox_Format = Put<TComboBox>(this, L"ComboBox_Format", 220, 348, 49, 21);
+    ComboBox_Format = CreateFormControl<TComboBox>(this, L"ComboBox_Format", 220, 348, 49, 21);
     ComboBox_Format->SetStyle(csDropDownList);
     ComboBox_Format->GetItems()->Add(L"DEC");
     ComboBox_Format->GetItems()->Add(L"HEX");
     ComboBox_Format->SetItemIndex(0);
     ComboBox_Format->OnClick = [this](TObject*) { Guarded([this] { Tool->ComboBox_FormatClick(); }); };
 
-    Edit_CRC = Put<TParamLabeledEdit>(this, L"Edit_CRC", 275, 348, 121, 21);
+    Edit_CRC = CreateFormControl<TParamLabeledEdit>(this, L"Edit_CRC", 275, 348, 121, 21);
     Edit_CRC->GetEditLabel()->GetFont()->SetName(L"Tahoma");
     Edit_CRC->GetEditLabel()->GetFont()->SetHeight(-11);
     Edit_CRC->GetEditLabel()->GetFont()->SetStyle(TFontStyles{fsBold});
@@ -73,12 +64,12 @@ TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
     Edit_CRC->SetReadOnly(true);
     Edit_CRC->SetText(L"");
 
-    Button_berechnen = Put<TButton>(this, L"Button_berechnen", 402, 344, 76, 25);
+    Button_berechnen = CreateFormControl<TButton>(this, L"Button_berechnen", 402, 344, 76, 25);
     Button_berechnen->SetCaption(L"Generate CRC");
     Button_berechnen->SetTabStop(false);
     Button_berechnen->OnClick = [this](TObject*) { Guarded([this] { Tool->Button_berechnenClick(); }); };
 
-    StatusBar = Put<TStatusBar>(this, L"StatusBar", 0, 376, 489, 19);
+    StatusBar = CreateFormControl<TStatusBar>(this, L"StatusBar", 0, 376, 489, 19);
     StatusBar->GetPanels()->Add()->SetWidth(50);
     StatusBar->GetPanels()->GetItems(0)->SetText(L"Open XML template!");
 

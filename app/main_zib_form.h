@@ -38,6 +38,7 @@ class TForm_Main_zib : public TForm, public IParamWindow {
   bool ExecuteOpenTemplate(const UnicodeString& InitialDir, UnicodeString& FileName) override;
   bool ExecuteOpenParameterSet(const UnicodeString& InitialDir, UnicodeString& FileName) override;
   bool ExecuteSave(const UnicodeString& InitialDir, UnicodeString& FileName) override;
+  void SetSaveFileName(const UnicodeString& FileName) override { SaveDialog->SetFileName(FileName); }
   bool InputBox(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) override;
   void SetStatusText(const UnicodeString& Value) override;
   void SetCaption(const UnicodeString& Value) override { TForm::SetCaption(Value); }

@@ -48,7 +48,7 @@ int main() {
   using Clock = std::chrono::steady_clock;
   long long sumHtml = 0, sumPlain = 0;
   double bestHtml = 1e9, bestPlain = 1e9;
-  for (int round = 0; round < 5; ++round) {
+  for (int round = 0; round < 9; ++round) {
     auto t0 = Clock::now();
     for (const auto& t : texts) {
       UnicodeString anchor, strip, focus, hint, cid, cv, ct;
@@ -69,7 +69,7 @@ int main() {
     bestHtml = Min(bestHtml, std::chrono::duration<double, std::milli>(t1 - t0).count());
     bestPlain = Min(bestPlain, std::chrono::duration<double, std::milli>(t2 - t1).count());
   }
-  std::printf("texts: %zu (best of 5 rounds)\n", texts.size());
+  std::printf("texts: %zu (best of 9 rounds)\n", texts.size());
   std::printf("HTMLDrawEx measuring marked-up texts: %8.2f ms\n", bestHtml);
   std::printf("DrawTextW measuring stripped texts:   %8.2f ms\n", bestPlain);
   std::printf("ratio HTMLDrawEx / DrawTextW:         %8.2f\n", bestHtml / bestPlain);

@@ -89,7 +89,11 @@ TPictureFormat TGDIPPicture::GetPictureFormat() const {
 bool TGDIPPicture::GetImageSizes() {
   if (FIsEmpty) return false;
   TGDIPImageLoad load(FDatastream.get());
-  if (!load.Image) return false;
+  if (!load.Image) {
+    // Bytes that do not decode have no size.
+    FWidth = FHeight = 0;
+    return false;
+  }
   FWidth = Integer(load.Image->GetWidth());
   FHeight = Integer(load.Image->GetHeight());
   return true;

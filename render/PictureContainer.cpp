@@ -252,21 +252,26 @@ bool THTMLPictureCache::Animate() {
 }
 
 // ---------------------------------------------------------------------------
-TPictureItem::TPictureItem(TCollection* Collection) : TCollectionItem(Collection), FPicture(CreatePicture()) {}
+TPictureItem::TPictureItem(TCollection* Collection) : TCollectionItem(Collection) {}
 TPictureItem::~TPictureItem() = default;
+
+THTMLPicture* TPictureItem::GetPicture() const {
+  if (!FPicture) FPicture.reset(const_cast<TPictureItem*>(this)->CreatePicture());
+  return FPicture.get();
+}
 
 void TPictureItem::Assign(TPersistent* Source) {
   if (auto* src = dynamic_cast<TPictureItem*>(Source)) {
     FName = src->FName;
     FTag = src->FTag;
-    FPicture->Assign(src->FPicture.get());
+    GetPicture()->Assign(src->GetPicture());
     return;
   }
   TCollectionItem::Assign(Source);
 }
 
-TPictureCollection::TPictureCollection(TPictureContainer* AOwner)
-    : TOwnedCollection(AOwner, CollectionItemClass<TPictureItem>()) {}
+TPictureCollection::TPictureCollection(TPictureContainer* AOwner, TCollectionItemClass ItemClass)
+    : TOwnedCollection(AOwner, std::move(ItemClass)) {}
 
 bool TPictureCollection::Animate() {
   bool any = false;
@@ -278,7 +283,12 @@ bool TPictureCollection::Animate() {
 // ---------------------------------------------------------------------------
 std::function<void(TComponent*)> TPictureContainer::InvalidateControl;
 
-TPictureContainer::TPictureContainer(TComponent* AOwner) : TComponent(AOwner) { FItems.reset(CreateItems()); }
+TPictureContainer::TPictureContainer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TPictureCollection* TPictureContainer::GetItems() const {
+  if (!FItems) FItems.reset(const_cast<TPictureContainer*>(this)->CreateItems());
+  return FItems.get();
+}
 
 TPictureContainer::~TPictureContainer() {
   FPicture.reset();
@@ -290,8 +300,9 @@ TPictureContainer::~TPictureContainer() {
 
 THTMLPicture* TPictureContainer::FindPicture(const UnicodeString& Name) {
   const UnicodeString up = UpperCase(Name);
-  for (Integer i = 0; i < FItems->GetCount(); ++i)
-    if (UpperCase(FItems->GetItems(i)->GetName()) == up) return FItems->GetItems(i)->GetPicture();
+  TPictureCollection* items = GetItems();
+  for (Integer i = 0; i < items->GetCount(); ++i)
+    if (UpperCase(items->GetItems(i)->GetName()) == up) return items->GetItems(i)->GetPicture();
   return nullptr;
 }
 
@@ -333,11 +344,11 @@ void TPictureContainer::Changed() {
 }
 
 // ---------------------------------------------------------------------------
-// The renderer reaches pictures through these hooks.
-namespace {
-struct InstallHooks {
-  InstallHooks() {
-    auto& h = RazHTMLE::PictureHooks;
+// The renderer reaches pictures through these hooks; they are made on first
+// use, so they are there whatever order the units start in.
+RazHTMLE::TRazPictureHooks& RazHTMLE::PictureHooks() {
+  static TRazPictureHooks hooks = [] {
+    TRazPictureHooks h;
     h.FindInContainer = [](TPictureContainer* pc, const UnicodeString& name) -> void* {
       return pc ? pc->FindPicture(name) : nullptr;
     };
@@ -373,6 +384,7 @@ struct InstallHooks {
       p->Draw(&canvas, dest);
       canvas.SetHandle(nullptr);
     };
-  }
-} TheHooks;
-}  // namespace
+    return h;
+  }();
+  return hooks;
+}

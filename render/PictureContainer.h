@@ -126,8 +126,10 @@ class TPictureItem : public TCollectionItem {
   void SetName(const UnicodeString& Value) { FName = Value; }
   Integer GetTag() const { return FTag; }
   void SetTag(Integer Value) { FTag = Value; }
-  THTMLPicture* GetPicture() const { return FPicture.get(); }
-  void SetPicture(THTMLPicture* Value) { FPicture->Assign(Value); }
+  // The picture is made by CreatePicture on first use, after construction,
+  // so a descendant's factory is the one that runs.
+  THTMLPicture* GetPicture() const;
+  void SetPicture(THTMLPicture* Value) { GetPicture()->Assign(Value); }
 
  protected:
   virtual THTMLPicture* CreatePicture() { return new THTMLPicture(); }
@@ -135,14 +137,16 @@ class TPictureItem : public TCollectionItem {
  private:
   UnicodeString FName;
   Integer FTag = 0;
-  std::unique_ptr<THTMLPicture> FPicture;
+  mutable std::unique_ptr<THTMLPicture> FPicture;
 };
 
 class TPictureContainer;
 
 class TPictureCollection : public TOwnedCollection {
  public:
-  explicit TPictureCollection(TPictureContainer* AOwner);
+  // Items of ItemClass: TPictureItem, or a descendant of it.
+  explicit TPictureCollection(TPictureContainer* AOwner,
+                              TCollectionItemClass ItemClass = CollectionItemClass<TPictureItem>());
   TPictureItem* Add() { return static_cast<TPictureItem*>(TCollection::Add()); }
   TPictureItem* Insert(Integer Index) { return static_cast<TPictureItem*>(TCollection::Insert(Index)); }
   TPictureItem* GetItems(Integer Index) const { return static_cast<TPictureItem*>(GetItem(Index)); }
@@ -154,8 +158,10 @@ class TPictureContainer : public TComponent {
   explicit TPictureContainer(TComponent* AOwner);
   ~TPictureContainer() override;
 
-  TPictureCollection* GetItems() const { return FItems.get(); }
-  void SetItems(TPictureCollection* Value) { FItems->Assign(Value); }
+  // The items are made by CreateItems on first use, after construction, so a
+  // descendant's factory is the one that runs.
+  TPictureCollection* GetItems() const;
+  void SetItems(TPictureCollection* Value) { GetItems()->Assign(Value); }
   // The item's picture by name (letter case ignored), else nullptr.
   virtual THTMLPicture* FindPicture(const UnicodeString& Name);
   // A copy of the named picture, kept until the next call; nullptr when not found.
@@ -177,7 +183,7 @@ class TPictureContainer : public TComponent {
   virtual TPictureCollection* CreateItems() { return new TPictureCollection(this); }
 
  private:
-  std::unique_ptr<TPictureCollection> FItems;
+  mutable std::unique_ptr<TPictureCollection> FItems;
   TList FControls;
   std::unique_ptr<TPicture> FPicture;
 };

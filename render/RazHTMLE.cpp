@@ -6,11 +6,14 @@
 // it (or, for hit-testing, measures it again at its final position).
 #include "render/RazHTMLE.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "render/RedOVIR.h"
 #include "render/WholeInt.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Graphics.h"
 #include "vcl/ImgList.h"
@@ -21,68 +24,90 @@ namespace {
 
 // ---- Small helpers -----------------------------------------------------------
 
+using Text = std::wstring_view;
+
 bool StartsWith(const UnicodeString& s, const wchar_t* p) { return s.compare(0, wcslen(p), p) == 0; }
+
+wchar_t UpAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c; }
+
+// The upper-cased text equals up (which is upper case already).
+bool IEquals(Text s, const wchar_t* up) {
+  const size_t n = wcslen(up);
+  if (s.size() != n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (UpAscii(s[i]) != up[i]) return false;
+  return true;
+}
 
 // "&nbsp;", "&lt;", "&gt;" and the names of the entity table (exactly as
 // written) become their characters. None of the characters is part of a
 // name, so one pass gives what replacing name after name would.
-UnicodeString DecodeRunEntities(const UnicodeString& run) {
-  static const TRazEntity basic[3] = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+UnicodeString DecodeRunEntities(Text run) {
+  struct Entity {
+    Text name;
+    wchar_t ch;
+  };
+  static const std::vector<Entity> entities = [] {
+    std::vector<Entity> v = {{L"&nbsp;", L' '}, {L"&lt;", L'<'}, {L"&gt;", L'>'}};
+    for (const auto& e : HTMLEntities) v.push_back({e.Name, e.Char});
+    return v;
+  }();
   UnicodeString r;
   r.reserve(run.size());
   size_t i = 0;
   while (i < run.size()) {
-    if (run[i] == L'&') {
-      bool done = false;
-      for (const auto& e : basic) {
-        const size_t n = wcslen(e.Name);
-        if (run.compare(i, n, e.Name) == 0) {
-          r += e.Char;
-          i += n;
-          done = true;
+    if (run[i] == L'&' && i + 1 < run.size()) {
+      const Text rest = run.substr(i);
+      const Entity* hit = nullptr;
+      for (const auto& e : entities)
+        if (e.name[1] == rest[1] && rest.starts_with(e.name)) {
+          hit = &e;
           break;
         }
+      if (hit) {
+        r += hit->ch;
+        i += hit->name.size();
+        continue;
       }
-      if (!done) {
-        for (const auto& e : HTMLEntities) {
-          const size_t n = wcslen(e.Name);
-          if (run.compare(i, n, e.Name) == 0) {
-            r += e.Char;
-            i += n;
-            done = true;
-            break;
-          }
-        }
-      }
-      if (done) continue;
     }
     r += run[i++];
   }
   return r;
 }
 
-// Replaces every occurrence of from (any case of a to z) by to; true when it
-// replaced something.
-bool IReplaceAllFlag(UnicodeString& s, const UnicodeString& from, const UnicodeString& to) {
-  const UnicodeString us = UpperCase(s), uf = UpperCase(from);
-  size_t p = us.find(uf);
+// Position of the entity name (which starts with "&") in s at or after from,
+// compared without regard to the case of a to z; npos when absent.
+size_t IFindEntity(const UnicodeString& s, const wchar_t* name, size_t from) {
+  const size_t n = wcslen(name);
+  for (size_t p = s.find(L'&', from); p != UnicodeString::npos && p + n <= s.size(); p = s.find(L'&', p + 1)) {
+    size_t k = 1;
+    while (k < n && UpAscii(s[p + k]) == UpAscii(name[k])) ++k;
+    if (k == n) return p;
+  }
+  return UnicodeString::npos;
+}
+
+// Replaces every occurrence of the entity name (any case of a to z) by to;
+// true when it replaced something.
+bool IReplaceAllFlag(UnicodeString& s, const wchar_t* name, const wchar_t* to) {
+  size_t p = IFindEntity(s, name, 0);
   if (p == UnicodeString::npos) return false;
+  const size_t n = wcslen(name);
   UnicodeString r;
+  r.reserve(s.size());
   size_t i = 0;
   while (p != UnicodeString::npos) {
     r.append(s, i, p - i);
     r += to;
-    i = p + from.size();
-    p = us.find(uf, i);
+    i = p + n;
+    p = IFindEntity(s, name, i);
   }
   r.append(s, i, UnicodeString::npos);
-  s = r;
+  s.swap(r);
   return true;
 }
 
 COLORREF Rgb(TColor c) { return COLORREF(ColorToRGB(c)) & 0xFFFFFF; }
-
-int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 // Prints image index of il (cx by cy) at x, y scaled by resfactor: drawn on
 // white into a bitmap first, as a printer takes no image-list drawing.
@@ -95,7 +120,7 @@ void PrintImageListImage(HDC dc, HIMAGELIST il, int index, int x, int y, int cx,
   ImageList_Draw(il, index, mdc, 0, 0, ILD_TRANSPARENT);
   SelectObject(mdc, old);
   DeleteDC(mdc);
-  PrintBitmap(dc, Bounds(x, y, RoundHalfEven(cx * resfactor), RoundHalfEven(cy * resfactor)), bmp);
+  PrintBitmap(dc, Bounds(x, y, int(Round(cx * resfactor)), int(Round(cy * resfactor))), bmp);
   DeleteObject(bmp);
 }
 
@@ -144,19 +169,20 @@ TColor ColorValue(const UnicodeString& v) {
   return Text2Color(v);
 }
 
-// The visible characters of a run: "&&" shows one ampersand, a single "&"
-// marks the next character and does not show.
-UnicodeString VisibleText(const UnicodeString& run) {
-  if (run.find(L'&') == UnicodeString::npos) return run;
-  UnicodeString r;
+// Appends the visible characters of a run: "&&" shows one ampersand, a
+// single "&" marks the next character and does not show.
+void AppendVisible(UnicodeString& to, Text run) {
+  if (run.find(L'&') == Text::npos) {
+    to.append(run);
+    return;
+  }
   for (size_t i = 0; i < run.size(); ++i) {
     if (run[i] == L'&' && i + 1 < run.size()) {
-      r += run[++i];
+      to += run[++i];
       continue;
     }
-    r += run[i];
+    to += run[i];
   }
-  return r;
 }
 
 // ---- Rotation -----------------------------------------------------------------
@@ -169,58 +195,117 @@ struct FontState {
   TColor color = clBlack;
 };
 
-struct CachedFont {
-  LOGFONTW lf;
-  HFONT font;
-  int height;  // text height of "gh" on this call's device context
-};
-
 // Fonts live across calls (texts of a grid use a handful of fonts again and
-// again); the cache is bounded and only emptied between selections.
+// again); the cache is bounded and only emptied between selections. On a
+// screen-like device a font also gets a memory device context of its own with
+// the font selected, so measuring never has to switch fonts on the caller's
+// context (selecting a font costs more than measuring with it).
 struct SharedFont {
   LOGFONTW lf;
   HFONT font;
+  HDC measure;  // created on first use
 };
-std::vector<SharedFont>& SharedFonts() {
-  static std::vector<SharedFont> fonts;
-  return fonts;
-}
-HFONT SharedFontFor(HDC dc, const LOGFONTW& lf) {
-  auto& fonts = SharedFonts();
-  for (auto& f : fonts)
-    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f.font;
-  if (fonts.size() >= 64) {
-    SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    for (auto& f : fonts) DeleteObject(f.font);
+struct SharedFontList {
+  std::vector<SharedFont> fonts;
+  void Clear() {
+    for (auto& f : fonts) {
+      if (f.measure) {
+        SelectObject(f.measure, GetStockObject(SYSTEM_FONT));
+        DeleteDC(f.measure);
+      }
+      DeleteObject(f.font);
+    }
     fonts.clear();
   }
-  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf)});
-  return fonts.back().font;
+  ~SharedFontList() { Clear(); }
+};
+std::vector<SharedFont>& SharedFonts() {
+  static SharedFontList list;
+  return list.fonts;
 }
+SharedFont& SharedFontFor(HDC dc, const LOGFONTW& lf) {
+  auto& fonts = SharedFonts();
+  for (auto& f : fonts)
+    if (memcmp(&f.lf, &lf, sizeof(LOGFONTW)) == 0) return f;
+  if (fonts.size() >= 64) {
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SharedFontList tmp;
+    tmp.fonts.swap(fonts);
+  }
+  fonts.reserve(64);
+  fonts.push_back(SharedFont{lf, CreateFontIndirectW(&lf), nullptr});
+  return fonts.back();
+}
+HDC MeasureDC(SharedFont& f) {
+  if (!f.measure) {
+    f.measure = CreateCompatibleDC(nullptr);
+    if (f.measure) SelectObject(f.measure, f.font);
+  }
+  return f.measure;
+}
+
+// Text metrics the layout asks for again and again: the height of "gh" and the
+// width of a blank. They depend on the font and the device, so they are kept
+// across calls only for screen-like devices, by font and resolution.
+// Underline and strike-out draw over the glyphs without changing their
+// advance, so they are not part of the key.
+struct FontMetrics {
+  int gh = -1;
+  int blank = -1;
+};
+struct SharedMetrics {
+  LOGFONTW lf;
+  int ppiX, ppiY;
+  FontMetrics m;
+};
+std::vector<SharedMetrics>& MetricsCache() {
+  static std::vector<SharedMetrics> cache;
+  return cache;
+}
+LOGFONTW MetricKey(LOGFONTW lf) {
+  lf.lfUnderline = FALSE;
+  lf.lfStrikeOut = FALSE;
+  return lf;
+}
+
+// One font of a call: its handle and its metrics as far as asked.
+struct CachedFont {
+  LOGFONTW lf;
+  HFONT font;
+  SharedFont* owner;    // nullptr for the caller's own font
+  FontMetrics* shared;  // the cross-call entry, or nullptr
+  FontMetrics m;
+};
 
 // The rendering state of one call.
 class Renderer {
  public:
-  Renderer(HDC dc, const FontState& startFont, TColor brushColor, bool brushClear)
-      : dc_(dc), cur_(startFont), oldFont_(startFont), measFont_(startFont), drawFont_(startFont) {
-    blnkcolor_ = brushClear ? clNone : brushColor;
+  // dcFont is the font selected into dc; startFont is its style when
+  // dcFontMatches.
+  Renderer(HDC dc, const FontState& startFont, HFONT dcFont, bool dcFontMatches)
+      : dc_(dc), selected_(dcFont), cur_(startFont), oldFont_(startFont), measFont_(startFont),
+        drawFont_(startFont), dcFont_(dcFontMatches ? dcFont : nullptr) {
     ppiX_ = GetDeviceCaps(dc, LOGPIXELSX);
     ppiY_ = GetDeviceCaps(dc, LOGPIXELSY);
     if (ppiX_ <= 0) ppiX_ = 96;
     if (ppiY_ <= 0) ppiY_ = 96;
+    // Text on such a context measures as on any memory context of the screen.
+    screenLike_ = GetDeviceCaps(dc, TECHNOLOGY) == DT_RASDISPLAY && GetMapMode(dc) == MM_TEXT &&
+                  GetGraphicsMode(dc) == GM_COMPATIBLE && GetTextCharacterExtra(dc) == 0;
   }
   ~Renderer() = default;
 
   bool Run();
+  HFONT SelectedFont() const { return selected_; }
 
   // Inputs.
-  UnicodeString text;
+  Text text;
   TRect fr;
   HIMAGELIST images = nullptr;
   int XPos = 0, YPos = 0, FocusLink = -1, HoverLink = 0, ShadowOffset = 0;
   bool CheckHotSpot = false, CheckHeight = false, Print = false, Selected = false, Blink = false,
        HoverStyle = false, WordWrap = false, Down = false;
-  UnicodeString DownID;
+  const UnicodeString* DownID = nullptr;
   double ResFactor = 1.0;
   TColor URLColor = clBlue, HoverColor = clNone, HoverFontColor = clNone, ShadowColor = clGray;
   THTMLPictureCache* ic = nullptr;
@@ -228,6 +313,9 @@ class Renderer {
   HWND WinHandle = nullptr;
   int BidiMode = 0;
   UnicodeString incomingCID;
+  // The brush colour the call started with (clNone for a clear brush), asked
+  // for only when a tag needs it.
+  std::function<TColor()> StartBrush;
 
   // Outputs.
   UnicodeString AnchorVal, StripVal, FocusAnchor, AnchorHint, CID, CV, CT;
@@ -239,29 +327,47 @@ class Renderer {
   enum PassKind { pMeasure, pDraw, pHitTest };
 
   // Fonts.
-  const CachedFont& Realize();
-  int GhHeight() { return Realize().height; }
+  CachedFont& Realize();
+  FontMetrics& Metrics(CachedFont& f);
+  // The current font's height of "gh" or width of a blank, measured once.
+  int FontMetric(int FontMetrics::*which);
+  int GhHeight() { return FontMetric(&FontMetrics::gh); }
+  int BlankWidth() { return FontMetric(&FontMetrics::blank); }
   void SetBold(bool on) { cur_.lf.lfWeight = on ? FW_BOLD : FW_NORMAL; }
   void SetPointSize(int pt) { cur_.lf.lfHeight = -MulDiv(pt, ppiY_, 72); }
+  TColor BlinkColor() {
+    if (!blnkKnown_) {
+      blnkcolor_ = StartBrush ? StartBrush() : clNone;
+      blnkKnown_ = true;
+    }
+    return blnkcolor_;
+  }
 
   // Drawing helpers.
   void FillBand(const TRect& r, TColor c);
   void Line(int x1, int y1, int x2, int y2, COLORREF c);
-  int RunWidth(const UnicodeString& run, const TRect& r);
-  void DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk);
+  int RunWidth(Text run, const TRect& r);
+  void DrawRun(Text run, TRect rr, COLORREF color, bool opaque, COLORREF bk);
 
-  // The line routine; consumes one line from text_ and returns its source.
-  UnicodeString LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot);
-  void OpeningTag(const UnicodeString& tag, bool drawing);
-  void ClosingTag(const UnicodeString& tag, bool drawing);
-  void ImageTag(const UnicodeString& tag, bool drawing);
-  void ControlTag(const UnicodeString& tag, bool drawing);
+  // The line routine; consumes one line from the front of src and returns
+  // that source text (tags included).
+  Text LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot);
+  void OpeningTag(Text tag, bool drawing);
+  void ClosingTag(Text tag, bool drawing);
+  // second: the pass lays the line out as it is drawn (drawing or
+  // hit-testing); paint_ tells whether it also paints.
+  void ImageTag(const UnicodeString& tag, bool second);
+  void ControlTag(const UnicodeString& tag, bool second);
+  // Moves the pen on in reading order.
+  void Advance(int d) { penX_ += rtl_ ? -d : d; }
+  // Left edge of an inline object of the current object width at the pen.
+  int ObjectLeft() const { return rtl_ ? penX_ - objW_ : penX_; }
   // The point asked about lies on the inline object at the pen.
   bool PointOnObject() const;
   // Puts the inline object on the line, followed by gap pixels; false when it
   // does not fit and breaks the line instead.
   bool PlaceObject(int gap);
-  void ListItem(bool drawing);
+  void ListItem(bool second);
   void SaveBrush(TColor& into) { into = brushClear_ ? clNone : brush_; }
   void SetBrush(TColor c) {
     if (c == clNone) {
@@ -274,9 +380,22 @@ class Renderer {
 
   HDC dc_;
   int ppiX_ = 96, ppiY_ = 96;
-  std::vector<CachedFont> fonts_;
+  bool screenLike_ = false;
+  HDC mdc_ = nullptr;  // where the font realized last measures
+  UnicodeString scratch_;
+  // The fonts of this call (a handful; the list starts over when full).
+  CachedFont fonts_[16];
+  size_t fontCount_ = 0;
+  int lastFont_ = -1;  // index into fonts_ of the font realized last
   HFONT selected_ = nullptr;
   FontState cur_, oldFont_, measFont_, drawFont_;
+  // The font selected into the device context at entry; measuring passes
+  // use it for every font that differs from it only in underline or
+  // strike-out, which saves selecting fonts just to measure.
+  HFONT dcFont_ = nullptr;
+  bool measuring_ = false;
+  bool paint_ = false;  // the pass draws
+  bool rtl_ = false;    // lines read right to left: the pen moves leftward
   UINT dtFlags_ = 0;
   TRect layout_;
 
@@ -284,6 +403,7 @@ class Renderer {
   TColor brush_ = clNone;
   bool brushClear_ = true;
   TColor blnkcolor_ = clNone, bgcolor_ = clNone, paracolor_ = clNone;
+  bool blnkKnown_ = false;
   TColor hoverBrushSaved_ = clNone, hoverFontSaved_ = clNone;
   TColor hiFontSaved_ = clNone, hiBrushSaved_ = clNone;
 
@@ -310,11 +430,6 @@ class Renderer {
   int penX_ = 0;
   bool breakPending_ = false, objectBreak_ = false, liOnLine_ = false;
   bool imgHot_ = false, textHot_ = false;
-  // The second pass of a line, drawing or hit-testing. Layout state that
-  // changes "while drawing" (list levels, the end of an aligned paragraph)
-  // changes in a hit-testing pass as well, so hit-tests agree with what is
-  // drawn.
-  bool second_ = false;
 
   // Objects.
   int objW_ = 0, objH_ = 0;
@@ -326,31 +441,77 @@ class Renderer {
   int hoverStartX_ = 0, hoverStartLine_ = 0;
 };
 
-const CachedFont& Renderer::Realize() {
-  for (auto& f : fonts_) {
-    if (memcmp(&f.lf, &cur_.lf, sizeof(LOGFONTW)) == 0) {
-      if (selected_ != f.font) {
-        SelectObject(dc_, f.font);
-        selected_ = f.font;
+CachedFont& Renderer::Realize() {
+  LOGFONTW want = cur_.lf;
+  if (measuring_ && dcFont_) {
+    want.lfUnderline = oldFont_.lf.lfUnderline;
+    want.lfStrikeOut = oldFont_.lf.lfStrikeOut;
+  }
+  int found = -1;
+  if (lastFont_ >= 0 && memcmp(&fonts_[size_t(lastFont_)].lf, &want, sizeof(LOGFONTW)) == 0) {
+    found = lastFont_;
+  } else {
+    for (size_t i = 0; i < fontCount_; ++i)
+      if (memcmp(&fonts_[i].lf, &want, sizeof(LOGFONTW)) == 0) {
+        found = int(i);
+        break;
       }
-      return f;
+  }
+  if (found < 0) {
+    if (fontCount_ >= std::size(fonts_) || SharedFonts().size() >= 64) {
+      // The list is full, or the shared cache is about to be emptied: forget
+      // what this call knows.
+      fontCount_ = 0;
+      selected_ = nullptr;
     }
+    CachedFont cf{want, dcFont_, nullptr, nullptr, FontMetrics()};
+    if (!dcFont_ || memcmp(&want, &oldFont_.lf, sizeof(LOGFONTW)) != 0) {
+      cf.owner = &SharedFontFor(dc_, want);
+      cf.font = cf.owner->font;
+    }
+    fonts_[fontCount_] = cf;
+    found = int(fontCount_++);
   }
-  if (fonts_.size() >= 64 || SharedFonts().size() >= 64) {
-    // The shared cache is about to be emptied: forget what this call knows.
-    fonts_.clear();
-    selected_ = nullptr;
+  lastFont_ = found;
+  CachedFont& f = fonts_[size_t(found)];
+  if (measuring_ && f.owner && screenLike_) {
+    mdc_ = MeasureDC(*f.owner);
+    if (mdc_) return f;
   }
-  CachedFont cf;
-  cf.lf = cur_.lf;
-  cf.font = SharedFontFor(dc_, cur_.lf);
-  SelectObject(dc_, cf.font);
-  selected_ = cf.font;
-  SIZE sz{};
-  GetTextExtentPoint32W(dc_, L"gh", 2, &sz);
-  cf.height = sz.cy;
-  fonts_.push_back(cf);
-  return fonts_.back();
+  if (selected_ != f.font) {
+    SelectObject(dc_, f.font);
+    selected_ = f.font;
+  }
+  mdc_ = dc_;
+  return f;
+}
+
+FontMetrics& Renderer::Metrics(CachedFont& f) {
+  if (f.shared) return *f.shared;
+  if (!screenLike_) return f.m;
+  const LOGFONTW key = MetricKey(f.lf);
+  auto& cache = MetricsCache();
+  for (auto& e : cache)
+    if (e.ppiX == ppiX_ && e.ppiY == ppiY_ && memcmp(&e.lf, &key, sizeof(LOGFONTW)) == 0) return *(f.shared = &e.m);
+  if (cache.size() >= 256) {
+    // Emptied as a whole: forget the entries this call points at.
+    cache.clear();
+    for (size_t i = 0; i < fontCount_; ++i) fonts_[i].shared = nullptr;
+  }
+  cache.reserve(256);
+  cache.push_back(SharedMetrics{key, ppiX_, ppiY_, FontMetrics()});
+  return *(f.shared = &cache.back().m);
+}
+
+int Renderer::FontMetric(int FontMetrics::*which) {
+  int& v = Metrics(Realize()).*which;
+  if (v < 0) {
+    const bool gh = which == &FontMetrics::gh;
+    SIZE sz{};
+    GetTextExtentPoint32W(mdc_, gh ? L"gh" : L" ", gh ? 2 : 1, &sz);
+    v = gh ? sz.cy : sz.cx;
+  }
+  return v;
 }
 
 void Renderer::FillBand(const TRect& r, TColor c) {
@@ -370,22 +531,31 @@ void Renderer::Line(int x1, int y1, int x2, int y2, COLORREF c) {
   DeleteObject(p);
 }
 
-int Renderer::RunWidth(const UnicodeString& run, const TRect& r) {
+int Renderer::RunWidth(Text run, const TRect& r) {
   Realize();
-  if (run.find_first_of(L"&\t") == UnicodeString::npos) {
-    // Without prefix characters and tabs a single line is as wide as its extent.
+  const bool prefix = run.find(L'&') != Text::npos;
+  if (run.find(L'\t') == Text::npos &&
+      (!prefix || std::none_of(run.begin(), run.end(), [](wchar_t c) { return c < L' '; }))) {
+    // Without tabs (and control characters beside prefix characters) a single
+    // line is as wide as the extent of its visible characters: prefix
+    // characters take no room.
+    if (prefix) {
+      scratch_.clear();
+      AppendVisible(scratch_, run);
+      run = scratch_;
+    }
     SIZE sz{};
-    GetTextExtentPoint32W(dc_, run.c_str(), int(run.size()), &sz);
+    GetTextExtentPoint32W(mdc_, run.data(), int(run.size()), &sz);
     return sz.cx;
   }
   RECT rc{r.Left, r.Top, r.Right, r.Bottom};
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
-  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc,
+  DrawTextExW(mdc_, const_cast<wchar_t*>(run.data()), int(run.size()), &rc,
               (dtFlags_ & ~UINT(DT_END_ELLIPSIS)) | DT_CALCRECT, &dp);
   return rc.right - rc.left;
 }
 
-void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool opaque, COLORREF bk) {
+void Renderer::DrawRun(Text run, TRect rr, COLORREF color, bool opaque, COLORREF bk) {
   Realize();
   SetTextColor(dc_, color);
   SetBkMode(dc_, opaque ? OPAQUE : TRANSPARENT);
@@ -394,61 +564,69 @@ void Renderer::DrawRun(const UnicodeString& run, TRect rr, COLORREF color, bool 
   DRAWTEXTPARAMS dp{sizeof(dp), 8, 0, 0, 0};
   // Turned text leaves its line rectangle; clipping to it would hide it.
   const UINT flags = cur_.lf.lfEscapement ? (dtFlags_ | DT_NOCLIP) & ~UINT(DT_END_ELLIPSIS) : dtFlags_;
-  DrawTextExW(dc_, const_cast<wchar_t*>(run.c_str()), int(run.size()), &rc, flags, &dp);
+  DrawTextExW(dc_, const_cast<wchar_t*>(run.data()), int(run.size()), &rc, flags, &dp);
 }
 
-void Renderer::ListItem(bool drawing) {
+void Renderer::ListItem(bool second) {
   lineWidth_ += listLevel_ * 12;
-  penX_ += (listLevel_ - 1) * 12;
-  if (drawing && !invisible_) {
-    UnicodeString marker;
-    if (ordered_) marker = std::to_wstring(olNumber_) + L". ";
-    else marker = (listLevel_ % 2 == 1) ? UnicodeString(1, wchar_t(0xB7)) : UnicodeString(L"o");
-    // Markers are drawn in the Symbol font (its 0xB7 is a bullet); the name is
-    // put back afterwards.
-    FontState saved = cur_;
-    wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
-    cur_.lf.lfCharSet = SYMBOL_CHARSET;
-    Realize();
-    if (!ordered_ && marker[0] == 0xB7) {
-      // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
-      // keeps a symbol character map, U+2022 where it maps Unicode.
-      wchar_t probe = 0xF0B7;
-      WORD glyph = 0xFFFF;
-      GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
-      if (glyph != 0xFFFF) {
-        marker[0] = wchar_t(0xF0B7);
-      } else {
-        // A Symbol font without the symbol map: a bullet of the text font.
-        marker[0] = wchar_t(0x2022);
-        cur_ = saved;
-        Realize();
-      }
-    }
-    RECT rc{penX_, r_.Top, r_.Right, r_.Bottom};
-    SetTextColor(dc_, Rgb(cur_.color));
-    SetBkMode(dc_, TRANSPARENT);
+  Advance((listLevel_ - 1) * 12);
+  if (second && !invisible_) {
+    // The marker stands at the pen, ahead of the item in reading order.
+    auto markerRect = [&]() {
+      return rtl_ ? RECT{r_.Left, r_.Top, penX_, r_.Bottom} : RECT{penX_, r_.Top, r_.Right, r_.Bottom};
+    };
+    const UINT align = rtl_ ? UINT(DT_RIGHT) : 0;
     if (ordered_) {
-      // Numbers look the same in any font; draw them in the text font.
-      cur_ = saved;
+      // Numbers look the same in any font: they take the text font, and
+      // their width moves the pen.
+      const UnicodeString marker = std::to_wstring(olNumber_) + L". ";
       Realize();
-    }
-    RECT calc = rc;
-    DrawTextW(dc_, marker.c_str(), int(marker.size()), &calc, DT_CALCRECT);
-    DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, 0);
-    cur_ = saved;
-    if (ordered_) {
+      RECT calc = markerRect();
+      DrawTextW(mdc_, marker.c_str(), int(marker.size()), &calc, DT_CALCRECT);
+      if (paint_) {
+        RECT rc = markerRect();
+        SetTextColor(dc_, Rgb(cur_.color));
+        SetBkMode(dc_, TRANSPARENT);
+        DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, align);
+      }
       ++olNumber_;
-      penX_ += (calc.right - calc.left) - 12;
+      Advance((calc.right - calc.left) - 12);
+    } else if (paint_) {
+      UnicodeString marker = (listLevel_ % 2 == 1) ? UnicodeString(1, wchar_t(0xB7)) : UnicodeString(L"o");
+      // Markers are drawn in the Symbol font (its 0xB7 is a bullet); the name
+      // is put back afterwards.
+      FontState saved = cur_;
+      wcsncpy(cur_.lf.lfFaceName, L"Symbol", LF_FACESIZE - 1);
+      cur_.lf.lfCharSet = SYMBOL_CHARSET;
+      Realize();
+      if (marker[0] == 0xB7) {
+        // The bullet is code 0xB7 of the Symbol font: U+F0B7 where the font
+        // keeps a symbol character map, U+2022 where it maps Unicode.
+        wchar_t probe = 0xF0B7;
+        WORD glyph = 0xFFFF;
+        GetGlyphIndicesW(dc_, &probe, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS);
+        if (glyph != 0xFFFF) {
+          marker[0] = wchar_t(0xF0B7);
+        } else {
+          // A Symbol font without the symbol map: a bullet of the text font.
+          marker[0] = wchar_t(0x2022);
+          cur_ = saved;
+          Realize();
+        }
+      }
+      RECT rc = markerRect();
+      SetTextColor(dc_, Rgb(cur_.color));
+      SetBkMode(dc_, TRANSPARENT);
+      DrawTextW(dc_, marker.c_str(), int(marker.size()), &rc, align);
+      cur_ = saved;
     }
   }
-  penX_ += 12;
+  Advance(12);
 }
 
-void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
+void Renderer::ImageTag(const UnicodeString& tag, bool second) {
   const UnicodeString up = UpperCase(tag);
   ++imgCount_;
-  const int picX = penX_, picY = r_.Top;
   const int gh = GhHeight();
   UnicodeString src = AttrValue(up, up, L"SRC");
   if (HasAttr(up, L"ALT") && imgCount_ == imgUnderPoint_) src = AttrValue(up, up, L"ALT");
@@ -456,7 +634,8 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
   const int h = IStrToInt(AttrValue(up, up, L"HEIGHT"));
   const UnicodeString fl = QuotedValue(up, L"FLOAT");
   objW_ = objH_ = 0;
-  int drawnW = 0, drawnH = 0;
+  // Sizes first, then the picture is drawn where it stands on the line.
+  std::function<void(int x, int y)> draw;
 
   const size_t idx = src.find(L"IDX:");
   if (idx != UnicodeString::npos) {
@@ -467,57 +646,44 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         ImageList_GetIconSize(images, &cx, &cy)) {
       objW_ = MulDiv(cx, ppiX_, 96);
       objH_ = MulDiv(cy, ppiY_, 96);
-      drawnW = objW_;
-      drawnH = objH_;
-      if (drawing) {
+      draw = [=, this](int x, int y) {
         if (!Print) {
-          ImageList_Draw(images, index, dc_, picX, picY, ILD_TRANSPARENT);
+          ImageList_Draw(images, index, dc_, x, y, ILD_TRANSPARENT);
         } else {
-          PrintImageListImage(dc_, images, index, picX, picY, cx, cy, ResFactor);
+          PrintImageListImage(dc_, images, index, x, y, cx, cy, ResFactor);
         }
-      }
+      };
     }
   } else if (src.find(L"SSYS:") != UnicodeString::npos || src.find(L"LSYS:") != UnicodeString::npos) {
     const bool large = src.find(L"LSYS:") != UnicodeString::npos;
-    const TSize sz = SysImage(dc_, picX, picY, src.size() > 5 ? src.substr(5) : UnicodeString(), large,
-                              drawing, Print, ResFactor);
+    const UnicodeString path = src.size() > 5 ? src.substr(5) : UnicodeString();
+    const TSize sz = SysImage(dc_, 0, 0, path, large, false, Print, ResFactor);
     objW_ = MulDiv(sz.cx, ppiX_, 96);
     objH_ = MulDiv(sz.cy, ppiY_, 96);
-    drawnW = objW_;
-    drawnH = objH_;
+    draw = [=, this](int x, int y) { SysImage(dc_, x, y, path, large, true, Print, ResFactor); };
   } else {
+    auto& hooks = PictureHooks();
     void* pic = nullptr;
     if (src.find(L':') == UnicodeString::npos) {
-      if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, src);
+      if (pc && hooks.FindInContainer) pic = hooks.FindInContainer(pc, src);
     } else if (src.find(L"://") != UnicodeString::npos) {
-      if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, src);
+      if (ic && hooks.FindInCache) pic = hooks.FindInCache(ic, src);
     }
     TRazPictureInfo info;
-    if (pic && PictureHooks.Info && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+    if (pic && hooks.Info && hooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
       int dw, dh;
       if (w > 0 && h > 0) {
         dw = w;
         dh = h;
       } else if (w > 0) {
         dw = w;
-        dh = RoundHalfEven(double(info.Height) * w / info.Width);
+        dh = int(Round(double(info.Height) * w / info.Width));
       } else if (h > 0) {
         dh = h;
-        dw = RoundHalfEven(double(info.Width) * h / info.Height);
+        dw = int(Round(double(info.Width) * h / info.Height));
       } else {
         dw = info.Width;
         dh = info.Height;
-      }
-      if (drawing && PictureHooks.Draw) {
-        if (w > 0 || h > 0) {
-          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, dw, dh), true);
-        } else if (info.Animated) {
-          FillBand(Bounds(picX, picY, info.MaxWidth, info.MaxHeight), blnkcolor_);
-          PictureHooks.Draw(pic, dc_, Bounds(picX + info.FrameX, picY + info.FrameY, info.Width, info.Height),
-                            false);
-        } else {
-          PictureHooks.Draw(pic, dc_, Bounds(picX, picY, info.Width, info.Height), false);
-        }
       }
       if (w > 0 || h > 0) {
         objW_ = dw;
@@ -528,18 +694,31 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
         objW_ = MulDiv(bw, ppiX_, 96);
         objH_ = MulDiv(bh, ppiY_, 96);
       }
-      drawnW = objW_;
-      drawnH = objH_;
+      if (hooks.Draw)
+        draw = [=, this, &hooks](int x, int y) {
+          if (w > 0 || h > 0) {
+            hooks.Draw(pic, dc_, Bounds(x, y, dw, dh), true);
+          } else if (info.Animated) {
+            FillBand(Bounds(x, y, info.MaxWidth, info.MaxHeight), BlinkColor());
+            hooks.Draw(pic, dc_, Bounds(x + info.FrameX, y + info.FrameY, info.Width, info.Height), false);
+          } else {
+            hooks.Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
+          }
+        };
     }
   }
+  const int drawnW = objW_, drawnH = objH_;
+  if (paint_ && draw) draw(ObjectLeft(), r_.Top);
 
   // Hit-test.
   if (anchor_ && PointOnObject()) {
-    imgHot_ = true;
-    AnchorVal = anchorHref_;
-    anchorValSet = true;
-    AnchorHint = anchorTitle_;
     imgUnderPoint_ = imgCount_;
+    if (second) {
+      imgHot_ = true;
+      AnchorVal = anchorHref_;
+      anchorValSet = true;
+      AnchorHint = anchorTitle_;
+    }
   }
 
   // Placement.
@@ -559,12 +738,12 @@ void Renderer::ImageTag(const UnicodeString& tag, bool drawing) {
     if (fl == L"LEFT") floatLeft_ = drawnW + 2;
     else floatRight_ = drawnW + 2;
     floatBottom_ = drawnH;
-    if (drawing) lineHeight_ = gh;
+    if (second) lineHeight_ = gh;
     if (fl == L"RIGHT") lineWidth_ = layout_.Right;
   }
 }
 
-void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
+void Renderer::ControlTag(const UnicodeString& tag, bool second) {
   UnicodeString type, id, value, width, height, prop, maxlen;
   const size_t p = UpperCase(tag).find(L"<CONTROL");
   ParseControl(p == UnicodeString::npos ? tag : tag.substr(p + 8), type, id, value, width, height, prop, maxlen);
@@ -581,10 +760,11 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
   lineHeight_ = small ? 16 : 23;
   if (ctrlHeight > 25) lineHeight_ = ctrlHeight - 2;
 
-  const int L = penX_, B = r_.Bottom, H = lineHeight_;
+  const int checkSize = int(Round(16 * ResFactor));
+  // The control stands at the pen, ahead of what follows in reading order.
+  const int L = rtl_ ? penX_ - (small ? checkSize : W) : penX_, B = r_.Bottom, H = lineHeight_;
   const bool hotTest = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
-  const int checkSize = RoundHalfEven(16 * ResFactor);
-  if (drawing) {
+  if (paint_) {
     const bool themed = IsWinXP && RedOVIR::DLLLoaded && RedOVIR::IsThemeActive();
     const COLORREF frame = themed ? RGB(127, 157, 185) : RGB(128, 128, 128);
     auto box = [&]() {
@@ -633,7 +813,7 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     } else if (type == L"BUTTON") {
       objH_ = 24;
       const bool hot = XPos > L - 2 && XPos < L + objW_ - 2 && YPos > B - objH_ - 2 && YPos < B - 2;
-      const bool pressed = Down && DownID == id;
+      const bool pressed = Down && *DownID == id;
       RECT br{L + 2, B - ctrlHeight, L + W - 2, B};
       if (!themedPart(L"button", 1, pressed ? 3 : (hot ? 2 : 1), br))
         DrawFrameControl(dc_, &br, DFC_BUTTON, DFCS_BUTTONPUSH | (hot && pressed ? DFCS_PUSHED : 0));
@@ -648,11 +828,11 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
     objH_ = 16;
   }
 
-  if (PointOnObject() || (CheckHotSpot && !incomingCID.empty() && incomingCID == id)) {
+  if (second && (PointOnObject() || (CheckHotSpot && !incomingCID.empty() && incomingCID == id))) {
     imgHot_ = true;
     AnchorVal = L"ctrl";
     anchorValSet = true;
-    ControlRect = TRect(r_.Left + lineWidth_, r_.Top, r_.Left + lineWidth_ + objW_, r_.Top + objH_);
+    ControlRect = TRect(ObjectLeft(), r_.Top, ObjectLeft() + objW_, r_.Top + objH_);
     CV = value;
     CID = id;
     CT = type;
@@ -662,8 +842,8 @@ void Renderer::ControlTag(const UnicodeString& tag, bool drawing) {
 }
 
 bool Renderer::PointOnObject() const {
-  const int ox = XPos - r_.Left;
-  return ox > lineWidth_ && ox < lineWidth_ + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
+  const int left = ObjectLeft();
+  return XPos > left && XPos < left + objW_ && YPos > r_.Top && YPos < r_.Top + objH_;
 }
 
 bool Renderer::PlaceObject(int gap) {
@@ -672,24 +852,32 @@ bool Renderer::PlaceObject(int gap) {
     return false;
   }
   lineWidth_ += objW_ + gap;
-  penX_ += objW_ + gap;
+  Advance(objW_ + gap);
   lineHeight_ = Max(lineHeight_, objH_);
   return true;
 }
 
-void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = UpperCase(tag);
-  const wchar_t c1 = up.size() > 1 ? up[1] : 0;
-  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
+void Renderer::OpeningTag(Text tagText, bool second) {
+  const wchar_t c1 = tagText.size() > 1 ? UpAscii(tagText[1]) : 0;
+  const wchar_t c2 = tagText.size() > 2 ? UpAscii(tagText[2]) : 0;
+  // Tags with attributes read them from the tag text and its upper-case form.
+  UnicodeString tag, up;
+  const bool attributes = c1 == L'A' || c1 == L'C' || c1 == L'F' || c1 == L'P' || c1 == L'R' ||
+                          (c1 == L'B' && c2 == L'O') || (c1 == L'I' && (c2 == L'N' || c2 == L'M')) ||
+                          (c1 == L'S' && c2 == L'P');
+  if (attributes) {
+    tag.assign(tagText);
+    up = UpperCase(tag);
+  }
   switch (c1) {
     case L'A': {
-      if (HyperLinks == FocusLink && drawing) {
+      if (HyperLinks == FocusLink && paint_) {
         focusOpen_ = true;
         focusRect_ = TRect(penX_, r_.Top, penX_, r_.Bottom);
       }
       ++HyperLinks;
       const bool styled = !HoverStyle || HyperLinks == HoverLink;
-      if (drawing && styled) {
+      if (second && styled) {
         cur_.lf.lfUnderline = TRUE;
         if (HoverColor != clNone) {
           SaveBrush(hoverBrushSaved_);
@@ -716,24 +904,24 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
         breakPending_ = true;
         StripVal += L"\r";
       } else if (c2 == L'L') {
-        if (!Blink) cur_.color = blnkcolor_ == clNone ? cur_.color : blnkcolor_;
+        if (!Blink && BlinkColor() != clNone) cur_.color = BlinkColor();
       } else if (c2 == L'O') {
-        if (!drawing) break;
+        if (!paint_) break;
         const UnicodeString bg = AttrValue(up, up, L"BACKGROUND");
-        if (!bg.empty() && PictureHooks.Info && PictureHooks.Draw) {
+        if (!bg.empty() && PictureHooks().Info && PictureHooks().Draw) {
           void* pic = nullptr;
           if (bg.find(L':') == UnicodeString::npos) {
-            if (pc && PictureHooks.FindInContainer) pic = PictureHooks.FindInContainer(pc, bg);
+            if (pc && PictureHooks().FindInContainer) pic = PictureHooks().FindInContainer(pc, bg);
           } else if (bg.find(L"://") != UnicodeString::npos) {
-            if (ic && PictureHooks.FindInCache) pic = PictureHooks.FindInCache(ic, bg);
+            if (ic && PictureHooks().FindInCache) pic = PictureHooks().FindInCache(ic, bg);
           }
           TRazPictureInfo info;
-          if (pic && PictureHooks.Info(pic, info) && info.Width > 0 && info.Height > 0) {
+          if (pic && PictureHooks().Info(pic, info) && info.Width > 0 && info.Height > 0) {
             const int saved = SaveDC(dc_);
             IntersectClipRect(dc_, layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
             for (int y = layout_.Top; y < layout_.Bottom; y += info.Height)
               for (int x = layout_.Left; x < layout_.Right; x += info.Width)
-                PictureHooks.Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
+                PictureHooks().Draw(pic, dc_, Bounds(x, y, info.Width, info.Height), false);
             RestoreDC(dc_, saved);
             selected_ = nullptr;
           }
@@ -755,10 +943,10 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
       }
       break;
     case L'C':
-      ControlTag(tag, drawing);
+      ControlTag(tag, second);
       break;
     case L'E':
-      if (drawing) error_ = true;
+      if (second) error_ = true;
       break;
     case L'F': {
       if (HasAttr(up, L"FACE")) {
@@ -767,7 +955,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
         cur_.lf.lfFaceName[LF_FACESIZE - 1] = 0;
       }
       if (HasAttr(up, L" COLOR") && !Selected) cur_.color = ColorValue(AttrValue(up, up, L" COLOR"));
-      if (HasAttr(up, L"BGCOLOR") && drawing && !Selected) {
+      if (HasAttr(up, L"BGCOLOR") && second && !Selected) {
         SaveBrush(bgcolor_);
         SetBrush(ColorValue(AttrValue(up, up, L"BGCOLOR")));
       }
@@ -793,7 +981,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
     }
     case L'H':
       if (c2 == L'I') {
-        if (!drawing) break;
+        if (!second) break;
         hi_ = true;
         hiFontSaved_ = cur_.color;
         SaveBrush(hiBrushSaved_);
@@ -801,7 +989,7 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
         cur_.color = HTMLHighlightTextColor;
       } else if (c2 == L'R') {
         breakPending_ = true;
-        if (drawing) {
+        if (paint_) {
           const int y = r_.Bottom + 1;
           Line(r_.Left, y, r_.Right, y, RGB(0, 0, 0));
         }
@@ -812,10 +1000,10 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
         int n;
         if (ReadWholeInt(AttrValue(tag, up, L"X"), n) && lineWidth_ < n) {
           lineWidth_ = n;
-          penX_ = layout_.Left + n;
+          penX_ = rtl_ ? layout_.Right - n : layout_.Left + n;
         }
       } else if (c2 == L'M') {
-        ImageTag(tag, drawing);
+        ImageTag(tag, second);
       } else {
         cur_.lf.lfItalic = TRUE;
       }
@@ -828,11 +1016,11 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
           break;
         }
         liOnLine_ = true;
-        ListItem(drawing);
+        ListItem(second);
       }
       break;
     case L'O':
-      if (c2 == L'L' && second_) {
+      if (c2 == L'L' && second) {
         ++listLevel_;
         if (lineWidth_ > 0) breakPending_ = true;
         ordered_ = true;
@@ -858,11 +1046,11 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
       if (HasAttr(up, L"BGCOLOR")) {
         const UnicodeString v = AttrValue(up, up, L"BGCOLOR");
         const TColor c = v.empty() ? clNone : ColorValue(v);
-        if (drawing) {
+        if (second) {
           para_ = true;
           SaveBrush(paracolor_);
           SetBrush(c);
-          FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Bottom), c);
+          if (paint_) FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Bottom), c);
         }
       }
       break;
@@ -892,15 +1080,15 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
       } else if (c2 == L'H') {
         shadow_ = true;
       } else if (c2 == L'U') {
-        if (up == L"<SUB>") sub_ = true;
-        else if (up == L"<SUP>") sup_ = true;
+        if (IEquals(tagText, L"<SUB>")) sub_ = true;
+        else if (IEquals(tagText, L"<SUP>")) sup_ = true;
       } else {
         cur_.lf.lfStrikeOut = TRUE;
       }
       break;
     case L'U':
       if (c2 == L'L') {
-        if (second_) {
+        if (second) {
           ++listLevel_;
           ordered_ = false;
           if (lineWidth_ > 0) breakPending_ = true;
@@ -917,14 +1105,13 @@ void Renderer::OpeningTag(const UnicodeString& tag, bool drawing) {
   }
 }
 
-void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
-  const UnicodeString up = UpperCase(tag);
-  const wchar_t c2 = up.size() > 2 ? up[2] : 0;
-  const wchar_t c3 = up.size() > 3 ? up[3] : 0;
+void Renderer::ClosingTag(Text tag, bool second) {
+  const wchar_t c2 = tag.size() > 2 ? UpAscii(tag[2]) : 0;
+  const wchar_t c3 = tag.size() > 3 ? UpAscii(tag[3]) : 0;
   switch (c2) {
     case L'A': {
       const bool styled = !HoverStyle || HyperLinks == HoverLink;
-      if (drawing && styled) {
+      if (second && styled) {
         cur_.lf.lfUnderline = FALSE;
         if (HoverColor != clNone) SetBrush(hoverBrushSaved_);
         if (HoverFontColor != clNone) cur_.color = hoverFontSaved_;
@@ -932,20 +1119,24 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
       if (!Selected) cur_.color = oldFont_.color;
       anchor_ = false;
       if (hoverArmed_) {
-        const int left = hoverStartLine_ == lineIndex_ ? hoverStartX_ : r_.Left;
-        HoverRect = TRect(left, r_.Top, r_.Left + lineWidth_, r_.Bottom);
+        // From where the link began (the line's start edge when that was on
+        // an earlier line) to the pen.
+        const int start = hoverStartLine_ == lineIndex_ ? hoverStartX_ : (rtl_ ? r_.Right : r_.Left);
+        HoverRect = TRect(Min(start, penX_), r_.Top, Max(start, penX_), r_.Bottom);
         MouseLink = HyperLinks;
         hoverArmed_ = false;
       }
       if (HyperLinks - 1 == FocusLink && focusOpen_) {
-        focusRect_.Right = penX_;
+        const int start = focusRect_.Left;
+        focusRect_.Left = Min(start, penX_);
+        focusRect_.Right = Max(start, penX_);
         focusRect_.Bottom = r_.Bottom - imgLift_;
         focusRect_.Top = focusRect_.Bottom - GhHeight();
         focusRect_.Left -= 1;
         focusRect_.Right += 1;
         focusRect_.Top -= 1;
         focusRect_.Bottom += 1;
-        if (drawing) {
+        if (paint_) {
           RECT fr = focusRect_;
           SetTextColor(dc_, RGB(0, 0, 0));
           SetBkColor(dc_, RGB(255, 255, 255));
@@ -960,18 +1151,18 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
       else cur_.color = oldFont_.color;
       break;
     case L'E':
-      if (drawing) error_ = false;
+      if (second) error_ = false;
       break;
     case L'F':
       wcsncpy(cur_.lf.lfFaceName, oldFont_.lf.lfFaceName, LF_FACESIZE);
       cur_.lf.lfHeight = oldFont_.lf.lfHeight;
-      if (drawing && !Selected) {
+      if (second && !Selected) {
         cur_.color = oldFont_.color;
         SetBrush(bgcolor_);
       }
       break;
     case L'H':
-      if (drawing && hi_) {
+      if (second && hi_) {
         cur_.color = hiFontSaved_;
         SetBrush(hiBrushSaved_);
         hi_ = false;
@@ -986,14 +1177,14 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
     case L'O':
       if (listLevel_ > 0) {
         --listLevel_;
-        if (second_) ordered_ = false;
+        if (second) ordered_ = false;
       }
       break;
     case L'P':
       breakPending_ = true;
       para_ = false;
-      if (second_) align_ = 0;
-      if (drawing) SetBrush(paracolor_);
+      if (second) align_ = 0;
+      if (second) SetBrush(paracolor_);
       break;
     case L'R':
       cur_.lf.lfEscapement = oldFont_.lf.lfEscapement;
@@ -1023,25 +1214,32 @@ void Renderer::ClosingTag(const UnicodeString& tag, bool drawing) {
   }
 }
 
-UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, PassKind pass, bool& hot) {
-  const bool drawing = pass == pDraw;
-  const bool measuring = !drawing;
-  second_ = pass != pMeasure;
+Text Renderer::LineRoutine(Text& src, const TRect& lineRect, PassKind pass, bool& hot) {
+  // The second pass of a line lays it out as it is drawn, whether it paints
+  // or only hit-tests, so links and objects are found exactly where they are
+  // drawn. Only the measuring pass counts text widths and decides how much
+  // text the line takes.
+  const bool second = pass != pMeasure;
+  paint_ = pass == pDraw;
+  measuring_ = !paint_;
   r_ = lineRect;
   r_.Bottom -= subDepth_;
-  penX_ = r_.Left;
+  penX_ = rtl_ && second ? r_.Right : r_.Left;
   lineWidth_ = 0;
   breakPending_ = false;
   liOnLine_ = false;
   imgHot_ = false;
   textHot_ = false;
   int trailingBlank = 0;
-  UnicodeString lineText;
+  // The line text is the source consumed from the front, so it is a prefix of src.
+  const Text start = src;
+  auto lineText = [&]() { return start.substr(0, start.size() - src.size()); };
 
-  if (para_ && drawing && !brushClear_)
+  if (para_ && paint_ && !brushClear_)
     FillBand(TRect(layout_.Left, r_.Top, layout_.Right, r_.Top + lineHeight_), brush_);
 
   size_t guard = 0;
+  bool dropped = false;
   while (!src.empty() && !breakPending_ && ++guard < 100000) {
     objectBreak_ = false;
     // 1. The next run.
@@ -1050,92 +1248,96 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
       end = 0;
     } else {
       const size_t lt = src.find(L'<');
-      end = lt == UnicodeString::npos ? src.size() : lt;
+      end = lt == Text::npos ? src.size() : lt;
       if (WordWrap) {
         const size_t bl = src.find(L' ');
-        if (bl != UnicodeString::npos && bl + 1 < end + 1 && bl < end) end = bl + 1;
+        if (bl != Text::npos && bl + 1 < end + 1 && bl < end) end = bl + 1;
       }
     }
-    const UnicodeString raw = src.substr(0, end);
+    const Text raw = src.substr(0, end);
     if (!raw.empty()) {
       // 2. Entities.
-      const UnicodeString run = raw.find(L'&') == UnicodeString::npos ? raw : DecodeRunEntities(raw);
-      if (invisible_) {
-        lineText += raw;
-        src.erase(0, end);
-        continue;
-      }
-      // 3. Line height and plain text.
+      UnicodeString decoded;
+      if (raw.find(L'&') != Text::npos) decoded = DecodeRunEntities(raw);
+      const Text run = raw.find(L'&') == Text::npos ? raw : Text(decoded);
+      // 3. Line height and plain text; invisible text counts for both and
+      // for nothing else.
       const int th = GhHeight();
       lineHeight_ = Max(lineHeight_, th);
       if (sub_) subDepth_ = Max(subDepth_, th / 4);
       if (sup_) supHeight_ = Max(supHeight_, th / 4);
-      StripVal += VisibleText(run);
+      AppendVisible(StripVal, run);
+      if (invisible_) {
+        src.remove_prefix(end);
+        continue;
+      }
 
       int w = 0;
-      if (drawing) {
-        // 4. Draw the run.
-        TRect rr(penX_, r_.Top, r_.Right, r_.Bottom);
-        if (sup_) rr.Bottom -= supHeight_;
-        if (sub_) rr.Bottom += subDepth_;
-        rr.Bottom -= imgLift_;
-        const bool opaque = !brushClear_;
-        const COLORREF bk = opaque ? Rgb(brush_) : 0;
-        if (shadow_) {
-          TRect sr = rr;
-          sr.Left += ShadowOffset;
-          sr.Right += ShadowOffset;
-          sr.Top += ShadowOffset;
-          sr.Bottom += ShadowOffset;
-          DrawRun(run, sr, Rgb(ShadowColor), false, 0);
-        }
-        DrawRun(run, rr, Rgb(cur_.color), opaque, bk);
-        w = RunWidth(run, rr);
-        if (anchor_ && HyperLinks - 1 == FocusLink) FocusAnchor = anchorHref_;
-        if (error_) {
-          const int right = Min<int>(penX_ + w, r_.Right);
-          int x = penX_ & ~1;
-          const int base = r_.Bottom - 1;
-          bool up = (x % 4) == 0;
-          POINT pts[2048];
-          int n = 0;
-          for (; x <= right && n < 2048; x += 2, up = !up) pts[n++] = POINT{x, base + (up ? 2 : 0)};
-          if (n > 1) {
-            HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-            HGDIOBJ op = SelectObject(dc_, pen);
-            Polyline(dc_, pts, n);
-            SelectObject(dc_, op);
-            DeleteObject(pen);
+      if (second) {
+        // 4. Draw the run where the pen stands; right to left the pen is the
+        // run's right edge.
+        w = RunWidth(run, r_);
+        const int left = rtl_ ? penX_ - w : penX_;
+        if (paint_) {
+          TRect rr = rtl_ ? TRect(r_.Left, r_.Top, penX_, r_.Bottom) : TRect(penX_, r_.Top, r_.Right, r_.Bottom);
+          if (sup_) rr.Bottom -= supHeight_;
+          if (sub_) rr.Bottom += subDepth_;
+          rr.Bottom -= imgLift_;
+          const bool opaque = !brushClear_;
+          const COLORREF bk = opaque ? Rgb(brush_) : 0;
+          if (shadow_) {
+            TRect sr = rr;
+            sr.Left += ShadowOffset;
+            sr.Right += ShadowOffset;
+            sr.Top += ShadowOffset;
+            sr.Bottom += ShadowOffset;
+            DrawRun(run, sr, Rgb(ShadowColor), false, 0);
+          }
+          DrawRun(run, rr, Rgb(cur_.color), opaque, bk);
+          if (anchor_ && HyperLinks - 1 == FocusLink) FocusAnchor = anchorHref_;
+          if (error_) {
+            const int right = Min<int>(left + w, r_.Right);
+            int x = left & ~1;
+            const int base = r_.Bottom - 1;
+            bool up = (x % 4) == 0;
+            POINT pts[2048];
+            int n = 0;
+            for (; x <= right && n < 2048; x += 2, up = !up) pts[n++] = POINT{x, base + (up ? 2 : 0)};
+            if (n > 1) {
+              HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+              HGDIOBJ op = SelectObject(dc_, pen);
+              Polyline(dc_, pts, n);
+              SelectObject(dc_, op);
+              DeleteObject(pen);
+            }
           }
         }
-        penX_ += w;
-      } else {
-        // 5. Measure the run and hit-test it.
-        w = RunWidth(run, r_);
-        const int before = lineWidth_;
-        lineWidth_ += w;
-        const int ox = XPos - r_.Left;
-        if (anchor_ && ox >= before && ox <= lineWidth_) {
+        // The link under the point: on the run's text, within the line.
+        if (anchor_ && XPos >= left && XPos <= left + w) {
           textHot_ = true;
-          if (YPos > r_.Top) {
+          if (YPos > r_.Top && YPos < lineRect.Bottom) {
             AnchorVal = anchorHref_;
             anchorValSet = true;
             AnchorHint = anchorTitle_;
             hoverArmed_ = true;
           }
         }
+        Advance(w);
+      } else {
+        // 5. Measure the run.
+        w = RunWidth(run, r_);
+        lineWidth_ += w;
         penX_ += w;
       }
       // 6. Fit.
-      const bool fits = drawing || lineWidth_ < r_.Width() || w >= r_.Width() ||
-                        (!lineText.empty() && lineText.back() != L' ');
+      const bool fits = second || lineWidth_ < r_.Width() || w >= r_.Width() ||
+                        (!lineText().empty() && lineText().back() != L' ');
       if (fits || !WordWrap) {
-        lineText += raw;
-        src.erase(0, end);
-        trailingBlank = (!run.empty() && run.back() == L' ') ? RunWidth(L" ", r_) : 0;
-        if (!fits && !WordWrap && measuring) {
+        src.remove_prefix(end);
+        trailingBlank = (!run.empty() && run.back() == L' ') ? BlankWidth() : 0;
+        if (!fits && !WordWrap) {
           // The run is cut with an ellipsis; nothing after it is laid out.
-          src.clear();
+          dropped = true;
           break;
         }
       } else {
@@ -1148,49 +1350,59 @@ UnicodeString Renderer::LineRoutine(UnicodeString& src, const TRect& lineRect, P
     // 7. A tag.
     if (src.empty() || src[0] != L'<') continue;
     if (src.size() <= 2) {
-      src.clear();
+      dropped = true;
       break;
     }
     const size_t gt = src.find(L'>');
-    if (gt == UnicodeString::npos) {
-      src.clear();
+    if (gt == Text::npos) {
+      dropped = true;
       break;
     }
-    const UnicodeString tag = src.substr(0, gt + 1);
-    if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, drawing);
-    else OpeningTag(tag, drawing);
+    const Text tag = src.substr(0, gt + 1);
+    if (tag[1] == L'/' && src.size() > 3) ClosingTag(tag, second);
+    else OpeningTag(tag, second);
     if (objectBreak_) {
       breakPending_ = true;
       break;
     }
-    lineText += tag;
-    src.erase(0, gt + 1);
+    src.remove_prefix(gt + 1);
   }
+  const Text line = lineText();
+  if (dropped) src = Text();
 
   lineWidth_ -= trailingBlank;
   XSize = Max(XSize, lineWidth_);
-  if (drawing && focusOpen_) {
-    RECT fr{focusRect_.Left - 1, r_.Top, penX_ + 1, r_.Top + lineHeight_};
+  if (paint_ && focusOpen_) {
+    // The focused link goes on on the next line: frame what it took of this one.
+    RECT fr{Min<int>(focusRect_.Left, penX_) - 1, r_.Top, Max<int>(focusRect_.Left, penX_) + 1,
+            r_.Top + lineHeight_};
     SetTextColor(dc_, RGB(0, 0, 0));
     SetBkColor(dc_, RGB(255, 255, 255));
     DrawFocusRect(dc_, &fr);
-    focusRect_.Left = lineRect.Left;
+    focusRect_.Left = rtl_ ? lineRect.Right : lineRect.Left;
   }
   hot = imgHot_ || textHot_;
-  return lineText;
+  return line;
 }
 
 bool Renderer::Run() {
   // Preparation.
   dtFlags_ = DrawTextBidimodeFlags(DT_BOTTOM | DT_SINGLELINE | DT_EXPANDTABS | DT_EXTERNALLEADING, BidiMode);
+  // Right-aligned text flags mean right-to-left lines: each run is drawn
+  // against the pen, which moves leftward.
+  rtl_ = (dtFlags_ & DT_RIGHT) != 0;
   if (!WordWrap) dtFlags_ |= DT_END_ELLIPSIS;
-  if (ResFactor < 1.0) ResFactor = 1.0;
-  SetBkMode(dc_, TRANSPARENT);
+  // Below 1 (or no number at all) prints at the screen's scale.
+  if (!(ResFactor >= 1.0) || !std::isfinite(ResFactor)) ResFactor = 1.0;
+  if (!CheckHeight && !CheckHotSpot) SetBkMode(dc_, TRANSPARENT);
   layout_ = fr;
   layout_.Left += 1;
 
-  UnicodeString s = text;
-  if (s.find(L'&') != UnicodeString::npos) {
+  // The text is copied only when preparing it changes it.
+  UnicodeString prepared;
+  Text s = text;
+  if (s.find(L'&') != Text::npos) {
+    prepared.assign(text);
     static const struct {
       const wchar_t *from, *to;
     } amp[] = {{L"&amp;", L"&&"},      {L"&quot;", L"\""},     {L"&sect;", L"\x00A7"},
@@ -1201,17 +1413,25 @@ bool Renderer::Run() {
     while (any) {
       any = false;
       for (const auto& a : amp)
-        if (IReplaceAllFlag(s, a.from, a.to)) any = true;
+        if (IReplaceAllFlag(prepared, a.from, a.to)) any = true;
     }
+    s = prepared;
   }
-  s = DBTagStrip(s);
-  s = CRLFStrip(s, RAZ_KEEP_LINEBREAKS);
+  if (s.find(L"<#") != Text::npos) {
+    prepared = DBTagStrip(UnicodeString(s));
+    s = prepared;
+  }
+  if (s.find_first_of(L"\r\n") != Text::npos) {
+    prepared = CRLFStrip(UnicodeString(s), RAZ_KEEP_LINEBREAKS);
+    s = prepared;
+  }
 
   bool result = false;
   TRect lineRect(layout_.Left, layout_.Top, layout_.Right, layout_.Bottom);
   size_t lines = 0;
   while (!s.empty() && ++lines < 1000000) {
     // 1. Per-line reset.
+    measuring_ = true;
     supHeight_ = subDepth_ = imgLift_ = 0;
     sup_ = sub_ = hi_ = false;
     cur_ = measFont_;
@@ -1228,8 +1448,8 @@ bool Renderer::Run() {
     // 2. Measuring pass.
     const size_t before = s.size();
     bool hot = false;
-    UnicodeString lineText = LineRoutine(s, lineRect, pMeasure, hot);
-    if (lineText.empty() && s.size() == before && !s.empty()) s.erase(0, 1);  // never stall
+    const Text lineText = LineRoutine(s, lineRect, pMeasure, hot);
+    if (lineText.empty() && s.size() == before && !s.empty()) s.remove_prefix(1);  // never stall
 
     // 3. Restore the anchor state; keep the measuring font.
     anchor_ = anchorAtStart;
@@ -1256,7 +1476,7 @@ bool Renderer::Run() {
       ordered_ = orderedAtStart;
       olNumber_ = olAtStart;
       imgCount_ = imgAtStart;
-      UnicodeString lt = lineText;
+      Text lt = lineText;
       bool hot2 = false;
       LineRoutine(lt, dr, CheckHotSpot ? pHitTest : pDraw, hot2);
       if (hot2) {
@@ -1305,18 +1525,10 @@ bool Renderer::Run() {
   return result;
 }
 
-FontState FontFromDC(HDC dc) {
-  FontState f;
-  HGDIOBJ h = GetCurrentObject(dc, OBJ_FONT);
-  if (!h || !GetObjectW(h, sizeof(LOGFONTW), &f.lf)) GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &f.lf);
-  f.color = TColor(GetTextColor(dc));
-  return f;
-}
-
-bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, const UnicodeString& s,
-          const TRect& fr, HIMAGELIST FImages, int XPos, int YPos, int FocusLink, int HoverLink,
-          int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected, bool Blink,
-          bool HoverStyle, bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
+bool Core(HDC dc, const FontState& font, HGDIOBJ dcFont, bool fontIsDcFont, const std::function<TColor()>& startBrush,
+          const UnicodeString& s, const TRect& fr, HIMAGELIST FImages, int XPos, int YPos, int FocusLink,
+          int HoverLink, int ShadowOffset, bool CheckHotSpot, bool CheckHeight, bool Print, bool Selected,
+          bool Blink, bool HoverStyle, bool WordWrap, bool Down, const UnicodeString& DownID, double ResFactor,
           TColor URLColor, TColor HoverColor, TColor HoverFontColor, TColor ShadowColor,
           UnicodeString& AnchorVal, UnicodeString& StripVal, UnicodeString& FocusAnchor,
           UnicodeString& AnchorHint, int& XSize, int& YSize, int& HyperLinks, int& MouseLink,
@@ -1330,67 +1542,75 @@ bool Core(HDC dc, const FontState& font, TColor brushColor, bool brushClear, con
   AnchorHint.clear();
   CV.clear();
   CT.clear();
-  const UnicodeString incoming = CheckHotSpot ? CID : UnicodeString();
   if (!CheckHotSpot) CID.clear();
   if (!dc) return false;
 
   // The renderer changes only these settings of the device context (it
-  // restores whatever pens and brushes it selects itself).
-  const HGDIOBJ savedFont = GetCurrentObject(dc, OBJ_FONT);
-  const COLORREF savedText = GetTextColor(dc), savedBk = GetBkColor(dc);
-  const int savedMode = GetBkMode(dc);
-  bool result = false;
-  {
-    Renderer r(dc, font, brushColor, brushClear);
-    r.text = s;
-    r.fr = fr;
-    r.images = FImages;
-    r.XPos = XPos;
-    r.YPos = YPos;
-    r.FocusLink = FocusLink;
-    r.HoverLink = HoverLink;
-    r.ShadowOffset = ShadowOffset;
-    r.CheckHotSpot = CheckHotSpot;
-    r.CheckHeight = CheckHeight;
-    r.Print = Print;
-    r.Selected = Selected;
-    r.Blink = Blink;
-    r.HoverStyle = HoverStyle;
-    r.WordWrap = WordWrap;
-    r.Down = Down;
-    r.DownID = DownID;
-    r.ResFactor = ResFactor;
-    r.URLColor = URLColor;
-    r.HoverColor = HoverColor;
-    r.HoverFontColor = HoverFontColor;
-    r.ShadowColor = ShadowColor;
-    r.ic = ic;
-    r.pc = pc;
-    r.WinHandle = WinHandle;
-    r.BidiMode = BidiMode;
-    r.incomingCID = incoming;
+  // restores whatever pens and brushes it selects itself); measuring and
+  // hit-testing change none of the colours.
+  const bool paints = !CheckHeight && !CheckHotSpot;
+  COLORREF savedText = 0, savedBk = 0;
+  int savedMode = 0;
+  if (paints) {
+    savedText = GetTextColor(dc);
+    savedBk = GetBkColor(dc);
+    savedMode = GetBkMode(dc);
+  }
+  Renderer r(dc, font, HFONT(dcFont), fontIsDcFont);
+  r.text = s;
+  r.fr = fr;
+  r.images = FImages;
+  r.XPos = XPos;
+  r.YPos = YPos;
+  r.FocusLink = FocusLink;
+  r.HoverLink = HoverLink;
+  r.ShadowOffset = ShadowOffset;
+  r.CheckHotSpot = CheckHotSpot;
+  r.CheckHeight = CheckHeight;
+  r.Print = Print;
+  r.Selected = Selected;
+  r.Blink = Blink;
+  r.HoverStyle = HoverStyle;
+  r.WordWrap = WordWrap;
+  r.Down = Down;
+  r.DownID = &DownID;
+  r.ResFactor = ResFactor;
+  r.URLColor = URLColor;
+  r.HoverColor = HoverColor;
+  r.HoverFontColor = HoverFontColor;
+  r.ShadowColor = ShadowColor;
+  r.ic = ic;
+  r.pc = pc;
+  r.WinHandle = WinHandle;
+  r.BidiMode = BidiMode;
+  r.StartBrush = startBrush;
+  if (CheckHotSpot) {
+    r.incomingCID = CID;
     r.CID = CID;
-    r.HoverRect = HoverRect;
-    result = r.Run();
-    // A rotation left open by the text ends with the call: the font goes back.
-    SelectObject(dc, savedFont);
+  }
+  r.HoverRect = HoverRect;
+  r.StripVal.reserve(s.size());
+  const bool result = r.Run();
+  // A rotation left open by the text ends with the call: the font goes back.
+  if (r.SelectedFont() != dcFont) SelectObject(dc, dcFont);
+  if (paints) {
     SetTextColor(dc, savedText);
     SetBkColor(dc, savedBk);
     SetBkMode(dc, savedMode);
-    if (r.anchorValSet) AnchorVal = r.AnchorVal;
-    if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = r.AnchorHint;
-    StripVal = r.StripVal;
-    FocusAnchor = r.FocusAnchor;
-    CID = r.CID;
-    CV = r.CV;
-    CT = r.CT;
-    XSize = r.XSize;
-    YSize = r.YSize;
-    HyperLinks = r.HyperLinks;
-    MouseLink = r.MouseLink;
-    HoverRect = r.HoverRect;
-    ControlRect = r.ControlRect;
   }
+  if (r.anchorValSet) AnchorVal = std::move(r.AnchorVal);
+  if (!r.AnchorHint.empty() || r.anchorValSet) AnchorHint = std::move(r.AnchorHint);
+  StripVal.swap(r.StripVal);
+  FocusAnchor.swap(r.FocusAnchor);
+  CID.swap(r.CID);
+  CV.swap(r.CV);
+  CT.swap(r.CT);
+  XSize = r.XSize;
+  YSize = r.YSize;
+  HyperLinks = r.HyperLinks;
+  MouseLink = r.MouseLink;
+  HoverRect = r.HoverRect;
+  ControlRect = r.ControlRect;
   return result;
 }
 
@@ -1424,21 +1644,26 @@ bool HTMLDrawEx(HDC Canvas, const UnicodeString& s, const TRect& fr, HIMAGELIST 
                 int& HyperLinks, int& MouseLink, TRect& HoverRect, TRect& ControlRect, UnicodeString& CID,
                 UnicodeString& CV, UnicodeString& CT, THTMLPictureCache* ic, TPictureContainer* pc,
                 HWND WinHandle, int BidiMode) {
-  FontState font = Canvas ? FontFromDC(Canvas) : FontState();
-  TColor brush = clNone;
-  bool clear = true;
+  FontState font;
+  HGDIOBJ dcFont = nullptr;
+  bool fontIsDcFont = false;
   if (Canvas) {
-    LOGBRUSH lb{};
-    if (GetObjectW(GetCurrentObject(Canvas, OBJ_BRUSH), sizeof(lb), &lb) && lb.lbStyle != BS_NULL) {
-      brush = TColor(lb.lbColor);
-      clear = false;
-    }
+    dcFont = GetCurrentObject(Canvas, OBJ_FONT);
+    fontIsDcFont = dcFont && GetObjectW(dcFont, sizeof(LOGFONTW), &font.lf);
+    if (!fontIsDcFont) GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &font.lf);
+    font.color = TColor(GetTextColor(Canvas));
   }
-  return Core(Canvas, font, brush, clear, s, fr, FImages, XPos, YPos, FocusLink, HoverLink, ShadowOffset,
-              CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle, WordWrap, Down, DownID, ResFactor,
-              URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor, AnchorHint,
-              XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID, CV, CT, ic, pc, WinHandle,
-              BidiMode);
+  const auto startBrush = [Canvas]() -> TColor {
+    LOGBRUSH lb{};
+    if (GetObjectW(GetCurrentObject(Canvas, OBJ_BRUSH), sizeof(lb), &lb) && lb.lbStyle != BS_NULL)
+      return TColor(lb.lbColor);
+    return clNone;
+  };
+  return Core(Canvas, font, dcFont, fontIsDcFont, startBrush, s, fr, FImages, XPos, YPos, FocusLink, HoverLink,
+              ShadowOffset, CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle, WordWrap, Down, DownID,
+              ResFactor, URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal, StripVal, FocusAnchor,
+              AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID, CV, CT, ic, pc,
+              WinHandle, BidiMode);
 }
 
 bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCustomImageList* FImages, int XPos,
@@ -1453,11 +1678,14 @@ bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCusto
   if (!Canvas) return false;
   HDC dc = Canvas->GetHandle();
   FontState font;
-  GetObjectW(Canvas->GetFont()->GetHandle(), sizeof(LOGFONTW), &font.lf);
+  const HFONT canvasFont = Canvas->GetFont()->GetHandle();
+  GetObjectW(canvasFont, sizeof(LOGFONTW), &font.lf);
   font.color = Canvas->GetFont()->GetColor();
   TBrush* b = Canvas->GetBrush();
-  const bool clear = b->GetStyle() == bsClear || b->GetColor() == clNone;
-  return Core(dc, font, b->GetColor(), clear, s, fr, FImages ? FImages->GetHandle() : nullptr, XPos, YPos,
+  const TColor brush = b->GetStyle() == bsClear ? clNone : b->GetColor();
+  const HGDIOBJ dcFont = dc ? GetCurrentObject(dc, OBJ_FONT) : nullptr;
+  return Core(dc, font, dcFont, dcFont == canvasFont, [brush]() { return brush; }, s, fr,
+              FImages ? FImages->GetHandle() : nullptr, XPos, YPos,
               FocusLink, HoverLink, ShadowOffset, CheckHotSpot, CheckHeight, Print, Selected, Blink, HoverStyle,
               WordWrap, Down, DownID, ResFactor, URLColor, HoverColor, HoverFontColor, ShadowColor, AnchorVal,
               StripVal, FocusAnchor, AnchorHint, XSize, YSize, HyperLinks, MouseLink, HoverRect, ControlRect, CID,

@@ -33,8 +33,10 @@ void SetHighLightColors(TColor AColor, TColor ATextColor);
 
 // ---- Pictures --------------------------------------------------------------
 // The renderer reaches the picture container and the picture cache through
-// these hooks, which the picture unit installs at start-up. Without them
-// named pictures are simply not found (size 0 x 0).
+// these hooks. They are filled with the picture unit's own functions the first
+// time they are asked for (no start-up code, so the order in which units are
+// linked does not matter); a caller may replace them, and a hook left empty
+// finds no picture (size 0 x 0).
 struct TRazPictureInfo {
   int Width = 0, Height = 0;          // the picture's own size
   bool Animated = false;              // an animated picture with more than one frame
@@ -53,7 +55,7 @@ struct TRazPictureHooks {
   // Draws the picture into dest on dc; stretch is true when the tag gave a size.
   std::function<void(void* pic, HDC dc, const TRect& dest, bool stretch)> Draw;
 };
-extern TRazPictureHooks PictureHooks;
+TRazPictureHooks& PictureHooks();
 
 // ---- The renderer ---------------------------------------------------------
 // Device-context form: the font, brush and text colour selected into the DC
@@ -84,6 +86,12 @@ bool HTMLDrawEx(TCanvas* Canvas, const UnicodeString& s, const TRect& fr, TCusto
                 TPictureContainer* pc, HWND WinHandle, TBiDiMode BidiMode);
 
 // ---- Supporting routines ---------------------------------------------------
+// True when the system locale is a Middle-East one (Arabic, Hebrew, Farsi,
+// Urdu), where right-to-left bidirectional modes take effect. Replaceable, so
+// right-to-left layout can be tried on any system.
+extern bool (*SysLocaleMiddleEast)();
+// Right-to-left mode on a Middle-East system: the horizontal alignment flips
+// and DT_RTLREADING is added.
 UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode);
 UnicodeString DBTagStrip(UnicodeString s);
 UnicodeString CRLFStrip(const UnicodeString& s, bool Break);

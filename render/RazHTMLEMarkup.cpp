@@ -15,7 +15,6 @@ bool RAZ_KEEP_LINEBREAKS = true;
 TColor HTMLHighlightColor = TColor(0xFF00000D);      // clHighlight
 TColor HTMLHighlightTextColor = TColor(0xFF00000E);  // clHighlightText
 bool IsWinXP = false;
-TRazPictureHooks PictureHooks;
 
 void SetWinXP() {
   const OSVERSIONINFOW vi = QueryVersion();
@@ -192,11 +191,17 @@ TColor Text2Color(const UnicodeString& src) {
   return 0;
 }
 
-UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode) {
-  // Middle-East system locale: Arabic, Hebrew, Farsi and Urdu primary languages.
+namespace {
+bool SystemLocaleIsMiddleEast() {
   const LANGID lang = PRIMARYLANGID(GetSystemDefaultLangID());
-  const bool middleEast = lang == LANG_ARABIC || lang == LANG_HEBREW || lang == LANG_FARSI ||
-                          lang == LANG_URDU;
+  return lang == LANG_ARABIC || lang == LANG_HEBREW || lang == LANG_FARSI || lang == LANG_URDU;
+}
+}  // namespace
+
+bool (*SysLocaleMiddleEast)() = SystemLocaleIsMiddleEast;
+
+UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode) {
+  const bool middleEast = SysLocaleMiddleEast();
   if (middleEast && BidiMode == 1) {
     if (DrawStyle & DT_RIGHT) DrawStyle &= ~UINT(DT_RIGHT);
     else if (!(DrawStyle & DT_CENTER)) DrawStyle |= DT_RIGHT;

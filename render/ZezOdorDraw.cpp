@@ -6,12 +6,11 @@
 
 #include "render/RedOVIR.h"
 #include "render/ZivEduzAzodGradient.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 namespace {
 
-// Nearest integer, ties to even.
-inline int Nearest(double v) { return int(std::lrint(v)); }
 constexpr double kPi = 3.14159265358979323846;
 
 struct RGBc {
@@ -60,16 +59,16 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Ste
     --R.Bottom;
   const double rstepw = (Direction ? R.Right - R.Left : R.Bottom - R.Top) / double(Steps);
   for (Integer i = 0; i < Steps; ++i) {
-    const TColor c = Join(a.r + Nearest(double(i) * (b.r - a.r) / Steps), a.g + Nearest(double(i) * (b.g - a.g) / Steps),
-                          a.b + Nearest(double(i) * (b.b - a.b) / Steps));
+    const TColor c = Join(a.r + int(Round(double(i) * (b.r - a.r) / Steps)), a.g + int(Round(double(i) * (b.g - a.g) / Steps)),
+                          a.b + int(Round(double(i) * (b.b - a.b) / Steps)));
     Canvas->GetPen()->SetColor(c);
     Canvas->GetBrush()->SetColor(c);
     // Offsets are 16-bit, as the fill has always taken them.
-    const int o = (Direction ? R.Left : R.Top) + int(Word(Nearest(i * rstepw)));
+    const int o = (Direction ? R.Left : R.Top) + int(Word(int(Round(i * rstepw))));
     if (Direction)
-      Canvas->Rectangle(o, R.Top, o + Nearest(rstepw) + 1, R.Bottom);
+      Canvas->Rectangle(o, R.Top, o + int(Round(rstepw)) + 1, R.Bottom);
     else
-      Canvas->Rectangle(R.Left, o, R.Right, o + Nearest(rstepw) + 1);
+      Canvas->Rectangle(R.Left, o, R.Right, o + int(Round(rstepw)) + 1);
   }
 }
 
@@ -80,6 +79,10 @@ namespace ZezOdor {
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, TRect R, bool Direction) {
   if (R.Top == R.Bottom) return;
   if (R.Bottom < R.Top) std::swap(R.Top, R.Bottom);
+  // Bands run along the width from left to right: an empty width has none
+  // (its one band would wrap to a 16-bit offset and paint far outside).
+  if (Direction && R.Left == R.Right) return;
+  if (R.Right < R.Left) std::swap(R.Left, R.Right);
   if (FromColor == clNone || ToColor == clNone) {
     const TColor c = FromColor == clNone ? ToColor : FromColor;
     if (c == clNone) return;  // no colour at all: nothing to fill with
@@ -93,7 +96,7 @@ void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Ste
   const RGBc a = Split(FromColor), b = Split(ToColor);
   const double sr = double(b.r - a.r) / Steps, sg = double(b.g - a.g) / Steps, sb = double(b.b - a.b) / Steps;
   for (Integer i = 0; i <= Steps; ++i) {
-    PenAndBrush(Canvas, Join(a.r + Nearest(i * sr), a.g + Nearest(i * sg), a.b + Nearest(i * sb)));
+    PenAndBrush(Canvas, Join(a.r + int(Round(i * sr)), a.g + int(Round(i * sg)), a.b + int(Round(i * sb))));
     const int stepw = int(Word(int(std::trunc(i * rstepw))));
     const int len = int(std::trunc(rstepw + 1));
     if (Direction)
@@ -109,8 +112,8 @@ TColor GradientAt(TColor FromColor, TColor ToColor, Integer Left, Integer Right,
   if (Right == Left) return FromColor;
   const RGBc a = Split(FromColor), b = Split(ToColor);
   const double span = Right - Left;
-  return Join(a.r + Nearest((b.r - a.r) / span * Pos), a.g + Nearest((b.g - a.g) / span * Pos),
-              a.b + Nearest((b.b - a.b) / span * Pos));
+  return Join(a.r + int(Round((b.r - a.r) / span * Pos)), a.g + int(Round((b.g - a.g) / span * Pos)),
+              a.b + int(Round((b.b - a.b) / span * Pos)));
 }
 
 void DrawVistaGradient(TCanvas* ACanvas, TRect ARect, TColor ColorFrom, TColor ColorTo, TColor ColorMirrorFrom,
@@ -160,7 +163,7 @@ bool FormatTakesInteger(const UnicodeString& Fmt) {
 }  // namespace
 
 UnicodeString ProgressLinText(const UnicodeString& Fmt, double pd, Integer Min, Integer Max, Integer& p) {
-  const int v = std::isfinite(pd) ? Nearest(std::clamp(pd, -2e9, 2e9)) : 0;
+  const int v = std::isfinite(pd) ? int(Round(std::clamp(pd, -2e9, 2e9))) : 0;
   UnicodeString text;
   if (!Fmt.empty()) {
     try {
@@ -173,7 +176,7 @@ UnicodeString ProgressLinText(const UnicodeString& Fmt, double pd, Integer Min, 
     // An empty range has no progress to show.
     p = (Max == Min || !std::isfinite(pd))
             ? 0
-            : Nearest(std::clamp((pd - Min) * 100.0 / (double(Max) - Min), -1e6, 1e6));
+            : int(Round(std::clamp((pd - Min) * 100.0 / (double(Max) - Min), -1e6, 1e6)));
   } else {
     text = IntToStr(v) + L"%";
     p = v;
@@ -195,7 +198,7 @@ void DrawProgressLin(TCanvas* Canvas, TRect r, TColor Color1, TColor TColor1, TC
   r.Top += My;
   r.Bottom -= My;
   TRect done = r;
-  done.Right = r.Left + Nearest((r.Right - r.Left) * p / 100.0);
+  done.Right = r.Left + int(Round((r.Right - r.Left) * p / 100.0));
   const int x = r.Left + (r.Right - r.Left - Canvas->TextWidth(text)) / 2;
   const int d = print ? -1 : 1;
   const int y = r.Top + (r.Bottom - r.Top - Canvas->TextHeight(text) * d) / 2;
@@ -230,8 +233,8 @@ void DrawProgressPie(TCanvas* Canvas, TRect r, TColor Color, Integer p, bool pri
   Canvas->MoveTo(r.Left + cx, r.Top);
   Canvas->LineTo(r.Left + cx, r.Top + cy);
   const double a = p / 100.0 * 2 * kPi;
-  Canvas->LineTo(r.Left + Nearest((r.Right - r.Left + 1) * 0.5 * std::sin(a)) + cx,
-                 r.Top - Nearest((r.Bottom - r.Top + 1) * 0.5 * std::cos(a)) + cy);
+  Canvas->LineTo(r.Left + int(Round((r.Right - r.Left + 1) * 0.5 * std::sin(a))) + cx,
+                 r.Top - int(Round((r.Bottom - r.Top + 1) * 0.5 * std::cos(a))) + cy);
   Canvas->GetBrush()->SetColor(Color);
   if (p != 0) Canvas->FloodFill(r.Left + cx + 1, print ? r.Top - 2 : r.Top + 2, grey, fsBorder);
 }
@@ -246,7 +249,7 @@ void DrawRangeIndicator(TCanvas* Canvas, TRect r, Integer Value, Integer Range, 
   const int range = std::abs(Range);
   Value = std::clamp(Value, -range, range);
   // Without a range there is no bar, only the value.
-  const int x = range == 0 ? 0 : Nearest(double(half) * Value / range);
+  const int x = range == 0 ? 0 : int(Round(double(half) * Value / range));
   if (Value < 0) {
     PenAndBrush(Canvas, NegColor);
     Canvas->Rectangle(r.Left + half + x, r.Top, r.Left + half, r.Bottom);
@@ -292,9 +295,9 @@ void DrawGauge(TCanvas* Canvas, TRect R, Integer Position, const TGaugeSettings&
       bool stop = false;
       int w0;
       if (Position >= S.Level1Perc) {
-        w0 = Nearest(S.Level1Perc / 100.0 * W);
+        w0 = int(Round(S.Level1Perc / 100.0 * W));
       } else {
-        w0 = Nearest(Position / 100.0 * W);
+        w0 = int(Round(Position / 100.0 * W));
         stop = true;
       }
       const TRect seg0 = horizontal ? Rect(R.Left + 1, R.Top + 1, R.Left + 1 + w0, R.Bottom - 1)
@@ -303,16 +306,16 @@ void DrawGauge(TCanvas* Canvas, TRect R, Integer Position, const TGaugeSettings&
       if (!stop) {
         int w1;
         if (Position >= S.Level2Perc) {
-          w1 = Nearest(W * (S.Level2Perc - S.Level1Perc) / 100.0);
+          w1 = int(Round(W * (S.Level2Perc - S.Level1Perc) / 100.0));
         } else {
-          w1 = Nearest(W * (Position - S.Level1Perc) / 100.0);
+          w1 = int(Round(W * (Position - S.Level1Perc) / 100.0));
           stop = true;
         }
         const TRect seg1 = horizontal ? Rect(seg0.Right, R.Top + 1, seg0.Right + w1, R.Bottom - 1)
                                       : Rect(R.Left + 1, seg0.Top - w1, R.Right - 1, seg0.Top);
         paint(seg1, S.Level1Color, S.Level1ColorTo);
         if (!stop) {
-          const int w2 = Position == 100 ? W - w0 - w1 : Nearest(W * (Position - S.Level2Perc) / 100.0);
+          const int w2 = Position == 100 ? W - w0 - w1 : int(Round(W * (Position - S.Level2Perc) / 100.0));
           const TRect seg2 = horizontal ? Rect(seg1.Right, R.Top + 1, seg1.Right + w2, R.Bottom - 1)
                                         : Rect(R.Left + 1, seg1.Top - 1 - w2, R.Right - 1, seg1.Top - 1);
           paint(seg2, S.Level3Color, S.Level3ColorTo);
@@ -334,13 +337,13 @@ void DrawGauge(TCanvas* Canvas, TRect R, Integer Position, const TGaugeSettings&
         cto = S.Level3ColorTo;
       }
       if (S.CompletionSmooth) {
-        const int t = Nearest(Position / 100.0 * W);
+        const int t = int(Round(Position / 100.0 * W));
         paint(horizontal ? Rect(R.Left + 1, R.Top + 1, R.Left + t + 1, R.Bottom - 1)
                          : Rect(R.Left + 1, R.Bottom - t - 1, R.Right - 1, R.Bottom - 1),
               c, cto);
       } else {
         Canvas->GetBrush()->SetColor(S.BackgroundColor);
-        const int f = Nearest(double(Position * W) / 100.0);
+        const int f = int(Round(double(Position * W) / 100.0));
         auto block = [&](int start, int len) {
           // start: offset from the bar's origin edge (left, or bottom for a vertical bar)
           if (horizontal)
@@ -402,7 +405,7 @@ void DrawShape(TCanvas* Canvas, Integer X, Integer Y, Integer Width, Integer Hei
     for (auto [deg, outer] : angles) {
       const double a = deg * kPi / 180.0;
       const double r1 = outer ? rx : rx / 3.0, r2 = outer ? ry : ry / 3.0;
-      pts.push_back(Point(cx + Nearest(std::sin(a) * r1), cy - Nearest(std::cos(a) * r2)));
+      pts.push_back(Point(cx + int(Round(std::sin(a) * r1)), cy - int(Round(std::cos(a) * r2))));
     }
     Canvas->Polygon(pts);
   };
@@ -548,7 +551,7 @@ void Frame(HDC dc, const TRect& r, UINT type, UINT state) {
 void DrawComboButton(TCanvas* Canvas, HWND Handle, TRect ARect, TControlDrawStyle AControlStyle,
                      TControlState AState, const TColorTones& ATones, float DPIScale) {
   TRect r = ARect;
-  r.Left = r.Right - Nearest(17.0 * DPIScale);
+  r.Left = r.Right - int(Round(17.0 * (std::isfinite(DPIScale) ? DPIScale : 1.0f)));
   r.Top += 1;
   r.Bottom -= 1;
   r.Left -= 2;

@@ -36,7 +36,10 @@ bool ReadWholeFloat(const UnicodeString& s, double& v) {
 
 bool IsQuote(wchar_t c) { return c == L'"'; }
 
-// The operand after an operator character at p (an index into pat).
+// The operand after an operator character at p (an index into pat). It ends
+// at a blank, "&" or "|" outside quotes, and also at "^": a "^" outside
+// quotes joins two comparisons of one operand (">10^<3"), so the comparison
+// behind it is never read as part of this operand's text.
 UnicodeString Operand(const UnicodeString& pat, size_t p, bool afterGreater) {
   size_t i = p;
   while (i < pat.size() && pat[i] == L' ') ++i;
@@ -78,17 +81,19 @@ int CompareValues(const UnicodeString& value, const UnicodeString& operand) {
 }
 
 struct Token {
-  enum Kind { Star, Any, Lit } kind;
+  enum Kind { Star, Any, Not, Lit } kind;
   wchar_t ch;
 };
 
-// Wildcard match of a pattern over the whole value. '*' matches any run,
-// '?' one character, '!' negates (a plain character when the pattern starts
-// with a double quote), a double quote is skipped and a doubled one matches a
-// double quote.
+// Wildcard match of a pattern over the whole value, position by position:
+// '*' matches any run, '?' one character, a double quote is skipped and a
+// doubled one matches a double quote. '!' (a plain character when the
+// pattern starts with a double quote) negates the match of the rest of the
+// pattern at the point where it stands, so "!a*" is any value not starting
+// with a, while "a!b" needs an "a" first and then anything but "b".
 bool WildMatch(const UnicodeString& pat, const UnicodeString& val) {
   std::vector<Token> tk;
-  bool neg = false, prevSkippedQuote = false;
+  bool prevSkippedQuote = false;
   const bool quotedStart = !pat.empty() && IsQuote(pat[0]);
   for (wchar_t c : pat) {
     if (IsQuote(c)) {
@@ -106,34 +111,35 @@ bool WildMatch(const UnicodeString& pat, const UnicodeString& val) {
     } else if (c == L'?') {
       tk.push_back({Token::Any, 0});
     } else if (c == L'!' && !quotedStart) {
-      neg = true;
+      tk.push_back({Token::Not, 0});
     } else {
       tk.push_back({Token::Lit, c});
     }
   }
-  // Linear-time matching with backtracking to the last star.
-  size_t t = 0, v = 0, starT = SIZE_MAX, starV = 0;
-  bool ok = true;
-  while (v < val.size()) {
-    if (t < tk.size() && tk[t].kind == Token::Star) {
-      starT = t++;
-      starV = v;
-    } else if (t < tk.size() && (tk[t].kind == Token::Any || tk[t].ch == val[v])) {
-      ++t;
-      ++v;
-    } else if (starT != SIZE_MAX) {
-      t = starT + 1;
-      v = ++starV;
-    } else {
-      ok = false;
-      break;
+  // From the end of the pattern backwards: at[k] tells whether the pattern
+  // from the current token on matches the value from position k on. Time
+  // grows with pattern length times value length, never exponentially.
+  const size_t n = val.size();
+  std::vector<char> at(n + 1, 0), before(n + 1, 0);
+  at[n] = 1;
+  for (size_t t = tk.size(); t-- > 0;) {
+    const Token& k = tk[t];
+    switch (k.kind) {
+      case Token::Star:
+        before[n] = at[n];
+        for (size_t v = n; v-- > 0;) before[v] = at[v] || before[v + 1];
+        break;
+      case Token::Not:
+        for (size_t v = 0; v <= n; ++v) before[v] = !at[v];
+        break;
+      default:
+        for (size_t v = 0; v < n; ++v) before[v] = at[v + 1] && (k.kind == Token::Any || val[v] == k.ch);
+        before[n] = 0;
+        break;
     }
+    at.swap(before);
   }
-  if (ok) {
-    while (t < tk.size() && tk[t].kind == Token::Star) ++t;
-    ok = t == tk.size();
-  }
-  return neg ? !ok : ok;
+  return at[0] != 0;
 }
 
 bool Combine(wchar_t op, bool sofar, bool now) {
@@ -240,7 +246,8 @@ bool IsDate(const UnicodeString& s, TDateTime& dt) {
   if (!ReadWholeInt(rest, parts[2])) return false;
   int dmy[3];
   for (int i = 0; i < 3; ++i) dmy[order[i]] = parts[i];
-  if (dmy[0] > 31 || dmy[1] > 12) return false;
+  // The year is taken as written and must be one the calendar holds.
+  if (dmy[0] > 31 || dmy[1] > 12 || dmy[2] > 9999) return false;
   TDateTime date;
   if (dmy[2] < 1 || dmy[1] < 1 || dmy[0] < 1 || !TryEncodeDate(Word(dmy[2]), Word(dmy[1]), Word(dmy[0]), date))
     return false;

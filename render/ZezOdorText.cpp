@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vcl/DateUtils.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -271,11 +272,12 @@ TDateTime StrToShortDateEU(const UnicodeString& s) { return StrToShortDate(s, fa
 TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv) {
   const int steps = (dye != 0) + (dmo != 0) + (dda != 0);
   if (steps != 1) return d + dtv;
-  if (dda != 0) return d + double(dda);
+  // The steps are signed: a series running backwards steps back.
+  if (dda != 0) return d + double(int16_t(dda));
   Word wy, wm, wd;
   DecodeDate(d, wy, wm, wd);
+  if (wm < 1 || wm > 12) return EncodeDateChecked(0, 0, 0);  // not a date: raises
   int y = wy, m = wm, day = wd;
-  const double timePart = d - std::floor(d);
   if (dye != 0) {
     y = Word(y + dye);
   } else {
@@ -286,9 +288,10 @@ TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv) 
     m = total - y * 12 + 1;
   }
   if (y < 1 || y > 9999) return EncodeDateChecked(y, m, 1);  // raises
-  // A day the target month lacks becomes that month's last day.
+  // A day the target month lacks becomes that month's last day; the result
+  // is a date without its time of day.
   day = Min(day, DaysInMonth(y, m));
-  return EncodeDateChecked(y, m, day) + timePart;
+  return EncodeDateChecked(y, m, day);
 }
 
 int FIPos(const UnicodeString& su, const UnicodeString& s) { return Pos(su, AnsiUpperCase(s)); }
@@ -403,9 +406,16 @@ UnicodeString RemoveAccentedStr(const UnicodeString& s) {
   std::vector<wchar_t> buf(size_t(n) + 1);
   n = FoldStringW(MAP_COMPOSITE, s.c_str(), int(s.size()), buf.data(), n);
   if (n <= 0) return s;
+  // The combining marks go; every other character stays, also those that
+  // have no Latin-1 form.
+  auto combining = [](wchar_t c) {
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
+           (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
+  };
   UnicodeString r;
+  r.reserve(size_t(n));
   for (int i = 0; i < n; ++i)
-    if (buf[i] < 256) r += buf[i];
+    if (!combining(buf[i])) r += buf[i];
   return r;
 }
 
@@ -628,7 +638,7 @@ int32_t ChangeColorPerc(int32_t Color, int Perc) {
   uint32_t out = 0;
   for (int i = 0; i < 3; ++i) {
     const int ch = int((c >> (8 * i)) & 0xFF);
-    const double v = std::nearbyint(ch + double(Perc) * ch / 100.0);
+    const Int64 v = Round(ch + double(Perc) * ch / 100.0);
     const int iv = v < 0 ? 0 : (v > 255 ? 255 : int(v));
     out |= uint32_t(iv) << (8 * i);
   }
@@ -654,24 +664,30 @@ int StrCmpLogicalW(const wchar_t* psz1, const wchar_t* psz2) {
   return int(unsigned(*a)) - int(unsigned(*b));
 }
 
+const wchar_t* LayeredWindowModule = L"USER32.DLL";
+
+namespace {
+// The entry point of the already loaded layered-window module, or nullptr.
+template <class F>
+F LayeredWindowEntry(const char* name) {
+  HMODULE h = GetModuleHandleW(LayeredWindowModule);
+  return h ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(h, name))) : nullptr;
+}
+}  // namespace
+
+// A system without layered windows has nothing to do: the call counts as done.
 bool DynaLink_UpdateLayeredWindow(HWND hwnd, HDC hdcDst, POINT* pptDst, SIZE* size, HDC hdcSrc,
                                   POINT* pptSrc, COLORREF crKey, BLENDFUNCTION* pblend,
                                   DWORD dwFlags) {
   using F = BOOL(WINAPI*)(HWND, HDC, POINT*, SIZE*, HDC, POINT*, COLORREF, BLENDFUNCTION*, DWORD);
-  HMODULE h = GetModuleHandleW(L"USER32.DLL");
-  if (!h) return false;  // a missing function is a failure, not a success
-  auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(h, "UpdateLayeredWindow")));
-  if (!f) return false;
-  return f(hwnd, hdcDst, pptDst, size, hdcSrc, pptSrc, crKey, pblend, dwFlags) != 0;
+  const F f = LayeredWindowEntry<F>("UpdateLayeredWindow");
+  return !f || f(hwnd, hdcDst, pptDst, size, hdcSrc, pptSrc, crKey, pblend, dwFlags) != 0;
 }
 
 bool DynaLink_SetLayeredWindowAttributes(HWND hwnd, COLORREF crKey, Byte bAlpha, DWORD dwFlags) {
   using F = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-  HMODULE h = GetModuleHandleW(L"USER32.DLL");
-  if (!h) return false;  // a missing function is a failure, not a success
-  auto f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(h, "SetLayeredWindowAttributes")));
-  if (!f) return false;
-  return f(hwnd, crKey, bAlpha, dwFlags) != 0;
+  const F f = LayeredWindowEntry<F>("SetLayeredWindowAttributes");
+  return !f || f(hwnd, crKey, bAlpha, dwFlags) != 0;
 }
 
 }  // namespace ZezOdor

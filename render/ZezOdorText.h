@@ -46,9 +46,11 @@ UnicodeString FromFixedDecSep(const UnicodeString& s);
 // parts give 0.
 TDateTime StrToShortdateUS(const UnicodeString& s);
 TDateTime StrToShortDateEU(const UnicodeString& s);
-// Next date of a series: one of the year, month or day steps alone, else
-// d + dtv. Month and year steps keep the day where the target month has it
-// and otherwise take the month's last day.
+// Next date of a series: one of the year, month or day steps alone (each a
+// signed 16-bit value, 65535 being -1), else d + dtv. A day step keeps the
+// time of day; month and year steps give the date alone, keeping the day
+// where the target month has it and otherwise taking the month's last day.
+// A d that is no date raises EConvertError.
 TDateTime GetNextDate(TDateTime d, Word dye, Word dmo, Word dda, TDateTime dtv);
 
 // Strings.
@@ -153,6 +155,9 @@ int32_t ChangeColorPerc(int32_t Color, int Perc);
 
 // System bindings.
 int StrCmpLogicalW(const wchar_t* psz1, const wchar_t* psz2);
+// The loaded module the layered-window functions are looked up in at every
+// call; without the module or the function a call reports success.
+extern const wchar_t* LayeredWindowModule;
 bool DynaLink_UpdateLayeredWindow(HWND hwnd, HDC hdcDst, POINT* pptDst, SIZE* size, HDC hdcSrc,
                                   POINT* pptSrc, COLORREF crKey, BLENDFUNCTION* pblend,
                                   DWORD dwFlags);

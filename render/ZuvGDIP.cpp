@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 using namespace Gdiplus;
@@ -23,8 +24,6 @@ const GUID ImageFormatTIFF = {0xb96b3cb1, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x0
 const GUID ImageFormatEXIF = {0xb96b3cb2, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 const GUID ImageFormatIcon = {0xb96b3cb5, 0x0728, 0x11d3, {0x9d, 0x7b, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 
-bool IsLibrary = false;
-
 namespace {
 ULONG_PTR Token = 0;
 bool Running = false;
@@ -35,7 +34,6 @@ TGPFontFamily* GenericSansSerifFontFamily = nullptr;
 TGPFontFamily* GenericSerifFontFamily = nullptr;
 TGPFontFamily* GenericMonospaceFontFamily = nullptr;
 
-int Nearest(double v) { return int(std::lrint(v)); }
 }  // namespace
 
 ARGB ColorToARGB(TColor Color) {
@@ -78,15 +76,16 @@ bool GDIPlusRunning() { return Running; }
 namespace {
 struct UnitLifetime {
   UnitLifetime() { StartupGDIPlus(); }
+  // A library leaves GDI+ to its host: shutting it down from a static
+  // destructor while the host still draws would pull it from under the host.
   ~UnitLifetime() {
-    if (!IsLibrary) ShutdownGDIPlus();
+    if (!::IsLibrary) ShutdownGDIPlus();
   }
 } TheUnit;
 }  // namespace
 
 }  // namespace ZuvGDIP
 
-using ZuvGDIP::Nearest;
 
 namespace {
 inline const PointF* PF(const TGPPointF* p) { return reinterpret_cast<const PointF*>(p); }
@@ -290,7 +289,10 @@ Status TGPGraphics::DrawImageRect(TGPImage* image, Integer x, Integer y, Integer
   return SetStatus(F::GdipDrawImageRect(nativeGraphics, N(image), float(x), float(y), float(w), float(h)));
 }
 Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& r) {
-  return DrawImageRect(image, Nearest(r.X), Nearest(r.Y), Nearest(r.Width), Nearest(r.Height));
+  // A rectangle that is no number has no pixels to round to.
+  if (!std::isfinite(r.X) || !std::isfinite(r.Y) || !std::isfinite(r.Width) || !std::isfinite(r.Height))
+    return SetStatus(InvalidParameter);
+  return DrawImageRect(image, int(Round(r.X)), int(Round(r.Y)), int(Round(r.Width)), int(Round(r.Height)));
 }
 
 Status TGPGraphics::DrawString(const UnicodeString& text, Integer, TGPFont* font, const TGPPointF& origin,
@@ -355,14 +357,14 @@ Integer TGPGraphics::TextWidth(const UnicodeString& text, TFont* font) {
   TGPRectF box;
   MeasureString(text, Integer(text.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
   delete f;
-  return Nearest(box.Width);
+  return int(Round(box.Width));
 }
 Integer TGPGraphics::TextHeight(const UnicodeString& text, TFont* font) {
   TGPFont* f = MakeFont(font);
   TGPRectF box;
   MeasureString(text, Integer(text.size()), f, TGPRectF{0, 0, 10000, 10000}, box);
   delete f;
-  return Nearest(box.Height);
+  return int(Round(box.Height));
 }
 
 Integer TGPGraphics::DrawText(const UnicodeString& text, Integer length, TRect& rect, TFont* font, UINT flags,
@@ -370,8 +372,8 @@ Integer TGPGraphics::DrawText(const UnicodeString& text, Integer length, TRect& 
   TGPFont* f = MakeFont(font);
   const Integer size = font->GetSize();
   int d = 2;
-  if (size >= 9) d = Nearest((size - 8) / 1.5) + 2;
-  if ((flags & 0x400) || background != clNone) {
+  if (size >= 9) d = int(Round((size - 8) / 1.5)) + 2;
+  if ((flags & DT_CALCRECT) || background != clNone) {
     // A trailing space would not count in the measure; measure an "i" in its place.
     UnicodeString m = text;
     if (m.size() > 1 && m.back() == L' ') m.back() = L'i';
@@ -379,14 +381,14 @@ Integer TGPGraphics::DrawText(const UnicodeString& text, Integer length, TRect& 
                     float(rect.Bottom - rect.Top)};
     TGPRectF box;
     MeasureString(m, length, f, layout, box);
-    rect.Right = rect.Left + Nearest(box.Width - d);
-    rect.Bottom = rect.Top + Nearest(box.Height);
+    rect.Right = rect.Left + int(Round(box.Width - d));
+    rect.Bottom = rect.Top + int(Round(box.Height));
     if (background != clNone) {
       TGPSolidBrush b(ZuvGDIP::ColorToARGB(background));
       FillRectangle(&b, float(rect.Left + 1), float(rect.Top), box.Width - d + 1, box.Height);
     }
   }
-  if (!(flags & 0x400)) {
+  if (!(flags & DT_CALCRECT)) {
     TGPSolidBrush b(ZuvGDIP::ColorToARGB(font->GetColor()));
     DrawString(text, length, f, TGPPointF{float(rect.Left), float(rect.Top)}, &b);
   }

@@ -85,13 +85,12 @@ inline TGPPointF MakePoint(float x, float y) { return {x, y}; }
 inline TGPRectF MakeRect(float x, float y, float w, float h) { return {x, y, w, h}; }
 bool IsWinVista();
 
-// Start-up and shut-down of GDI+ (the unit does both on its own; exposed for
-// the allocation retry and for programs that are themselves a library).
+// Start-up and shut-down of GDI+ (the unit does both on its own, leaving
+// GDI+ running at exit when the program is itself a library, as the class
+// library's IsLibrary tells; exposed for the allocation retry and for hosts).
 void StartupGDIPlus();
 void ShutdownGDIPlus();
 bool GDIPlusRunning();
-// Set by a host that loads the system as a library: GDI+ is then left running at exit.
-extern bool IsLibrary;
 }  // namespace ZuvGDIP
 
 class TGPImage;
@@ -199,7 +198,7 @@ class TGPGraphics : public TGdiplusBase {
   Status MeasureString(const UnicodeString& text, Integer length, TGPFont* font,
                        const TGPRectF& layoutRect, TGPRectF& boundingBox);
 
-  // Bridges to the class library's fonts. Flags 0x400 (DT_CALCRECT) only
+  // Bridges to the class library's fonts. Flags with DT_CALCRECT only
   // measures; a background colour other than clNone fills the text's box.
   Integer DrawText(const UnicodeString& text, Integer length, TRect& rect, TFont* font,
                    UINT flags, TColor background = clNone);

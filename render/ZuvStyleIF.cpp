@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "vcl/Forms.h"
+#include "vcl/Math.h"
 #include "vcl/SysUtils.h"
 
 namespace ZuvStyleIF {
@@ -163,8 +165,7 @@ TColor DarkenColor(TColor Color, Integer Perc) {
   uint32_t result = 0;
   for (int shift = 0; shift <= 16; shift += 8) {
     const Integer channel = Integer((c >> shift) & 0xFF);
-    long v = std::lrint(double((100 - Perc) * channel) / 100.0);
-    v = std::clamp(v, 0L, 255L);
+    const Int64 v = std::clamp<Int64>(Round(double((100 - Perc) * channel) / 100.0), 0, 255);
     result |= uint32_t(v) << shift;
   }
   return TColor(result);
@@ -354,6 +355,14 @@ void TThemeNotifier::OfficeThemeChanged(TObject*) {
 }
 
 TThemeNotifier* ThemeNotifier(TComponent* AParent) {
-  if (!ThemeNotifierInstance) ThemeNotifierInstance = new TThemeNotifier(AParent);
+  if (!ThemeNotifierInstance) {
+    // The notifier serves every control of the process: it belongs to the
+    // main form where there is one, so destroying the control that asked first
+    // does not take it away from the others.
+    TComponent* owner = AParent;
+    TCustomForm* main = Application->GetMainForm();
+    if (main && main->HandleAllocated()) owner = main;
+    ThemeNotifierInstance = new TThemeNotifier(owner);
+  }
   return ThemeNotifierInstance;
 }

@@ -877,7 +877,8 @@ class TReader : public TFiler {
   void ReadSignature();
   TValueType ReadValue();
   TValueType NextValue();
-  bool EndOfList() { return NextValue() == vaNull; }
+  // Peeks at the next byte: a property name's length byte is no value tag.
+  bool EndOfList();
   void ReadListBegin() { CheckValue(vaList); }
   void ReadListEnd() { CheckValue(vaNull); }
   Int64 ReadInt64();

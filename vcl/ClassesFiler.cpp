@@ -249,6 +249,12 @@ TValueType TReader::NextValue() {
   return v;
 }
 
+bool TReader::EndOfList() {
+  const Byte b = ReadRaw<Byte>();
+  FStream->Seek(-1, soCurrent);
+  return b == vaNull;
+}
+
 void TReader::CheckValue(TValueType Value) {
   if (ReadValue() != Value) InvalidStream();
 }

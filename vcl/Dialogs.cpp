@@ -167,24 +167,17 @@ bool RunInputWindow(const UnicodeString& Caption, const UnicodeString& Prompt, U
   FontHolder font{CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Tahoma")};
 
-  // Sizes in dialog units of the font's average character (x: quarters,
-  // y: eighths), as the platform's input box lays itself out.
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font.Font);
-  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  SIZE letters{};
-  GetTextExtentPoint32W(dc, kLetters, 52, &letters);
+  const TInputBoxLayout lay = InputBoxLayout(AverageCharSize(dc));
   SIZE prompt{};
   GetTextExtentPoint32W(dc, Prompt.c_str(), int(Prompt.size()), &prompt);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  const int cx = letters.cx / 52, cy = letters.cy;
-  auto X = [&](int v) { return MulDiv(v, cx, 4); };
-  auto Y = [&](int v) { return MulDiv(v, cy, 8); };
 
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
-  RECT frame{0, 0, X(180), Y(63)};
+  RECT frame{0, 0, lay.ClientWidth, lay.ClientHeight};
   AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   const int sx = (GetSystemMetrics(SM_CXSCREEN) - w) / 2, sy = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
@@ -200,12 +193,14 @@ bool RunInputWindow(const UnicodeString& Caption, const UnicodeString& Prompt, U
     SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font.Font), FALSE);
     return c;
   };
-  child(L"STATIC", Prompt.c_str(), SS_LEFT | SS_NOPREFIX, 0, X(8), Y(8), prompt.cx, prompt.cy, -1);
-  st.Edit = child(L"EDIT", Value.c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, X(8), Y(8) + Y(19), X(164),
-                  prompt.cy + 8, 100);
+  auto place = [&](const wchar_t* cls, const wchar_t* text, DWORD s, DWORD ex, const TRect& r, int id) {
+    return child(cls, text, s, ex, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, id);
+  };
+  child(L"STATIC", Prompt.c_str(), SS_LEFT | SS_NOPREFIX, 0, lay.Prompt.X, lay.Prompt.Y, prompt.cx, prompt.cy, -1);
+  st.Edit = place(L"EDIT", Value.c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, lay.Edit, 100);
   SendMessageW(st.Edit, EM_LIMITTEXT, 255, 0);
-  child(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, X(38), Y(41), X(50), Y(14), IDOK);
-  child(L"BUTTON", L"Abbrechen", WS_TABSTOP | BS_PUSHBUTTON, 0, X(92), Y(41), X(50), Y(14), IDCANCEL);
+  place(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, lay.OkButton, IDOK);
+  place(L"BUTTON", L"Abbrechen", WS_TABSTOP | BS_PUSHBUTTON, 0, lay.CancelButton, IDCANCEL);
 
   // Modal: the owner is disabled while the box is up.
   const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
@@ -243,6 +238,26 @@ bool RunInputWindow(const UnicodeString& Caption, const UnicodeString& Prompt, U
 }
 
 }  // namespace
+
+TPoint AverageCharSize(HDC DC) {
+  static const wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE letters{};
+  GetTextExtentPoint32W(DC, kLetters, 52, &letters);
+  return TPoint{letters.cx / 52, letters.cy};
+}
+
+TInputBoxLayout InputBoxLayout(TPoint AveChar) {
+  auto X = [&](int v) { return MulDiv(v, AveChar.X, 4); };
+  auto Y = [&](int v) { return MulDiv(v, AveChar.Y, 8); };
+  TInputBoxLayout l;
+  l.ClientWidth = X(180);
+  l.ClientHeight = Y(63);
+  l.Prompt = TPoint{X(8), Y(8)};
+  l.Edit = TRect{X(8), Y(19), X(8) + X(164), Y(19) + AveChar.Y + 8};
+  l.OkButton = TRect{X(38), Y(41), X(38) + X(50), Y(41) + Y(14)};
+  l.CancelButton = TRect{X(92), Y(41), X(92) + X(50), Y(41) + Y(14)};
+  return l;
+}
 
 bool InputQuery(const UnicodeString& ACaption, const UnicodeString& APrompt, UnicodeString& Value) {
   if (InputQueryHook) {

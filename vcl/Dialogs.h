@@ -52,6 +52,20 @@ using TInputQueryFunc =
     std::function<bool(const UnicodeString& Caption, const UnicodeString& Prompt, UnicodeString& Value)>;
 extern TInputQueryFunc InputQueryHook;
 
+// The input box's layout, shared by every box of this kind: sizes are units
+// of the font's average character (x in quarters, y in eighths of it), so the
+// box grows with its font. Positions are client pixels.
+struct TInputBoxLayout {
+  Integer ClientWidth = 0, ClientHeight = 0;
+  TPoint Prompt;         // top-left corner of the prompt
+  TRect Edit;            // one text line high
+  TRect OkButton, CancelButton;
+};
+TInputBoxLayout InputBoxLayout(TPoint AveChar);
+// Average width of the 52 letters "A" to "Z" and "a" to "z" in the DC's font
+// (integer division), and their height.
+TPoint AverageCharSize(HDC DC);
+
 // A small modal window: the prompt, a one-line edit (at most 255 characters)
 // holding Value all selected, and "OK" (default) and "Abbrechen" (cancel).
 // OK stores the edit's text in Value and returns true; Cancel, Esc or

@@ -14,6 +14,8 @@ class TTimer : public TComponent {
   Cardinal GetInterval() const { return FInterval; }
   void SetInterval(Cardinal v);
   TNotifyEvent OnTimer;
+  // The window that receives the timer's WM_TIMER (id 1); tests post to it.
+  HWND GetWindowHandle() const { return FWindowHandle; }
 
  protected:
   virtual void Timer();

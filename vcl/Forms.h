@@ -259,6 +259,19 @@ class TForm : public TCustomForm {
   explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 
+// One control of a form built in code (inside BuildForm): owned by the form,
+// named, on the form at the given bounds; -1 keeps the control's own width or
+// height.
+template <class T>
+T* CreateFormControl(TCustomForm* Form, const wchar_t* Name, Integer Left, Integer Top, Integer Width = -1,
+                     Integer Height = -1) {
+  T* c = new T(Form);
+  c->SetName(Name);
+  c->SetParent(Form);
+  c->SetBounds(Left, Top, Width < 0 ? c->GetWidth() : Width, Height < 0 ? c->GetHeight() : Height);
+  return c;
+}
+
 // ---- Hints ------------------------------------------------------------------
 
 class THintWindow;

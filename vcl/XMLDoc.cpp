@@ -155,15 +155,21 @@ UINT CodePageOf(const UnicodeString& name) {
 }
 
 // Decodes file bytes the way the parser would: byte-order mark first, then
-// the encoding of the declaration, else UTF-8. Used for messages only.
+// the encoding of the declaration, else UTF-8. Used for the guard against
+// what the parser does not survive and for messages.
 UnicodeString DecodeForScan(const std::string& b) {
-  if (b.size() >= 2 && Byte(b[0]) == 0xFF && Byte(b[1]) == 0xFE)
-    return UnicodeString(reinterpret_cast<const wchar_t*>(b.data() + 2), (b.size() - 2) / 2);
-  if (b.size() >= 2 && Byte(b[0]) == 0xFE && Byte(b[1]) == 0xFF) {
+  // UTF-16 with a byte-order mark, or without one when the text starts with "<".
+  auto utf16 = [&](size_t from, bool bigEndian) {
     UnicodeString s;
-    for (size_t i = 2; i + 1 < b.size(); i += 2) s += wchar_t((Byte(b[i]) << 8) | Byte(b[i + 1]));
+    s.reserve(b.size() / 2);
+    for (size_t i = from; i + 1 < b.size(); i += 2)
+      s += bigEndian ? wchar_t((Byte(b[i]) << 8) | Byte(b[i + 1])) : wchar_t(Byte(b[i]) | (Byte(b[i + 1]) << 8));
     return s;
-  }
+  };
+  if (b.size() >= 2 && Byte(b[0]) == 0xFF && Byte(b[1]) == 0xFE) return utf16(2, false);
+  if (b.size() >= 2 && Byte(b[0]) == 0xFE && Byte(b[1]) == 0xFF) return utf16(2, true);
+  if (b.size() >= 2 && b[0] == '<' && b[1] == 0) return utf16(0, false);
+  if (b.size() >= 2 && b[0] == 0 && b[1] == '<') return utf16(0, true);
   size_t start = 0;
   UINT cp = CP_UTF8;
   if (b.size() >= 3 && Byte(b[0]) == 0xEF && Byte(b[1]) == 0xBB && Byte(b[2]) == 0xBF) {
@@ -206,16 +212,32 @@ class Scanner {
  public:
   explicit Scanner(const UnicodeString& s) : s_(s) {}
 
+  // Where and why the text is not well-formed XML.
   ScanError Run() {
+    return Catch([&] { Document(); });
+  }
+
+  // What the platform's parser is known not to survive (see GuardPlatformParser):
+  // only the XML declaration so far, checked strictly.
+  ScanError Guard() {
+    return Catch([&] {
+      StartOfText();
+      // The text way in drops blanks before the declaration, so it is found there too.
+      SkipSpace();
+      if (AtDeclaration()) Declaration();
+    });
+  }
+
+ private:
+  template <class F>
+  ScanError Catch(F f) {
     try {
-      Document();
+      f();
     } catch (const ScanError& e) {
       return e;
     }
     return ScanError();
   }
-
- private:
   [[noreturn]] void Fail(const UnicodeString& reason, size_t at) {
     ScanError e;
     e.Found = true;
@@ -256,6 +278,63 @@ class Scanner {
     const size_t e = s_.find(end, i_);
     if (e == UnicodeString::npos) Fail(what + L" is not closed.", from);
     i_ = e + wcslen(end);
+  }
+  void StartOfText() {
+    if (!s_.empty() && s_[0] == 0xFEFF) i_ = 1;
+  }
+  bool AtDeclaration() const { return At(L"<?xml") && i_ + 5 < s_.size() && IsSpace(s_[i_ + 5]); }
+  // The XML declaration: version, then optionally encoding and standalone, in
+  // this order. The version must be short: a long one is what the platform's
+  // parser does not survive.
+  void Declaration() {
+    const size_t b = i_;
+    i_ += 5;
+    const size_t end = s_.find(L"?>", i_);
+    if (end == UnicodeString::npos) Fail(L"The XML declaration is not closed.", b);
+    // One pseudo-attribute: blanks, the name, "=", a quoted value inside the declaration.
+    auto value = [&](const wchar_t* name, size_t& at) -> UnicodeString {
+      const size_t before = i_;
+      SkipSpace();
+      if (i_ == before || !At(name)) return UnicodeString(L"\x01");  // not this one
+      i_ += wcslen(name);
+      SkipSpace();
+      if (i_ >= end || s_[i_] != L'=') Fail(L"Missing equals sign in the XML declaration.", i_);
+      ++i_;
+      SkipSpace();
+      if (i_ >= end || (s_[i_] != L'"' && s_[i_] != L'\'')) Fail(L"A quoted value was expected in the XML declaration.", i_);
+      const size_t q = s_.find(s_[i_], i_ + 1);
+      if (q == UnicodeString::npos || q > end) Fail(L"A value in the XML declaration is not closed.", i_);
+      at = i_ + 1;
+      const UnicodeString v = s_.substr(at, q - at);
+      i_ = q + 1;
+      return v;
+    };
+    size_t at = i_;
+    const UnicodeString version = value(L"version", at);
+    if (version == L"\x01") Fail(L"The XML declaration must name the version first.", i_);
+    bool shortVersion = version.size() >= 3 && version.size() <= 10 && version.compare(0, 2, L"1.") == 0;
+    for (size_t k = 2; shortVersion && k < version.size(); ++k) shortVersion = iswdigit(version[k]) != 0;
+    if (!shortVersion) Fail(L"Invalid version number: the version must be \"1.\" followed by at most 8 digits.", at);
+    size_t mark = i_;
+    const UnicodeString encoding = value(L"encoding", at);
+    if (encoding == L"\x01") {
+      i_ = mark;
+    } else {
+      bool name = !encoding.empty() && ((encoding[0] >= L'A' && encoding[0] <= L'Z') || (encoding[0] >= L'a' && encoding[0] <= L'z'));
+      for (size_t k = 1; name && k < encoding.size(); ++k)
+        name = iswalnum(encoding[k]) || encoding[k] == L'.' || encoding[k] == L'_' || encoding[k] == L'-';
+      if (!name) Fail(L"Invalid encoding name in the XML declaration.", at);
+    }
+    mark = i_;
+    const UnicodeString standalone = value(L"standalone", at);
+    if (standalone == L"\x01") {
+      i_ = mark;
+    } else if (standalone != L"yes" && standalone != L"no") {
+      Fail(L"Standalone in the XML declaration must be \"yes\" or \"no\".", at);
+    }
+    SkipSpace();
+    if (i_ != end) Fail(L"Invalid content in the XML declaration.", i_);
+    i_ = end + 2;
   }
   void Reference() {
     const size_t b = i_;
@@ -306,22 +385,29 @@ class Scanner {
       }
     }
   }
-  void Element() {
-    const size_t open = i_;
+  struct Open {
+    UnicodeString Name;
+    size_t At;
+  };
+  // A start tag at i_ with its attributes; the element goes onto the stack of
+  // open elements unless the tag closes it at once.
+  void StartTag(std::vector<Open>& open) {
+    const size_t start = i_;
     ++i_;  // '<'
     const UnicodeString name = Name();
     std::vector<UnicodeString> attrs;
     for (;;) {
       const size_t before = i_;
       SkipSpace();
-      if (Eof()) Fail(L"Unexpected end of input inside the start tag of '" + name + L"'.", open);
+      if (Eof()) Fail(L"Unexpected end of input inside the start tag of '" + name + L"'.", start);
       if (At(L"/>")) {
         i_ += 2;
         return;
       }
       if (s_[i_] == L'>') {
         ++i_;
-        break;
+        open.push_back({name, start});
+        return;
       }
       if (i_ == before) Fail(L"Required white space was missing.", i_);
       const size_t an = i_;
@@ -343,11 +429,15 @@ class Scanner {
       if (Eof()) Fail(L"An attribute value is not closed.", an);
       ++i_;
     }
-    Content(name, open);
   }
-  void Content(const UnicodeString& name, size_t open) {
-    for (;;) {
-      if (Eof()) Fail(L"Unexpected end of input. The following tags were not closed: " + name + L".", open);
+  // The root element and everything in it. Nesting is kept on a stack of our
+  // own, so no depth of a file can exhaust the program's stack.
+  void Element() {
+    std::vector<Open> open;
+    StartTag(open);
+    while (!open.empty()) {
+      if (Eof())
+        Fail(L"Unexpected end of input. The following tags were not closed: " + open.back().Name + L".", open.back().At);
       const wchar_t c = s_[i_];
       if (c == L'&') {
         Reference();
@@ -358,10 +448,11 @@ class Scanner {
         i_ += 2;
         const UnicodeString end = Name();
         SkipSpace();
-        if (end != name) Fail(L"End tag '" + end + L"' does not match the start tag '" + name + L"'.", b);
+        if (end != open.back().Name)
+          Fail(L"End tag '" + end + L"' does not match the start tag '" + open.back().Name + L"'.", b);
         if (Eof() || s_[i_] != L'>') Fail(L"Expected '>' to end the tag '" + end + L"'.", i_);
         ++i_;
-        return;
+        open.pop_back();
       } else if (At(L"<!--")) {
         const size_t b = i_;
         i_ += 4;
@@ -378,16 +469,13 @@ class Scanner {
       } else if (At(L"<!")) {
         Fail(L"Invalid markup.", i_);
       } else {
-        Element();
+        StartTag(open);
       }
     }
   }
   void Document() {
-    if (!s_.empty() && s_[0] == 0xFEFF) i_ = 1;
-    if (At(L"<?xml") && i_ + 5 < s_.size() && IsSpace(s_[i_ + 5])) {
-      const size_t b = i_;
-      SkipTo(L"?>", L"The XML declaration", b);
-    }
+    StartOfText();
+    if (AtDeclaration()) Declaration();
     Misc(true);
     if (Eof()) Fail(L"XML document must have a top level element.", i_);
     if (s_[i_] != L'<') Fail(L"Invalid at the top level of the document.", i_);
@@ -508,9 +596,20 @@ class Writer {
     const int r = WideCharToMultiByte(cp_, WC_NO_BEST_FIT_CHARS, p, len, buf, sizeof buf, nullptr, &usedDefault);
     return r > 0 && !usedDefault;
   }
+  // Characters XML cannot hold at all (most control characters) would give
+  // a file no parser reads back: refused, whatever the encoding.
+  void CheckXmlChars(const UnicodeString& s, const wchar_t* what) const {
+    const Integer at = XMLDoc::FirstInvalidChar(s);
+    if (at < 0) return;
+    wchar_t code[8];
+    swprintf(code, 8, L"%04X", unsigned(s[size_t(at)]));
+    throw EXMLDocError(L"Das Zeichen U+" + UnicodeString(code) + L" in einem " + what +
+                       L"-Knoten kann in XML nicht gespeichert werden");
+  }
   // Text and attribute values: markup characters escaped, characters the
   // encoding cannot hold as character references.
   void Escaped(const UnicodeString& s, bool attr) {
+    CheckXmlChars(s, attr ? L"Attribut" : L"Text");
     for (size_t i = 0; i < s.size(); ++i) {
       const wchar_t c = s[i];
       switch (c) {
@@ -538,6 +637,7 @@ class Writer {
   }
   // Markup that has no escapes: every character must fit the encoding.
   void Raw(const UnicodeString& s, const wchar_t* what) {
+    CheckXmlChars(s, what);
     for (size_t i = 0; i < s.size(); ++i)
       if (s[i] >= 0x80 && !Representable(&s[i], 1 + (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size()))) {
         wchar_t code[8];
@@ -634,6 +734,18 @@ ComPtr<IXMLDOMDocument> NewDom() {
   return dom;
 }
 
+// A parse error as the component reports it: the reason, where it is, the
+// line's text and the file.
+[[noreturn]] void ThrowParseError(ScanError e, const UnicodeString& source) {
+  while (!e.Reason.empty() && (e.Reason.back() == L'\r' || e.Reason.back() == L'\n')) e.Reason.pop_back();
+  if (e.Reason.empty() || e.Reason == L"error") e.Reason = L"Das Dokument ist kein wohlgeformtes XML.";
+  UnicodeString msg = e.Reason;
+  if (e.Line > 0) msg += L"\r\nZeile: " + IntStr(e.Line) + L"\r\nPosition: " + IntStr(e.Pos);
+  if (!e.SrcText.empty()) msg += L"\r\n" + e.SrcText;
+  if (!source.empty()) msg += L"\r\nDatei: " + source;
+  throw EDOMParseError(msg);
+}
+
 // The parser's complaint about the last load, as EDOMParseError.
 [[noreturn]] void ParseFailure(IXMLDOMDocument* dom, const UnicodeString& scanText, const UnicodeString& source) {
   ScanError e;
@@ -647,18 +759,23 @@ ComPtr<IXMLDOMDocument> NewDom() {
     e.Reason = reason.Str();
     e.SrcText = src.Str();
   }
-  while (!e.Reason.empty() && (e.Reason.back() == L'\r' || e.Reason.back() == L'\n')) e.Reason.pop_back();
   if (e.Line <= 0) {
     // The parser did not say where: find it ourselves.
     const ScanError s = Scanner(scanText).Run();
     if (s.Found) e = s;
   }
-  if (e.Reason.empty() || e.Reason == L"error") e.Reason = L"Das Dokument ist kein wohlgeformtes XML.";
-  UnicodeString msg = e.Reason;
-  if (e.Line > 0) msg += L"\r\nZeile: " + IntStr(e.Line) + L"\r\nPosition: " + IntStr(e.Pos);
-  if (!e.SrcText.empty()) msg += L"\r\n" + e.SrcText;
-  if (!source.empty()) msg += L"\r\nDatei: " + source;
-  throw EDOMParseError(msg);
+  ThrowParseError(e, source);
+}
+
+// Some inputs end the whole process inside the system's XML parser instead
+// of being refused: Wine's parser copies the declaration's version number
+// into a small fixed buffer, so a long one overwrites its stack. Every
+// document passes this check before its text or bytes reach the parser, and
+// is refused here as a parse error. An input found to crash the parser gets
+// its check in Scanner::Guard.
+void GuardPlatformParser(const UnicodeString& text, const UnicodeString& source) {
+  const ScanError e = Scanner(text).Guard();
+  if (e.Found) ThrowParseError(e, source);
 }
 
 // Documents with a document type definition are refused, as the parser is
@@ -1213,6 +1330,8 @@ void TXMLDocument::CheckActive() const {
 
 void TXMLDocument::LoadBytes(const std::string& Bytes, const UnicodeString& Source) {
   SetActive(false);
+  const UnicodeString text = DecodeForScan(Bytes);
+  GuardPlatformParser(text, Source);
   auto dom = NewDom();
   SAFEARRAY* sa = SafeArrayCreateVector(VT_UI1, 0, ULONG(Bytes.size()));
   if (!sa) throw EOutOfResources(L"Zu wenig Speicher für das XML-Dokument");
@@ -1227,8 +1346,8 @@ void TXMLDocument::LoadBytes(const std::string& Bytes, const UnicodeString& Sour
   VARIANT_BOOL ok = VARIANT_FALSE;
   const HRESULT hr = Bytes.empty() ? S_FALSE : dom->load(v, &ok);
   SafeArrayDestroy(sa);
-  if (FAILED(hr) || ok == VARIANT_FALSE) ParseFailure(dom.Get(), DecodeForScan(Bytes), Source);
-  RefuseDtd(dom.Get(), DecodeForScan(Bytes), Source);
+  if (FAILED(hr) || ok == VARIANT_FALSE) ParseFailure(dom.Get(), text, Source);
+  RefuseDtd(dom.Get(), text, Source);
   FState->Dom = dom;
   FState->DocNode = std::make_shared<TXMLNode>(FState, dom.As<IXMLDOMNode>(IID_IXMLDOMNode), nullptr);
 }
@@ -1245,6 +1364,7 @@ void TXMLDocument::LoadFromFile(const UnicodeString& AFileName) {
 void TXMLDocument::LoadFromXML(const UnicodeString& XML) {
   SetActive(false);
   FXMLText = XML;
+  GuardPlatformParser(XML, UnicodeString());
   auto dom = NewDom();
   Bstr b(XML);
   VARIANT_BOOL ok = VARIANT_FALSE;
@@ -1296,32 +1416,53 @@ std::string TXMLDocument::SaveBytes() {
   return WideToAnsi(w.Out, cp);
 }
 
-void TXMLDocument::SaveToFile(const UnicodeString& AFileName) {
-  const UnicodeString name = AFileName.empty() ? FFileName : AFileName;
-  if (name.empty()) throw EXMLDocError(L"Kein Dateiname angegeben");
+namespace XMLDoc {
+
+Integer FirstInvalidChar(const UnicodeString& Text) {
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const wchar_t c = Text[i];
+    if (c < 0x20 && c != L'\t' && c != L'\n' && c != L'\r') return Integer(i);
+    if (c == 0xFFFE || c == 0xFFFF || (c >= 0xDC00 && c <= 0xDFFF)) return Integer(i);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= Text.size() || Text[i + 1] < 0xDC00 || Text[i + 1] > 0xDFFF) return Integer(i);
+      ++i;
+    }
+  }
+  return -1;
+}
+
+void WriteFileReplacing(const UnicodeString& FileName, const std::string& Bytes) {
   // Everything is encoded first, then written to a new file beside the
   // target, which replaces the target only once it is complete: a document
   // or a disk that cannot take it leaves the old file as it was.
-  const std::string bytes = SaveBytes();
-  const UnicodeString temp = name + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+  const UnicodeString temp = FileName + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp";
   HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE)
-    throw EFCreateError(L"Datei \"" + name + L"\" kann nicht erstellt werden. " +
+    throw EFCreateError(L"Datei \"" + FileName + L"\" kann nicht erstellt werden. " +
                         HResultText(HRESULT_FROM_WIN32(GetLastError())));
   DWORD written = 0;
-  bool ok = bytes.empty() ||
-            (::WriteFile(h, bytes.data(), DWORD(bytes.size()), &written, nullptr) && written == bytes.size());
+  bool ok = Bytes.empty() ||
+            (::WriteFile(h, Bytes.data(), DWORD(Bytes.size()), &written, nullptr) && written == Bytes.size());
   ok = ok && FlushFileBuffers(h);
   DWORD err = GetLastError();
   CloseHandle(h);
   if (ok) {
-    ok = MoveFileExW(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = MoveFileExW(temp.c_str(), FileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     err = GetLastError();
   }
   if (!ok) {
     DeleteFileW(temp.c_str());
-    throw EWriteError(L"Fehler beim Schreiben der Datei \"" + name + L"\". " + HResultText(HRESULT_FROM_WIN32(err)));
+    throw EWriteError(L"Fehler beim Schreiben der Datei \"" + FileName + L"\". " +
+                      HResultText(HRESULT_FROM_WIN32(err)));
   }
+}
+
+}  // namespace XMLDoc
+
+void TXMLDocument::SaveToFile(const UnicodeString& AFileName) {
+  const UnicodeString name = AFileName.empty() ? FFileName : AFileName;
+  if (name.empty()) throw EXMLDocError(L"Kein Dateiname angegeben");
+  XMLDoc::WriteFileReplacing(name, SaveBytes());
 }
 
 void TXMLDocument::SaveToStream(TStream* Stream) {

@@ -10,6 +10,16 @@
 
 struct XMLDocState;  // shared between the component and its node handles
 
+namespace XMLDoc {
+// Index of the first character of Text that an XML document cannot hold
+// (control characters other than tab, line feed and carriage return, U+FFFE,
+// U+FFFF and unpaired surrogates), or -1 when it can hold them all.
+Integer FirstInvalidChar(const UnicodeString& Text);
+// Writes Bytes to a new file beside FileName that replaces it only once it is
+// complete, so a failure (EFCreateError, EWriteError) leaves the old file.
+void WriteFileReplacing(const UnicodeString& FileName, const std::string& Bytes);
+}  // namespace XMLDoc
+
 class TXMLDocument : public TComponent {
  public:
   explicit TXMLDocument(TComponent* AOwner);

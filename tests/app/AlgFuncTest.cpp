@@ -2,9 +2,10 @@
 // real system under test.
 #include <gtest/gtest.h>
 
-#include "app/AppRtl.h"
 #include "app/algFunctionen.h"
 #include "common/TestUtil.h"
+#include "vcl/DateUtils.h"
+#include "vcl/SysUtils.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 TEST(AlgFunc, FileWithoutVersionInfoLeavesTextsUnchanged) {
   UnicodeString name = L"keep", version = L"keep";
-  EXPECT_FALSE(TalgFunc::GetFileInfo(name, version, AppRtl::ProgramPath()));  // the test program has none
+  EXPECT_FALSE(TalgFunc::GetFileInfo(name, version, ParamStr(0)));  // the test program has none
   EXPECT_EQ(name, L"keep");
   EXPECT_EQ(version, L"keep");
   EXPECT_FALSE(TalgFunc::GetFileInfo(name, version, L"C:\\no\\such\\file.exe"));
@@ -20,8 +21,8 @@ TEST(AlgFunc, FileWithoutVersionInfoLeavesTextsUnchanged) {
 }
 
 TEST(AlgFunc, ProgramFileCarriesItsVersion) {
-  const UnicodeString exe = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"QVK_rOrovozeri.exe";
-  if (!AppRtl::FileExists(exe)) GTEST_SKIP() << "program not built";
+  const UnicodeString exe = ExtractFilePath(ParamStr(0)) + L"QVK_rOrovozeri.exe";
+  if (!FileExists(exe)) GTEST_SKIP() << "program not built";
   UnicodeString name, version;
   EXPECT_TRUE(TalgFunc::GetFileInfo(name, version, exe));
   EXPECT_EQ(name, L"QVK_rOrovozeri");
@@ -123,9 +124,9 @@ TEST(AlgFunc, InputBoxComesUpWithTodayAndAnswersOkOrCancel) {
     InputBoxAnswer::Button = c.button;
     UnicodeString value = L"caller's";
     EXPECT_EQ(InputBoxAnswer::Run(value), c.result);
-    EXPECT_EQ(InputBoxAnswer::SeenText, AppRtl::TodayShortDate());
+    EXPECT_EQ(InputBoxAnswer::SeenText, DateToStr(Date()));
     EXPECT_EQ(InputBoxAnswer::SeenLimit, 255);
-    EXPECT_EQ(value, c.expected.empty() ? AppRtl::TodayShortDate() : UnicodeString(c.expected));
+    EXPECT_EQ(value, c.expected.empty() ? DateToStr(Date()) : UnicodeString(c.expected));
   }
 }
 

@@ -4,15 +4,6 @@
 
 namespace {
 
-UnicodeString ExampleDir() {
-  std::string src = __FILE__;
-  src = src.substr(0, src.rfind("/tests/")) + "/examples/";
-  std::wstring w = L"Z:" + Utf8ToWide(src);
-  for (auto& ch : w)
-    if (ch == L'/') ch = L'\\';
-  return w;
-}
-
 TEST_F(ParamToolTest, ExampleSetsOpenOverTheirTemplatesWithMatchingChecksums) {
   const struct {
     const wchar_t *tpl, *set;

@@ -16,6 +16,12 @@ std::wstring SetXml(const std::vector<std::pair<std::wstring, std::wstring>>& va
   return x;
 }
 
+// The same file with a long version number in its declaration.
+std::wstring LongVersion(std::wstring xml) {
+  const size_t v = xml.find(L"version=\"1.0\"");
+  return xml.replace(v, 14, L"version=\"1.0" + std::wstring(90, L'9') + L"\"");
+}
+
 const std::vector<TParamDef> kParams = {
     {L"Speed", L"Motor speed", L"100", L"0", L"1000", L"INT", L"Yes", L"Speed in rpm"},
     {L"Light", L"Light on", L"Off", L"Off", L"On", L"BOOL", L"Yes", L"Lamp"},
@@ -81,6 +87,8 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
       {L"set.xml", SetXml({{L"Speed", L"1"}}), L"This Template is a set of parameter!"},
       {L"emptydefault.xml", L"<R><CRC><DEFAULT></DEFAULT></CRC><PARAMETER/></R>", L"This Template is a set of parameter!"},
       {L"nodefault.xml", L"<R><CRC/><PARAMETER><A/></PARAMETER></R>", L"This Template is a set of parameter!"},
+      // A version number the system's parser would not survive.
+      {L"longversion.xml", LongVersion(TemplateXml(kParams)), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,18 +103,22 @@ TEST_F(FilesTest, RefusedOrBrokenTemplatesLeaveTheTable) {
     EXPECT_EQ(table.Cells, before);
     EXPECT_EQ(table.RowCount, 4);
     if (c.message) {
-      EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{c.message});
+      EXPECT_EQ(win.Messages, TShownMsgs{Plain(c.message)});
       EXPECT_TRUE(win.Errors.empty());
     } else {
       EXPECT_TRUE(win.Messages.empty());
       ASSERT_EQ(win.Errors.size(), 1u);
       EXPECT_FALSE(win.Errors[0].empty());
+      if (c.xml.find(L"1.09") != std::wstring::npos) {
+        EXPECT_NE(win.Errors[0].find(L"Zeile: 1\r\n"), std::wstring::npos);
+      }
     }
     // With no template open the commands say so although rows still show.
     win.Messages.clear();
     tool.Button_berechnenClick();
     Save(dir + L"\\never.xml");
-    EXPECT_EQ(win.Texts(), (std::vector<UnicodeString>{L"Please first open the template!", L"At first open the template!"}));
+    EXPECT_EQ(win.Messages, (TShownMsgs{Information(L"Please first open the template!"),
+                                        Information(L"At first open the template!")}));
     EXPECT_FALSE(TestUtil::ReadFile(dir + L"\\never.xml").size());
   }
 }
@@ -143,7 +155,7 @@ TEST_F(FilesTest, SetFillsValuesByKeyAndMarksThem) {
 
 TEST_F(FilesTest, UnmatchedAndRepeatedKeysLeaveRowsRed) {
   OpenSet(Write(L"s1.xml", SetXml({{L"Speed", L"7"}, {L"Other", L"1"}, {L"Name", L"N"}})));
-  EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{L"The Parameters Other does not match"});
+  EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"The Parameters Other does not match")});
   EXPECT_EQ(Values(), (std::vector<UnicodeString>{L"7", L"Off", L"N"}));
   EXPECT_EQ(table.ColorTo(1, 1), clWindow);
   EXPECT_EQ(table.ColorTo(1, 2), clRed);
@@ -177,6 +189,7 @@ TEST_F(FilesTest, RefusedOrBrokenSetsLeaveTheTable) {
       {L"other.xml", SetXml({{L"X", L"1"}, {L"Y", L"1"}, {L"Z", L"1"}, {L"W", L"1"}}), L"Wrong parameter set"},
       {L"broken.xml", L"<DORO_CRC><CRC></DORO_CRC>", nullptr},
       {L"missing.xml", L"", nullptr},
+      {L"longversion.xml", LongVersion(SetXml({{L"Speed", L"1"}, {L"Light", L"1"}, {L"Name", L"N"}})), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +199,7 @@ TEST_F(FilesTest, RefusedOrBrokenSetsLeaveTheTable) {
     EXPECT_EQ(table.Cells, before);
     EXPECT_TRUE(tool.TemplateOpen());
     if (c.message) {
-      EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{c.message});
+      EXPECT_EQ(win.Messages, TShownMsgs{Plain(c.message)});
     } else {
       EXPECT_TRUE(win.Messages.empty());
       EXPECT_EQ(win.Errors.size(), 1u);

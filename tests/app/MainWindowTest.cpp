@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppRtl.h"
+#include "ParamFakes.h"
+#include "PostedInput.h"
 #include "app/Crc32.h"
 #include "app/ParamLabeledEdit.h"
 #include "app/ParamStringGrid.h"
@@ -20,6 +21,7 @@
 #include "vcl/Menus.h"
 #include "vcl/PngImage.h"
 #include "vcl/StdCtrls.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ struct FileRequest {
   bool Save = false;
   UnicodeString Filter;  // "description|pattern|..."
   UnicodeString InitialDir;
+  UnicodeString FileName;  // the name it offered
 };
 
 struct Box {
@@ -66,6 +69,7 @@ class MainWindowTest : public ::testing::Test {
         r.Filter += p;
       }
       r.InitialDir = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : L"";
+      r.FileName = ofn.lpstrFile;
       requests.push_back(r);
       if (files.empty() || !files.front()) {
         if (!files.empty()) files.pop_front();
@@ -101,22 +105,14 @@ class MainWindowTest : public ::testing::Test {
   TParamStringGrid& grid() { return *form->Tabelle1; }
   // Picks a menu item the way the menu does: its command reaches the window.
   void Menu(TMenuItem* item) {
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->GetCommand(), 0), 0);
-    TestUtil::PumpMessages();
+    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->GetCommand(), 0), 0);
+    PostedInput::Pump();
   }
   UnicodeString Write(const UnicodeString& name, const std::string& utf8) {
     TestUtil::WriteFile(dir + L"\\" + name, utf8);
     return dir + L"\\" + name;
   }
-  UnicodeString Example(const wchar_t* name) {
-    // The examples folder of the source tree, reached through the drive that maps "/".
-    std::string src = __FILE__;
-    src = src.substr(0, src.rfind("/tests/")) + "/examples/";
-    std::wstring w = L"Z:" + Utf8ToWide(src) + name;
-    for (auto& ch : w)
-      if (ch == L'/') ch = L'\\';
-    return w;
-  }
+  UnicodeString Example(const wchar_t* name) { return ExampleDir() + name; }
   void OpenTemplate(const UnicodeString& path) {
     files.push_back(path);
     Menu(form->Vorlageoeffnen);
@@ -133,42 +129,55 @@ class MainWindowTest : public ::testing::Test {
       SendMessageW(grid().Handle(), WM_VSCROLL, r < grid().GetTopRow() ? SB_LINEUP : SB_LINEDOWN, 0);
     const TRect rc = grid().CellRect(c, r);
     ASSERT_GT(rc.Bottom, rc.Top);
-    const LPARAM p = MAKELPARAM(rc.Left + 5, rc.Top + 5);
-    SendMessageW(grid().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, p);
-    SendMessageW(grid().Handle(), WM_LBUTTONUP, 0, p);
-    TestUtil::PumpMessages();
+    PostedInput::Click(grid().Handle(), rc.Left + 5, rc.Top + 5);
   }
-  // A key press as the message loop delivers it, the character included.
-  void Key(HWND h, WPARAM vk) {
-    SendMessageW(h, WM_KEYDOWN, vk, 0);
-    if (vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_TAB)
-      SendMessageW(h, WM_CHAR, vk == VK_RETURN ? L'\r' : vk == VK_ESCAPE ? 27 : L'\t', 0);
-    SendMessageW(h, WM_KEYUP, vk, 0);
-    TestUtil::PumpMessages();
-  }
-  // Types a value into a cell through the inplace editor and presses Enter.
-  void TypeInto(int r, const wchar_t* text) {
+  static void Key(HWND h, WPARAM vk) { PostedInput::Key(h, vk); }
+  // Opens the editor of a value cell and types a text over its value.
+  void StartTyping(int r, const wchar_t* text) {
     Click(1, r);
     Key(grid().Handle(), VK_F2);
     HWND ed = grid().EditorHandle();
     ASSERT_NE(ed, nullptr);
-    SetWindowTextW(ed, text);
-    Key(ed, VK_RETURN);
+    SendMessageW(ed, EM_SETSEL, 0, -1);
+    PostedInput::Type(ed, text);
+  }
+  // Types a value into a cell through the inplace editor and presses Enter.
+  void TypeInto(int r, const wchar_t* text) {
+    StartTyping(r, text);
+    if (HWND ed = grid().EditorHandle()) Key(ed, VK_RETURN);
+  }
+  // Picks an item of a two-state row's list with the arrow keys and Enter.
+  void PickFromList(int r, WPARAM arrow) {
+    Click(1, r);
+    Key(grid().Handle(), VK_F2);
+    ASSERT_TRUE(grid().EditorIsList());
+    Key(grid().EditorHandle(), arrow);
+    Key(grid().EditorHandle(), VK_RETURN);
   }
   void Generate() {
-    HWND b = form->Button_berechnen->Handle();
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
-    TestUtil::PumpMessages();
+    PostedInput::Click(form->Button_berechnen->Handle(), 10, 10);
+    // The button takes the focus as it would under the mouse; the table gets it back.
+    grid().SetFocus();
   }
   void SelectFormat(int index) {
     HWND c = form->ComboBox_Format->Handle();
     SendMessageW(c, CB_SETCURSEL, index, 0);
-    SendMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
-    TestUtil::PumpMessages();
+    PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+    PostedInput::Pump();
   }
-  std::vector<UnicodeString> BoxTexts() {
-    std::vector<UnicodeString> r;
-    for (auto& b : boxes) r.push_back(b.Text);
+  // The boxes shown, each with its kind told by its icon; the caption goes
+  // with the kind (the platform's for information and errors, the program's
+  // title for plain messages).
+  TShownMsgs Shown() {
+    TShownMsgs r;
+    for (auto& b : boxes) {
+      const UINT icon = b.Flags & MB_ICONMASK;
+      const TParamMsgKind kind = icon == MB_ICONERROR ? pmkError : icon == MB_ICONINFORMATION ? pmkInformation : pmkPlain;
+      EXPECT_TRUE(icon == 0 || kind != pmkPlain) << "icon " << icon;
+      const wchar_t* caption = kind == pmkError ? L"Fehler" : kind == pmkInformation ? L"Informationen" : L"ZV_rOrovozeri";
+      EXPECT_EQ(b.Caption, caption) << WideToUtf8(b.Text);
+      r.push_back({b.Text, kind});
+    }
     return r;
   }
 };
@@ -192,38 +201,75 @@ TEST_F(MainWindowTest, StartsEmptyWithTheDesignedControls) {
   GetClientRect(form->Handle(), &rc);
   EXPECT_EQ(rc.right, 489);
   EXPECT_EQ(rc.bottom, 395);
-  const UnicodeString exe = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"QVK_rOrovozeri.exe";
-  if (AppRtl::FileExists(exe)) {
+  const UnicodeString exe = ExtractFilePath(ParamStr(0)) + L"QVK_rOrovozeri.exe";
+  if (FileExists(exe)) {
     EXPECT_EQ(form->FileName_zib, L"QVK_rOrovozeri");
     EXPECT_EQ(form->FileVers_zib, L"2.0.0.3");
   }
 }
 
 TEST_F(MainWindowTest, ControlsMenuAndTableAreBuiltAsDesigned) {
-  struct Place {
+  // Every control lies inside the client area and none covers another; the
+  // table spans the window's width, and the controls read from top to bottom.
+  RECT client{};
+  GetClientRect(form->Handle(), &client);
+  struct Shown {
     TControl* control;
     const wchar_t* name;
-    int left, top, width, height;  // -1: sized by its content
   };
-  const Place places[] = {
-      {form->Tabelle1, L"Tabelle1", 0, 0, 489, 249},
-      {form->Label1, L"Label1", 2, 259, -1, -1},
-      {form->Edit_Tooltip, L"Edit_Tooltip", 0, 275, 486, 21},
-      {form->Label3, L"Label3", 3, 302, -1, -1},
-      {form->Label_Comment, L"Label_Comment", 2, 318, -1, -1},
-      {form->ComboBox_Format, L"ComboBox_Format", 220, 348, 49, -1},
-      {form->Edit_CRC, L"Edit_CRC", 275, 348, 121, 21},
-      {form->Button_berechnen, L"Button_berechnen", 402, 344, 76, 25},
+  const Shown controls[] = {
+      {form->Tabelle1, L"Tabelle1"},           {form->Label1, L"Label1"},
+      {form->Edit_Tooltip, L"Edit_Tooltip"},   {form->Label3, L"Label3"},
+      {form->Label_Comment, L"Label_Comment"}, {form->ComboBox_Format, L"ComboBox_Format"},
+      {form->Edit_CRC, L"Edit_CRC"},           {form->Edit_CRC->GetEditLabel(), L""},
+      {form->Button_berechnen, L"Button_berechnen"}, {form->StatusBar, L"StatusBar"},
   };
-  for (const auto& p : places) {
-    SCOPED_TRACE(WideToUtf8(p.name));
-    EXPECT_EQ(p.control->GetName(), p.name);
-    EXPECT_EQ(p.control->GetOwner(), form.get());
-    EXPECT_EQ(p.control->GetLeft(), p.left);
-    EXPECT_EQ(p.control->GetTop(), p.top);
-    if (p.width >= 0) EXPECT_EQ(p.control->GetWidth(), p.width);
-    if (p.height >= 0) EXPECT_EQ(p.control->GetHeight(), p.height);
+  auto rectOf = [](TControl* c) {
+    return RECT{c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(), c->GetTop() + c->GetHeight()};
+  };
+  for (size_t i = 0; i < std::size(controls); ++i) {
+    const auto& a = controls[i];
+    SCOPED_TRACE(WideToUtf8(a.name));
+    if (*a.name) {
+      EXPECT_EQ(a.control->GetName(), a.name);
+      EXPECT_EQ(a.control->GetOwner(), form.get());
+    }
+    const RECT r = rectOf(a.control);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+        << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_GT(r.right, r.left);
+    EXPECT_GT(r.bottom, r.top);
+    for (size_t j = i + 1; j < std::size(controls); ++j) {
+      const RECT o = rectOf(controls[j].control);
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &r, &o)) << "covers " << WideToUtf8(controls[j].name);
+    }
   }
+  EXPECT_EQ(form->Tabelle1->GetTop(), 0);
+  EXPECT_EQ(form->Tabelle1->GetWidth(), client.right);
+  EXPECT_EQ(form->StatusBar->GetTop() + form->StatusBar->GetHeight(), client.bottom);
+  for (TControl* below : std::initializer_list<TControl*>{form->Label1, form->Edit_Tooltip, form->Label3,
+                                                           form->Label_Comment, form->ComboBox_Format})
+    EXPECT_GT(below->GetTop(), form->Tabelle1->GetTop() + form->Tabelle1->GetHeight() - 1);
+  EXPECT_LT(form->Label1->GetTop(), form->Edit_Tooltip->GetTop());
+  EXPECT_LT(form->Label3->GetTop(), form->Label_Comment->GetTop());
+  // DEC/HEX, the checksum and the button share a line, left to right.
+  EXPECT_LT(form->ComboBox_Format->GetLeft(), form->Edit_CRC->GetLeft());
+  EXPECT_LT(form->Edit_CRC->GetLeft(), form->Button_berechnen->GetLeft());
+  // The checksum's label sits above the field's left edge, in bold.
+  TLabel* l = form->Edit_CRC->GetEditLabel();
+  EXPECT_EQ(l->GetLeft(), form->Edit_CRC->GetLeft());
+  EXPECT_LE(l->GetTop() + l->GetHeight(), form->Edit_CRC->GetTop());
+  EXPECT_TRUE(l->GetFont()->GetStyle().Contains(fsBold));
+
+  // Tab order: from the format choice to the checksum field and on to the
+  // table; the information field and the button are passed over.
+  form->ComboBox_Format->SetFocus();
+  Key(GetFocus(), VK_TAB);
+  EXPECT_EQ(GetFocus(), form->Edit_CRC->Handle());
+  Key(GetFocus(), VK_TAB);
+  EXPECT_EQ(GetFocus(), grid().Handle());
+
   EXPECT_EQ(form->Label1->GetCaption(), L"Tool information:");
   EXPECT_EQ(form->Label3->GetCaption(), L"Parameter set description");
   EXPECT_EQ(form->Button_berechnen->GetCaption(), L"Generate CRC");
@@ -231,11 +277,6 @@ TEST_F(MainWindowTest, ControlsMenuAndTableAreBuiltAsDesigned) {
   EXPECT_FALSE(form->Edit_Tooltip->GetTabStop());
   EXPECT_TRUE(form->Edit_Tooltip->GetReadOnly());
   EXPECT_EQ(form->ComboBox_Format->GetItems()->GetCommaText(), L"DEC,HEX");
-  // The checksum's label sits above the field's left edge, in bold.
-  TLabel* l = form->Edit_CRC->GetEditLabel();
-  EXPECT_EQ(l->GetLeft(), 275);
-  EXPECT_LT(l->GetTop() + l->GetHeight(), 348 + 1);
-  EXPECT_TRUE(l->GetFont()->GetStyle().Contains(fsBold));
 
   std::vector<UnicodeString> menu;
   for (TMenuItem* top : {form->Datei1, form->Info1}) {
@@ -267,7 +308,7 @@ TEST_F(MainWindowTest, OpenedTemplateFillsTableCaptionAndStatus) {
   ASSERT_TRUE(boxes.empty()) << WideToUtf8(boxes[0].Text);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Filter, L"rOrovozeri-Template (.xml)|*.xml;");
-  EXPECT_EQ(requests[0].InitialDir, AppRtl::ExtractFilePath(AppRtl::ProgramPath()));
+  EXPECT_EQ(requests[0].InitialDir, ExtractFilePath(ParamStr(0)));
   EXPECT_EQ(Caption(), L"QVK_rOrovozeri  <PumpController PC-200> Release 3.1");
   EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: ");
   EXPECT_EQ(grid().GetRowCount(), 13);
@@ -320,7 +361,9 @@ TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
     } else {
       EXPECT_EQ(grid().GetCells(1, c.row), before);
       EXPECT_TRUE(grid().BalloonVisible());
-      if (grid().BalloonHandle()) EXPECT_TRUE(IsWindowVisible(grid().BalloonHandle()));
+      if (grid().BalloonHandle()) {
+        EXPECT_TRUE(IsWindowVisible(grid().BalloonHandle()));
+      }
       EXPECT_EQ(grid().GetInvalidEntryTitle(), c.title);
       EXPECT_EQ(grid().GetInvalidEntryText(), c.message);
       // The editor is open again on the refused cell.
@@ -346,9 +389,9 @@ TEST_F(MainWindowTest, TwoStateRowsEditThroughTheLimitList) {
   EXPECT_STREQ(a, L"On");
   EXPECT_STREQ(b, L"Off");
   EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 0);  // the current value is picked
-  SendMessageW(list, CB_SETCURSEL, 1, 0);
+  Key(list, VK_DOWN);
   Key(list, VK_RETURN);
-  if (grid().EditorHandle()) Key(grid().EditorHandle(), VK_RETURN);
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
   EXPECT_EQ(grid().GetCells(1, 11), L"Off");
 
   // A locked two-state row is not editable after a click.
@@ -370,6 +413,27 @@ TEST_F(MainWindowTest, TabMovesDownTheValueColumn) {
   Click(1, 5);
   Key(grid().Handle(), VK_TAB);
   EXPECT_EQ(grid().GetRow(), 5);
+
+  // While a value is being typed, Tab validates it and moves on, as Enter
+  // validates it; the focus stays in the table.
+  StartTyping(3, L"20");
+  Key(grid().EditorHandle(), VK_TAB);
+  EXPECT_EQ(grid().GetCells(1, 3), L"20");
+  EXPECT_EQ(grid().GetRow(), 4);
+  EXPECT_EQ(grid().GetCol(), 1);
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+  EXPECT_EQ(GetFocus(), grid().Handle());
+  // A refused value keeps the row, with its reason beside the open editor.
+  StartTyping(2, L"99");
+  Key(grid().EditorHandle(), VK_TAB);
+  EXPECT_EQ(grid().GetRow(), 2);
+  EXPECT_EQ(grid().GetCells(1, 2), L"4");
+  EXPECT_TRUE(grid().BalloonVisible());
+  EXPECT_EQ(grid().GetInvalidEntryText(), L"Value is not in valid range. Min: 1 Max: 16");
+  ASSERT_NE(grid().EditorHandle(), nullptr);
+  EXPECT_EQ(GetFocus(), grid().EditorHandle());
+  Key(grid().EditorHandle(), VK_ESCAPE);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(MainWindowTest, GenerateShowsTheChecksumInDecimalAndHex) {
@@ -383,8 +447,7 @@ TEST_F(MainWindowTest, GenerateShowsTheChecksumInDecimalAndHex) {
 
   // Without a template the button asks for one.
   Generate();
-  EXPECT_EQ(BoxTexts(), std::vector<UnicodeString>{L"Please first open the template!"});
-  EXPECT_EQ(boxes[0].Caption, L"Informationen");
+  EXPECT_EQ(Shown(), TShownMsgs{Information(L"Please first open the template!")});
   boxes.clear();
 
   OpenTemplate(Write(L"abc.xml", abc));
@@ -418,11 +481,7 @@ TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
   TypeInto(1, L"17");
   TypeInto(6, L"3000");
   TypeInto(10, L"Roof tank");
-  Click(1, 11);
-  Key(grid().Handle(), VK_F2);
-  SendMessageW(grid().EditorHandle(), CB_SETCURSEL, 1, 0);
-  Key(grid().EditorHandle(), VK_RETURN);
-  if (grid().EditorHandle()) Key(grid().EditorHandle(), VK_RETURN);
+  PickFromList(11, VK_DOWN);
   std::vector<UnicodeString> values;
   for (int r = 1; r < grid().GetRowCount(); ++r) values.push_back(grid().GetCells(1, r));
   ASSERT_EQ(values[10], L"Off");
@@ -454,19 +513,43 @@ TEST_F(MainWindowTest, SaveAndReopenRestoreEveryValue) {
   EXPECT_EQ(grid().GetColorsTo(1, 5), ParamColors::clWindow);
   EXPECT_EQ(form->Label_Comment->GetCaption(), L"Roof tank setup");
   EXPECT_EQ(Status(), L"Template: pump-controller.xml  /  Parameter set: roof.xml");
+
+  // The save dialog offers the name the set went to, not the one typed.
+  inputs.push_back(UnicodeString(L"Again"));
+  files.push_back(std::nullopt);
+  Menu(form->Parametersatzspeichern1);
+  EXPECT_EQ(requests.back().FileName, dir + L"\\roof.xml");
+}
+
+TEST_F(MainWindowTest, APastedControlCharacterRefusesTheSaveAndKeepsTheFile) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  const UnicodeString path = Write(L"kept.xml", "old");
+  // Pasted into a text value: the table takes it, but no set may hold it.
+  StartTyping(10, L"");
+  ASSERT_TRUE(OpenClipboard(form->Handle()));
+  EmptyClipboard();
+  const wchar_t pasted[] = L"Tank\x01";
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, sizeof pasted);
+  memcpy(GlobalLock(mem), pasted, sizeof pasted);
+  GlobalUnlock(mem);
+  SetClipboardData(CF_UNICODETEXT, mem);
+  CloseClipboard();
+  PostMessageW(grid().EditorHandle(), WM_PASTE, 0, 0);
+  Key(grid().EditorHandle(), VK_RETURN);
+  ASSERT_EQ(grid().GetCells(1, 10), L"Tank\x01");
+  inputs.push_back(UnicodeString(L"with paste"));
+  files.push_back(path);
+  Menu(form->Parametersatzspeichern1);
+  EXPECT_EQ(Shown(), TShownMsgs{ErrorBox(L"The value of the parameter \"" + grid().GetCells(0, 10) +
+                                         L"\" contains a character that cannot be saved (U+0001).")});
+  EXPECT_EQ(TestUtil::ReadFile(path), "old");
 }
 
 TEST_F(MainWindowTest, AValueStillBeingTypedIsNeitherSavedNorChecksummed) {
   OpenTemplate(Example(L"pump-controller.xml"));
   Generate();
   const UnicodeString crc = form->Edit_CRC->GetText();
-  Click(1, 4);
-  Key(grid().Handle(), VK_F2);
-  HWND ed = grid().EditorHandle();
-  ASSERT_NE(ed, nullptr);
-  SendMessageW(ed, EM_SETSEL, 0, -1);
-  for (wchar_t ch : std::wstring(L"20000")) SendMessageW(ed, WM_CHAR, ch, 0);  // out of range, not confirmed
-  TestUtil::PumpMessages();
+  StartTyping(4, L"20000");  // out of range, not confirmed
   EXPECT_EQ(grid().GetCells(1, 4), L"1500");
   inputs.push_back(UnicodeString(L"while typing"));
   files.push_back(dir + L"\\typing.xml");
@@ -499,6 +582,9 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
       {true, Example(L"sensor-node-set.xml"), L"Wrong parameter set"},
       {false, Write(L"broken-tpl.xml", "<T><CRC></T>"), nullptr},
       {false, Example(L"pump-controller-set.xml"), L"This Template is a set of parameter!"},
+      // A version number the system's parser would not survive: refused before it.
+      {false, Write(L"long-version.xml", "<?xml version=\"1.0" + std::string(100, '9') + "\" encoding=\"UTF-8\"?>" +
+                                              TestUtil::ReadFile(Example(L"sensor-node.xml")).substr(38)), nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(WideToUtf8(c.path));
@@ -507,9 +593,9 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
     Menu(c.asSet ? form->Parametersatzoeffnen : form->Vorlageoeffnen);
     ASSERT_EQ(boxes.size(), 1u);
     if (c.message) {
-      EXPECT_EQ(boxes[0].Text, c.message);
-      EXPECT_EQ(boxes[0].Caption, L"ZV_rOrovozeri");
+      EXPECT_EQ(Shown(), TShownMsgs{Plain(c.message)});
     } else {
+      // The platform's report of the error, under the program's title.
       EXPECT_EQ(boxes[0].Caption, L"ZV_rOrovozeri");
       EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
       EXPECT_FALSE(boxes[0].Text.empty());
@@ -523,19 +609,17 @@ TEST_F(MainWindowTest, BadFilesGiveTheirMessageAndLeaveTheTable) {
   Menu(form->Parametersatzoeffnen);
   inputs.push_back(UnicodeString(L"desc"));
   Menu(form->Parametersatzspeichern1);
-  EXPECT_EQ(BoxTexts(), (std::vector<UnicodeString>{L"Please first open the template!", L"At first open the template!",
-                                                     L"At first open the template!"}));
+  EXPECT_EQ(Shown(), (TShownMsgs{Information(L"Please first open the template!"),
+                                 Information(L"At first open the template!"), Information(L"At first open the template!")}));
 }
 
 TEST_F(MainWindowTest, HelpWithoutFileSaysSoAndStillCallsTheViewer) {
   UnicodeString called;
   form->Tool->OpenHelpFile = [&](const UnicodeString& f) { called = f; };
   Menu(form->Hilfe1);
-  const UnicodeString expected = AppRtl::ExtractFilePath(AppRtl::ProgramPath()) + L"help\\QVK_rOrovozeri.chm";
+  const UnicodeString expected = ExtractFilePath(ParamStr(0)) + L"help\\QVK_rOrovozeri.chm";
   EXPECT_EQ(called, expected);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, L"No Help available");
-  EXPECT_EQ(boxes[0].Caption, L"Informationen");
+  EXPECT_EQ(Shown(), TShownMsgs{Information(L"No Help available")});
 }
 
 TEST_F(MainWindowTest, AboutBoxShowsVersionHistoryAndCloses) {
@@ -588,10 +672,7 @@ TEST_F(MainWindowTest, FailedRegistryProbeReportsAndClosesOnShow) {
   form = std::make_unique<TForm_Main_zib>(nullptr);
   TForm_Main_zib::RegistryProbe = nullptr;
   EXPECT_EQ(form->RegFehler, 1);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, L"Windowsregistry acces Error");
-  EXPECT_EQ(boxes[0].Caption, L"Fehler");
-  EXPECT_TRUE(boxes[0].Flags & MB_ICONERROR);
+  EXPECT_EQ(Shown(), TShownMsgs{ErrorBox(L"Windowsregistry acces Error")});
   HWND h = form->Handle();
   form->Show();
   TestUtil::PumpMessages();

@@ -16,3 +16,12 @@ std::wstring TemplateXml(const std::vector<TParamDef>& params, const std::wstrin
   x += L" </PARAMETER>\r\n</TEMPLATE>\r\n";
   return x;
 }
+
+UnicodeString ExampleDir() {
+  std::string src = __FILE__;
+  src = src.substr(0, src.rfind("/tests/")) + "/examples/";
+  std::wstring w = L"Z:" + Utf8ToWide(src);
+  for (auto& ch : w)
+    if (ch == L'/') ch = L'\\';
+  return w;
+}

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,13 +90,25 @@ class TFakeEdit : public ITypedEdit {
   UnicodeString GetLabelCaption() const override { return Label; }
 };
 
+// A message the tool showed, with its kind of box.
+struct TShownMsg {
+  UnicodeString Text;
+  TParamMsgKind Kind;
+  bool operator==(const TShownMsg&) const = default;
+};
+inline void PrintTo(const TShownMsg& m, std::ostream* os) {
+  const char* kinds[] = {"plain", "information", "error"};
+  *os << kinds[m.Kind] << " \"" << WideToUtf8(m.Text) << "\"";
+}
+using TShownMsgs = std::vector<TShownMsg>;
+inline TShownMsg Plain(const UnicodeString& t) { return {t, pmkPlain}; }
+inline TShownMsg Information(const UnicodeString& t) { return {t, pmkInformation}; }
+inline TShownMsg ErrorBox(const UnicodeString& t) { return {t, pmkError}; }
+
 class TFakeWindow : public IParamWindow {
  public:
-  struct Msg {
-    UnicodeString Text;
-    TParamMsgKind Kind;
-  };
-  std::vector<Msg> Messages;
+  using Msg = TShownMsg;
+  TShownMsgs Messages;
   std::vector<UnicodeString> Errors;  // exceptions reported
   // Answers of the dialogs, taken in order; nullopt = Cancel.
   std::deque<std::optional<UnicodeString>> OpenAnswers, SaveAnswers, InputAnswers;
@@ -125,6 +138,8 @@ class TFakeWindow : public IParamWindow {
     LastInitialDir = dir;
     return Answer(SaveAnswers, f);
   }
+  UnicodeString SaveFileName;  // what the save dialog offers next
+  void SetSaveFileName(const UnicodeString& f) override { SaveFileName = f; }
   bool InputBox(const UnicodeString&, const UnicodeString&, UnicodeString& v) override {
     return Answer(InputAnswers, v);
   }
@@ -133,18 +148,16 @@ class TFakeWindow : public IParamWindow {
   void SetTooltipText(const UnicodeString& v) override { Tooltip = v; }
   void SetCommentText(const UnicodeString& v) override { Comment = v; }
   UnicodeString GetFormatText() const override { return Format; }
-
-  std::vector<UnicodeString> Texts() const {
-    std::vector<UnicodeString> r;
-    for (auto& m : Messages) r.push_back(m.Text);
-    return r;
-  }
 };
 
 // One parameter of a template written by the fixtures.
 struct TParamDef {
   std::wstring Key, Caption, Default, Min, Max, Type, Enable = L"Yes", Tooltip;
 };
+
+// The examples folder of the source tree, reached through the drive that maps
+// "/", with its trailing separator.
+UnicodeString ExampleDir();
 
 // XML text of a template with the given parameters.
 std::wstring TemplateXml(const std::vector<TParamDef>& params, const std::wstring& endian = L"BigEndian",

@@ -2,9 +2,12 @@
 // cycle that the tool's handlers rely on.
 #include <gtest/gtest.h>
 
+#include "PostedInput.h"
 #include "app/ParamStringGrid.h"
 #include "common/TestUtil.h"
 #include "vcl/Forms.h"
+
+using PostedInput::Key;
 
 namespace {
 
@@ -51,11 +54,10 @@ class ParamStringGridTest : public ::testing::Test {
     form.reset();
     TestUtil::PumpMessages();
   }
-  void Key(HWND h, WPARAM vk) {
-    SendMessageW(h, WM_KEYDOWN, vk, 0);
-    if (vk == VK_RETURN || vk == VK_ESCAPE) SendMessageW(h, WM_CHAR, vk == VK_RETURN ? L'\r' : 27, 0);
-    SendMessageW(h, WM_KEYUP, vk, 0);
-    TestUtil::PumpMessages();
+  // Replaces the open editor's text as typing over a selection does.
+  void Retype(const wchar_t* text) {
+    SendMessageW(g->EditorHandle(), EM_SETSEL, 0, -1);
+    PostedInput::Type(g->EditorHandle(), text);
   }
 };
 
@@ -89,8 +91,7 @@ TEST_F(ParamStringGridTest, KeysMoveAndScrollTheCurrentRowIntoView) {
 }
 
 TEST_F(ParamStringGridTest, TypingStartsTheEditorAndEscapeCancels) {
-  SendMessageW(g->Handle(), WM_CHAR, L'7', 0);
-  TestUtil::PumpMessages();
+  PostedInput::Type(g->Handle(), L"7");
   HWND ed = g->EditorHandle();
   ASSERT_NE(ed, nullptr);
   EXPECT_EQ(WindowText(ed), L"7");
@@ -103,7 +104,7 @@ TEST_F(ParamStringGridTest, TypingStartsTheEditorAndEscapeCancels) {
 
   // No editing while the edit switch is off.
   g->SetEditing(false);
-  SendMessageW(g->Handle(), WM_CHAR, L'7', 0);
+  PostedInput::Type(g->Handle(), L"7");
   Key(g->Handle(), VK_F2);
   EXPECT_EQ(g->EditorHandle(), nullptr);
   EXPECT_EQ(g->GetCells(1, 1), L"1");
@@ -117,9 +118,7 @@ TEST_F(ParamStringGridTest, OnlyChangedTextIsValidatedAndRefusalKeepsTheOldText)
   EXPECT_EQ(g->EditorHandle(), nullptr);  // and Enter's character did not reopen it
   Key(g->Handle(), VK_F2);
   // Typed text is not in the table until the edit ends.
-  SendMessageW(g->EditorHandle(), EM_SETSEL, 0, -1);
-  for (wchar_t ch : std::wstring(L"bad")) SendMessageW(g->EditorHandle(), WM_CHAR, ch, 0);
-  TestUtil::PumpMessages();
+  Retype(L"bad");
   EXPECT_EQ(WindowText(g->EditorHandle()), L"bad");
   EXPECT_EQ(g->GetCells(1, 1), L"1");
   Key(g->EditorHandle(), VK_RETURN);
@@ -140,7 +139,7 @@ TEST_F(ParamStringGridTest, OnlyChangedTextIsValidatedAndRefusalKeepsTheOldText)
   }
   ASSERT_NE(g->EditorHandle(), nullptr);
   EXPECT_EQ(WindowText(g->EditorHandle()), L"1");
-  SetWindowTextW(g->EditorHandle(), L"good");
+  Retype(L"good");
   Key(g->EditorHandle(), VK_RETURN);
   EXPECT_EQ(g->GetCells(1, 1), L"good");
   EXPECT_FALSE(g->BalloonVisible());
@@ -150,12 +149,12 @@ TEST_F(ParamStringGridTest, OnlyChangedTextIsValidatedAndRefusalKeepsTheOldText)
 TEST_F(ParamStringGridTest, LeavingTheCellEndsTheEditThroughValidation) {
   // A refused value keeps the current cell; an accepted one lets it move.
   Key(g->Handle(), VK_F2);
-  SetWindowTextW(g->EditorHandle(), L"bad");
+  Retype(L"bad");
   Key(g->EditorHandle(), VK_DOWN);
   EXPECT_EQ(g->GetRow(), 1);
   EXPECT_EQ(g->GetCells(1, 1), L"1");
   EXPECT_TRUE(g->BalloonVisible());
-  SetWindowTextW(g->EditorHandle(), L"11");
+  Retype(L"11");
   Key(g->EditorHandle(), VK_DOWN);
   EXPECT_EQ(g->GetRow(), 2);
   EXPECT_EQ(g->GetCells(1, 1), L"11");
@@ -163,11 +162,31 @@ TEST_F(ParamStringGridTest, LeavingTheCellEndsTheEditThroughValidation) {
 
   // Focus leaving grid and editor ends the edit too.
   Key(g->Handle(), VK_F2);
-  SetWindowTextW(g->EditorHandle(), L"bad");
+  Retype(L"bad");
   ::SetFocus(nullptr);
   TestUtil::PumpMessages();
   EXPECT_EQ(validated.back(), L"bad");
   EXPECT_EQ(g->GetCells(1, 2), L"2");
+}
+
+TEST_F(ParamStringGridTest, TabEndsTheEditThroughValidationAndReachesTheTable) {
+  // The editor takes Tab from the form's focus order, as it takes Enter.
+  Key(g->Handle(), VK_F2);
+  ASSERT_NE(g->EditorHandle(), nullptr);
+  EXPECT_TRUE(SendMessageW(g->EditorHandle(), WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB);
+  Retype(L"bad");
+  keysUp.clear();
+  Key(g->EditorHandle(), VK_TAB);
+  EXPECT_EQ(validated, std::vector<std::wstring>{L"bad"});
+  EXPECT_TRUE(keysUp.empty());  // a refused value keeps the row
+  ASSERT_NE(g->EditorHandle(), nullptr);
+  EXPECT_EQ(GetFocus(), g->EditorHandle());
+  Retype(L"12");
+  Key(g->EditorHandle(), VK_TAB);
+  EXPECT_EQ(g->GetCells(1, 1), L"12");
+  EXPECT_EQ(g->EditorHandle(), nullptr);
+  EXPECT_EQ(keysUp, std::vector<Word>{VK_TAB});
+  EXPECT_TRUE(GetFocus() == g->Handle());
 }
 
 TEST_F(ParamStringGridTest, ListRowsEditThroughTheOfferedItems) {
@@ -192,7 +211,7 @@ TEST_F(ParamStringGridTest, ListRowsEditThroughTheOfferedItems) {
   const TRect cell = g->CellRect(1, 3);
   EXPECT_EQ(lr.left, cell.Left);
   EXPECT_EQ(lr.top, cell.Top);
-  SendMessageW(list, CB_SETCURSEL, 0, 0);
+  Key(list, VK_UP);
   Key(list, VK_RETURN);
   EXPECT_FALSE(g->EditorIsList());
   EXPECT_EQ(g->GetCells(1, 3), L"On");

@@ -2,6 +2,7 @@
 // file-name rules, and that a failed save leaves no damaged file behind.
 #include "ParamFakes.h"
 #include "app/Crc32.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -73,6 +74,75 @@ TEST_F(SaveTest, SaveAndReopenRestoresEveryValue) {
   EXPECT_EQ(win.Comment, L"Round trip ÄÖ");
 }
 
+// The name of a file as the folder lists it (the file system ignores case
+// when opening, so only the listing tells "Data.XML" from "Data.xml").
+std::wstring ListedName(const UnicodeString& path) {
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW(path.c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return L"";
+  FindClose(h);
+  return fd.cFileName;
+}
+
+TEST_F(SaveTest, SaveAndReopenKeepEveryCharacterXmlCanHold) {
+  table.Cells[{1, 3}] = L"tab\there, lines\r\nand\nmore, \U0001F600 \uFFFD \u00A0 <&>\"'";
+  const auto saved = table.Cells;
+  Save(dir + L"\\chars.xml", L"Desc\twith tab and \U0001F4A1");
+  ASSERT_TRUE(win.Messages.empty());
+  ASSERT_TRUE(win.Errors.empty());
+  table.Cells[{1, 3}] = L"changed";
+  OpenSet(dir + L"\\chars.xml");
+  EXPECT_TRUE(win.Messages.empty());
+  EXPECT_EQ(table.Cells, saved);
+  EXPECT_EQ(win.Comment, L"Desc\twith tab and \U0001F4A1");
+}
+
+TEST_F(SaveTest, CharactersXmlCannotHoldRefuseTheSaveNamingWhere) {
+  Save(dir + L"\\old.xml");
+  const std::string before = Read(L"old.xml");
+  ASSERT_FALSE(before.empty());
+  struct Case {
+    int row;  // 0: the description
+    std::wstring text;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+      {3, L"pasted\x01text", L"The value of the parameter \"Name\" contains a character that cannot be saved (U+0001)."},
+      {3, L"bell\a", L"The value of the parameter \"Name\" contains a character that cannot be saved (U+0007)."},
+      {3, L"x\uFFFF", L"The value of the parameter \"Name\" contains a character that cannot be saved (U+FFFF)."},
+      {3, std::wstring(L"half ") + wchar_t(0xD83D), L"The value of the parameter \"Name\" contains a character that cannot be saved (U+D83D)."},
+      {1, L"12\x1B", L"The value of the parameter \"Motor speed\" contains a character that cannot be saved (U+001B)."},
+      {0, L"escape \x1B[0m", L"The description contains a character that cannot be saved (U+001B)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto cells = table.Cells;
+    if (c.row) table.Cells[{1, c.row}] = c.text;
+    win.Messages.clear();
+    Save(dir + L"\\old.xml", c.row ? L"fine" : c.text);
+    EXPECT_EQ(win.Messages, TShownMsgs{ErrorBox(c.message)});
+    EXPECT_EQ(win.SaveAnswers.size(), 1u);  // refused before the file dialog
+    win.SaveAnswers.clear();
+    EXPECT_EQ(Read(L"old.xml"), before);
+    table.Cells = cells;
+  }
+}
+
+TEST_F(SaveTest, ReopeningTheOpenSetReadsWhatWasSavedToIt) {
+  Save(dir + L"\\same.xml");
+  OpenSet(dir + L"\\same.xml");
+  EXPECT_EQ(table.GetCells(1, 1), L"258");
+  table.Cells[{1, 1}] = L"300";
+  table.Cells[{1, 2}] = L"Off";
+  Save(dir + L"\\same.xml", L"Second");
+  table.Cells[{1, 1}] = L"1";
+  OpenSet(dir + L"\\same.xml");
+  EXPECT_TRUE(win.Messages.empty());
+  EXPECT_EQ(table.GetCells(1, 1), L"300");
+  EXPECT_EQ(table.GetCells(1, 2), L"Off");
+  EXPECT_EQ(win.Comment, L"Second");
+}
+
 TEST_F(SaveTest, FileNameRules) {
   struct Case {
     std::wstring chosen;  // relative to the scratch folder
@@ -90,23 +160,26 @@ TEST_F(SaveTest, FileNameRules) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
     win.Messages.clear();
+    win.SaveFileName.clear();
     Save(dir + L"\\" + c.chosen);
     if (c.written.empty()) {
-      EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{L"You must enter at least more then one character for the filename"});
+      EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"You must enter at least more then one character for the filename")});
       EXPECT_TRUE(Read(c.chosen).empty());
     } else {
       EXPECT_TRUE(win.Messages.empty());
-      EXPECT_FALSE(Read(c.written).empty());
+      EXPECT_EQ(ListedName(dir + L"\\" + c.written), ExtractFileName(c.written));
+      // The dialog offers the corrected name next time.
+      const bool corrected = c.written != c.chosen;
+      EXPECT_EQ(win.SaveFileName, corrected ? dir + L"\\" + c.written : UnicodeString());
     }
   }
-  EXPECT_TRUE(Read(L"Data.XML").empty() || Read(L"Data.xml") == Read(L"Data.XML"));  // case-insensitive file system
   EXPECT_TRUE(Read(L"params.txt").empty());
   EXPECT_TRUE(Read(L"b.xml.d\\p1.xml").empty());
 }
 
 TEST_F(SaveTest, DescriptionAndCancelRules) {
   Save(dir + L"\\d.xml", L"x");
-  EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{L"You must enter at least more then one character for the description"});
+  EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"You must enter at least more then one character for the description")});
   EXPECT_EQ(win.SaveAnswers.size(), 1u);  // stopped before the file dialog
   win.SaveAnswers.clear();
   win.Messages.clear();
@@ -123,7 +196,7 @@ TEST_F(SaveTest, DescriptionAndCancelRules) {
 TEST_F(SaveTest, TwoStateValueMatchingNoLimitIsReportedAndLeftEmpty) {
   table.Cells[{1, 2}] = L"Maybe";
   Save(dir + L"\\bo.xml");
-  EXPECT_EQ(win.Texts(), std::vector<UnicodeString>{L"Tabular value False!"});
+  EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"Tabular value False!")});
   const std::string text = Read(L"bo.xml");
   EXPECT_NE(text.find("    <Light/>\r\n"), std::string::npos);
   EXPECT_NE(text.find("<Name>"), std::string::npos);

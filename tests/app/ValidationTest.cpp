@@ -1,7 +1,7 @@
 // Editing the parameter table: which cells may change, which editor a row
 // gets, and what a validation refuses with which title and text.
 #include "ParamFakes.h"
-#include "app/AppRtl.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ class ValidationTest : public ParamToolTest {
   std::wstring F(const wchar_t* s) {  // a decimal number in the user's notation
     std::wstring r = s;
     for (auto& c : r)
-      if (c == L'.') c = AppRtl::LocaleDecimalSeparator();
+      if (c == L'.') c = FormatSettings.DecimalSeparator;
     return r;
   }
   void SetUp() override {
@@ -89,7 +89,9 @@ TEST_F(ValidationTest, NumericValidationClearsTheShownChecksumAndWhitensTheCell)
     table.Edit(c.row, c.text);
     EXPECT_EQ(crc.Text.empty(), c.clears);
     EXPECT_EQ(tool.CRC32temp, kept);
-    if (c.row != 8) EXPECT_EQ(table.ColorTo(1, c.row), ParamColors::clWhite);
+    if (c.row != 8) {
+      EXPECT_EQ(table.ColorTo(1, c.row), ParamColors::clWhite);
+    }
   }
 }
 

@@ -11,14 +11,21 @@
 //   Fuzz::Run(seeds, o, [&](const std::string& input) { Parse(input); });
 // A long hand-run: set the environment variable PT_FUZZ_ROUNDS (and
 // PT_FUZZ_SEED) to override the rounds, seed and budget of every loop.
+// For bodies that can take the whole process down (a crash inside a system
+// library), PT_FUZZ_CURRENT names a file that holds each input while the body
+// runs (and "<file>.round" its round number), and PT_FUZZ_SKIP starts the
+// mutated rounds after that many, so a driver can save the input that
+// crashed and carry on behind it (scripts/fuzz-run.sh).
 #pragma once
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Fuzz {
@@ -56,7 +63,16 @@ inline void MutateOnce(std::string& s, Rng& r, const std::vector<std::string>& t
                                              "4294967296", "1e308", "NaN", "\"", "'", "<", ">",
                                              "&", ";", "\r\n", "\n", "\t", "\\", "%s", "%d"};
   size_t n = s.size();
-  switch (r.Below(11)) {
+  // A position next to a delimiter, where markup and syntax start and end.
+  auto boundary = [&]() -> size_t {
+    if (!n || r.Chance(10)) return r.Chance(50) ? 0 : n;
+    for (int tries = 0; tries < 16; ++tries) {
+      const size_t p = r.Below(n);
+      if (std::string_view("<>\"'= ;,()[]{}&").find(s[p]) != std::string_view::npos) return p + r.Below(2);
+    }
+    return r.Below(n + 1);
+  };
+  switch (r.Below(14)) {
     case 0:  // flip a bit
       if (n) s[r.Below(n)] ^= char(1u << r.Below(8));
       break;
@@ -102,10 +118,70 @@ inline void MutateOnce(std::string& s, Rng& r, const std::vector<std::string>& t
       s.insert(r.Below(n + 1), run);
       break;
     }
+    case 10:  // a dictionary token many times over (deep nesting, long names)
+      if (!tokens.empty()) {
+        const std::string& t = tokens[r.Below(tokens.size())];
+        const size_t times = 2 + r.Below(r.Chance(20) ? 5000 : 50);
+        std::string rep;
+        rep.reserve(t.size() * times);
+        for (size_t i = 0; i < times; ++i) rep += t;
+        s.insert(r.Below(n + 1), rep);
+      }
+      break;
+    case 11:  // a dictionary token at a delimiter
+      if (!tokens.empty()) s.insert(boundary(), tokens[r.Below(tokens.size())]);
+      break;
+    case 12: {  // a quoted text replaced by a token, a long run or nothing
+      const size_t q = n ? s.find_first_of("\"'", r.Below(n)) : std::string::npos;
+      const size_t e = q == std::string::npos ? q : s.find(s[q], q + 1);
+      if (e == std::string::npos) break;
+      std::string v;
+      if (r.Chance(40) && !tokens.empty()) v = tokens[r.Below(tokens.size())];
+      else if (r.Chance(70)) v = s.substr(q + 1, e - q - 1) + std::string(1 + r.Below(r.Chance(20) ? 3000 : 60), r.Chance(50) ? '9' : 'x');
+      s.replace(q + 1, e - q - 1, v);
+      break;
+    }
     default:  // swap two bytes
       if (n > 1) std::swap(s[r.Below(n)], s[r.Below(n)]);
       break;
   }
+}
+
+// Keeps the input of the running round in a file (see PT_FUZZ_CURRENT).
+inline void Record(const char* path, int round, const std::string& input) {
+  if (!path || !*path) return;
+  if (FILE* f = std::fopen(path, "wb")) {
+    std::fwrite(input.data(), 1, input.size(), f);
+    std::fclose(f);
+  }
+  const std::string roundFile = std::string(path) + ".round";
+  if (FILE* f = std::fopen(roundFile.c_str(), "wb")) {
+    std::fprintf(f, "%d\n", round);
+    std::fclose(f);
+  }
+}
+
+// Tokens for XML readers: declarations and encodings, entities and
+// character references, markup of every kind, namespaces, byte-order marks
+// and byte sequences that are not valid UTF-8. Add the reader's own element
+// names to these.
+inline const std::vector<std::string>& XmlTokens() {
+  static const std::vector<std::string> t = {
+      "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?>", "<?xml version=\"1.1\" standalone=\"yes\"?>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>", "<?xml ", "?>",
+      "<?xml version=\"1.09999999999999999999999999999999999\" encoding=\"UTF-8\"?>",
+      "<?xml version=\"1.0\" encoding=\"Extended_UNIX_Code_Packed_Format_for_Japanese\" standalone=\"yes\"?>",
+      " version=\"", " encoding=\"", " standalone=\"", "1.0", "1.0999999999999999999999999", "2.0",
+      "UTF-8", "utf-16le", "windows-1252", "ISO-8859-15", "us-ascii", "Shift_JIS", "EBCDIC-US", "x-unknown",
+      "ISO-10646-UCS-4", "Extended_UNIX_Code_Packed_Format_for_Japanese", "&amp;", "&lt;", "&gt;", "&quot;",
+      "&apos;", "&#65;", "&#x41;", "&#0;", "&#x1F;", "&#xFFFE;", "&#xD800;", "&#1114112;", "&#99999999999;",
+      "&nbsp;", "&", "&#", "<![CDATA[", "]]>", "<!--", "-->", "<?pi data?>", "<!DOCTYPE r [<!ENTITY e \"x\">]>",
+      "<!DOCTYPE r SYSTEM \"r.dtd\">", "<!ENTITY", "<a>", "</a>", "<a/>", "<a x=\"1\">", " x=\"1\"", " x='",
+      " xmlns=\"urn:x\"", " xmlns:p=\"urn:p\"", "<p:a>", "</p:a>", " xml:lang=\"de\"", " xml:space=\"preserve\"",
+      "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xC3\xA4", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC0\x80",
+      "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", "\x01", std::string(1, '\0'), " ", "\r\n"};
+  return t;
 }
 
 inline std::string Mutate(const std::string& seed, Rng& r, const Options& o) {
@@ -131,8 +207,11 @@ inline Result Run(const std::vector<std::string>& seeds, Options o,
     o.Budget = 1 << 30;
   }
   if (const char* e = std::getenv("PT_FUZZ_SEED")) o.Seed = std::strtoull(e, nullptr, 10);
+  const char* current = std::getenv("PT_FUZZ_CURRENT");
+  const int skip = std::getenv("PT_FUZZ_SKIP") ? std::atoi(std::getenv("PT_FUZZ_SKIP")) : 0;
   Result res;
   for (const auto& s : seeds) {
+    Record(current, -1, s);
     body(s);
     ++res.Rounds;
   }
@@ -144,7 +223,12 @@ inline Result Run(const std::vector<std::string>& seeds, Options o,
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
                 .count() > o.Budget)
       break;
-    body(Mutate(seeds[r.Below(seeds.size())], r, o));
+    // Skipped rounds still draw their mutations, so round i is the same input
+    // whether or not the rounds before it ran.
+    std::string input = Mutate(seeds[r.Below(seeds.size())], r, o);
+    if (i < skip) continue;
+    Record(current, i, input);
+    body(input);
     ++res.Rounds;
   }
   return res;

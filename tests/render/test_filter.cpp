@@ -47,6 +47,9 @@ TEST(Filter, WildcardsNegationAndQuotes) {
       {L"\"a b\"", L"ab", false},  {L"ABC", L"abc", true},       {L"", L"", true},
       {L"", L"x", false},          {L"**x", L"x", true},         {L"\"a&b\"", L"a&b", true},
       {L"\"!x\"", L"!x", true},    {L"a***b*c", L"aXbYc", true}, {L"*", L"", true},
+      // "!" negates what follows it, from where it stands.
+      {L"a!b", L"x", false},       {L"a!b", L"ab", false},       {L"a!b", L"ac", true},
+      {L"!*x", L"abx", false},     {L"!*x", L"abc", true},       {L"!!a", L"a", true},
   };
   Check(cases, std::size(cases));
   EXPECT_FALSE(MatchStrEx(L"ABC", L"abc", true));
@@ -81,6 +84,21 @@ TEST(Filter, ComparisonsNumbersDatesAndTexts) {
     };
     Check(cases, std::size(cases));
   }
+}
+
+TEST(Filter, OneOperandJoinsTwoComparisons) {
+  // The operand of a comparison ends at "^", so the comparison behind it
+  // compares numbers too (as text, "9" would sort after "10^<3").
+  Locale en(L'.', L',', L'/', L"M/d/yyyy");
+  struct C {
+    const wchar_t *cond, *value;
+    bool want;
+  } cases[] = {
+      {L">10^<3", L"9", false}, {L">10^<3", L"20", true}, {L">10^<3", L"2", true},
+      {L">5&<10", L"7", true},  {L">5&<10", L"12", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MatchStr(c.cond, c.value, false), c.want) << WideToUtf8(c.cond) << " " << WideToUtf8(c.value);
 }
 
 TEST(Filter, OperatorsBindLeftToRight) {
@@ -130,6 +148,7 @@ TEST(Filter, SupportRoutines) {
   } dates[] = {{L"30.02.2020", false}, {L"32.01.2020", false}, {L"01.13.2020", false},
                {L"01.01.2020 24:00", false}, {L"01.01.2020 12:60", false},
                {L"01.01.2020 12:00:60", false}, {L"01.01.2020 1200", false},
-               {L"1.1.20", true}, {L"x.1.2020", false}, {L"01.01", false}};
+               {L"1.1.20", true}, {L"x.1.2020", false}, {L"01.01", false},
+               {L"1.1.9999", true}, {L"1.1.70000", false}, {L"1.1.10000", false}};
   for (const auto& d : dates) EXPECT_EQ(IsDate(d.s, dt), d.ok) << WideToUtf8(d.s);
 }

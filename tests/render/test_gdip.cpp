@@ -162,7 +162,7 @@ TEST(GDIPlus, DrawTextMeasuresWithTheSizeCorrection) {
     TGPRectF box;
     g.MeasureString(L"Hello", 5, f.get(), TGPRectF{10, 5, 100 + 1000, 40}, box);
     TRect r = Rect(10, 5, 110, 45);
-    const Integer h = g.DrawText(L"Hello", 5, r, &font, 0x400);
+    const Integer h = g.DrawText(L"Hello", 5, r, &font, DT_CALCRECT);
     EXPECT_EQ(10 + int(std::lrint(box.Width - c.d)), r.Right) << c.size;
     EXPECT_EQ(5 + int(std::lrint(box.Height)), r.Bottom) << c.size;
     EXPECT_EQ(r.Bottom - r.Top, h);
@@ -172,8 +172,8 @@ TEST(GDIPlus, DrawTextMeasuresWithTheSizeCorrection) {
   font.SetName(L"Tahoma");
   font.SetSize(10);
   TRect plain = Rect(0, 0, 100, 30), spaced = Rect(0, 0, 100, 30);
-  g.DrawText(L"ab", 2, plain, &font, 0x400);
-  g.DrawText(L"ab ", 3, spaced, &font, 0x400);
+  g.DrawText(L"ab", 2, plain, &font, DT_CALCRECT);
+  g.DrawText(L"ab ", 3, spaced, &font, DT_CALCRECT);
   EXPECT_GT(spaced.Right, plain.Right);
   for (int y = 0; y < 60; y += 3)
     for (int x = 0; x < 200; x += 3) ASSERT_EQ(clWhite, surface->GetCanvas()->GetPixels(x, y));

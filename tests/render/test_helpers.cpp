@@ -185,8 +185,19 @@ TEST(Dates, NextDateOfASeries) {
       // Steps of more than a year are carried into the year fully.
       {Ymd(2020, 11, 15), 0, 26, 0, Ymd(2023, 1, 15)},
       {Ymd(2020, 2, 15), 0, Word(-14), 0, Ymd(2018, 12, 15)},
+      // A descending daily series steps back.
+      {Ymd(2020, 3, 10), 0, 0, Word(-3), Ymd(2020, 3, 7)},
+      // A day step keeps the time of day, month and year steps give the date.
+      {Ymd(2020, 3, 10) + 0.25, 0, 0, 1, Ymd(2020, 3, 11) + 0.25},
+      {Ymd(2020, 3, 10) + 0.25, 0, 1, 0, Ymd(2020, 4, 10)},
+      {Ymd(2020, 3, 10) + 0.25, 1, 0, 0, Ymd(2021, 3, 10)},
   };
   for (const auto& c : cases) EXPECT_EQ(GetNextDate(c.from, c.y, c.m, c.d, 0.5), c.want);
+  // A value that is no date is refused, whatever the step.
+  for (TDateTime bad : {1e9, -1e9, std::nan("")}) {
+    EXPECT_THROW(GetNextDate(bad, 1, 0, 0, 0), EConvertError);
+    EXPECT_THROW(GetNextDate(bad, 0, 1, 0, 0), EConvertError);
+  }
 }
 
 TEST(Strings, TokensSplittingAndPositions) {
@@ -257,6 +268,9 @@ TEST(Strings, CaseShiftingAccentsAndLinks) {
   for (const auto& c : cases) EXPECT_EQ(ShiftCase(c.in), c.out) << c.in;
 
   EXPECT_EQ(RemoveAccentedStr(L"\x00C9t\x00E9 \x00E0 Z\x00FCrich"), L"Ete a Zurich");
+  // Characters beyond Latin-1 stay, accented ones lose their accent.
+  EXPECT_EQ(RemoveAccentedStr(L"\x0141\x00F3" L"d\x017A \x20AC \x65E5\x672C"), L"\x0141odz \x20AC \x65E5\x672C");
+  EXPECT_EQ(RemoveAccentedStr(L"\x017D"), L"Z");
   // Long texts are folded whole.
   UnicodeString longText(1000, L'\x00E9');
   EXPECT_EQ(RemoveAccentedStr(longText), UnicodeString(1000, L'e'));
@@ -427,6 +441,15 @@ TEST(SystemBindings, NaturalComparisonAndLayeredWindows) {
   EXPECT_LT(ZezOdor::StrCmpLogicalW(L"", L"a"), 0);
   // Calling through the bindings with no window reports the system's answer.
   EXPECT_FALSE(DynaLink_SetLayeredWindowAttributes(nullptr, 0, 255, LWA_ALPHA));
+  EXPECT_FALSE(DynaLink_UpdateLayeredWindow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+  // A system without the functions has nothing to do: the calls succeed.
+  const wchar_t* saved = LayeredWindowModule;
+  for (const wchar_t* module : {L"KERNEL32.DLL", L"NO-SUCH-MODULE.DLL"}) {
+    LayeredWindowModule = module;
+    EXPECT_TRUE(DynaLink_SetLayeredWindowAttributes(nullptr, 0, 255, LWA_ALPHA)) << WideToUtf8(module);
+    EXPECT_TRUE(DynaLink_UpdateLayeredWindow(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 0));
+  }
+  LayeredWindowModule = saved;
 }
 
 TEST(Oem, RoundTripThroughTheOemCodePage) {

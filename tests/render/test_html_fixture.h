@@ -74,12 +74,12 @@ struct Surface {
   int NotCount(COLORREF c, const TRect& r) const {
     return (Min<int>(h, r.Bottom) - Max<int>(0, r.Top)) * (Min<int>(w, r.Right) - Max<int>(0, r.Left)) - Count(c, r);
   }
-  // Bounding box of the pixels that differ from c.
-  TRect Ink(COLORREF c = RGB(255, 255, 255)) const {
+  // Bounding box of the pixels that differ from c (of colour c with only).
+  TRect Ink(COLORREF c = RGB(255, 255, 255), bool only = false) const {
     TRect r(w, h, -1, -1);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (Pixel(x, y) != c) {
+        if ((Pixel(x, y) == c) == only) {
           r.Left = Min<LONG>(r.Left, x);
           r.Top = Min<LONG>(r.Top, y);
           r.Right = Max<LONG>(r.Right, x + 1);
@@ -111,6 +111,7 @@ struct Opt {
   UnicodeString anchorIn;
   THTMLPictureCache* ic = nullptr;
   TPictureContainer* pc = nullptr;
+  int bidi = 0;
 };
 
 struct Out {
@@ -128,7 +129,7 @@ inline Out Html(Surface& s, const UnicodeString& text, const Opt& o = Opt()) {
                                   o.shadowOffset, o.hotSpot, o.height, o.print, o.selected, o.blink,
                                   o.hoverStyle, o.wrap, o.down, o.downID, o.res, o.url, o.hoverColor,
                                   o.hoverFont, o.shadow, r.anchor, r.strip, r.focus, r.hint, r.xs, r.ys,
-                                  r.links, r.mouse, r.hover, r.ctrl, r.cid, r.cv, r.ct, o.ic, o.pc, nullptr, 0);
+                                  r.links, r.mouse, r.hover, r.ctrl, r.cid, r.cv, r.ct, o.ic, o.pc, nullptr, o.bidi);
   return r;
 }
 

@@ -29,13 +29,13 @@ struct FakeContainer {
 class PictureHooksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = PictureHooks;
-    PictureHooks.FindInContainer = [](TPictureContainer* pc, const UnicodeString& name) -> void* {
+    saved_ = PictureHooks();
+    PictureHooks().FindInContainer = [](TPictureContainer* pc, const UnicodeString& name) -> void* {
       auto* c = reinterpret_cast<FakeContainer*>(pc);
       auto it = c->pics.find(name);
       return it == c->pics.end() ? nullptr : &it->second;
     };
-    PictureHooks.Info = [](void* p, TRazPictureInfo& info) {
+    PictureHooks().Info = [](void* p, TRazPictureInfo& info) {
       auto* f = static_cast<FakePic*>(p);
       info.Width = f->w;
       info.Height = f->h;
@@ -44,7 +44,7 @@ class PictureHooksTest : public ::testing::Test {
       info.MaxHeight = f->maxH;
       return f->w > 0;
     };
-    PictureHooks.Draw = [](void* p, HDC dc, const TRect& r, bool stretch) {
+    PictureHooks().Draw = [](void* p, HDC dc, const TRect& r, bool stretch) {
       auto* f = static_cast<FakePic*>(p);
       f->draws.push_back(r);
       f->stretched.push_back(stretch);
@@ -54,7 +54,7 @@ class PictureHooksTest : public ::testing::Test {
       DeleteObject(b);
     };
   }
-  void TearDown() override { PictureHooks = saved_; }
+  void TearDown() override { PictureHooks() = saved_; }
   TPictureContainer* Pc() { return reinterpret_cast<TPictureContainer*>(&container_); }
   FakeContainer container_;
 
@@ -303,4 +303,28 @@ TEST(HTMLObjects, SystemIconsHaveTheSystemSize) {
   EXPECT_GT(small.cx, 0);
   EXPECT_GE(large.cx, small.cx);
   EXPECT_EQ(SysImage(s.dc, 0, 0, L"", false, true, false, 1.0).cx, 0);
+}
+
+TEST(HTMLImages, DrawWhateverOrderTheUnitsAreLinkedIn) {
+  // Two programs link the renderer and the picture units in opposite orders
+  // and draw an image tag; each reports by its exit code.
+  wchar_t self[MAX_PATH];
+  const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  UnicodeString dir(self, n);
+  dir.erase(dir.find_last_of(L"\\/") + 1);
+  for (const wchar_t* name : {L"render_linkorder_a.exe", L"render_linkorder_b.exe"}) {
+    UnicodeString cmd = L"\"" + dir + name + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        << WideToUtf8(cmd);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pi.hProcess, 60000));
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(0u, code) << WideToUtf8(name);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+  }
 }

@@ -258,8 +258,15 @@ TEST(HTMLDrawEx, SuperscriptSubscriptAndInvisibleText) {
   const int gh = s.Gh();
   EXPECT_EQ(Measure(s, L"x<sup>2</sup>").ys, gh + gh / 4);
   EXPECT_EQ(Measure(s, L"x<sub>2</sub>").ys, gh + gh / 4);
-  EXPECT_EQ(Measure(s, L"a<z>hidden</z>b").strip, L"ab");
+  // Invisible text takes no room and is not drawn, but belongs to the plain
+  // text and to the line's height.
+  EXPECT_EQ(Measure(s, L"a<z>hidden</z>b").strip, L"ahiddenb");
   EXPECT_EQ(Measure(s, L"a<z>hidden</z>b").xs, s.Extent(L"ab").cx);
+  HFONT big = s.MakeFont(L"Tahoma", 20);
+  EXPECT_EQ(Measure(s, L"a<z><font size=\"20\">big</font></z>b").ys, s.Extent(L"gh", big).cy);
+  DeleteObject(big);
+  Html(s, L"a<z>hidden</z>b");
+  EXPECT_LE(s.Ink().Right, 1 + s.Extent(L"ab").cx + 1);
 }
 
 TEST(HTMLDrawEx, AlignmentAndIndent) {
@@ -332,7 +339,7 @@ TEST(HTMLDrawEx, EveryTagRendersThroughAllThreeModes) {
       {L"<s>s</s>", L"s"},                      {L"<strike>t</strike>", L"t"},
       {L"<span style=\"background-color:#00FF00\">sp</span>", L"sp"},
       {L"<shad>sh</shad>", L"sh"},              {L"<sub>1</sub><sup>2</sup>", L"12"},
-      {L"<u>u</u>", L"u"},                      {L"<z>z</z>v", L"v"},
+      {L"<u>u</u>", L"u"},                      {L"<z>z</z>v", L"zv"},
       {L"<img src=\"idx:0\">", L""},            {L"<control type=\"EDIT\" id=\"e\" width=\"40\" value=\"v\">", L""},
   };
   for (const auto& c : cases) {
@@ -346,13 +353,10 @@ TEST(HTMLDrawEx, EveryTagRendersThroughAllThreeModes) {
       EXPECT_EQ(d.xs, m.xs) << WideToUtf8(c.markup);
     }
     EXPECT_EQ(d.ys, m.ys) << WideToUtf8(c.markup);
+    // Hit-testing lays every line out as drawing does.
     const Out h = HitTest(s, c.markup, 2, 2);
-    if (list) {
-      EXPECT_EQ(h.xs, m.xs + 12) << WideToUtf8(c.markup);  // indented like the drawing
-    } else {
-      EXPECT_EQ(h.xs, m.xs) << WideToUtf8(c.markup);
-    }
-    EXPECT_EQ(h.ys, m.ys) << WideToUtf8(c.markup);
+    EXPECT_EQ(h.xs, d.xs) << WideToUtf8(c.markup);
+    EXPECT_EQ(h.ys, d.ys) << WideToUtf8(c.markup);
   }
 }
 
@@ -398,24 +402,91 @@ TEST(HTMLDrawEx, MalformedMarkupNeverCrashesOrHangs) {
   SUCCEED();
 }
 
-TEST(HTMLDrawEx, HitTestsFollowTheDrawnLayout) {
-  // Alignment ends with its paragraph and lists indent in hit-tests exactly
-  // as in drawing, so a link after them is found where it is drawn.
-  Surface s;
-  const int y = 2 * s.Gh() + s.Gh() - 3;
-  const wchar_t* texts[] = {
-      L"<p align=\"center\">Title</p>x<br><a href=\"u\">link</a>",
-      L"<p align=\"right\">Title</p>x<br><a href=\"u\">link</a>",
+TEST(HTMLDrawEx, LinksAreHitWhereTheyAreDrawnAndNowhereElse) {
+  // Alignment, indents, list markers and wrapping move a link; hit-testing
+  // must find it exactly where drawing put it.
+  struct Case {
+    const wchar_t* text;
+    bool wrap;
+  } cases[] = {
+      {L"x<ul><li><a href=\"u\">item</a></li></ul>", false},
+      {L"<ul><li>pre <a href=\"u\">item</a></li></ul>", false},
+      {L"<ol><li>one</li><li>two <a href=\"u\">link</a></li></ol>", false},
+      {L"<p align=\"center\">Title</p>x<br><a href=\"u\">link</a>", false},
+      {L"<p align=\"right\">Title</p>x<br><a href=\"u\">link</a>", false},
+      {L"<p align=\"right\">r <a href=\"u\">link</a></p>", false},
+      {L"<p indent=\"30\">go <a href=\"u\">link</a>", false},
+      {L"first line<br><ind x=\"40\"><a href=\"u\">link</a>", false},
+      {L"aaaa bbbb cccc dddd <a href=\"u\">link</a> eeee", true},
   };
-  for (const wchar_t* t : texts) {
-    const Out r = HitTest(s, t, 5, y);
-    EXPECT_TRUE(r.result) << WideToUtf8(t);
-    EXPECT_EQ(r.anchor, L"u");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text));
+    Surface s(200, 120);
+    Opt o;
+    o.rect = TRect(0, 0, 200, 120);
+    o.wrap = c.wrap;
+    if (c.wrap) o.rect.Right = 1 + s.Extent(L"aaaa bbbb ").cx + 4;
+    Html(s, c.text, o);
+    const TRect link = s.Ink(RGB(0, 0, 255), true);
+    ASSERT_GT(link.Width(), 0);
+    const Out on = HitTest(s, c.text, (link.Left + link.Right) / 2, link.Bottom - 2, o);
+    EXPECT_TRUE(on.result);
+    EXPECT_EQ(on.anchor, L"u");
+    EXPECT_EQ(on.mouse, 1);
+    EXPECT_LE(on.hover.Left, link.Left);
+    EXPECT_GE(on.hover.Right, link.Right);
+    // Nowhere else: a point beside the link on its line, or on another line,
+    // finds no link.
+    const int gh = s.Gh();
+    for (int y = 1; y < 120; y += 2)
+      for (int x = 0; x < o.rect.Right; x += 3) {
+        const Out r = HitTest(s, c.text, x, y, o);
+        if (r.anchor.empty()) continue;
+        EXPECT_TRUE(x >= link.Left - 2 && x <= link.Right + 2 && y > link.Top - gh && y <= link.Bottom + gh / 2)
+            << "hit at " << x << "," << y;
+      }
   }
-  const Out li = HitTest(s, L"<ul><li><a href=\"i\">item</a></li></ul>", 1 + 12 + 3, s.Gh() - 3);
-  EXPECT_TRUE(li.result);
-  EXPECT_EQ(li.anchor, L"i");
-  EXPECT_FALSE(HitTest(s, L"<ul><li><a href=\"i\">item</a></li></ul>", 4, s.Gh() - 3).result);
+}
+
+TEST(HTMLDrawEx, RightToLeftLinesRunFromTheRightEdge) {
+  const auto saved = SysLocaleMiddleEast;
+  SysLocaleMiddleEast = [] { return true; };
+  const UnicodeString text = L"abc <a href=\"u\">link</a> <control type=\"EDIT\" id=\"e\" width=\"40\" value=\"v\">";
+  Surface s(300, 60);
+  Opt o;
+  o.rect = TRect(0, 0, 300, 60);
+  o.bidi = 1;
+  Html(s, text, o);
+  const TRect all = s.Ink(), link = s.Ink(RGB(0, 0, 255), true);
+  // The edit box's frame: grey, or blue-grey where themes are active.
+  TRect box = s.Ink(RGB(128, 128, 128), true);
+  if (box.Width() <= 0) box = s.Ink(RGB(127, 157, 185), true);
+  ASSERT_GT(box.Width(), 30);
+  // The first run stands at the right edge, later ones to its left.
+  EXPECT_GE(all.Right, 300 - 3);
+  EXPECT_LT(link.Right, all.Right - s.Extent(L"abc").cx + 2);
+  EXPECT_LT(box.Right, link.Left);
+  // Links and controls are found where they are drawn.
+  Out r = HitTest(s, text, (link.Left + link.Right) / 2, link.Bottom - 2, o);
+  EXPECT_TRUE(r.result);
+  EXPECT_EQ(r.anchor, L"u");
+  EXPECT_LE(r.hover.Left, link.Left);
+  EXPECT_GE(r.hover.Right, link.Right);
+  EXPECT_TRUE(HitTest(s, text, all.Right - 3, link.Bottom - 2, o).anchor.empty());
+  r = HitTest(s, text, (box.Left + box.Right) / 2, box.Top + 3, o);
+  EXPECT_EQ(r.cid, L"e");
+  EXPECT_LE(r.ctrl.Left, box.Left);
+  EXPECT_GE(r.ctrl.Right, box.Right - 1);
+  // The widths do not depend on the direction.
+  Opt ltr = o;
+  ltr.bidi = 0;
+  EXPECT_EQ(Measure(s, text, o).xs, Measure(s, text, ltr).xs);
+  // Elsewhere the mode leaves the text left to right.
+  SysLocaleMiddleEast = [] { return false; };
+  s.Clear(kWhite);
+  Html(s, text, o);
+  EXPECT_LE(s.Ink().Left, 2);
+  SysLocaleMiddleEast = saved;
 }
 
 TEST(HTMLDrawEx, HoverStylingOnlyForTheHoveredLink) {

@@ -129,7 +129,9 @@ TEST(GDIPPicture, LoadsAndMeasuresRealFilesOfEachKind) {
     TGDIPImageLoad load(&data);
     ASSERT_NE(nullptr, load.Image) << f.name;
     // Wine's decoder names icons as bitmaps, so only the others are compared.
-    if (f.format != pfICO) EXPECT_EQ(f.gdipFormat, load.Image->GetFormat()) << f.name;
+    if (f.format != pfICO) {
+      EXPECT_EQ(f.gdipFormat, load.Image->GetFormat()) << f.name;
+    }
     // Drawing works for every kind, icons included.
     std::unique_ptr<TBitmap> surface(Surface(f.width, f.height, clWhite));
     pic.Draw(surface->GetCanvas(), Rect(0, 0, f.width, f.height));
@@ -161,13 +163,24 @@ TEST(GDIPPicture, LoadEventsAndFailures) {
   EXPECT_TRUE(pic.GetEmpty());
 
   // Bytes GDI+ cannot decode: no size and no drawing, but no failure either.
+  pic.LoadFromFile(path);
+  ASSERT_GT(pic.GetWidth(), 0);
   TStringStream junk(UnicodeString(60, L'x'));
   pic.LoadFromStream(&junk);
   EXPECT_EQ(pfNone, pic.GetPictureFormat());
+  EXPECT_EQ(0, pic.GetWidth());
+  EXPECT_EQ(0, pic.GetHeight());
   std::unique_ptr<TBitmap> surface(Surface(8, 8, clBlue));
   pic.Draw(surface->GetCanvas(), Rect(0, 0, 8, 8));
   EXPECT_EQ(clBlue, PixelAt(*surface, 4, 4));
   EXPECT_FALSE(pic.GetImageSizes());
+  THTMLPicture html;
+  html.LoadFromFile(path);
+  ASSERT_GT(html.GetWidth(), 0);
+  junk.SetPosition(0);
+  html.LoadFromStream(&junk);
+  EXPECT_EQ(0, html.GetWidth());
+  EXPECT_EQ(0, html.GetHeight());
 }
 
 TEST(GDIPPicture, AssignTakesTheBytesOfOtherGraphics) {
@@ -405,25 +418,25 @@ TEST(HTMLPictureCache, FindsByExactAddressAndLoadsThroughTheRendererHook) {
   TestUtil::WriteFile(path, kGif);
   THTMLPictureCache cache;
   const UnicodeString url = L"file://" + path;
-  void* found = RazHTMLE::PictureHooks.FindInCache(&cache, url);
+  void* found = RazHTMLE::PictureHooks().FindInCache(&cache, url);
   ASSERT_NE(nullptr, found);
   EXPECT_EQ(1, cache.GetCount());
   RazHTMLE::TRazPictureInfo info;
-  ASSERT_TRUE(RazHTMLE::PictureHooks.Info(found, info));
+  ASSERT_TRUE(RazHTMLE::PictureHooks().Info(found, info));
   EXPECT_EQ(8, info.Width);
   EXPECT_TRUE(info.Animated);
   // Asked again: the same picture, nothing added.
-  EXPECT_EQ(found, RazHTMLE::PictureHooks.FindInCache(&cache, url));
+  EXPECT_EQ(found, RazHTMLE::PictureHooks().FindInCache(&cache, url));
   EXPECT_EQ(1, cache.GetCount());
   // Letter case makes another address.
   EXPECT_EQ(nullptr, cache.FindPicture(L"FILE://" + path));
   EXPECT_EQ(found, cache.FindPicture(url));
 
   // A web address loads nothing: an empty picture the renderer does not draw.
-  void* web = RazHTMLE::PictureHooks.FindInCache(&cache, L"http://example.invalid/a.png");
+  void* web = RazHTMLE::PictureHooks().FindInCache(&cache, L"http://example.invalid/a.png");
   ASSERT_NE(nullptr, web);
   EXPECT_TRUE(static_cast<THTMLPicture*>(web)->GetEmpty());
-  EXPECT_FALSE(RazHTMLE::PictureHooks.Info(web, info));
+  EXPECT_FALSE(RazHTMLE::PictureHooks().Info(web, info));
 
   cache.ClearPictures();
   EXPECT_EQ(0, cache.GetCount());
@@ -452,7 +465,7 @@ TEST(PictureContainer, FindsPicturesByNameInAnyCase) {
   other->SetName(L"logo");  // shadowed by the first
   EXPECT_EQ(item->GetPicture(), pc->FindPicture(L"LOGO"));
   EXPECT_EQ(nullptr, pc->FindPicture(L"none"));
-  EXPECT_EQ(item->GetPicture(), RazHTMLE::PictureHooks.FindInContainer(pc.get(), L"logo"));
+  EXPECT_EQ(item->GetPicture(), RazHTMLE::PictureHooks().FindInContainer(pc.get(), L"logo"));
 
   TPicture* first = pc->FindBitmap(L"logo");
   ASSERT_NE(nullptr, first);
@@ -470,6 +483,36 @@ TEST(PictureContainer, FindsPicturesByNameInAnyCase) {
   copy->Assign(item);
   EXPECT_EQ(L"Logo", copy->GetName());
   EXPECT_EQ(2, copy->GetPicture()->GetFrameCount());
+}
+
+namespace {
+// A container whose items make pictures of their own class.
+class TMarkedPicture : public THTMLPicture {};
+class TMarkedItem : public TPictureItem {
+ public:
+  using TPictureItem::TPictureItem;
+
+ protected:
+  THTMLPicture* CreatePicture() override { return new TMarkedPicture(); }
+};
+class TMarkedContainer : public TPictureContainer {
+ public:
+  using TPictureContainer::TPictureContainer;
+
+ protected:
+  TPictureCollection* CreateItems() override {
+    return new TPictureCollection(this, CollectionItemClass<TMarkedItem>());
+  }
+};
+}  // namespace
+
+TEST(PictureContainer, DescendantsMakeTheirOwnItemsAndPictures) {
+  TMarkedContainer pc(nullptr);
+  TPictureItem* item = pc.GetItems()->Add();
+  EXPECT_NE(nullptr, dynamic_cast<TMarkedItem*>(item));
+  EXPECT_NE(nullptr, dynamic_cast<TMarkedPicture*>(item->GetPicture()));
+  item->SetName(L"m");
+  EXPECT_EQ(item->GetPicture(), pc.FindPicture(L"M"));
 }
 
 TEST(PictureContainer, ForgetsRegisteredControlsThatGoAway) {

@@ -12,6 +12,7 @@
 #include "render/RedOVIR.h"
 #include "render/ZezOdorDraw.h"
 #include "render/ZivEduzAzodGradient.h"
+#include "tools/pictures/PrimitivesSheet.h"
 #include "vcl/SysUtils.h"
 
 using namespace ZezOdor;
@@ -50,14 +51,7 @@ int CountColor(TBitmap& b, TColor c, const TRect& r) {
   return n;
 }
 
-TColorTones Tones() {
-  TColorTones t;
-  t.Background = {0x00AA0000, 0x0000AA00, 0x000000AA};
-  t.Hover = {0x00BB1111, 0x0011BB11, 0x001111BB};
-  t.Selected = {0x00CC2222, 0x0022CC22, 0x002222CC};
-  t.Disabled = {0x00DD3333, 0x0033DD33, 0x003333DD};
-  return t;
-}
+using PrimitivesSheet::Tones;
 
 }  // namespace
 
@@ -106,6 +100,14 @@ TEST(Gradient, NoneColoursAndEmptyRectangles) {
   ZezOdor::DrawGradient(e->GetCanvas(), clRed, clBlue, 8, Rect(0, 5, 20, 5), true);
   ZezOdor::DrawGradient(e->GetCanvas(), clNone, clNone, 8, Rect(0, 0, 20, 10), true);
   EXPECT_EQ(20 * 10, CountColor(*e, kBack, Rect(0, 0, 20, 10)));
+  // No width to run across: nothing, not a band over the neighbours.
+  ZezOdor::DrawGradient(e->GetCanvas(), clRed, clBlue, 8, Rect(10, 0, 10, 10), true);
+  EXPECT_EQ(20 * 10, CountColor(*e, kBack, Rect(0, 0, 20, 10)));
+  // A rectangle given right to left fills the same pixels as its mirror.
+  auto m = Surface(20, 10), n = Surface(20, 10);
+  ZezOdor::DrawGradient(m->GetCanvas(), clRed, clBlue, 4, Rect(15, 0, 5, 10), true);
+  ZezOdor::DrawGradient(n->GetCanvas(), clRed, clBlue, 4, Rect(5, 0, 15, 10), true);
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(Px(*n, x, 5), Px(*m, x, 5)) << x;
 }
 
 TEST(Gradient, SimpleFillSharedByGridAndDropDowns) {
@@ -614,186 +616,26 @@ TEST(Buttons, ThemedStyleDrawsThroughTheBinding) {
   for (int x = 0; x < 100; x += 3) ASSERT_EQ(Px(*classic, x, 10), Px(*themed, x, 10));
 }
 
-// Every primitive side by side, each in its own cell: each draws inside its
-// cell and leaves the others alone. With PT_PRIMITIVES_BMP set the sheet is
-// saved there (the picture in the documentation is made this way).
+// Every primitive side by side, each in its own cell (the picture in the
+// documentation): each draws inside its cell and leaves the others alone.
 TEST(Primitives, SideBySideSheet) {
-  const int cw = 130, ch = 70, cols = 6, rows = 4;
-  auto sheet = Surface(cw * cols, ch * rows, clWhite);
-  TCanvas* c = sheet->GetCanvas();
-  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 40, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(parent, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  const TColorTones tones = Tones();
-  TFont font;
-  font.SetName(L"Tahoma");
-  font.SetSize(8);
-  TGaugeSettings g;
-  g.Level0Color = clLime;
-  g.Level0ColorTo = 0x006000;
-  g.Level1Color = clYellow;
-  g.Level1ColorTo = 0x006060;
-  g.Level2Color = 0x0080FF;
-  g.Level2ColorTo = 0x004080;
-  g.Level3Color = clRed;
-  g.Level3ColorTo = clMaroon;
-  g.Level1Perc = 50;
-  g.Level2Perc = 80;
-  g.BorderColor = clGray;
-  g.ShowBorder = true;
-  g.BackgroundColor = clWhite;
-  g.Font = &font;
-  g.FontColor = clBlack;
-  g.Steps = 32;
-
-  using Painter = std::function<void(TCanvas*, const TRect&)>;
-  std::vector<std::pair<const wchar_t*, Painter>> items = {
-      {L"DrawGradient", [](TCanvas* cv, const TRect& r) { ZezOdor::DrawGradient(cv, clNavy, clAqua, 64, r, true); }},
-      {L"simple gradient",
-       [](TCanvas* cv, const TRect& r) { ZivEduzAzod::DrawGradient(cv, clMaroon, clYellow, 16, r, false); }},
-      {L"GradientAt bands",
-       [](TCanvas* cv, const TRect& r) {
-         for (int x = r.Left; x < r.Right; ++x) {
-           cv->GetPen()->SetColor(GradientAt(clPurple, clLime, r.Left, r.Right, x - r.Left));
-           cv->MoveTo(x, r.Top);
-           cv->LineTo(x, r.Bottom);
-         }
-       }},
-      {L"DrawVistaGradient",
-       [](TCanvas* cv, const TRect& r) {
-         DrawVistaGradient(cv, r, 0xFCE6D4, 0xF5C9A4, 0xE8B48A, 0xF7D9C1, true, 0xB07040, false, true);
-       }},
-      {L"mirror left/right",
-       [](TCanvas* cv, const TRect& r) {
-         DrawVistaGradient(cv, r, clSilver, clWhite, clWhite, clSilver, false, clGray, true, true);
-       }},
-      {L"DrawProgressLin",
-       [](TCanvas* cv, const TRect& r) {
-         cv->GetBrush()->SetColor(clWhite);
-         DrawProgressLin(cv, Rect(r.Left + 2, r.Top + 10, r.Right - 2, r.Top + 30), 0x00C000, clWhite, clWhite,
-                         clBlack, 60, 0, 0, 0, 100, L"", clGray, false);
-         DrawProgressLin(cv, Rect(r.Left + 2, r.Top + 36, r.Right - 2, r.Top + 52), clNavy, clWhite, 0xF0F0F0,
-                         clNavy, 25, 0, 0, 0, 200, L"%d of 200", clNone, false);
-       }},
-      {L"DrawProgressPie",
-       [](TCanvas* cv, const TRect& r) {
-         cv->GetBrush()->SetColor(clWhite);
-         DrawProgressPie(cv, Rect(r.Left + 10, r.Top + 5, r.Left + 55, r.Top + 50), clRed, 35, false);
-         cv->GetBrush()->SetColor(clWhite);
-         DrawProgressPie(cv, Rect(r.Left + 62, r.Top + 5, r.Left + 107, r.Top + 50), clBlue, 80, false);
-       }},
-      {L"DrawRangeIndicator",
-       [](TCanvas* cv, const TRect& r) {
-         cv->GetFont()->SetColor(clBlack);
-         DrawRangeIndicator(cv, Rect(r.Left, r.Top + 5, r.Right, r.Top + 25), -40, 100, true, clRed, clGreen);
-         DrawRangeIndicator(cv, Rect(r.Left, r.Top + 30, r.Right, r.Top + 50), 70, 100, true, clRed, clLime);
-       }},
-      {L"gauge stacked",
-       [g](TCanvas* cv, const TRect& r) mutable {
-         g.Stacked = true;
-         g.ShowPercentage = true;
-         DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 90, g);
-       }},
-      {L"gauge blocks",
-       [g](TCanvas* cv, const TRect& r) mutable {
-         g.CompletionSmooth = false;
-         DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 65, g);
-       }},
-      {L"gauge gradient",
-       [g](TCanvas* cv, const TRect& r) mutable {
-         g.CompletionSmooth = true;
-         g.ShowGradient = true;
-         DrawGauge(cv, Rect(r.Left + 2, r.Top + 15, r.Right - 2, r.Top + 35), 45, g);
-       }},
-      {L"gauge vertical",
-       [g](TCanvas* cv, const TRect& r) mutable {
-         g.Orientation = goVertical;
-         g.Stacked = true;
-         g.ShowGradient = true;
-         DrawGauge(cv, Rect(r.Left + 10, r.Top + 2, r.Left + 30, r.Bottom - 16), 100, g);
-         g.Stacked = false;
-         g.ShowGradient = false;
-         g.CompletionSmooth = false;
-         DrawGauge(cv, Rect(r.Left + 40, r.Top + 2, r.Left + 60, r.Bottom - 16), 70, g);
-       }},
-      {L"DrawTriangle",
-       [](TCanvas* cv, const TRect& r) { DrawTriangle(cv, r.Left + 60, r.Top + 25, clNavy); }},
-      {L"DrawErrorLines",
-       [parent](TCanvas* cv, const TRect& r) {
-         cv->GetFont()->SetColor(clBlack);
-         cv->GetBrush()->SetStyle(bsClear);
-         HDC dc = cv->GetHandle();
-         HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-         SetBkMode(dc, TRANSPARENT);
-         TextOutW(dc, r.Left + 4, r.Top + 12, L"Value 12x4", 10);
-         SelectObject(dc, old);
-         DrawErrorLines(parent, cv, L"Value 12x4", Rect(r.Left + 3, r.Top + 12, r.Right, r.Top + 30), 12, 6, 4);
-       }},
-      {L"combo buttons",
-       [tones](TCanvas* cv, const TRect& r) {
-         const TControlDrawStyle styles[] = {cdsClassic, cdsFlat, cdsMetro};
-         for (int i = 0; i < 3; ++i)
-           DrawComboButton(cv, nullptr, Rect(r.Left, r.Top + 2 + i * 20, r.Left + 60 + i * 20, r.Top + 21 + i * 20),
-                           styles[i], i == 2 ? csHover : csNormal, tones, 1.0f);
-       }},
-      {L"push buttons",
-       [tones](TCanvas* cv, const TRect& r) {
-         cv->GetFont()->SetColor(clBlack);
-         DrawButton(cv, nullptr, Rect(r.Left + 2, r.Top + 2, r.Left + 60, r.Top + 24), cdsClassic, csNormal, tones,
-                    true, L"&OK");
-         DrawButton(cv, nullptr, Rect(r.Left + 64, r.Top + 2, r.Right - 4, r.Top + 24), cdsFlat, csDown, tones,
-                    false, L"Flat");
-         cv->GetFont()->SetColor(clWhite);
-         DrawButton(cv, nullptr, Rect(r.Left + 2, r.Top + 28, r.Left + 60, r.Top + 50), cdsMetro, csNormal, tones,
-                    false, L"Metro");
-         cv->GetFont()->SetColor(clBlack);
-         DrawButton(cv, nullptr, Rect(r.Left + 64, r.Top + 28, r.Right - 4, r.Top + 50), cdsClassic, csDisabled,
-                    tones, false, L"Off");
-       }},
-      {L"spin buttons",
-       [tones](TCanvas* cv, const TRect& r) {
-         const TControlDrawStyle styles[] = {cdsClassic, cdsFlat, cdsMetro};
-         for (int i = 0; i < 3; ++i)
-           DrawSpinButtons(cv, nullptr, Rect(r.Left, r.Top + 8, r.Left + 40 + i * 30, r.Top + 40), styles[i],
-                           csNormal, tones);
-       }},
-  };
-  // The 19 shapes, four to a cell.
-  for (int first = 0; first <= int(csHalfStar); first += 4) {
-    items.push_back({L"DrawShape", [first](TCanvas* cv, const TRect& r) {
-                       for (int k = 0; k < 4 && first + k <= int(csHalfStar); ++k)
-                         DrawShape(cv, r.Left + 4 + k * 31, r.Top + 8, 26, 26, static_cast<TCellShape>(first + k),
-                                   first + k == int(csStar) || first + k == int(csHalfStar) ? clYellow : 0xFFC080,
-                                   clNavy);
-                     }});
-  }
-  ASSERT_LE(items.size(), size_t(cols * rows));
-  for (size_t i = 0; i < items.size(); ++i) {
-    const int x = int(i % cols) * cw, y = int(i / cols) * ch;
-    const TRect cell = Rect(x + 4, y + 4, x + cw - 4, y + ch - 14);
-    // Draw into a scratch sheet first: the cell's neighbourhood must stay untouched.
-    auto scratch = Surface(cw * cols, ch * rows, clWhite);
-    items[i].second(scratch->GetCanvas(), cell);
-    const TRect outer = Rect(x, y, x + cw, y + ch);
+  using namespace PrimitivesSheet;
+  HWND parent = FontWindow();
+  const TSheet sheet(parent);
+  ASSERT_LE(sheet.Items.size(), size_t(Columns * Rows));
+  for (size_t i = 0; i < sheet.Items.size(); ++i) {
+    // Draw into an empty sheet: the cell's neighbourhood must stay untouched.
+    auto scratch = Surface(CellWidth * Columns, CellHeight * Rows, clWhite);
+    sheet.Items[i].Paint(scratch->GetCanvas(), TSheet::Area(i));
+    const TRect outer = TSheet::Cell(i);
     int outside = 0, inside = 0;
-    for (int yy = 0; yy < ch * rows; yy += 2)
-      for (int xx = 0; xx < cw * cols; xx += 2) {
+    for (int yy = 0; yy < CellHeight * Rows; yy += 2)
+      for (int xx = 0; xx < CellWidth * Columns; xx += 2) {
         const bool in = xx >= outer.Left && xx < outer.Right && yy >= outer.Top && yy < outer.Bottom;
         if (Px(*scratch, xx, yy) != clWhite) (in ? inside : outside)++;
       }
-    EXPECT_EQ(0, outside) << WideToUtf8(items[i].first);
-    EXPECT_GT(inside, 0) << WideToUtf8(items[i].first);
-    items[i].second(c, cell);
-    c->GetBrush()->SetStyle(bsClear);
-    c->GetFont()->SetName(L"Tahoma");
-    c->GetFont()->SetSize(8);
-    c->GetFont()->SetColor(clGray);
-    c->GetFont()->SetStyle(TFontStyles{});
-    c->GetFont()->SetOrientation(0);
-    c->TextOut(x + 4, y + ch - 14, items[i].first);
-    c->GetBrush()->SetStyle(bsSolid);
+    EXPECT_EQ(0, outside) << WideToUtf8(sheet.Items[i].Name);
+    EXPECT_GT(inside, 0) << WideToUtf8(sheet.Items[i].Name);
   }
   DestroyWindow(parent);
-  wchar_t path[MAX_PATH];
-  if (GetEnvironmentVariableW(L"PT_PRIMITIVES_BMP", path, MAX_PATH)) sheet->SaveToFile(path);
 }

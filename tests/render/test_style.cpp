@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 
 #include "../common/TestUtil.h"
 #include "render/ZuvStyleIF.h"
+#include "vcl/Forms.h"
 
 using namespace ZuvStyleIF;
 
@@ -245,6 +247,28 @@ TEST_F(OfficeRegistry, NotifierWithoutAWatchedOfficeDoesNothing) {
   n->UnRegisterWindow(reinterpret_cast<HWND>(intptr_t(0x1234)));
   delete n;
   EXPECT_EQ(nullptr, ThemeNotifierInstance);
+}
+
+TEST_F(OfficeRegistry, NotifierBelongsToTheMainFormWhenThereIsOne) {
+  // The first control to ask does not own it where a main form exists, so
+  // freeing that control leaves the notifier to the others.
+  auto form = std::make_unique<TForm>(nullptr);
+  form->Handle();
+  TCustomForm* savedMain = Application->GetMainForm();
+  Application->SetMainForm(form.get());
+  auto* first = new TComponent(nullptr);
+  TThemeNotifier* n = ThemeNotifier(first);
+  EXPECT_EQ(form.get(), n->GetOwner());
+  delete first;
+  EXPECT_EQ(n, ThemeNotifierInstance);
+  Application->SetMainForm(savedMain);
+  form.reset();  // the owner frees the notifier
+  EXPECT_EQ(nullptr, ThemeNotifierInstance);
+  // Without a main form the asking component owns it.
+  TComponent owner(nullptr);
+  n = ThemeNotifier(&owner);
+  EXPECT_EQ(&owner, n->GetOwner());
+  delete n;
 }
 
 namespace {

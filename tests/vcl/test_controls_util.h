@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,29 @@ class ModalWatchdog {
   UINT_PTR id_;
   TMessageEvent saved_;
 };
+
+// With the environment variable PT_SCREENSHOT_DIR set, lets the window
+// settle for SettleMs and copies it from the screen into the bitmap file
+// FileName in that folder; answers whether it did.
+inline bool ScreenshotIfAsked(HWND Window, const wchar_t* FileName, DWORD SettleMs = 1000) {
+  const char* dir = std::getenv("PT_SCREENSHOT_DIR");
+  if (!dir) return false;
+  DWORD until = GetTickCount() + SettleMs;
+  while (GetTickCount() < until) {
+    Pump();
+    Sleep(20);
+  }
+  RECT wr{};
+  GetWindowRect(Window, &wr);
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(wr.right - wr.left, wr.bottom - wr.top);
+  HDC screen = GetDC(nullptr);
+  BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, bmp.GetWidth(), bmp.GetHeight(), screen, wr.left, wr.top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  bmp.SaveToFile(Utf8ToWide(dir) + L"\\" + FileName);
+  return true;
+}
 
 // A control of class T owned by parent and placed on it.
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/Fuzz.h"
 #include "common/TestUtil.h"
 #include "vcl/XMLDoc.h"
 
@@ -193,6 +194,66 @@ TEST_F(XmlFixture, MalformedXmlRaisesWithReasonLineAndPosition) {
   EXPECT_THROW(doc->LoadFromXML(L""), EDOMParseError);
   EXPECT_THROW(doc->LoadFromXML(L"<a><b></a>"), EDOMParseError);
   EXPECT_FALSE(doc->GetActive());
+}
+
+// Inputs that end the process inside the system's XML parser (found by the
+// fuzz runs) are refused before they reach it, as parse errors; the component
+// goes on working. One fixture per kind of input, each way in.
+TEST_F(XmlFixture, InputsThePlatformParserDoesNotSurviveAreRefusedFirst) {
+  const std::string longVersion = "1.0" + std::string(97, '9');
+  struct Case {
+    const char* name;
+    std::string bytes;  // as read from a file; text way in: the same decoded
+    long line, pos;
+  } cases[] = {
+      {"long version", "<?xml version=\"" + longVersion + "\" encoding=\"UTF-8\"?>\r\n<a/>", 1, 16},
+      {"long version, no encoding", "<?xml version='1.0" + std::string(17, '0') + "'?><a/>", 1, 16},
+      {"long version after blanks", " \r\n <?xml version=\"" + longVersion + "\"?><a/>", 2, 17},
+      {"long version after a byte-order mark", "\xEF\xBB\xBF<?xml version=\"" + longVersion + "\"?><a/>", 1, 16},
+  };
+  auto utf16 = [](const std::string& ascii, bool bom) {
+    std::string r = bom ? "\xFF\xFE" : "";
+    for (char c : ascii) r += std::string{c, '\0'};
+    return r;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ascii = c.bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? c.bytes.substr(3) : c.bytes;
+    // UTF-16 without a byte-order mark is told by its "<" at the very start.
+    std::vector<std::string> inputs = {c.bytes, utf16(ascii, true)};
+    if (ascii[0] == '<') inputs.push_back(utf16(ascii, false));
+    for (const std::string& bytes : inputs) {
+      TestUtil::WriteFile(path, bytes);
+      try {
+        doc->LoadFromFile(path);
+        ADD_FAILURE() << "no exception";
+      } catch (const EDOMParseError& e) {
+        EXPECT_TRUE(Contains(e.Message, L"version")) << WideToUtf8(e.Message);
+        EXPECT_TRUE(Contains(e.Message, L"Zeile: " + std::to_wstring(c.line) + L"\r\n")) << WideToUtf8(e.Message);
+        EXPECT_TRUE(Contains(e.Message, L"Position: " + std::to_wstring(c.pos) + L"\r\n")) << WideToUtf8(e.Message);
+      }
+      EXPECT_FALSE(doc->GetActive());
+    }
+    EXPECT_THROW(doc->LoadFromXML(Utf8ToWide(ascii)), EDOMParseError);
+    EXPECT_FALSE(doc->GetActive());
+    // Still working: a good document loads.
+    doc->LoadFromXML(L"<ok/>");
+    EXPECT_EQ(Root()->GetNodeName(), L"ok");
+  }
+  // Short versions, and declarations the parser refuses itself, go through as before.
+  doc->LoadFromXML(L"<?xml version=\"1.12345678\" encoding=\"windows-1252\" standalone=\"yes\"?><a/>");
+  EXPECT_TRUE(doc->GetActive());
+  for (const wchar_t* bad : {L"<?xml version=\"2.0\"?><a/>", L"<?xml encoding=\"UTF-8\"?><a/>",
+                             L"<?xml version=\"1.0\" encoding=\"UTF 8\"?><a/>", L"<?xml version=\"1.0\" standalone=\"maybe\"?><a/>",
+                             L"<?xml version=\"1.0\" x=\"1\"?><a/>", L"<?xml version=\"1.0\"<a/>"}) {
+    SCOPED_TRACE(WideToUtf8(bad));
+    try {
+      doc->LoadFromXML(bad);
+      ADD_FAILURE() << "no exception";
+    } catch (const EDOMParseError& e) {
+      EXPECT_TRUE(Contains(e.Message, L"Zeile: 1\r\n")) << WideToUtf8(e.Message);
+    }
+  }
 }
 
 TEST_F(XmlFixture, MissingOrUnreadableFileRaisesNamingIt) {
@@ -414,6 +475,30 @@ TEST_F(XmlFixture, NameTheEncodingCannotHoldRaisesAndLeavesTheFileAlone) {
   EXPECT_NE(TestUtil::ReadFile(out).find("<!--costs \xE2\x82\xAC-->"), std::string::npos);
 }
 
+TEST_F(XmlFixture, CharactersXmlCannotHoldAreRefusedAndLeaveTheFileAlone) {
+  const UnicodeString out = dir + L"kept.xml";
+  TestUtil::WriteFile(out, "<old/>");
+  const wchar_t* const texts[] = {L"a\x01b", L"\x1B[0m", L"x\uFFFF"};
+  for (const wchar_t* text : texts) {
+    doc->LoadFromXML(L"<r/>");
+    Root()->SetText(text);
+    EXPECT_THROW(doc->SaveToFile(out), EXMLDocError);
+    EXPECT_EQ(TestUtil::ReadFile(out), "<old/>");
+  }
+  // Tab, line feed and characters beyond the first plane are written.
+  doc->LoadFromXML(L"<r/>");
+  Root()->SetText(L"a\tb\nc \U0001F600");
+  doc->SaveToFile(out);
+  doc->LoadFromFile(out);
+  EXPECT_EQ(Root()->GetText(), L"a\tb\nc \U0001F600");
+  struct Case {
+    const wchar_t* text;
+    Integer at;
+  } cases[] = {{L"", -1}, {L"ok\t\r\n", -1}, {L"\x01", 0}, {L"ab\x1F", 2}, {L"\xDC00", 0},
+               {L"\xD800\xDC00", -1}, {L"x\xD800", 1}, {L"\uFFFE", 0}, {L"\uFFFD", -1}};
+  for (const auto& c : cases) EXPECT_EQ(XMLDoc::FirstInvalidChar(c.text), c.at) << WideToUtf8(c.text);
+}
+
 TEST_F(XmlFixture, FailedSaveLeavesTheOldFileAndNoLeftovers) {
   doc->LoadFromFile(path);
   // Another program holds the file open without sharing it.
@@ -440,4 +525,73 @@ TEST_F(XmlFixture, FailedSaveLeavesTheOldFileAndNoLeftovers) {
   // Once free, the same save goes through.
   doc->SaveToFile();
   EXPECT_NE(TestUtil::ReadFile(path).find("<CHANGED/>"), std::string::npos);
+}
+
+namespace {
+
+// Reads every node of a loaded document, without recursion so that a deep
+// document cannot exhaust the test's own stack.
+size_t WalkDocument(TXMLDocument& doc) {
+  size_t nodes = 0;
+  std::vector<IXMLNodePtr> todo{doc.GetNode()};
+  while (!todo.empty()) {
+    IXMLNodePtr n = todo.back();
+    todo.pop_back();
+    ++nodes;
+    n->GetNodeName();
+    if (n->GetNodeType() != ntElement && n->GetNodeType() != ntDocument) n->GetNodeValue();
+    IXMLNodeListPtr list = n->GetChildNodes();
+    for (Integer i = 0; i < list->GetCount(); ++i) todo.push_back(list->GetNodes(i));
+  }
+  return nodes;
+}
+
+}  // namespace
+
+// Mutated documents through both ways in (bytes as from a file, and text):
+// each one loads, or is refused with a parse error and leaves the document
+// closed; nothing crashes or hangs, and a loaded one can be read and written.
+TEST(XmlDocumentFuzz, MutatedDocumentsLoadOrAreRefusedCleanly) {
+  const std::vector<std::string> seeds = {
+      kTemplate,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- Actual XML file to set the parameters-->\r\n"
+      "<DORO_CRC><CRC><VALUE>1</VALUE><COMMENT>c &amp; d</COMMENT></CRC>"
+      "<PARAMETER><A><VALUE>1</VALUE></A></PARAMETER></DORO_CRC>\r\n",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><r a=\"1\"><![CDATA[x]]><?p d?></r>",
+      "<r xmlns:p=\"urn:p\"><p:e p:a='&#x41;'>t</p:e></r>",
+  };
+  Fuzz::Options o;
+  o.Seed = 30;
+  o.Rounds = 4000;
+  o.Budget = 4000;
+  o.Tokens = Fuzz::XmlTokens();
+  int loaded = 0;
+  TXMLDocument doc(nullptr);
+  const auto r = Fuzz::Run(seeds, o, [&](const std::string& input) {
+    for (int way = 0; way < 2; ++way) {
+      try {
+        if (way == 0) {
+          TMemoryStream ms;
+          if (!input.empty()) ms.Write(input.data(), Integer(input.size()));
+          ms.SetPosition(0);
+          doc.LoadFromStream(&ms);
+        } else {
+          doc.LoadFromXML(Utf8ToWide(input));
+        }
+      } catch (const EDOMParseError& e) {
+        ASSERT_FALSE(e.Message.empty());
+        ASSERT_FALSE(doc.GetActive());
+        continue;
+      }
+      ++loaded;
+      ASSERT_GT(WalkDocument(doc), 1u);
+      try {
+        doc.GetXML();
+      } catch (const EXMLDocError&) {
+        // A name the encoding cannot hold; the document stays as it was.
+      }
+    }
+  });
+  EXPECT_GT(loaded, 0);
+  EXPECT_GT(r.Rounds, int(seeds.size()));
 }

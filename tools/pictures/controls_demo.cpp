@@ -1,0 +1,43 @@
+// Shows the form with every standard control and copies it from the screen
+// into a bitmap (the source of docs/controls-demo.png): controls_demo [out.bmp]
+// Without a window manager the form has no frame in the copy.
+#include <cstdio>
+
+#include "tools/pictures/DemoForm.h"
+
+namespace {
+// Copies a window's rectangle from the screen into a bitmap.
+void SaveScreenRect(const TRect& r, const UnicodeString& path) {
+  TBitmap bmp;
+  bmp.SetPixelFormat(pf24bit);
+  bmp.SetSize(r.Width(), r.Height());
+  HDC screen = GetDC(nullptr);
+  BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
+  ReleaseDC(nullptr, screen);
+  bmp.SaveToFile(path);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"controls-demo.bmp");
+  // COM and the common controls, as the program initialises them.
+  OleInitialize(nullptr);
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES |
+                                           ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
+  InitCommonControlsEx(&icc);
+  DemoForm::TDemoForm form(nullptr);
+  form.SetLeft(10);
+  form.SetTop(10);
+  form.Show();
+  // Let every control paint itself.
+  const DWORD until = GetTickCount() + 1500;
+  while (GetTickCount() < until) {
+    Application->ProcessMessages();
+    Sleep(20);
+  }
+  RECT wr{};
+  GetWindowRect(form.Handle(), &wr);
+  SaveScreenRect(TRect(wr), out);
+  std::printf("%s\n", WideToUtf8(out).c_str());
+  return 0;
+}
