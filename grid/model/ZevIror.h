@@ -1084,6 +1084,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void InitSortXRef();
   virtual void SortSwapRows(Integer ARow1, Integer ARow2);
   Integer GetSortTime() const { return SortTime; }
+  // Puts the rows From at the places At (the same rows in another order),
+  // each with its cells, objects, height and per-row states: the one move of
+  // every sort, and what SortSwapRows does for two rows.
+  void PlaceSortedRows(const std::vector<Integer>& At, const std::vector<Integer>& From);
+  // Sorts each range of rows by Col (or by the sort index list), then places
+  // all of them in one move.
+  void SortRanges(const std::vector<std::pair<Integer, Integer>>& Ranges, bool Indexed, Integer Col);
+  enum TSortKind { skSingle, skIndexed, skGroup };
+  // The text a sort compares for a cell (real column, display row): the
+  // stored text itself when the display hooks leave it as it is, else the
+  // displayed text, built in Buffer.
+  const UnicodeString& SortCellText(Integer c, Integer r, UnicodeString& Buffer);
+  void RunSort(TSortKind Kind, const std::function<void()>& Body);
 
   // =====================================================================
   // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp)
