@@ -98,3 +98,7 @@ void TZorOdudazEviv::OnMouseActionsIsDesigning(TObject*, bool& IsDesigning) { Is
 void TZorOdudazEviv::DoComboDropDown(Integer ARow, Integer ACol) {
   if (OnComboDropDown) OnComboDropDown(this, ARow, ACol);
 }
+
+void TZorOdudazEviv::ShowInplaceEdit() {}
+void TZorOdudazEviv::HideEditControl(Integer, Integer) {}
+void TZorOdudazEviv::ShowEditControl(Integer, Integer) {}

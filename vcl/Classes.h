@@ -877,7 +877,8 @@ class TReader : public TFiler {
   void ReadSignature();
   TValueType ReadValue();
   TValueType NextValue();
-  // Peeks at the next byte: a property name's length byte is no value tag.
+  // Whether the end marker comes next (else a name, whose length byte may
+  // be any value).
   bool EndOfList();
   void ReadListBegin() { CheckValue(vaList); }
   void ReadListEnd() { CheckValue(vaNull); }

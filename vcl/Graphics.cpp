@@ -6,9 +6,10 @@
 #include <cwctype>
 #include <new>
 
-// Registered in PngImage.cpp; referenced here so that every program that uses
-// TPicture also links the PNG class.
+// Made in PngImage.cpp and Jpeg.cpp; referenced here so that every program
+// that uses TPicture also links the PNG and JPEG classes.
 TGraphicClass PngGraphicClass();
+TGraphicClass JpegGraphicClass();
 
 namespace {
 
@@ -1880,6 +1881,8 @@ std::vector<FileFormat>& Formats() {
     f.push_back({L"bmp", L"Bitmaps", GraphicClassOf<TBitmap>()});
     f.push_back({L"ico", L"Symbole", GraphicClassOf<TIcon>()});
     f.push_back({L"png", L"Portable Network Graphics", PngGraphicClass()});
+    f.push_back({L"jpg", L"JPEG-Grafikdatei", JpegGraphicClass()});
+    f.push_back({L"jpeg", L"JPEG-Grafikdatei", JpegGraphicClass()});
     return f;
   }();
   return formats;

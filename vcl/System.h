@@ -227,7 +227,16 @@ VCL_EXCEPTION(EPrinter, Exception);
 VCL_EXCEPTION(EInvalidGraphic, Exception);
 VCL_EXCEPTION(EInvalidGraphicOperation, Exception);
 VCL_EXCEPTION(EComponentError, Exception);
-VCL_EXCEPTION(EDOMParseError, Exception);
+// A document the XML parser refused: its error code (the parser's, or
+// E_FAIL for what the component's own checks refuse; 0 for a file that
+// cannot be read) and line (0 when unknown) beside the message.
+class EDOMParseError : public Exception {
+ public:
+  explicit EDOMParseError(const UnicodeString& msg = UnicodeString(), Integer ACode = 0, Integer ALine = 0)
+      : Exception(msg), ErrorCode(ACode), Line(ALine) {}
+  Integer ErrorCode;
+  Integer Line;
+};
 VCL_EXCEPTION(EXMLDocError, Exception);
 VCL_EXCEPTION(EThread, Exception);
 

@@ -205,6 +205,7 @@ struct ScanError {
   bool Found = false;
   UnicodeString Reason;
   long Line = 0, Pos = 0;
+  long Code = E_FAIL;
   UnicodeString SrcText;
 };
 
@@ -743,7 +744,7 @@ ComPtr<IXMLDOMDocument> NewDom() {
   if (e.Line > 0) msg += L"\r\nZeile: " + IntStr(e.Line) + L"\r\nPosition: " + IntStr(e.Pos);
   if (!e.SrcText.empty()) msg += L"\r\n" + e.SrcText;
   if (!source.empty()) msg += L"\r\nDatei: " + source;
-  throw EDOMParseError(msg);
+  throw EDOMParseError(msg, Integer(e.Code), Integer(e.Line));
 }
 
 // The parser's complaint about the last load, as EDOMParseError.
@@ -756,13 +757,18 @@ ComPtr<IXMLDOMDocument> NewDom() {
     pe->get_srcText(src.Put());
     pe->get_line(&e.Line);
     pe->get_linepos(&e.Pos);
+    pe->get_errorCode(&e.Code);
     e.Reason = reason.Str();
     e.SrcText = src.Str();
   }
   if (e.Line <= 0) {
     // The parser did not say where: find it ourselves.
+    const long code = e.Code;
     const ScanError s = Scanner(scanText).Run();
-    if (s.Found) e = s;
+    if (s.Found) {
+      e = s;
+      e.Code = code;
+    }
   }
   ThrowParseError(e, source);
 }
@@ -786,8 +792,9 @@ void RefuseDtd(IXMLDOMDocument* dom, const UnicodeString& text, const UnicodeStr
   if (FAILED(dom->get_doctype(doctype.Put())) || !doctype) return;
   UnicodeString msg = L"DTD is prohibited.";
   const size_t at = text.find(L"<!DOCTYPE");
+  long line = 0;
   if (at != UnicodeString::npos) {
-    long line = 1;
+    line = 1;
     size_t lineStart = 0;
     for (size_t k = 0; k < at; ++k)
       if (text[k] == L'\n') {
@@ -797,7 +804,7 @@ void RefuseDtd(IXMLDOMDocument* dom, const UnicodeString& text, const UnicodeStr
     msg += L"\r\nZeile: " + IntStr(line) + L"\r\nPosition: " + IntStr(long(at - lineStart + 1));
   }
   if (!source.empty()) msg += L"\r\nDatei: " + source;
-  throw EDOMParseError(msg);
+  throw EDOMParseError(msg, Integer(E_FAIL), Integer(line));
 }
 
 std::string ReadWholeFile(const UnicodeString& name) {
@@ -967,6 +974,18 @@ class TXMLNode : public IXMLNode, public std::enable_shared_from_this<TXMLNode> 
     const HRESULT hr = el->setAttribute(n.Get(), v);
     VariantClear(&v);
     if (FAILED(hr)) DomError(hr, L"Das Attribut \"" + Name + L"\" kann nicht gesetzt werden");
+  }
+  std::vector<std::pair<UnicodeString, UnicodeString>> GetAttributeList() override {
+    std::vector<std::pair<UnicodeString, UnicodeString>> r;
+    ComPtr<IXMLDOMNamedNodeMap> attrs;
+    if (TypeOf(FDom.Get()) != NODE_ELEMENT || FAILED(FDom->get_attributes(attrs.Put())) || !attrs) return r;
+    long count = 0;
+    attrs->get_length(&count);
+    for (long k = 0; k < count; ++k) {
+      ComPtr<IXMLDOMNode> a;
+      if (SUCCEEDED(attrs->get_item(k, a.Put())) && a) r.emplace_back(NameOf(a.Get()), ValueOf(a.Get()));
+    }
+    return r;
   }
   bool HasAttribute(const UnicodeString& Name) override {
     auto el = FDom.As<IXMLDOMElement>(IID_IXMLDOMElement);

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "vcl/System.h"
 
@@ -94,6 +96,9 @@ class IXMLNode {
   virtual UnicodeString GetAttributes(const UnicodeString& Name) = 0;
   virtual void SetAttributes(const UnicodeString& Name, const UnicodeString& Value) = 0;
   virtual bool HasAttribute(const UnicodeString& Name) = 0;
+  // The attributes of an element in document order, as name and value
+  // (none for other nodes).
+  virtual std::vector<std::pair<UnicodeString, UnicodeString>> GetAttributeList() = 0;
   virtual IXMLNodeListPtr GetChildNodes() = 0;
   // Text of the child element Name (auto-created as ChildNodes[Name] is).
   virtual UnicodeString GetChildValues(const UnicodeString& Name) = 0;

@@ -1,19 +1,273 @@
-// Cell text for export, the grid text file and stream, the binary cell
-// stream.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
-#include "grid/model/ZevIror.h"
+// The text of a cell for export and for import, the value calculations
+// read, and the grid's own line-oriented text format: a text file and a
+// UTF-16 stream.
+#include <memory>
 
-UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) { return GetGridCell(ACol, ARow); }
+#include "grid/io/Exchange_p.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/RichEditLink.h"
+#include "render/RazHTMLE.h"
+#include "render/ZezOdorText.h"
+#include "vcl/Forms.h"
+
+using namespace GridExchange;
+
+namespace {
+
+// A cell's text on one line of the file: a text with a line break (CR or a
+// lone LF) gets CR as character 9, LF as 8 and character 0 as 1. A lone LF
+// must be encoded too: the file is read back line by line, and a raw LF
+// would end the line inside the cell.
+UnicodeString CellTextToLine(const UnicodeString& s) {
+  if (s.find(L'\r') == UnicodeString::npos && s.find(L'\n') != UnicodeString::npos) {
+    UnicodeString r = s;
+    for (auto& c : r) {
+      if (c == 10) c = 8;
+      else if (c == 0) c = 1;
+    }
+    return r;
+  }
+  return ZezOdor::LfToFile(s);
+}
+
+// The text before the first comma (the whole text without one) and the text
+// after it.
+void SplitAtComma(const UnicodeString& s, UnicodeString& before, UnicodeString& after) {
+  const size_t p = s.find(L',');
+  before = s.substr(0, p);
+  after = p == UnicodeString::npos ? UnicodeString() : s.substr(p + 1);
+}
+
+// The stream form: a line is its UTF-16 units and then CR LF.
+void WriteLine(TStream* Stream, const UnicodeString& s) {
+  static const wchar_t crlf[2] = {13, 10};
+  if (!s.empty()) Stream->WriteBuffer(s.data(), Integer(s.size() * sizeof(wchar_t)));
+  Stream->WriteBuffer(crlf, sizeof crlf);
+}
+
+// Collects units up to a CR or the end (an odd last byte is the end too),
+// then takes the LF after the CR when data remain. Other LFs stay in the line.
+UnicodeString ReadLine(TStream* Stream) {
+  UnicodeString s;
+  wchar_t u = 0;
+  while (Stream->Read(&u, sizeof u) == Integer(sizeof u)) {
+    if (u == 13) {
+      if (Stream->Read(&u, sizeof u) == Integer(sizeof u) && u != 10) Stream->Seek(-Int64(sizeof u), soCurrent);
+      break;
+    }
+    s += u;
+  }
+  return s;
+}
+
+bool StreamHasData(TStream* Stream) { return Stream->GetPosition() < Stream->GetSize(); }
+
+}  // namespace
+
+UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
+  UnicodeString s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+  if (!SaveMergedCells && !IsBaseCell(ACol, ARow)) s.clear();
+  if (s.empty()) {
+    switch (GetCellType(ACol, ARow)) {
+      case ctCheckBox: {
+        bool state = false;
+        GetCheckBoxState(ACol, RealRowIndex(ARow), state);
+        s = state ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
+        break;
+      }
+      case ctTriStateCheckBox: {
+        TCheckBoxState state = cbUnchecked;
+        GetCheckBoxState(ACol, RealRowIndex(ARow), state);
+        s = state == cbChecked ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  // Only a text with a "<" can be markup and only one starting with "{\"
+  // rich text: the others skip the classification, which is the costly part
+  // of an export.
+  const bool maybeMarkup = s.find(L'<') != UnicodeString::npos || (s.size() >= 2 && s[0] == L'{' && s[1] == L'\\');
+  switch (maybeMarkup ? ZezOdor::TextType(s, true) : ttText) {
+    case ttHTML:
+      if (!SaveWithHTML) s = RazHTMLE::HTMLStrip(s);
+      break;
+    case ttRTF:
+      if (SaveWithRTF) {
+        UnicodeString r;
+        r.reserve(s.size());
+        for (wchar_t c : s)
+          if (c != 13 && c != 10) r += c;
+        s = r;
+      } else {
+        TZuvRichEdit* re = GetRichEdit();
+        CellToRich(ACol, ARow, re);
+        s = re->GetText();
+      }
+      break;
+    default:
+      break;
+  }
+  if (OnSaveCell) OnSaveCell(this, ACol, ARow, s);
+  return s;
+}
 
 void TZorOdudazEviv::LoadCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  if (!OnLoadCell) return SetGridCell(ACol, ARow, Value);
   UnicodeString v = Value;
-  if (OnLoadCell) OnLoadCell(this, ACol, ARow, v);
+  OnLoadCell(this, ACol, ARow, v);
   SetGridCell(ACol, ARow, v);
 }
 
 // The value that calculations read; descendants feed calculated values.
 UnicodeString TZorOdudazEviv::CalcCell(Integer ACol, Integer ARow) { return GetCellEx(ACol, ARow); }
 
-void TZorOdudazEviv::SaveToStream(TStream*) {}
-void TZorOdudazEviv::LoadFromStream(TStream*) {}
+double TZorOdudazEviv::CellToReal(Integer ACol, Integer ARow) {
+  const UnicodeString s = GetCellEx(ACol, ARow);
+  if (s.empty()) return 0;
+  double v = 0;
+  Integer code = 0;
+  Val(ZezOdor::RemoveSeps(s), v, code);
+  if (code != 0)
+    throw EZevIrorError(L"Error at position: " + IntToStr(code) + L" in Cell [" + IntToStr(ACol) + L", " +
+                        IntToStr(ARow) + L"].");
+  return v;
+}
+
+// ---- grid text file -------------------------------------------------------------------
+
+void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
+  const Integer h = HiddenExtension(this);
+  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol() + h;
+  const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
+  TStringList lines;
+  lines.Add(IntToStr(GetSaveColCount() + h) + L"," + IntToStr(GetSaveRowCount()));
+  for (Integer i = c0; i <= c1; ++i) lines.Add(L"cw " + IntToStr(i) + L"," + IntToStr(GetColWidths(i)));
+  TExportScope notes(this, r0);
+  TProgress progress(this);
+  for (Integer r = r0; r <= r1; ++r) {
+    notes.Row(r);
+    for (Integer c = c0; c <= c1; ++c) {
+      const UnicodeString s = SaveCell(c, r);
+      if (!s.empty()) lines.Add(IntToStr(c) + L"," + IntToStr(r) + L"," + CellTextToLine(s));
+    }
+    progress.Step(r - r0, r1 - r0 + 1);
+  }
+  notes.Done();
+  lines.SaveToFile(FileName, Unicode ? TEncoding::Unicode() : TEncoding::ANSI());
+}
+
+void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
+  TFileStringList lines;
+  lines.LoadFromFile(FileName);
+  lines.Reset();
+  const Integer c0 = SaveFixedCells || SaveFixedCols ? 0 : TStringGrid::GetFixedCols();
+  const Integer r0 = SaveFixedCells || SaveFixedRows ? 0 : TStringGrid::GetFixedRows();
+  const UnicodeString corrupt = L"File contains no data or corrupt file " + FileName;
+  UnicodeString line;
+  if (!lines.GetEOF()) lines.ReadLn(line);
+  if (!line.empty()) {
+    UnicodeString cols, rows;
+    SplitAtComma(line, cols, rows);
+    const Int64 nc = Int64(LenientInt(cols)) + c0, nr = Int64(LenientInt(rows)) + r0;
+    // A size no grid can take is a corrupt file, refused before anything changes.
+    if (nc <= 0 || nr <= 0 || !SizeAllowed(Integer(std::min<Int64>(nc, kMaxFileCols + 1)),
+                                           Integer(std::min<Int64>(nr, kMaxFileRows + 1))))
+      throw EZevIrorError(corrupt);
+    SetColCount(Integer(nc));
+    SetRowCount(Integer(nr));
+  }
+  if (GetColCount() == 0 || GetRowCount() == 0) throw EZevIrorError(corrupt);
+
+  {
+    TUpdateScope lock(this);
+    TProgress progress(this);
+    while (!lines.GetEOF()) {
+      lines.ReadLn(line);
+      if (line.compare(0, 2, L"cw") == 0) {
+        UnicodeString idx, width;
+        SplitAtComma(line.substr(std::min<size_t>(3, line.size())), idx, width);
+        const Integer i = LenientInt(idx), w = LenientInt(width.substr(0, 255));
+        if (i >= 0 && i < GetColCount()) SetColWidths(i, PixelSize(w));
+        continue;
+      }
+      // A line without its two numbers is no cell line (an empty or broken
+      // line would otherwise land in cell 0, 0).
+      const size_t p1 = line.find(L',');
+      const size_t p2 = p1 == UnicodeString::npos ? p1 : line.find(L',', p1 + 1);
+      if (p2 != UnicodeString::npos) {
+        const Integer c = LenientInt(line.substr(0, p1)), r = LenientInt(line.substr(p1 + 1, p2 - p1 - 1));
+        if (c >= 0 && r >= 0 && c < GetColCount() && r < GetRowCount())
+          LoadCell(c, r, ZezOdor::FileToLf(line.substr(p2 + 1), Multilinecells));
+        progress.Step(std::max(0, r), GetRowCount());
+      }
+      Application->ProcessMessages();
+    }
+  }
+  ImportDone(this);
+}
+
+// ---- grid text stream --------------------------------------------------------------------
+
+void TZorOdudazEviv::SaveToStream(TStream* Stream) {
+  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol();
+  const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
+  WriteLine(Stream, IntToStr(GetSaveColCount()) + L"," + IntToStr(GetSaveRowCount()));
+  for (Integer i = 0; i < GetColCount(); ++i) WriteLine(Stream, L"cw " + IntToStr(i) + L"," + IntToStr(GetColWidths(i)));
+  TExportScope notes(this, r0);
+  for (Integer r = r0; r <= r1; ++r) {
+    notes.Row(r);
+    for (Integer c = c0; c <= c1; ++c) {
+      const UnicodeString s = SaveCell(c, r);
+      if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(s));
+    }
+  }
+  notes.Done();
+}
+
+void TZorOdudazEviv::LoadFromStream(TStream* Stream) {
+  const Integer c0 = GetSaveStartCol(), r0 = GetSaveStartRow();
+  if (StreamHasData(Stream)) {
+    const UnicodeString header = ReadLine(Stream);
+    if (!header.empty()) {
+      UnicodeString cols, rows;
+      SplitAtComma(header, cols, rows);
+      const Int64 nc = Int64(StrToInt(cols)) + c0, nr = Int64(StrToInt(rows)) + r0;
+      if (nc < 0 || nr < 0 || nc > kMaxFileCols || nr > kMaxFileRows)
+        throw EZevIrorError(L"Grid size out of range in stream: " + header);
+      SetColCount(Integer(nc));
+      SetRowCount(Integer(nr));
+    }
+  }
+  while (StreamHasData(Stream)) {
+    const Int64 start = Stream->GetPosition();
+    const UnicodeString line = ReadLine(Stream);
+    if (line.compare(0, 2, L"cw") == 0) {
+      UnicodeString idx, width;
+      SplitAtComma(line.substr(std::min<size_t>(3, line.size())), idx, width);
+      const Integer i = StrToInt(idx), w = StrToInt(width);
+      // Widths of columns the grid does not have (a source with fixed right
+      // columns writes more) are left out.
+      if (i >= 0 && i < GetColCount()) SetColWidths(i, PixelSize(w));
+      continue;
+    }
+    UnicodeString col, rest, row, text;
+    SplitAtComma(line, col, rest);
+    if (line.find(L',') == UnicodeString::npos || col.empty()) {
+      Stream->SetPosition(start);
+      break;
+    }
+    SplitAtComma(rest, row, text);
+    if (rest.find(L',') == UnicodeString::npos || row.empty()) {
+      Stream->SetPosition(start);
+      break;
+    }
+    const Int64 c = Int64(c0) + StrToInt(col), r = Int64(r0) + StrToInt(row);
+    // The stream form carries every line a grid needs: anything outside the
+    // grid it announced is not stored.
+    if (c >= 0 && r >= 0 && c < GetColCount() + NumHiddenColumns() && r < GetRowCount())
+      LoadCell(Integer(c), Integer(r), ZezOdor::FileToLf(text, true));
+  }
+  ImportDone(this);
+}

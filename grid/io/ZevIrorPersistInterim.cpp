@@ -64,7 +64,4 @@ void TZorOdudazEviv::SetSelectionTextColor(TColor Value) { Store(this, FSelectio
 void TZorOdudazEviv::SetActiveCellShow(bool Value) { Store(this, FActiveCellShow, Value); }
 void TZorOdudazEviv::SetActiveCellColor(TColor Value) { Store(this, FActiveCellColor, Value); }
 void TZorOdudazEviv::SetActiveCellColorTo(TColor Value) { Store(this, FActiveCellColorTo, Value); }
-void TZorOdudazEviv::SetURLColor(TColor Value) { Store(this, FURLColor, Value); }
-void TZorOdudazEviv::SetURLShow(bool Value) { Store(this, FURLShow, Value); }
-void TZorOdudazEviv::SetURLShowInText(bool Value) { Store(this, FURLShowInText, Value); }
 void TZorOdudazEviv::SetScrollColor(TColor Value) { Store(this, FScrollColor, Value); }

@@ -10,6 +10,10 @@
 class TBitmap;
 class TIcon;
 class TGraphic;
+class TPicture;
+class TFilePicture;
+class TIntList;
+class TInterfacedPersistent;
 
 // The interface of the object of an interfaced cell (ctInterface).
 // {AA2CBCD5-5E02-4790-B6EC-EAA197D1C3B4}
@@ -23,12 +27,28 @@ struct ICellGraphicInterface : public IUnknown {
 };
 extern const GUID IID_ICellGraphicInterface;
 
+// What the fields hold depends on the kind (CellType):
+//   FCellBitmap  the object of the kind (bitmap, picture, file picture,
+//                string list of options or of a balloon, integer list of
+//                images, interfaced object) or, for progress, pie, range,
+//                shape and rating kinds, a colour (GetBitmapColor);
+//   FCellIcon    the icon, or the background colour of progress kinds and
+//                the positive colour of a range indicator (GetIconColor);
+//   FCellIndex   image index, padding, button size (height << 16 | width),
+//                shape fill colour, option index, balloon icon, row height;
+//   FCellAngle   angle, stretch mode, option count, number of stars, page
+//                size, radio-button group, 1 while a balloon is attached.
+// Destroying a graphic frees what it owns: the list of an image strip and
+// of a balloon always; a bitmap, icon, picture, file picture, option list or
+// button glyph when the grid created it (CellCreated); the balloon list
+// attached to an icon or a check box.
 class TBaseCellGraphic : public TPersistent {
  public:
   TBaseCellGraphic();
   ~TBaseCellGraphic() override;
   // Copies type, alignments, index, transparency, value, angle, Boolean,
-  // error range, text and the created flag.
+  // error range, text and the created flag; not the two object slots, the
+  // variant and the tri-state.
   void Assign(TPersistent* Source) override;
 
   void SetInterfacedCell(TObject* AObject);
@@ -36,9 +56,9 @@ class TBaseCellGraphic : public TPersistent {
   void SetButton(Integer bw, Integer bh, const UnicodeString& caption, TCellHAlign hal, TCellVAlign val);
   void SetBitButton(Integer bw, Integer bh, const UnicodeString& caption, TBitmap* Glyph, TCellHAlign hal,
                     TCellVAlign val);
-  void SetPicture(TObject* APicture, bool Transparent, TStretchMode StretchMode, Integer padding, TCellHAlign hal,
-                  TCellVAlign val);
-  void SetFilePicture(TObject* APicture, bool Transparent, TStretchMode StretchMode, Integer padding,
+  void SetPicture(TPicture* APicture, bool Transparent, TStretchMode StretchMode, Integer padding,
+                  TCellHAlign hal, TCellVAlign val);
+  void SetFilePicture(TFilePicture* APicture, bool Transparent, TStretchMode StretchMode, Integer padding,
                       TCellHAlign hal, TCellVAlign val);
   void SetCheckBox(bool Value, bool Data, bool Flat, TCellHAlign hal, TCellVAlign val);
   void SetCheckBox(TCheckBoxState Value, bool Flat, TCellHAlign hal, TCellVAlign val);
@@ -49,13 +69,42 @@ class TBaseCellGraphic : public TPersistent {
   void SetMultiImage(Integer Col, Integer Row, Integer dir, TCellHAlign hal, TCellVAlign val,
                      const TImageChangeEvent& Notifier);
   void SetImageIdx(Integer idx, TCellHAlign hal, TCellVAlign val);
+  // ctRotated; the angle brought into 0..360 (360 stays 360).
   void SetAngle(SmallInt AAngle);
-  // The drawn size of a picture in a cell of cw x rh.
+  // The kind and its placement.
+  void SetKind(TCellType Kind, TCellHAlign hal, TCellVAlign val) {
+    FCellType = Kind;
+    FCellHAlign = hal;
+    FCellVAlign = val;
+  }
+  // The drawn size of a picture in an area of cw x rh (see TStretchMode).
   TPoint GetPictureSize(Integer cw, Integer rh, TGraphic* Graph, bool hastext);
 
-  TCellType FCellType = ctEmpty;
-  TObject* FCellBitmap = nullptr;   // an object, or for some kinds a colour (NativeInt)
-  TObject* FCellIcon = nullptr;     // an object, or a colour for progress kinds
+  // Typed views of the slots; nullptr when the slot holds something else.
+  TBitmap* GetBitmap() const;
+  TIcon* GetIcon() const;
+  TPicture* GetPicture() const;
+  TFilePicture* GetFilePicture() const;
+  TStrings* GetStrings() const;   // radio options or balloon title and text
+  TIntList* GetImages() const;    // ctImages only
+  // The interface of a ctInterface object, nullptr when it has none.
+  ICellGraphicInterface* GetCellInterface() const;
+  // Colours kept in the slots by the colour-carrying kinds.
+  TColor GetBitmapColor() const { return TColor(reinterpret_cast<intptr_t>(FCellBitmap)); }
+  void SetBitmapColor(TColor Value) { FCellBitmap = reinterpret_cast<TObject*>(intptr_t(Value)); }
+  TColor GetIconColor() const { return TColor(reinterpret_cast<intptr_t>(FCellIcon)); }
+  void SetIconColor(TColor Value) { FCellIcon = reinterpret_cast<TObject*>(intptr_t(Value)); }
+  // Button size kept in CellIndex.
+  Integer GetButtonWidth() const { return FCellIndex & 0xFFFF; }
+  Integer GetButtonHeight() const { return (FCellIndex >> 16) & 0xFFFF; }
+  // Whether a balloon list is attached to this graphic of another kind.
+  bool HasAttachedBalloon() const;
+  // Frees what the graphic owns in its slots and clears them.
+  void FreeOwned();
+
+  TCellType FCellType = ctNone;
+  TObject* FCellBitmap = nullptr;
+  TObject* FCellIcon = nullptr;
   TCellVAlign FCellVAlign = vaTop;
   TCellHAlign FCellHAlign = haLeft;
   Integer FCellIndex = 0;
@@ -73,6 +122,7 @@ class TBaseCellGraphic : public TPersistent {
 
 class TCellGraphic : public TBaseCellGraphic {
  public:
+  // Also copies the comment and its colour.
   void Assign(TPersistent* Source) override;
   UnicodeString FCellComment;
   TColor FCommentColor = clNone;

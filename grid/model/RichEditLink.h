@@ -5,6 +5,8 @@
 // Bodies: grid/model/RichEditLink.cpp.
 #pragma once
 
+#include <vector>
+
 #include "grid/model/GridTypes.h"
 #include "vcl/ComCtrls.h"
 
@@ -16,6 +18,8 @@ class TZuvRichEdit : public TRichEdit {
   explicit TZuvRichEdit(TComponent* AOwner);
   Integer GetReqWidth() const { return FReqWidth; }
   Integer GetReqHeight() const { return FReqHeight; }
+  // Subscript and superscript of the selection: a vertical offset of 0,
+  // -40 or +40 twips.
   void SelNormal();
   void SelSubscript();
   void SelSuperscript();
@@ -24,23 +28,37 @@ class TZuvRichEdit : public TRichEdit {
   bool IsSelSuperscript();
   void Lock() { FLocked = true; }
   void Unlock() { FLocked = false; }
+  bool IsLocked() const { return FLocked; }
   void ReCreate();
+
+  void WndProc(TMessage& Message) override;
+  void CNNotify(TWMNotify& Message) override;
 
   TZorOdudazEviv* FGrid;
   Integer FReqWidth = 0;
   Integer FReqHeight = 0;
   bool FLocked = false;
+
+ private:
+  void SetSelOffset(LONG Twips);
+  bool SelOffsetIs(LONG Twips);
+  void ResizeRequested(const RECT& rc);
 };
 
+// The base of editor links: a descendant makes its own control the editor of
+// cells whose editor kind is edCustom. The grid drives the link through the
+// virtual operations; the link's key protocol drives the grid back.
 class TEditLink : public TComponent {
  public:
   explicit TEditLink(TComponent* AOwner);
   ~TEditLink() override;
 
+  // The key protocol; a descendant calls it from its control's key-down.
   virtual void EditKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   virtual TWinControl* GetEditControl();
   virtual void CreateEditor(TWinControl* AParent);
   virtual void DestroyEditor();
+  // Without a control SetFocus and SetRect do nothing.
   virtual void SetFocus(bool Value);
   virtual void SetRect(const TRect& R);
   virtual void SetVisible(bool Value);
@@ -49,6 +67,7 @@ class TEditLink : public TComponent {
   virtual UnicodeString GetEditorValue();
   virtual void SetEditorValue(const UnicodeString& Value);
 
+  // The popup form for esPopup, else the grid.
   TWinControl* GetParent();
   UnicodeString GetCellValue();
   void SetCellValue(const UnicodeString& Value);
@@ -59,6 +78,8 @@ class TEditLink : public TComponent {
 
   TZorOdudazEviv* GetGrid() const { return FGrid; }
   TPoint GetEditCell() const { return FEditCell; }
+  TForm* GetPopupForm() const { return FPopupForm; }
+  bool IsSubclassed() const { return FSubclassed; }
 
   TEditStyle EditStyle = esInplace;
   Integer PopupWidth = 0, PopupHeight = 0;
@@ -75,13 +96,26 @@ class TEditLink : public TComponent {
   // Set by the grid each time it starts editing with the link.
   TZorOdudazEviv* FGrid = nullptr;
   TPoint FEditCell{0, 0};
+  // Created by the grid for esPopup, owned by the application object.
   TForm* FPopupForm = nullptr;
+  // True while the link itself moves the focus to the grid.
   bool FForcedExit = false;
   bool FSubclassed = false;
+
+ private:
+  // Moves the focus to the grid as the link's own move.
+  void FocusGrid();
 };
 
+// An observer of a grid's cells: the grids it is registered with call
+// CellsChanged for every changed range. A notifier that goes away first
+// unregisters itself; a grid that goes away first takes itself off.
 class TGridChangeNotifier : public TComponent {
  public:
   explicit TGridChangeNotifier(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TGridChangeNotifier() override;
   virtual void CellsChanged(TRect& R);
+
+  // The grids this notifier is registered with.
+  std::vector<TZorOdudazEviv*> FGrids;
 };

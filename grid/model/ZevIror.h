@@ -16,6 +16,7 @@
 #include "grid/model/GridTypes.h"
 #include "grid/model/UpdateLock.h"
 #include "grid/model/ZevIrorUnit.h"
+#include "render/ZezOdorDraw.h"
 #include "render/ZuvStyleIF.h"
 
 class TAutoColor;
@@ -78,6 +79,9 @@ class THTMLPictureCache;
 class THTMLSettings;
 class TIcon;
 class TImageList;
+class TInterfacedPersistent;
+class TPicture;
+class TFilePicture;
 class TMouseActions;
 class TNavigation;
 class TNoActiveForm;
@@ -144,7 +148,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void CreateFixedEditors();      // fixed-cell edit and combo: grid/view/FilterControls.cpp
   void CreateEditorControlsEx();  // edit-with-button editors: editors/GridEditorsEx.cpp
   void CreateAuxControls();       // header drag button, button form: grid/view/GridPanels.cpp
-  void CreateControlEditors();    // CONTROL-tag editors: grid/model/RichEditLink.cpp
+  void CreateControlEditors();    // CONTROL-tag editors: grid/view/ControlEditors.cpp
   // Window creation steps of the upper layers.
   void ParentPanels();            // grid/view/GridPanels.cpp
   void CreateScrollHintWindow();  // grid/view/HTMLHintWindow.cpp
@@ -803,94 +807,126 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual TCellType GetCellType(Integer ACol, Integer ARow);
   virtual bool GetCellEmpty(Integer ACol, Integer ARow);
   TIntList* GetCellImages(Integer ACol, Integer ARow);
-  Integer GetCellImageIdx(Integer ACol, Integer ARow);
+  // Bitmap and icon cells answer their object's address (sorting by images).
+  NativeInt GetCellImageIdx(Integer ACol, Integer ARow);
   virtual TCustomImageList* GetCellImageList(Integer ACol, Integer ARow);
   virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
   virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer Padding);
   virtual TPoint GetCellGraphicSizeEx(TCanvas* ACanvas, Integer ACol, Integer ARow, Integer Padding,
                                       double ResFactor);
   virtual TPoint GetPrintGraphicSize(Integer ACol, Integer ARow, Integer CW, Integer RH, double ResFactor);
-  // The kinds of graphics (the per-kind operations of cell graphics).
+  // The cell's graphic when it is of that kind (of the base cell's for the
+  // Base form); the cell's own graphic, never the shared row check box; the
+  // container picture named by a ctDataPicture cell's text.
+  TCellGraphic* GraphicOfKind(Integer ACol, Integer ARow, TCellType Kind);
+  TCellGraphic* BaseGraphicOfKind(Integer ACol, Integer ARow, TCellType Kind);
+  TCellGraphic* OwnCellGraphic(Integer ACol, Integer ARow);
+  TGraphic* DataPictureOf(Integer ACol, Integer ARow);
+  // The kinds of graphics. Add replaces the cell's graphic; Create also makes
+  // the object it returns, which the graphic then owns; Remove acts only on
+  // its own kind; Has looks at the base cell of a merged block.
+  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);
+  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  TInterfacedPersistent* GetInterfacedCell(Integer ACol, Integer ARow);
   void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
-  void RemoveBitmap(Integer ACol, Integer ARow);
-  TBitmap* GetBitmap(Integer ACol, Integer ARow);
-  bool HasBitmap(Integer ACol, Integer ARow);
   TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
-  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
-  void RemoveIcon(Integer ACol, Integer ARow);
-  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
-  bool HasIcon(Integer ACol, Integer ARow);
-  void AddImageIdx(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
-  void RemoveImageIdx(Integer ACol, Integer ARow);
-  bool GetImageIdx(Integer ACol, Integer ARow, Integer& AIdx);
-  void SetImageIdx(Integer ACol, Integer ARow, Integer AIdx);
-  bool HasImageIdx(Integer ACol, Integer ARow);
-  void AddDataImage(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
-  void RemoveDataImage(Integer ACol, Integer ARow);
-  bool HasDataImage(Integer ACol, Integer ARow);
-  TIntList* AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
-  void RemoveMultiImage(Integer ACol, Integer ARow);
-  TIntList* GetMultiImage(Integer ACol, Integer ARow);
-  void MultiImageChanged(TObject* Sender, Integer ACol, Integer ARow);
-  void AddPicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
+  void RemoveBitmap(Integer ACol, Integer ARow);
+  bool HasBitmap(Integer ACol, Integer ARow);
+  TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  void AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
                   Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
+                          TCellHAlign hal, TCellVAlign val);
   void RemovePicture(Integer ACol, Integer ARow);
-  TObject* GetPicture(Integer ACol, Integer ARow);
   bool HasPicture(Integer ACol, Integer ARow);
-  TObject* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
-                         TCellHAlign hal, TCellVAlign val);
-  void AddFilePicture(Integer ACol, Integer ARow, TObject* APicture, bool Transparent, TStretchMode StretchMode,
-                      Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TPicture* GetPicture(Integer ACol, Integer ARow);
+  void AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AFilePicture, bool Transparent,
+                      TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val);
+  TFilePicture* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                                  Integer Padding, TCellHAlign hal, TCellVAlign val);
   void RemoveFilePicture(Integer ACol, Integer ARow);
-  TObject* GetFilePicture(Integer ACol, Integer ARow);
-  TObject* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
-                             Integer Padding, TCellHAlign hal, TCellVAlign val);
-  void AddDataPicture(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
-  void RemoveDataPicture(Integer ACol, Integer ARow);
-  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const UnicodeString& s);
-  void RemoveRotated(Integer ACol, Integer ARow);
-  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  bool HasFilePicture(Integer ACol, Integer ARow);
+  TFilePicture* GetFilePicture(Integer ACol, Integer ARow);
+  void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
+  TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
+  void RemoveIcon(Integer ACol, Integer ARow);
   void AddProgress(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor);
-  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor BKColor, TColor FGTextColor,
+  void AddProgressEx(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
+                     TColor BKTextColor);
+  void AddProgressFormatted(Integer ACol, Integer ARow, TColor FGColor, TColor FGTextColor, TColor BKColor,
                             TColor BKTextColor, const UnicodeString& Fmt, Integer AMin, Integer AMax);
-  void AddProgressEx(Integer ACol, Integer ARow, Integer AMin, Integer AMax, bool XPStyle);
   void RemoveProgress(Integer ACol, Integer ARow);
+  bool HasProgress(Integer ACol, Integer ARow);
+  void AddZuvProgress(Integer ACol, Integer ARow, Integer AMin, Integer AMax);
+  void RemoveZuvProgress(Integer ACol, Integer ARow);
   void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
   void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
   void RemoveProgressPie(Integer ACol, Integer ARow);
   void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
                          bool ShowValue);
   void RemoveRangeIndicator(Integer ACol, Integer ARow);
-  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
-                 TCellVAlign val);
-  void RemoveButton(Integer ACol, Integer ARow);
-  bool HasButton(Integer ACol, Integer ARow);
-  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
-                    TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
-  void RemoveBitButton(Integer ACol, Integer ARow);
-  TRect ButtonRect(Integer ACol, Integer ARow);
-  void PushButton(Integer ACol, Integer ARow, bool Pushed);
-  void AddInterfacedCell(Integer ACol, Integer ARow, TObject* AObject);
-  void RemoveInterfacedCell(Integer ACol, Integer ARow);
+  void AddComment(Integer ACol, Integer ARow, const UnicodeString& Comment);
+  void AddColorComment(Integer ACol, Integer ARow, const UnicodeString& Comment, TColor Color);
+  void SetComment(Integer ACol, Integer ARow, const UnicodeString& Value);
+  UnicodeString GetComment(Integer ACol, Integer ARow);
+  bool IsComment(Integer ACol, Integer ARow, UnicodeString& Comment);
+  void RemoveComment(Integer ACol, Integer ARow);
+  void RemoveAllComments();
+  void AddShape(Integer ACol, Integer ARow, TCellShape Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
+                TCellVAlign val);
+  bool HasShape(Integer ACol, Integer ARow);
+  void RemoveShape(Integer ACol, Integer ARow);
+  void SetShapeColor(Integer ACol, Integer ARow, TColor Value);
+  TColor GetShapeColor(Integer ACol, Integer ARow);
+  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor);
+  bool HasRating(Integer ACol, Integer ARow);
+  void RemoveRating(Integer ACol, Integer ARow);
+  virtual bool DoRatingChange(Integer ACol, Integer ARow, double& NewRate);
   void AddScrollBar(Integer ACol, Integer ARow, bool AutoRange);
   void RemoveScrollBar(Integer ACol, Integer ARow);
   bool HasScrollBar(Integer ACol, Integer ARow);
   bool HasAutoRangeScrollBar(Integer ACol, Integer ARow);
-  Integer GetScrollPosition(Integer ACol, Integer ARow);
   void SetScrollPosition(Integer ACol, Integer ARow, Integer Value);
-  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  Integer GetScrollPosition(Integer ACol, Integer ARow);
   void SetScrollProp(Integer ACol, Integer ARow, const TScrollProp& Value);
-  void AddShape(Integer ACol, Integer ARow, Integer Shape, TColor FillColor, TColor LineColor, TCellHAlign hal,
-                TCellVAlign val);
-  void RemoveShape(Integer ACol, Integer ARow);
-  TColor GetShapeColor(Integer ACol, Integer ARow);
-  void SetShapeColor(Integer ACol, Integer ARow, TColor Value);
-  void AddRating(Integer ACol, Integer ARow, Integer Scale, TColor OnColor, TColor OffColor);
-  void RemoveRating(Integer ACol, Integer ARow);
-  bool HasRating(Integer ACol, Integer ARow);
-  void AddComment(Integer ACol, Integer ARow, const UnicodeString& Comment);
-  void RemoveComment(Integer ACol, Integer ARow);
-  bool IsComment(Integer ACol, Integer ARow, UnicodeString& Comment);
+  TScrollProp GetScrollProp(Integer ACol, Integer ARow);
+  void AddMarker(Integer ACol, Integer ARow, Integer ErrPos, Integer ErrLen);
+  void RemoveMarker(Integer ACol, Integer ARow);
+  void RemoveAllMarkers();
+  // ACol of the button members below SetButtonText is a display column.
+  void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
+                 TCellVAlign val);
+  void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
+                    TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
+                           TCellHAlign hal, TCellVAlign val);
+  void SetButtonText(Integer ACol, Integer ARow, const UnicodeString& Caption);
+  UnicodeString GetButtonText(Integer ACol, Integer ARow);
+  void PushButton(Integer ACol, Integer ARow, bool Pushed);
+  TRect ButtonRect(Integer ACol, Integer ARow);
+  void RemoveButton(Integer ACol, Integer ARow);
+  void RemoveBitButton(Integer ACol, Integer ARow);
+  void RemoveAllButtons();
+  bool HasButton(Integer ACol, Integer ARow);
+  void AddImageIdx(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveImageIdx(Integer ACol, Integer ARow);
+  bool GetImageIdx(Integer ACol, Integer ARow, Integer& AIdx);
+  void SetImageIdx(Integer ACol, Integer ARow, Integer AIdx);
+  void AddDataImage(Integer ACol, Integer ARow, Integer AIdx, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataImage(Integer ACol, Integer ARow);
+  bool HasDataImage(Integer ACol, Integer ARow);
+  void AddDataPicture(Integer ACol, Integer ARow, const UnicodeString& AName, TCellHAlign hal, TCellVAlign val);
+  void RemoveDataPicture(Integer ACol, Integer ARow);
+  bool HasDataPicture(Integer ACol, Integer ARow);
+  void AddMultiImage(Integer ACol, Integer ARow, Integer Dir, TCellHAlign hal, TCellVAlign val);
+  void RemoveMultiImage(Integer ACol, Integer ARow);
+  void MultiImageChanged(TObject* Sender, Integer ACol, Integer ARow);
+  void AddRotated(Integer ACol, Integer ARow, SmallInt AAngle, const UnicodeString& s);
+  void SetRotated(Integer ACol, Integer ARow, SmallInt AAngle);
+  void RemoveRotated(Integer ACol, Integer ARow);
+  bool IsRotated(Integer ACol, Integer ARow, Integer& aAngle);
+  TCustomImageList* GetImages() const { return GridImages; }
+  void SetImages(TCustomImageList* Value);
 
   // =====================================================================
   // Check boxes, radio buttons, balloons, expandable cells
@@ -919,6 +955,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool ToggleCheckBox(Integer ACol, Integer ARow);
   bool IsInCheckBox(Integer ACol, Integer ARow, Integer XPos, Integer YPos);
   virtual void DoCheckBoxChange(Integer ACol, Integer ARow, bool State);
+  // Raises "Invalid cell" for a cell outside the grid and its hidden lines.
+  void CheckCellIndex(Integer ACol, Integer ARow);
+  // The graphic of a cell given by real row (from the hidden-row store).
+  TCellGraphic* RealRowGraphic(Integer ACol, Integer ARealRow);
+  // Whether a toggle from the user may change the cell.
+  bool ToggleAllowedFromEdit(Integer ACol, Integer ARow, bool FromEdit, bool AlwaysActive);
   void AddRadioButton(Integer ACol, Integer ARow, bool State = false);
   void AddRadioButtonGroup(Integer ACol, Integer ARow, TRadioButtonGroup Group, bool State = false);
   void RemoveRadioButton(Integer ACol, Integer ARow);
@@ -997,6 +1039,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void FormatFill(bool DoFixed, const UnicodeString& Fmt);
   void RandomFill(bool DoFixed, Integer Rnd);
   void LinearFill(bool DoFixed);
+  // Visits the whole grid (DoFixed) or the normal area, rows outer, then
+  // runs CellsLoaded once.
+  void FillCells(bool DoFixed, const std::function<void(Integer c, Integer r)>& Fill);
   // The caller owns the result.
   TStrings* DistinctValues(Integer ACol, bool CaseSensitive);
   void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
@@ -1049,6 +1094,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool CheckCol(bool DoFixed, Integer Col);
   bool CheckRow(bool DoFixed, Integer Row);
   bool CheckGrid(bool DoFixed);
+  // The text a cell stores (its base cell's in a merged block).
+  UnicodeString StoredCellText(Integer ACol, Integer ARow);
+  // The whole grid with DoFixed, else the normal area, as a cell rectangle;
+  // AllCols (without DoFixed) and AllColsWithFixed (with it) reach the
+  // hidden columns too.
+  TRect MarkRange(bool DoFixed, bool AllCols, bool AllColsWithFixed);
 
   // =====================================================================
   // Rich-text cells, editor links and change notifiers
@@ -1062,6 +1113,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TZuvRichEdit* GetRichEdit();
   // The inplace rich-text editor.
   TZuvRichEdit* EditRichEdit();
+  // Unlinks the registered change notifiers and the editor link when the
+  // grid goes, in whatever order their owners free them.
+  struct TLinkGuard {
+    TZorOdudazEviv* Grid;
+    std::vector<TGridChangeNotifier*> Notifiers;
+    TEditLink* Link = nullptr;
+    ~TLinkGuard();
+  };
+  TLinkGuard FLinkGuard{this, {}};
 
   // =====================================================================
   // Sorting (grid/model/ZevIrorSort.cpp)
@@ -1597,6 +1657,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ChangeScale(Integer M, Integer D) override;
   TZevIrorPopup* GetPopupToolBar() const { return FPopupToolBar; }
   void SetPopupToolBar(TZevIrorPopup* Value);
+  // The cell stream reader; Transfer: a clipboard or drag block, whose
+  // object and control references may hold (files never bring them).
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,

@@ -412,6 +412,12 @@ void TZorOdudazEviv::CellToRich(Integer Col, Integer Row, TZuvRichEdit* Richedit
     Richeditor->Clear();
     return;
   }
+  // Plain text goes in as it is: through the code page it would lose the
+  // characters that the code page lacks.
+  if (text.compare(0, 5, L"{\\rtf") != 0) {
+    Richeditor->SetText(text);
+    return;
+  }
   const AnsiString bytes = WideToAnsi(text);
   TMemoryStream ms;
   ms.Write(bytes.data(), Integer(bytes.size()));

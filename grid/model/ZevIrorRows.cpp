@@ -935,3 +935,4 @@ WideString TZorOdudazEviv::GetWideCells(Integer ACol, Integer ARow) {
 void TZorOdudazEviv::SetWideCells(Integer ACol, Integer ARow, const WideString& Value) {
   SetCellEx(ACol, ARow, ZezOdor::EncodeWideStr(Value));
 }
+

@@ -12,3 +12,5 @@ void TZorOdudazEviv::WMKeyUp(TWMKey& Msg) { TBaseGrid::WMKeyUp(Msg); }
 // Hooks for descendants that watch the keys typed into the text editor.
 void TZorOdudazEviv::EditKeyDown(Word&, TShiftState) {}
 void TZorOdudazEviv::Edit_WMKeyDown(TWMKey&) {}
+void TZorOdudazEviv::AdvanceEdit(Integer, Integer, bool, bool, bool, bool, bool) {}
+void TZorOdudazEviv::AdvanceHTMLEdit(Integer, Integer, const UnicodeString&) {}

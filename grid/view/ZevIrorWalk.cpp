@@ -5,3 +5,4 @@
 
 void TZorOdudazEviv::TabToNextRowAtEnd() { SetRowEx(TStringGrid::GetFixedRows()); }
 bool TZorOdudazEviv::CanTabToNextRow() { return true; }
+bool TZorOdudazEviv::TabEdit(bool) { return false; }

@@ -63,3 +63,11 @@ void TZorOdudazEviv::InitOrigColSizes() {
   for (Integer c = 0; c < GetColCountEx(); ++c) FOrigColSizes->Add(GetColWidths(c));
   FOldSize = GetWidth();
 }
+
+// The window procedure of an editor link's control while the grid watches
+// its keys: with Tab navigation the grid wants every key.
+void TZorOdudazEviv::SubclassProc(TMessage& Message) {
+  if (FGridControlWndProc) FGridControlWndProc(Message);
+  if (Message.Msg == WM_GETDLGCODE && GetOptions().Contains(goTabs))
+    Message.Result |= DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS;
+}

@@ -50,7 +50,7 @@ TEST_F(Hooks, EachHookHandsItsDefaultToItsEvent) {
        [&] { return WideToUtf8(g->GetCheckFalse(1, 1)); }, "N", "N"},
       {"alignment: centred check column of hotmail rows",
        [&] {
-         g->GetMouseActions()->HotmailRowSelect = true;
+         g->GetMouseActions()->SetHotmailRowSelect(true);
          g->OnGetAlignment = [&](TObject*, Integer, Integer, TAlignment& h, TVAlignment&) { seen = std::to_string(h); };
        },
        [&] { TAlignment h = taLeftJustify; TVAlignment v = vtaTop; g->GetCellAlign(0, 2, h, v); return std::to_string(h); },

@@ -1,0 +1,152 @@
+// What the grid's file readers and writers share: progress reports, the
+// limits a file may set, lenient numbers, and the storage column of a saved
+// column. Internal to grid/io.
+#pragma once
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "grid/model/ZevIror.h"
+#include "vcl/Math.h"
+#include "vcl/SysUtils.h"
+
+namespace GridExchange {
+
+// The largest grid a file may ask for: more columns than any spreadsheet
+// has, and rows far beyond what a grid holds in practice. A reader refuses a
+// header above them before it changes the grid.
+constexpr Integer kMaxFileCols = 65536;
+constexpr Integer kMaxFileRows = 1 << 22;
+
+inline bool SizeAllowed(Integer Cols, Integer Rows) {
+  return Cols >= 0 && Rows >= 0 && Cols <= kMaxFileCols && Rows <= kMaxFileRows;
+}
+
+// A column width or row height read from a file, in pixels: -1 (hidden) to
+// 32767, so that sums over many columns stay far from overflowing.
+inline Integer PixelSize(Integer v) { return std::clamp(v, -1, 32767); }
+
+// OnFileProgress in whole percent, fired only when the value changes. Rows
+// are counted from the start of the range, so the value stays in 0..100
+// whatever the range's first row.
+class TProgress {
+ public:
+  explicit TProgress(TZorOdudazEviv* Grid) : FGrid(Grid) {}
+  // Item Index (0-based) of Count items: Round(Index / Max(1, Count - 1) * 100).
+  void Step(Integer Index, Integer Count) {
+    if (!FGrid->OnFileProgress) return;
+    Percent(Integer(Round(double(Index) / double(std::max(1, Count - 1)) * 100.0)));
+  }
+  void Percent(Integer p) {
+    if (!FGrid->OnFileProgress) return;
+    p = std::clamp(p, 0, 100);
+    if (p == FLast) return;
+    FLast = p;
+    FGrid->OnFileProgress(FGrid, SmallInt(p));
+  }
+
+ private:
+  TZorOdudazEviv* FGrid;
+  Integer FLast = -1;
+};
+
+// The run-time library's integer conversion without its error: the value of
+// what was read before the first character that does not belong to the
+// number; 0 for an empty text.
+inline Integer LenientInt(const UnicodeString& s) {
+  Integer v = 0, code = 0;
+  Val(s, v, code);
+  return v;
+}
+
+// The storage column of saved column c: as it comes when hidden cells are
+// saved, else the real column of the display column.
+inline Integer SavedColumn(TZorOdudazEviv* Grid, Integer c) {
+  return Grid->SaveHiddenCells ? c : Grid->RemapCol(c);
+}
+
+// The count of hidden columns an export adds after the save range.
+inline Integer HiddenExtension(TZorOdudazEviv* Grid) { return Grid->SaveHiddenCells ? Grid->NumHiddenColumns() : 0; }
+
+// The export notifications of one export: start, one per row, done.
+class TExportScope {
+ public:
+  TExportScope(TZorOdudazEviv* Grid, Integer FirstRow) : FGrid(Grid) {
+    FGrid->ExportNotification(esExportStart, FirstRow);
+  }
+  void Row(Integer ARow) { FGrid->ExportNotification(esExportNextRow, ARow); }
+  void Done() { FGrid->ExportNotification(esExportDone, -1); }
+
+ private:
+  TZorOdudazEviv* FGrid;
+};
+
+// The grid's update lock for the time of a scope.
+class TUpdateScope {
+ public:
+  explicit TUpdateScope(TZorOdudazEviv* Grid) : FGrid(Grid) { FGrid->BeginUpdate(); }
+  ~TUpdateScope() { FGrid->EndUpdate(); }
+  TUpdateScope(const TUpdateScope&) = delete;
+  TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+ private:
+  TZorOdudazEviv* FGrid;
+};
+
+// The text of a stream from its position to its end: in Encoding when given
+// (its byte-order mark skipped when present), else by the byte-order mark
+// (UTF-8, UTF-16), else in the ANSI code page.
+inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
+  Int64 size = Stream->GetSize() - Stream->GetPosition();
+  if (size < 0) size = 0;
+  TBytes buf(static_cast<size_t>(size));
+  if (size) Stream->ReadBuffer(buf.data(), Integer(size));
+  const Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
+  return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+}
+
+// The lines of a text, ended by CR LF, LF or CR (as a string list splits
+// them); a last line without an end counts, an empty text has none.
+inline std::vector<std::wstring_view> SplitLines(const UnicodeString& Text) {
+  std::vector<std::wstring_view> lines;
+  const std::wstring_view v(Text);
+  size_t i = 0;
+  while (i < v.size()) {
+    const size_t start = i;
+    while (i < v.size() && v[i] != L'\r' && v[i] != L'\n') ++i;
+    lines.push_back(v.substr(start, i - start));
+    if (i < v.size() && v[i] == L'\r') ++i;
+    if (i < v.size() && v[i] == L'\n') ++i;
+  }
+  return lines;
+}
+
+// Writes Text to a new file: the encoding's byte-order mark, then the text.
+inline void WriteText(const UnicodeString& FileName, const UnicodeString& Text, TEncoding* Encoding) {
+  TFileStream f(FileName, fmCreate);
+  const TBytes pre = Encoding->GetPreamble();
+  if (!pre.empty()) f.WriteBuffer(pre.data(), Integer(pre.size()));
+  const TBytes bytes = Encoding->GetBytes(Text);
+  if (!bytes.empty()) f.WriteBuffer(bytes.data(), Integer(bytes.size()));
+}
+
+// Opens a text file for writing; a file that cannot be made raises the
+// exporters' "Cannot Create file" error.
+inline void CreateTextFile(TextFile& f, const UnicodeString& FileName) {
+  try {
+    AssignFile(f, FileName);
+    Rewrite(f);
+  } catch (const EInOutError&) {
+    throw EZevIrorError(L"Cannot Create file " + FileName);
+  }
+}
+
+// Cells changed over the whole grid, then loaded: the end of every import.
+inline void ImportDone(TZorOdudazEviv* Grid) {
+  TRect r(0, 0, Grid->GetColCount(), Grid->GetRowCount());
+  Grid->CellsChanged(r);
+  Grid->CellsLoaded();
+}
+
+}  // namespace GridExchange

@@ -1,0 +1,714 @@
+// The binary cell stream: a rectangle of cells with their text, properties
+// and graphics as a sequence of small component records in the class
+// library's binary component form. The payload of the grid's clipboard
+// format, of cell drags and of the binary grid files.
+#include <memory>
+#include <vector>
+
+#include "grid/io/Exchange_p.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "render/ZezOdorText.h"
+#include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
+#include "vcl/TypInfo.h"
+
+using namespace GridExchange;
+
+// The names the records' enumerations and sets are streamed with.
+VCL_ENUM_INFO(TEditorType, L"edNormal", L"edSpinEdit", L"edComboEdit", L"edComboList", L"edEditBtn", L"edCheckBox", L"edDateEdit", L"edDateEditUpDown", L"edTimeEdit", L"edButton", L"edDataCheckBox", L"edNumeric", L"edPositiveNumeric", L"edFloat", L"edCapital", L"edMixedCase", L"edPassword", L"edUnitEditBtn", L"edLowerCase", L"edUpperCase", L"edFloatSpinEdit", L"edTimeSpinEdit", L"edDateSpinEdit", L"edNumericEditBtn", L"edFloatEditBtn", L"edCustom", L"edRichEdit", L"edNone", L"edDateTimeEdit", L"edValidChars", L"edTrackbarDropDown", L"edMemoDropDown", L"edCalculatorDropDown", L"edTimePickerDropDown", L"edDetailDropDown", L"edGridDropDown", L"edColorPickerDropDown", L"edImagePickerDropDown", L"edZevIrorDropDown", L"edControlDropDown", L"edPositiveFloat", L"edNumericUnitEditBtn", L"edFloatUnitEditBtn", L"edMaskEditBtn")
+VCL_ENUM_INFO(TCellGradientDirection, L"GradientVertical", L"GradientHorizontal")
+VCL_ENUM_INFO(TVAlignment, L"vtaTop", L"vtaCenter", L"vtaBottom")
+VCL_ENUM_INFO(TCellType, L"ctBitmap", L"ctIcon", L"ctNone", L"ctImageList", L"ctCheckBox", L"ctDataCheckBox", L"ctRotated", L"ctDataImage", L"ctNode", L"ctRadio", L"ctEmpty", L"ctImages", L"ctPicture", L"ctFilePicture", L"ctValue", L"ctProgress", L"ctComment", L"ctButton", L"ctBitButton", L"ctVirtCheckBox", L"ctRowCheckBox", L"ctProgressPie", L"ctSummary", L"ctRangeIndicator", L"ctXPProgress", L"ctInterface", L"ctScrollbar", L"ctRadioButton", L"ctBalloon", L"ctShape", L"ctRating", L"ctTriStateCheckBox", L"ctExpand", L"ctDataPicture")
+VCL_ENUM_INFO(TCellVAlign, L"vaTop", L"vaBottom", L"vaCenter", L"vaUnderText", L"vaAboveText", L"vaFull")
+VCL_ENUM_INFO(TCellHAlign, L"haLeft", L"haRight", L"haCenter", L"haBeforeText", L"haAfterText", L"haFull")
+VCL_ENUM_INFO(TBrushStyle, L"bsSolid", L"bsClear", L"bsHorizontal", L"bsVertical", L"bsFDiagonal", L"bsBDiagonal", L"bsCross", L"bsDiagCross")
+VCL_ENUM_INFO(TFontStyle, L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut")
+VCL_ENUM_INFO(TCheckBoxState, L"cbUnchecked", L"cbChecked", L"cbGrayed")
+
+namespace {
+
+// ---- the records ------------------------------------------------------------------------------
+
+// The header: size, widths and heights of the rectangle, whether it is the
+// whole grid, and the window of the grid that wrote it.
+class TGridPropIO : public TComponent {
+ public:
+  using TComponent::TComponent;
+  Integer GetColCount() const { return FColCount; }
+  void SetColCount(Integer v) { FColCount = v; }
+  Integer GetRowCount() const { return FRowCount; }
+  void SetRowCount(Integer v) { FRowCount = v; }
+  UnicodeString GetColWidths() const { return FColWidths; }
+  void SetColWidths(const UnicodeString& v) { FColWidths = v; }
+  UnicodeString GetRowHeights() const { return FRowHeights; }
+  void SetRowHeights(const UnicodeString& v) { FRowHeights = v; }
+  bool GetFullGrid() const { return FFullGrid; }
+  void SetFullGrid(bool v) { FFullGrid = v; }
+  Integer GetID() const { return FID; }
+  void SetID(Integer v) { FID = v; }
+
+  Integer FColCount = 0, FRowCount = 0;
+  UnicodeString FColWidths, FRowHeights;
+  bool FFullGrid = false;
+  Integer FID = 0;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"ColCount", &TGridPropIO::GetColCount, &TGridPropIO::SetColCount);
+    P.Add(L"RowCount", &TGridPropIO::GetRowCount, &TGridPropIO::SetRowCount);
+    P.Add(L"ColWidths", &TGridPropIO::GetColWidths, &TGridPropIO::SetColWidths);
+    P.Add(L"RowHeights", &TGridPropIO::GetRowHeights, &TGridPropIO::SetRowHeights);
+    P.Add(L"FullGrid", &TGridPropIO::GetFullGrid, &TGridPropIO::SetFullGrid);
+    P.Add(L"ID", &TGridPropIO::GetID, &TGridPropIO::SetID);
+  }
+};
+
+// One cell: where it was, its text, and whether a properties record follows.
+class TGridCellIO : public TComponent {
+ public:
+  using TComponent::TComponent;
+  Word GetCol() const { return FCol; }
+  void SetCol(Word v) { FCol = v; }
+  Word GetRow() const { return FRow; }
+  void SetRow(Word v) { FRow = v; }
+  UnicodeString GetCell() const { return FCell; }
+  void SetCell(const UnicodeString& v) { FCell = v; }
+  bool GetHasProp() const { return FHasProp; }
+  void SetHasProp(bool v) { FHasProp = v; }
+
+  Word FCol = 0, FRow = 0;
+  UnicodeString FCell;
+  bool FHasProp = false;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"Col", &TGridCellIO::GetCol, &TGridCellIO::SetCol);
+    P.Add(L"Row", &TGridCellIO::GetRow, &TGridCellIO::SetRow);
+    P.Add(L"Cell", &TGridCellIO::GetCell, &TGridCellIO::SetCell);
+    P.Add(L"HasProp", &TGridCellIO::GetHasProp, &TGridCellIO::SetHasProp);
+  }
+};
+
+// The cell properties as the stream carries them: the published fields,
+// read and written without the repaints of the grid's own setters.
+class TStreamedCellProperties : public TCellProperties {
+ public:
+  using TCellProperties::TCellProperties;
+  bool GetBase() const { return FIsBaseCell; }
+  void SetBase(bool v) { FIsBaseCell = v; }
+  Integer GetSpanX() const { return FCellSpanX; }
+  void SetSpanX(Integer v) { FCellSpanX = v; }
+  Integer GetSpanY() const { return FCellSpanY; }
+  void SetSpanY(Integer v) { FCellSpanY = v; }
+  TColor GetBrush() const { return FBrushColor; }
+  void SetBrush(TColor v) { FBrushColor = v; }
+  TColor GetBrushTo() const { return FBrushColorTo; }
+  void SetBrushTo(TColor v) { FBrushColorTo = v; }
+  // The user object as an unsigned number: meaningful only inside the
+  // process that wrote it.
+  uint64_t GetObjectNumber() const { return uint64_t(reinterpret_cast<uintptr_t>(FObject)); }
+  void SetObjectNumber(uint64_t v) { FObject = reinterpret_cast<TObject*>(uintptr_t(v)); }
+  TVAlignment GetVAlign() const { return FVAlignment; }
+  void SetVAlign(TVAlignment v) { FVAlignment = v; }
+  bool GetWrap() const { return FWordWrap; }
+  void SetWrap(bool v) { FWordWrap = v; }
+  Integer GetOwnCol() const { return FOwnerCol; }
+  void SetOwnCol(Integer v) { FOwnerCol = v; }
+  Integer GetOwnRow() const { return FOwnerRow; }
+  void SetOwnRow(Integer v) { FOwnerRow = v; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    using C = TStreamedCellProperties;
+    P.Add(L"IsBaseCell", &C::GetBase, &C::SetBase);
+    P.Add(L"CellSpanX", &C::GetSpanX, &C::SetSpanX);
+    P.Add(L"CellSpanY", &C::GetSpanY, &C::SetSpanY);
+    P.Add(L"Alignment", &C::GetAlignment, &C::SetAlignment);
+    P.AddColor(L"BorderColor", &C::GetBorderColor, &C::SetBorderColor);
+    P.Add(L"BorderWidth", &C::GetBorderWidth, &C::SetBorderWidth);
+    P.AddColor(L"BrushColor", &C::GetBrush, &C::SetBrush);
+    P.AddColor(L"BrushColorTo", &C::GetBrushTo, &C::SetBrushTo);
+    P.Add(L"BrushStyle", &C::GetBrushStyle, &C::SetBrushStyle);
+    P.Add(L"CellObject", &C::GetObjectNumber, &C::SetObjectNumber);
+    P.AddColor(L"FontColor", &C::GetFontColor, &C::SetFontColor);
+    P.Add(L"FontName", &C::GetFontName, &C::SetFontName);
+    P.Add(L"FontSize", &C::GetFontSize, &C::SetFontSize);
+    P.Add(L"FontStyle", &C::GetFontStyle, &C::SetFontStyle);
+    P.Add(L"Editor", &C::GetEditor, &C::SetEditor);
+    P.Add(L"GradientDirection", &C::GetGradientDirection, &C::SetGradientDirection);
+    P.Add(L"ReadOnly", &C::GetReadOnly, &C::SetReadOnly);
+    P.Add(L"VAlignment", &C::GetVAlign, &C::SetVAlign);
+    P.Add(L"WordWrap", &C::GetWrap, &C::SetWrap);
+    P.Add(L"NodeLevel", &C::GetNodeLevel, &C::SetNodeLevel);
+    P.Add(L"Control", &C::GetControl, &C::SetControl);
+    // Published, never written.
+    P.Add(L"OwnerCol", &C::GetOwnCol, &C::SetOwnCol).SetStored([](TPersistent*) { return false; });
+    P.Add(L"OwnerRow", &C::GetOwnRow, &C::SetOwnRow).SetStored([](TPersistent*) { return false; });
+  }
+};
+
+// Every field the stream carries, from one properties object to another.
+void CopyStreamedFields(TCellProperties* d, const TCellProperties* s) {
+  d->FIsBaseCell = s->FIsBaseCell;
+  d->FCellSpanX = s->FCellSpanX;
+  d->FCellSpanY = s->GetCellSpanY();
+  d->FAlignment = s->FAlignment;
+  d->FBorderColor = s->FBorderColor;
+  d->FBorderWidth = s->FBorderWidth;
+  d->FBrushColor = s->FBrushColor;
+  d->FBrushColorTo = s->FBrushColorTo;
+  d->FBrushStyle = s->FBrushStyle;
+  d->FObject = s->FObject;
+  d->FFontColor = s->FFontColor;
+  d->FFontName = s->FFontName;
+  d->FFontHeight = s->FFontHeight;
+  d->FFontStyle = s->FFontStyle;
+  d->FEditor = s->FEditor;
+  d->FGradientDirection = s->FGradientDirection;
+  d->FReadOnly = s->FReadOnly;
+  d->FVAlignment = s->FVAlignment;
+  d->FWordWrap = s->FWordWrap;
+  d->FNodeLevel = s->FNodeLevel;
+  d->FControl = s->FControl;
+}
+
+class TGridCellPropIO : public TComponent {
+ public:
+  explicit TGridCellPropIO(TComponent* AOwner, TBaseGrid* Grid)
+      : TComponent(AOwner), FProps(std::make_unique<TStreamedCellProperties>(Grid, 0, 0)) {}
+  TStreamedCellProperties* GetCellProperties() const { return FProps.get(); }
+  bool GetHasGraphic() const { return FHasGraphic; }
+  void SetHasGraphic(bool v) { FHasGraphic = v; }
+
+  std::unique_ptr<TStreamedCellProperties> FProps;
+  bool FHasGraphic = false;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"CellProperties", &TGridCellPropIO::GetCellProperties);
+    P.Add(L"HasGraphic", &TGridCellPropIO::GetHasGraphic, &TGridCellPropIO::SetHasGraphic);
+  }
+};
+
+// The cell graphic's published fields.
+class TStreamedCellGraphic : public TBaseCellGraphic {
+ public:
+  TCellType GetType() const { return FCellType; }
+  void SetType(TCellType v) { FCellType = v; }
+  TCellVAlign GetVAlign() const { return FCellVAlign; }
+  void SetVAlign(TCellVAlign v) { FCellVAlign = v; }
+  TCellHAlign GetHAlign() const { return FCellHAlign; }
+  void SetHAlign(TCellHAlign v) { FCellHAlign = v; }
+  Integer GetIndex() const { return FCellIndex; }
+  void SetIndex(Integer v) { FCellIndex = v; }
+  bool GetTransparent() const { return FCellTransparent; }
+  void SetTransparent(bool v) { FCellTransparent = v; }
+  bool GetCreated() const { return FCellCreated; }
+  void SetCreated(bool v) { FCellCreated = v; }
+  bool GetBoolean() const { return FCellBoolean; }
+  void SetBoolean(bool v) { FCellBoolean = v; }
+  TCheckBoxState GetCheckState() const { return FCellCheckBoxState; }
+  void SetCheckState(TCheckBoxState v) { FCellCheckBoxState = v; }
+  Integer GetAngle() const { return FCellAngle; }
+  void SetAngle(Integer v) { FCellAngle = v; }
+  double GetValue() const { return FCellValue; }
+  void SetValue(double v) { FCellValue = v; }
+  Integer GetErrFrom() const { return FCellErrFrom; }
+  void SetErrFrom(Integer v) { FCellErrFrom = v; }
+  Integer GetErrLen() const { return FCellErrLen; }
+  void SetErrLen(Integer v) { FCellErrLen = v; }
+  UnicodeString GetText() const { return FCellText; }
+  void SetText(const UnicodeString& v) { FCellText = v; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    using C = TStreamedCellGraphic;
+    P.Add(L"CellType", &C::GetType, &C::SetType);
+    P.Add(L"CellVAlign", &C::GetVAlign, &C::SetVAlign);
+    P.Add(L"CellHAlign", &C::GetHAlign, &C::SetHAlign);
+    P.Add(L"CellIndex", &C::GetIndex, &C::SetIndex);
+    P.Add(L"CellTransparent", &C::GetTransparent, &C::SetTransparent);
+    P.Add(L"CellCreated", &C::GetCreated, &C::SetCreated);
+    P.Add(L"CellBoolean", &C::GetBoolean, &C::SetBoolean);
+    P.Add(L"CellCheckBoxState", &C::GetCheckState, &C::SetCheckState);
+    P.Add(L"CellAngle", &C::GetAngle, &C::SetAngle);
+    P.Add(L"CellValue", &C::GetValue, &C::SetValue);
+    P.Add(L"CellErrFrom", &C::GetErrFrom, &C::SetErrFrom);
+    P.Add(L"CellErrLen", &C::GetErrLen, &C::SetErrLen);
+    P.Add(L"CellText", &C::GetText, &C::SetText);
+  }
+};
+
+// The graphic's fields the stream carries (the base copy and the tri-state).
+void CopyGraphicFields(TBaseCellGraphic* d, const TBaseCellGraphic* s) {
+  d->Assign(const_cast<TBaseCellGraphic*>(s));
+  d->FCellCheckBoxState = s->FCellCheckBoxState;
+}
+
+class TGridGraphicIO : public TComponent {
+ public:
+  explicit TGridGraphicIO(TComponent* AOwner) : TComponent(AOwner) { Reset(); }
+  TStreamedCellGraphic* GetCellGraphic() const { return FGraphic.get(); }
+  // A fresh graphic: nothing a record does not carry is taken from the
+  // record before.
+  void Reset() { FGraphic = std::make_unique<TStreamedCellGraphic>(); }
+  std::unique_ptr<TStreamedCellGraphic> FGraphic;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"CellGraphic", &TGridGraphicIO::GetCellGraphic);
+  }
+};
+
+// The content records: one owned object each, made fresh before every read.
+template <class T>
+class TGridObjectIO : public TComponent {
+ public:
+  TGridObjectIO(TComponent* AOwner, const wchar_t* Name) : TComponent(AOwner), FPropName(Name) { Reset(); }
+  T* GetObject() const { return FObject.get(); }
+  void Reset() { FObject = std::make_unique<T>(); }
+  std::unique_ptr<T> FObject;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(FPropName, &TGridObjectIO::GetObject);
+  }
+
+ private:
+  const wchar_t* FPropName;
+};
+
+// A file picture streams its file name.
+class TStreamedFilePicture : public TFilePicture {
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    P.Add(L"Filename", &TStreamedFilePicture::GetFilename, &TStreamedFilePicture::SetFileName);
+  }
+};
+
+// The property table is built once per class; the content records differ
+// only in their object's class and property name, so each is its own class.
+class TGridBMPIO : public TGridObjectIO<TBitmap> {
+ public:
+  explicit TGridBMPIO(TComponent* AOwner) : TGridObjectIO(AOwner, L"Bitmap") {}
+};
+class TGridIconIO : public TGridObjectIO<TIcon> {
+ public:
+  explicit TGridIconIO(TComponent* AOwner) : TGridObjectIO(AOwner, L"Icon") {}
+};
+class TGridPicIO : public TGridObjectIO<TPicture> {
+ public:
+  explicit TGridPicIO(TComponent* AOwner) : TGridObjectIO(AOwner, L"Picture") {}
+};
+class TGridFilePicIO : public TGridObjectIO<TStreamedFilePicture> {
+ public:
+  explicit TGridFilePicIO(TComponent* AOwner) : TGridObjectIO(AOwner, L"Picture") {}
+};
+class TGridSLIO : public TGridObjectIO<TStringList> {
+ public:
+  explicit TGridSLIO(TComponent* AOwner) : TGridObjectIO(AOwner, L"Strings") {}
+};
+
+// One object of each record class, owned by the grid while a stream is
+// written or read.
+struct TRecords {
+  explicit TRecords(TZorOdudazEviv* Grid)
+      : Header(new TGridPropIO(Grid)),
+        Cell(new TGridCellIO(Grid)),
+        Props(new TGridCellPropIO(Grid, Grid)),
+        Graphic(new TGridGraphicIO(Grid)),
+        Bmp(new TGridBMPIO(Grid)),
+        Icon(new TGridIconIO(Grid)),
+        Pic(new TGridPicIO(Grid)),
+        FilePic(new TGridFilePicIO(Grid)),
+        SL(new TGridSLIO(Grid)) {}
+  std::unique_ptr<TGridPropIO> Header;
+  std::unique_ptr<TGridCellIO> Cell;
+  std::unique_ptr<TGridCellPropIO> Props;
+  std::unique_ptr<TGridGraphicIO> Graphic;
+  std::unique_ptr<TGridBMPIO> Bmp;
+  std::unique_ptr<TGridIconIO> Icon;
+  std::unique_ptr<TGridPicIO> Pic;
+  std::unique_ptr<TGridFilePicIO> FilePic;
+  std::unique_ptr<TGridSLIO> SL;
+};
+
+// Reads one record into Rec; its name is taken back, so records never keep
+// a name from the stream.
+void ReadRecord(TStream* Stream, TComponent* Rec) {
+  auto unname = ScopeExit([Rec] { Rec->SetName(UnicodeString()); });
+  Stream->ReadComponent(Rec);
+}
+
+bool IsContentKind(TCellType t) {
+  switch (t) {
+    case ctBitmap:
+    case ctIcon:
+    case ctRadio:
+    case ctImages:
+    case ctPicture:
+    case ctFilePicture:
+    case ctBitButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+UnicodeString JoinSizes(TZorOdudazEviv* G, Integer From, Integer To, bool Cols) {
+  UnicodeString s;
+  for (Integer i = From; i <= To; ++i) {
+    if (i > From) s += L',';
+    s += IntToStr(Cols ? G->GetColWidths(i) : G->GetRowHeights(i));
+  }
+  return s;
+}
+
+// The number of entries of a comma list (an empty list has none).
+Integer CountEntries(const UnicodeString& List) {
+  if (List.empty()) return 0;
+  return Integer(std::count(List.begin(), List.end(), L',')) + 1;
+}
+
+// The sizes of a header list: its entries as integers. Fewer entries than
+// Count raise the list-index error, an entry that is no number the
+// conversion error.
+std::vector<Integer> ParseSizes(const UnicodeString& List, Integer Count) {
+  const Integer entries = CountEntries(List);
+  if (entries < Count) throw EListError(L"Listenindex überschreitet das Maximum (" + IntToStr(entries) + L")");
+  std::vector<Integer> v;
+  v.reserve(size_t(std::max(0, Count)));
+  size_t start = 0;
+  while (Integer(v.size()) < Count) {
+    const size_t comma = List.find(L',', start);
+    const size_t end = comma == UnicodeString::npos ? List.size() : comma;
+    v.push_back(StrToInt(List.substr(start, end - start)));
+    start = end + 1;
+  }
+  return v;
+}
+
+// The window of a clipboard or drag block written by a grid of this process.
+bool IsOwnProcessWindow(Integer ID) {
+  HWND w = reinterpret_cast<HWND>(intptr_t(ID));
+  if (!w || !IsWindow(w)) return false;
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  return pid == GetCurrentProcessId();
+}
+
+}  // namespace
+
+// ---- writer -------------------------------------------------------------------------------------
+
+void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden) {
+  TRecords rec(this);
+  const Integer left = Rect.Left, top = Rect.Top;
+  Integer right = Rect.Right;
+  const Integer bottom = Rect.Bottom;
+  TGridPropIO& hdr = *rec.Header;
+  hdr.FRowCount = bottom - top + 1;
+  hdr.FColCount = right - left + 1;
+  if (SaveHidden) {
+    hdr.FColCount += NumHiddenColumns();
+    right += NumHiddenColumns();
+  }
+  // Cell positions are 16-bit in the stream: a larger block would come back
+  // in the wrong cells.
+  if (left < 0 || top < 0 || right > 0xFFFF || bottom > 0xFFFF)
+    throw EZevIrorError(L"Cells beyond column or row 65535 cannot be written to a cell stream");
+  if (SaveFixedCells)
+    hdr.FFullGrid = GetRowCount() == hdr.FRowCount && GetColCount() == hdr.FColCount;
+  else
+    hdr.FFullGrid = GetRowCount() - GetFixedRows() == hdr.FRowCount && GetColCount() - GetFixedCols() == hdr.FColCount;
+  hdr.FID = HandleAllocated() ? Integer(reinterpret_cast<intptr_t>(GetHandle())) : 0;
+  hdr.FColWidths = JoinSizes(this, left, right, true);
+  hdr.FRowHeights = JoinSizes(this, top, bottom, false);
+  Stream->WriteComponent(&hdr);
+
+  const Integer d = PixelsPerInch();
+  TExportScope notes(this, top);
+  TProgress progress(this);
+  TGridCellIO& cell = *rec.Cell;
+  TStreamedCellProperties* props = rec.Props->FProps.get();
+  for (Integer g = top; g <= bottom; ++g) {
+    notes.Row(g);
+    for (Integer c = left; c <= right; ++c) {
+      const Integer h = SaveHidden ? c : RemapCol(c);
+      cell.FCol = Word(c);
+      cell.FRow = Word(g);
+      cell.FCell = ZezOdor::ToFixedDecSep(GetCellEx(h, g));
+      cell.FHasProp = HasCellProperties(h, g);
+      Stream->WriteComponent(&cell);
+      if (!cell.FHasProp) continue;
+
+      TCellProperties* cp = GetCellProperties(h, g);
+      CopyStreamedFields(props, cp);
+      const TCellType kind = GetCellType(h, g);
+      TCellGraphic* cg = GetCellGraphic(h, g);
+      bool hasGraphic = kind != ctEmpty && cg;
+      // Objects the grid made itself go only into a workbook's own streams.
+      if (hasGraphic && !InWorkbook && IsContentKind(kind)) hasGraphic = !cg->FCellCreated;
+      rec.Props->FHasGraphic = hasGraphic;
+      props->FFontHeight = -MulDiv(cp->FFontHeight, 72, d);
+      Stream->WriteComponent(rec.Props.get());
+      if (!hasGraphic) continue;
+
+      rec.Graphic->Reset();
+      TStreamedCellGraphic* rg = rec.Graphic->FGraphic.get();
+      CopyGraphicFields(rg, cg);
+      const bool comment = !cg->FCellComment.empty();
+      if (comment) {
+        rg->FCellType = ctComment;
+        rg->FCellText = cg->FCellComment;
+        rg->FCellIndex = cg->FCommentColor;
+      }
+      Stream->WriteComponent(rec.Graphic.get());
+      // A graphic written as a comment has no content record: the reader
+      // makes it a comment and expects none.
+      if (comment) continue;
+      switch (kind) {
+        case ctBitmap:
+        case ctBitButton:
+          rec.Bmp->Reset();
+          if (TBitmap* b = cg->GetBitmap()) rec.Bmp->FObject->Assign(b);
+          Stream->WriteComponent(rec.Bmp.get());
+          break;
+        case ctIcon:
+          rec.Icon->Reset();
+          if (TIcon* i = cg->GetIcon()) rec.Icon->FObject->Assign(i);
+          Stream->WriteComponent(rec.Icon.get());
+          break;
+        case ctRadio:
+          rec.SL->Reset();
+          if (TStrings* s = cg->GetStrings()) rec.SL->FObject->Assign(s);
+          Stream->WriteComponent(rec.SL.get());
+          break;
+        case ctImages:
+          rec.SL->Reset();
+          if (TIntList* l = cg->GetImages()) rec.SL->FObject->SetCommaText(l->GetStrValue());
+          Stream->WriteComponent(rec.SL.get());
+          break;
+        case ctPicture:
+          rec.Pic->Reset();
+          if (TPicture* p = cg->GetPicture()) rec.Pic->FObject->Assign(p);
+          Stream->WriteComponent(rec.Pic.get());
+          break;
+        case ctFilePicture:
+          rec.FilePic->Reset();
+          if (TFilePicture* p = cg->GetFilePicture()) rec.FilePic->FObject->Assign(p);
+          Stream->WriteComponent(rec.FilePic.get());
+          break;
+        default:
+          break;
+      }
+    }
+    progress.Step(g - top, bottom - top + 1);
+  }
+  notes.Done();
+}
+
+// ---- reader -------------------------------------------------------------------------------------
+
+void TZorOdudazEviv::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
+  ReadBinCells(Point, Stream, true);
+}
+
+void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer) {
+  TRecords rec(this);
+  ReadRecord(Stream, rec.Header.get());
+  const TGridPropIO& hdr = *rec.Header;
+  // The counts a reader trusts: no more than the header's lists describe.
+  const Integer hdrCols = std::min(std::max(0, hdr.FColCount), CountEntries(hdr.FColWidths));
+  const Integer hdrRows = std::min(std::max(0, hdr.FRowCount), CountEntries(hdr.FRowHeights));
+  if (hdr.FFullGrid) {
+    // The whole header is checked before the grid is cleared, so a bad one
+    // leaves the grid as it was.
+    if (!SizeAllowed(hdr.FColCount, hdr.FRowCount))
+      throw EZevIrorError(L"Grid size out of range in cell stream");
+    const std::vector<Integer> widths = ParseSizes(hdr.FColWidths, hdr.FColCount);
+    const std::vector<Integer> heights = ParseSizes(hdr.FRowHeights, hdr.FRowCount);
+    Clear();
+    SetRowCount(std::max(1, hdr.FRowCount));
+    SetColCount(std::max(1, hdr.FColCount));
+    for (Integer i = 0; i < GetColCount() && i < Integer(widths.size()); ++i)
+      SetColWidths(i, PixelSize(widths[size_t(i)]));
+    for (Integer j = 0; j < GetRowCount() && j < Integer(heights.size()); ++j)
+      SetRowHeights(j, PixelSize(heights[size_t(j)]));
+  }
+  // Targets: the rectangle the header announces at Point, with room for the
+  // fixed rows and columns a whole grid written without its fixed cells
+  // leaves out of its counts. Nothing is stored outside it.
+  const Int64 limitCol = Int64(Point.X) + hdrCols + GetFixedCols();
+  const Int64 limitRow = Int64(Point.Y) + hdrRows + GetFixedRows();
+  // References to objects and controls hold only inside the process that
+  // wrote them, and only while they live: a file never brings them.
+  const bool keepRefs = Transfer && IsOwnProcessWindow(hdr.FID);
+
+  const Integer d = PixelsPerInch();
+  TProgress progress(this);
+  Integer lastRow = -1;
+  Integer c0 = 0, r0 = 0;
+  bool first = true;
+  TGridCellIO& cell = *rec.Cell;
+  TStreamedCellProperties* props = rec.Props->FProps.get();
+  while (Stream->GetPosition() < Stream->GetSize() - 1) {
+    cell.FCell.clear();
+    cell.FHasProp = false;
+    ReadRecord(Stream, &cell);
+    if (first && !hdr.FFullGrid) {
+      c0 = cell.FCol;
+      r0 = cell.FRow;
+    }
+    first = false;
+    const Int64 tc = Int64(Point.X) + cell.FCol - c0, tr = Int64(Point.Y) + cell.FRow - r0;
+    const bool inside = tc >= 0 && tr >= 0 && tc < limitCol && tr < limitRow;
+    const Integer c = Integer(tc), r = Integer(tr);
+    if (inside) {
+      TBaseGrid::SetCellEx(c, r, ZezOdor::FromFixedDecSep(cell.FCell));
+      if (r != lastRow) {
+        lastRow = r;
+        progress.Step(r - Point.Y, hdrRows);
+      }
+    }
+    cell.FCell.clear();
+    if (!cell.FHasProp) continue;
+
+    // Properties the record does not carry keep the target's values.
+    TCellProperties* target = inside ? GetCellProperties(c, r) : nullptr;
+    if (target) CopyStreamedFields(props, target);
+    rec.Props->FHasGraphic = false;
+    ReadRecord(Stream, rec.Props.get());
+    if (target) {
+      if (!keepRefs) {
+        props->FObject = nullptr;
+        props->FControl = nullptr;
+      }
+      props->FOwnerCol = c;
+      props->FOwnerRow = r;
+      props->FFontHeight = -MulDiv(props->FFontHeight, d, 72);
+      CopyStreamedFields(target, props);
+    }
+    if (!rec.Props->FHasGraphic) continue;
+
+    rec.Graphic->Reset();
+    ReadRecord(Stream, rec.Graphic.get());
+    TStreamedCellGraphic* rg = rec.Graphic->FGraphic.get();
+    TCellType kind = rg->FCellType;
+    if (kind == ctComment) kind = ctNone;
+    TCellGraphic* cg = nullptr;
+    if (inside) {
+      cg = CreateCellGraphic(c, r);
+      CopyGraphicFields(cg, rg);
+      if (cg->FCellType == ctComment) {
+        cg->FCellType = ctNone;
+        cg->FCellComment = cg->FCellText;
+        cg->FCommentColor = cg->FCellIndex;
+        cg->FCellText.clear();
+      }
+    }
+    // The content record, by the kind read; its object is copied into a new
+    // one the graphic keeps (freed with it when the record says the grid
+    // made it).
+    switch (kind) {
+      case ctBitmap:
+      case ctBitButton: {
+        rec.Bmp->Reset();
+        ReadRecord(Stream, rec.Bmp.get());
+        if (cg) {
+          auto* b = new TBitmap();
+          b->Assign(rec.Bmp->FObject.get());
+          cg->FCellBitmap = b;
+        }
+        break;
+      }
+      case ctIcon: {
+        rec.Icon->Reset();
+        ReadRecord(Stream, rec.Icon.get());
+        if (cg) {
+          auto* i = new TIcon();
+          i->Assign(rec.Icon->FObject.get());
+          cg->FCellIcon = i;
+        }
+        break;
+      }
+      case ctRadio: {
+        rec.SL->Reset();
+        ReadRecord(Stream, rec.SL.get());
+        if (cg) {
+          auto* s = new TStringList();
+          s->Assign(rec.SL->FObject.get());
+          cg->FCellBitmap = s;
+        }
+        break;
+      }
+      case ctImages: {
+        rec.SL->Reset();
+        ReadRecord(Stream, rec.SL.get());
+        if (cg) {
+          auto l = std::make_unique<TIntList>(c, r);
+          l->SetStrValue(rec.SL->FObject->GetCommaText());
+          l->OnChange = [this](TObject* Sender, Integer ACol, Integer ARow) { MultiImageChanged(Sender, ACol, ARow); };
+          cg->FCellBitmap = l.release();
+        }
+        break;
+      }
+      case ctPicture: {
+        rec.Pic->Reset();
+        ReadRecord(Stream, rec.Pic.get());
+        if (cg) {
+          auto* p = new TPicture();
+          p->Assign(rec.Pic->FObject.get());
+          cg->FCellBitmap = p;
+        }
+        break;
+      }
+      case ctFilePicture: {
+        rec.FilePic->Reset();
+        ReadRecord(Stream, rec.FilePic.get());
+        if (cg) {
+          auto* p = new TFilePicture();
+          p->Assign(rec.FilePic->FObject.get());
+          cg->FCellBitmap = p;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void TZorOdudazEviv::SaveToBinStream(TStream* Stream) {
+  SaveRectToBinStream(TRect(GetSaveStartCol(), GetSaveStartRow(), GetSaveEndCol(), GetSaveEndRow()), Stream,
+                      SaveHiddenCells);
+}
+
+void TZorOdudazEviv::LoadFromBinStream(TStream* Stream) {
+  ReadBinCells(TPoint(0, 0), Stream, false);
+  FNumNodes = 0;
+  const Integer nodeCol = FCellNode->GetNodeColumn();
+  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+    if (GetCellType(nodeCol, r) == ctNode) ++FNumNodes;
+  if (FNumNodes > 0) RepaintCol(0);
+}
+
+void TZorOdudazEviv::SaveToBinFile(const UnicodeString& FileName) {
+  TMemoryStream ms;
+  SaveToBinStream(&ms);
+  ms.SaveToFile(FileName);
+}
+
+void TZorOdudazEviv::LoadFromBinFile(const UnicodeString& FileName) {
+  TMemoryStream ms;
+  ms.LoadFromFile(FileName);
+  ms.SetPosition(0);
+  LoadFromBinStream(&ms);
+}

@@ -1,0 +1,345 @@
+// Delimiter-separated text: export with the grid's quoting rules and the two
+// forms of line breaks inside a cell, import with delimiter detection,
+// quoted fields and fields spread over several lines.
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "grid/io/Exchange_p.h"
+#include "grid/model/GridSettings.h"
+#include "render/ZezOdorText.h"
+
+using namespace GridExchange;
+
+namespace {
+
+// The candidates of the delimiter detection, in the order they win ties.
+constexpr wchar_t kCandidates[] = {L',', L';', L'#', L'\t', L'|', L'@', L'*', L'-', L'+', L'&'};
+
+// The delimiter of the first two lines: the candidate found equally often
+// outside quotes in both, else equally often at all, else the one most
+// frequent in either; #0 when no candidate occurs.
+wchar_t DetectDelimiter(const UnicodeString& l1, const UnicodeString& l2) {
+  wchar_t found = 0;
+  int best = 0;
+  for (wchar_t c : kCandidates) {
+    const int n1 = ZezOdor::NumDelim(c, l1), n2 = ZezOdor::NumDelim(c, l2);
+    if (n1 == n2 && n1 > best) found = c, best = n1;
+  }
+  if (best == 0)
+    for (wchar_t c : kCandidates) {
+      const int n1 = ZezOdor::NumChar(c, l1), n2 = ZezOdor::NumChar(c, l2);
+      if (n1 == n2 && n1 > best) found = c, best = n1;
+    }
+  if (best == 0)
+    for (wchar_t c : kCandidates) {
+      const int n = std::max(ZezOdor::NumChar(c, l1), ZezOdor::NumChar(c, l2));
+      if (n > best) found = c, best = n;
+    }
+  return found;
+}
+
+// The closing quote of a field whose opening quote is just before From: the
+// end of the first run of quotes of odd length, or a quote that ends the
+// line. Answers its index, or npos.
+size_t ClosingQuote(std::wstring_view s, size_t From) {
+  size_t i = From;
+  while (i < s.size()) {
+    if (s[i] != L'"') {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < s.size() && s[j] == L'"') ++j;
+    if ((j - i) % 2 == 1) return j - 1;
+    i = j;
+  }
+  if (s.size() > From && s.back() == L'"') return s.size() - 1;
+  return std::wstring_view::npos;
+}
+
+// The lines of an import: views into the decoded file, and the lines that
+// joining made, kept here.
+struct TCSVLines {
+  UnicodeString Text;
+  std::vector<std::wstring_view> Lines;
+  std::deque<UnicodeString> Joined;
+};
+
+int Quotes(std::wstring_view s) { return int(std::count(s.begin(), s.end(), L'"')); }
+
+// Joins the physical lines of quoted fields that hold line breaks: while a
+// line has an odd number of quotes the next line belongs to it. Joins up to
+// the last line, so a field that ends on the last line is whole too.
+void JoinMultilineFields(TCSVLines& t) {
+  const size_t n = t.Lines.size();
+  size_t firstOdd = 0;
+  while (firstOdd < n && Quotes(t.Lines[firstOdd]) % 2 == 0) ++firstOdd;
+  if (firstOdd + 1 >= n) return;
+  std::vector<std::wstring_view> out(t.Lines.begin(), t.Lines.begin() + std::ptrdiff_t(firstOdd));
+  out.reserve(n);
+  for (size_t i = firstOdd; i < n; ++i) {
+    int quotes = Quotes(t.Lines[i]);
+    if (quotes % 2 == 0 || i + 1 >= n) {
+      out.push_back(t.Lines[i]);
+      continue;
+    }
+    UnicodeString s(t.Lines[i]);
+    while (quotes % 2 == 1 && i + 1 < n) {
+      const std::wstring_view next = t.Lines[++i];
+      quotes += Quotes(next);
+      s += L"\r\n";
+      s += next;
+    }
+    t.Joined.push_back(std::move(s));
+    out.push_back(t.Joined.back());
+  }
+  t.Lines = std::move(out);
+}
+
+// The reader's state for one import: where fields go and how they decode.
+struct TCSVReader {
+  TZorOdudazEviv* Grid;
+  wchar_t Delim;
+  bool Java;
+  Integer Hidden;
+
+  void Decode(UnicodeString& f) const {
+    if (Java) {
+      if (f.find(L'~') != UnicodeString::npos || f == L"^") ZezOdor::JavaToLineFeeds(f);
+    } else if (f.find(wchar_t(11)) != UnicodeString::npos) {
+      ZezOdor::CSVToLineFeeds(f);
+    }
+  }
+
+  void Store(Integer c, Integer row, UnicodeString Field) const {
+    Decode(Field);
+    Grid->LoadCell(c, row, Field);
+    // The cell is stored before the count grows: the storage keeps a text
+    // beyond the counts.
+    if (Grid->GetColCount() + Hidden < c + 1) Grid->SetColCount(c + 1 - Hidden);
+  }
+
+  // One record: fields up to each delimiter, then the rest as the last.
+  // Positions are kept as indexes into the line; b is where the unread part
+  // starts, p the delimiter that ends the current field.
+  void Line(std::wstring_view v, Integer c, Integer row) const {
+    const Int64 n = Int64(v.size());
+    auto next = [&](Int64 from) -> Int64 {
+      if (!Delim || from >= n) return -1;
+      const size_t f = v.find(Delim, size_t(from));
+      return f == std::wstring_view::npos ? -1 : Int64(f);
+    };
+    auto skipBlanks = [&](Int64 b) {
+      while (b < n && v[size_t(b)] == L' ' && n - b > 1) ++b;
+      return b;
+    };
+    Int64 b = 0;
+    for (Int64 p = next(0); p >= 0; p = next(b)) {
+      b = skipBlanks(b);
+      UnicodeString field;
+      if (b < n && v[size_t(b)] == L'"') {
+        ++b;
+        const size_t q = ClosingQuote(v, size_t(b));
+        // Without a closing quote the field is empty and the line goes on
+        // after the delimiter.
+        if (q != std::wstring_view::npos) {
+          field = ZezOdor::DoubleToSingleChar(L'"', UnicodeString(v.substr(size_t(b), q - size_t(b))));
+          const Int64 rel = p - b;
+          b = Int64(q) + 1;
+          // The delimiter after the closing quote; without one the old
+          // distance counts from here.
+          const Int64 np = next(b);
+          p = np >= 0 ? np : b + rel;
+        }
+      } else if (p > b) {
+        field = UnicodeString(v.substr(size_t(b), size_t(p - b)));
+      }
+      Store(c, row, field);
+      b = std::min(n, std::max(b, p + 1));
+      ++c;
+    }
+    if (b >= n) return;
+    b = skipBlanks(b);
+    std::wstring_view last = v.substr(size_t(b));
+    if (last.front() == L'"') {
+      last.remove_prefix(1);
+      if (!last.empty() && last.back() == L'"') last.remove_suffix(1);
+      Store(c, row, ZezOdor::DoubleToSingleChar(L'"', UnicodeString(last)));
+    } else {
+      Store(c, row, UnicodeString(last));
+    }
+  }
+};
+
+// The import of a decoded file into the grid.
+void ImportText(TZorOdudazEviv* g, TCSVLines& t, bool insertmode, Integer MaxRows) {
+  const Integer c0 = g->GetSaveStartCol(), r0 = g->GetSaveStartRow();
+  t.Lines = SplitLines(t.Text);
+  if (t.Lines.empty()) throw Exception(L"File is empty");
+  // The delimiter detected is for this import only, also when it fails.
+  auto delimiter = SetForScope(g->Delimiter, g->Delimiter);
+  TUpdateScope lock(g);
+  if (g->CSVMultilineCellImport) JoinMultilineFields(t);
+  const Integer count = Integer(t.Lines.size());
+
+  Integer row = r0;
+  std::unique_ptr<TStringList> footer;
+  if (insertmode) {
+    row = g->GetRowCount();
+    if (g->GetFloatingFooter()->GetVisible() && row > 0) {
+      footer = std::make_unique<TStringList>();
+      footer->Assign(g->GetRows(row - 1));
+      g->NilRow(row - 1);
+      row = row - 1;
+    }
+  }
+
+  if (g->Delimiter == 0)
+    g->Delimiter = DetectDelimiter(UnicodeString(t.Lines[0]), count > 1 ? UnicodeString(t.Lines[1]) : UnicodeString());
+
+  const Integer first = g->LoadFirstRow ? 0 : 1;
+  const Integer available = std::max(0, count - first);
+  TProgress progress(g);
+  if (g->OnFileProgress) {
+    if (insertmode)
+      g->SetRowCount(count + g->GetRowCount());
+    else
+      g->SetRowCount(r0 + count + g->GetFixedFooters());
+  }
+
+  const TCSVReader reader{g, g->Delimiter, g->JavaCSV, HiddenExtension(g)};
+  Integer read = 0;
+  UnicodeString oem;
+  for (Integer i = first; i < count && (MaxRows <= 0 || read < MaxRows); ++i) {
+    std::wstring_view line = t.Lines[size_t(i)];
+    if (g->OemConvert) {
+      oem = UnicodeString(line);
+      ZezOdor::OemToString(oem);
+      line = oem;
+    }
+    if (row >= g->GetRowCount() - g->GetFixedFooters()) g->SetRowCount(row + 1000);
+    reader.Line(line, c0, row);
+    ++row;
+    ++read;
+    if (g->OnFileProgress) progress.Percent(Integer(Round(double(read) / double(std::max(1, available)) * 100.0)));
+  }
+
+  g->SetRowCount(row + g->GetFixedFooters());
+  g->FMaxRowCount = g->GetRowCount();
+  if (footer) g->GetRows(g->GetRowCount() - 1)->Assign(footer.get());
+}
+
+}  // namespace
+
+// ---- export -----------------------------------------------------------------------------------
+
+void TZorOdudazEviv::SaveToCSV(const UnicodeString& FileName, bool Unicode) { OutputToCSV(FileName, false, Unicode); }
+
+void TZorOdudazEviv::AppendToCSV(const UnicodeString& FileName, bool Unicode) { OutputToCSV(FileName, true, Unicode); }
+
+void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode, bool unicode) {
+  const wchar_t d = Delimiter ? Delimiter : L',';
+  const Integer h = HiddenExtension(this);
+  // With appendmode the lines of an existing file come first.
+  UnicodeString text;
+  if (appendmode && FileExists(FileName)) {
+    TStringList old;
+    old.LoadFromFile(FileName);
+    text = old.GetText();
+  }
+  const size_t before = text.size();
+  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol() + h;
+  const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
+  TExportScope notes(this, r0);
+  TProgress progress(this);
+  for (Integer r = r0; r <= r1; ++r) {
+    notes.Row(r);
+    // After the first row, room for all rows of its length.
+    if (r == r0 + 1) text.reserve(before + (text.size() - before) * size_t(r1 - r0 + 1) * 5 / 4);
+    for (Integer c = c0; c <= c1; ++c) {
+      if (c > c0) text += d;
+      UnicodeString t = SaveCell(SavedColumn(this, c), r);
+      // One look at the text finds what the rules below ask about; most
+      // cells hold none of it.
+      bool hasQuote = false, hasDelim = false, hasCR = false;
+      for (wchar_t ch : t) {
+        hasQuote |= ch == L'"';
+        hasDelim |= ch == d;
+        hasCR |= ch == L'\r';
+      }
+      if (QuoteQuoteCells && hasQuote) t = ZezOdor::CSVQuotes(t);
+      if (OemConvert) {
+        ZezOdor::StringToOem(t);
+        hasDelim = t.find(d) != UnicodeString::npos;
+      }
+      bool quoted = false;
+      if ((AlwaysQuotes || (!hasDelim && hasQuote)) && QuoteQuoteCells) {
+        t = L"\"" + t + L"\"";
+        quoted = true;
+      }
+      if (t.empty()) {
+        if (JavaCSV)
+          t = L"^";
+        else if (QuoteEmptyCells)
+          t = L"\"\"";
+      }
+      if (hasDelim || (hasCR && ZezOdor::LinesInText(t, true) > 1)) {
+        if (JavaCSV) {
+          ZezOdor::LineFeedsToJava(t);
+          // A field that holds the delimiter is quoted in this form too, so
+          // that it reads back as one field.
+          if (hasDelim && !quoted) t = L"\"" + t + L"\"";
+        } else if (Multilinecells) {
+          t = L"\"" + t + L"\"";
+        } else if (quoted) {
+          ZezOdor::LineFeedsToCSVNQ(t);
+        } else {
+          ZezOdor::LineFeedsToCSV(t);
+        }
+      }
+      text += t;
+    }
+    text += L"\r\n";
+    progress.Step(r - r0, r1 - r0 + 1);
+  }
+  notes.Done();
+  WriteText(FileName, text, unicode ? Encoding : TEncoding::ANSI());
+}
+
+// ---- import -----------------------------------------------------------------------------------
+
+void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, Integer MaxRows) {
+  InputFromCSV(FileName, false, MaxRows);
+}
+
+void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, TEncoding* AEncoding, Integer MaxRows) {
+  TCSVLines t;
+  {
+    TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
+    t.Text = ReadText(&fs, AEncoding);
+  }
+  ImportText(this, t, false, MaxRows);
+  ImportDone(this);
+}
+
+void TZorOdudazEviv::InsertFromCSV(const UnicodeString& FileName, Integer MaxRows) {
+  InputFromCSV(FileName, true, MaxRows);
+}
+
+void TZorOdudazEviv::LoadFromCSVStream(TStream* AStream, Integer MaxRows) { InputFromCSVStream(AStream, false, MaxRows); }
+
+void TZorOdudazEviv::InputFromCSV(const UnicodeString& FileName, bool insertmode, Integer MaxRows) {
+  TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
+  if (fs.GetSize() == 0) return;
+  InputFromCSVStream(&fs, insertmode, MaxRows);
+}
+
+void TZorOdudazEviv::InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows) {
+  TCSVLines t;
+  t.Text = ReadText(AStream);
+  ImportText(this, t, insertmode, MaxRows);
+  ImportDone(this);
+}

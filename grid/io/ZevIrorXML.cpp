@@ -1,0 +1,188 @@
+// XML export and import of the grid's cells (a list element of record
+// elements of field elements), and JSON export.
+#include <functional>
+
+#include "grid/io/Exchange_p.h"
+#include "grid/io/XmlTree_p.h"
+
+using namespace GridExchange;
+
+namespace {
+
+// The writer's escapes, in this order. "&" is written as "$amp;", which is
+// the stored form readers of these files expect.
+UnicodeString EscapeXML(const UnicodeString& s) {
+  UnicodeString r = StringReplace(s, L"&", L"$amp;", {rfReplaceAll});
+  r = StringReplace(r, L">", L"&gt;", {rfReplaceAll});
+  r = StringReplace(r, L"<", L"&lt;", {rfReplaceAll});
+  return StringReplace(r, L"\"", L"&quot;", {rfReplaceAll});
+}
+
+// The reverse: the DOM has already decoded the real entities, so what is
+// left are texts the writer escaped twice ("&gt;" written as "$amp;gt;");
+// "$amp;" goes last, so a cell that held "&lt;" reads back as "&lt;".
+UnicodeString UnescapeXML(const UnicodeString& s) {
+  if (s.find(L'&') == UnicodeString::npos && s.find(L'$') == UnicodeString::npos) return s;
+  UnicodeString r = StringReplace(s, L"&gt;", L">", {rfReplaceAll});
+  r = StringReplace(r, L"&lt;", L"<", {rfReplaceAll});
+  r = StringReplace(r, L"&quot;", L"\"", {rfReplaceAll});
+  return StringReplace(r, L"$amp;", L"&", {rfReplaceAll});
+}
+
+// JSON text of a cell: quotes, backslashes and control characters escaped,
+// characters beyond 7-bit ASCII as \uXXXX, so the file holds plain ASCII.
+UnicodeString EscapeJSON(const UnicodeString& s) {
+  UnicodeString r;
+  r.reserve(s.size());
+  for (wchar_t c : s) {
+    switch (c) {
+      case L'"': r += L"\\\""; break;
+      case L'\\': r += L"\\\\"; break;
+      case L'\b': r += L"\\b"; break;
+      case L'\f': r += L"\\f"; break;
+      case L'\n': r += L"\\n"; break;
+      case L'\r': r += L"\\r"; break;
+      case L'\t': r += L"\\t"; break;
+      default:
+        if (c < 0x20 || c > 0x7E) {
+          wchar_t buf[8];
+          swprintf(buf, 8, L"\\u%04x", unsigned(c));
+          r += buf;
+        } else {
+          r += c;
+        }
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void TZorOdudazEviv::SaveToXML(const UnicodeString& FileName, const UnicodeString& ListDescr,
+                               const UnicodeString& RecordDescr, TStrings* FieldDescr, bool ExportEmptyCells) {
+  TextFile f;
+  CreateTextFile(f, FileName);
+  auto close = ScopeExit([&] { CloseFile(f); });
+  Writeln(f, L"<?xml version=\"1.0\" encoding=\"" + XMLEncoding + L"\"?>");
+  Writeln(f, L"<" + ListDescr + L">");
+  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol() + HiddenExtension(this);
+  const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
+  TExportScope notes(this, r0);
+  TProgress progress(this);
+  for (Integer r = r0; r <= r1; ++r) {
+    notes.Row(r);
+    Writeln(f, L"<" + RecordDescr + L">");
+    for (Integer c = c0; c <= c1; ++c) {
+      const Integer k = SavedColumn(this, c);
+      if (!IsBaseCell(k, r)) continue;
+      UnicodeString t = SaveCell(k, r);
+      if (t.empty() && !ExportEmptyCells) continue;
+      if (t.empty() && QuoteEmptyCells) t = L"\"\"";
+      const Integer i = k - c0;
+      const UnicodeString tag =
+          FieldDescr && i >= 0 && i < FieldDescr->GetCount() ? FieldDescr->Get(i) : L"FIELD" + IntToStr(i);
+      Writeln(f, L"<" + tag + L">" + EscapeXML(t) + L"</" + tag + L">");
+    }
+    Writeln(f, L"</" + RecordDescr + L">");
+    progress.Step(r - r0, r1 - r0 + 1);
+  }
+  Writeln(f, L"</" + ListDescr + L">");
+  notes.Done();
+}
+
+void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow, bool LoadFieldDescr) {
+  if (!FileExists(FileName)) throw Exception(L"XML file not found");
+  const TXmlTreeNode root = LoadXmlTree(FileName);
+
+  const Integer Fc = GetSaveStartCol();
+  const Integer Fr = (SaveFixedCells || SaveFixedRows) && !LoadFieldDescr ? 0 : TStringGrid::GetFixedRows();
+  const bool header = SaveFixedCells || SaveFixedRows;
+  Integer mc = Fc, mr = Fr, r = 0, c = 0, l = 1;
+  // Rows never go above 0, also where the first record opens a row of its
+  // own before any cell was stored. Nothing goes beyond the largest grid a
+  // file may make.
+  auto inRange = [&](Integer col, Integer row) {
+    return col >= 0 && row >= 0 && col < kMaxFileCols && row < kMaxFileRows;
+  };
+  auto grow = [&]() {
+    const Integer col = c + Fc, row = std::max(r, 0) + Fr;
+    if (!inRange(col, row)) return false;
+    if (GetColCount() <= col) SetColCount(col + 1);
+    if (GetRowCount() <= row) SetRowCount(row + 1);
+    return true;
+  };
+  auto store = [&](const UnicodeString& v) {
+    const Integer col = c + Fc, row = std::max(r, 0) + Fr;
+    LoadCell(col, row, v);
+    mc = std::max(mc, col);
+    mr = std::max(mr, row);
+  };
+  std::function<void(const TXmlTreeNode&)> loadChildNodes = [&](const TXmlTreeNode& node) {
+    bool rowAdded = false;
+    const auto& attrs = node.Attributes;
+    for (const auto& [name, value] : attrs) {
+      if (grow()) {
+        if (header && GetGridCell(c + Fc, 0).empty()) LoadCell(c + Fc, 0, name);
+        store(UnescapeXML(value));
+      }
+      ++c;
+    }
+    if (LevelToRow && !attrs.empty()) {
+      ++r;
+      c = l;
+      rowAdded = true;
+    }
+    const Integer count = Integer(node.Children.size());
+    if (count > 1) {
+      if (LevelToRow && !rowAdded) {
+        ++r;
+        c = 0;
+      }
+      ++l;
+      for (const auto& kid : node.Children) loadChildNodes(kid);
+    } else if (count == 1) {
+      if (grow()) {
+        if (header && LoadFieldDescr && GetGridCell(c + Fc, 0).empty()) LoadCell(c + Fc, 0, node.Name);
+        UnicodeString v = UnescapeXML(node.Text);
+        if (QuoteEmptyCells && v == L"\"\"") v.clear();
+        store(v);
+      }
+      ++c;
+    } else {
+      const Integer col = c + Fc, row = std::max(r, 0) + Fr;
+      if (col < GetColCount() && row < GetRowCount()) LoadCell(col, row, UnicodeString());
+      ++c;
+    }
+  };
+
+  for (size_t i = 0; i < root.Children.size(); ++i) {
+    const TXmlTreeNode& rec = root.Children[i];
+    c = 0;
+    l = 1;
+    if (LevelToRow && i == 0 && rec.Attributes.empty()) r = -1;
+    loadChildNodes(rec);
+    if (!LevelToRow) ++r;
+  }
+  SetColCount(mc + 1);
+  SetRowCount(mr + 1);
+  CellsLoaded();
+}
+
+void TZorOdudazEviv::SaveToJSON(const UnicodeString& FileName, const UnicodeString& RecordDescr, TStrings* FieldDescr) {
+  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol();
+  const bool names = FieldDescr && FieldDescr->GetCount() > c1 - c0;
+  UnicodeString text = L"{\"grid\":[";
+  for (Integer r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
+    UnicodeString items;
+    for (Integer c = c0; c <= c1; ++c) {
+      if (c > c0) items += L',';
+      const UnicodeString v = L"\"" + EscapeJSON(SaveCell(c, r)) + L"\"";
+      items += names ? L"{\"" + EscapeJSON(FieldDescr->Get(c - c0)) + L"\":" + v + L"}" : v;
+    }
+    if (r > GetSaveStartRow()) text += L",";
+    text += RecordDescr.empty() ? L"[" + items + L"]" : L"{\"" + EscapeJSON(RecordDescr) + L"\":[" + items + L"]}";
+    text += L"\r\n";
+  }
+  text += L"]}\r\n";
+  WriteText(FileName, text, TEncoding::ANSI());
+}

@@ -1,0 +1,343 @@
+// Check boxes, radio buttons, radio groups, balloons and expand signs: their
+// state, toggling with events, grouping and undo, the row check box of
+// column 0, and the hit test of a check box.
+#include <vector>
+
+#include "cells_fixture.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
+
+using namespace CellsTest;
+
+namespace {
+struct ChangeLog {
+  std::vector<std::tuple<Integer, Integer, bool>> changes;
+  void Attach(TZorOdudazEviv* g) {
+    g->OnCheckBoxChange = [this](TObject*, Integer c, Integer r, bool s) { changes.emplace_back(c, r, s); };
+  }
+};
+}  // namespace
+
+TEST(CheckBoxes, AddingRefusesCellsOutsideTheGrid) {
+  auto g = BareGrid(5, 10);
+  const TPoint outside[] = {{-1, 1}, {1, -1}, {5, 1}, {1, 10}};
+  for (TPoint p : outside) {
+    try {
+      g->AddCheckBox(p.X, p.Y, true, false);
+      ADD_FAILURE() << p.X << "," << p.Y;
+    } catch (const Exception& e) {
+      EXPECT_EQ(L"Invalid cell", e.Message);
+    }
+    EXPECT_THROW(g->AddRadioButton(p.X, p.Y, true), Exception);
+  }
+  EXPECT_EQ(ctEmpty, g->GetCellType(4, 9));
+  g->AddCheckBox(4, 9, true, false);
+  EXPECT_TRUE(g->IsChecked(4, 9));
+}
+
+TEST(CheckBoxes, DataCheckBoxesKeepTheirStateInTheText) {
+  auto g = BareGrid();
+  g->SetCellEx(1, 1, L"N");
+  g->AddCheckBox(1, 1, true, true);
+  EXPECT_EQ(L"N", g->GetCellEx(1, 1));
+  EXPECT_FALSE(g->IsChecked(1, 1));
+  g->AddCheckBox(1, 2, true, true);
+  EXPECT_EQ(L"Y", g->GetCellEx(1, 2));
+  EXPECT_TRUE(g->IsChecked(1, 2));
+  // Adding turns a text that is no check text into one; a toggle makes it
+  // the check-true text.
+  g->SetCellEx(1, 3, L"maybe");
+  g->AddCheckBox(1, 3, false, true);
+  EXPECT_EQ(L"N", g->GetCellEx(1, 3));
+  g->SetCellEx(1, 3, L"maybe");
+  EXPECT_FALSE(g->IsChecked(1, 3));
+  EXPECT_TRUE(g->ToggleCheckBox(1, 3));
+  EXPECT_EQ(L"Y", g->GetCellEx(1, 3));
+  // Per-cell check texts.
+  g->OnGetCheckTrue = [](TObject*, Integer, Integer r, UnicodeString& v) {
+    if (r == 4) v = L"ja";
+  };
+  g->AddCheckBox(1, 4, false, true);
+  g->SetCellEx(1, 4, L"ja");
+  EXPECT_TRUE(g->IsChecked(1, 4));
+  g->SetCheckBoxState(1, 4, false);
+  EXPECT_EQ(L"N", g->GetCellEx(1, 4));
+  EXPECT_TRUE(g->IsDataCheckCol(1));
+  EXPECT_FALSE(g->IsDataCheckCol(2));
+}
+
+TEST(CheckBoxes, TogglingFiresTheChangeAndCanBeRefused) {
+  struct Case {
+    const char* name;
+    TCellType kind;
+    TToggleTriStateCheck triStateToggle;
+    std::vector<bool> states;                // the state after each toggle
+    std::vector<TCheckBoxState> triStates;   // tri-state boxes: the box after each toggle
+  };
+  const Case cases[] = {
+      {"check box", ctCheckBox, tsAllStates, {true, false, true}, {}},
+      {"data check box", ctDataCheckBox, tsAllStates, {true, false, true}, {}},
+      {"tri-state through grayed", ctTriStateCheckBox, tsAllStates, {false, true, false},
+       {cbGrayed, cbChecked, cbUnchecked}},
+      {"tri-state without grayed", ctTriStateCheckBox, tsCheckUnCheck, {true, false, true},
+       {cbChecked, cbUnchecked, cbChecked}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = BareGrid();
+    ChangeLog log;
+    log.Attach(g.get());
+    g->GetNavigation()->ToggleTriStateCheck = c.triStateToggle;
+    if (c.kind == ctTriStateCheckBox)
+      g->AddCheckBox(2, 2, cbUnchecked);
+    else
+      g->AddCheckBox(2, 2, false, c.kind == ctDataCheckBox);
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      EXPECT_TRUE(g->ToggleCheck(2, 2, false));
+      ASSERT_EQ(i + 1, log.changes.size());
+      EXPECT_EQ(std::make_tuple(2, 2, c.states[i]), log.changes.back());
+      if (!c.triStates.empty()) {
+        TCheckBoxState s = cbUnchecked;
+        EXPECT_TRUE(g->GetCheckBoxState(2, 2, s));
+        EXPECT_EQ(c.triStates[i], s);
+      } else {
+        EXPECT_EQ(c.states[i], g->IsChecked(2, 2));
+      }
+    }
+    // A handler may refuse: nothing changes, nothing fires.
+    bool asked = false;
+    g->OnCheckBoxCanToggle = [&](TObject*, Integer, Integer, bool, bool& allow) {
+      asked = true;
+      allow = false;
+    };
+    const bool before = g->IsChecked(2, 2);
+    EXPECT_FALSE(g->ToggleCheck(2, 2, false));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(before, g->IsChecked(2, 2));
+    EXPECT_EQ(c.states.size(), log.changes.size());
+  }
+}
+
+TEST(CheckBoxes, AToggleFromTheUserNeedsAnEditableCell) {
+  auto g = BareGrid();
+  g->AddCheckBox(1, 1, false, false);
+  g->SetReadOnly(1, 1, true);
+  EXPECT_FALSE(g->ToggleCheck(1, 1, true));
+  EXPECT_FALSE(g->IsChecked(1, 1));
+  g->GetControlLook()->CheckAlwaysActive = true;
+  EXPECT_TRUE(g->ToggleCheck(1, 1, true));
+  EXPECT_TRUE(g->IsChecked(1, 1));
+  // Programs may always toggle.
+  EXPECT_TRUE(g->ToggleCheck(1, 1, false));
+}
+
+TEST(CheckBoxes, SetStateAllAndUndo) {
+  auto g = BareGrid(4, 6);
+  ChangeLog log;
+  log.Attach(g.get());
+  g->AddCheckBoxColumn(1, false, false);
+  EXPECT_FALSE(g->HasCheckBox(1, 0));  // the fixed row has none
+  for (Integer r = 1; r < 6; ++r) EXPECT_TRUE(g->HasCheckBox(1, r));
+  g->CheckAll(1);
+  EXPECT_EQ(5u, log.changes.size());
+  for (Integer r = 1; r < 6; ++r) EXPECT_TRUE(g->IsChecked(1, r));
+  g->CheckAll(1);  // nothing changes, nothing fires
+  EXPECT_EQ(5u, log.changes.size());
+  g->UnCheckAll(1);
+  EXPECT_EQ(10u, log.changes.size());
+  // Setting a state fires nothing.
+  EXPECT_TRUE(g->SetCheckBoxState(1, 2, true));
+  EXPECT_EQ(10u, log.changes.size());
+  EXPECT_FALSE(g->SetCheckBoxState(2, 2, true));  // no check box there
+
+  // A toggle is undone like a text change.
+  std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
+  g->SetUndoRedo(undo.get());
+  EXPECT_TRUE(g->ToggleCheck(1, 3, false));
+  EXPECT_TRUE(g->IsChecked(1, 3));
+  undo->Undo();
+  EXPECT_FALSE(g->IsChecked(1, 3));
+  undo->Redo();
+  EXPECT_TRUE(g->IsChecked(1, 3));
+  g->RemoveCheckBoxColumn(1);
+  for (Integer r = 0; r < 6; ++r) EXPECT_FALSE(g->HasCheckBox(1, r));
+  g->SetUndoRedo(nullptr);
+}
+
+TEST(CheckBoxes, TheRowCheckBoxColumn) {
+  auto g = BareGrid(4, 6);
+  g->GetMouseActions()->SetHotmailRowSelect(true);
+  ChangeLog log;
+  log.Attach(g.get());
+  g->AddCheckBoxColumn(0, true, false);
+  for (Integer r = 0; r < 6; ++r) EXPECT_EQ(nullptr, g->GetGraphicObjectEx(0, r));
+  EXPECT_TRUE(g->HasCheckBox(0, 3));
+  EXPECT_TRUE(g->HasDataCheckBox(0, 3));
+  // The state is the row's selection.
+  EXPECT_TRUE(g->SetCheckBoxState(0, 3, true));
+  EXPECT_TRUE(g->GetRowSelect(3));
+  EXPECT_TRUE(g->IsChecked(0, 3));
+  EXPECT_TRUE(g->SetCheckBoxStateInt(0, 3, false));
+  EXPECT_FALSE(g->GetRowSelect(3));
+  ASSERT_EQ(1u, log.changes.size());
+  EXPECT_EQ(std::make_tuple(0, 3, false), log.changes.back());
+  // A toggle reports the new state and leaves the text of column 0 (a row
+  // header, say) alone.
+  g->SetCellEx(0, 2, L"Row 2");
+  EXPECT_TRUE(g->ToggleCheck(0, 2, false));
+  EXPECT_EQ(std::make_tuple(0, 2, true), log.changes.back());
+  EXPECT_EQ(L"Row 2", g->GetCellEx(0, 2));
+
+  // With CheckAllCheck the fixed row gets a check box too.
+  auto h = BareGrid(4, 6);
+  h->GetMouseActions()->CheckAllCheck = true;
+  h->AddCheckBoxColumn(2, false, false);
+  EXPECT_TRUE(h->HasCheckBox(2, 0));
+}
+
+TEST(CheckBoxes, GroupedRowsCheckTogether) {
+  auto g = BareGrid(4, 8);
+  // A group header in row 1 over rows 2 to 4, as grouping builds it.
+  TCellGraphic* node = g->CreateCellGraphic(0, 1);
+  node->FCellType = ctNode;
+  node->FCellIndex = 4;
+  g->FNumNodes = 1;
+  g->FGroupColumn = 1;
+  g->GetGrouping()->AutoCheckGroup = true;
+  g->AddCheckBox(2, 1, cbUnchecked);
+  for (Integer r = 2; r <= 4; ++r) g->AddCheckBox(2, r, false, false);
+  auto header = [&] {
+    TCheckBoxState s = cbUnchecked;
+    g->GetCheckBoxState(2, 1, s);
+    return s;
+  };
+  g->ToggleCheck(2, 2, false);
+  EXPECT_EQ(cbGrayed, header());
+  g->ToggleCheck(2, 3, false);
+  g->ToggleCheck(2, 4, false);
+  EXPECT_EQ(cbChecked, header());
+  // The header passes its state to its rows.
+  g->ToggleCheck(2, 1, false);
+  EXPECT_EQ(cbUnchecked, header());
+  for (Integer r = 2; r <= 4; ++r) EXPECT_FALSE(g->IsChecked(2, r)) << r;
+  EXPECT_FALSE(g->IsChecked(2, 5));
+}
+
+TEST(CheckBoxes, HitTest) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->AddCheckBox(1, 1, false, false);
+  g->AddButton(2, 1, 20, 16, L"B", haLeft, vaTop);
+  const TRect r = g->CellRect(1, 1);
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.Right - 2, r.Bottom - 2));
+  EXPECT_FALSE(g->IsInCheckBox(2, 1, g->CellRect(2, 1).Left + 3, g->CellRect(2, 1).Top + 3));
+  g->GetMouseActions()->PreciseCheckBoxCheck = true;
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.Left + 2, r.Top + 2));
+  EXPECT_TRUE(g->IsInCheckBox(1, 1, r.Left + 16, r.Top + 16));
+  EXPECT_FALSE(g->IsInCheckBox(1, 1, r.Left + 17, r.Top + 5));
+  EXPECT_FALSE(g->IsInCheckBox(1, 1, r.Left + 1, r.Top + 5));
+}
+
+TEST(RadioButtons, AColumnGroupReachesUpToTheFirstOtherCell) {
+  auto g = BareGrid(3, 8);
+  for (Integer r : {1, 2, 4, 5}) g->AddRadioButton(1, r, r == 1 || r == 4);
+  g->SetCellEx(1, 3, L"not a radio button");
+  EXPECT_TRUE(g->ToggleRadioButton(1, 2, false));
+  EXPECT_TRUE(g->IsRadioButtonChecked(1, 2));
+  EXPECT_FALSE(g->IsRadioButtonChecked(1, 1));
+  EXPECT_TRUE(g->IsRadioButtonChecked(1, 4));  // beyond row 3
+  // A checked button stays checked.
+  EXPECT_TRUE(g->ToggleRadioButton(1, 2, false));
+  EXPECT_TRUE(g->IsRadioButtonChecked(1, 2));
+  EXPECT_FALSE(g->ToggleRadioButton(2, 2, false));
+
+  // Row groups and index setters.
+  g->AddRadioButtonGroupColumn(2);
+  EXPECT_TRUE(g->HasRadioButtonGroup(2, 3, rgRow));
+  EXPECT_FALSE(g->HasRadioButtonGroup(1, 2, rgRow));
+  g->SetRadioButtonColumnIndex(2, 5);
+  EXPECT_EQ(5, g->GetRadioButtonColumnIndex(2));
+  g->RemoveRadioButtonColumn(2);
+  EXPECT_EQ(-1, g->GetRadioButtonColumnIndex(2));
+  EXPECT_FALSE(g->HasRadioButton(2, 5));
+}
+
+TEST(RadioGroups, ToggleWrapsAndIndexesStayWithTheirKind) {
+  auto g = BareGrid();
+  TStrings* options = g->CreateRadio(1, 1, 0, 2);
+  options->Add(L"a");
+  options->Add(L"b");
+  options->Add(L"c");
+  EXPECT_EQ(options, g->GetRadioStrings(1, 1));
+  EXPECT_FALSE(g->ToggleRadio(1, 1, false));  // answers false by design
+  Integer idx = -1;
+  EXPECT_TRUE(g->GetRadioIdx(1, 1, idx));
+  EXPECT_EQ(0, idx);
+  EXPECT_EQ(L"a", g->GetCellEx(1, 1));
+  // Without an index the text says where it stands.
+  EXPECT_TRUE(g->SetRadioIdx(1, 1, -1));
+  EXPECT_EQ(L"", g->GetCellEx(1, 1));
+  g->SetCellEx(1, 1, L"b");
+  g->ToggleRadio(1, 1, false);
+  EXPECT_EQ(L"c", g->GetCellEx(1, 1));
+
+  // Another kind's index field is no radio index.
+  g->AddButton(2, 2, 30, 16, L"Go", haLeft, vaTop);
+  const Integer size = g->GetCellGraphic(2, 2)->FCellIndex;
+  EXPECT_FALSE(g->SetRadioIdx(2, 2, -1));
+  EXPECT_EQ(size, g->GetCellGraphic(2, 2)->FCellIndex);
+  EXPECT_FALSE(g->GetRadioIdx(2, 2, idx));
+}
+
+TEST(Balloons, AttachOnlyWhereTheyFit) {
+  auto g = BareGrid();
+  UnicodeString title, text;
+  TBalloonIcon icon = biNone;
+  g->AddBalloon(1, 1, L"Title", L"Text", biWarning);
+  EXPECT_TRUE(g->HasBalloon(1, 1));
+  EXPECT_TRUE(g->IsBalloon(1, 1, title, text, icon));
+  EXPECT_EQ(L"Title", title);
+  EXPECT_EQ(L"Text", text);
+  EXPECT_EQ(biWarning, icon);
+
+  g->AddButton(2, 1, 30, 16, L"Go", haLeft, vaTop);
+  g->AddBalloon(2, 1, L"T", L"x", biInfo);
+  EXPECT_FALSE(g->IsBalloon(2, 1, title, text, icon));
+
+  g->AddCheckBox(3, 1, true, false);
+  g->AddBalloon(3, 1, L"Old", L"x", biInfo);
+  g->AddBalloon(3, 1, L"Check", L"me", biError);
+  EXPECT_FALSE(g->HasBalloon(3, 1));
+  EXPECT_TRUE(g->IsBalloon(3, 1, title, text, icon));
+  EXPECT_EQ(L"Check", title);
+  EXPECT_EQ(biError, icon);
+  g->RemoveBalloon(3, 1);
+  EXPECT_FALSE(g->IsBalloon(3, 1, title, text, icon));
+  EXPECT_TRUE(g->IsChecked(3, 1));
+
+  // A radio button keeps its group where a balloon would be marked.
+  g->AddRadioButton(4, 1, false);
+  g->AddBalloon(4, 1, L"T", L"x", biInfo);
+  EXPECT_FALSE(g->IsBalloon(4, 1, title, text, icon));
+  EXPECT_TRUE(g->HasRadioButtonGroup(4, 1, rgCol));
+  g->RemoveBalloon(4, 1);
+  EXPECT_TRUE(g->HasRadioButtonGroup(4, 1, rgCol));
+
+  g->RemoveBalloon(1, 1);
+  EXPECT_EQ(ctEmpty, g->GetCellType(1, 1));
+}
+
+TEST(ExpandSigns, ToggleAndHeights) {
+  auto g = BareGrid();
+  EXPECT_EQ(g->GetDefaultRowHeight(), g->GetExpandHeight(1, 1, true));
+  g->SetRowHeights(1, 30);
+  g->AddExpand(1, 1, 80);
+  EXPECT_FALSE(g->GetExpandState(1, 1));
+  EXPECT_TRUE(g->ToggleExpand(1, 1));
+  EXPECT_TRUE(g->GetExpandState(1, 1));
+  EXPECT_EQ(80, g->GetExpandHeight(1, 1, true));
+  EXPECT_EQ(30, g->GetExpandHeight(1, 1, false));
+  EXPECT_FALSE(g->ToggleExpand(1, 1));
+  EXPECT_FALSE(g->ToggleExpand(2, 2));
+}

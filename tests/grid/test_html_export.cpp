@@ -1,0 +1,104 @@
+// HTML export: the document's parts, style classes, spans, links, pictures
+// as JPEG files, and the file forms.
+#include "exchange_test_util.h"
+#include "grid/model/GridIOSettings.h"
+#include "vcl/Jpeg.h"
+#include "vcl/ShellAPI.h"
+
+using namespace ExchangeTest;
+
+namespace {
+
+size_t Count(const UnicodeString& s, const UnicodeString& sub) {
+  size_t n = 0;
+  for (size_t p = s.find(sub); p != UnicodeString::npos; p = s.find(sub, p + 1)) ++n;
+  return n;
+}
+
+TEST(Html, TableClassesSpansAndBlanks) {
+  auto g = Plain(3, 3);
+  g->SetGridCell(0, 0, L"a");
+  g->SetGridCell(1, 0, L"b");
+  g->SetGridCell(2, 0, L"   ");
+  g->MergeCells(0, 1, 2, 2);
+  g->SetGridCell(0, 1, L"block");
+  const UnicodeString s = g->SaveToHTMLString(L"c:/out/");
+  EXPECT_EQ(0u, s.find(L"<style>\r\n.c0 {")) << "the first look is c0";
+  EXPECT_NE(UnicodeString::npos, s.find(L"<table border=\"1\" cellspacing=\"0\" cellpadding=\"0\"  width=\"100%\">"));
+  EXPECT_NE(UnicodeString::npos, s.find(L"<td class=\"c0\">a</td>"));
+  EXPECT_NE(UnicodeString::npos, s.find(L"<td class=\"c0\">b</td>")) << "the same look shares its class";
+  EXPECT_NE(UnicodeString::npos, s.find(L">&nbsp;</td>")) << "blanks only";
+  EXPECT_NE(UnicodeString::npos, s.find(L" colspan=\"2\" rowspan=\"2\">block</td>"));
+  EXPECT_EQ(3u, Count(s, L"<tr>"));
+  EXPECT_EQ(3u + 2u + 1u, Count(s, L"<td ")) << "no lines for the three covered cells";
+  EXPECT_EQ(1u, Count(s, L".c"));
+  EXPECT_NE(UnicodeString::npos, s.find(L"font-family: ")) << s;
+  EXPECT_NE(UnicodeString::npos, s.find(L"vertical-align: top"));
+}
+
+TEST(Html, SettingsAndLinks) {
+  auto g = Plain(1, 2);
+  g->SetGridCell(0, 0, L"http://example.org/a b");
+  g->SetGridCell(0, 1, L"x < y & z");
+  THTMLSettings* hs = g->GetHTMLSettings();
+  hs->XHTML = true;
+  hs->Summary = L"sum";
+  hs->FooterText = L"<p>end</p>";
+  hs->ConvertSpecialChars = true;
+  g->SetURLShow(true);
+  const UnicodeString s = g->SaveToHTMLString(L"c:/out/");
+  EXPECT_EQ(0u, s.find(L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<!DOCTYPE html PUBLIC"));
+  EXPECT_NE(UnicodeString::npos, s.find(L"summary=\"sum\" "));
+  EXPECT_NE(UnicodeString::npos, s.find(L"<a href=\"http://example.org/a b\">example.org/a b</a>"))
+      << "a quoted target, the scheme left out of the text";
+  EXPECT_NE(UnicodeString::npos, s.find(L"x &lt; y &amp; z"));
+  EXPECT_EQ(s.size() - 9, s.rfind(L"</HTML>\r\n")) << "the footer text, then the closing tag";
+  EXPECT_NE(UnicodeString::npos, s.find(L"<p>end</p>\r\n</HTML>"));
+}
+
+TEST(Html, PicturesBecomeJpegFiles) {
+  auto g = Plain(3, 1);
+  TBitmap bmp(4, 3);
+  for (Integer c = 0; c < 3; ++c) g->AddBitmap(c, 0, &bmp, false, haLeft, vaTop);
+  const UnicodeString dir = TestUtil::TempDir();
+  UnicodeString fwd = dir;
+  for (auto& ch : fwd)
+    if (ch == L'\\') ch = L'/';
+  g->SaveToHTML(dir + L"t.html");
+  const std::string html = TestUtil::ReadFile(dir + L"t.html");
+  for (int i = 0; i < 3; ++i) {
+    const UnicodeString name = L"images/img" + std::to_wstring(i) + L".jpg";
+    EXPECT_NE(std::string::npos, html.find(U8(L"<img src= \"file://" + fwd + name + L"\">")));
+    TJPEGImage j;
+    j.LoadFromFile(dir + name);
+    EXPECT_EQ(4, j.GetWidth());
+  }
+  g->GetHTMLSettings()->ExportImages = false;
+  EXPECT_EQ(UnicodeString::npos, g->SaveToHTMLString(L"c:/x/").find(L"<img"));
+}
+
+TEST(Html, FileForms) {
+  auto g = Plain(1, 1);
+  g->SetGridCell(0, 0, L"\x00E4\x03A9");
+  const UnicodeString dir = TestUtil::TempDir();
+  g->SaveToHTML(dir + L"a.html");
+  EXPECT_NE(std::string::npos, TestUtil::ReadFile(dir + L"a.html").find(">?" "?</td>")) << "7-bit text";
+  g->SaveToHTML(dir + L"u.html", false, true);
+  EXPECT_NE(std::string::npos, TestUtil::ReadFile(dir + L"u.html").find(U8(L">\x00E4\x03A9</td>")));
+  const size_t once = TestUtil::ReadFile(dir + L"a.html").size();
+  g->AppendToHTML(dir + L"a.html");
+  EXPECT_EQ(2 * once, TestUtil::ReadFile(dir + L"a.html").size());
+  UnicodeString opened;
+  ShellExecuteHook = [&](HWND, const UnicodeString& op, const UnicodeString& file, const UnicodeString&,
+                         const UnicodeString&, Integer) {
+    opened = op + L" " + file;
+    return reinterpret_cast<HINSTANCE>(42);
+  };
+  g->SaveToHTML(dir + L"s.html", true);
+  ShellExecuteHook = nullptr;
+  EXPECT_EQ(L"open " + dir + L"s.html", opened);
+  g->GetHTMLSettings()->HeaderFile = dir + L"missing.html";
+  EXPECT_THROW(g->SaveToHTML(dir + L"h.html"), EFOpenError);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// XML export and import, JSON export.
+#include "common/Fuzz.h"
+#include "exchange_test_util.h"
+
+using namespace ExchangeTest;
+
+namespace {
+
+TEST(Xml, WritesFieldsWithTheirEscapes) {
+  auto g = Plain(3, 2);
+  g->SetGridCell(0, 0, L"a&b");
+  g->SetGridCell(1, 0, L"<x>");
+  g->SetGridCell(2, 0, L"\"q\"");
+  g->SetGridCell(0, 1, L"&lt;");
+  TStringList names;
+  names.SetCommaText(L"first,second");
+  const UnicodeString f = TestUtil::TempDir() + L"x.xml";
+  g->SaveToXML(f, L"list", L"rec", &names, false);
+  EXPECT_EQ(
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<list>\r\n<rec>\r\n<first>a$amp;b</first>\r\n"
+      "<second>&lt;x&gt;</second>\r\n<FIELD2>&quot;q&quot;</FIELD2>\r\n</rec>\r\n<rec>\r\n<first>$amp;lt;</first>\r\n"
+      "</rec>\r\n</list>\r\n",
+      TestUtil::ReadFile(f));
+  g->SaveToXML(f, L"list", L"rec", nullptr, true);
+  const std::string withEmpty = TestUtil::ReadFile(f);
+  EXPECT_NE(std::string::npos, withEmpty.find("<FIELD1>&quot;&quot;</FIELD1>")) << "an empty cell as two quotes";
+  try {
+    g->SaveToXML(TestUtil::TempDir() + L"no\\folder\\x.xml", L"l", L"r", nullptr, false);
+    ADD_FAILURE();
+  } catch (const EZevIrorError& e) {
+    EXPECT_EQ(0u, e.Message.find(L"Cannot Create file "));
+  }
+}
+
+TEST(Xml, ReadsWhatItWrites) {
+  auto g = Plain(3, 2);
+  g->SetGridCell(0, 0, L"a&b");
+  g->SetGridCell(1, 0, L"<x>");
+  g->SetGridCell(2, 0, L"\"q\"");
+  g->SetGridCell(0, 1, L"&lt;");
+  g->SetGridCell(2, 1, L"last");
+  const UnicodeString f = TestUtil::TempDir() + L"x.xml";
+  g->SaveToXML(f, L"list", L"rec", nullptr, true);
+  auto h = Plain(1, 1);
+  h->LoadFromXML(f);
+  EXPECT_EQ(3, h->GetColCount());
+  EXPECT_EQ(2, h->GetRowCount());
+  for (Integer r = 0; r < 2; ++r)
+    for (Integer c = 0; c < 3; ++c) EXPECT_EQ(g->GetGridCell(c, r), h->GetGridCell(c, r)) << c << "," << r;
+}
+
+TEST(Xml, RecordsFieldNamesAttributesAndLevels) {
+  const UnicodeString f = TestUtil::TempDir() + L"r.xml";
+  TestUtil::WriteFile(f, "<list><r><a>1</a><b>2</b></r><r><a>3</a><b>4</b></r><r><a>5</a><b>6</b></r></list>");
+  auto g = NewGrid(1, 2);
+  g->LoadFromXML(f);
+  EXPECT_EQ(2, g->GetColCount());
+  EXPECT_EQ(3, g->GetRowCount());
+  EXPECT_EQ(L"1", g->GetGridCell(0, 0));
+  EXPECT_EQ(L"6", g->GetGridCell(1, 2));
+  auto n = NewGrid(1, 2);
+  n->LoadFromXML(f, false, true);
+  EXPECT_EQ(L"a", n->GetGridCell(0, 0)) << "element names in row 0";
+  EXPECT_EQ(L"b", n->GetGridCell(1, 0));
+  EXPECT_EQ(L"1", n->GetGridCell(0, 1)) << "data from the fixed rows down";
+
+  TestUtil::WriteFile(f, "<list><r id=\"7\" kind=\"x\"><a>1</a><b>2</b></r><r id=\"8\" kind=\"y\"><a>3</a><b>4</b></r></list>");
+  auto a = NewGrid(1, 1);
+  a->LoadFromXML(f);
+  EXPECT_EQ(L"7", a->GetGridCell(0, 0)) << "attributes first";
+  EXPECT_EQ(L"x", a->GetGridCell(1, 0));
+  EXPECT_EQ(L"1", a->GetGridCell(2, 0));
+  EXPECT_EQ(L"4", a->GetGridCell(3, 1));
+  auto hdr = NewGrid(1, 2);
+  hdr->LoadFromXML(f, false, true);
+  EXPECT_EQ(L"id", hdr->GetGridCell(0, 0)) << "attribute names fill empty header cells";
+
+  // Every level a row of its own; the first record has no attributes, and
+  // its text elements stay at row 0 (never above it).
+  TestUtil::WriteFile(f, "<list><r><a>1</a><g><b>2</b><c>3</c></g></r></list>");
+  auto l = NewGrid(1, 1);
+  l->SaveFixedCells = true;
+  l->LoadFromXML(f, true, false);
+  EXPECT_EQ(L"1", l->GetGridCell(0, 0));
+  EXPECT_EQ(L"2", l->GetGridCell(0, 1));
+  EXPECT_EQ(L"3", l->GetGridCell(1, 1));
+}
+
+TEST(Xml, Failures) {
+  auto g = Plain(2, 2);
+  g->SetGridCell(0, 0, L"keep");
+  const Snapshot before(g.get());
+  const UnicodeString dir = TestUtil::TempDir();
+  try {
+    g->LoadFromXML(dir + L"none.xml");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(L"XML file not found", e.Message);
+  }
+  TestUtil::WriteFile(dir + L"bad.xml", "<list>\r\n<r><a>1</a></r>\r\n<unclosed>\r\n</list>");
+  try {
+    g->LoadFromXML(dir + L"bad.xml");
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(0u, e.Message.find(L"XMLDOM Parsing error ")) << e.Message;
+    EXPECT_NE(UnicodeString::npos, e.Message.find(L" on line ")) << e.Message;
+  }
+  TestUtil::WriteFile(dir + L"guard.xml", "<?xml version=\"1.0" + std::string(90, '9') + "\"?><a/>");
+  EXPECT_THROW(g->LoadFromXML(dir + L"guard.xml"), Exception);
+  EXPECT_TRUE(before == Snapshot(g.get())) << "nothing changes before the document is parsed";
+}
+
+TEST(Xml, MutatedFiles) {
+  const UnicodeString f = TestUtil::TempDir() + L"m.xml";
+  auto src = Plain(3, 2);
+  src->SetGridCell(0, 0, L"a&b");
+  src->SetGridCell(1, 1, L"<x>");
+  src->SaveToXML(f, L"list", L"rec", nullptr, true);
+  const std::string seed = TestUtil::ReadFile(f);
+  Fuzz::Options o;
+  o.Seed = 106;
+  o.Rounds = 400;
+  o.Budget = 2500;
+  o.Tokens = Fuzz::XmlTokens();
+  for (const char* t : {"<list>", "</list>", "<rec>", "</rec>", "<FIELD0>", "</FIELD0>", " id=\"1\"", "$amp;"})
+    o.Tokens.push_back(t);
+  auto g = Plain(2, 2);
+  Fuzz::Run({seed, "<list><r id=\"1\"><a>1</a><g><b>2</b></g></r></list>"}, o, [&](const std::string& input) {
+    TestUtil::WriteFile(f, input);
+    for (bool level : {false, true}) {
+      try {
+        g->LoadFromXML(f, level, level);
+      } catch (const Exception&) {
+      }
+      ASSERT_GT(g->GetRowCount(), 0);
+    }
+  });
+}
+
+TEST(Json, RowsFieldsAndEscapes) {
+  auto g = Plain(2, 2);
+  g->SetGridCell(0, 0, L"say \"hi\"");
+  g->SetGridCell(1, 0, L"back\\slash");
+  g->SetGridCell(0, 1, L"line\r\nbreak");
+  g->SetGridCell(1, 1, L"\x03A9");
+  const UnicodeString f = TestUtil::TempDir() + L"j.json";
+  g->SaveToJSON(f, L"", nullptr);
+  EXPECT_EQ(
+      "{\"grid\":[[\"say \\\"hi\\\"\",\"back\\\\slash\"]\r\n,[\"line\\r\\nbreak\",\"\\u03a9\"]\r\n]}\r\n",
+      TestUtil::ReadFile(f));
+  TStringList names;
+  names.SetCommaText(L"n1,n2");
+  g->SaveToJSON(f, L"rec", &names);
+  const std::string named = TestUtil::ReadFile(f);
+  EXPECT_EQ(0u, named.find("{\"grid\":[{\"rec\":[{\"n1\":\"say \\\"hi\\\"\"},{\"n2\":"));
+  names.SetCommaText(L"only");
+  g->SaveToJSON(f, L"", &names);
+  EXPECT_EQ(std::string::npos, TestUtil::ReadFile(f).find("only")) << "too few names: none used";
+  auto empty = NewGrid(2, 2);
+  empty->SetFixedFooters(1);
+  empty->SaveFixedCells = false;
+  empty->SaveToJSON(f, L"", nullptr);
+  EXPECT_EQ("{\"grid\":[]}\r\n", TestUtil::ReadFile(f)) << "no rows: still a whole text";
+}
+
+}  // namespace
