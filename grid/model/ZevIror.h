@@ -1152,14 +1152,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // all of them in one move.
   void SortRanges(const std::vector<std::pair<Integer, Integer>>& Ranges, bool Indexed, Integer Col);
   enum TSortKind { skSingle, skIndexed, skGroup };
-  // The text a sort compares for a cell (real column, display row): the
-  // stored text itself when the display hooks leave it as it is, else the
-  // displayed text, built in Buffer.
-  const UnicodeString& SortCellText(Integer c, Integer r, UnicodeString& Buffer);
+  // The text of a cell (real column, display row) without a copy where it
+  // can: with Display as TBaseGrid::GetCellEx gives it (the base cell of a
+  // merged block, the display hooks), which is the stored text itself when
+  // the hooks leave it alone and else built in Buffer; without Display the
+  // stored text. Valid until cells change.
+  const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true);
   void RunSort(TSortKind Kind, const std::function<void()>& Body);
 
   // =====================================================================
-  // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp)
+  // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp;
+  // the handlers of the drop-down lists: grid/view/FilterControls.cpp)
   // =====================================================================
   virtual bool MatchFilter(Integer ARow);
   void FilterRow(Integer ARow);
@@ -1186,6 +1189,21 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
   void SetFilterDropDownAuto(bool Value);
   Integer GetFilterLevel() const { return FFilterLevel; }
+  bool GetIsNarrowDown() const { return FIsNarrowDown; }
+  TDropList* GetDropList() const { return FDropList; }
+  TDropCheckList* GetDropCheckList() const { return FDropCheckList; }
+  // A value taken from a cell as a condition: quoted (inner quotes doubled)
+  // when it holds a character the condition language would read as syntax.
+  static UnicodeString QuotedFilterValue(const UnicodeString& Value);
+  // The newest level of hidden rows shown again, with the fixed rows and a
+  // selection hidden with them.
+  void ShowLastFilterLevel();
+  // Set by DoFilterEditDone before OnFilterEditUpdate; a handler clears it to
+  // apply the filter itself later (OnFilterEditDone).
+  bool DoAutoEditFilter = true;
+  // Room for the displayed text of the cell a filter tests, kept from row to
+  // row.
+  UnicodeString FFilterText;
 
   // =====================================================================
   // Find and replace (grid/model/ZevIrorFind.cpp)

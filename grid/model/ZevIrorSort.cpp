@@ -599,7 +599,7 @@ class TSorter {
     const size_t i = size_t(slot);
     uint32_t& b = c.bits[i];
     if (!(b & kHaveText)) {
-      const UnicodeString& t = g_.SortCellText(col, row, buffer_);
+      const UnicodeString& t = g_.CellTextRef(col, row, buffer_, s_.SortOnVirtualCells);
       if (&t == &buffer_) {
         c.owned.push_back(buffer_);
         c.text[i] = &c.owned.back();
@@ -816,16 +816,17 @@ class TSorter {
 
 // ---- comparisons -------------------------------------------------------------------------
 
-const UnicodeString& TZorOdudazEviv::SortCellText(Integer c, Integer r, UnicodeString& Buffer) {
+const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display) {
   static const UnicodeString empty;
   if (c < 0 || r < 0) return empty;
+  if (!Display) return TStringGrid::GetCells(c, r);
   if (TCellProperties* cp = FindCellProperties(c, r)) {
     const TPoint b = cp->GetBaseCell(c, r);
     c = b.X;
     r = b.Y;
   }
   const UnicodeString& stored = TStringGrid::GetCells(c, r);
-  if (!FSortSettings->SortOnVirtualCells || r >= FNormalRowCount) return stored;
+  if (r >= FNormalRowCount) return stored;
   Buffer.assign(stored);
   DisplayText(c, r, Buffer);
   return Buffer == stored ? stored : Buffer;
