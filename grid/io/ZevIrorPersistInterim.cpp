@@ -64,4 +64,3 @@ void TZorOdudazEviv::SetSelectionTextColor(TColor Value) { Store(this, FSelectio
 void TZorOdudazEviv::SetActiveCellShow(bool Value) { Store(this, FActiveCellShow, Value); }
 void TZorOdudazEviv::SetActiveCellColor(TColor Value) { Store(this, FActiveCellColor, Value); }
 void TZorOdudazEviv::SetActiveCellColorTo(TColor Value) { Store(this, FActiveCellColorTo, Value); }
-void TZorOdudazEviv::SetScrollColor(TColor Value) { Store(this, FScrollColor, Value); }

@@ -1219,8 +1219,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                     bool IgnoreHTML, bool AutoGoto);
   Integer FindMultiNext();
   Integer Search(const UnicodeString& s);
-  TPoint FindInternal(TPoint StartCell, const UnicodeString& s, TFindParams FindParams);
-  bool MatchCell(Integer ACol, Integer ARow, const UnicodeString& s, TFindParams FindParams);
+  // One search from the cell after StartCell over the narrow text s or the
+  // wide text sw (IsWide); the found cell or (-1, -1).
+  TPoint FindInternal(TPoint StartCell, const UnicodeString& s, const WideString& sw, bool IsWide,
+                      TFindParams FindParams);
+  // Whether the cell matches the prepared search text under FindParams
+  // (display indexes, or real ones with the hidden-row and hidden-column flags).
+  bool MatchCell(Integer ACol, Integer ARow, bool IsWide);
+  // A found cell made current (FindParams as stored): a row hidden in a
+  // contracted node opens it first.
+  void GoToFound(Integer ACol, Integer ARow);
+  // After a find with fnAutoGoto: the found cell as the selected block, and
+  // the view moved down by FooterRows + 1 when the cell lies near the bottom.
+  void FollowFound(Integer FooterRows);
   bool MatchesMulti(Integer ARow);
   UnicodeString BuildCondition(const UnicodeString& Value, TSearchType AType);
   void SearchEditChange(TObject* Sender);
@@ -1253,6 +1264,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   double ColumnStdDev(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   double ColumnCustomCalc(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   double ColumnCustomCalcGrp(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  // A column range with -1 replaced by the normal rows; Real: it reaches past
+  // the display rows that hold data and is read by real row index.
+  struct TCalcRange {
+    Integer From = 0, To = -1;
+    bool Real = false;
+  };
+  TCalcRange ColumnRange(Integer FromRow, Integer ToRow);
+  // Whether a row of the range takes part in sums, minima and maxima.
+  bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
+  double CalcFloat(Integer ACol, const TCalcRange& Range, Integer Row);
+  double ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max);
+  double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, TCalcType CalcType);
   double RowSum(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
   double RowAvg(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
   double RowMin(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
@@ -1290,6 +1313,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UpdateWidth();
   void UpdateVScrollBar();
   void UpdateHScrollBar();
+  // The window's scroll information of one bar handed to its flat bar.
+  void UpdateBarInfo(Integer Bar);
   TScrollType GetScrollType() const { return FScrollType; }
   void SetScrollType(TScrollType Value);
   TColor GetScrollColor() const { return FScrollColor; }
