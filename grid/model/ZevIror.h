@@ -1345,6 +1345,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SizeToCells();
   bool GetAutoSizeP() const { return FAutoSize; }
   void SetAutoSizeP(bool AAutoSize);
+  // The canvas font for measuring a cell (display and real column): the
+  // cell's font and colours, zoomed.
+  void MeasureFont(Integer ACol, Integer RCol, Integer ARow);
+  std::unique_ptr<TFont> FMeasureFont;
+  std::unique_ptr<TBrush> FMeasureBrush;
 
   // =====================================================================
   // Look presets (grid/model/ZevIrorLook.cpp)
