@@ -227,10 +227,22 @@ void TZorOdudazEviv::CreateFixedEditors() {
   EditTrans->Grid = this;
   EditTrans->SetVisible(false);
   EditTrans->SetParent(this);
+  EditTrans->OnChange = [this](TObject* s) { FixedEditChange(s); };
   ComboTrans = new TGridTransCombo(this);
   ComboTrans->Grid = this;
   ComboTrans->SetVisible(false);
   ComboTrans->SetParent(this);
+  ComboTrans->OnSelect = [this](TObject* s) { FixedComboSelect(s); };
+}
+
+void TZorOdudazEviv::FixedEditChange(TObject*) {
+  if (OnEditChange) OnEditChange(this, EditTrans->Col, EditTrans->Row, EditTrans->GetText());
+}
+
+void TZorOdudazEviv::FixedComboSelect(TObject*) {
+  const Integer i = ComboTrans->GetItemIndex();
+  const UnicodeString text = i >= 0 && i < ComboTrans->GetItems()->GetCount() ? ComboTrans->GetItems()->Get(i) : UnicodeString();
+  if (OnComboChange) OnComboChange(this, ComboTrans->Col, ComboTrans->Row, i, text);
 }
 
 void TZorOdudazEviv::FilterClose(TObject*) {

@@ -416,10 +416,17 @@ TEST(FilterControls, EditorsStoreWhenTheyEnd) {
   EXPECT_FALSE(combo->GetVisible());
   EXPECT_EQ(L"head", g->GetCells(1, 0));
 
-  // The edit ends on Enter; a refused value keeps it open.
+  // The edit ends on Enter; a refused value keeps it open. Its changes are
+  // reported with the fixed cell.
   TGridTransEdit* ed = g->EditTrans;
   ed->Col = 2;
   ed->Row = 0;
+  UnicodeString changed;
+  g->OnEditChange = [&](TObject*, Integer col, Integer row, const UnicodeString& v) {
+    EXPECT_EQ(2, col);
+    EXPECT_EQ(0, row);
+    changed = v;
+  };
   ed->SetBounds(140, 0, 60, 22);
   ed->SetVisible(true);
   bool accept = false;
@@ -430,6 +437,7 @@ TEST(FilterControls, EditorsStoreWhenTheyEnd) {
   ed->SetText(L"x");
   ed->SetFocus();
   GridTest::Pump();
+  EXPECT_EQ(L"x", changed);
   PostMessageW(ed->GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
   PostMessageW(ed->GetHandle(), WM_CHAR, L'\r', 1);
   GridTest::Pump();
