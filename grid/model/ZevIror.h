@@ -1325,6 +1325,22 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetScrollBarsEx(TScrollStyle Value);
   bool GetFlat() const { return FFlat; }
   void SetFlat(bool Value);
+  // Setters of published properties kept as plain fields: they store, copy
+  // settings objects, hand the values on and repaint.
+  void SetHighlightColor(TColor Value);
+  void SetHighlightTextColor(TColor Value);
+  void SetHTMLKeepLineBreak(bool Value);
+  void SetXYOffset(TPoint Value);
+  void SetXYRTFOffset(TPoint Value);
+  void UpdateXYOffset(Integer X, Integer Y) { XYOffset = TPoint(X, Y); }
+  void SetHovering(bool Value) { Hovering = Value; }
+  void SetShowModified(TShowModified* Value);
+  void SetBalloonSettings(TBalloonSettings* Value);
+  void SetProgressAppearance(TGridProgressAppearance* Value);
+  void SetHoverButtons(THoverButtons* Value);
+  void SetBackground(TBackGround* Value);
+  virtual void DoAppendRow() { SetRowCountEx(GetRowCountEx() + 1); }
+  bool UseVCLStyles() override { return FUseVCLStyles; }
 
   // =====================================================================
   // Automatic sizing (grid/model/ZevIrorAutoSize.cpp)

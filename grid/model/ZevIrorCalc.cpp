@@ -11,6 +11,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
+#include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
 #include "vcl/SysUtils.h"
 
@@ -534,4 +535,46 @@ void TZorOdudazEviv::SetScrollWidth(Integer Value) {
 void TZorOdudazEviv::SetScrollBarsEx(TScrollStyle Value) {
   FScrollBarsEx = Value;
   TStringGrid::SetScrollBars(Value);
+}
+
+// ---- published properties kept as fields --------------------------------------------------------
+
+void TZorOdudazEviv::SetHighlightColor(TColor Value) {
+  if (HighlightColor == Value) return;
+  HighlightColor = Value;
+  RazHTMLE::SetHighLightColors(HighlightColor, HighlightTextColor);
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetHighlightTextColor(TColor Value) {
+  if (HighlightTextColor == Value) return;
+  HighlightTextColor = Value;
+  RazHTMLE::SetHighLightColors(HighlightColor, HighlightTextColor);
+  Invalidate();
+}
+
+// The renderer's switch is one for all grids: the last grid to set it decides.
+void TZorOdudazEviv::SetHTMLKeepLineBreak(bool Value) {
+  HTMLKeepLineBreak = Value;
+  RazHTMLE::RAZ_KEEP_LINEBREAKS = Value;
+}
+
+void TZorOdudazEviv::SetXYOffset(TPoint Value) {
+  XYOffset = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetXYRTFOffset(TPoint Value) {
+  XYRTFOffset = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetShowModified(TShowModified* Value) { FShowModified->Assign(Value); }
+void TZorOdudazEviv::SetBalloonSettings(TBalloonSettings* Value) { FBalloonSettings->Assign(Value); }
+void TZorOdudazEviv::SetProgressAppearance(TGridProgressAppearance* Value) { FProgressAppearance->Assign(Value); }
+void TZorOdudazEviv::SetHoverButtons(THoverButtons* Value) { FHoverButtons->Assign(Value); }
+
+void TZorOdudazEviv::SetBackground(TBackGround* Value) {
+  FBackGround->Assign(Value);
+  Invalidate();
 }
