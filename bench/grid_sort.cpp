@@ -4,22 +4,16 @@
 // strings) in the same process. Each side runs several rounds from the same
 // unsorted order; the best round counts.
 //   bench_grid_sort.exe [rounds] [rows]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "bench/grid_sort_bench.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using namespace GridSortBench;
 
 struct Data {
   std::vector<double> numbers;
@@ -27,9 +21,7 @@ struct Data {
 };
 
 Data MakeData(int rows) {
-  static const wchar_t* words[] = {L"Gain", L"Offset", L"Limit", L"Channel", L"Temperature", L"Voltage",
-                                   L"Current", L"Mode", L"Filter", L"Range", L"Delay", L"Threshold"};
-  std::mt19937 rnd(12345);
+  std::mt19937 rnd(54321);
   Data d;
   for (int r = 0; r < rows; ++r) {
     const int cents = int(rnd() % 100000000);
@@ -37,8 +29,8 @@ Data MakeData(int rows) {
     wchar_t buf[32];
     swprintf(buf, 32, L"%d.%02d", cents / 100, cents % 100);
     d.numberTexts.push_back(buf);
-    d.texts.push_back(std::wstring(words[rnd() % 12]) + L" " + std::to_wstring(rnd() % 1000000));
   }
+  d.texts = ParameterTexts(rows);
   return d;
 }
 
@@ -53,8 +45,8 @@ double TimeStableSort(const std::vector<T>& keys) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000000;
+  const Args args(argc, argv, 1000000);
+  const int rounds = args.rounds, rows = args.rows;
   FormatSettings.DecimalSeparator = L'.';
   FormatSettings.ThousandSeparator = L',';
   const Data d = MakeData(rows);

@@ -2,30 +2,19 @@
 // beside DrawTextW measuring the same texts once each in the grid's font, in
 // the same process. The best of several rounds counts.
 //   bench_grid_sort_autosize.exe [rounds] [rows]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "bench/grid_sort_bench.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
-namespace {
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-}  // namespace
+using namespace GridSortBench;
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 100000;
-  static const wchar_t* words[] = {L"Gain", L"Offset", L"Limit", L"Channel", L"Temperature", L"Voltage",
-                                   L"Current", L"Mode", L"Filter", L"Range", L"Delay", L"Threshold"};
-  std::vector<std::wstring> texts;
-  for (int r = 0; r < rows; ++r)
-    texts.push_back(std::wstring(words[r % 12]) + L" " + std::to_wstring(r * 7919 % 100000) + L" mA");
+  const Args args(argc, argv, 100000);
+  const int rounds = args.rounds, rows = args.rows;
+  const std::vector<std::wstring> texts = ParameterTexts(rows);
 
   std::unique_ptr<TForm> form(new TForm(nullptr));
   form->SetBounds(0, 0, 600, 400);

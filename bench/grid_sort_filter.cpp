@@ -3,36 +3,26 @@
 // texts) and collects the failing rows, in the same process. The best of
 // several rounds counts.
 //   bench_grid_sort_filter.exe [rounds] [rows]
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <random>
-#include <string>
-#include <vector>
 
+#include "bench/grid_sort_bench.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/ZevIror.h"
 #include "render/ZezOdorFilter.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+using namespace GridSortBench;
 
 const wchar_t* const kCondition = L"*5*";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  const int rows = argc > 2 ? std::max(10, std::atoi(argv[2])) : 1000000;
-  static const wchar_t* words[] = {L"Gain", L"Offset", L"Limit", L"Channel", L"Temperature", L"Voltage",
-                                   L"Current", L"Mode", L"Filter", L"Range", L"Delay", L"Threshold"};
-  std::mt19937 rnd(12345);
-  std::vector<std::wstring> texts;
-  for (int r = 0; r < rows; ++r) texts.push_back(std::wstring(words[rnd() % 12]) + L" " + std::to_wstring(rnd() % 1000000));
+  const Args args(argc, argv, 1000000);
+  const int rounds = args.rounds, rows = args.rows;
+  const std::vector<std::wstring> texts = ParameterTexts(rows);
 
   std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
   g->SetColCount(3);

@@ -1296,6 +1296,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void AutoNumberRow(Integer ARow);
   void SwapColumns(Integer ACol1, Integer ACol2);
   void SwapRows(Integer ARow1, Integer ARow2);
+  void SwapCellControls(bool Columns, Integer A, Integer B);
   void ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow);
   bool InSizeZone(Integer X, Integer Y);
   virtual void CalcFooter(Integer ACol);

@@ -301,16 +301,22 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
     FSortSettings->Column = b;
   else if (FSortSettings->Column == b)
     FSortSettings->Column = a;
-  if (FNumCellControls > 0) {
-    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
-      if (item->FX == ACol1)
-        item->FX = ACol2;
-      else if (item->FX == ACol2)
-        item->FX = ACol1;
-    });
-    CellControlsUpdate(false);
-  }
+  SwapCellControls(true, ACol1, ACol2);
   InvalidateGrid();
+}
+
+// Controls placed in cells of one of two columns (display) or rows (real)
+// change places with them.
+void TZorOdudazEviv::SwapCellControls(bool Columns, Integer A, Integer B) {
+  if (FNumCellControls == 0) return;
+  ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+    Integer& at = Columns ? item->FX : item->FY;
+    if (at == A)
+      at = B;
+    else if (at == B)
+      at = A;
+  });
+  CellControlsUpdate(false);
 }
 
 void TZorOdudazEviv::SwapRows(Integer ARow1, Integer ARow2) {
@@ -320,16 +326,7 @@ void TZorOdudazEviv::SwapRows(Integer ARow1, Integer ARow2) {
   const Integer h1 = GetRowHeights(ARow1), h2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, h2);
   SetRowHeights(ARow2, h1);
-  if (FNumCellControls > 0) {
-    const Integer real1 = RemapRowInv(ARow1), real2 = RemapRowInv(ARow2);
-    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
-      if (item->FY == real1)
-        item->FY = real2;
-      else if (item->FY == real2)
-        item->FY = real1;
-    });
-    CellControlsUpdate(false);
-  }
+  SwapCellControls(false, RemapRowInv(ARow1), RemapRowInv(ARow2));
   InvalidateGrid();
 }
 

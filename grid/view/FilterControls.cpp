@@ -11,22 +11,6 @@
 
 namespace {
 
-// The list closes when modal states are cancelled with the mouse outside
-// Area (its own coordinates): the grid's filter column ends with it.
-template <class L>
-bool CloseOnCancelMode(L* list, const TRect& Area) {
-  POINT p;
-  GetCursorPos(&p);
-  if (list->HandleAllocated()) ScreenToClient(list->GetHandle(), &p);
-  if (p.x >= Area.Left && p.x < Area.Right && p.y >= Area.Top && p.y < Area.Bottom) return false;
-  if (TZorOdudazEviv* g = list->Grid) {
-    g->DoFilterClose(g->FFilterCol);
-    g->FFilterCol = -1;
-  }
-  list->SetVisible(false);
-  return true;
-}
-
 // The invalid-entry balloon on an edit window: the system's balloon tip, or
 // a balloon tooltip with the same title and text where the system shows none.
 void ShowBalloon(HWND edit, const UnicodeString& Title, const UnicodeString& Text, TInvalidEntryIcon Icon) {
@@ -80,46 +64,46 @@ bool StopEditing(C* control, HWND EditWindow, bool Balloon, bool FilterEdit) {
 
 // ---- value lists ---------------------------------------------------------------------------------
 
-TDropList::TDropList(TComponent* AOwner) : TListBox(AOwner) {}
+bool CloseDropListOnCancelMode(TWinControl* List, TZorOdudazEviv* Grid, const TRect& Area) {
+  POINT p;
+  GetCursorPos(&p);
+  if (List->HandleAllocated()) ScreenToClient(List->GetHandle(), &p);
+  if (p.x >= Area.Left && p.x < Area.Right && p.y >= Area.Top && p.y < Area.Bottom) return false;
+  if (Grid) {
+    Grid->DoFilterClose(Grid->FFilterCol);
+    Grid->FFilterCol = -1;
+  }
+  List->SetVisible(false);
+  return true;
+}
 
 void TDropList::WMCancelMode(TWMCancelMode& Message) {
   // The 20 pixels above the list hold the header's drop-down button.
-  CloseOnCancelMode(this, TRect(0, -20, GetWidth(), GetHeight()));
+  CloseDropListOnCancelMode(this, Grid, TRect(0, -20, GetWidth(), GetHeight()));
   TListBox::WMCancelMode(Message);
 }
 
 void TDropList::WMKeyDown(TWMKey& Message) {
   const Word key = Message.CharCode();
   TListBox::WMKeyDown(Message);
-  if (key == VK_RETURN) {
-    SetVisible(false);
-    if (OnSelect) OnSelect(this, GetItemIndex());
-  } else if (key == VK_ESCAPE) {
-    SetVisible(false);
-    if (OnClose) OnClose(this);
-  }
+  if (key == VK_RETURN) Pick();
+  if (key == VK_ESCAPE) Close();
 }
 
 void TDropList::WMLButtonUp(TWMMouse& Message) {
   TListBox::WMLButtonUp(Message);
-  SetVisible(false);
-  if (OnSelect) OnSelect(this, GetItemIndex());
+  Pick();
 }
 
-TDropCheckList::TDropCheckList(TComponent* AOwner) : TCheckListBox(AOwner) {}
-
 void TDropCheckList::WMCancelMode(TWMCancelMode& Message) {
-  CloseOnCancelMode(this, TRect(0, 0, GetWidth(), GetHeight()));
+  CloseDropListOnCancelMode(this, Grid, TRect(0, 0, GetWidth(), GetHeight()));
   TCheckListBox::WMCancelMode(Message);
 }
 
 void TDropCheckList::WMKeyDown(TWMKey& Message) {
   const Word key = Message.CharCode();
   TCheckListBox::WMKeyDown(Message);
-  if (key == VK_ESCAPE) {
-    SetVisible(false);
-    if (OnClose) OnClose(this);
-  }
+  if (key == VK_ESCAPE) Close();
 }
 
 void TDropCheckList::ClickCheck() {

@@ -9,32 +9,49 @@
 
 using TDropListSelectEvent = std::function<void(TObject* Sender, Integer ItemIndex)>;
 
-// Pick one value: Enter or a mouse release picks the item under the
-// selection, Esc closes.
-class TDropList : public TListBox {
+// Ends the grid's filter column with its list when modal states are
+// cancelled with the mouse outside Area (the list's own coordinates); true
+// when it closed the list.
+bool CloseDropListOnCancelMode(TWinControl* List, TZorOdudazEviv* Grid, const TRect& Area);
+
+// What both value lists share: the grid they belong to and their events.
+template <class Base>
+class TDropListOf : public Base {
  public:
-  explicit TDropList(TComponent* AOwner);
+  explicit TDropListOf(TComponent* AOwner) : Base(AOwner) {}
+  TZorOdudazEviv* Grid = nullptr;
+  TDropListSelectEvent OnSelect;
+  TNotifyEvent OnClose;
+
+ protected:
+  // The list hides and reports the item picked, or its closing.
+  void Pick() {
+    this->SetVisible(false);
+    if (OnSelect) OnSelect(this, this->GetItemIndex());
+  }
+  void Close() {
+    this->SetVisible(false);
+    if (OnClose) OnClose(this);
+  }
+};
+
+// Pick one value: Enter or a mouse release picks the selected item, Esc
+// closes.
+class TDropList : public TDropListOf<TListBox> {
+ public:
+  using TDropListOf::TDropListOf;
   void WMCancelMode(TWMCancelMode& Message) override;
   void WMKeyDown(TWMKey& Message) override;
   void WMLButtonUp(TWMMouse& Message) override;
-
-  // The grid whose filter column the list belongs to.
-  TZorOdudazEviv* Grid = nullptr;
-  TDropListSelectEvent OnSelect;
-  TNotifyEvent OnClose;
 };
 
 // Tick several values: each tick reports its item, Esc closes.
-class TDropCheckList : public TCheckListBox {
+class TDropCheckList : public TDropListOf<TCheckListBox> {
  public:
-  explicit TDropCheckList(TComponent* AOwner);
+  using TDropListOf::TDropListOf;
   void WMCancelMode(TWMCancelMode& Message) override;
   void WMKeyDown(TWMKey& Message) override;
   void ClickCheck() override;
-
-  TZorOdudazEviv* Grid = nullptr;
-  TDropListSelectEvent OnSelect;
-  TNotifyEvent OnClose;
 };
 
 // The editors of fixed cells and filter-edit cells: they validate and store
