@@ -45,51 +45,6 @@ void TZorOdudazEviv::SetEditorsStyle(TWYNStyle) {}
 
 // ---- find (grid/model/ZevIrorFind.cpp) ------------------------------------------------------
 
-// The walk over the normal cells (all cells with fnIncludeFixed), row by row
-// or column by column, forward or backward, from the cell after StartCell;
-// the text contains, starts with or equals the search text.
-TPoint TZorOdudazEviv::Find(TPoint StartCell, const UnicodeString& s, TFindParams FindParams) {
-  FFindParams = FindParams;
-  const bool fixed = FindParams.Contains(fnIncludeFixed), back = FindParams.Contains(fnBackward);
-  const bool byRow = !FindParams.Contains(fnDirectionLeftRight);
-  const bool matchCase = FindParams.Contains(fnMatchCase);
-  const Integer c0 = fixed ? 0 : TStringGrid::GetFixedCols();
-  const Integer c1 = GetColCountEx() - 1 - (fixed ? 0 : FFixedRightCols);
-  const Integer r0 = fixed ? 0 : TStringGrid::GetFixedRows();
-  const Integer r1 = GetRowCountEx() - 1 - (fixed ? 0 : FFixedFooters);
-  if (c1 < c0 || r1 < r0) return TPoint(-1, -1);
-  const UnicodeString needle = matchCase ? s : AnsiUpperCase(s);
-  auto match = [&](Integer c, Integer r) {
-    UnicodeString t = GetCellEx(RemapCol(c), r);
-    if (FindParams.Contains(fnIgnoreHTMLTags)) t = RazHTMLE::HTMLStrip(t);
-    if (!matchCase) t = AnsiUpperCase(t);
-    if (s == L"\"\"") return t.empty();
-    const Integer p = Pos(needle, t);
-    const bool found = FindParams.Contains(fnMatchStart) ? p == 1 : p > 0;
-    return found && (!FindParams.Contains(fnMatchFull) || t == needle);
-  };
-  // Cells as positions along the walk.
-  const Integer cols = c1 - c0 + 1, rows = r1 - r0 + 1, total = cols * rows;
-  auto cellAt = [&](Integer i) {
-    return byRow ? TPoint(c0 + i % cols, r0 + i / cols) : TPoint(c0 + i / rows, r0 + i % rows);
-  };
-  Integer start;
-  if (StartCell.X < 0 && StartCell.Y < 0) {
-    start = back ? total - 1 : 0;
-  } else {
-    const Integer ci = std::clamp<Integer>(StartCell.X, c0, c1) - c0, ri = std::clamp<Integer>(StartCell.Y, r0, r1) - r0;
-    start = (byRow ? ri * cols + ci : ci * rows + ri) + (back ? -1 : 1);
-  }
-  for (Integer i = start; i >= 0 && i < total; i += back ? -1 : 1) {
-    const TPoint cell = cellAt(i);
-    if (!match(cell.X, cell.Y)) continue;
-    FSearchCell = cell;
-    if (FindParams.Contains(fnAutoGoto)) FocusCell(cell.X, cell.Y);
-    return cell;
-  }
-  return TPoint(-1, -1);
-}
-
 namespace {
 // The search footer's parameters of the current search.
 TFindParams FooterParams(TZorOdudazEviv* g, TSearchPanel* sp) {
