@@ -100,6 +100,7 @@ class TSyncGrid;
 class TTimer;
 class TArrowWindow;
 class TZevIrorPopup;
+class TZOGDropSource;
 class TZorOdudazEvivCheck;
 class TZuvInplaceEdit;
 class TZuvRichEdit;
@@ -1645,6 +1646,37 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                     const UnicodeString& CV, const TRect& CR, Integer X, Integer RX, Integer Y);
   void ControlExit(TObject* Sender);
   void ControlComboSelect(TObject* Sender);
+  // The release's share of the gestures: a touch scroll's end (a flick or a
+  // tap), the drop of a column or row moved by its header, and the sorting
+  // of a header click (Keys: the release's MK_* flags).
+  void EndTouchScroll(Integer X, Integer Y);
+  void EndMouseMove(Integer X, Integer Y);
+  void SetGridStateEx(TGridState Value) { FGridState = Value; }
+  void HeaderClickSort(Integer x, Integer y, Integer X, Integer Y, Integer Keys, bool WasMove);
+  // Keeps a synchronised grid and the footer in step after a column moved.
+  void ColumnMovedDone(Integer FromIndex, Integer ToIndex);
+  // The source of an OLE drag started from this grid.
+  TZOGDropSource* NewGridDropSource();
+  // Press, release and drag state of the mouse handling (one gesture).
+  bool FDoOnClick = false, FMouseDownMove = false, FMouseKeepDown = false;
+  bool FSpinUpClick = false, FSpinDnClick = false, FAnchorClick = false;
+  bool FSelectionClick = false, FDeselectState = false, FMouseResize = false, FDblClk = false;
+  bool FSizeFixed = false, FSizeFixedR = false, FSizingFixed = false, FSizingFixedR = false;
+  Integer FSizingFixedCol = -1, FSizingFixedRow = -1, FSizeFixedX = 0, FSizeFixedY = 0;
+  TRect FPushedFixedCell;
+  bool FFixedCellPushed = false, FIsSizing = false, FNoMouseLeave = false;
+  Integer FFltrPopPressCol = -1, FHoverButtonRow = -1;
+  Integer Clickposx = 0, Clickposy = 0, Clickposdx = 0, Clickposdy = 0;
+  Integer FTopDown = 0, FLeftRight = 0;
+  DWORD FTimeStart = 0;
+  UnicodeString FCtrlDownId;
+  TPoint FToolBarPopupCell{-1, -1};
+  Integer FFixedEditCol = -1, FFixedEditRow = -1;  // the fixed cell under edit
+  // Set by the drop side when a drag from this grid landed in this grid
+  // (FOleDroppedRect: the block the drop wrote), so that a move clears only
+  // the source cells the drop did not overwrite.
+  bool FOleDroppedHere = false;
+  TGridRect FOleDroppedRect{-1, -1, -1, -1};
 
   // =====================================================================
   // Style presets, design-time panel (grid/view/ZevIrorStyle.cpp,
