@@ -125,7 +125,6 @@ bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y)
 // ---- sizing, header selection, resizer, OLE drags --------------------------------------------------
 
 void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
-  (void)Shift;
   TMouseActions* ma = G->GetMouseActions();
   const Integer fc = G->GetFixedColsEx(), fr = G->GetFixedRowsEx();
   Integer x = -1, y = -1;
@@ -152,7 +151,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
   }
 
   // Dragging a row or column selection from the headers.
-  if (G->FMouseSelectStart >= 0 && G->FMouseDownMove) {
+  if (G->FMouseSelectStart >= 0 && G->FMouseDownMove && Shift.Contains(ssLeft)) {
     const Integer lastRow = G->GetRowCountEx() - 1, lastCol = G->GetColCountEx() - 1;
     if (ma->RowSelect && G->FMouseSelectMode == msRow && y >= fr && y < G->GetRowCountEx() - G->FFixedFooters) {
       const Integer to = std::max(fr, y);

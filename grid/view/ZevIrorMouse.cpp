@@ -424,11 +424,16 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
           (x >= fc || !(FMouseActions->HotmailRowSelect || FMouseActions->RowSelect))))
       return false;
     if (SS.Contains(ssShift)) {
-      const TGridRect prev = FOldSelection;
+      const TGridRect prev = FOrigSelection;
       TBaseGrid::WMLButtonDown(Message);
       if (shiftAlone) {
+        // The pressed cell is the moving corner, so the release (which
+        // follows the pointer with it) keeps the range.
         TGridRect g{std::min(x, prev.Left), std::min(y, prev.Top), std::max(x, prev.Left), std::max(y, prev.Top)};
         SetSelectionEx(g);
+        FCurrent = TGridCoord{prev.Left, prev.Top};
+        TCustomGrid::FAnchor = TGridCoord{x, y};
+        InvalidateGrid();
       }
       return true;
     }
@@ -545,7 +550,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
       HideSelection();
       FSelectedCells->Clear();
       if (SS.Contains(ssShift)) {
-        const Integer top = FOldSelection.Top;
+        const Integer top = FOrigSelection.Top;
         SetSelectionEx(TGridRect{fc, std::min(top, y), lastCol, std::max(top, y)});
       } else {
         bool ok = true;
@@ -556,7 +561,6 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
         }
       }
     }
-    UnHideSelection();
     FSelHidden = false;
     DoExit();
     FMouseSelectStart = y;
@@ -568,9 +572,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   if (x >= fc && y < fr && FMouseActions->ColSelect && FOptions.Contains(goRangeSelect) &&
       FMouseSelectMode == msColumn) {
     if (CanFocus()) SetFocus();
+    const TGridRect sel = FOrigSelection;
     HideSelection();
     FSelectedCells->Clear();
-    const TGridRect sel = GetSelectionEx();
     TGridRect g{x, fr, x, lastRow};
     if (SS.Contains(ssShift)) {
       if (x < sel.Left)
@@ -578,9 +582,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
       else
         g = TGridRect{sel.Left, fr, x, lastRow};
     }
-    if (!SS.Contains(ssShift)) FCurrent = TGridCoord{x, fr};
     SetSelectionEx(g);
-    UnHideSelection();
     FSelHidden = false;
     DoExit();
     FMouseSelectStart = x;

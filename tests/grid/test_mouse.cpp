@@ -1,0 +1,454 @@
+// The grid driven by real mouse messages through the message loop: presses,
+// moves, releases and double clicks, with and without Shift and Ctrl, and
+// what they do to selection, sizes, order, sorting, check states and events.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "grid/model/GridLists.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid_test_util.h"
+#include "mouse_test_util.h"
+#include "vcl/ShellAPI.h"
+
+using namespace GridTest;
+
+namespace {
+
+struct MouseGrid : MouseDriver {
+  MouseGrid() : MouseDriver(6, 12) {
+    for (Integer r = 0; r < 12; ++r)
+      for (Integer c = 0; c < 6; ++c) grid->SetCells(c, r, IntToStr(c) + L":" + IntToStr(r));
+  }
+};
+
+TGridRect Sel(Integer l, Integer t, Integer r, Integer b) { return TGridRect{l, t, r, b}; }
+
+}  // namespace
+
+// ---- selection ---------------------------------------------------------------------------
+
+TEST(GridMouse, SelectionByClicks) {
+  struct Case {
+    const char* name;
+    std::function<void(MouseGrid&)> setup, act;
+    TGridRect sel;
+    TPoint cur;
+  } cases[] = {
+      {"plain click moves the current cell", nullptr, [](MouseGrid& m) { m.Click(3, 4); }, Sel(3, 4, 3, 4), {3, 4}},
+      {"shift click extends a range", nullptr,
+       [](MouseGrid& m) {
+         m.Click(2, 2);
+         m.Click(4, 5, MK_SHIFT);
+       },
+       Sel(2, 2, 4, 5), {2, 2}},
+      {"drag selects a range", nullptr,
+       [](MouseGrid& m) {
+         m.Press(1, 3);
+         m.MoveTo(2, 4, MK_LBUTTON);
+         m.MoveTo(3, 6, MK_LBUTTON);
+         m.Release(3, 6);
+       },
+       Sel(1, 3, 3, 6), {1, 3}},
+      {"row header selects the row", [](MouseGrid& m) { m.grid->GetMouseActions()->RowSelect = true; },
+       [](MouseGrid& m) { m.Click(0, 5); }, Sel(1, 5, 5, 5), {5, 5}},
+      {"shift on a row header extends over rows",
+       [](MouseGrid& m) { m.grid->GetMouseActions()->RowSelect = true; },
+       [](MouseGrid& m) {
+         m.Click(0, 3);
+         m.Click(0, 6, MK_SHIFT);
+       },
+       Sel(1, 3, 5, 6), {5, 6}},
+      {"dragging over row headers selects the rows",
+       [](MouseGrid& m) { m.grid->GetMouseActions()->RowSelect = true; },
+       [](MouseGrid& m) {
+         m.Press(0, 2);
+         m.MoveTo(0, 4, MK_LBUTTON);
+         m.Release(0, 4);
+       },
+       Sel(1, 2, 5, 4), {5, 4}},
+      {"column header selects the column", [](MouseGrid& m) { m.grid->GetMouseActions()->ColSelect = true; },
+       [](MouseGrid& m) { m.Click(4, 0); }, Sel(4, 1, 4, 11), {4, 11}},
+      {"shift on a column header extends over columns",
+       [](MouseGrid& m) { m.grid->GetMouseActions()->ColSelect = true; },
+       [](MouseGrid& m) {
+         m.Click(2, 0);
+         m.Click(4, 0, MK_SHIFT);
+       },
+       Sel(2, 1, 4, 11), {4, 11}},
+      {"the corner selects every cell", [](MouseGrid& m) { m.grid->GetMouseActions()->AllSelect = true; },
+       [](MouseGrid& m) { m.Click(0, 0); }, Sel(1, 1, 5, 11), {5, 11}},
+      {"a refused click changes nothing",
+       [](MouseGrid& m) {
+         m.grid->OnCanClickCell = [](TObject*, Integer, Integer, bool& a) { a = false; };
+       },
+       [](MouseGrid& m) { m.Click(4, 6); }, Sel(1, 1, 1, 1), {1, 1}},
+  };
+  for (const Case& c : cases) {
+    MouseGrid m;
+    TGridOptions o = m.grid->GetOptions();
+    o.Include(goRangeSelect);
+    m.grid->SetOptions(o);
+    if (c.setup) c.setup(m);
+    c.act(m);
+    EXPECT_EQ(m.grid->GetSelection(), c.sel) << c.name;
+    // A selection set as a whole leaves the current cell at its far corner.
+    EXPECT_EQ(m.Cur(), c.cur) << c.name;
+  }
+}
+
+TEST(GridMouse, ClickEventsReportTheirCells) {
+  MouseGrid m;
+  std::vector<std::string> log;
+  m.grid->OnClickCell = [&](TObject*, Integer r, Integer c) { log.push_back("click " + std::to_string(c) + "," + std::to_string(r)); };
+  m.grid->OnDblClickCell = [&](TObject*, Integer r, Integer c) { log.push_back("dbl " + std::to_string(c) + "," + std::to_string(r)); };
+  m.grid->OnRightClickCell = [&](TObject*, Integer r, Integer c) { log.push_back("right " + std::to_string(c) + "," + std::to_string(r)); };
+  m.grid->OnFixedCellClick = [&](TObject*, Integer c, Integer r) { log.push_back("fixed " + std::to_string(c) + "," + std::to_string(r)); };
+  m.DblClick(2, 3);  // its first press clicks the cell
+  m.RightClick(4, 5);
+  m.Click(0, 7);
+  EXPECT_EQ(log, (std::vector<std::string>{"click 2,3", "dbl 2,3", "right 4,5", "click 0,7", "fixed 0,7"}));
+
+  // A refused click fires nothing at all.
+  log.clear();
+  m.grid->OnCanClickCell = [](TObject*, Integer, Integer, bool& a) { a = false; };
+  m.Click(3, 3);
+  EXPECT_TRUE(log.empty());
+}
+
+// ---- check boxes, ratings, radio groups -----------------------------------------------------------
+
+TEST(GridMouse, CheckBoxesToggleOnEditableCells) {
+  MouseGrid m;
+  m.grid->AddCheckBox(2, 3, false, false);
+  m.grid->AddCheckBox(3, 3, false, false);
+  std::vector<std::string> log;
+  m.grid->OnCheckBoxClick = [&](TObject*, Integer c, Integer r, bool s) {
+    log.push_back(std::to_string(c) + "," + std::to_string(r) + (s ? " on" : " off"));
+  };
+  auto state = [&](Integer c) {
+    bool s = false;
+    m.grid->GetCheckBoxState(c, 3, s);
+    return s;
+  };
+  m.ClickAt(2, 3, 10, 0);  // read-only grid: the box keeps its state
+  EXPECT_FALSE(state(2));
+  TGridOptions o = m.grid->GetOptions();
+  o.Include(goEditing);
+  m.grid->SetOptions(o);
+  m.ClickAt(2, 3, 10, 0);
+  EXPECT_TRUE(state(2));
+  m.ClickAt(2, 3, 10, 0, MK_CONTROL);
+  EXPECT_FALSE(state(2));
+  m.ClickAt(3, 3, 10, 0, MK_SHIFT);
+  EXPECT_TRUE(state(3));
+  EXPECT_EQ(log, (std::vector<std::string>{"2,3 on", "2,3 off", "3,3 on"}));
+  // Always-active boxes toggle without editing.
+  m.grid->SetOptions(m.grid->GetOptions() - TGridOptions{goEditing});
+  m.grid->GetControlLook()->CheckAlwaysActive = true;
+  m.ClickAt(3, 3, 10, 0);
+  EXPECT_FALSE(state(3));
+}
+
+TEST(GridMouse, RatingClicksStayWithinTheStars) {
+  MouseGrid m;
+  m.grid->SetColWidths(2, 200);
+  m.grid->AddRating(2, 4, 5, clYellow, clGray);
+  TGridOptions o = m.grid->GetOptions();
+  o.Include(goEditing);
+  m.grid->SetOptions(o);
+  struct Case {
+    Integer dx;
+    double rate;
+  } cases[] = {{8, 0.0}, {9, 0.5}, {90, 5.0}, {180, 5.0}};
+  for (const Case& c : cases) {
+    m.ClickAt(2, 4, c.dx, 0, 0, /*fromLeft=*/true);
+    EXPECT_DOUBLE_EQ(m.grid->GetFloats(2, 4), c.rate) << c.dx;
+  }
+}
+
+// ---- sizing ------------------------------------------------------------------------------------
+
+TEST(GridMouse, DraggingHeaderBordersSizesColumns) {
+  MouseGrid m;
+  TGridOptions o = m.grid->GetOptions();
+  o.Include(goColSizing);
+  m.grid->SetOptions(o);
+  std::vector<std::pair<Integer, Integer>> sizing;
+  m.grid->OnColumnSizing = [&](TObject*, Integer c, Integer w) { sizing.push_back({c, w}); };
+  const Integer w0 = m.grid->GetColWidths(3);
+  const TRect r = m.grid->CellRect(3, 0);
+  m.PressPt(r.Right, r.Top + 5);
+  m.MovePt(r.Right + 10, r.Top + 5, MK_LBUTTON);
+  m.ReleasePt(r.Right + 10, r.Top + 5);
+  EXPECT_EQ(m.grid->GetColWidths(3), w0 + 10);
+  ASSERT_FALSE(sizing.empty());
+  EXPECT_EQ(sizing.back(), std::make_pair(Integer(3), w0 + 10)) << "the width at the press plus the drag";
+}
+
+TEST(GridMouse, FixedColumnsSizeWithinTheFixedArea) {
+  MouseDriver m(6, 8);
+  m.grid->SetFixedCols(2);
+  m.grid->GetMouseActions()->SizeFixedCol = true;
+  std::vector<Integer> ended;
+  m.grid->OnEndColumnSize = [&](TObject*, Integer c) { ended.push_back(c); };
+  const Integer w0 = m.grid->GetColWidths(0);
+  const Integer edge = w0 + 1;  // the first fixed column's edge
+  struct Case {
+    Integer offset;
+    bool sizes;
+  } cases[] = {{2, true}, {3, false}};
+  for (const Case& c : cases) {
+    m.grid->SetColWidths(0, w0);
+    ended.clear();
+    const Integer y = m.grid->CellRect(0, 3).Top + 5;
+    m.MovePt(edge + c.offset, y, 0);
+    m.PressPt(edge + c.offset, y);
+    m.MovePt(edge + 20, y, MK_LBUTTON);
+    m.ReleasePt(edge + 20, y);
+    EXPECT_EQ(m.grid->GetColWidths(0) != w0, c.sizes) << c.offset;
+    EXPECT_EQ(ended.size(), c.sizes ? 1u : 0u) << c.offset;
+  }
+  // Dragged left past the column's start, the width stops at zero.
+  const Integer y = m.grid->CellRect(0, 3).Top + 5;
+  m.grid->SetColWidths(0, w0);
+  m.MovePt(edge, y, 0);
+  m.PressPt(edge, y);
+  m.ReleasePt(-30, y);
+  EXPECT_EQ(m.grid->GetColWidths(0), 0);
+}
+
+TEST(GridMouse, DoubleClickOnAHeaderBorderAutoSizes) {
+  MouseGrid m;
+  TGridOptions o = m.grid->GetOptions();
+  o.Include(goColSizing);
+  m.grid->SetOptions(o);
+  m.grid->SetCells(2, 5, L"a rather long text for this column");
+  m.grid->SetColWidths(2, 30);
+  m.grid->SetColWidths(3, 30);
+  const TRect r = m.grid->CellRect(3, 0);
+  m.DblClickPt(r.Left + 4, r.Top + 5);
+  EXPECT_EQ(m.grid->GetColWidths(2), 30) << "4 px inside is not the border";
+  m.DblClickPt(r.Left + 3, r.Top + 5);
+  EXPECT_GT(m.grid->GetColWidths(2), 100) << "3 px right of the border sizes the column to the left";
+}
+
+// ---- moving columns and rows -----------------------------------------------------------------
+
+TEST(GridMouse, DraggingHeadersMovesColumnsAndRows) {
+  MouseGrid m;
+  TGridOptions o = m.grid->GetOptions();
+  o.Include(goColMoving);
+  o.Include(goRowMoving);
+  m.grid->SetOptions(o);
+  m.grid->GetDragDropSettings()->ShowCells = false;
+  m.grid->SetColWidths(2, 70);
+  m.grid->GetSortSettings()->Column = 4;
+
+  m.Press(2, 0);
+  m.MoveTo(3, 0, MK_LBUTTON);
+  m.MoveTo(4, 0, MK_LBUTTON);
+  m.Release(4, 0);
+  EXPECT_EQ(m.grid->GetCells(4, 5), L"2:5");
+  EXPECT_EQ(m.grid->GetCells(2, 5), L"3:5");
+  EXPECT_EQ(m.grid->GetColWidths(4), 70) << "the width moves with the column";
+  EXPECT_EQ(m.grid->GetSortSettings()->Column, 3) << "the sort column keeps its column";
+
+  m.Press(0, 3);
+  m.MoveTo(0, 5, MK_LBUTTON);
+  m.MoveTo(0, 6, MK_LBUTTON);
+  m.Release(0, 6);
+  EXPECT_EQ(m.grid->GetCells(1, 6), L"1:3");
+  EXPECT_EQ(m.grid->GetCells(1, 3), L"1:4");
+
+  // A refused move position drops nothing.
+  m.grid->OnColumnMoving = [](TObject*, Integer, bool& a) { a = false; };
+  m.Press(1, 0);
+  m.MoveTo(2, 0, MK_LBUTTON);
+  m.MoveTo(3, 0, MK_LBUTTON);
+  m.Release(3, 0);
+  EXPECT_EQ(m.grid->GetCells(1, 1), L"1:1");
+}
+
+// ---- header-click sorting ------------------------------------------------------------------------
+
+namespace {
+
+struct SortGrid : MouseDriver {
+  SortGrid() : MouseDriver(4, 6) {
+    const wchar_t* names[] = {L"delta", L"alpha", L"echo", L"bravo", L"charlie"};
+    const wchar_t* nums[] = {L"3", L"1", L"3", L"2", L"1"};
+    for (Integer r = 1; r < 6; ++r) {
+      grid->SetCells(1, r, names[r - 1]);
+      grid->SetCells(2, r, nums[r - 1]);
+    }
+    grid->GetSortSettings()->SetShow(true);
+  }
+  std::wstring Col1() {
+    std::wstring s;
+    for (Integer r = 1; r < 6; ++r) s += grid->GetCells(1, r).substr(0, 1);
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST(GridMouse, HeaderClicksSortAndCycle) {
+  SortGrid m;
+  m.grid->GetSortSettings()->UndoSort = true;
+  std::vector<Integer> clicks;
+  m.grid->OnClickSort = [&](TObject*, Integer c) { clicks.push_back(c); };
+  struct Step {
+    const wchar_t* order;
+    Integer column;
+    TSortDirection dir;
+  } steps[] = {{L"abcde", 1, sdAscending}, {L"edcba", 1, sdDescending}, {L"daebc", -1, sdAscending},
+               {L"abcde", 1, sdAscending}};
+  for (const Step& s : steps) {
+    m.Click(1, 0);
+    EXPECT_EQ(m.Col1(), s.order);
+    EXPECT_EQ(m.grid->GetSortSettings()->Column, s.column);
+    EXPECT_EQ(m.grid->GetSortSettings()->Direction, s.dir);
+  }
+  EXPECT_EQ(clicks, (std::vector<Integer>{1, 1, -1, 1}));
+}
+
+TEST(GridMouse, HeaderClicksThatDoNotSort) {
+  struct Case {
+    const char* name;
+    std::function<void(SortGrid&)> act;
+  } cases[] = {
+      {"pressed in a normal row, released in the header",
+       [](SortGrid& m) {
+         m.Press(1, 2);
+         m.Release(1, 0);
+       }},
+      {"refused by OnCanSort",
+       [](SortGrid& m) {
+         m.grid->OnCanSort = [](TObject*, Integer, bool& d) { d = false; };
+         m.Click(1, 0);
+       }},
+      {"two px from a border while columns size",
+       [](SortGrid& m) {
+         m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColSizing});
+         const TRect r = m.grid->CellRect(1, 0);
+         m.ClickPt(r.Right - 2, r.Top + 5);
+       }},
+      {"only two rows",
+       [](SortGrid& m) {
+         m.grid->SetRowCount(2);
+         m.Click(1, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SortGrid m;
+    const std::wstring before = m.Col1();
+    c.act(m);
+    if (m.grid->GetRowCount() > 2) EXPECT_EQ(m.Col1(), before) << c.name;
+    EXPECT_EQ(m.grid->GetSortSettings()->Column, -1) << c.name;
+  }
+  // Four pixels from the border sorts.
+  SortGrid m;
+  m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColSizing});
+  const TRect r = m.grid->CellRect(1, 0);
+  m.ClickPt(r.Right - 4, r.Top + 5);
+  EXPECT_EQ(m.Col1(), L"abcde");
+}
+
+TEST(GridMouse, IndexedSortingBuildsItsListWithTheKey) {
+  SortGrid m;
+  TSortSettings* ss = m.grid->GetSortSettings();
+  ss->IndexShow = true;
+  ss->IndexSortKey = ikCtrl;
+  TSortIndexList* idx = m.grid->GetSortIndexes();
+  m.Click(2, 0);
+  m.Click(1, 0, MK_CONTROL);
+  m.Click(3, 0, MK_CONTROL);
+  ASSERT_EQ(idx->GetCount(), 3);
+  EXPECT_EQ(idx->GetSortColumns(0), 2);
+  EXPECT_EQ(idx->GetSortColumns(1), 1);
+  EXPECT_EQ(m.Col1(), L"acbde") << "numbers first, names break the ties";
+  // Ctrl on a listed column flips it; the sort column never carries the direction bit.
+  m.Click(2, 0, MK_CONTROL);
+  EXPECT_FALSE(idx->GetSortDirections(0));
+  EXPECT_EQ(ss->Column, 2);
+  // A plain click replaces the list; a plain click on the only entry flips it.
+  m.Click(1, 0);
+  ASSERT_EQ(idx->GetCount(), 1);
+  EXPECT_TRUE(idx->GetSortDirections(0));
+  m.Click(1, 0);
+  ASSERT_EQ(idx->GetCount(), 1);
+  EXPECT_FALSE(idx->GetSortDirections(0));
+  EXPECT_EQ(m.Col1(), L"edcba");
+  EXPECT_EQ(ss->Column, 1);
+}
+
+// ---- links ------------------------------------------------------------------------------------
+
+TEST(GridMouse, LinksOpenOnlyWebAndMailAddresses) {
+  struct Case {
+    const wchar_t* target;
+    bool opened;
+  } cases[] = {{L"http://example.org/", true},     {L"HTTPS://example.org/a", true},
+               {L"ftp://files.example.org/", true}, {L"mailto:someone@example.org", true},
+               {L"c:\\windows\\notepad.exe", false}, {L"file:///c:/windows/", false},
+               {L"notepad.exe", false}};
+  for (const Case& c : cases) {
+    MouseGrid m;
+    std::vector<UnicodeString> opened;
+    ShellHookScope hook(opened);
+    m.grid->SetColWidths(2, 200);
+    m.grid->SetCells(2, 3, UnicodeString(L"<a href=\"") + c.target + L"\">go there</a>");
+    m.ClickAt(2, 3, 12, 0, 0, true);
+    EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << UnicodeString(c.target);
+    if (c.opened && !opened.empty()) EXPECT_EQ(opened[0], c.target);
+  }
+}
+
+TEST(GridMouse, AnchorClicksCanBeHandledOrJumpToCells) {
+  MouseGrid m;
+  std::vector<UnicodeString> opened;
+  ShellHookScope hook(opened);
+  m.grid->SetColWidths(2, 200);
+  m.grid->SetCells(2, 3, L"<a href=\"http://example.org/\">go there</a>");
+  UnicodeString seen;
+  m.grid->OnAnchorClick = [&](TObject*, Integer, Integer, const UnicodeString& a, bool& autoHandle) {
+    seen = a;
+    autoHandle = false;
+  };
+  m.ClickAt(2, 3, 12, 0, 0, true);
+  EXPECT_EQ(seen, L"http://example.org/");
+  EXPECT_TRUE(opened.empty());
+
+  m.grid->OnAnchorClick = nullptr;
+  m.grid->SetCells(2, 3, L"<a href=\"Cell://R9C4\">jump</a>");
+  m.ClickAt(2, 3, 12, 0, 0, true);
+  EXPECT_EQ(m.Cur(), TPoint(4, 9));
+  m.grid->SetCells(2, 3, L"<a href=\"cell://nowhere\">jump</a>");
+  m.ClickAt(2, 3, 12, 0, 0, true);
+  EXPECT_EQ(m.Cur(), TPoint(4, 9)) << "a name that does not parse does nothing";
+  EXPECT_TRUE(opened.empty());
+
+  // Plain URL text with URL display on.
+  m.grid->SetURLShow(true);
+  m.grid->SetCells(3, 5, L"http://example.com/");
+  m.ClickAt(3, 5, 8, 0, 0, true);
+  EXPECT_EQ(opened.size(), 1u);
+}
+
+// ---- modifiers ----------------------------------------------------------------------------------
+
+TEST(GridMouse, CtrlWithShiftCountsAsShift) {
+  MouseGrid m;
+  m.grid->GetMouseActions()->DisjunctRowSelect = true;
+  m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goRangeSelect, goRowSelect});
+  TShiftState seen;
+  m.grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, Integer, Integer) { seen = s; };
+  m.Click(2, 3);
+  m.Click(2, 5, MK_CONTROL | MK_SHIFT);
+  EXPECT_TRUE(seen.Contains(ssShift));
+  // Shift extends from the first row instead of toggling row 5 alone.
+  EXPECT_EQ(m.grid->GetSelection().Top, 3);
+  EXPECT_EQ(m.grid->GetSelection().Bottom, 5);
+}
