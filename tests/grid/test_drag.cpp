@@ -1,0 +1,214 @@
+// Dragging cells out of a grid with the mouse: a press in the selection that
+// moves more than 3 pixels runs a real OLE drag through the system's drag
+// loop; a move keeps every cell, within one grid and between two.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editors/zogdd.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid_test_util.h"
+#include "mouse_test_util.h"
+#include "vcl/Classes.h"
+
+using namespace GridTest;
+
+namespace {
+
+// Stands in for the grid's own drop side: a cell block lands at the cell
+// under the drop point, and a drop into the grid the drag came from
+// records the block it wrote, as the drop side does.
+class TCellDropTarget : public TZOGDropTarget {
+ public:
+  explicit TCellDropTarget(TZorOdudazEviv* G) : FGrid(G) {}
+  void DropStream(const TPoint& pt, TMemoryStream* ms) override {
+    const TPoint p = FGrid->ScreenToClient(pt);
+    Integer c = -1, r = -1;
+    FGrid->MouseToCell(p.X, p.Y, c, r);
+    if (c < 0 || r < 0) return;
+    ms->SetPosition(0);
+    FGrid->LoadAtPointFromBinStream(TPoint(c, r), ms);
+    ++drops;
+    const TGridRect src = FGrid->FDropSelection;
+    FGrid->FOleDroppedHere = true;
+    FGrid->FOleDroppedRect = TGridRect{c, r, c + src.Right - src.Left, r + src.Bottom - src.Top};
+  }
+  void DropText(const TPoint&, const UnicodeString&) override {}
+  void DropCol(const TPoint&, Integer) override {}
+  void DropRTF(const TPoint&, const UnicodeString&) override {}
+  void DropFiles(const TPoint&, TStrings*) override {}
+  void DropURL(const TPoint&, const UnicodeString&) override {}
+  void DragMouseEnter() override {}
+  void DragMouseLeave() override {}
+  int drops = 0;
+
+ private:
+  TZorOdudazEviv* FGrid;
+};
+
+struct Registered {
+  HWND h;
+  TCellDropTarget* t;
+  Registered(TZorOdudazEviv* g) : h(g->GetHandle()), t(new TCellDropTarget(g)) {
+    t->AddRef();
+    EXPECT_EQ(RegisterDragDrop(h, t), S_OK);
+  }
+  ~Registered() {
+    RevokeDragDrop(h);
+    t->Release();
+  }
+};
+
+// The left button counts as held for the grid's own test of it; the
+// system's drag loop sees it up and drops at once where the cursor is.
+struct LeftHeld {
+  std::function<SHORT(int)> saved = GetAsyncKeyStateFunc;
+  LeftHeld() {
+    GetAsyncKeyStateFunc = [](int vk) -> SHORT { return vk == VK_LBUTTON ? SHORT(0x8000) : 0; };
+  }
+  ~LeftHeld() { GetAsyncKeyStateFunc = saved; }
+};
+
+TZorOdudazEviv* NewGrid(TForm* form, Integer left) {
+  auto* g = new TZorOdudazEviv(form);
+  g->SetParent(form);
+  g->SetColCount(5);
+  g->SetRowCount(8);
+  g->SetBounds(left, 0, 250, 300);
+  g->SetOptions(g->GetOptions() + TGridOptions{goRangeSelect});
+  g->GetDragDropSettings()->OleDropSource = true;
+  g->GetNavigation()->AllowFmtClipboard = true;
+  for (Integer r = 1; r < 8; ++r)
+    for (Integer c = 1; c < 5; ++c) g->SetCells(c, r, IntToStr(c) + L":" + IntToStr(r));
+  return g;
+}
+
+struct TwoGrids {
+  ControlsTest::ShownForm form{520, 320};
+  TZorOdudazEviv* a = NewGrid(form.get(), 0);
+  TZorOdudazEviv* b = NewGrid(form.get(), 260);
+  TwoGrids() { Pump(); }
+
+  TPoint Screen(TZorOdudazEviv* g, Integer c, Integer r) {
+    const TRect R = g->CellRect(c, r);
+    return g->ClientToScreen(TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2));
+  }
+  // Selects [c1, r1]-[c2, r2] of `from`, presses inside it and moves the
+  // pointer 10 pixels with the button held while the cursor is over cell
+  // (tc, tr) of `to`: the drag runs and drops there.
+  void Drag(TZorOdudazEviv* from, Integer c1, Integer r1, Integer c2, Integer r2, TZorOdudazEviv* to, Integer tc,
+            Integer tr, WPARAM keys = 0) {
+    from->SetSelection(TGridRect{c1, r1, c2, r2});
+    from->SetFocus();
+    Pump();
+    const TRect R = from->CellRect(c1, r1);
+    const Integer X = (R.Left + R.Right) / 2, Y = (R.Top + R.Bottom) / 2;
+    const HWND h = from->GetHandle();
+    PostMessageW(h, WM_MOUSEMOVE, keys, MAKELPARAM(X, Y));
+    PostMessageW(h, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(X, Y));
+    Pump();
+    const TPoint target = Screen(to, tc, tr);
+    SetCursorPos(target.X, target.Y);
+    LeftHeld held;
+    PostMessageW(h, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM(X + 10, Y));
+    Pump();
+    PostMessageW(h, WM_LBUTTONUP, keys, MAKELPARAM(X + 10, Y));
+    Pump();
+  }
+  static std::vector<std::wstring> Block(TZorOdudazEviv* g, Integer c1, Integer r1, Integer c2, Integer r2) {
+    std::vector<std::wstring> v;
+    for (Integer r = r1; r <= r2; ++r)
+      for (Integer c = c1; c <= c2; ++c) v.push_back(g->GetCells(c, r));
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST(GridDrag, MoveToAnotherGridKeepsEveryCell) {
+  TwoGrids t;
+  Registered target(t.b);
+  std::vector<Integer> stops;
+  t.a->OnOleDragStop = [&](TObject*, Integer e) { stops.push_back(e); };
+  const auto moved = TwoGrids::Block(t.a, 1, 1, 2, 2);
+  t.Drag(t.a, 1, 1, 2, 2, t.b, 2, 4);
+  ASSERT_EQ(target.t->drops, 1);
+  EXPECT_EQ(TwoGrids::Block(t.b, 2, 4, 3, 5), moved);
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 1, 2, 2), (std::vector<std::wstring>(4))) << "a move clears the source";
+  EXPECT_EQ(t.a->GetCells(3, 1), L"3:1") << "cells outside the selection stay";
+  EXPECT_EQ(stops, (std::vector<Integer>{DROPEFFECT_MOVE}));
+}
+
+TEST(GridDrag, CopyAlwaysAndRefusalsKeepTheSource) {
+  TwoGrids t;
+  Registered target(t.b);
+  t.a->GetDragDropSettings()->OleCopyAlways = true;
+  t.Drag(t.a, 1, 1, 1, 2, t.b, 3, 3);
+  EXPECT_EQ(t.b->GetCells(3, 3), L"1:1");
+  EXPECT_EQ(t.a->GetCells(1, 1), L"1:1");
+
+  // A drag the application refuses turns into a range selection.
+  t.a->GetDragDropSettings()->OleCopyAlways = false;
+  t.a->OnOleDrag = [](TObject*, Integer, Integer, const UnicodeString&, bool& allow) { allow = false; };
+  t.Drag(t.a, 2, 2, 2, 2, t.b, 1, 6);
+  EXPECT_EQ(target.t->drops, 1);
+  EXPECT_EQ(t.a->GetCells(2, 2), L"2:2");
+}
+
+TEST(GridDrag, SelfDropOverlappingItsSourceLosesNothing) {
+  TwoGrids t;
+  Registered target(t.a);
+  const auto moved = TwoGrids::Block(t.a, 1, 1, 2, 2);
+  // The block moves one cell down and right: (2,2) is both source and target.
+  t.Drag(t.a, 1, 1, 2, 2, t.a, 2, 2);
+  ASSERT_EQ(target.t->drops, 1);
+  EXPECT_EQ(TwoGrids::Block(t.a, 2, 2, 3, 3), moved);
+  EXPECT_EQ(t.a->GetCells(1, 1), L"");
+  EXPECT_EQ(t.a->GetCells(2, 1), L"");
+  EXPECT_EQ(t.a->GetCells(1, 2), L"");
+}
+
+TEST(GridDrag, RowMovesRemoveOnlyTheDraggedRows) {
+  TwoGrids t;
+  Registered target(t.b);
+  t.a->SetOptions(t.a->GetOptions() + TGridOptions{goRowSelect});
+  t.a->GetDragDropSettings()->OleRemoveRows = true;
+  t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
+  EXPECT_EQ(t.b->GetCells(1, 2), L"1:3");
+  EXPECT_EQ(t.b->GetCells(4, 3), L"4:4");
+  ASSERT_EQ(t.a->GetRowCount(), 6);
+  EXPECT_EQ(t.a->GetCells(1, 2), L"1:2");
+  EXPECT_EQ(t.a->GetCells(1, 3), L"1:5") << "the rows below the dragged ones move up";
+
+  // Within one grid, the rows the drop wrote stay.
+  TwoGrids u;
+  Registered self(u.a);
+  u.a->SetOptions(u.a->GetOptions() + TGridOptions{goRowSelect});
+  u.a->GetDragDropSettings()->OleRemoveRows = true;
+  u.Drag(u.a, 1, 2, 4, 3, u.a, 1, 3);
+  EXPECT_EQ(u.a->GetRowCount(), 7) << "only row 2, which the drop did not overwrite, goes";
+  EXPECT_EQ(u.a->GetCells(1, 2), L"1:2");
+  EXPECT_EQ(u.a->GetCells(1, 3), L"1:3");
+  EXPECT_EQ(u.a->GetCells(1, 4), L"1:5");
+}
+
+TEST(GridDrag, ThreePixelsNeverStartADrag) {
+  TwoGrids t;
+  Registered target(t.b);
+  t.a->SetSelection(TGridRect{1, 1, 1, 1});
+  const TRect R = t.a->CellRect(1, 1);
+  const Integer X = (R.Left + R.Right) / 2, Y = (R.Top + R.Bottom) / 2;
+  const TPoint over = t.Screen(t.b, 2, 2);
+  SetCursorPos(over.X, over.Y);
+  LeftHeld held;
+  PostMessageW(t.a->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
+  PostMessageW(t.a->GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(X + 3, Y));
+  Pump();
+  EXPECT_EQ(target.t->drops, 0);
+  PostMessageW(t.a->GetHandle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(X + 4, Y));
+  Pump();
+  EXPECT_EQ(target.t->drops, 1);
+  PostMessageW(t.a->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(X + 4, Y));
+  Pump();
+}
