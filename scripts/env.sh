@@ -30,6 +30,25 @@ start_display() { # starts Xvfb on a free display when none is set
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 }
 
+CUPSD_PID=
+cups_running() { lpstat -r 2>/dev/null | grep -q '^scheduler is running'; }
+start_printer() { # CUPS with the printer "PDF"; before the wineserver, which reads the printer list
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  [ -x /usr/sbin/cupsd ] || return 0
+  if ! cups_running; then
+    $sudo /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+    CUPSD_PID=$!
+    for _ in $(seq 50); do cups_running && break; sleep 0.1; done
+  fi
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    $sudo lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 || return 0
+  fi
+  lpstat -d 2>/dev/null | grep -q ': PDF$' || $sudo lpadmin -d PDF >/dev/null 2>&1 || true
+  # The printing test must run, not skip, where this printer exists.
+  lpstat -p PDF >/dev/null 2>&1 && export PT_PRINTER=PDF
+}
+
 start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole run
   export WINEPREFIX="$1" WINEDEBUG=-all
   "$ROOT/tools/wine-prefix.sh" "$WINEPREFIX"
@@ -40,6 +59,7 @@ start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole
 }
 
 stop_all() {
+  if [ -n "$CUPSD_PID" ]; then kill "$CUPSD_PID" 2>/dev/null || sudo kill "$CUPSD_PID" 2>/dev/null || true; fi
   [ -n "$WINEPREFIX" ] && "$("$ROOT/tools/wine-prefix.sh" --server)" -k 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
 }

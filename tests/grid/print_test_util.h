@@ -1,0 +1,81 @@
+// Printing a library grid into memory: a printer whose pages are bitmaps,
+// put in place of the application's printer for the time of a test.
+#pragma once
+
+#include <memory>
+
+#include "grid/model/ZevIror.h"
+#include "vcl/Forms.h"
+#include "vcl/Printers.h"
+
+namespace PrintTest {
+
+// The application's printer prints into bitmaps of w x h pixels at the given
+// resolution while this object lives.
+class TMemoryPrinter {
+ public:
+  TMemoryPrinter(Integer w = 794, Integer h = 1123, Integer ppi = 96) {
+    auto t = std::make_unique<TMemoryPrinterTarget>(w, h, L"Memory printer", ppi);
+    Target = t.get();
+    Printer.SetTarget(std::move(t));
+    FOld = SetPrinter(&Printer);
+  }
+  ~TMemoryPrinter() { SetPrinter(FOld); }
+  TMemoryPrinter(const TMemoryPrinter&) = delete;
+  TMemoryPrinter& operator=(const TMemoryPrinter&) = delete;
+
+  Integer PageCount() const { return Integer(Target->Pages().size()); }
+  // Whether page p has any ink in the rectangle (pixels).
+  bool Ink(Integer p, const TRect& r) const {
+    for (Integer y = r.Top; y < r.Bottom; ++y)
+      for (Integer x = r.Left; x < r.Right; ++x)
+        if (Target->PagePixel(p, x, y) != RGB(255, 255, 255)) return true;
+    return false;
+  }
+
+  // A copy of page p (for looking at it while a test is written).
+  void SavePage(Integer p, const UnicodeString& Path) const {
+    HBITMAP page = Target->Pages()[size_t(p)];
+    BITMAP bm{};
+    GetObjectW(page, sizeof bm, &bm);
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(bm.bmWidth, bm.bmHeight);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, page);
+    BitBlt(b.GetCanvas()->GetHandle(), 0, 0, bm.bmWidth, bm.bmHeight, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    b.SaveToFile(Path);
+  }
+
+  TPrinter Printer;
+  TMemoryPrinterTarget* Target;
+
+ private:
+  TPrinter* FOld;
+};
+
+// A grid on a hidden form with cols x rows cells "c<col>r<row>", one fixed
+// row and column.
+struct TPrintGrid {
+  explicit TPrintGrid(Integer cols = 5, Integer rows = 30) {
+    Form = new TForm(nullptr);
+    Form->SetBounds(0, 0, 600, 400);
+    Grid = new TZorOdudazEviv(Form);
+    Grid->SetParent(Form);
+    Grid->SetBounds(0, 0, 560, 360);
+    Grid->SetColCount(cols);
+    Grid->SetRowCount(rows);
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c) Grid->SetCells(c, r, CellText(c, r));
+  }
+  ~TPrintGrid() { delete Form; }
+  static UnicodeString CellText(Integer c, Integer r) {
+    return L"c" + std::to_wstring(c) + L"r" + std::to_wstring(r);
+  }
+  TForm* Form;
+  TZorOdudazEviv* Grid;
+};
+
+}  // namespace PrintTest
