@@ -92,7 +92,11 @@ void TZorOdudazEviv::PrivatePrintRect(const TGridRect& Gridrect, bool SelRows) {
   FUseCacheRowHeights = false;
   Integer pages = INT_MAX;
   if (!FastPrint) {
-    TCanvas* gc = GetCanvas();
+    // Counted on the printer's own canvas: text measured at the screen's
+    // resolution is narrower or wider than printed, so the printing pass
+    // would cut other column bands than the count and print pages past the
+    // counted range, which are then lost.
+    TCanvas* gc = prn->GetCanvas();
     const TMapping keep = SaveMapping(gc->GetHandle());
     SetMetricMapping(gc);
     try {

@@ -2,7 +2,10 @@
 // put in place of the application's printer for the time of a test.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
@@ -76,6 +79,39 @@ struct TPrintGrid {
   }
   TForm* Form;
   TZorOdudazEviv* Grid;
+};
+
+// What a run printed, page by page: the columns of the page's band, the
+// rows and columns whose cells were drawn, and the page number text. Hooks
+// the grid's printing events while it lives.
+struct TPageLog {
+  struct TPage {
+    Integer ColStart = -1, ColEnd = -1;
+    std::vector<Integer> Rows;  // in the order drawn, each once
+    std::set<Integer> Cols;
+    UnicodeString Number;
+  };
+  explicit TPageLog(TZorOdudazEviv* g) : Grid(g) {
+    g->OnPrintPage = [this](TObject*, TCanvas*, Integer PageNr, Integer, Integer) {
+      Current = PageNr;
+      TPage& p = Pages[PageNr];
+      p.ColStart = Grid->FPrintColStart;
+      p.ColEnd = Grid->FPrintColEnd;
+    };
+    g->OnCustomCellDraw = [this](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect&, bool) {
+      TPage& p = Pages[Current];
+      if (p.Rows.empty() || p.Rows.back() != ARow) p.Rows.push_back(ARow);
+      p.Cols.insert(ACol);
+    };
+    g->OnPrintGetPageNum = [this](TObject*, Integer, Integer, UnicodeString& s) { Pages[Current].Number = s; };
+  }
+  void Clear() {
+    Pages.clear();
+    Current = 0;
+  }
+  TZorOdudazEviv* Grid;
+  std::map<Integer, TPage> Pages;  // by page number
+  Integer Current = 0;
 };
 
 }  // namespace PrintTest
