@@ -277,8 +277,10 @@ void TPrintRun::ComputeIndents() {
   if (PS->Centered && G->FPrintPageWidth < xsize) {
     const Integer offset = (xsize - G->FPrintPageWidth) / 2;
     for (Integer c = StartCol; c <= EndCol + 1; ++c) ind[c] += offset;
+    // A band that starts right at the fixed columns shares its first edge
+    // with them: moved once, not twice.
     if (repeatCols)
-      for (Integer m = 0; m <= fixedCols && m < Integer(ind.size()); ++m) ind[m] += offset;
+      for (Integer m = 0; m <= fixedCols && m < StartCol; ++m) ind[m] += offset;
   }
 }
 

@@ -344,3 +344,20 @@ TEST(PrintLayout, MeasuringHelpers) {
   g.Grid->Multilinecells = true;
   EXPECT_EQ(g.Grid->MaxLinesInRow(1), 3);
 }
+
+// A centred range that starts right of the fixed column: the repeated fixed
+// column stands just left of the range's first column, which is as wide as
+// measured.
+TEST(PrintLayout, RepeatedFixedColumnBesideACentredRange) {
+  TMemoryPrinter prn;
+  TPrintGrid g(4, 10);
+  g.Grid->GetPrintSettings()->RepeatFixedCols = true;
+  TPageLog log(g.Grid);
+  g.Grid->PrintRect(TGridRect(1, 0, 3, 9));
+  const std::vector<Integer>& ind = g.Grid->Indents;
+  const std::vector<Integer>& mw = g.Grid->MaxWidths;
+  EXPECT_GT(ind[0], 0) << "centred";
+  EXPECT_EQ(ind[1], ind[0] + mw[0] + 20);
+  EXPECT_EQ(ind[2], ind[1] + mw[1] + 20);
+  EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 1, 2, 3}));
+}
