@@ -114,4 +114,68 @@ struct TPageLog {
   Integer Current = 0;
 };
 
+// A print preview window as an application builds one around the grid's
+// preview: the current page drawn at screen size into a bitmap, shown
+// reduced on a grey desk with "Page n of m" above it; Page Down, Page Up,
+// Home and End step through the pages.
+class TPreviewForm {
+ public:
+  explicit TPreviewForm(TZorOdudazEviv* AGrid, Integer w = 460, Integer h = 620) : Grid(AGrid) {
+    Form = new TForm(nullptr);
+    Form->SetBorderStyle(bsNone);
+    Form->SetBounds(0, 0, w, h);
+    Form->OnPaint = [this](TObject*) { Paint(); };
+    Form->OnKeyDown = [this](TObject*, Word& Key, TShiftState) {
+      const Integer to = Key == VK_NEXT ? Page + 1 : Key == VK_PRIOR ? Page - 1 : Key == VK_HOME ? 1
+                         : Key == VK_END ? Pages : Page;
+      if (to != Page && to >= 1 && to <= Pages) ShowPage(to);
+    };
+    PageBitmap.SetPixelFormat(pf24bit);
+    PageBitmap.SetSize(kPageW, kPageH);  // A4 at 96 pixels per inch
+    ShowPage(1);
+  }
+  ~TPreviewForm() { delete Form; }
+  TPreviewForm(const TPreviewForm&) = delete;
+  TPreviewForm& operator=(const TPreviewForm&) = delete;
+
+  void ShowPage(Integer p) {
+    Page = p;
+    TCanvas* c = PageBitmap.GetCanvas();
+    c->GetBrush()->SetColor(clWhite);
+    c->FillRect(TRect(0, 0, kPageW, kPageH));
+    Grid->SetPreviewPage(p);
+    Grid->PrintPreview(c, TRect(0, 0, kPageW, kPageH));
+    Pages = Grid->FPrintPageNum;
+    Form->Invalidate();
+  }
+
+  static constexpr Integer kPageW = 794, kPageH = 1123;
+  TForm* Form;
+  TZorOdudazEviv* Grid;
+  TBitmap PageBitmap;
+  Integer Page = 0, Pages = 0;
+
+ private:
+  void Paint() {
+    TCanvas* c = Form->GetCanvas();
+    const TRect all = Form->GetClientRect();
+    c->GetBrush()->SetColor(TColor(0x808080));
+    c->FillRect(all);
+    const UnicodeString caption = L"Page " + std::to_wstring(Page) + L" of " + std::to_wstring(Pages);
+    c->GetFont()->SetColor(clWhite);
+    c->GetBrush()->SetStyle(bsClear);
+    c->TextOut(10, 6, caption);
+    c->GetBrush()->SetStyle(bsSolid);
+    // The page as large as the window allows, with a shadow.
+    const Integer top = 28, room = all.Height() - top - 12;
+    const Integer h = std::min<Integer>(room, (all.Width() - 24) * kPageH / kPageW), w = h * kPageW / kPageH;
+    const TRect page((all.Width() - w) / 2, top, (all.Width() - w) / 2 + w, top + h);
+    c->GetBrush()->SetColor(TColor(0x404040));
+    c->FillRect(TRect(page.Left + 4, page.Top + 4, page.Right + 4, page.Bottom + 4));
+    SetStretchBltMode(c->GetHandle(), HALFTONE);
+    StretchBlt(c->GetHandle(), page.Left, page.Top, w, h, PageBitmap.GetCanvas()->GetHandle(), 0, 0, kPageW, kPageH,
+               SRCCOPY);
+  }
+};
+
 }  // namespace PrintTest
