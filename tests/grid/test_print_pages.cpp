@@ -148,3 +148,70 @@ TEST(PrintPages, BorderStyles) {
     EXPECT_EQ(vertical(px(ind[0])), k.Outer);
   }
 }
+
+// A cell's bitmap prints only with PrintGraphics, and then the text makes
+// room for it; without, the text takes the whole cell.
+TEST(PrintPages, GraphicsPrintOnlyWhenAsked) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 6);
+  TBitmap red;
+  red.SetPixelFormat(pf24bit);
+  red.SetSize(16, 16);
+  red.GetCanvas()->GetBrush()->SetColor(clRed);
+  red.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  g.Grid->AddBitmap(1, 3, &red, false, haLeft, vaTop);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  auto redInk = [&]() {
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 600; ++x)
+        if (prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0)) return true;
+    return false;
+  };
+  auto textX = [&]() {
+    const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+    const TTextOut* cell = Find(t, L"c1r3");
+    return cell ? cell->X - g.Grid->Indents[1] : -1;
+  };
+  for (bool graphics : {false, true}) {
+    SCOPED_TRACE(graphics);
+    ps->PrintGraphics = graphics;
+    g.Grid->Print();
+    EXPECT_EQ(redInk(), graphics);
+  }
+  ps->PrintGraphics = false;
+  const Integer plain = textX();
+  ps->PrintGraphics = true;
+  const Integer beside = textX();
+  ASSERT_GE(plain, 0);
+  EXPECT_GE(beside, plain + 40) << "the text starts after the 16 pixel (42 units) bitmap";
+}
+
+// An exception from a printing event ends the job and leaves the printer
+// ready for the next one.
+TEST(PrintPages, AnErrorWhilePrintingEndsTheJob) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 150);
+  g.Grid->OnPrintPage = [](TObject*, TCanvas*, Integer PageNr, Integer, Integer) {
+    if (PageNr == 2) throw Exception(L"Papierstau");
+  };
+  EXPECT_THROW(g.Grid->Print(), Exception);
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_TRUE(prn.Target->DocEnded());
+  EXPECT_EQ(GetMapMode(Printer()->GetCanvas()->GetHandle()), MM_TEXT);
+  g.Grid->OnPrintPage = nullptr;
+  g.Grid->Print();
+  EXPECT_EQ(prn.PageCount(), 3);
+}
+
+TEST(PrintPages, MiniHtmlCellsPrintTheirText) {
+  TPrintGrid g(3, 6);
+  g.Grid->SetCells(1, 2, L"<b>fett</b> und <i>schief</i>");
+  const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  bool bold = false, italic = false;
+  for (const TTextOut& x : t) {
+    bold = bold || x.Text.find(L"fett") != UnicodeString::npos;
+    italic = italic || x.Text.find(L"schief") != UnicodeString::npos;
+    EXPECT_EQ(x.Text.find(L"<b>"), UnicodeString::npos);
+  }
+  EXPECT_TRUE(bold && italic);
+}
