@@ -63,6 +63,9 @@ class TPrintRun {
   // ---- layout (ZevIrorPrintLayout.cpp)
   void CalculateWidths();
   TSize GetTextSize(Integer Col, Integer Row);
+  // The printed look of a cell: CellBrush and CellFont filled; the end
+  // colour of its gradient and its word wrap.
+  void CellLook(Integer DisplCol, Integer ARow, TColor& ColorTo, bool& WordWrap);
   Integer GetRowHeight(Integer ARow);
   bool IsSelRow(Integer ARow);
   bool IsSelCol(Integer ACol);

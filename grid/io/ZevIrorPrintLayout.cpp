@@ -386,15 +386,9 @@ TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
     } else if (tt == ttFormula) {
       s = G->CalcCell(Col, Row);
     }
-    TGridDrawState state;
-    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-    TAlignment ha = taLeftJustify;
-    TVAlignment va = vtaTop;
-    bool ww = G->GetWordWrapEx();
-    TCellGradientDirection gd = GradientVertical;
-    CellFont->Assign(G->GetFont());
-    G->GetVisualProperties(dcol, Row, state, true, false, true, CellBrush.get(), colorTo, mirror, mirrorTo,
-                           CellFont.get(), ha, va, ww, gd);
+    TColor colorTo = clNone;
+    bool ww = false;
+    CellLook(dcol, Row, colorTo, ww);
     G->GetCellWordWrap(Col, Row, ww);
     TFont keep;
     keep.Assign(C->GetFont());
@@ -445,6 +439,20 @@ TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
     result = TSize{size.X, size.Y};
   }
   return result;
+}
+
+void TPrintRun::CellLook(Integer DisplCol, Integer ARow, TColor& ColorTo, bool& WordWrap) {
+  TGridDrawState state;
+  TColor mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  TCellGradientDirection gd = GradientVertical;
+  ColorTo = clNone;
+  WordWrap = G->GetWordWrapEx();
+  CellBrush->SetStyle(bsSolid);
+  CellFont->Assign(G->GetFont());
+  G->GetVisualProperties(DisplCol, ARow, state, true, false, true, CellBrush.get(), ColorTo, mirror, mirrorTo,
+                         CellFont.get(), ha, va, WordWrap, gd);
 }
 
 Integer TPrintRun::GetRowHeight(Integer ARow) {

@@ -202,16 +202,9 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   keepFont.Assign(C->GetFont());
 
   // 3. The cell's look as printed.
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment ha = taLeftJustify;
-  TVAlignment va = vtaTop;
-  bool ww = G->GetWordWrapEx();
-  TCellGradientDirection gd = GradientVertical;
-  CellBrush->SetStyle(bsSolid);
-  CellFont->Assign(G->GetFont());
-  G->GetVisualProperties(b.m, b.ARow, state, true, false, true, CellBrush.get(), colorTo, mirror, mirrorTo,
-                         CellFont.get(), ha, va, ww, gd);
+  TColor colorTo = clNone;
+  bool ww = false;
+  CellLook(b.m, b.ARow, colorTo, ww);
   C->SetBrush(CellBrush.get());
   C->SetFont(CellFont.get());
   C->GetFont()->SetHeight(G->MapFontHeight(CellFont->GetSize()));

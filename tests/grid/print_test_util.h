@@ -59,6 +59,14 @@ class TMemoryPrinter {
   TPrinter* FOld;
 };
 
+// A 24-bit bitmap of w x h pixels in one colour.
+inline void FillBitmap(TBitmap& b, Integer w, Integer h, TColor Color) {
+  b.SetPixelFormat(pf24bit);
+  b.SetSize(w, h);
+  b.GetCanvas()->GetBrush()->SetColor(Color);
+  b.GetCanvas()->FillRect(TRect(0, 0, w, h));
+}
+
 // A grid on a hidden form with cols x rows cells "c<col>r<row>", one fixed
 // row and column.
 struct TPrintGrid {

@@ -287,10 +287,7 @@ TEST(PrintLayout, ForcedBreaksAndOversizeRows) {
 TEST(PrintLayout, PrintDrawRectTakesThePageFromTheRectangle) {
   TPrintGrid g(3, 60);
   TBitmap bmp;
-  bmp.SetPixelFormat(pf24bit);
-  bmp.SetSize(600, 500);
-  bmp.GetCanvas()->GetBrush()->SetColor(clWhite);
-  bmp.GetCanvas()->FillRect(TRect(0, 0, 600, 500));
+  FillBitmap(bmp, 600, 500, clWhite);
   const TRect r(40, 30, 340, 230);
   g.Grid->PrintDrawRect(bmp.GetCanvas(), r, TGridRect(0, 0, 2, 59));
   const double unit = 254.0 / GetDeviceCaps(bmp.GetCanvas()->GetHandle(), LOGPIXELSX);

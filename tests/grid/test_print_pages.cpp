@@ -155,10 +155,7 @@ TEST(PrintPages, GraphicsPrintOnlyWhenAsked) {
   TMemoryPrinter prn;
   TPrintGrid g(3, 6);
   TBitmap red;
-  red.SetPixelFormat(pf24bit);
-  red.SetSize(16, 16);
-  red.GetCanvas()->GetBrush()->SetColor(clRed);
-  red.GetCanvas()->FillRect(TRect(0, 0, 16, 16));
+  FillBitmap(red, 16, 16, clRed);
   g.Grid->AddBitmap(1, 3, &red, false, haLeft, vaTop);
   TPrintSettings* ps = g.Grid->GetPrintSettings();
   auto redInk = [&]() {

@@ -54,10 +54,7 @@ int main(int argc, char** argv) {
   GetWindowRect(f.Form->GetHandle(), &wr);
   const TRect win(wr);
   TBitmap both;
-  both.SetPixelFormat(pf24bit);
-  both.SetSize(2 * win.Width() + 10, win.Height());
-  both.GetCanvas()->GetBrush()->SetColor(clWhite);
-  both.GetCanvas()->FillRect(TRect(0, 0, both.GetWidth(), both.GetHeight()));
+  PrintTest::FillBitmap(both, 2 * win.Width() + 10, win.Height(), clWhite);
   HDC screen = GetDC(nullptr);
   BitBlt(both.GetCanvas()->GetHandle(), 0, 0, win.Width(), win.Height(), screen, win.Left, win.Top, SRCCOPY);
   PostMessageW(f.Form->GetHandle(), WM_KEYDOWN, VK_NEXT, 1);
