@@ -235,7 +235,8 @@ Integer TPrintRun::Execute() {
         if (G->OnPrintPageDone) G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
         if (G->OnPrintCancel) G->OnPrintCancel(G, pagnum + 1, Cancelled);
       }
-      if ((rowsRemain && !fits) || forced) {
+      // A cancelled print ends with this page: no further (blank) page.
+      if (((rowsRemain && !fits) || forced) && !Cancelled) {
         DrawBorderAround(StartCol, EndCol, y);
         j = 0;
         LastRow = i;
@@ -251,7 +252,7 @@ Integer TPrintRun::Execute() {
     if (LastRow != i) DrawBorderAround(StartCol, EndCol, y);
     StartCol = EndCol + 1;
     EndCol = StartCol;
-    if (StartCol <= R.Right) StartNewPage();
+    if (StartCol <= R.Right && !Cancelled) StartNewPage();
     ++pagnum;
   }
 

@@ -358,3 +358,41 @@ TEST(PrintLayout, RepeatedFixedColumnBesideACentredRange) {
   EXPECT_EQ(ind[2], ind[1] + mw[1] + 20);
   EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 1, 2, 3}));
 }
+
+// Printing a disjunct selection: flagged rows with all their columns, or
+// flagged columns; the fixed ones too with FixedCellsAlways.
+TEST(PrintLayout, DisjunctSelections) {
+  TMemoryPrinter prn;
+  TPrintGrid g(5, 12);
+  g.Grid->GetPrintSettings()->FixedCellsAlways = true;
+  TPageLog log(g.Grid);
+  g.Grid->GetMouseActions()->SetDisjunctRowSelect(true);
+  g.Grid->SetRowSelect(3, true);
+  g.Grid->SetRowSelect(7, true);
+  g.Grid->PrintSelectedRows();
+  EXPECT_EQ(log.Pages[1].Rows, (std::vector<Integer>{0, 3, 7}));
+  EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 1, 2, 3, 4}));
+
+  g.Grid->GetMouseActions()->SetDisjunctRowSelect(false);
+  g.Grid->GetMouseActions()->SetDisjunctColSelect(true);
+  g.Grid->SetColSelect(2, true);
+  g.Grid->SetColSelect(4, true);
+  g.Grid->SetSelection(TGridRect(1, 1, 4, 11));
+  log.Clear();
+  g.Grid->PrintSelectedCols();
+  EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 2, 4}));
+}
+
+// Cancelling after a page ends the print there, without a blank page after
+// it, in one band or several.
+TEST(PrintLayout, CancelAfterAPage) {
+  TMemoryPrinter prn;
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    TPrintGrid g(wide ? 10 : 3, wide ? 20 : 300);
+    if (wide) MakeWide(g);
+    g.Grid->OnPrintCancel = [](TObject*, Integer PageNr, bool& Cancel) { Cancel = PageNr == 2; };
+    g.Grid->Print();
+    EXPECT_EQ(prn.PageCount(), 2);
+  }
+}
