@@ -62,6 +62,7 @@ class TPrintRun {
  private:
   // ---- layout (ZevIrorPrintLayout.cpp)
   void CalculateWidths();
+  bool MeasuredCol(Integer c) const;
   TSize GetTextSize(Integer Col, Integer Row);
   // The printed look of a cell: CellBrush and CellFont filled; the end
   // colour of its gradient and its word wrap.

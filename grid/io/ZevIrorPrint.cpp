@@ -64,6 +64,17 @@ void SetDeviceMapping(TCanvas* Canvas) {
 
 using namespace GridPrint;
 
+namespace {
+
+// The cells of a requested range that exist: the layout indexes its column
+// arrays and the rows by this range.
+TGridRect PrintableRect(TZorOdudazEviv* g, const TGridRect& R) {
+  return TGridRect(std::max<Integer>(0, R.Left), std::max<Integer>(0, R.Top), std::min(R.Right, g->GetColCount() - 1),
+                   std::min(R.Bottom, g->GetRowCount() - 1));
+}
+
+}  // namespace
+
 // ---- print ----------------------------------------------------------------------------------
 
 void TZorOdudazEviv::Print() { PrivatePrintRect(TGridRect(0, 0, GetColCount() - 1, GetRowCount() - 1), false); }
@@ -82,7 +93,7 @@ void TZorOdudazEviv::PrintSelectedCols() {
 
 void TZorOdudazEviv::PrivatePrintRect(const TGridRect& Gridrect, bool SelRows) {
   ExportNotification(esExportStart, -1);
-  FPrintRect = Gridrect;
+  FPrintRect = PrintableRect(this, Gridrect);
   TPrinter* prn = Printer();
   if (!prn->GetPrinting() && !FPrintSettings->UseDefaultOrientation) prn->SetOrientation(FPrintSettings->Orientation);
   const TPoint ppi = prn->GetPixelsPerInch();
@@ -167,7 +178,7 @@ void TZorOdudazEviv::PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& Disp
 void TZorOdudazEviv::PrivatePrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect,
                                              bool SelRows) {
   ExportNotification(esExportStart, -1);
-  FPrintRect = Gridrect;
+  FPrintRect = PrintableRect(this, Gridrect);
   const HDC dc = Canvas->GetHandle();
   const TMapping keep = SaveMapping(dc);
   try {
@@ -212,7 +223,7 @@ void TZorOdudazEviv::PrintDraw(TCanvas* Canvas, const TRect& DrawRect) {
 // The page is the given rectangle (not the canvas's clip rectangle), drawn
 // from its own corner.
 void TZorOdudazEviv::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect) {
-  FPrintRect = Gridrect;
+  FPrintRect = PrintableRect(this, Gridrect);
   PrevRect = DrawRect;
   FPrintPageFrom = FPrintPageTo = FPrintPageNum = 1;
   const HDC dc = Canvas->GetHandle();

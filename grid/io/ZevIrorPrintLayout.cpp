@@ -154,7 +154,8 @@ Integer TPrintRun::Execute() {
     }
     if (scalefactor <= 0) scalefactor = 1.0;
     if (scalefactor != 1.0) {
-      for (Integer c = R.Left; c <= R.Right; ++c) G->MaxWidths[c] = Integer(std::trunc(G->MaxWidths[c] * scalefactor));
+      for (Integer c = 0; c <= R.Right; ++c)
+        if (MeasuredCol(c)) G->MaxWidths[c] = Integer(std::trunc(G->MaxWidths[c] * scalefactor));
       hfntsize = Rnd(hfntsize * scalefactor);
     }
   }
@@ -340,17 +341,26 @@ bool TPrintRun::IsSelCol(Integer ACol) {
   return ACol >= s.Left && ACol <= s.Right;
 }
 
+// The columns whose widths a run measures: those of the print range, and
+// the fixed columns that bands repeat beside it (left of a range that starts
+// right of them they would otherwise print without width).
+bool TPrintRun::MeasuredCol(Integer c) const {
+  const TGridRect& R = G->FPrintRect;
+  return (c >= R.Left && c <= R.Right) || (PS->RepeatFixedCols && c >= 0 && c < G->GetFixedCols());
+}
+
 void TPrintRun::CalculateWidths() {
   const TGridRect R = G->FPrintRect;
-  for (Integer c = R.Left; c <= R.Right; ++c) G->MaxWidths[c] = 0;
+  for (Integer c = 0; c <= R.Right; ++c)
+    if (MeasuredCol(c)) G->MaxWidths[c] = 0;
   if (PS->NoAutoSize) {
-    for (Integer c = R.Left; c <= R.Right; ++c)
-      if (IsSelCol(c)) G->MaxWidths[c] = Rnd((G->GetColWidths(c) + 4) * ResFactor);
+    for (Integer c = 0; c <= R.Right; ++c)
+      if (MeasuredCol(c) && IsSelCol(c)) G->MaxWidths[c] = Rnd((G->GetColWidths(c) + 4) * ResFactor);
     return;
   }
   auto measure = [&](Integer r) {
-    for (Integer c = R.Left; c <= R.Right; ++c) {
-      if (!IsSelCol(c)) continue;
+    for (Integer c = 0; c <= R.Right; ++c) {
+      if (!MeasuredCol(c) || !IsSelCol(c)) continue;
       const Integer rc = G->RemapCol(c);
       const Integer w = PS->UseFixedWidth ? PS->FixedWidth : GetTextSize(rc, r).cx;
       if (w > G->MaxWidths[c] && !G->IsXMergedCell(rc, r)) G->MaxWidths[c] = w;

@@ -343,8 +343,8 @@ TEST(PrintLayout, MeasuringHelpers) {
 }
 
 // A centred range that starts right of the fixed column: the repeated fixed
-// column stands just left of the range's first column, which is as wide as
-// measured.
+// column, as wide as its texts, stands just left of the range's first
+// column, which is as wide as measured.
 TEST(PrintLayout, RepeatedFixedColumnBesideACentredRange) {
   TMemoryPrinter prn;
   TPrintGrid g(4, 10);
@@ -354,6 +354,7 @@ TEST(PrintLayout, RepeatedFixedColumnBesideACentredRange) {
   const std::vector<Integer>& ind = g.Grid->Indents;
   const std::vector<Integer>& mw = g.Grid->MaxWidths;
   EXPECT_GT(ind[0], 0) << "centred";
+  EXPECT_GT(mw[0], mw[1] / 2) << "the fixed column is measured too";
   EXPECT_EQ(ind[1], ind[0] + mw[0] + 20);
   EXPECT_EQ(ind[2], ind[1] + mw[1] + 20);
   EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 1, 2, 3}));
@@ -395,4 +396,19 @@ TEST(PrintLayout, CancelAfterAPage) {
     g.Grid->Print();
     EXPECT_EQ(prn.PageCount(), 2);
   }
+}
+
+// A range reaching past the grid prints the cells that exist.
+TEST(PrintLayout, RangesPastTheGrid) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 8);
+  TPageLog log(g.Grid);
+  g.Grid->PrintRect(TGridRect(-2, -5, 40, 900));
+  EXPECT_EQ(prn.PageCount(), 1);
+  EXPECT_EQ(log.Pages[1].Rows.size(), 8u);
+  EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{0, 1, 2}));
+  TBitmap bmp;
+  FillBitmap(bmp, 300, 300, clWhite);
+  g.Grid->PrintPreviewRect(bmp.GetCanvas(), TRect(0, 0, 300, 300), TGridRect(5, 5, 9, 9));
+  g.Grid->PrintDrawRect(bmp.GetCanvas(), TRect(0, 0, 300, 300), TGridRect(1, 1, 99, 99));
 }
