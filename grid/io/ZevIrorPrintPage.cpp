@@ -380,9 +380,6 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
           if (val == vtaBottom) align |= DT_BOTTOM;
           if (b.ex > 0 && b.x2 > rr.right) rr.right = std::min<LONG>(b.x2, LONG(rightLimit));
           rr.top -= fntvspace;
-          // The same margin from the cell's lines as lines of several do.
-          if (hal == taLeftJustify) rr.left += fnthspace;
-          if (hal == taRightJustify) rr.right -= fnthspace;
           DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
                     G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align));
         }

@@ -212,3 +212,14 @@ TEST(PrintPages, MiniHtmlCellsPrintTheirText) {
   }
   EXPECT_TRUE(bold && italic);
 }
+
+TEST(PrintPages, RichTextCellsPrintTheirText) {
+  TPrintGrid g(3, 6);
+  g.Grid->SetCells(1, 2, L"{\\rtf1\\ansi Hallo {\\b Welt}\\par}");
+  const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  UnicodeString all;
+  for (const TTextOut& x : t) all += x.Text + L"|";
+  EXPECT_NE(all.find(L"Hallo"), UnicodeString::npos) << all;
+  EXPECT_NE(all.find(L"Welt"), UnicodeString::npos);
+  EXPECT_EQ(all.find(L"rtf1"), UnicodeString::npos);
+}
