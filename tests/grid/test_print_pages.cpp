@@ -223,3 +223,23 @@ TEST(PrintPages, RichTextCellsPrintTheirText) {
   EXPECT_NE(all.find(L"Welt"), UnicodeString::npos);
   EXPECT_EQ(all.find(L"rtf1"), UnicodeString::npos);
 }
+
+// A cell turned by 90 degrees prints its lines side by side, and its row
+// grows to the length of the text.
+TEST(PrintPages, RotatedCellLinesStandSideBySide) {
+  TPrintGrid g(3, 6);
+  g.Grid->Multilinecells = true;
+  g.Grid->AddRotated(1, 2, 90, L"erste Zeile\r\nzweite");
+  std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  const TTextOut *a = Find(t, L"erste Zeile"), *b = Find(t, L"zweite"), *left = Find(t, L"c0r2"),
+                 *above = Find(t, L"c1r1");
+  ASSERT_TRUE(a && b && left && above);
+  EXPECT_GT(b->X, a->X) << "the second line right of the first";
+  EXPECT_EQ(b->Y, a->Y);
+  EXPECT_LT(a->Y, above->Y);
+  // The row is as tall as the turned text is long.
+  const Integer rowHeight = above->Y - left->Y;
+  const TTextOut* below = Find(t, L"c0r3");
+  ASSERT_TRUE(below);
+  EXPECT_GT(left->Y - below->Y, 2 * rowHeight);
+}
