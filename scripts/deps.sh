@@ -20,8 +20,8 @@ have_cmd ccache || need+=(ccache)
 have_cmd flock  || need+=(util-linux)
 have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
 # Printing for real: CUPS with a printer that writes PDF, read back by poppler.
-have_cmd cupsd     || need+=(cups)
-have_cmd lpadmin   || need+=(cups-client)
+have_file /usr/sbin/cupsd   || need+=(cups)
+have_file /usr/sbin/lpadmin || need+=(cups-client)
 have_file /usr/lib/cups/backend/cups-pdf || need+=(printer-driver-cups-pdf)
 have_cmd pdftotext || need+=(poppler-utils)
 # ImageMagick's import takes the screenshots (a stand-in 'convert' may exist without it).

@@ -83,8 +83,8 @@ EOF
     echo "No printer: the CUPS scheduler did not start ($(head -c 300 "$CUPS_DIR/log/start" 2>/dev/null))" >&2
     stop_printer; return 0
   fi
-  if ! timeout 20 lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 ||
-     ! timeout 20 lpadmin -d PDF >/dev/null 2>&1; then
+  if ! timeout 20 /usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 ||
+     ! timeout 20 /usr/sbin/lpadmin -d PDF >/dev/null 2>&1; then
     echo "No printer: adding the PDF printer failed" >&2
     stop_printer; return 0
   fi
