@@ -140,6 +140,15 @@ TEST(PrintLayout, FitToPageOfSelectedColumns) {
   ASSERT_EQ(prn.PageCount(), 1);
   EXPECT_EQ(log.Pages[1].Cols, (std::set<Integer>{3, 4, 5}));
   EXPECT_EQ(log.Pages[1].Rows, (std::vector<Integer>{2, 3, 4, 5, 6}));
+
+  // Margins wider than the page leave no room to scale to: printed as measured.
+  ps->FitToPage = fpNever;
+  g.Grid->PrintSelectedRows();
+  const std::vector<Integer> unscaled(g.Grid->MaxWidths.begin(), g.Grid->MaxWidths.begin() + 10);
+  ps->FitToPage = fpAlways;
+  ps->LeftSize = 3000;
+  g.Grid->PrintSelectedRows();
+  for (Integer c = 3; c <= 5; ++c) EXPECT_EQ(g.Grid->MaxWidths[c], unscaled[size_t(c)]);
 }
 
 TEST(PrintLayout, CustomFitToPage) {
