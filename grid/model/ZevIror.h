@@ -1572,6 +1572,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   Integer GetZoomFactor() const { return FZoomFactor; }
+  // The wheel and wheel panning inside the window procedure: answers whether
+  // the message is handled; OldSel is the selection when it arrived.
+  bool WheelPanProc(TMessage& Message, const TGridRect& OldSel);
+  bool WheelNotch(TMessage& Message, const TGridRect& OldSel);
+  void WheelPanStep(const TGridRect& OldSel);
+  bool DefaultWheelStep(bool Down, TShiftState Shift, const TPoint& MousePos);
+  HCURSOR FICursor = nullptr, prevcurs = nullptr;
+  Integer FPanCursor = 8000;  // number of the panning cursor shown last
+  // Whether the filter drop-down list or check list is showing (the filter
+  // drop-down's topic defines it).
+  bool FilterListVisible();
   void StartFixedEdit(Integer x, Integer y, bool FilterEdit);
   void ShowFixedInplaceEdit(Integer Col, Integer Row);
   void HideFixedInplaceEdit();
