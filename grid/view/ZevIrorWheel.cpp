@@ -95,7 +95,7 @@ bool TZorOdudazEviv::WheelNotch(TMessage& Message, const TGridRect& OldSel) {
   if (GetParent() && !Focused() &&
       GetParent()->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam) != 0)
     return true;
-  if ((GetKeyState(VK_CONTROL) & 0x8000) && IntelliZoom) {
+  if ((GetKeyStateFunc(VK_CONTROL) & 0x8000) && IntelliZoom) {
     Zoom(down ? -wheelscrl : wheelscrl);
     DoIntelliZoom();
     return true;
