@@ -296,9 +296,10 @@ void TZorOdudazEviv::CellControlsUpdate(bool rebuildlist) {
   if (!HandleAllocated() || !ccuCall) return;
   if (rebuildlist) {
     FControlList->ClearControls();
-    for (Integer c = 0; c < GetColCount(); ++c)
+    // Entries hold the real column and row, as SetCellControls stores them.
+    for (Integer c = 0; c < TotalColCount(); ++c)
       for (Integer r = 0; r < GetRowCount(); ++r)
-        if (TControl* ctl = GetCellControls(c, r)) FControlList->AddControl(c, r, ctl);
+        if (TControl* ctl = GetCellControls(c, r)) FControlList->AddControl(c, RealRowIndex(r), ctl);
   }
   const Integer left = GetLeftCol(), top = GetTopRowEx();
   const Integer visCols = GetVisibleColCount(), visRows = GetVisibleRowCount();
@@ -346,7 +347,7 @@ void TZorOdudazEviv::CellControlsUpdate(bool rebuildlist) {
     if (!item) continue;
     const Integer c = RemapColInv(item->FX), r = RemapRow(item->FY);
     if (!inView(c, r) || r < GetFixedRows() || c < GetFixedCols()) continue;
-    TControl* ctl = GetCellControls(c, r);
+    auto* ctl = dynamic_cast<TControl*>(item->FObject);
     if (!ctl || !ctl->GetVisible()) continue;
     ctl->Invalidate();
     ctl->SetWidth(ctl->GetWidth() + 1);
