@@ -119,12 +119,18 @@ TEST(GridWheel, OverTheMouseOnlyAndSwitchedOff) {
   g.Notch(true, {100, 100});
   EXPECT_EQ(g.Cur(), TPoint(1, 4));
 
+  // A screen left of the primary one has negative coordinates.
+  g.form->SetLeft(-300);
+  Pump();
+  g.Notch(true, {100, 100});
+  EXPECT_EQ(g.Cur(), TPoint(1, 7)) << "a point at negative x is over the grid";
+
   // Switched off, a notch only reaches the application's event.
   g.grid->EnableWheel = false;
   int downs = 0;
   g.grid->OnMouseWheelDown = [&](TObject*, TShiftState, const TPoint&, bool&) { ++downs; };
   g.Notch(true, {100, 100});
-  EXPECT_EQ(g.Cur(), TPoint(1, 4));
+  EXPECT_EQ(g.Cur(), TPoint(1, 7));
   EXPECT_EQ(downs, 1);
 }
 
