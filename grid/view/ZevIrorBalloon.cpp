@@ -76,10 +76,13 @@ void TZorOdudazEviv::BalloonDone() {
 
 void TZorOdudazEviv::BalloonChange(TObject*) {
   if (IsLoading()) return;
-  if (FBalloonSettings->GetEnable())
-    BalloonInit();
-  else
+  // A grid without a window yet gets its tooltip when the window is made: a
+  // tooltip made now would have no tool and never show.
+  if (FBalloonSettings->GetEnable()) {
+    if (HandleAllocated()) BalloonInit();
+  } else {
     BalloonDone();
+  }
 }
 
 void TZorOdudazEviv::CreateToolTip() {

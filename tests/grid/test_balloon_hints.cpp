@@ -102,6 +102,17 @@ TEST(GridBalloonHints, TooltipLivesWithTheSettingAndTheWindow) {
   b->SetEnable(true);
   EXPECT_FALSE(GetWindowLongW(g.grid->FHToolTip, GWL_EXSTYLE) & WS_EX_LAYERED);
   EXPECT_NE(SendMessageW(g.grid->FHToolTip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0);
+
+  // Switched on before the grid has a window: the window brings a working
+  // tooltip.
+  ControlsTest::ShownForm form;
+  auto* early = new TZorOdudazEviv(form.get());
+  early->GetBalloon()->SetEnable(true);
+  EXPECT_EQ(early->FHToolTip, nullptr);
+  early->SetParent(form.get());
+  early->HandleNeeded();
+  ASSERT_TRUE(IsWindow(early->FHToolTip));
+  EXPECT_EQ(SendMessageW(early->FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST(GridBalloonHints, TextIsTheHoveredCellsPlainTextWithinItsLimits) {
