@@ -334,10 +334,30 @@ TEST(GridScrollGlue, DisjunctCellsFollowShiftArrowsAndSpace) {
   }
   EXPECT_EQ(listed(), (std::set<std::pair<Integer, Integer>>{{2, 2}}));
 
+  // Shift with an arrow lists the range but the current cell; what was
+  // listed outside it stays.
+  g.grid->SetOptions(g.grid->GetOptions() << goRangeSelect);
+  g.grid->FocusCell(1, 1);
+  {
+    ControlsTest::KeyStateScope shift({VK_SHIFT});
+    g.PostKey(VK_RIGHT);
+    g.PostKey(VK_DOWN);
+  }
+  ASSERT_EQ(g.Cur(), TPoint(2, 2));
+  EXPECT_EQ(listed(), (std::set<std::pair<Integer, Integer>>{{1, 1}, {2, 1}, {1, 2}}))
+      << "the current cell, listed before by Space, is not among them";
+  {
+    ControlsTest::KeyStateScope shift({VK_SHIFT});
+    g.PostKey(VK_DOWN);
+  }
+  EXPECT_EQ(listed(), (std::set<std::pair<Integer, Integer>>{{1, 1}, {2, 1}, {1, 2}, {2, 2}, {1, 3}}));
+  g.grid->SetOptions(g.grid->GetOptions() >> goRangeSelect);
+
   // A refused cell changes nothing.
+  const auto before = listed();
   g.grid->OnSelectCell = [](TObject*, Integer, Integer, bool& can) { can = false; };
   g.PostKey(VK_SPACE);
-  EXPECT_EQ(listed(), (std::set<std::pair<Integer, Integer>>{{2, 2}}));
+  EXPECT_EQ(listed(), before);
 }
 
 TEST(GridScrollGlue, OnlyRowIsEmptiedAndSnapshotFormShowsTheRange) {
