@@ -202,45 +202,23 @@ void TZorOdudazEviv::WheelPanStep(const TGridRect& OldSel) {
   if (GetColEx() > lastCol) SetColEx(lastCol);
   if (GetColEx() < GetFixedCols()) SetColEx(GetFixedCols());
 
+  // One step towards the mouse while the target stays within [lo, hi]; the
+  // indicator is erased first where the step scrolls it away.
+  auto step = [&](Integer dir, Integer pos, Integer lo, Integer hi, bool erase, auto set) {
+    if (dir == 0 || pos + dir < lo || pos + dir > hi) return;
+    if (erase) EraseIntelliFocusPoint();
+    set(pos + dir);
+  };
   const Integer left = GetLeftCol(), top = GetTopRowEx();
-  auto colOutOfView = [&](Integer c) { return c < left || c >= left + GetVisibleColCount(); };
-  auto rowOutOfView = [&](Integer r) { return r < top || r >= top + GetVisibleRowCount(); };
   if (FMouseActions->WheelAction == waMoveSelection) {
-    const Integer col = GetColEx(), row = GetRowEx();
-    if (h == -1 && col > GetFixedCols()) {
-      if (colOutOfView(col - 1)) EraseIntelliFocusPoint();
-      if (col - 1 >= GetFixedCols()) SetColEx(col - 1);
-    }
-    if (h == 1 && col < lastCol) {
-      if (colOutOfView(col + 1)) EraseIntelliFocusPoint();
-      if (col + 1 <= GetColCount() - 1) SetColEx(col + 1);
-    }
-    if (v == -1 && row > GetFixedRows()) {
-      if (rowOutOfView(row - 1)) EraseIntelliFocusPoint();
-      SetRowEx(row - 1);
-    }
-    if (v == 1 && row < lastRow) {
-      if (rowOutOfView(row + 1)) EraseIntelliFocusPoint();
-      if (row + 1 <= GetRowCount() - 1) SetRowEx(row + 1);
-    }
+    const Integer col = GetColEx() + h, row = GetRowEx() + v;
+    const bool colAway = col < left || col >= left + GetVisibleColCount();
+    const bool rowAway = row < top || row >= top + GetVisibleRowCount();
+    step(h, GetColEx(), GetFixedCols(), lastCol, colAway, [&](Integer c) { SetColEx(c); });
+    step(v, GetRowEx(), GetFixedRows(), lastRow, rowAway, [&](Integer r) { SetRowEx(r); });
   } else {
-    const Integer maxLeft = GetColCount() - GetVisibleColCount(), maxTop = GetRowCount() - GetVisibleRowCount();
-    if (h == -1 && left > GetFixedCols()) {
-      EraseIntelliFocusPoint();
-      if (left - 1 >= GetFixedCols()) SetLeftCol(left - 1);
-    }
-    if (h == 1 && left < maxLeft) {
-      EraseIntelliFocusPoint();
-      if (left + 1 <= maxLeft) SetLeftCol(left + 1);
-    }
-    if (v == -1 && top > GetFixedRows()) {
-      EraseIntelliFocusPoint();
-      if (top - 1 >= GetFixedRows()) SetTopRowEx(top - 1);
-    }
-    if (v == 1 && top < maxTop) {
-      EraseIntelliFocusPoint();
-      if (top + 1 <= maxTop) SetTopRowEx(top + 1);
-    }
+    step(h, left, GetFixedCols(), GetColCount() - GetVisibleColCount(), true, [&](Integer c) { SetLeftCol(c); });
+    step(v, top, GetFixedRows(), GetRowCount() - GetVisibleRowCount(), true, [&](Integer r) { SetTopRowEx(r); });
   }
   ::SetCursor(cursor == 8000 ? FICursor : LoadPanCursor(cursor));
   FPanCursor = cursor;

@@ -188,6 +188,15 @@ TEST(GridWheel, PanningDirectionsAndLimits) {
     g.PanFor(100);
     EXPECT_EQ(g.Cur().X, 5);
   }
+  {  // Scrolling panning moves the view, not the current cell.
+    WheelGrid g(60);
+    g.grid->GetMouseActions()->SetWheelAction(waScroll);
+    g.grid->FocusCell(2, 3);
+    g.StartPan(200, 150);
+    g.MouseAt(200, 300);
+    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.grid->GetTopRowEx() >= 5; }, 3000));
+    EXPECT_EQ(g.Cur(), TPoint(2, 3));
+  }
   {  // A grid of fixed rows only does not pan.
     WheelGrid g(2);
     g.grid->SetFixedRowAlways(true);
