@@ -10,6 +10,7 @@
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
 #include "grid/model/ZevIrorUnit.h"
+#include "grid/view/ControlEditors.h"
 #include "grid/view/GridPanels.h"
 #include "grid/view/SearchPanel.h"
 #include "render/ZuvStyleIF.h"
@@ -47,10 +48,12 @@ struct TRestore {
 }  // namespace
 
 // The combo box behind a WM_COMMAND from a child of the grid: the grid's combo
-// editor is the combo among its own children that is not the editor link's.
-static TCustomComboBox* ComboEditorOf(TZorOdudazEviv* Grid, TEditLink* Link, LPARAM LParam) {
+// editor is the combo among its own children that is neither the editor
+// link's control nor the combo of a CONTROL tag.
+static TCustomComboBox* ComboEditorOf(TZorOdudazEviv* Grid, TEditLink* Link, TCustomComboBox* TagCombo,
+                                      LPARAM LParam) {
   auto* combo = dynamic_cast<TCustomComboBox*>(FindControl(reinterpret_cast<HWND>(LParam)));
-  if (!combo || combo->GetParent() != Grid) return nullptr;
+  if (!combo || combo->GetParent() != Grid || combo == TagCombo) return nullptr;
   if (Link && Link->GetEditControl() == combo) return nullptr;
   return combo;
 }
@@ -67,7 +70,7 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
       FGridDropTarget = nullptr;
     }
     KillTimer(wnd, UINT_PTR(FGridTimerID));
-    if (FFocusHelper->GetEnabled()) HideFocusHelper();
+    if (FFocusHelper && FFocusHelper->GetEnabled()) HideFocusHelper();
   }
   if (GetComponentState().Contains(csDestroying)) {
     TBaseGrid::WndProc(Message);
@@ -139,7 +142,7 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
     }
     if (child != GetHandle()) SendMessageW(child, WM_COMMAND, Message.WParam, Message.LParam);
 
-    TCustomComboBox* combo = ComboEditorOf(this, FEditLink, Message.LParam);
+    TCustomComboBox* combo = ComboEditorOf(this, FEditLink, FComboControl, Message.LParam);
     if ((code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && combo && EditMode) {
       const Integer i = combo->GetItemIndex();
       const UnicodeString s = i == -1 ? combo->GetText() : combo->GetItems()->Get(i);
@@ -216,6 +219,9 @@ TRect TZorOdudazEviv::GetClientRect() {
 void TZorOdudazEviv::DestroyWnd() {
   TBaseGrid::DestroyWnd();
   if (!FDesignTime) BalloonDone();
+  // The invalid-entry balloon went with the window that owned it.
+  FEditBalloon = nullptr;
+  FBalloonEdit = nullptr;
 }
 
 void TZorOdudazEviv::ForceMouseOnCell(Integer Col, Integer Row) {
