@@ -104,6 +104,22 @@ TEST(GridWndProc, TypedTextReachesTheCellWithEveryKeystroke) {
   }
   g.grid->FEditStart = false;
   g.grid->EditMode = false;
+
+  // Each keystroke reaches the edit's own change event once, whether or not
+  // the text is written live.
+  for (bool live : {true, false}) {
+    g.grid->FShowEditProcess = live;
+    auto* edit = new TEdit(g.grid);
+    edit->SetParent(g.grid);
+    edit->HandleNeeded();
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetFocus();
+    PostMessageW(edit->GetHandle(), WM_CHAR, L'x', 1);
+    Pump();
+    EXPECT_EQ(changes, 1) << (live ? "written live" : "not written live");
+    delete edit;
+  }
 }
 
 TEST(GridWndProc, ComboEditorNotificationsFireTheComboEvents) {
