@@ -294,6 +294,24 @@ TEST(GridScrollGlue, MoveRowOnScrollKeepsTheRowInView) {
   EXPECT_EQ(g.Cur().Y, 1);
 }
 
+TEST(GridScrollGlue, ScrollingClosesEditorsThatCannotFollowTheirCell) {
+  struct THidingGrid : TZorOdudazEviv {
+    using TZorOdudazEviv::TZorOdudazEviv;
+    void HideInplaceEdit() override { ++hides; }
+    int hides = 0;
+  };
+  const std::pair<TEditorType, int> cases[] = {
+      {edNormal, 0}, {edUpperCase, 0}, {edComboList, 1}, {edSpinEdit, 1}, {edDateEdit, 1}};
+  for (auto [kind, hides] : cases) {
+    ShownGridOf<THidingGrid> g(6, 60);
+    g.grid->EditMode = true;
+    g.grid->EditControl = kind;
+    g.grid->SetTopRowEx(10);
+    EXPECT_EQ(g.grid->hides, hides) << int(kind);
+    g.grid->EditMode = false;
+  }
+}
+
 TEST(GridScrollGlue, CellControlsFollowTheirCells) {
   ShownGrid g(12, 40);
   auto* fixedCtl = new ControlsTest::TTestEdit(g.grid);
