@@ -13,6 +13,7 @@
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIrorUnit.h"
 #include "grid/view/AuxWindows.h"
+#include "grid/view/SearchPanel.h"
 #include "vcl/StdCtrls.h"
 
 using namespace GridTest;
@@ -227,6 +228,19 @@ TEST(GridWndProc, AForeignEditorGetsTabArrowsAndCharactersWithTabNavigation) {
     EXPECT_EQ((code & DLGC_WANTTAB) != 0, tabs);
     if (tabs) EXPECT_EQ(code & (DLGC_WANTARROWS | DLGC_WANTCHARS), DLGC_WANTARROWS | DLGC_WANTCHARS);
     link->edit->WindowProc = g.grid->FGridControlWndProc;
+  }
+}
+
+TEST(GridWndProc, ClientAreaEndsAboveTheSearchBar) {
+  for (bool wide : {false, true}) {
+    ShownGrid g(wide ? 30 : 3, 4);
+    g.grid->GetSearchFooter()->SetVisible(true);
+    Pump();
+    const bool hscroll = (GetWindowLongW(g.h, GWL_STYLE) & WS_HSCROLL) != 0;
+    EXPECT_EQ(hscroll, wide);
+    const Integer panel = g.grid->FSearchPanel->GetHeight();
+    EXPECT_EQ(g.grid->GetClientRect().Bottom,
+              g.grid->GetHeight() - panel - (hscroll ? GetSystemMetrics(SM_CYHSCROLL) : 0));
   }
 }
 
