@@ -9,11 +9,13 @@
 #include "ParamFakes.h"
 #include "PostedInput.h"
 #include "app/Crc32.h"
-#include "app/ParamLabeledEdit.h"
-#include "app/ParamStringGrid.h"
 #include "app/info_zib.h"
 #include "app/main_zib_form.h"
 #include "common/TestUtil.h"
+#include "editors/GridEditors.h"
+#include "editors/VuzEzod.h"
+#include "editors/ZuvInplaceEdit.h"
+#include "grid/model/ZevIror.h"
 #include "vcl/Classes.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -32,6 +34,43 @@ UnicodeString WindowText(HWND h) {
   s.resize(wcslen(s.c_str()));
   return s;
 }
+
+// The parameter table as the checks read it: the cells as the tool sees
+// them, the grid's state, its open editor and the refusal balloon.
+struct TableView {
+  TZorOdudazEviv& g;
+  IParamTable& t;
+  UnicodeString GetCells(int c, int r) { return t.GetCells(c, r); }
+  int GetRowCount() { return g.GetRowCount(); }
+  int GetColCount() { return g.GetColCount(); }
+  int GetRow() { return g.GetRow(); }
+  int GetCol() { return g.GetCol(); }
+  int GetTopRow() { return g.GetTopRow(); }
+  int GetLeftCol() { return g.GetLeftCol(); }
+  int GetFixedRows() { return g.GetFixedRows(); }
+  int GetFixedCols() { return g.GetFixedCols(); }
+  int GetColWidths(int c) { return g.GetColWidths(c); }
+  TColor GetColor() { return g.GetColor(); }
+  TColor GetColorsTo(int c, int r) { return g.GetColorsTo(c, r); }
+  TRect CellRect(int c, int r) { return g.CellRect(c, r); }
+  HWND Handle() { return g.Handle(); }
+  void SetFocus() { g.SetFocus(); }
+  bool GetEditing() { return g.GetOptions().Contains(goEditing); }
+  UnicodeString GetInvalidEntryTitle() { return g.InvalidEntryTitle; }
+  UnicodeString GetInvalidEntryText() { return g.InvalidEntryText; }
+  void SetInvalidEntryTitle(const UnicodeString& v) { g.InvalidEntryTitle = v; }
+  void SetInvalidEntryText(const UnicodeString& v) { g.InvalidEntryText = v; }
+  // The open editor's window (the text editor or the list), nullptr when none.
+  HWND EditorHandle() {
+    if (!g.EditMode) return nullptr;
+    TWinControl* e = g.EditCtrl ? g.EditCtrl : g.GetInplaceEditor();
+    return e && e->HandleAllocated() && IsWindowVisible(e->GetHandle()) ? e->GetHandle() : nullptr;
+  }
+  bool EditorIsList() { return g.EditMode && g.EditCtrl && g.EditCtrl == g.EditCombo; }
+  bool BalloonVisible() { return g.FInvalidTipShown; }
+  // The grid's own balloon window; nullptr while the editor's balloon serves.
+  HWND BalloonHandle() { return g.InvalidEntryBalloonHandle(); }
+};
 
 // What a file dialog was asked to show.
 struct FileRequest {
@@ -102,7 +141,7 @@ class MainWindowTest : public ::testing::Test {
     InputQueryHook = nullptr;
   }
 
-  TParamStringGrid& grid() { return *form->Tabelle1; }
+  TableView grid() { return TableView{*form->Tabelle1, *form->Table}; }
   // Picks a menu item the way the menu does: its command reaches the window.
   void Menu(TMenuItem* item) {
     PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->GetCommand(), 0), 0);
@@ -124,8 +163,10 @@ class MainWindowTest : public ::testing::Test {
   }
   UnicodeString Caption() { return WindowText(form->Handle()); }
   void Click(int c, int r) {
-    // Rows below the visible part are scrolled to first, as a user would.
-    for (int i = 0; i < 50 && grid().CellRect(c, r).Bottom <= 0; ++i)
+    // Rows not wholly in view are scrolled to first, as a user would.
+    RECT client{};
+    GetClientRect(grid().Handle(), &client);
+    for (int i = 0; i < 50 && (grid().CellRect(c, r).Bottom <= 0 || grid().CellRect(c, r).Bottom > client.bottom); ++i)
       SendMessageW(grid().Handle(), WM_VSCROLL, r < grid().GetTopRow() ? SB_LINEUP : SB_LINEDOWN, 0);
     const TRect rc = grid().CellRect(c, r);
     ASSERT_GT(rc.Bottom, rc.Top);
