@@ -52,7 +52,8 @@ struct TableView {
   int GetColWidths(int c) { return g.GetColWidths(c); }
   TColor GetColor() { return g.GetColor(); }
   TColor GetColorsTo(int c, int r) { return g.GetColorsTo(c, r); }
-  TRect CellRect(int c, int r) { return g.CellRect(c, r); }
+  // The platform's answer: empty for a cell out of view.
+  TRect CellRect(int c, int r) { return g.TCustomGrid::CellRect(c, r); }
   HWND Handle() { return g.Handle(); }
   void SetFocus() { g.SetFocus(); }
   bool GetEditing() { return g.GetOptions().Contains(goEditing); }
@@ -164,9 +165,8 @@ class MainWindowTest : public ::testing::Test {
   UnicodeString Caption() { return WindowText(form->Handle()); }
   void Click(int c, int r) {
     // Rows not wholly in view are scrolled to first, as a user would.
-    RECT client{};
-    GetClientRect(grid().Handle(), &client);
-    for (int i = 0; i < 50 && (grid().CellRect(c, r).Bottom <= 0 || grid().CellRect(c, r).Bottom > client.bottom); ++i)
+    auto partly = [&] { return grid().CellRect(c, r).Height() < form->Tabelle1->GetRowHeights(r); };
+    for (int i = 0; i < 50 && partly(); ++i)
       SendMessageW(grid().Handle(), WM_VSCROLL, r < grid().GetTopRow() ? SB_LINEUP : SB_LINEDOWN, 0);
     const TRect rc = grid().CellRect(c, r);
     ASSERT_GT(rc.Bottom, rc.Top);
@@ -414,6 +414,38 @@ TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
       Key(grid().EditorHandle(), VK_ESCAPE);
     }
   }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TypedKeysEditTheValueAndEscRestoresIt) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  // A digit typed on the table opens the editor with it as the first input.
+  Click(1, 4);
+  PostedInput::Type(grid().Handle(), L"2");
+  HWND ed = grid().EditorHandle();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(GetFocus(), ed);
+  PostedInput::Type(ed, L"000");
+  EXPECT_EQ(WindowText(ed), L"2000");
+  Key(ed, VK_RETURN);
+  EXPECT_EQ(grid().GetCells(1, 4), L"2000");
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+  EXPECT_FALSE(grid().BalloonVisible());
+
+  // Esc puts back the value the edit began with, refused or not.
+  for (const wchar_t* typed : {L"3000", L"99999"}) {
+    SCOPED_TRACE(WideToUtf8(typed));
+    StartTyping(4, typed);
+    Key(grid().EditorHandle(), VK_ESCAPE);
+    EXPECT_EQ(grid().EditorHandle(), nullptr);
+    EXPECT_EQ(grid().GetCells(1, 4), L"2000");
+    EXPECT_EQ(form->Tabelle1->GetCells(1, 4), L"2000") << "the grid shows it too";
+  }
+  // A locked two-state row takes no typing.
+  Click(1, 12);
+  PostedInput::Type(grid().Handle(), L"E");
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+  EXPECT_EQ(grid().GetCells(1, 12), L"Disabled");
   EXPECT_TRUE(boxes.empty());
 }
 
