@@ -800,7 +800,7 @@ void TZorOdudazEviv::AdvanceEdit(Integer ACol, Integer ARow, bool Advance, bool 
   const Integer OldCol = ACol, OldRow = ARow;
   const Integer cols = GetColCountEx(), rows = GetRowCountEx();
   const Integer fixedRows = GetFixedRowsEx(), fcv = FixedColsVis(), nfr = NumFixedRightVis();
-  const Integer lastRow = rows - 1 - FFixedFooters, lastCol = cols - 1 - FFixedRightCols;
+  const Integer lastRow = rows - 1 - FFixedFooters;
   const TAdvanceDirection dir = FNavigation->AdvanceDirection;
   const bool loop = FNavigation->AdvanceOnEnterLoop;
   FStartEditChar = 0;
