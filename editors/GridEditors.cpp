@@ -574,14 +574,28 @@ class TComboKind : public TGridEditorKind {
   }
 };
 
+// Edit mode on, the control on the grid with its window made anew.
+template <class TControlOf>
+void Prepare(TZorOdudazEviv* g, TControlOf* c) {
+  g->EditMode = true;
+  if (!c->GetParent()) c->SetParent(g);
+  c->ReCreate();
+}
+
+// Edit mode off, the control disabled and hidden.
+void PutAway(TZorOdudazEviv* g, TWinControl* c) {
+  g->EditMode = false;
+  if (!c) return;
+  c->SetEnabled(false);
+  c->SetVisible(false);
+}
+
 class TCheckKind : public TGridEditorKind {
  public:
   void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement& P) override {
     TGridCheckBox* c = g->EditCheck;
     if (!c) return;
-    g->EditMode = true;
-    if (!c->GetParent()) c->SetParent(g);
-    c->ReCreate();
+    Prepare(g, c);
     c->SetBounds(P.R.Left, P.R.Top, P.CellWidth, P.CellHeight);
     c->SetCaption(P.Value);
     c->SetEnabled(true);
@@ -589,13 +603,7 @@ class TCheckKind : public TGridEditorKind {
     c->SetVisible(true);
     if (c->CanFocus()) c->SetFocus();
   }
-  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override {
-    g->EditMode = false;
-    if (TGridCheckBox* c = g->EditCheck) {
-      c->SetEnabled(false);
-      c->SetVisible(false);
-    }
-  }
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { PutAway(g, g->EditCheck); }
 };
 
 class TButtonKind : public TGridEditorKind {
@@ -603,9 +611,7 @@ class TButtonKind : public TGridEditorKind {
   void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement& P) override {
     TGridButton* b = g->GridButton;
     if (!b) return;
-    g->EditMode = true;
-    if (!b->GetParent()) b->SetParent(g);
-    b->ReCreate();
+    Prepare(g, b);
     b->SetBounds(P.R.Left - 1, P.R.Top - 1, P.CellWidth + 2, P.CellHeight + 2);
     b->SetCaption(P.Value);
     g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
@@ -614,13 +620,7 @@ class TButtonKind : public TGridEditorKind {
     if (b->CanFocus()) b->SetFocus();
     g->EditCtrl = b;
   }
-  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override {
-    g->EditMode = false;
-    if (TGridButton* b = g->GridButton) {
-      b->SetEnabled(false);
-      b->SetVisible(false);
-    }
-  }
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { PutAway(g, g->GridButton); }
 };
 
 // A data check box is edited by its click; edit mode opens without a control.
