@@ -58,26 +58,24 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
   if (!Editor.ProtocolKeys().Contains(Key)) return false;
   TZorOdudazEviv* grid = Editor.EditorGrid();
   grid->HideInvalidEntryBalloon();
+  // The value through validation; a veto spends the key.
+  auto commit = [&] {
+    Editor.BeforeCommit();
+    if (!Commit(grid, Editor.EditorValue())) {
+      Editor.Refused(Key);
+      Key = 0;
+      return false;
+    }
+    Editor.Accepted(Key);
+    return true;
+  };
   if (Key == VK_TAB) {
     if (!TakesTab(grid, Editor.TabRule())) return false;
-    Editor.BeforeCommit();
-    if (!Commit(grid, Editor.EditorValue())) {
-      Editor.Refused(Key);
-      Key = 0;
-      return true;
-    }
-    Editor.Accepted(Key);
-    if (Editor.LeaveByTab()) return true;
+    if (!commit() || Editor.LeaveByTab()) return true;
   } else if (Key == VK_ESCAPE) {
     Editor.Reset();
-  } else if (Editor.CommitsOn(Key)) {
-    Editor.BeforeCommit();
-    if (!Commit(grid, Editor.EditorValue())) {
-      Editor.Refused(Key);
-      Key = 0;
-      return true;
-    }
-    Editor.Accepted(Key);
+  } else if (Editor.CommitsOn(Key) && !commit()) {
+    return true;
   }
   Editor.Finish(Key, Shift);
   return true;
