@@ -386,8 +386,9 @@ void TGridCombo::DoChange() {
   if (prefix.empty()) return;
   auto complete = [&](const UnicodeString& entry, Integer item) {
     UnicodeString rest = entry.substr(prefix.size(), 255);
-    if (item >= 0) SetItemIndex(item);
     SetTextValue(typed + rest);
+    // Selecting the item shows the item's own text.
+    if (item >= 0) SetItemIndex(item);
     SetSelStart(Integer(typed.size()));
     SetSelLength(Integer(rest.size()));
   };

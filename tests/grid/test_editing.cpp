@@ -426,3 +426,70 @@ TEST(GridEditorKeys, ButtonEditorDownMovesTheGridLikeItsOwnKey) {
   EXPECT_FALSE(g.grid->GridButton->GetVisible());
   EXPECT_EQ(TPoint(2, 3), g.Cur());
 }
+
+TEST(GridCombo, PickListKeysMoveOrPickByTheirRules) {
+  const struct {
+    Word key;
+    bool upDown;  // ComboGetUpDown
+    bool open;
+    const wchar_t* cell;
+    TPoint at;
+  } cases[] = {
+      {VK_RIGHT, true, false, L"0", {3, 1}},  // written back unvalidated, one cell on
+      {VK_LEFT, true, false, L"0", {1, 1}},
+      {VK_DOWN, true, true, L"1", {2, 1}},   // picks the next item, editing goes on
+      {VK_DOWN, false, false, L"0", {2, 2}},  // leaves downwards instead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " updown " << c.upDown);
+    ComboGrid g;
+    g.grid->GetNavigation()->ComboGetUpDown = c.upDown;
+    int validated = 0;
+    g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString&, bool&) { ++validated; };
+    Key(VK_F2);
+    ASSERT_TRUE(g.ComboOpen());
+    Key(c.key);
+    EXPECT_EQ(c.open, g.ComboOpen());
+    EXPECT_EQ(c.at, g.Cur());
+    if (c.open) Key(VK_RETURN);
+    EXPECT_EQ(c.cell, g.grid->GetCells(2, 1));
+    EXPECT_EQ(c.open ? 1 : 0, validated);
+  }
+}
+
+TEST(GridCombo, TheEditableComboCompletesFromItsItems) {
+  for (bool caseSensitive : {false, true}) {
+    SCOPED_TRACE(caseSensitive);
+    EditGrid g;
+    g.grid->OnGetEditorType = [](TObject* s, Integer c, Integer, TEditorType& e) {
+      if (c != 2) return;
+      e = edComboEdit;
+      auto* grid = static_cast<TZorOdudazEviv*>(s);
+      grid->ClearComboString();
+      grid->AddComboString(L"Alpha");
+      grid->AddComboString(L"Beta");
+    };
+    g.grid->Lookup = true;
+    g.grid->LookupCaseSensitive = caseSensitive;
+    g.grid->FocusCell(2, 1);
+    Pump();
+    Key('B');
+    ASSERT_TRUE(g.grid->EditMode);
+    TGridCombo* combo = g.grid->EditCombo;
+    if (caseSensitive) {
+      EXPECT_EQ(L"b", combo->GetTextValue());
+    } else {
+      EXPECT_EQ(L"Beta", combo->GetTextValue());
+      EXPECT_EQ(1, combo->GetSelStart());
+      EXPECT_EQ(3, combo->GetSelLength());
+    }
+  }
+}
+
+TEST(GridCombo, ACorrectedValueIsWhatReachesTheCell) {
+  ComboGrid g(edComboEdit);
+  g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool&) { v = L"1"; };
+  Type(L"x");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
+}
