@@ -375,11 +375,18 @@ TEST(GridSelectCell, AReadOnlyCellSwitchesEditingOffUntilTheNextEditableOne) {
 TEST(GridSelectCell, ARefusedValueInAnEditorControlRefusesTheMove) {
   ComboGrid g(edComboEdit);
   g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) { ok = v != L"bad"; };
+  int rowReports = 0;
+  g.grid->OnRowChanged = [&](TObject*, Integer, Integer) { ++rowReports; };
+  Key(VK_DOWN);
+  Key(VK_UP);
+  ASSERT_EQ(TPoint(2, 1), g.Cur());
+  rowReports = 0;
   Type(L"bad");
   ASSERT_TRUE(g.ComboOpen());
   g.grid->SetRow(3);  // leaving the cell by any way validates first
   Pump();
   EXPECT_EQ(1, g.Cur().Y);
+  EXPECT_EQ(0, rowReports) << "a refused move is not reported";
   EXPECT_TRUE(g.ComboOpen());
   EXPECT_EQ(L"bad", g.grid->EditCombo->GetTextValue());
 }
