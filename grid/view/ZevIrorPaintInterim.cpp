@@ -23,12 +23,6 @@
 
 // ---- values --------------------------------------------------------------------------------
 
-bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {
-  bool password = false;
-  GetCellPassword(ACol, ARow, password);
-  return password;
-}
-
 // ---- selection and nodes -----------------------------------------------------------------
 
 bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
