@@ -1703,11 +1703,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool FDoOnClick = false, FMouseDownMove = false, FMouseKeepDown = false;
   bool FSpinUpClick = false, FSpinDnClick = false, FAnchorClick = false;
   bool FSelectionClick = false, FDeselectState = false, FMouseResize = false, FDblClk = false;
-  bool FSizeFixed = false, FSizeFixedR = false, FSizingFixed = false, FSizingFixedR = false;
   Integer FSizingFixedCol = -1, FSizingFixedRow = -1, FSizeFixedX = 0, FSizeFixedY = 0;
   TRect FPushedFixedCell;
-  bool FFixedCellPushed = false, FIsSizing = false, FNoMouseLeave = false;
-  Integer FFltrPopPressCol = -1, FHoverButtonRow = -1;
+  bool FFixedCellPushed = false, FIsSizing = false;
+  Integer FFltrPopPressCol = -1;
   Integer Clickposx = 0, Clickposy = 0, Clickposdx = 0, Clickposdy = 0;
   Integer FTopDown = 0, FLeftRight = 0;
   DWORD FTimeStart = 0;

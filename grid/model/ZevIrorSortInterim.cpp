@@ -17,13 +17,3 @@
 // ---- measuring (painting) ---------------------------------------------------------------------
 
 // ---- text margins and lines (printing) ----------------------------------------------------------
-
-Integer TZorOdudazEviv::XOffsetSize() { return XYOffsetTopLeftOnly ? XYOffset.X : 2 * XYOffset.X; }
-Integer TZorOdudazEviv::YOffsetSize() { return XYOffsetTopLeftOnly ? XYOffset.Y : 2 * XYOffset.Y; }
-
-Integer TZorOdudazEviv::MaxLinesInRow(Integer ARow) {
-  Integer lines = 1;
-  for (Integer c = 0; c < GetColCountEx(); ++c)
-    lines = std::max(lines, ZezOdor::LinesInText(GetCellEx(RemapCol(c), ARow), Multilinecells));
-  return lines;
-}

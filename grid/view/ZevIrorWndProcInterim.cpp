@@ -3,7 +3,3 @@
 #include "grid/model/ZevIror.h"
 
 bool TZorOdudazEviv::FilterListVisible() { return false; }
-// The flat scroll bars copy the window's scroll information; without them
-// there is nothing to copy.
-void TZorOdudazEviv::UpdateVScrollBar() {}
-void TZorOdudazEviv::UpdateHScrollBar() {}
