@@ -199,6 +199,10 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   if (OnCanClickCell) OnCanClickCell(this, y, x, allow);
   if (!allow) return;
 
+  if (FCellSelectorMode) {
+    CellSelect(x, y);
+    return;
+  }
   if (FMouseSelectMode == msResize) {
     resizePress(false, false);
     return;

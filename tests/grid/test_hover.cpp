@@ -1,0 +1,85 @@
+// The pointer moving over the grid: links entered and left, the hand cursor,
+// hovered fixed cells and leaving the grid.
+#include <string>
+#include <vector>
+
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid_test_util.h"
+#include "mouse_test_util.h"
+
+using namespace GridTest;
+
+namespace {
+
+struct LinkGrid : MouseDriver {
+  std::vector<std::wstring> log;
+  LinkGrid() : MouseDriver(4, 6) {
+    grid->SetColWidths(1, 300);
+    grid->SetCells(1, 2, L"<a href=\"one\">first</a> and <a href=\"two\">second</a> plain text here");
+    grid->OnAnchorEnter = [this](TObject*, Integer, Integer, const UnicodeString& a) { log.push_back(L"enter " + a); };
+    grid->OnAnchorExit = [this](TObject*, Integer, Integer, const UnicodeString& a) { log.push_back(L"exit " + a); };
+  }
+  // x pixels from the left edge of cell (1, 2), on the text line.
+  void At(Integer x) {
+    const TRect r = grid->CellRect(1, 2);
+    MovePt(r.Left + x, r.Top + 9);
+  }
+};
+
+}  // namespace
+
+TEST(GridHover, LinksReportTheAnchorEnteredAndLeft) {
+  LinkGrid m;
+  m.At(8);
+  m.At(12);  // still on the first link: nothing new
+  EXPECT_EQ(m.log, (std::vector<std::wstring>{L"enter one"}));
+  EXPECT_EQ(m.grid->GetCursor(), crHandPoint);
+  m.At(60);  // the second link
+  m.At(250);  // plain text in the same cell: the handler hears which link was left
+  EXPECT_EQ(m.log, (std::vector<std::wstring>{L"enter one", L"exit one", L"enter two", L"exit two"}));
+  EXPECT_NE(m.grid->GetCursor(), crHandPoint);
+}
+
+TEST(GridHover, UrlTextShowsTheHandWithoutAnchorEvents) {
+  LinkGrid m;
+  m.grid->SetURLShow(true);
+  m.grid->SetCells(2, 3, L"http://example.org/");
+  m.MoveTo(2, 3);
+  EXPECT_EQ(m.grid->GetCursor(), crHandPoint);
+  EXPECT_TRUE(m.log.empty());
+  m.MoveTo(3, 4);
+  EXPECT_NE(m.grid->GetCursor(), crHandPoint);
+}
+
+TEST(GridHover, FixedCellsHoverUntilThePointerLeaves) {
+  MouseDriver m(5, 6);
+  m.grid->HoverFixedCells = hfAll;
+  m.MoveTo(2, 0);
+  EXPECT_EQ(m.grid->FHoverFixedX, 2);
+  EXPECT_EQ(m.grid->FHoverFixedY, 0);
+  m.MoveTo(0, 3);
+  EXPECT_EQ(m.grid->FHoverFixedX, 0);
+  EXPECT_EQ(m.grid->FHoverFixedY, 3);
+  // An open fixed drop-down menu keeps the hover when the pointer leaves.
+  m.grid->FNoMouseLeave = true;
+  m.grid->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(m.grid->FHoverFixedX, 0);
+  m.grid->FNoMouseLeave = false;
+  m.grid->Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(m.grid->FHoverFixedX, -1);
+}
+
+TEST(GridHover, HeaderModesFollowThePointer) {
+  MouseDriver m(5, 6);
+  TMouseActions* ma = m.grid->GetMouseActions();
+  ma->RowSelect = ma->ColSelect = ma->AllSelect = true;
+  struct Case {
+    Integer c, r;
+    TMouseSelectMode mode;
+  } cases[] = {{0, 0, msAll}, {3, 0, msColumn}, {0, 4, msRow}, {2, 2, msNormal}};
+  for (const Case& c : cases) {
+    m.MoveTo(c.c, c.r);
+    EXPECT_EQ(m.grid->FMouseSelectMode, c.mode) << c.c << "," << c.r;
+  }
+}
