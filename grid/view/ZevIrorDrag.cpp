@@ -25,22 +25,17 @@ namespace {
 
 void ShowTopmost(TWinControl* W, Integer Left, Integer Top, Integer Width, Integer Height) {
   W->SetBounds(Left, Top, Width, Height);
-  SetWindowPos(W->GetHandle(), HWND_TOPMOST, Left, Top, Width, Height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   W->SetVisible(true);
-}
-
-void HideArrows(TZorOdudazEviv* G) {
-  for (TArrowWindow* a : {G->ArwU, G->ArwD, G->ArwL, G->ArwR})
-    if (a) a->SetVisible(false);
+  SetWindowPos(W->GetHandle(), HWND_TOPMOST, Left, Top, Width, Height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void ShowArrow(TArrowWindow* A, Integer Left, Integer Top) {
   if (!A) return;
   A->SetLeft(Left);
   A->SetTop(Top);
-  if (A->HandleAllocated())
-    SetWindowPos(A->GetHandle(), HWND_TOPMOST, Left, Top, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
   A->SetVisible(true);
+  // A popup without a parent control: the window is shown by hand.
+  SetWindowPos(A->GetHandle(), HWND_TOPMOST, Left, Top, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
 // The rows of Source outside Keep, last first (removing them from the
@@ -96,9 +91,19 @@ void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
 
 }  // namespace
 
-// ---- touch scrolling ----------------------------------------------------------------------------
-
 namespace GridMouse {
+
+void HidePopup(TWinControl* W) {
+  if (!W) return;
+  W->SetVisible(false);
+  if (W->HandleAllocated()) ShowWindow(W->GetHandle(), SW_HIDE);
+}
+
+void HideArrows(TZorOdudazEviv* G) {
+  for (TArrowWindow* a : {G->ArwU, G->ArwD, G->ArwL, G->ArwR}) HidePopup(a);
+}
+
+// ---- touch scrolling ----------------------------------------------------------------------------
 
 bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
   (void)Shift;
@@ -212,7 +217,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
       TZOGDropSource* source = G->NewGridDropSource();
       const HRESULT answer = zogdd::StartColDoDragDrop(source, rx, DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
       if (answer != DRAGDROP_S_CANCEL && G->OnOleDragStop) G->OnOleDragStop(G, Integer(effect));
-      if (G->MoveButton) G->MoveButton->SetVisible(false);
+      HidePopup(G->MoveButton);
       HideArrows(G);
     } else {
       RunCellDrag(G, x, y, pt);
@@ -470,10 +475,8 @@ void TZorOdudazEviv::EndTouchScroll(Integer X, Integer Y) {
 }
 
 void TZorOdudazEviv::EndMouseMove(Integer X, Integer Y) {
-  if (MoveButton) {
-    MoveButton->SetEnabled(false);
-    MoveButton->SetVisible(false);
-  }
+  if (MoveButton) MoveButton->SetEnabled(false);
+  HidePopup(MoveButton);
   if (MoveForm) {
     delete MoveForm;
     MoveForm = nullptr;

@@ -312,7 +312,11 @@ void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     }
   }
 
-  TBaseGrid::MouseMove(Shift, X, Y);
+  // The platform's own move line would run beside the arrows.
+  if ((GetGridState() == gsColMoving || GetGridState() == gsRowMoving) && EnhRowColMove)
+    TCustomControl::MouseMove(Shift, X, Y);
+  else
+    TBaseGrid::MouseMove(Shift, X, Y);
   SizingFeedback(this, X, Y, selBefore);
 }
 

@@ -1077,10 +1077,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
     if (fc > 0) InvalidateCol(0);
   }
   FMouseSelectStart = -1;
-  if (!IsDesigning()) {
-    for (TArrowWindow* a : {ArwU, ArwD, ArwL, ArwR})
-      if (a) a->SetVisible(false);
-  }
+  if (!IsDesigning()) HideArrows(this);
 
   if (FSizingFixed) {
     FSizeFixed = FSizingFixed = false;

@@ -32,6 +32,11 @@ Integer FixedRowEdge(TZorOdudazEviv* G, Integer i);
 
 namespace GridMouse {
 
+// Hides a popup window (the move arrows, the header drag button), which
+// shows without a parent control.
+void HidePopup(TWinControl* W);
+void HideArrows(TZorOdudazEviv* G);
+
 // The drag steps of a mouse move, in the order the move runs them.
 // The editing switch and touch scrolling; true when the move ends there.
 bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y);
