@@ -323,21 +323,24 @@ void MoveFeedback(TZorOdudazEviv* G, Integer X, Integer Y) {
     if (G->OnRowMoving) G->OnRowMoving(G, G->FMoveRowInd, allowmoving);
   }
 
-  // Scrolling at the edges while moving.
-  if (cols && G->GetVisibleColCount() + fc < G->GetColCountEx()) {
-    if (X < G->FixedColsWidth() && G->GetLeftCol() > fc) {
-      G->SetLeftCol(G->GetLeftCol() - 1);
-      G->Invalidate();
-    } else if (X > G->GetWidth() && G->GetLeftCol() + G->GetVisibleColCount() < G->GetColCountEx()) {
-      G->SetLeftCol(G->GetLeftCol() + 1);
-      G->Invalidate();
+  // Scrolling at the edges while moving, one column (row) per move.
+  {
+    const Integer first = cols ? G->GetLeftCol() : G->GetTopRow();
+    const Integer visible = cols ? G->GetVisibleColCount() : G->GetVisibleRowCount();
+    const Integer count = cols ? G->GetColCountEx() : G->GetRowCountEx(), fixed = cols ? fc : fr;
+    const Integer p = cols ? X : Y;
+    Integer to = first;
+    if (visible + fixed < count) {
+      if (p < (cols ? G->FixedColsWidth() : G->FixedRowsHeight()) && first > fixed)
+        to = first - 1;
+      else if (p > (cols ? G->GetWidth() : G->GetHeight()) && first + visible < count)
+        to = first + 1;
     }
-  } else if (!cols && G->GetVisibleRowCount() + fr < G->GetRowCountEx()) {
-    if (Y < G->FixedRowsHeight() && G->GetTopRow() > fr) {
-      G->SetTopRow(G->GetTopRow() - 1);
-      G->Invalidate();
-    } else if (Y > G->GetHeight() && G->GetTopRow() + G->GetVisibleRowCount() < G->GetRowCountEx()) {
-      G->SetTopRow(G->GetTopRow() + 1);
+    if (to != first) {
+      if (cols)
+        G->SetLeftCol(to);
+      else
+        G->SetTopRow(to);
       G->Invalidate();
     }
   }

@@ -67,12 +67,15 @@ void TZorOdudazEviv::HideFixedInplaceEdit() {
 void TZorOdudazEviv::ControlEnter(const UnicodeString& S, const UnicodeString& CT, const UnicodeString& CID,
                                   const UnicodeString& CV, const TRect& CR, Integer X, Integer RX, Integer Y) {
   const UnicodeString type = UpperCase(CT);
-  if (type == L"EDIT" || type == L"PASSWORD" || type == L"MASK") {
-    if (!FEditControl) return;
+  auto begin = [&] {
     FCtrlXY = TPoint(RX, Y);
     FCtrlID = CID;
     FCtrlType = type;
     FCtrlEditing = true;
+  };
+  if (type == L"EDIT" || type == L"PASSWORD" || type == L"MASK") {
+    if (!FEditControl) return;
+    begin();
     FEditControl->SetWidth(0);
     FEditControl->SetPasswordChar(type == L"PASSWORD" ? L'*' : L'\0');
     FEditControl->SetEditMask(type == L"MASK" ? RazHTMLE::GetControlProp(S, CID) : UnicodeString());
@@ -90,10 +93,7 @@ void TZorOdudazEviv::ControlEnter(const UnicodeString& S, const UnicodeString& C
   }
   if (type == L"COMBO") {
     if (!FComboControl) return;
-    FCtrlXY = TPoint(RX, Y);
-    FCtrlID = CID;
-    FCtrlType = type;
-    FCtrlEditing = true;
+    begin();
     FComboControl->SetWidth(0);
     bool Edit = true;
     Integer DropCount = 8;

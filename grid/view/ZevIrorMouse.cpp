@@ -257,20 +257,17 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   if (FMouseActions->CaretPositioning) LButFlg = true;
 
   // Sizing inside the fixed columns or rows, which the platform grid does not size.
-  if (FSizeFixed && !designing) {
-    FSizingFixed = true;
-    FSizeFixedX = X;
-    DrawSizingLine(X);
-    for (Integer i = 0; i < fc; ++i)
-      if (std::abs(FixedColEdge(this, i) - X) <= 2) FSizingFixedCol = i;
-    return;
-  }
-  if (FSizeFixedR && !designing) {
-    FSizingFixedR = true;
-    FSizeFixedY = Y;
-    DrawSizingLineR(Y);
-    for (Integer i = 0; i < fr; ++i)
-      if (std::abs(FixedRowEdge(this, i) - Y) <= 2) FSizingFixedRow = i;
+  if ((FSizeFixed || FSizeFixedR) && !designing) {
+    const bool cols = FSizeFixed;
+    (cols ? FSizingFixed : FSizingFixedR) = true;
+    (cols ? FSizeFixedX : FSizeFixedY) = cols ? X : Y;
+    if (cols)
+      DrawSizingLine(X);
+    else
+      DrawSizingLineR(Y);
+    for (Integer i = 0; i < (cols ? fc : fr); ++i)
+      if (std::abs((cols ? FixedColEdge(this, i) - X : FixedRowEdge(this, i) - Y)) <= 2)
+        (cols ? FSizingFixedCol : FSizingFixedRow) = i;
     return;
   }
 

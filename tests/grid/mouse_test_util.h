@@ -42,25 +42,19 @@ struct MouseDriver : ShownGrid {
     ReleasePt(X, Y, keys);
   }
   // Cells (their centres).
-  void MoveTo(Integer c, Integer r, WPARAM keys = 0) {
+  template <class F>
+  void AtCell(Integer c, Integer r, F&& f) {
     const TPoint p = Center(c, r);
-    MovePt(p.X, p.Y, keys);
+    f(p.X, p.Y);
   }
-  void Press(Integer c, Integer r, WPARAM keys = 0) {
-    const TPoint p = Center(c, r);
-    PressPt(p.X, p.Y, keys);
-  }
+  void MoveTo(Integer c, Integer r, WPARAM keys = 0) { AtCell(c, r, [&](Integer X, Integer Y) { MovePt(X, Y, keys); }); }
+  void Press(Integer c, Integer r, WPARAM keys = 0) { AtCell(c, r, [&](Integer X, Integer Y) { PressPt(X, Y, keys); }); }
   void Release(Integer c, Integer r, WPARAM keys = 0) {
-    const TPoint p = Center(c, r);
-    ReleasePt(p.X, p.Y, keys);
+    AtCell(c, r, [&](Integer X, Integer Y) { ReleasePt(X, Y, keys); });
   }
-  void Click(Integer c, Integer r, WPARAM keys = 0) {
-    const TPoint p = Center(c, r);
-    ClickPt(p.X, p.Y, keys);
-  }
+  void Click(Integer c, Integer r, WPARAM keys = 0) { AtCell(c, r, [&](Integer X, Integer Y) { ClickPt(X, Y, keys); }); }
   void DblClick(Integer c, Integer r, WPARAM keys = 0) {
-    const TPoint p = Center(c, r);
-    DblClickPt(p.X, p.Y, keys);
+    AtCell(c, r, [&](Integer X, Integer Y) { DblClickPt(X, Y, keys); });
   }
   void RightClick(Integer c, Integer r, WPARAM keys = 0) {
     const TPoint p = Center(c, r);

@@ -169,11 +169,17 @@ TEST(GridDrag, SelfDropOverlappingItsSourceLosesNothing) {
   EXPECT_EQ(t.a->GetCells(1, 2), L"");
 }
 
+namespace {
+void MoveRows(TZorOdudazEviv* g) {
+  g->SetOptions(g->GetOptions() + TGridOptions{goRowSelect});
+  g->GetDragDropSettings()->OleRemoveRows = true;
+}
+}  // namespace
+
 TEST(GridDrag, RowMovesRemoveOnlyTheDraggedRows) {
   TwoGrids t;
   Registered target(t.b);
-  t.a->SetOptions(t.a->GetOptions() + TGridOptions{goRowSelect});
-  t.a->GetDragDropSettings()->OleRemoveRows = true;
+  MoveRows(t.a);
   t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
   EXPECT_EQ(t.b->GetCells(1, 2), L"1:3");
   EXPECT_EQ(t.b->GetCells(4, 3), L"4:4");
@@ -184,8 +190,7 @@ TEST(GridDrag, RowMovesRemoveOnlyTheDraggedRows) {
   // Within one grid, the rows the drop wrote stay.
   TwoGrids u;
   Registered self(u.a);
-  u.a->SetOptions(u.a->GetOptions() + TGridOptions{goRowSelect});
-  u.a->GetDragDropSettings()->OleRemoveRows = true;
+  MoveRows(u.a);
   u.Drag(u.a, 1, 2, 4, 3, u.a, 1, 3);
   EXPECT_EQ(u.a->GetRowCount(), 7) << "only row 2, which the drop did not overwrite, goes";
   EXPECT_EQ(u.a->GetCells(1, 2), L"1:2");
