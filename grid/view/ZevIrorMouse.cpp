@@ -321,7 +321,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     DoClickCell(y, x);
     const Integer r = RemapRowInv(y);
     bool ok = true;
-    if (!GetNodeState(y)) {
+    if (GetNodeState(y)) {  // collapsed
       if (OnBeforeExpandNode) OnBeforeExpandNode(this, y, r, ok);
       if (ok) {
         ExpandNode(r);

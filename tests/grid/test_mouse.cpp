@@ -1,7 +1,9 @@
 // The grid driven by real mouse messages through the message loop: presses,
 // moves, releases and double clicks, with and without Shift and Ctrl, and
 // what they do to selection, sizes, order, sorting, check states and events.
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -451,4 +453,86 @@ TEST(GridMouse, CtrlWithShiftCountsAsShift) {
   // Shift extends from the first row instead of toggling row 5 alone.
   EXPECT_EQ(m.grid->GetSelection().Top, 3);
   EXPECT_EQ(m.grid->GetSelection().Bottom, 5);
+}
+
+// ---- nodes, radio groups, touch scrolling, right clicks -------------------------------------------
+
+TEST(GridMouse, NodeSignsExpandAndContract) {
+  MouseDriver m(4, 10);
+  m.grid->AddNode(2, 4);
+  m.grid->ContractNode(2);
+  std::vector<std::string> log;
+  m.grid->OnExpandNode = [&](TObject*, Integer r, Integer) { log.push_back("expand " + std::to_string(r)); };
+  m.grid->OnContractNode = [&](TObject*, Integer r, Integer) { log.push_back("contract " + std::to_string(r)); };
+  const Integer rows = m.grid->GetRowCount();
+  m.ClickAt(0, 2, 6, 0, 0, true);
+  EXPECT_EQ(m.grid->GetRowCount(), rows + 3);
+  m.ClickAt(0, 2, 6, 0, 0, true);
+  EXPECT_EQ(m.grid->GetRowCount(), rows);
+  // A refusal keeps the node as it is.
+  m.grid->OnBeforeExpandNode = [](TObject*, Integer, Integer, bool& a) { a = false; };
+  m.ClickAt(0, 2, 6, 0, 0, true);
+  EXPECT_EQ(m.grid->GetRowCount(), rows);
+  EXPECT_EQ(log, (std::vector<std::string>{"expand 2", "contract 2"}));
+}
+
+TEST(GridMouse, RadioGroupsPickTheOptionUnderThePointer) {
+  MouseDriver m(4, 6);
+  m.grid->SetColWidths(2, 200);
+  m.grid->SetRowHeights(3, 80);
+  std::unique_ptr<TStringList> options(new TStringList);
+  options->Add(L"red");
+  options->Add(L"green");
+  options->Add(L"blue");
+  m.grid->AddRadio(2, 3, 0, -1, options.get());  // one option a line
+  m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goEditing});
+  std::vector<Integer> picked;
+  m.grid->OnRadioClick = [&](TObject*, Integer, Integer, Integer i) { picked.push_back(i); };
+  const TRect r = m.grid->CellRect(2, 3);
+  const Integer line = std::max(16, m.grid->GetCanvas()->TextHeight(L"gh"));
+  m.ClickPt(r.Left + 8, r.Top + line + line / 2);
+  m.ClickPt(r.Left + 8, r.Top);  // the cell's edge chooses nothing
+  m.ClickPt(r.Left + 8, r.Top + 2 * line);  // a boundary chooses nothing
+  EXPECT_EQ(picked, (std::vector<Integer>{1}));
+  EXPECT_EQ(m.grid->GetCells(2, 3), L"green");
+}
+
+TEST(GridMouse, TouchScrollingTapsDragsAndFlicks) {
+  struct Case {
+    const char* name;
+    Integer dy;
+    DWORD hold;
+    Integer top;  // after the release and 300 ms of timer steps; -1: further than 3
+  } cases[] = {{"a tap", 0, 0, 1}, {"a slow drag of 2.5 rows", -60, 560, 3}, {"a flick", -60, 0, -1}};
+  for (const Case& c : cases) {
+    MouseDriver m(6, 80);
+    m.grid->GetMouseActions()->TouchScroll = true;
+    const TPoint p = m.Center(2, 5);
+    m.PressPt(p.X, p.Y);
+    if (c.dy) m.MovePt(p.X, p.Y + c.dy, MK_LBUTTON);
+    if (c.hold) Sleep(c.hold);
+    m.ReleasePt(p.X, p.Y + c.dy);
+    ControlsTest::PumpUntil([] { return false; }, 300);
+    if (c.top >= 0)
+      EXPECT_EQ(m.grid->GetTopRow(), c.top) << c.name;
+    else
+      EXPECT_GT(m.grid->GetTopRow(), 3) << c.name;
+    if (c.dy == 0) EXPECT_EQ(m.Cur(), TPoint(2, 5)) << "a tap selects the cell";
+  }
+}
+
+TEST(GridMouse, RightClicksSelectWhenAsked) {
+  MouseGrid m;
+  TMouseActions* ma = m.grid->GetMouseActions();
+  m.RightClick(3, 4);
+  EXPECT_EQ(m.Cur(), TPoint(1, 1)) << "by default a right click selects nothing";
+  ma->SelectOnRightClick = true;
+  m.RightClick(3, 4);
+  EXPECT_EQ(m.Cur(), TPoint(3, 4));
+  std::vector<Integer> clicked;
+  m.grid->OnClickCell = [&](TObject*, Integer r, Integer c) { clicked = {c, r}; };
+  ma->RowSelect = true;
+  m.RightClick(0, 6);
+  EXPECT_EQ(m.Cur().Y, 6);
+  EXPECT_EQ(clicked, (std::vector<Integer>{1, 6})) << "reported for the row's first normal cell";
 }
