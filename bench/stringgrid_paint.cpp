@@ -4,111 +4,49 @@
 // The page's cost must not grow with the row count.
 //   bench_stringgrid_paint.exe [rounds]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/page_paint.h"
 #include "vcl/Forms.h"
 #include "vcl/Grids.h"
 
+using namespace PagePaint;
+
 namespace {
 
-constexpr int kCols = 12, kPageRows = 40, kPaintsPerRound = 20;
 constexpr int kColWidth = 64, kRowHeight = 24, kLine = 1;
 constexpr int kWidth = kCols * (kColWidth + kLine), kHeight = kPageRows * (kRowHeight + kLine);
 
-using Clock = std::chrono::steady_clock;
+std::wstring Text(int r, int, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
 
-double Millis(Clock::time_point a, Clock::time_point b) {
-  return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-std::wstring Text(int r, int c) { return L"R" + std::to_wstring(r) + L" C" + std::to_wstring(c); }
-
-struct Page {
-  TStringGrid* grid;
-  int top;
-};
-
-// A grid of the given rows, one column filled all the way down, the painted
-// page filled in every column, scrolled to the middle.
-Page MakeGrid(TForm* form, int rows) {
-  auto* g = new TStringGrid(form);
-  g->SetParent(form);
-  g->SetBorderStyle(bsNone);
-  g->SetScrollBars(ssNone);
-  g->SetBounds(0, 0, kWidth, kHeight);
-  g->SetColCount(kCols);
-  g->SetRowCount(rows);
-  g->HandleNeeded();
-  g->SetUpdating(true);
-  for (int r = 0; r < rows; ++r) g->SetCells(1, r, Text(r, 1));
-  const int top = rows / 2;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, top + r, Text(top + r, c));
-  for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Head " + std::to_wstring(c));
-  g->SetUpdating(false);
-  g->SetTopRow(top);
-  return {g, top};
-}
-
-double PaintGrid(TStringGrid* g, HDC dc) {
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i) g->PaintTo(dc, 0, 0);
-  return Millis(t0, Clock::now()) / kPaintsPerRound;
-}
-
-// The same texts at the same places: the fixed row's headings, the fixed
-// column and the page's cells, each into its cell.
-double PaintTexts(const std::vector<std::wstring>& texts, HDC dc, HFONT font) {
-  HGDIOBJ old = SelectObject(dc, font);
-  auto t0 = Clock::now();
-  for (int i = 0; i < kPaintsPerRound; ++i)
-    for (int r = 0; r < kPageRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        const std::wstring& s = texts[size_t(r * kCols + c)];
-        RECT rc{c * (kColWidth + kLine) + 2, r * (kRowHeight + kLine) + 2, c * (kColWidth + kLine) + kColWidth,
-                r * (kRowHeight + kLine) + kRowHeight};
-        DrawTextW(dc, s.c_str(), int(s.size()), &rc, DT_SINGLELINE | DT_NOPREFIX);
-      }
-  const double ms = Millis(t0, Clock::now()) / kPaintsPerRound;
-  SelectObject(dc, old);
-  return ms;
+TPageGrid<TStringGrid> MakeGrid(TForm* form, int rows) {
+  return MakePageGrid<TStringGrid>(form, rows, kWidth, kHeight, Text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  TForm* form = new TForm(nullptr);
-  form->SetBounds(0, 0, kWidth + 40, kHeight + 40);
-  form->HandleNeeded();
+  const int rounds = Rounds(argc, argv);
+  TForm* form = MakePageForm(kWidth, kHeight);
 
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  BITMAPINFO bi{};
-  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ oldBmp = SelectObject(dc, bmp);
+  TPageBitmap page(kWidth, kHeight);
+  HDC dc = page.DC;
 
-  const Page small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
-  // The texts of the large grid's page, as it shows them: row 0 and the page
-  // from the top row (the fixed row takes the first place).
-  std::vector<std::wstring> texts;
-  for (int r = 0; r < kPageRows; ++r)
-    for (int c = 0; c < kCols; ++c)
-      texts.push_back(large.grid->GetCells(c, r == 0 ? 0 : large.top + r - 1));
+  const auto small = MakeGrid(form, 1000), large = MakeGrid(form, 1000000);
+  const std::vector<std::wstring> texts = PageTexts(large);
   HFONT font = small.grid->GetFont()->GetHandle();
 
   double bestSmall = 1e9, bestLarge = 1e9, bestText = 1e9;
   for (int i = 0; i < rounds; ++i) {
     bestSmall = std::min(bestSmall, PaintGrid(small.grid, dc));
     bestLarge = std::min(bestLarge, PaintGrid(large.grid, dc));
-    bestText = std::min(bestText, PaintTexts(texts, dc, font));
+    bestText = std::min(bestText, PaintTexts(texts, dc, font, [](int r, int c) {
+                          return RECT{c * (kColWidth + kLine) + 2, r * (kRowHeight + kLine) + 2,
+                                      c * (kColWidth + kLine) + kColWidth, r * (kRowHeight + kLine) + kRowHeight};
+                        }));
   }
   std::printf("one page of %d x %d cells, best of %d rounds of %d paints\n", kPageRows, kCols, rounds,
               kPaintsPerRound);
@@ -118,9 +56,6 @@ int main(int argc, char** argv) {
   std::printf("ratio grid (1,000,000 rows) / DrawTextW:   %6.2f\n", bestLarge / bestText);
   std::printf("ratio 1,000,000 rows / 1,000 rows:         %6.2f (at most 1.2)\n", bestLarge / bestSmall);
 
-  SelectObject(dc, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
   delete form;
   return 0;
 }

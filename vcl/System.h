@@ -220,8 +220,22 @@ VCL_EXCEPTION(EIntOverflow, Exception);
 VCL_EXCEPTION(EOutOfResources, Exception);
 VCL_EXCEPTION(EOSError, Exception);
 VCL_EXCEPTION(EOleError, Exception);
-VCL_EXCEPTION(EOleSysError, EOleError);
-VCL_EXCEPTION(EOleException, EOleSysError);
+// A failed OLE call; ErrorCode is its HRESULT.
+class EOleSysError : public EOleError {
+ public:
+  explicit EOleSysError(const UnicodeString& msg = UnicodeString(), HRESULT AErrorCode = E_FAIL)
+      : EOleError(msg), ErrorCode(AErrorCode) {}
+  HRESULT ErrorCode;
+};
+// An exception an automation server raised, with its source and help file.
+class EOleException : public EOleSysError {
+ public:
+  explicit EOleException(const UnicodeString& msg = UnicodeString(), HRESULT AErrorCode = E_FAIL,
+                         const UnicodeString& ASource = UnicodeString(),
+                         const UnicodeString& AHelpFile = UnicodeString())
+      : EOleSysError(msg, AErrorCode), Source(ASource), HelpFile(AHelpFile) {}
+  UnicodeString Source, HelpFile;
+};
 VCL_EXCEPTION(ERegistryException, Exception);
 VCL_EXCEPTION(EPrinter, Exception);
 VCL_EXCEPTION(EInvalidGraphic, Exception);

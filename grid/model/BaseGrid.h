@@ -118,6 +118,9 @@ class TBaseGrid : public TObjStringGrid {
   void PaintCellExt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
   void PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState,
                     bool Internal);
+  // Whether the grid has the focus; asked once per paint pass (the system
+  // query is costly) and at once outside a pass.
+  bool PaintFocused();
   TRect GetCellRect(Integer c, Integer r);
   TRect CellRect(Integer c, Integer r);
   TPoint CellSize(Integer c, Integer r);
@@ -210,6 +213,7 @@ class TBaseGrid : public TObjStringGrid {
   bool FHasCellProps = false;
   Integer FMergeCount = 0;
   bool FEditCellSet = false;
+  Integer FPaintFocus = -1;  // the focus during a paint pass, -1 outside one
 
   // Creates properties with the grid's default look into the font and brush given.
   TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);

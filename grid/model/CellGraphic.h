@@ -26,6 +26,7 @@ struct ICellGraphicInterface : public IUnknown {
   virtual bool STDMETHODCALLTYPE IsFullCell() = 0;
 };
 extern const GUID IID_ICellGraphicInterface;
+__CRT_UUID_DECL(ICellGraphicInterface, 0xAA2CBCD5, 0x5E02, 0x4790, 0xB6, 0xEC, 0xEA, 0xA1, 0x97, 0xD1, 0xC3, 0xB4)
 
 // What the fields hold depends on the kind (CellType):
 //   FCellBitmap  the object of the kind (bitmap, picture, file picture,

@@ -5,8 +5,9 @@
 // with an effect (repaint, OnChange) are declared as such, the other
 // settings are plain fields.
 //
-// Constructors and destructors: grid/model/GridSettings.cpp. Setters and
-// Assign: grid/model/GridSettings.cpp and grid/model/GridAppearance.cpp.
+// Bodies: grid/model/GridSettings.cpp (sorting, control look, drag-and-drop,
+// floating footer) and grid/model/GridAppearance.cpp (the rest); the floating
+// footer's panel handling is in grid/view/FooterPanel.cpp.
 #pragma once
 
 #include <memory>
@@ -45,10 +46,17 @@ class TSortSettings : public TPersistent {
   TBitmap* GetIndexDownGlyph() const { return FIndexDownGlyph.get(); }
   void SetIndexDownGlyph(TBitmap* Value);
 
+  // "i;" and the sort index list for an indexed sort, else "u" or "d" and
+  // the column ("u-1" when no column is sorted).
   UnicodeString SaveToString();
+  // Shows the sort indicator and sorts by the text of SaveToString; raises
+  // for a text of one character.
   void LoadFromString(const UnicodeString& Value);
+  // No sorted column, an empty sort index list.
   void Remove();
   void ToggleDirection();
+  // Stores the sort row; raises when it lies below the grid's fixed rows.
+  void SetRow(Integer Value);
 
   bool AutoSortForGrouping = true;
   bool AutoColumnMerge = false;
@@ -67,7 +75,7 @@ class TSortSettings : public TPersistent {
   TSortDirection InitSortDirection = sdAscending;
   bool FixedCols = false;
   bool NormalCellsOnly = false;
-  Integer Row = 0;
+  Integer Row = 0;  // set through SetRow
   bool UndoSort = false;
   bool SortOnVirtualCells = true;
 
@@ -127,14 +135,16 @@ class TControlLook : public TPersistent {
   void SetRadioOnGlyph(TBitmap* Value);
   TBitmap* GetRadioOffGlyph() const { return FRadioOffGlyph.get(); }
   void SetRadioOffGlyph(TBitmap* Value);
+  // The drop-down header and footer come with the drop-down editors, whose
+  // unit creates them and defines these two setters (copy by Assign).
   THeaderAppearance* GetDropDownHeader() const { return FDropDownHeader; }
   void SetDropDownHeader(THeaderAppearance* Value);
   TFooterAppearance* GetDropDownFooter() const { return FDropDownFooter; }
   void SetDropDownFooter(TFooterAppearance* Value);
 
-  // The published FixedGradientFrom, FixedGradientTo, FixedGradientMirrorFrom
-  // and FixedGradientMirrorTo pass their colour on to the grid (start and end
-  // swapped, see the bodies).
+  // The fixed-cell gradient colours pass their colour on to the grid's
+  // painting colours of the same name, without repainting: start, end and
+  // border only when not clNone, the mirror colours always.
   TColor GetFixedGradientFrom() const { return FFixedGradientFrom; }
   void SetFixedGradientFrom(TColor Value);
   TColor GetFixedGradientTo() const { return FFixedGradientTo; }
@@ -212,9 +222,12 @@ class TDragDropSettings : public TPersistent {
   void Assign(TPersistent* Source) override;
 
   bool GetOleDropTarget() const { return FOleDropTarget; }
-  // True registers the grid's drop target for its window, false revokes it.
+  // True registers the grid's drop target for its window (once the window
+  // exists; the grid sets it again whenever its window is created), false
+  // revokes it.
   void SetOleDropTarget(bool Value);
   bool GetOleDropRTF() const { return FOleDropRTF; }
+  // Also the drag-and-drop layer's process-wide rich-text flag.
   void SetOleDropRTF(bool Value);
 
   bool OleAcceptText = true;
@@ -519,6 +532,8 @@ class TFloatingFooter : public TPersistent {
   explicit TFloatingFooter(TZorOdudazEviv* AGrid);
   void Assign(TPersistent* Source) override;
   bool GetVisible() const { return FVisible; }
+  // Shows or hides the panel; the styles other than fsFixedLastRow keep one
+  // extra row under it while shown.
   void SetVisible(bool Value);
   TFooterStyle GetFooterStyle() const { return FFooterStyle; }
   void SetFooterStyle(TFooterStyle Value);
@@ -531,11 +546,13 @@ class TFloatingFooter : public TPersistent {
   UnicodeString GetCustomTemplate() const { return FCustomTemplate; }
   void SetCustomTemplate(const UnicodeString& Value);
   bool GetShowHint() const { return FShowHint; }
+  // Also the panel's ShowHint (grid/view/FooterPanel.cpp).
   void SetShowHint(bool Value);
   Integer GetHeight() const { return FHeight; }
   void SetHeight(Integer Value);
-  // Repaints the footer panel.
+  // Repaints the footer panel (grid/view/FooterPanel.cpp).
   void Invalidate();
+  // The calculation of a column's footer cell (the grid's last row).
   TColumnCalcType GetColumnCalc(Integer Col);
   void SetColumnCalc(Integer Col, TColumnCalcType Value);
 
@@ -546,6 +563,10 @@ class TFloatingFooter : public TPersistent {
   TCalcFooterEvent OnCalcFooter;
 
  private:
+  // Adds or takes back the extra row of the preview styles.
+  void UpdateAddedRow();
+  // The panel's height and visibility (grid/view/FooterPanel.cpp).
+  void PlacePanel(Integer AHeight, bool AVisible);
   TZorOdudazEviv* FGrid;
   bool FVisible = false;
   TFooterStyle FFooterStyle = fsFixedLastRow;

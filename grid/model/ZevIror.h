@@ -1413,6 +1413,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                  bool Selected, Integer ACol, Integer ARow, ZevIror::TControlStyle Style, double ResFactor,
                  bool Print);
   void DrawSortIndicator(TCanvas* Canvas, Integer Col, Integer x, Integer y);
+  // The custom borders of a cell (OnGetCellBorder, OnGetCellBorderProp) in R,
+  // the cell rectangle grown by 1.
+  void DrawBorders(TCanvas* Canvas, Integer ACol, Integer ARow, TRect R);
   bool HasCustomCellBorder() override;
   TColor GetSelectionColor() const { return FSelectionColor; }
   void SetSelectionColor(TColor Value);
@@ -1666,6 +1669,16 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetShowDesignHelper(bool Value);
 
   // =====================================================================
+  // Settings objects' hand-over to the grid, floating footer and search
+  // panels (grid/model/GridSettings.cpp, grid/view/GridPanels.cpp)
+  // =====================================================================
+  // Makes the footer panel; descendants may make their own.
+  virtual TFooterPanel* CreateFooter();
+  // A new drop target for the grid's window (the drag-and-drop unit's
+  // TGridDropTarget); the caller registers it.
+  IDropTarget* NewGridDropTarget();
+
+  // =====================================================================
   // Exchange: text file and stream, binary cells, CSV, fixed width, HTML,
   // XML, JSON, automation (grid/io/ZevIrorFile.cpp, ZevIrorCSV.cpp,
   // ZevIrorHTML.cpp, ZevIrorXML.cpp, ZevIrorAutomation.cpp)
@@ -1848,6 +1861,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPictureContainer* PictureContainer = nullptr;
   TPopupToolBarMode PopupToolBarMode = tbActiveCell;
   bool SelectionRectangle = false;
+  TColor SelectionRectangleColor = clBlack;
   bool SelectionResizer = false;
   bool SelectionRTFKeep = false;
   bool SizeWithForm = false;
@@ -2257,6 +2271,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TColor FWYNGradFrom = 0xFFFFFF, FWYNGradTo = 0, FWYNGradMirrorFrom = clNone, FWYNGradMirrorTo = clNone;
   TColor FWYNGradHoverFrom = clNone, FWYNGradHoverTo = clNone;
   TColor FWYNGradHoverMirrorFrom = clNone, FWYNGradHoverMirrorTo = clNone, FWYNGradHoverBorder = clNone;
+  TColor FWYNGradDownFrom = clNone, FWYNGradDownTo = clNone;
+  TColor FWYNGradDownMirrorFrom = clNone, FWYNGradDownMirrorTo = clNone, FWYNGradDownBorder = clNone;
+  bool FDropDownDown = false;  // the fixed cell's drop-down button is pressed
   TColor FSelectionColor = 0xEACAB6, FSelectionColorTo = clNone;
   TColor FSelectionMirrorColor = clNone, FSelectionMirrorColorTo = clNone;
   TColor FSelectionTextColor = clBlack;

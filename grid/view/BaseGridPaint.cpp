@@ -1,14 +1,44 @@
-// The base grid's painting pipeline and cell geometry.
-//
-// The pipeline here is a plain first version (background, lines, content
-// hook); the full one with merged blocks painted once, hover and active
-// rows, selection styles and gradients replaces it.
+// The base grid's painting pipeline and cell geometry: each visible cell is
+// painted once per pass (a merged block through its base cell), coloured by
+// the descendant's look decision and the hover, active-row and selection
+// rules, given its grid lines and handed to the content hook.
+#include <algorithm>
+
 #include "grid/model/BaseGrid.h"
+#include "grid/view/GridPaint_p.h"
+#include "render/ZezOdorDraw.h"
+#include "render/ZezOdorSelection.h"
+
+namespace {
+
+// The colours DrawSelectionGradient takes for one selection style.
+struct TSelectionColors {
+  TColor color1, color2, mircolor1, mircolor2, linecolortop, linecolorbottom, bordercolor, edgecolor;
+};
+
+const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused) {
+  static const TSelectionColors vista{0xFDF8F1, 0xFCEFD5, clNone, clNone, 0xFDFBF6, 0xFDF5E7, 0xFDDE99, 0xFCEDCB};
+  static const TSelectionColors win7{0xFCEBDC, 0xFCDBC1, clNone, clNone, 0xFDF4EB, 0xFDEADB, 0xCEA27D, 0xE0C5AE};
+  static const TSelectionColors office{0xD7FFFD, 0x58D4FC, 0x58D4FC, 0xB3F1FC, 0xF4FEFF, 0xCAF8FF, 0x8DD7D3, 0xC3D9DF};
+  static const TSelectionColors unfocused{0xF8F8F8, 0xE5E5E5, clNone, clNone, 0xFBFAFA, 0xF0F0F0, 0xD9D9D9, 0xEFEFEF};
+  if (!Focused) return unfocused;
+  switch (Style) {
+    case ssWin7: return win7;
+    case ssOffice2007: return office;
+    default: return vista;
+  }
+}
+
+}  // namespace
 
 void TBaseGrid::Paint() {
+  FPaintFocus = Focused() ? 1 : 0;
+  auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();
   ++FPaintID;
 }
+
+bool TBaseGrid::PaintFocused() { return FPaintFocus >= 0 ? FPaintFocus == 1 : Focused(); }
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
   PaintCellInt(GetCanvas(), ACol, ARow, ARect, AState, true);
@@ -24,25 +54,159 @@ void TBaseGrid::PaintCellExt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
 
 void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState,
                              bool Internal) {
-  if (Internal && IsFixed(ACol, ARow)) {
+  const Integer fixedCols = TStringGrid::GetFixedCols(), fixedRows = TStringGrid::GetFixedRows();
+  if (FHideLastRow && ARow == TStringGrid::GetRowCount() - 1) {
+    ACanvas->GetBrush()->SetColor(GetColor());
+    ACanvas->GetPen()->SetColor(GetColor());
+    ACanvas->Rectangle(ARect);
+    return;
+  }
+
+  // A merged block paints once per pass, through its base cell, whichever
+  // of its cells the pass reaches first.
+  const Integer rc = RealColIndex(ACol);
+  TCellProperties* cp = FindCellProperties(rc, ARow);
+  if (cp && (cp->FCellSpanX != -1 || cp->FCellSpanY != -1)) {
+    Integer mc = rc, mr = ARow;
+    if (!IsBaseCellEx(rc, ARow, mc, mr)) {
+      TCellProperties* bp = FindCellProperties(mc, mr);
+      if (!bp || bp->FPaintID == FPaintID) return;
+      bp->FPaintID = FPaintID;
+      PaintCell(ACanvas, DisplColIndex(mc), mr, ARect, AState);
+      return;
+    }
+    if (Internal) cp->FPaintID = FPaintID;
+  }
+
+  const bool fixed = IsFixed(ACol, ARow);
+  if (fixed && Internal) {
     AState.Include(gdFixed);
     AState.Exclude(gdSelected);
   }
-  ACanvas->GetFont()->Assign(GetFont());
+  if (Internal) ARect = CellRect(ACol, ARow);
+
+  // A block partly scrolled under the fixed rows or columns stays out of them.
+  GridPaint::TClipGuard clip;
+  const Integer crL = ACol >= fixedCols ? FixedColsWidth() : 0, crT = ARow >= fixedRows ? FixedRowsHeight() : 0;
+  if ((ACol >= fixedCols && fixedCols > 0 && ARect.Left < crL) || (ARow >= fixedRows && fixedRows > 0 && ARect.Top < crT))
+    clip.Intersect(ACanvas->GetHandle(), TRect(crL, crT, GetWidth(), GetHeight()));
+
+  TBrush* brush = ACanvas->GetBrush();
+  TPen* pen = ACanvas->GetPen();
+  pen->SetWidth(1);
+  GridPaint::CopyFont(ACanvas->GetFont(), GetFont());
+
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment ha = taLeftJustify;
   TVAlignment va = vtaTop;
   bool ww = FWordWrap;
   TCellGradientDirection gd = GradientVertical;
-  GetVisualProperties(ACol, ARow, AState, false, true, true, ACanvas->GetBrush(), colorTo, mirror, mirrorTo,
-                      ACanvas->GetFont(), ha, va, ww, gd);
-  ACanvas->FillRect(ARect);
+  GetVisualProperties(ACol, ARow, AState, false, true, true, brush, colorTo, mirror, mirrorTo, ACanvas->GetFont(), ha,
+                      va, ww, gd);
+
+  bool hoverExempt = (AState.Contains(gdSelected) && !FHoverRowCells.Contains(hcSelected)) ||
+                     (AState.Contains(gdFixed) && !FHoverRowCells.Contains(hcFixed));
+  if (!hoverExempt && FHoverRow && ARow == FHoverRowIdx && HasNodes())
+    hoverExempt = (IsNode(ARow) && !FHoverRowCells.Contains(hcGroupHeader)) ||
+                  (IsSummary(ARow) && !FHoverRowCells.Contains(hcGroupSummary));
+  if (ARow == FHoverRowIdx && FHoverRow && !hoverExempt) {
+    brush->SetColor(FHoverRowColor);
+    colorTo = FHoverRowColorTo;
+    mirror = mirrorTo = clNone;
+    gd = GradientVertical;
+  }
+  if ((FActiveRowShow && ARow == TStringGrid::GetRow() && (ACol != TStringGrid::GetCol() || !FShowSel) &&
+       ACol >= fixedCols) ||
+      (!Internal && AState.Contains(gdSelected))) {
+    brush->SetColor(FActiveRowColor);
+    colorTo = FActiveRowColorTo;
+    mirror = FActiveRowMirrorColor;
+    mirrorTo = FActiveRowMirrorColorTo;
+  }
+
+  // Background.
+  const TGridOptions options = GetOptions();
+  if (AState.Contains(gdSelected) && FSelectionStyle != ssDefault && FShowSel) {
+    const TGridRect sel = GetSelection();
+    const Integer ls = std::min(sel.Left, sel.Right), rs = std::max(sel.Left, sel.Right);
+    TGradientPart part = gpFull;
+    if (ACol == ls && ls < rs)
+      part = gpLeft;
+    else if (ls < ACol && ACol == rs)
+      part = gpRight;
+    else if (ls < ACol && ACol < rs)
+      part = gpMiddle;
+    TRect sr = ARect;
+    if (!options.Contains(goHorzLine)) ++sr.Bottom;
+    if (!options.Contains(goVertLine)) ++sr.Right;
+    if (UseRightToLeftAlignment()) {
+      ++sr.Bottom;
+      ++sr.Right;
+    }
+    const TSelectionColors& sc = SelectionColors(FSelectionStyle, PaintFocused() || options.Contains(goDrawFocusSelected));
+    ZezOdor::DrawSelectionGradient(ACanvas, sc.color1, sc.color2, sc.mircolor1, sc.mircolor2, sc.linecolortop,
+                                   sc.linecolorbottom, sc.bordercolor, sc.edgecolor, GetColor(), sr, part);
+  } else if (!(UseVCLStyles() && (AState.Contains(gdFixed) || AState.Contains(gdSelected)))) {
+    if (colorTo == clNone && mirrorTo == clNone)
+      GridPaint::FillSolid(ACanvas, ARect);
+    else
+      GridPaint::CachedFill(ACanvas, ARect, GridPaint::TFillKey{1, {brush->GetColor(), colorTo, mirror, mirrorTo}, gd},
+                            [&](TCanvas* c, const TRect& r) {
+                              if (mirrorTo == clNone)
+                                ZezOdor::DrawGradient(c, brush->GetColor(), colorTo, 64, r, gd == GradientHorizontal);
+                              else
+                                ZezOdor::DrawVistaGradient(c, r, brush->GetColor(), colorTo, mirror, mirrorTo, true,
+                                                           clNone, false, true);
+                            });
+  }
+
+  // Grid lines at the right and bottom edges, inside the cell.
+  const bool isFixed = AState.Contains(gdFixed);
+  Integer o = 0;
+  if (isFixed) {
+    pen->SetColor(FGridFixedLineColor);
+    pen->SetWidth(1);
+    o = 1;
+  } else if (FGridLineWidth > 0) {
+    pen->SetColor(FGridLineColor);
+    pen->SetWidth(FGridLineWidth);
+    o = (FGridLineWidth + 1) / 2;
+  } else {
+    pen->SetColor(brush->GetColor());
+  }
+  const bool outlineColumn = !isFixed && ARow >= fixedRows && rc == 0 && HasNodes();
+  const bool bottomLine =
+      !outlineColumn && ((options.Contains(goHorzLine) && !isFixed) || (options.Contains(goFixedHorzLine) && isFixed));
+  const bool rightLine = (options.Contains(goVertLine) && !isFixed) || (options.Contains(goFixedVertLine) && isFixed);
+  const Integer x = ARect.Right - o + (UseRightToLeftAlignment() ? 1 : 0), y = ARect.Bottom - o;
+  if (bottomLine && rightLine && pen->GetWidth() == 1 && !UseRightToLeftAlignment()) {
+    // One stroke along the bottom and up the right edge: the same pixels.
+    ACanvas->Polyline({TPoint(ARect.Left - o, y), TPoint(x, y), TPoint(x, ARect.Top - o)});
+  } else {
+    if (bottomLine) {
+      ACanvas->MoveTo(ARect.Left - o, y);
+      ACanvas->LineTo(ARect.Right - o, y);
+    }
+    if (rightLine) {
+      ACanvas->MoveTo(x, y);
+      ACanvas->LineTo(x, ARect.Top - o);
+    }
+  }
+
+  // Content, inside the lines.
   if (Internal) {
     TRect r = ARect;
-    r.Right -= FGridLineWidth;
-    r.Bottom -= FGridLineWidth;
+    if (isFixed) {
+      r.Right -= 1;
+      r.Bottom -= 2;
+    } else {
+      r = TRect(r.Left + FGridLineWidth, r.Top + FGridLineWidth, r.Right - FGridLineWidth, r.Bottom - FGridLineWidth);
+    }
     DrawGridCell(ACanvas, ACol, ARow, r, AState);
   }
+  clip.Release();
+  ACanvas->GetBrush()->SetStyle(bsSolid);
+  ACanvas->GetPen()->SetStyle(psSolid);
 }
 
 void TBaseGrid::DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState) {
@@ -59,22 +223,29 @@ void TBaseGrid::GetVisualProperties(Integer, Integer, TGridDrawState&, bool, boo
 bool TBaseGrid::HasCustomCellBorder() { return false; }
 bool TBaseGrid::UseVCLStyles() { return false; }
 
+namespace {
+// Sum of the extents of lines a .. b - 1 (negative when b < a), walking only
+// the lines between the two, so that a cell near the top row of a long grid
+// costs as little as one near its start.
+template <class F>
+Integer SpanBetween(Integer a, Integer b, F extent) {
+  Integer s = 0;
+  for (Integer i = std::min(a, b); i < std::max(a, b); ++i) s += extent(i);
+  return b >= a ? s : -s;
+}
+}  // namespace
+
 TRect TBaseGrid::GetCellRect(Integer c, Integer r) {
-  Integer x = 0, y = 0;
-  for (Integer i = 0; i < c; ++i) x += GetColWidths(i);
-  for (Integer j = 0; j < r; ++j) y += GetRowHeights(j);
-  TRect R(x, y, x + GetColWidths(c), y + GetRowHeights(r));
+  // The position relative to the top-left visible cell (or to the origin for
+  // fixed lines); the same as summing every line before the cell.
   const Integer left = TStringGrid::GetLeftCol(), top = TStringGrid::GetTopRow();
   const bool fixedCol = c < TStringGrid::GetFixedCols(), fixedRow = r < TStringGrid::GetFixedRows();
-  Integer dx = 0, dy = 0;
-  if (!fixedCol)
-    for (Integer i = 0; i < left; ++i) dx += GetColWidths(i);
-  if (!fixedRow)
-    for (Integer j = 0; j < top; ++j) dy += GetRowHeights(j);
   const TRect P = TCustomGrid::CellRect(left, top);
-  dx -= fixedCol ? 0 : P.Left;
-  dy -= fixedRow ? 0 : P.Top;
-  return TRect(R.Left - dx, R.Top - dy, R.Right - dx, R.Bottom - dy);
+  auto colW = [this](Integer i) { return GetColWidths(i); };
+  auto rowH = [this](Integer i) { return GetRowHeights(i); };
+  const Integer x = fixedCol ? SpanBetween(0, c, colW) : P.Left + SpanBetween(left, c, colW);
+  const Integer y = fixedRow ? SpanBetween(0, r, rowH) : P.Top + SpanBetween(top, r, rowH);
+  return TRect(x, y, x + GetColWidths(c), y + GetRowHeights(r));
 }
 
 TRect TBaseGrid::CellRect(Integer c, Integer r) {
@@ -182,14 +353,7 @@ void TBaseGrid::SetDefaultDrawing(bool Value) {
   TCustomGrid::SetDefaultDrawing(false);
 }
 
-namespace {
-template <class T>
-void StoreAndInvalidate(TBaseGrid* g, T& field, T value) {
-  if (field == value) return;
-  field = value;
-  g->Invalidate();
-}
-}  // namespace
+using GridPaint::StoreAndInvalidate;
 
 void TBaseGrid::SetActiveRowShow(bool Value) { StoreAndInvalidate(this, FActiveRowShow, Value); }
 void TBaseGrid::SetActiveRowColor(TColor Value) { StoreAndInvalidate(this, FActiveRowColor, Value); }

@@ -3,6 +3,7 @@
 // is built.
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/SearchPanel.h"
 
 void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
   FOldCol = ACol;
@@ -31,7 +32,10 @@ void TZorOdudazEviv::WMSetCursor(TWMSetCursor& Msg) { TBaseGrid::WMSetCursor(Msg
 void TZorOdudazEviv::WMTimer(TWMTimer& Msg) { TBaseGrid::WMTimer(Msg); }
 void TZorOdudazEviv::WMPaint(TWMPaint& Msg) { TBaseGrid::WMPaint(Msg); }
 void TZorOdudazEviv::WMEraseBkgnd(TWMEraseBkgnd& Msg) { TBaseGrid::WMEraseBkgnd(Msg); }
-void TZorOdudazEviv::WMSize(TWMSize& Msg) { TBaseGrid::WMSize(Msg); }
+void TZorOdudazEviv::WMSize(TWMSize& Msg) {
+  TBaseGrid::WMSize(Msg);
+  UpdateSearchPanel();
+}
 void TZorOdudazEviv::CMDialogChar(TWMChar& Msg) { TBaseGrid::CMDialogChar(Msg); }
 void TZorOdudazEviv::CMHintShow(TMessage& Msg) { TBaseGrid::CMHintShow(Msg); }
 void TZorOdudazEviv::CMEnabledChanged(TMessage& Msg) { TBaseGrid::CMEnabledChanged(Msg); }
@@ -41,5 +45,12 @@ void TZorOdudazEviv::CMCursorChanged(TMessage& Msg) { TBaseGrid::CMCursorChanged
 void TZorOdudazEviv::HoverButtonClick(TObject*) {}
 Integer TZorOdudazEviv::GetEditLimit() { return MaxEditLength; }
 void TZorOdudazEviv::InitVCLStyle(bool) {}
-void TZorOdudazEviv::UpdateSearchPanel() {}
+void TZorOdudazEviv::UpdateSearchPanel() {
+  if (!HandleAllocated() || !FSearchPanel || !FSearchPanel->GetVisible()) return;
+  SCROLLINFO si{sizeof(si), SIF_ALL};
+  GetScrollInfo(GetHandle(), SB_HORZ, &si);
+  const bool hbar = (si.nMax > 100 && si.nMin == 0) || FScrollBarAlways == saHorz || FScrollBarAlways == saBoth;
+  const Integer top = GetHeight() - 32 - (hbar ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+  FSearchPanel->SetBounds(GetClientRect().Left, top, GetClientWidth(), 32);
+}
 bool TZorOdudazEviv::HasCustomCellBorder() { return bool(OnGetCellBorder); }

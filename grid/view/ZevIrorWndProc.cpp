@@ -3,11 +3,23 @@
 // Placeholder bodies: each does the least its contract asks until this topic
 // is built.
 #include "grid/model/GridLists.h"
+#include "grid/model/GridOptions.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/SearchPanel.h"
 #include "vcl/SysUtils.h"
 
-void TZorOdudazEviv::WndProc(TMessage& Message) { TBaseGrid::WndProc(Message); }
-TRect TZorOdudazEviv::GetClientRect() { return TBaseGrid::GetClientRect(); }
+void TZorOdudazEviv::WndProc(TMessage& Message) {
+  if ((Message.Msg == WM_THEMECHANGED || Message.Msg == WM_OFFICETHEMECHANGED) && FAutoThemeAdapt) ThemeAdapt();
+  TBaseGrid::WndProc(Message);
+}
+TRect TZorOdudazEviv::GetClientRect() {
+  TRect r = TBaseGrid::GetClientRect();
+  if (FSearchFooter && FSearchPanel && FSearchFooter->GetVisible()) {
+    r.Bottom = GetHeight() - FSearchPanel->GetHeight();
+    if (HandleAllocated() && (GetWindowLongW(GetHandle(), GWL_STYLE) & WS_HSCROLL)) r.Bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  }
+  return r;
+}
 
 void TZorOdudazEviv::DestroyWnd() {
   TBaseGrid::DestroyWnd();

@@ -37,4 +37,15 @@ struct ShownGridOf {
 };
 using ShownGrid = ShownGridOf<>;
 
+// A grid that counts the requests to repaint it.
+class TRepaintCountingGrid : public TZorOdudazEviv {
+ public:
+  using TZorOdudazEviv::TZorOdudazEviv;
+  void Invalidate() override {
+    ++Repaints;
+    TZorOdudazEviv::Invalidate();
+  }
+  int Repaints = 0;
+};
+
 }  // namespace GridTest

@@ -4,19 +4,9 @@
 #include <cstdio>
 
 #include "tools/pictures/DemoForm.h"
+#include "tools/pictures/ScreenCopy.h"
 
-namespace {
-// Copies a window's rectangle from the screen into a bitmap.
-void SaveScreenRect(const TRect& r, const UnicodeString& path) {
-  TBitmap bmp;
-  bmp.SetPixelFormat(pf24bit);
-  bmp.SetSize(r.Width(), r.Height());
-  HDC screen = GetDC(nullptr);
-  BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
-  ReleaseDC(nullptr, screen);
-  bmp.SaveToFile(path);
-}
-}  // namespace
+using ScreenCopy::SaveScreenRect;
 
 int main(int argc, char** argv) {
   const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"controls-demo.bmp");
@@ -30,11 +20,7 @@ int main(int argc, char** argv) {
   form.SetTop(10);
   form.Show();
   // Let every control paint itself.
-  const DWORD until = GetTickCount() + 1500;
-  while (GetTickCount() < until) {
-    Application->ProcessMessages();
-    Sleep(20);
-  }
+  ScreenCopy::Settle(1500);
   RECT wr{};
   GetWindowRect(form.Handle(), &wr);
   SaveScreenRect(TRect(wr), out);
