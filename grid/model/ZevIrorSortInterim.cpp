@@ -1,20 +1,11 @@
-// Bodies of members of other topics that the footer and group calculations
-// and the automatic sizing call, written before those topics were built:
-// the floating footer's settings, the measuring of cell text, the text
-// margins and the line count of a row. Each does the least its contract
-// asks; the owning topic's file replaces it, and its body here is then
-// deleted.
+// Bodies of members of other topics that the automatic sizing calls,
+// written before those topics were built: the text margins and the line
+// count of a row. Each does the least its contract asks; the owning topic's
+// file replaces it, and its body here is then deleted.
 #include <algorithm>
 
-#include "grid/model/CellProperties.h"
-#include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
-#include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
-
-// ---- the floating footer (settings) ------------------------------------------------------
-
-// ---- measuring (painting) ---------------------------------------------------------------------
 
 // ---- text margins and lines (printing) ----------------------------------------------------------
 
