@@ -1282,6 +1282,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Whether a row of the range takes part in sums, minima and maxima.
   bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
   double CalcFloat(Integer ACol, const TCalcRange& Range, Integer Row);
+  void EachCountedValue(Integer ACol, const TCalcRange& Range, const std::function<void(double)>& Take);
   double ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max);
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, TCalcType CalcType);
   double RowSum(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);

@@ -2,6 +2,7 @@
 // and column swaps; cell hit-testing, the footer calculation and the flat
 // scroll-bar settings.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "grid/model/CellProperties.h"
@@ -51,19 +52,27 @@ double TZorOdudazEviv::CalcFloat(Integer ACol, const TCalcRange& Range, Integer 
   return Range.Real && !Range.Every ? GetAllFloats(ACol, Row) : GetFloats(ACol, Row);
 }
 
-double TZorOdudazEviv::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow) {
-  const TCalcRange range = ColumnRange(FromRow, ToRow);
-  double sum = 0;
-  ExportNotification(esExportStart, range.From);
-  for (Integer r = range.From; r <= range.To; ++r) {
-    if (!CountedRow(ACol, range, r)) continue;
+// Each counted cell of the range that holds a number, between the export
+// notices; cells that hold none are passed over.
+void TZorOdudazEviv::EachCountedValue(Integer ACol, const TCalcRange& Range, const std::function<void(double)>& Take) {
+  ExportNotification(esExportStart, Range.From);
+  for (Integer r = Range.From; r <= Range.To; ++r) {
+    if (!CountedRow(ACol, Range, r)) continue;
     ExportNotification(esExportNextRow, r);
+    double v;
     try {
-      sum += CalcFloat(ACol, range, r);
+      v = CalcFloat(ACol, Range, r);
     } catch (const Exception&) {
+      continue;
     }
+    Take(v);
   }
   ExportNotification(esExportDone, -1);
+}
+
+double TZorOdudazEviv::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow) {
+  double sum = 0;
+  EachCountedValue(ACol, ColumnRange(FromRow, ToRow), [&](double v) { sum += v; });
   return sum;
 }
 
@@ -76,21 +85,12 @@ double TZorOdudazEviv::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow) {
 // Min and max start from the first counted cell that holds a number, so a
 // heading or group row at the top neither aborts nor seeds the result.
 double TZorOdudazEviv::ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max) {
-  const TCalcRange range = ColumnRange(FromRow, ToRow);
   bool seeded = false;
   double result = 0;
-  ExportNotification(esExportStart, range.From);
-  for (Integer r = range.From; r <= range.To; ++r) {
-    if (!CountedRow(ACol, range, r)) continue;
-    ExportNotification(esExportNextRow, r);
-    try {
-      const double v = CalcFloat(ACol, range, r);
-      if (!seeded || (Max ? v > result : v < result)) result = v;
-      seeded = true;
-    } catch (const Exception&) {
-    }
-  }
-  ExportNotification(esExportDone, -1);
+  EachCountedValue(ACol, ColumnRange(FromRow, ToRow), [&](double v) {
+    if (!seeded || (Max ? v > result : v < result)) result = v;
+    seeded = true;
+  });
   return result;
 }
 
