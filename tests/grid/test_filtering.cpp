@@ -365,7 +365,7 @@ TEST(FilterEditRow, ACommitFiltersOrWaitsForTheApplication) {
 
 namespace {
 
-// The single-choice list as the user works it: arrows and Enter, a click,
+// The value lists as the user works them: arrows and Enter, a click, Space
 // and Esc, each posted to the list's window.
 TEST(FilterControls, TheValueListPicksByKeyOrClickAndClosesOnEsc) {
   GridTest::ShownGrid s(3, 8);
@@ -420,6 +420,28 @@ TEST(FilterControls, TheValueListPicksByKeyOrClickAndClosesOnEsc) {
   key(VK_ESCAPE);
   EXPECT_FALSE(list->GetVisible());
   EXPECT_EQ((std::vector<Integer>{4}), Shown(g)) << "Esc picks nothing";
+
+  // The check list ticks by Space, each tick filtering at once.
+  g->RemoveAllFilters();
+  g->FilterDropDownCheck = true;
+  TDropCheckList* checks = g->GetDropCheckList();
+  g->FFilterCol = 1;
+  g->GetFilter(1, false, false);
+  for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) checks->GetItems()->Add(g->GetFilterList()->Get(i));
+  checks->SetBounds(40, 20, 120, 120);
+  checks->SetVisible(true);
+  checks->SetFocus();
+  GridTest::Pump();
+  for (const wchar_t* name : {L"Carl", L"Dora"}) {
+    checks->SetItemIndex(checks->GetItems()->IndexOf(name));
+    PostMessageW(checks->GetHandle(), WM_CHAR, L' ', 1);
+    GridTest::Pump();
+  }
+  EXPECT_TRUE(checks->GetVisible()) << "ticking keeps the list open";
+  EXPECT_EQ((std::vector<Integer>{4, 6}), Shown(g));
+  PostMessageW(checks->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  GridTest::Pump();
+  EXPECT_FALSE(checks->GetVisible());
 }
 
 TEST(FilterControls, CancelModeClosesAListOnlyOutsideItsArea) {
