@@ -205,6 +205,10 @@ void TZorOdudazEviv::CreateFilterControls() {
   FDropCheckList->OnSelect = [this](TObject* s, Integer i) { FilterCheck(s, i); };
 }
 
+bool TZorOdudazEviv::FilterListVisible() {
+  return (FDropList && FDropList->GetVisible()) || (FDropCheckList && FDropCheckList->GetVisible());
+}
+
 void TZorOdudazEviv::CreateFixedEditors() {
   EditTrans = new TGridTransEdit(this);
   EditTrans->Grid = this;

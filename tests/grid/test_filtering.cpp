@@ -395,11 +395,13 @@ TEST(FilterControls, TheValueListPicksByKeyOrClickAndClosesOnEsc) {
     GridTest::Pump();
   };
   open();
+  EXPECT_TRUE(g->FilterListVisible());
   ASSERT_EQ(L"Bert", list->GetItems()->Get(2)) << "under the show-all item and Anna";
   key(VK_DOWN);
   key(VK_DOWN);
   key(VK_RETURN);
   EXPECT_FALSE(list->GetVisible());
+  EXPECT_FALSE(g->FilterListVisible());
   EXPECT_EQ((std::vector<Integer>{2, 5}), Shown(g)) << "the second value, Bert";
   EXPECT_EQ(-1, g->FFilterCol);
 
