@@ -1265,15 +1265,24 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   double ColumnCustomCalc(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   double ColumnCustomCalcGrp(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   // A column range with -1 replaced by the normal rows; Real: it reaches past
-  // the display rows that hold data and is read by real row index.
+  // the display rows that hold data and is read by real row index. Every:
+  // the footer's range over shown and hidden rows, read as the display rows
+  // up to Shown followed by the hidden-row store's rows in store order.
   struct TCalcRange {
     Integer From = 0, To = -1;
     bool Real = false;
+    bool Every = false;
+    Integer Shown = -1;
   };
+  bool FCalcEveryRow = false;
+  UnicodeString CalcText(Integer ACol, const TCalcRange& Range, Integer Row);
+  // A cell's text as a number, as the float accessors read it.
+  static double TextFloat(const UnicodeString& s);
   TCalcRange ColumnRange(Integer FromRow, Integer ToRow);
   // Whether a row of the range takes part in sums, minima and maxima.
   bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
   double CalcFloat(Integer ACol, const TCalcRange& Range, Integer Row);
+  void EachCountedValue(Integer ACol, const TCalcRange& Range, const std::function<void(double)>& Take);
   double ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max);
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, TCalcType CalcType);
   double RowSum(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);

@@ -2,6 +2,7 @@
 // and column swaps; cell hit-testing, the footer calculation and the flat
 // scroll-bar settings.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "grid/model/CellProperties.h"
@@ -23,33 +24,55 @@ TZorOdudazEviv::TCalcRange TZorOdudazEviv::ColumnRange(Integer FromRow, Integer 
   r.To = ToRow == -1 ? GetRowCountEx() - FFixedFooters - 1 : ToRow;
   const Integer lastData = FFloatingFooter->GetVisible() ? GetRowCountEx() - 2 : GetRowCountEx() - 1;
   r.Real = r.To > lastData;
+  r.Every = r.Real && FCalcEveryRow;
+  r.Shown = lastData;
   return r;
 }
 
+// A row past the shown ones of an Every range is a hidden row, always counted.
 bool TZorOdudazEviv::CountedRow(Integer ACol, const TCalcRange& Range, Integer Row) {
-  if (Range.Real && IsHiddenRow(Row)) return true;
-  const Integer d = Range.Real ? RemapRow(Row) : Row;
+  if (Range.Every && Row > Range.Shown) return true;
+  if (Range.Real && !Range.Every && IsHiddenRow(Row)) return true;
+  const Integer d = Range.Real && !Range.Every ? RemapRow(Row) : Row;
   if (FGroupColumn != -1 && (IsNode(d) || IsSummary(d))) return false;
   return IsBaseCell(ACol, d);
 }
 
+UnicodeString TZorOdudazEviv::CalcText(Integer ACol, const TCalcRange& Range, Integer Row) {
+  if (!Range.Every || Row <= Range.Shown) return Range.Real && !Range.Every ? GetCellsEx(ACol, Row) : GetCellEx(ACol, Row);
+  const auto* item = static_cast<TGridItem*>(FGridItems->GetItem(Row - Range.Shown - 1));
+  TStringList* cells = item->GetItems();
+  UnicodeString text = ACol < cells->GetCount() ? cells->Get(ACol) : UnicodeString();
+  GetDisplText(ACol, item->GetIdx(), text);
+  return text;
+}
+
 double TZorOdudazEviv::CalcFloat(Integer ACol, const TCalcRange& Range, Integer Row) {
-  return Range.Real ? GetAllFloats(ACol, Row) : GetFloats(ACol, Row);
+  if (Range.Every && Row > Range.Shown) return TextFloat(CalcText(ACol, Range, Row));
+  return Range.Real && !Range.Every ? GetAllFloats(ACol, Row) : GetFloats(ACol, Row);
+}
+
+// Each counted cell of the range that holds a number, between the export
+// notices; cells that hold none are passed over.
+void TZorOdudazEviv::EachCountedValue(Integer ACol, const TCalcRange& Range, const std::function<void(double)>& Take) {
+  ExportNotification(esExportStart, Range.From);
+  for (Integer r = Range.From; r <= Range.To; ++r) {
+    if (!CountedRow(ACol, Range, r)) continue;
+    ExportNotification(esExportNextRow, r);
+    double v;
+    try {
+      v = CalcFloat(ACol, Range, r);
+    } catch (const Exception&) {
+      continue;
+    }
+    Take(v);
+  }
+  ExportNotification(esExportDone, -1);
 }
 
 double TZorOdudazEviv::ColumnSum(Integer ACol, Integer FromRow, Integer ToRow) {
-  const TCalcRange range = ColumnRange(FromRow, ToRow);
   double sum = 0;
-  ExportNotification(esExportStart, range.From);
-  for (Integer r = range.From; r <= range.To; ++r) {
-    if (!CountedRow(ACol, range, r)) continue;
-    ExportNotification(esExportNextRow, r);
-    try {
-      sum += CalcFloat(ACol, range, r);
-    } catch (const Exception&) {
-    }
-  }
-  ExportNotification(esExportDone, -1);
+  EachCountedValue(ACol, ColumnRange(FromRow, ToRow), [&](double v) { sum += v; });
   return sum;
 }
 
@@ -62,21 +85,12 @@ double TZorOdudazEviv::ColumnAvg(Integer ACol, Integer FromRow, Integer ToRow) {
 // Min and max start from the first counted cell that holds a number, so a
 // heading or group row at the top neither aborts nor seeds the result.
 double TZorOdudazEviv::ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max) {
-  const TCalcRange range = ColumnRange(FromRow, ToRow);
   bool seeded = false;
   double result = 0;
-  ExportNotification(esExportStart, range.From);
-  for (Integer r = range.From; r <= range.To; ++r) {
-    if (!CountedRow(ACol, range, r)) continue;
-    ExportNotification(esExportNextRow, r);
-    try {
-      const double v = CalcFloat(ACol, range, r);
-      if (!seeded || (Max ? v > result : v < result)) result = v;
-      seeded = true;
-    } catch (const Exception&) {
-    }
-  }
-  ExportNotification(esExportDone, -1);
+  EachCountedValue(ACol, ColumnRange(FromRow, ToRow), [&](double v) {
+    if (!seeded || (Max ? v > result : v < result)) result = v;
+    seeded = true;
+  });
   return result;
 }
 
@@ -99,7 +113,7 @@ double TZorOdudazEviv::ColumnDistinct(Integer ACol, Integer FromRow, Integer ToR
   values->SetCaseSensitive(false);
   values->SetSorted(true);
   values->SetDuplicates(dupIgnore);
-  for (Integer r = range.From; r <= range.To; ++r) values->Add(range.Real ? GetCellsEx(ACol, r) : GetCellEx(ACol, r));
+  for (Integer r = range.From; r <= range.To; ++r) values->Add(CalcText(ACol, range, r));
   return values->GetCount();
 }
 
@@ -362,6 +376,10 @@ void TZorOdudazEviv::DoCalcFooter(Integer ACol) {
   const Integer footer = GetRowCountEx() - 1;
   const Integer h = FFloatingFooter->CalculateHiddenRows ? NumHiddenRows() : 0;
   const Integer from = TStringGrid::GetFixedRows(), to = GetRowCountEx() + h - 2;
+  // The footer takes every hidden row once, whatever level hid it: rows
+  // hidden by a later filter level carry display, not real, indexes, so
+  // reading them by real index would miss some and read the footer itself.
+  auto every = SetForScope(FCalcEveryRow, h > 0);
   const Integer first = ACol == -1 ? 0 : ACol, last = ACol == -1 ? GetColCountEx() + FNumHidden - 1 : ACol;
   for (Integer c = first; c <= last; ++c) {
     TCellProperties* cp = FindCellProperties(c, footer);

@@ -276,6 +276,9 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
     }
   }
   FLastFilter = ACondition;
+  // Each step shows or hides rows, and a footer over the shown rows must
+  // follow it as it follows every other filter.
+  CalcFooter(-1);
 }
 
 // ---- filter files --------------------------------------------------------------------------

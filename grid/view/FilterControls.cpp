@@ -190,20 +190,23 @@ void TGridTransCombo::SizeDropDownWidth() {
 // ---- the grid's side ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::CreateFilterControls() {
-  FDropList = new TDropList(this);
-  FDropList->Grid = this;
-  FDropList->SetVisible(false);
-  FDropList->SetBounds(0, 0, 0, 0);
-  FDropList->SetParent(this);
+  // Both lists start hidden and empty-sized inside the grid and close alike.
+  const auto place = [this](auto* list) {
+    list->Grid = this;
+    list->SetVisible(false);
+    list->SetBounds(0, 0, 0, 0);
+    list->SetParent(this);
+    list->OnClose = [this](TObject* s) { FilterClose(s); };
+    return list;
+  };
+  FDropList = place(new TDropList(this));
   FDropList->OnSelect = [this](TObject* s, Integer i) { FilterSelect(s, i); };
-  FDropList->OnClose = [this](TObject* s) { FilterClose(s); };
-  FDropCheckList = new TDropCheckList(this);
-  FDropCheckList->Grid = this;
-  FDropCheckList->SetVisible(false);
-  FDropCheckList->SetBounds(0, 0, 0, 0);
-  FDropCheckList->SetParent(this);
+  FDropCheckList = place(new TDropCheckList(this));
   FDropCheckList->OnSelect = [this](TObject* s, Integer i) { FilterCheck(s, i); };
-  FDropCheckList->OnClose = [this](TObject* s) { FilterClose(s); };
+}
+
+bool TZorOdudazEviv::FilterListVisible() {
+  return (FDropList && FDropList->GetVisible()) || (FDropCheckList && FDropCheckList->GetVisible());
 }
 
 void TZorOdudazEviv::CreateFixedEditors() {

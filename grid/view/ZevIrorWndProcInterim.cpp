@@ -1,5 +1,3 @@
 // Bodies of other topics' members that the window procedure and the wheel
 // need, until those topics land.
 #include "grid/model/ZevIror.h"
-
-bool TZorOdudazEviv::FilterListVisible() { return false; }

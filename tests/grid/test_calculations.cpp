@@ -3,6 +3,8 @@
 // selection helpers, numbering, swaps and hit-testing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
 #include "grid/model/CellProperties.h"
@@ -137,6 +139,53 @@ TEST(Calculations, TheFooterRowTakesEachColumnsResult) {
   g->CalcFooter(-1);
   EXPECT_EQ(L"6", g->GetGridCell(2, 7));
   EXPECT_EQ(L"36.00", g->GetGridCell(1, 7));
+}
+
+// The floating footer shows the last row, so that row must follow every way
+// rows are filtered out or hidden, counting them or not as the footer says.
+TEST(Calculations, TheFloatingFooterFollowsFiltersAndHiddenRows) {
+  PinnedFormatSettings en(EnglishSettings());
+  for (const bool hiddenToo : {true, false}) {
+    GridTest::ShownGrid s(4, 11);
+    TZorOdudazEviv* g = s.grid;
+    for (Integer r = 1; r <= 9; ++r) g->SetCells(1, r, std::to_wstring(r));
+    TFloatingFooter* ff = g->GetFloatingFooter();
+    ff->CalculateHiddenRows = hiddenToo;
+    ff->SetVisible(true);
+    ff->SetColumnCalc(1, acSUM);
+    ff->SetColumnCalc(2, acCOUNT);
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      const wchar_t *sumAll, *sumShown;
+      const wchar_t *countAll, *countShown;
+    } steps[] = {
+        {"nothing hidden", [] {}, L"45.00", L"45.00", L"9", L"9"},
+        {"filtered to 1..4",
+         [&] {
+           TFilterData* f = g->GetFilter()->Add();
+           f->Column = 1;
+           f->Condition = L"<5";
+           g->SetFilterActive(true);
+         },
+         L"45.00", L"10.00", L"9", L"4"},
+        {"filter removed", [&] { g->RemoveAllFilters(); }, L"45.00", L"45.00", L"9", L"9"},
+        {"narrowed down to 7", [&] { g->NarrowDown(L"7"); }, L"45.00", L"7.00", L"9", L"1"},
+        {"narrowed down to 78", [&] { g->NarrowDown(L"78"); }, L"45.00", L"0.00", L"9", L"0"},
+        {"narrow-down emptied", [&] { g->NarrowDown(L""); }, L"45.00", L"45.00", L"9", L"9"},
+        {"rows 2..4 hidden", [&] { g->HideRows(2, 4); }, L"45.00", L"36.00", L"9", L"6"},
+        {"emptied again, no filter", [&] { g->NarrowDown(L""); }, L"45.00", L"36.00", L"9", L"6"},
+        {"rows shown again", [&] { g->UnHideRowsAll(); }, L"45.00", L"45.00", L"9", L"9"},
+    };
+    for (const auto& step : steps) {
+      step.act();
+      const Integer footer = g->GetRowCount() - 1;
+      const std::string what = std::string(step.what) + (hiddenToo ? ", counting hidden rows" : "");
+      EXPECT_EQ(hiddenToo ? step.sumAll : step.sumShown, g->GetGridCell(1, footer)) << what;
+      EXPECT_EQ(hiddenToo ? step.countAll : step.countShown, g->GetGridCell(2, footer)) << what;
+      EXPECT_EQ(acSUM, ff->GetColumnCalc(1)) << what << ": the footer row stays the last";
+    }
+  }
 }
 
 TEST(Calculations, SelectionHelpers) {

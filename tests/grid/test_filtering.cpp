@@ -365,6 +365,87 @@ TEST(FilterEditRow, ACommitFiltersOrWaitsForTheApplication) {
 
 namespace {
 
+// The value lists as the user works them: arrows and Enter, a click, Space
+// and Esc, each posted to the list's window.
+TEST(FilterControls, TheValueListPicksByKeyOrClickAndClosesOnEsc) {
+  GridTest::ShownGrid s(3, 8);
+  TZorOdudazEviv* g = s.grid;
+  const Texts names = {L"Anna", L"Bert", L"Anna", L"Carl", L"Bert", L"Dora", L"Anna"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    g->SetCells(0, Integer(i) + 1, std::to_wstring(i + 1));
+    g->SetCells(1, Integer(i) + 1, names[i]);
+  }
+  g->SetFilterDropDownAuto(true);
+  TDropList* list = g->GetDropList();
+  // Drops the list of column 1 down as the header's button does.
+  auto open = [&] {
+    g->FFilterCol = 1;
+    g->GetFilter(1, false, false);
+    list->GetItems()->Clear();
+    for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) list->GetItems()->Add(g->GetFilterList()->Get(i));
+    list->SetBounds(40, 20, 120, 120);
+    list->SetVisible(true);
+    list->SetItemIndex(0);
+    list->SetFocus();
+    GridTest::Pump();
+  };
+  auto key = [&](WPARAM vk) {
+    PostMessageW(list->GetHandle(), WM_KEYDOWN, vk, 1);
+    PostMessageW(list->GetHandle(), WM_KEYUP, vk, 0xC0000001);
+    GridTest::Pump();
+  };
+  open();
+  EXPECT_TRUE(g->FilterListVisible());
+  ASSERT_EQ(L"Bert", list->GetItems()->Get(2)) << "under the show-all item and Anna";
+  key(VK_DOWN);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_FALSE(g->FilterListVisible());
+  EXPECT_EQ((std::vector<Integer>{2, 5}), Shown(g)) << "the second value, Bert";
+  EXPECT_EQ(-1, g->FFilterCol);
+
+  open();
+  const Integer carl = list->GetItems()->IndexOf(L"Carl");
+  ASSERT_GE(carl, 0);
+  TRect item;
+  SendMessageW(list->GetHandle(), LB_GETITEMRECT, WPARAM(carl), LPARAM(item.ptr()));
+  const LPARAM at = MAKELPARAM((item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2);
+  PostMessageW(list->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list->GetHandle(), WM_LBUTTONUP, 0, at);
+  GridTest::Pump();
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ((std::vector<Integer>{4}), Shown(g)) << "the clicked value; the columns filter replaces Bert";
+
+  open();
+  key(VK_DOWN);
+  key(VK_ESCAPE);
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ((std::vector<Integer>{4}), Shown(g)) << "Esc picks nothing";
+
+  // The check list ticks by Space, each tick filtering at once.
+  g->RemoveAllFilters();
+  g->FilterDropDownCheck = true;
+  TDropCheckList* checks = g->GetDropCheckList();
+  g->FFilterCol = 1;
+  g->GetFilter(1, false, false);
+  for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) checks->GetItems()->Add(g->GetFilterList()->Get(i));
+  checks->SetBounds(40, 20, 120, 120);
+  checks->SetVisible(true);
+  checks->SetFocus();
+  GridTest::Pump();
+  for (const wchar_t* name : {L"Carl", L"Dora"}) {
+    checks->SetItemIndex(checks->GetItems()->IndexOf(name));
+    PostMessageW(checks->GetHandle(), WM_CHAR, L' ', 1);
+    GridTest::Pump();
+  }
+  EXPECT_TRUE(checks->GetVisible()) << "ticking keeps the list open";
+  EXPECT_EQ((std::vector<Integer>{4, 6}), Shown(g));
+  PostMessageW(checks->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  GridTest::Pump();
+  EXPECT_FALSE(checks->GetVisible());
+}
+
 TEST(FilterControls, CancelModeClosesAListOnlyOutsideItsArea) {
   GridTest::ShownGrid s(3, 8);
   TZorOdudazEviv* g = s.grid;

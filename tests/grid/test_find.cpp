@@ -1,6 +1,6 @@
 // Find and replace: each flag that changes what is found, the walk order,
 // hidden rows and columns, counting and replacing, the multi-column row
-// search and the prefix search.
+// search, the prefix search and the search bar's result count.
 #include <gtest/gtest.h>
 
 #include "RowsFixture.h"
@@ -8,6 +8,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
+#include "search_bar_fixture.h"
 #include "vcl/test_raises_util.h"
 
 namespace {
@@ -160,6 +161,46 @@ TEST(Find, RowsMeetingSeveralCriteria) {
   EXPECT_EQ(2, g->Search(L"GRA")) << "without markup";
   auto one = RowsFixture::Grid(2, 1);
   EXPECT_EQ(-1, one->Search(L"A"));
+}
+
+TEST(Find, TheSearchBarCountsItsMatchesAndStepsThroughThem) {
+  GridTest::SearchGrid g;
+  g.sf->SetShowResults(true);
+  TLabel* label = g.sp->GetResultLabel();
+  // apple, apricot and Apricot jam hold "ap".
+  g.Type(L"ap");
+  EXPECT_EQ(1, g.Row());
+  EXPECT_EQ(L"(1 of 3)", label->GetCaption());
+  const struct {
+    bool back;
+    Integer row;
+    const wchar_t* result;
+  } steps[] = {
+      {false, 3, L"(2 of 3)"}, {false, 6, L"(3 of 3)"}, {false, 1, L"(1 of 3)"},  // wrapped to the first
+      {true, 6, L"(3 of 3)"},                                                     // back past the first: the last
+      {true, 3, L"(2 of 3)"},
+  };
+  for (const auto& s : steps) {
+    g.Click(s.back ? g.sp->GetBackwardButton() : g.sp->GetForwardButton());
+    EXPECT_EQ(s.row, g.Row()) << (s.back ? "back to " : "on to ") << s.result;
+    EXPECT_EQ(s.result, label->GetCaption());
+  }
+  g.Type(L"x");
+  EXPECT_EQ(L"", label->GetCaption()) << "nothing found";
+  EXPECT_EQ(-1, g.sf->ResultPos);
+
+  // A search column keeps the search in it, also when stepping.
+  g.grid->SetCells(2, 4, L"apx");
+  g.grid->SetCells(2, 7, L"apx");
+  g.sf->SetSearchColumn(2);
+  g.Key(g.Edit(), VK_BACK);
+  g.Type(L"x");
+  EXPECT_EQ(4, g.Row());
+  EXPECT_EQ(2, g.grid->GetCol());
+  EXPECT_EQ(L"(1 of 2)", label->GetCaption());
+  g.Key(g.Edit(), VK_RETURN);
+  EXPECT_EQ(7, g.Row());
+  EXPECT_EQ(L"(2 of 2)", label->GetCaption());
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ TEST(Sorting, EachKindOrdersASmallColumn) {
   const SortCase cases[] = {
       {"numbers, detected", ssAutomatic, {L"10", L"1.5", L"-2", L"3"}, {L"-2", L"1.5", L"3", L"10"}},
       {"thousands", ssNumeric, {L"1,000", L"999", L"1,000.5"}, {L"999", L"1,000", L"1,000.5"}},
+      {"numbers: a text counts by its leading number", ssNumeric, {L"12 mA", L"7", L"-3", L"10"},
+       {L"-3", L"7", L"10", L"12 mA"}},
+      {"numbers: a text without one as 0", ssNumeric, {L"4", L"x", L"-3"}, {L"-3", L"x", L"4"}},
       {"dates, detected", ssAutomatic, {L"12/1/2020", L"1/15/2021", L"3/2/2019"}, {L"3/2/2019", L"12/1/2020", L"1/15/2021"}},
       {"times, detected", ssAutomatic, {L"10:30", L"9:05", L"23:59"}, {L"9:05", L"10:30", L"23:59"}},
       {"short dates EU", ssShortDateEU, {L"03/01/21", L"01/04/20", L"02/03/20"}, {L"02/03/20", L"01/04/20", L"03/01/21"}},
