@@ -10,6 +10,7 @@
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/view/FilterControls.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
 #include "vcl/ShellAPI.h"
@@ -535,4 +536,27 @@ TEST(GridMouse, RightClicksSelectWhenAsked) {
   m.RightClick(0, 6);
   EXPECT_EQ(m.Cur().Y, 6);
   EXPECT_EQ(clicked, (std::vector<Integer>{1, 6})) << "reported for the row's first normal cell";
+}
+
+TEST(GridMouse, TheFilterGlyphOpensTheValueListInsteadOfSorting) {
+  MouseDriver m(4, 6);
+  const wchar_t* values[] = {L"pear", L"apple", L"pear", L"fig", L"apple"};
+  for (Integer r = 1; r < 6; ++r) m.grid->SetCells(2, r, values[r - 1]);
+  m.grid->SetFilterDropDownAuto(true);
+  m.grid->GetSortSettings()->SetShow(true);
+  const TRect r = m.grid->CellRect(2, 0);
+  m.ClickPt(r.Right - 8, r.Top + 6);
+  ASSERT_TRUE(m.grid->FDropList->GetVisible());
+  TStrings* items = m.grid->FDropList->GetItems();
+  for (const wchar_t* v : {L"apple", L"fig", L"pear"}) {
+    Integer n = 0;
+    for (Integer i = 0; i < items->GetCount(); ++i) n += items->Get(i) == v;
+    EXPECT_EQ(n, 1) << "each value once: " << UnicodeString(v);
+  }
+  EXPECT_EQ(m.grid->FFilterCol, 2);
+  EXPECT_EQ(m.grid->GetSortSettings()->Column, -1);
+  // A release elsewhere closes it.
+  m.Click(1, 3);
+  EXPECT_FALSE(m.grid->FDropList->GetVisible());
+  EXPECT_EQ(m.grid->FFilterCol, -1);
 }
