@@ -1434,7 +1434,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool InvalidEntryBalloonShown() const { return FInvalidTipShown; }
   // The grid's balloon tooltip, nullptr while the edit control's own tip
   // serves (or before the first refusal).
-  HWND InvalidEntryBalloonHandle() const { return FInvalidTipOnEditor ? nullptr : FInvalidTip; }
+  HWND InvalidEntryBalloonHandle() const { return FInvalidTipOnEditor ? nullptr : FEditBalloon; }
 
   // =====================================================================
   // The editing framework (editors/ZevIrorEditing.cpp)
@@ -1576,7 +1576,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // warning, 3 error): the edit's own balloon tip where the system shows one,
   // else a balloon tooltip of the grid pointing at the edit for a few
   // seconds. HideEditBalloon takes either away.
-  void ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon);
+  void ShowEditBalloon(HWND Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon);
+  void ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon) {
+    if (Edit && Edit->HandleAllocated()) ShowEditBalloon(Edit->GetHandle(), Title, Text, Icon);
+  }
   void HideEditBalloon();
   HWND FEditBalloon = nullptr;  // the stand-in tooltip
   HWND FBalloonEdit = nullptr;  // the edit showing its own balloon
@@ -2384,7 +2387,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
   TPoint FLastKeyCell{-1, -1};
-  HWND FInvalidTip = nullptr;
   bool FInvalidTipShown = false, FInvalidTipOnEditor = false;
   HWND FInvalidTipEditor = nullptr;
   bool FInWMSize = false, FDisableSize = false;
