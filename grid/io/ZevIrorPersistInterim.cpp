@@ -23,4 +23,3 @@ void Store(TZorOdudazEviv* Grid, T& Field, T Value) {
 
 // ---- grid colours (painting, values, scrolling) ---------------------------------
 
-void TZorOdudazEviv::SetScrollColor(TColor Value) { Store(this, FScrollColor, Value); }

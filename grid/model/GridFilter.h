@@ -44,6 +44,10 @@ class TFilter : public TOwnedCollection {
   bool HasOtherFilter(Integer Col);
   TFilterType HasFilterType(Integer Col);
 
+ protected:
+  // Any change repaints the owner grid's header row.
+  void Update(TCollectionItem* Item) override;
+
  private:
   TZorOdudazEviv* FGrid;
 };
@@ -72,6 +76,7 @@ class TFilterDropDown : public TPersistent {
   TNotifyEvent OnChange;
 
  private:
+  void Changed();
   std::unique_ptr<TFont> FFont;
   std::unique_ptr<TBitmap> FGlyph, FGlyphActive;
 };

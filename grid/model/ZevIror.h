@@ -1143,9 +1143,25 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void InitSortXRef();
   virtual void SortSwapRows(Integer ARow1, Integer ARow2);
   Integer GetSortTime() const { return SortTime; }
+  // Puts the rows From at the places At (the same rows in another order),
+  // each with its cells, objects, height and per-row states: the one move of
+  // every sort, and what SortSwapRows does for two rows.
+  void PlaceSortedRows(const std::vector<Integer>& At, const std::vector<Integer>& From);
+  // Sorts each range of rows by Col (or by the sort index list), then places
+  // all of them in one move.
+  void SortRanges(const std::vector<std::pair<Integer, Integer>>& Ranges, bool Indexed, Integer Col);
+  enum TSortKind { skSingle, skIndexed, skGroup };
+  // The text of a cell (real column, display row) without a copy where it
+  // can: with Display as TBaseGrid::GetCellEx gives it (the base cell of a
+  // merged block, the display hooks), which is the stored text itself when
+  // the hooks leave it alone and else built in Buffer; without Display the
+  // stored text. Valid until cells change.
+  const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true);
+  void RunSort(TSortKind Kind, const std::function<void()>& Body);
 
   // =====================================================================
-  // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp)
+  // Filtering; filter list, drop-down and edit (grid/model/ZevIrorFilter.cpp;
+  // the handlers of the drop-down lists: grid/view/FilterControls.cpp)
   // =====================================================================
   virtual bool MatchFilter(Integer ARow);
   void FilterRow(Integer ARow);
@@ -1172,6 +1188,21 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool GetFilterDropDownAuto() const { return FFilterDropDownAuto; }
   void SetFilterDropDownAuto(bool Value);
   Integer GetFilterLevel() const { return FFilterLevel; }
+  bool GetIsNarrowDown() const { return FIsNarrowDown; }
+  TDropList* GetDropList() const { return FDropList; }
+  TDropCheckList* GetDropCheckList() const { return FDropCheckList; }
+  // A value taken from a cell as a condition: quoted (inner quotes doubled)
+  // when it holds a character the condition language would read as syntax.
+  static UnicodeString QuotedFilterValue(const UnicodeString& Value);
+  // The newest level of hidden rows shown again, with the fixed rows and a
+  // selection hidden with them.
+  void ShowLastFilterLevel();
+  // Set by DoFilterEditDone before OnFilterEditUpdate; a handler clears it to
+  // apply the filter itself later (OnFilterEditDone).
+  bool DoAutoEditFilter = true;
+  // Room for the displayed text of the cell a filter tests, kept from row to
+  // row.
+  UnicodeString FFilterText;
 
   // =====================================================================
   // Find and replace (grid/model/ZevIrorFind.cpp)
@@ -1187,8 +1218,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                     bool IgnoreHTML, bool AutoGoto);
   Integer FindMultiNext();
   Integer Search(const UnicodeString& s);
-  TPoint FindInternal(TPoint StartCell, const UnicodeString& s, TFindParams FindParams);
-  bool MatchCell(Integer ACol, Integer ARow, const UnicodeString& s, TFindParams FindParams);
+  // One search from the cell after StartCell over the narrow text s or the
+  // wide text sw (IsWide); the found cell or (-1, -1).
+  TPoint FindInternal(TPoint StartCell, const UnicodeString& s, const WideString& sw, bool IsWide,
+                      TFindParams FindParams);
+  // Whether the cell matches the prepared search text under FindParams
+  // (display indexes, or real ones with the hidden-row and hidden-column flags).
+  bool MatchCell(Integer ACol, Integer ARow, bool IsWide);
+  // A found cell made current (FindParams as stored): a row hidden in a
+  // contracted node opens it first.
+  void GoToFound(Integer ACol, Integer ARow);
+  // After a find with fnAutoGoto: the found cell as the selected block, and
+  // the view moved down by FooterRows + 1 when the cell lies near the bottom.
+  void FollowFound(Integer FooterRows);
   bool MatchesMulti(Integer ARow);
   UnicodeString BuildCondition(const UnicodeString& Value, TSearchType AType);
   void SearchEditChange(TObject* Sender);
@@ -1221,6 +1263,27 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   double ColumnStdDev(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   double ColumnCustomCalc(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
   double ColumnCustomCalcGrp(Integer ACol, Integer FromRow = -1, Integer ToRow = -1);
+  // A column range with -1 replaced by the normal rows; Real: it reaches past
+  // the display rows that hold data and is read by real row index. Every:
+  // the footer's range over shown and hidden rows, read as the display rows
+  // up to Shown followed by the hidden-row store's rows in store order.
+  struct TCalcRange {
+    Integer From = 0, To = -1;
+    bool Real = false;
+    bool Every = false;
+    Integer Shown = -1;
+  };
+  bool FCalcEveryRow = false;
+  UnicodeString CalcText(Integer ACol, const TCalcRange& Range, Integer Row);
+  // A cell's text as a number, as the float accessors read it.
+  static double TextFloat(const UnicodeString& s);
+  TCalcRange ColumnRange(Integer FromRow, Integer ToRow);
+  // Whether a row of the range takes part in sums, minima and maxima.
+  bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
+  double CalcFloat(Integer ACol, const TCalcRange& Range, Integer Row);
+  void EachCountedValue(Integer ACol, const TCalcRange& Range, const std::function<void(double)>& Take);
+  double ColumnExtreme(Integer ACol, Integer FromRow, Integer ToRow, bool Max);
+  double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, TCalcType CalcType);
   double RowSum(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
   double RowAvg(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
   double RowMin(Integer ARow, Integer FromCol = -1, Integer ToCol = -1);
@@ -1241,6 +1304,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void AutoNumberRow(Integer ARow);
   void SwapColumns(Integer ACol1, Integer ACol2);
   void SwapRows(Integer ARow1, Integer ARow2);
+  void SwapCellControls(bool Columns, Integer A, Integer B);
   void ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow);
   bool InSizeZone(Integer X, Integer Y);
   virtual void CalcFooter(Integer ACol);
@@ -1258,6 +1322,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UpdateWidth();
   void UpdateVScrollBar();
   void UpdateHScrollBar();
+  // The window's scroll information of one bar handed to its flat bar.
+  void UpdateBarInfo(Integer Bar);
   TScrollType GetScrollType() const { return FScrollType; }
   void SetScrollType(TScrollType Value);
   TColor GetScrollColor() const { return FScrollColor; }
@@ -1268,6 +1334,22 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetScrollBarsEx(TScrollStyle Value);
   bool GetFlat() const { return FFlat; }
   void SetFlat(bool Value);
+  // Setters of published properties kept as plain fields: they store, copy
+  // settings objects, hand the values on and repaint.
+  void SetHighlightColor(TColor Value);
+  void SetHighlightTextColor(TColor Value);
+  void SetHTMLKeepLineBreak(bool Value);
+  void SetXYOffset(TPoint Value);
+  void SetXYRTFOffset(TPoint Value);
+  void UpdateXYOffset(Integer X, Integer Y) { XYOffset = TPoint(X, Y); }
+  void SetHovering(bool Value) { Hovering = Value; }
+  void SetShowModified(TShowModified* Value);
+  void SetBalloonSettings(TBalloonSettings* Value);
+  void SetProgressAppearance(TGridProgressAppearance* Value);
+  void SetHoverButtons(THoverButtons* Value);
+  void SetBackground(TBackGround* Value);
+  virtual void DoAppendRow() { SetRowCountEx(GetRowCountEx() + 1); }
+  bool UseVCLStyles() override { return FUseVCLStyles; }
 
   // =====================================================================
   // Automatic sizing (grid/model/ZevIrorAutoSize.cpp)
@@ -1288,6 +1370,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SizeToCells();
   bool GetAutoSizeP() const { return FAutoSize; }
   void SetAutoSizeP(bool AAutoSize);
+  // The canvas font for measuring a cell (display and real column): the
+  // cell's font and colours, zoomed.
+  void MeasureFont(Integer ACol, Integer RCol, Integer ARow);
+  std::unique_ptr<TFont> FMeasureFont;
+  std::unique_ptr<TBrush> FMeasureBrush;
 
   // =====================================================================
   // Look presets (grid/model/ZevIrorLook.cpp)

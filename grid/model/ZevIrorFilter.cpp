@@ -1,16 +1,394 @@
 // Filtering by the filter list, level by level; narrowing down; filter files;
-// the handlers of the filter drop-down and the filter-edit row.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
-#include "grid/model/ZevIror.h"
+// the commit of the filter-edit row. (The handlers of the drop-down value
+// lists are in grid/view/FilterControls.cpp.)
+#include <algorithm>
+#include <memory>
 
-bool TZorOdudazEviv::MatchFilter(Integer) { return true; }
-void TZorOdudazEviv::FilterSelect(TObject*, Integer) {}
-void TZorOdudazEviv::FilterCheck(TObject*, Integer) {}
-void TZorOdudazEviv::FilterClose(TObject*) {}
-void TZorOdudazEviv::RemoveAllFilters() {}
-void TZorOdudazEviv::DoFilterType(TObject*) {}
-void TZorOdudazEviv::FilterDropDownChanged(TObject*) { Invalidate(); }
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/ZevIror.h"
+#include "render/RazHTMLE.h"
+#include "render/ZezOdorFilter.h"
+#include "render/ZezOdorText.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Menus.h"
+#include "vcl/SysUtils.h"
+
+namespace {
+
+bool StartsWith(const UnicodeString& s, const UnicodeString& part) {
+  return s.size() >= part.size() && s.compare(0, part.size(), part) == 0;
+}
+
+// The text of a whole row for fcRow items, and the separator that stands
+// before each cell but the first.
+UnicodeString RowText(TZorOdudazEviv& g, Integer row, wchar_t& sep) {
+  UnicodeString text;
+  TIntList* ignored = g.GetIgnoreColumns();
+  if (ignored->GetCount() == 0) {
+    sep = L'\n';
+    for (Integer c = 0; c < g.GetColCountEx(); ++c) text += g.GetGridCell(c, row) + L"\r\n";
+    return text;
+  }
+  sep = L',';
+  for (Integer c = 0; c < g.GetColCountEx(); ++c) {
+    const Integer real = g.RemapCol(c);
+    if (!ignored->HasValue(real)) text += L"," + g.GetGridCell(real, row);
+  }
+  return text;
+}
+
+// Whether one filter item accepts the display row.
+bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeString& buffer) {
+  UnicodeString prefix = f.Prefix, suffix = f.Suffix, own;
+  const Integer col = f.Column;
+  const UnicodeString* s = &own;
+  wchar_t sep = 0;
+  switch (f.Data) {
+    case fcVirtual:
+      s = &g.CellTextRef(col, row, buffer);
+      if (s->find(L"</") != UnicodeString::npos) {
+        own = RazHTMLE::HTMLStrip(*s);
+        s = &own;
+      }
+      if (s->empty()) {
+        TSortStyle style = ssAutomatic;
+        g.GetColFormat(col, style, prefix, suffix);
+        if (style == ssImages) {
+          Integer idx = -1;
+          own = g.GetImageIdx(col, row, idx) ? IntToStr(idx) : UnicodeString(L"-1");
+          s = &own;
+        }
+      }
+      break;
+    case fcNormal: s = &g.CellTextRef(col, row, buffer, false); break;
+    case fcStripHTML: own = g.GetStrippedCell(col, g.RemapRowInv(row)); break;
+    case fcCalculated: own = g.CalcCell(col, row); break;
+    case fcRow: own = RowText(g, row, sep); break;
+  }
+  // Trimmed, without a copy when there is nothing to trim.
+  size_t b = 0, e = s->size();
+  while (b < e && (*s)[b] <= L' ') ++b;
+  while (e > b && (*s)[e - 1] <= L' ') --e;
+  UnicodeString text;
+  const UnicodeString* t = s;
+  if (b > 0 || e < s->size()) {
+    text = s->substr(b, e - b);
+    t = &text;
+  }
+  const UnicodeString* condition = &f.Condition;
+  UnicodeString plainCondition;
+  if (f.RemoveAccented) {
+    text = ZezOdor::RemoveAccentedStr(*t);
+    t = &text;
+    plainCondition = ZezOdor::RemoveAccentedStr(f.Condition);
+    condition = &plainCondition;
+  }
+  if (t->find(L"|\\") != UnicodeString::npos) {
+    text = ZezOdor::DecodeWideStr(*t);
+    t = &text;
+  }
+  if (f.Data == fcRow) {
+    const UnicodeString hay = AnsiUpperCase(*t), needle = AnsiUpperCase(*condition);
+    if (g.NarrowDownFromStart) return StartsWith(hay, needle) || hay.find(sep + needle) != UnicodeString::npos;
+    return hay.find(needle) != UnicodeString::npos;
+  }
+  if ((!prefix.empty() && StartsWith(*t, prefix)) ||
+      (!suffix.empty() && t->find(suffix) != UnicodeString::npos &&
+       t->find(suffix) + suffix.size() == t->size())) {
+    UnicodeString cut = *t;
+    if (!prefix.empty() && StartsWith(cut, prefix)) cut.erase(0, prefix.size());
+    const size_t p = suffix.empty() ? UnicodeString::npos : cut.find(suffix);
+    if (p != UnicodeString::npos && p + suffix.size() == cut.size()) cut.erase(p);
+    text = std::move(cut);
+    t = &text;
+  }
+  if (condition->empty()) return true;
+  try {
+    if (f.Method == fmExpression) return ZezOdor::MatchStrEx(*condition, *t, f.CaseSensitive);
+    if (*condition == L"\"\"") return t->empty();
+    return *condition == *t;
+  } catch (...) {
+    return false;
+  }
+}
+
+// A relative name means the same file to the writer and to the reader: the
+// one in the current folder.
+UnicodeString FullFileName(const UnicodeString& name) {
+  wchar_t buf[MAX_PATH * 4];
+  const DWORD n = GetFullPathNameW(name.c_str(), DWORD(std::size(buf)), buf, nullptr);
+  return n > 0 && n < std::size(buf) ? UnicodeString(buf, n) : name;
+}
+
+}  // namespace
+
+UnicodeString TZorOdudazEviv::QuotedFilterValue(const UnicodeString& Value) {
+  if (Value.empty() || Value[0] == L'"') return Value;
+  if (Value.find_first_of(L"&|;^()<>! ") == UnicodeString::npos) return Value;
+  UnicodeString quoted = L"\"";
+  for (wchar_t ch : Value) {
+    quoted += ch;
+    if (ch == L'"') quoted += L'"';
+  }
+  return quoted + L"\"";
+}
+
+// ---- matching and applying ---------------------------------------------------------------
+
+bool TZorOdudazEviv::MatchFilter(Integer ARow) {
+  bool result = true;
+  UnicodeString& buffer = FFilterText;
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+    const TFilterData& f = *FFilter->GetItems(i);
+    if (!f.Enabled) continue;
+    const bool match = MatchItem(*this, f, ARow, buffer);
+    bool stop = false;
+    switch (f.Operation) {
+      case foSHORT:
+        result = match;
+        stop = !match;
+        break;
+      case foNONE: result = match; break;
+      case foAND: result = result && match; break;
+      case foXOR: result = result != match; break;
+      case foOR: result = result || match; break;
+    }
+    if (stop) break;
+  }
+  if (OnCustomFilter) OnCustomFilter(this, ARow, result);
+  return result;
+}
+
+void TZorOdudazEviv::FilterRow(Integer ARow) {
+  if (!MatchFilter(ARow)) HideRow(RemapRowInv(ARow));
+}
+
+void TZorOdudazEviv::ApplyFilter() {
+  FFilterFixedRows = FFixedRowsMin;
+  const Integer total = GetRowCountEx() - FFixedFooters - FFilterFixedRows;
+  if (total <= 0) return;
+  std::unique_ptr<TIntList> failing(new TIntList());
+  const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
+  Integer steps = 0;
+  auto progress = [&] {
+    if (OnFilterProgress) OnFilterProgress(this, SmallInt(std::lround(double(steps) / total * 100)));
+  };
+  for (Integer r = first; r <= last; ++r) {
+    if (!FilterNormalCellsOnly || (!IsNode(r) && !IsSummary(r)))
+      if (!MatchFilter(r)) failing->Insert(failing->GetCount(), r);
+    ++steps;
+    progress();
+  }
+  progress();
+  HideRowList(failing.get());
+}
+
+void TZorOdudazEviv::SetFilterActive(bool Value) {
+  if (GetComponentState().Contains(csLoading)) return;
+  if (Value != FFilterActive) {
+    if (Value) {
+      if (GetRowEx() >= GetRowCountEx() || GetColEx() >= GetColCountEx())
+        FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+      BeginUpdate();
+      auto done = ScopeExit([this] { EndUpdate(); });
+      ApplyFilter();
+      FSelHidden = false;
+    } else if (FFilterLevel > 0) {
+      ShowLastFilterLevel();
+    }
+    FFilterActive = Value;
+    SetTopRowEx(TStringGrid::GetFixedRows());
+  }
+  CalcFooter(-1);
+}
+
+// The newest level of hidden rows shown again, with the fixed rows and a
+// selection hidden with the rows.
+void TZorOdudazEviv::ShowLastFilterLevel() {
+  UnHideRowList();
+  --FFilterLevel;
+  if (FFilterFixedRows < GetRowCountEx() && FFilterFixedRows != TStringGrid::GetFixedRows())
+    SetFixedRowsEx(FFilterFixedRows);
+  if (FSelHidden) UnHideSelection();
+}
+
+bool TZorOdudazEviv::RemoveLastFilter() {
+  FIsNarrowDown = false;
+  if (FFilterLevel < 1) return false;
+  ShowLastFilterLevel();
+  CalcFooter(-1);
+  if (FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
+  // With the last level gone nothing is filtered any more.
+  if (FFilterLevel == 0) FFilterActive = false;
+  return FFilterLevel > 1;
+}
+
+void TZorOdudazEviv::RemoveAllFilters() {
+  if (FFilterLevel != 0) {
+    while (FFilterLevel > 0) RemoveLastFilter();
+  } else {
+    FFilter->Clear();
+  }
+  FIsNarrowDown = false;
+}
+
+// ---- narrowing down ---------------------------------------------------------------------------
+
+void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, Integer AColumn) {
+  NarrowDown(ACondition, false, AColumn);
+}
+
+void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn) {
+  FIsNarrowDown = !ACondition.empty();
+  SetFixedRowAlways(true);
+  auto makeItem = [&] {
+    FFilter->Clear();
+    TFilterData* f = FFilter->Add();
+    f->CaseSensitive = false;
+    f->RemoveAccented = DoRemoveAccented;
+    f->Column = SmallInt(AColumn);
+    if (AColumn == -1) {
+      f->Data = fcRow;
+      f->Condition = ACondition;
+      return;
+    }
+    f->Data = fcNormal;
+    // A blank would split the condition: typed and pasted text alike are
+    // quoted.
+    const UnicodeString v = ACondition.find(L' ') != UnicodeString::npos ? L"\"" + ACondition + L"\"" : ACondition;
+    f->Condition = NarrowDownFromStart ? L"=" + v + L"*" : L"*" + v + L"*";
+  };
+  const size_t n = ACondition.size(), last = FLastFilter.size();
+  if (n == last + 1 && StartsWith(ACondition, FLastFilter)) {
+    makeItem();
+    ApplyFilter();
+  } else if (n > 0 && n + 1 == last && StartsWith(FLastFilter, ACondition)) {
+    RemoveLastFilter();
+  } else {
+    // An emptied box takes back the filter levels only: rows hidden by
+    // contracted nodes or by hiding stay in the store.
+    RemoveAllFilters();
+    if (n > 0) {
+      makeItem();
+      ApplyFilter();
+    }
+  }
+  FLastFilter = ACondition;
+  // Each step shows or hides rows, and a footer over the shown rows must
+  // follow it as it follows every other filter.
+  CalcFooter(-1);
+}
+
+// ---- filter files --------------------------------------------------------------------------
+
+void TZorOdudazEviv::SaveFilter(const UnicodeString& FileName) {
+  try {
+    TIniFile ini(FullFileName(FileName));
+    ini.WriteInteger(L"FILTER", L"COUNT", FFilter->GetCount());
+    for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+      const TFilterData& f = *FFilter->GetItems(i);
+      const UnicodeString section = L"ITEM" + IntToStr(i);
+      ini.WriteString(section, L"CONDITION", f.Condition);
+      ini.WriteInteger(section, L"COLUMN", f.Column);
+      ini.WriteInteger(section, L"OPERATION", Integer(f.Operation));
+      ini.WriteInteger(section, L"METHOD", Integer(f.Method));
+      ini.WriteBool(section, L"CASE", f.CaseSensitive);
+      ini.WriteBool(section, L"ENABLED", f.Enabled);
+      ini.WriteBool(section, L"REMOVEACCENTED", f.RemoveAccented);
+      ini.WriteString(section, L"PREFIX", f.Prefix);
+      ini.WriteString(section, L"SUFFIX", f.Suffix);
+      ini.WriteString(section, L"FRIENDLYNAME", f.FriendlyName);
+    }
+  } catch (...) {
+  }
+}
+
+void TZorOdudazEviv::LoadFilter(const UnicodeString& FileName) {
+  try {
+    TMemIniFile ini(FullFileName(FileName));
+    const Integer count = ini.ReadInteger(L"FILTER", L"COUNT", -1);
+    if (count <= 0) return;
+    // Read everything first: a file that fails halfway leaves the list as it was.
+    TCollection scratch(CollectionItemClass<TFilterData>());
+    for (Integer i = 0; i < count && i < 32768; ++i) {
+      auto* f = static_cast<TFilterData*>(scratch.Add());
+      const UnicodeString section = L"ITEM" + IntToStr(i);
+      f->Condition = ini.ReadString(section, L"CONDITION", UnicodeString());
+      f->Column = SmallInt(std::clamp(ini.ReadInteger(section, L"COLUMN", 0), -1, 32767));
+      const Integer op = ini.ReadInteger(section, L"OPERATION", 0);
+      f->Operation = op >= foSHORT && op <= foOR ? TFilterOperation(op) : foSHORT;
+      f->Method = ini.ReadInteger(section, L"METHOD", 0) == 1 ? fmLiteral : fmExpression;
+      f->CaseSensitive = ini.ReadBool(section, L"CASE", false);
+      f->Enabled = ini.ReadBool(section, L"ENABLED", true);
+      f->RemoveAccented = ini.ReadBool(section, L"REMOVEACCENTED", false);
+      f->Prefix = ini.ReadString(section, L"PREFIX", UnicodeString());
+      f->Suffix = ini.ReadString(section, L"SUFFIX", UnicodeString());
+      f->FriendlyName = ini.ReadString(section, L"FRIENDLYNAME", UnicodeString());
+    }
+    FFilter->BeginUpdate();
+    auto done = ScopeExit([this] { FFilter->EndUpdate(); });
+    FFilter->Clear();
+    for (Integer i = 0; i < scratch.GetCount(); ++i) {
+      auto* src = static_cast<TFilterData*>(scratch.GetItem(i));
+      TFilterData* f = FFilter->Add();
+      f->Assign(src);
+      f->Method = src->Method;
+      f->Enabled = src->Enabled;
+      f->FriendlyName = src->FriendlyName;
+    }
+  } catch (...) {
+  }
+}
+
+// ---- the filter-edit row -----------------------------------------------------------------------
+
+void TZorOdudazEviv::DoFilterEditDone(Integer ACol, TFilterType ft) {
+  SetFilterActive(false);
+  const Integer row = FFilterEdit->GetRow();
+  if (ft == ftClear) {
+    SetCells(ACol, row, UnicodeString());
+    ft = ftContains;
+  }
+  TFilterData* f;
+  if (FFilter->HasFilter(ACol)) {
+    f = FFilter->GetColFilter(ACol);
+  } else {
+    f = FFilter->GetColFilter(ACol);
+    f->FilterType = ftContains;
+  }
+  f->CaseSensitive = FFilterEdit->CaseSensitive;
+  f->Column = SmallInt(ACol);
+  if (ft != ftNone) f->FilterType = ft;
+  const UnicodeString text = GetCells(ACol, row);
+  f->BuildCondition(text);
+  f->Enabled = !text.empty();
+  DoAutoEditFilter = true;
+  FilterEditUpdate(ACol, text, f->FilterType);
+  if (DoAutoEditFilter) {
+    DoBeforeFilter();
+    SetFilterActive(true);
+    RepaintRow(0);
+    DoFilterDone();
+    return;
+  }
+  // The application applies the filter itself, once the message arrives.
+  FEditFilterCondition = text;
+  FEditFilterType = f->FilterType;
+  FEditFilterColumn = ACol;
+  if (HandleAllocated()) PostMessageW(GetHandle(), ZevIror::WM_FILTEREDITUPDATE, 0, 0);
+}
+
+void TZorOdudazEviv::DoFilterType(TObject* Sender) {
+  auto* item = dynamic_cast<TMenuItem*>(Sender);
+  if (!item) return;
+  const Integer ft = item->GetTag();
+  if (ft < ftStartsWith || ft > ftNone) return;
+  DoFilterEditDone(FFltrPopup->GetTag(), TFilterType(ft));
+}
+
+// ---- events and settings ---------------------------------------------------------------------
 
 void TZorOdudazEviv::DoBeforeFilter() {
   if (OnBeforeFilter) OnBeforeFilter(this);
@@ -26,4 +404,22 @@ void TZorOdudazEviv::DoFilterShow(Integer ACol, bool& Allow) {
 
 void TZorOdudazEviv::DoFilterClose(Integer ACol) {
   if (OnFilterClose) OnFilterClose(this, ACol);
+}
+
+void TZorOdudazEviv::FilterDropDownChanged(TObject*) { Invalidate(); }
+
+void TZorOdudazEviv::SetFilterRow(Integer Value) {
+  if (Value < 0 || Value >= TStringGrid::GetFixedRows()) return;
+  FFilterDropDownRow = Value;
+  Invalidate();
+}
+
+void TZorOdudazEviv::SetFilterDropDownAuto(bool Value) {
+  if (FFilterDropDownAuto == Value) return;
+  FFilterDropDownAuto = Value;
+  Invalidate();
+  if (Value)
+    SetFixedRowAlways(true);
+  else
+    FFilterList->Clear();
 }

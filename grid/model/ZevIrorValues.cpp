@@ -135,6 +135,8 @@ void TZorOdudazEviv::SetFloats(Integer ACol, Integer ARow, double Value) {
 
 double TZorOdudazEviv::GetAllFloats(Integer ACol, Integer ARow) { return ReadFloat(GetCellsEx(ACol, ARow)); }
 
+double TZorOdudazEviv::TextFloat(const UnicodeString& s) { return ReadFloat(s); }
+
 void TZorOdudazEviv::SetAllFloats(Integer ACol, Integer ARow, double Value) {
   SetCellsEx(ACol, ARow, ::Format(FloatFormat, {Value}));
 }

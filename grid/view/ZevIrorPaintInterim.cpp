@@ -19,31 +19,23 @@
 
 // ---- settings objects ------------------------------------------------------------------
 
-TFilterType TFilter::HasFilterType(Integer Col) {
-  for (Integer i = 0; i < GetCount(); ++i)
-    if (GetItems(i)->Column == Col) return GetItems(i)->FilterType;
-  return ftNone;
-}
-
 // ---- cell graphics ---------------------------------------------------------------------
 
 // ---- values --------------------------------------------------------------------------------
 
 // ---- selection and nodes -----------------------------------------------------------------
 
-bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
-  if (ACol < TStringGrid::GetFixedCols() || ARow < TStringGrid::GetFixedRows()) return false;
-  if (FMouseActions->DisjunctCellSelect) return FSelectedCells->IndexOf((ARow << 16) | (ACol & 0xFFFF)) >= 0;
-  if (FMouseActions->DisjunctRowSelect)
-    return GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(ARow) : ARow);
-  if (FMouseActions->DisjunctColSelect) return GetColSelect(ACol);
-  const TGridRect s = GetSelection();
-  return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
+bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
+  const bool fixedRow = Row < TStringGrid::GetFixedRows(), fixedCol = Col < TStringGrid::GetFixedCols();
+  switch (HoverFixedCells) {
+    case hfAll: return fixedRow || fixedCol;
+    case hfFixedRows: return fixedRow;
+    case hfFixedColumns: return fixedCol;
+    default: return false;
+  }
 }
 
 // ---- scroll bars and looks ------------------------------------------------------------------
-
-void TZorOdudazEviv::SetScrollType(TScrollType Value) { FScrollType = Value; }
 
 void TZorOdudazEviv::SetFlat(bool Value) {
   if (FFlat == Value) return;

@@ -1,0 +1,85 @@
+// Sorting 1,000,000 rows of the library grid on a numeric and on a text
+// column (automatic detection, as a header click sorts), beside
+// std::stable_sort of the same keys (the numbers as doubles, the texts as
+// strings) in the same process. Each side runs several rounds from the same
+// unsorted order; the best round counts.
+//   bench_grid_sort.exe [rounds] [rows]
+#include <cstdio>
+#include <memory>
+
+#include "bench/grid_sort_bench.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/ZevIror.h"
+
+namespace {
+
+using namespace GridSortBench;
+
+struct Data {
+  std::vector<double> numbers;
+  std::vector<std::wstring> numberTexts, texts;
+};
+
+Data MakeData(int rows) {
+  std::mt19937 rnd(54321);
+  Data d;
+  for (int r = 0; r < rows; ++r) {
+    const int cents = int(rnd() % 100000000);
+    d.numbers.push_back(cents / 100.0);
+    wchar_t buf[32];
+    swprintf(buf, 32, L"%d.%02d", cents / 100, cents % 100);
+    d.numberTexts.push_back(buf);
+  }
+  d.texts = ParameterTexts(rows);
+  return d;
+}
+
+template <class T>
+double TimeStableSort(const std::vector<T>& keys) {
+  std::vector<T> v = keys;
+  const auto t0 = Clock::now();
+  std::stable_sort(v.begin(), v.end());
+  return Seconds(t0, Clock::now());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Args args(argc, argv, 1000000);
+  const int rounds = args.rounds, rows = args.rows;
+  FormatSettings.DecimalSeparator = L'.';
+  FormatSettings.ThousandSeparator = L',';
+  const Data d = MakeData(rows);
+
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  g->SetColCount(3);
+  g->SetRowCount(rows + 1);
+  for (int r = 0; r < rows; ++r) {
+    g->SetCells(0, r + 1, std::to_wstring(r));
+    g->SetCells(1, r + 1, d.numberTexts[size_t(r)]);
+    g->SetCells(2, r + 1, d.texts[size_t(r)]);
+  }
+
+  double baseNum = 1e9, baseText = 1e9, gridNum = 1e9, gridText = 1e9;
+  bool ordered = true;
+  for (int k = 0; k < rounds; ++k) {
+    baseNum = std::min(baseNum, TimeStableSort(d.numbers));
+    baseText = std::min(baseText, TimeStableSort(d.texts));
+    for (int col : {1, 2}) {
+      g->QUnSort();
+      const auto t0 = Clock::now();
+      g->Sort(col, sdAscending);
+      const double t = Seconds(t0, Clock::now());
+      (col == 1 ? gridNum : gridText) = std::min(col == 1 ? gridNum : gridText, t);
+      for (int r = 2; r <= rows && ordered; r += rows / 1000 + 1)
+        ordered = g->Compare(col, r - 1, r, sdAscending) <= 0;
+    }
+  }
+  std::printf("rows %d, best of %d rounds\n", rows, rounds);
+  std::printf("numeric: grid %.3f s, std::stable_sort of doubles %.3f s, ratio %.2f\n", gridNum, baseNum,
+              gridNum / baseNum);
+  std::printf("text:    grid %.3f s, std::stable_sort of strings %.3f s, ratio %.2f\n", gridText, baseText,
+              gridText / baseText);
+  if (!ordered) std::printf("the grid's rows are not in order\n");
+  return ordered ? 0 : 1;
+}

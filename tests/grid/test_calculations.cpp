@@ -1,0 +1,276 @@
+// Calculations over columns, rows and rectangles (also over hidden, filtered
+// and grouped rows), group calculations through them, the footer row,
+// selection helpers, numbering, swaps and hit-testing.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "RowsFixture.h"
+#include "common/PinnedSettings.h"
+#include "grid/model/CellProperties.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/ZevIror.h"
+#include "grid_test_util.h"
+
+namespace {
+
+// Column 1 holds the values; one fixed row.
+std::unique_ptr<TZorOdudazEviv> Values(std::initializer_list<const wchar_t*> values) {
+  auto g = RowsFixture::Grid(3, Integer(values.size()) + 1);
+  Integer r = 1;
+  for (const wchar_t* v : values) g->SetCells(1, r++, v);
+  return g;
+}
+
+TEST(Calculations, ColumnsRowsAndRectangles) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = Values({L"1.5", L"word", L""});
+  EXPECT_DOUBLE_EQ(1.5, g->ColumnSum(1));
+  EXPECT_DOUBLE_EQ(0.5, g->ColumnAvg(1)) << "divided by the rows, not the numbers";
+  EXPECT_DOUBLE_EQ(0, g->ColumnMin(1)) << "the empty cell counts as 0";
+  EXPECT_DOUBLE_EQ(1.5, g->ColumnMax(1));
+  EXPECT_DOUBLE_EQ(3, g->ColumnCount(1));
+  EXPECT_DOUBLE_EQ(2, g->ColumnCount(1, 1, 2));
+
+  auto h = Values({L"n/a", L"4", L"2", L"Word", L"WORD"});
+  EXPECT_DOUBLE_EQ(2, h->ColumnMin(1)) << "a heading neither aborts nor seeds";
+  EXPECT_DOUBLE_EQ(4, h->ColumnMax(1));
+  EXPECT_DOUBLE_EQ(4, h->ColumnDistinct(1)) << "letter case does not make a value distinct";
+  EXPECT_DOUBLE_EQ(1, h->ColumnStdDev(1, 2, 3));
+  EXPECT_DOUBLE_EQ(0, h->ColumnStdDev(1, 3, 2)) << "an empty range has no spread";
+  EXPECT_THROW(h->ColumnStdDev(1, 1, 2), EZevIrorError);
+  double custom = 0;
+  h->OnColumnCalc = [&](TObject*, Integer col, Integer from, Integer to, double& res) {
+    res = col * 100 + from * 10 + to;
+    custom = res;
+  };
+  EXPECT_DOUBLE_EQ(125, h->ColumnCustomCalc(1, 2, 5));
+  EXPECT_DOUBLE_EQ(0, h->ColumnCustomCalcGrp(1, 2, 5)) << "no group event";
+
+  // A merged block counts its base cell once.
+  auto m = Values({L"5", L"5", L"1"});
+  m->MergeCells(1, 1, 1, 2);
+  EXPECT_DOUBLE_EQ(6, m->ColumnSum(1));
+
+  // Rows and rectangles.
+  auto r = RowsFixture::Grid(5, 3);
+  const wchar_t* row1[] = {L"", L"1", L"x", L"3", L"5"};
+  for (Integer c = 0; c < 5; ++c) r->SetCells(c, 1, row1[c]);
+  for (Integer c = 1; c < 5; ++c) r->SetCells(c, 2, std::to_wstring(c * 10));
+  EXPECT_DOUBLE_EQ(9, r->RowSum(1));
+  EXPECT_DOUBLE_EQ(2.25, r->RowAvg(1));
+  EXPECT_DOUBLE_EQ(1, r->RowMin(1));
+  EXPECT_DOUBLE_EQ(5, r->RowMax(1));
+  EXPECT_DOUBLE_EQ(0, r->RowAvg(1, 3, 2));
+  EXPECT_DOUBLE_EQ(0, r->RowSum(1, 3, 2));
+  EXPECT_DOUBLE_EQ(100, r->RectSum(TGridRect{4, 2, 1, 2})) << "a reversed rectangle";
+  EXPECT_DOUBLE_EQ(25, r->RectAvg(TGridRect{1, 2, 4, 2}));
+  EXPECT_DOUBLE_EQ(10, r->RectMin(TGridRect{1, 2, 4, 2}));
+  EXPECT_THROW(r->RectMax(TGridRect{1, 1, 4, 2}), EZevIrorError) << "x is no number";
+  r->SetSelection(TGridRect{3, 1, 4, 2});
+  EXPECT_DOUBLE_EQ(78, r->SelectionSum());
+  EXPECT_DOUBLE_EQ(3, r->SelectionMin());
+}
+
+TEST(Calculations, HiddenAndFilteredRowsByTheRange) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = Values({L"1", L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"});
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"1|3|5|7|9";
+  g->SetFilterActive(true);
+  ASSERT_EQ(6, g->GetRowCount());
+  EXPECT_DOUBLE_EQ(25, g->ColumnSum(1)) << "the shown rows";
+  EXPECT_DOUBLE_EQ(45, g->ColumnSum(1, 1, 9)) << "a range past the shown rows reads every real row";
+  EXPECT_DOUBLE_EQ(9, g->ColumnMax(1, 1, 9));
+  EXPECT_DOUBLE_EQ(5, g->ColumnAvg(1, 1, 9));
+}
+
+TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = RowsFixture::Grid(4, 7);
+  const wchar_t* keys[] = {L"a", L"b", L"a", L"b", L"a", L"b"};
+  const wchar_t* nums[] = {L"1", L"10", L"2", L"20", L"3", L"30"};
+  for (Integer r = 1; r <= 6; ++r) {
+    g->SetCells(1, r, keys[r - 1]);
+    g->SetCells(2, r, nums[r - 1]);
+  }
+  g->Group(1);
+  ASSERT_EQ(2, g->GetNumNodes());
+  // After grouping the value column is column 1.
+  EXPECT_DOUBLE_EQ(66, g->ColumnSum(1)) << "node rows are left out";
+  g->GroupSum(1);
+  g->GroupMax(1);
+  std::vector<UnicodeString> written;
+  for (Integer r = 1; r < g->GetRowCount(); ++r)
+    if (g->IsNode(r)) written.push_back(g->GetGridCell(1, r));
+  EXPECT_EQ((std::vector<UnicodeString>{L"3.00", L"30.00"}), written);
+  g->GroupStdDev(1);
+  g->GroupCustomCalc(1);
+  // Contracted groups: hidden rows of a range past the display count.
+  g->ContractAll();
+  EXPECT_DOUBLE_EQ(66, g->ColumnSum(1, 1, 8));
+}
+
+TEST(Calculations, TheFooterRowTakesEachColumnsResult) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = RowsFixture::Grid(4, 11);
+  for (Integer r = 1; r <= 9; ++r) g->SetCells(1, r, std::to_wstring(r));
+  g->GetFloatingFooter()->SetVisible(true);
+  ASSERT_EQ(1, g->GetFixedFooters());
+  g->GetFloatingFooter()->SetColumnCalc(1, acSUM);
+  g->GetFloatingFooter()->SetColumnCalc(2, acCOUNT);
+  g->GetFloatingFooter()->SetColumnCalc(3, acCUSTOM);
+  g->SetCells(3, 10, L"old");
+  g->CalcFooter(-1);
+  EXPECT_EQ(L"45.00", g->GetGridCell(1, 10));
+  EXPECT_EQ(L"9", g->GetGridCell(2, 10));
+  EXPECT_EQ(L"", g->GetGridCell(3, 10)) << "no handler: emptied";
+  g->OnFooterCalc = [](TObject*, Integer col, Integer row, UnicodeString& v) { v = std::to_wstring(col * 100 + row); };
+  g->HideRows(2, 4);
+  g->CalcFooter(3);
+  EXPECT_EQ(L"310", g->GetGridCell(3, 7)) << "the footer row counts the hidden rows";
+  g->CalcFooter(-1);
+  EXPECT_EQ(L"9", g->GetGridCell(2, 7));
+  EXPECT_EQ(L"45.00", g->GetGridCell(1, 7));
+  g->GetFloatingFooter()->CalculateHiddenRows = false;
+  g->CalcFooter(-1);
+  EXPECT_EQ(L"6", g->GetGridCell(2, 7));
+  EXPECT_EQ(L"36.00", g->GetGridCell(1, 7));
+}
+
+// The floating footer shows the last row, so that row must follow every way
+// rows are filtered out or hidden, counting them or not as the footer says.
+TEST(Calculations, TheFloatingFooterFollowsFiltersAndHiddenRows) {
+  PinnedFormatSettings en(EnglishSettings());
+  for (const bool hiddenToo : {true, false}) {
+    GridTest::ShownGrid s(4, 11);
+    TZorOdudazEviv* g = s.grid;
+    for (Integer r = 1; r <= 9; ++r) g->SetCells(1, r, std::to_wstring(r));
+    TFloatingFooter* ff = g->GetFloatingFooter();
+    ff->CalculateHiddenRows = hiddenToo;
+    ff->SetVisible(true);
+    ff->SetColumnCalc(1, acSUM);
+    ff->SetColumnCalc(2, acCOUNT);
+    const struct {
+      const char* what;
+      std::function<void()> act;
+      const wchar_t *sumAll, *sumShown;
+      const wchar_t *countAll, *countShown;
+    } steps[] = {
+        {"nothing hidden", [] {}, L"45.00", L"45.00", L"9", L"9"},
+        {"filtered to 1..4",
+         [&] {
+           TFilterData* f = g->GetFilter()->Add();
+           f->Column = 1;
+           f->Condition = L"<5";
+           g->SetFilterActive(true);
+         },
+         L"45.00", L"10.00", L"9", L"4"},
+        {"filter removed", [&] { g->RemoveAllFilters(); }, L"45.00", L"45.00", L"9", L"9"},
+        {"narrowed down to 7", [&] { g->NarrowDown(L"7"); }, L"45.00", L"7.00", L"9", L"1"},
+        {"narrowed down to 78", [&] { g->NarrowDown(L"78"); }, L"45.00", L"0.00", L"9", L"0"},
+        {"narrow-down emptied", [&] { g->NarrowDown(L""); }, L"45.00", L"45.00", L"9", L"9"},
+        {"rows 2..4 hidden", [&] { g->HideRows(2, 4); }, L"45.00", L"36.00", L"9", L"6"},
+        {"emptied again, no filter", [&] { g->NarrowDown(L""); }, L"45.00", L"36.00", L"9", L"6"},
+        {"rows shown again", [&] { g->UnHideRowsAll(); }, L"45.00", L"45.00", L"9", L"9"},
+    };
+    for (const auto& step : steps) {
+      step.act();
+      const Integer footer = g->GetRowCount() - 1;
+      const std::string what = std::string(step.what) + (hiddenToo ? ", counting hidden rows" : "");
+      EXPECT_EQ(hiddenToo ? step.sumAll : step.sumShown, g->GetGridCell(1, footer)) << what;
+      EXPECT_EQ(hiddenToo ? step.countAll : step.countShown, g->GetGridCell(2, footer)) << what;
+      EXPECT_EQ(acSUM, ff->GetColumnCalc(1)) << what << ": the footer row stays the last";
+    }
+  }
+}
+
+TEST(Calculations, SelectionHelpers) {
+  auto g = RowsFixture::Grid(4, 5);
+  for (Integer r = 0; r < 5; ++r)
+    for (Integer c = 0; c < 4; ++c) g->SetCells(c, r, std::to_wstring(c) + L"." + std::to_wstring(r));
+  g->SelectCells(1, 1, 2, 2);
+  EXPECT_TRUE(g->IsSelected(2, 2));
+  EXPECT_FALSE(g->IsSelected(3, 2));
+  EXPECT_FALSE(g->IsSelected(0, 1)) << "fixed cells are never selected";
+  EXPECT_EQ(L"1.1\t2.1\r\n1.2\t2.2", g->SelectedText());
+  g->SelectCells(3, 3, 3, 3);
+  EXPECT_EQ(3, g->GetCol());
+  EXPECT_EQ(3, g->GetRow());
+  g->GetMouseActions()->DisjunctCellSelect = true;
+  g->SelectCells(1, 2, 2, 2);
+  EXPECT_TRUE(g->IsSelected(1, 2));
+  EXPECT_FALSE(g->IsSelected(1, 1));
+  EXPECT_EQ(2, g->SelectedCellsCount());
+  g->GetMouseActions()->DisjunctCellSelect = false;
+  g->GetMouseActions()->DisjunctRowSelect = true;
+  g->SetRowSelect(1, true);
+  g->SetRowSelect(3, true);
+  EXPECT_TRUE(g->IsSelected(2, 3));
+  EXPECT_FALSE(g->IsSelected(2, 2));
+  g->SetSelection(TGridRect{1, 1, 2, 1});
+  EXPECT_EQ(L"1.1\t2.1\r\n1.3\t2.3\r\n", g->SelectedText());
+}
+
+TEST(Calculations, NumberingAndSwaps) {
+  auto g = RowsFixture::Grid(4, 5);
+  g->AutoNumberStart = 1;
+  g->AutoNumberCol(1);
+  EXPECT_EQ(L"", g->GetCells(1, 1));
+  EXPECT_EQ(L"2", g->GetCells(1, 2));
+  EXPECT_EQ(L"4", g->GetCells(1, 4));
+  g->AutoNumberStart = 0;
+  g->AutoNumberOffset = 10;
+  g->AutoNumberDirection = sdDescending;
+  g->AutoNumberRow(2);
+  EXPECT_EQ(L"11", g->GetCells(3, 2));
+  EXPECT_EQ(L"13", g->GetCells(1, 2));
+
+  RowsFixture::TIdGrid t(5, 4);
+  TZorOdudazEviv* h = t.g.get();
+  h->SetColWidths(1, 40);
+  h->SetColWidths(2, 80);
+  h->GetSortSettings()->Column = 2;
+  h->SwapColumns(1, 2);
+  EXPECT_EQ(L"101:2", h->GetCells(1, 1));
+  EXPECT_EQ(L"101:1", h->GetCells(2, 1));
+  EXPECT_EQ(80, h->GetColWidths(1));
+  EXPECT_EQ(1, h->GetSortSettings()->Column);
+  h->SwapColumns(1, 2);
+  h->SetRowHeights(1, 30);
+  h->SwapRows(1, 3);
+  EXPECT_EQ(L"103:1", h->GetCells(1, 1));
+  EXPECT_EQ(30, h->GetRowHeights(3));
+  h->SwapRows(1, 3);
+  RowsFixture::CheckRows(h, RowsFixture::PlainColumns(h), "swapped back");
+}
+
+TEST(Calculations, SizeZonesAndCellsUnderThePointer) {
+  GridTest::ShownGrid s(4, 6);
+  TZorOdudazEviv* g = s.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goColSizing, goRowSizing});
+  const TRect header = g->TCustomGrid::CellRect(2, 0);
+  EXPECT_TRUE(g->InSizeZone(header.Right - 3, header.Top + 5));
+  EXPECT_FALSE(g->InSizeZone(header.Right - 4, header.Top + 5));
+  const TRect corner = g->TCustomGrid::CellRect(0, 0);
+  EXPECT_FALSE(g->InSizeZone(corner.Left, (corner.Top + corner.Bottom) / 2)) << "the row border test decides";
+  EXPECT_TRUE(g->InSizeZone(corner.Left + 5, corner.Bottom - 1));
+  const TRect cell = g->TCustomGrid::CellRect(2, 3);
+  POINT p{cell.Left + 3, cell.Top + 3};
+  ClientToScreen(g->GetHandle(), &p);
+  Integer c = -1, r = -1;
+  g->ScreenToCell(p, c, r);
+  EXPECT_EQ(2, c);
+  EXPECT_EQ(3, r);
+  // Flat scroll bars exist only where the common controls offer them.
+  g->SetScrollType(ssFlat);
+  HMODULE lib = GetModuleHandleW(L"comctl32.dll");
+  EXPECT_EQ(lib && GetProcAddress(lib, "InitializeFlatSB"), g->FIsFlat);
+  g->SetScrollType(ssNormal);
+  EXPECT_FALSE(g->FIsFlat);
+}
+
+}  // namespace

@@ -1,0 +1,535 @@
+// Filtering: conditions joined by their operations, levels taken back one by
+// one, narrowing down as the user types, filter files, the filter list and
+// the drop-down and filter-edit commits.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RowsFixture.h"
+#include "common/PinnedSettings.h"
+#include "common/TestUtil.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/ZevIror.h"
+#include "grid/view/FilterControls.h"
+#include "grid_test_util.h"
+
+namespace {
+
+using Texts = std::vector<UnicodeString>;
+
+// Rows 1..n: column 1 the name, column 2 a number; column 0 the row's id.
+std::unique_ptr<TZorOdudazEviv> People() {
+  const Texts names = {L"Anna", L"anton", L"Bert", L"Berta", L"", L"Carl", L"a|b"};
+  const Texts ages = {L"31", L"25", L"40", L"19", L"50", L"31", L"7"};
+  auto g = RowsFixture::Grid(3, Integer(names.size()) + 1);
+  for (size_t i = 0; i < names.size(); ++i) {
+    g->SetCells(0, Integer(i) + 1, std::to_wstring(i + 1));
+    g->SetCells(1, Integer(i) + 1, names[i]);
+    g->SetCells(2, Integer(i) + 1, ages[i]);
+  }
+  return g;
+}
+
+// The ids of the shown rows under the header row.
+std::vector<Integer> Shown(TZorOdudazEviv* g) {
+  std::vector<Integer> ids;
+  for (Integer r = 1; r < g->GetRowCount(); ++r) ids.push_back(RowsFixture::IdOf(g->GetGridCell(0, r)));
+  return ids;
+}
+
+struct Item {
+  Integer col;
+  UnicodeString condition;
+  TFilterOperation op;
+  TFilterMethod method = fmExpression;
+  bool caseSensitive = true;
+};
+
+TFilterData* AddItem(TZorOdudazEviv* g, const Item& it) {
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = SmallInt(it.col);
+  f->Condition = it.condition;
+  f->Operation = it.op;
+  f->Method = it.method;
+  f->CaseSensitive = it.caseSensitive;
+  return f;
+}
+
+TEST(Filtering, ItemsJoinStrictlyInOrder) {
+  PinnedFormatSettings en(EnglishSettings());
+  struct Case {
+    const char* name;
+    std::vector<Item> items;
+    std::vector<Integer> shown;
+  } cases[] = {
+      {"no items pass every row", {}, {1, 2, 3, 4, 5, 6, 7}},
+      {"one condition", {{1, L"B*", foNONE}}, {3, 4}},
+      {"case-insensitive", {{1, L"a*", foNONE, fmExpression, false}}, {1, 2, 7}},
+      {"and", {{1, L"B*", foNONE}, {2, L">30", foAND}}, {3}},
+      {"or", {{1, L"C*", foNONE}, {2, L"<20", foOR}}, {4, 6, 7}},
+      {"xor", {{2, L">30", foNONE}, {2, L"<45", foXOR}}, {2, 4, 5, 7}},
+      {"a failing short item ends it all", {{1, L"Z*", foSHORT}, {2, L">0", foOR}}, {}},
+      {"none discards what came before", {{1, L"Z*", foNONE}, {2, L"31", foNONE}}, {1, 6}},
+      {"literal: two quotes are the empty cell", {{1, L"\"\"", foNONE, fmLiteral}}, {5}},
+      {"literal: exact text", {{1, L"a|b", foNONE, fmLiteral}}, {7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = People();
+    for (const Item& it : c.items) AddItem(g.get(), it);
+    g->SetFilterActive(true);
+    EXPECT_EQ(c.shown, Shown(g.get()));
+    g->SetFilterActive(false);
+    EXPECT_EQ((std::vector<Integer>{1, 2, 3, 4, 5, 6, 7}), Shown(g.get())) << "switched off";
+  }
+}
+
+TEST(Filtering, PrefixSuffixDisabledItemsAndTheCustomEvent) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = People();
+  g->SetCells(2, 3, L"€40kg");
+  TFilterData* f = AddItem(g.get(), {2, L">30", foNONE});
+  f->Prefix = L"€";
+  f->Suffix = L"kg";
+  TFilterData* off = AddItem(g.get(), {1, L"nobody", foAND});
+  off->Enabled = false;
+  g->OnCustomFilter = [](TObject*, Integer, bool& accept) { accept = accept; };
+  g->SetFilterActive(true);
+  EXPECT_EQ((std::vector<Integer>{1, 3, 5, 6}), Shown(g.get()));
+  g->SetFilterActive(false);
+  g->GetFilter()->Clear();
+  g->OnCustomFilter = [&g](TObject*, Integer row, bool& accept) { accept = g->GetCells(2, row) != L"31"; };
+  g->SetFilterActive(true);
+  EXPECT_EQ((std::vector<Integer>{2, 3, 4, 5, 7}), Shown(g.get())) << "an empty list leaves it to the event";
+}
+
+TEST(Filtering, LevelsStackAndComeBackOneByOne) {
+  auto g = People();
+  AddItem(g.get(), {1, L"*a*", foNONE, fmExpression, false});
+  g->SetFilterActive(true);
+  EXPECT_EQ((std::vector<Integer>{1, 2, 4, 6, 7}), Shown(g.get()));
+  AddItem(g.get(), {2, L"3*", foNONE});
+  g->ApplyFilter();
+  EXPECT_EQ((std::vector<Integer>{1, 6}), Shown(g.get()));
+  EXPECT_EQ(2, g->GetFilterLevel());
+  g->RemoveLastFilter();
+  EXPECT_EQ((std::vector<Integer>{1, 2, 4, 6, 7}), Shown(g.get()));
+  EXPECT_EQ(1, g->GetFilter()->GetCount()) << "one item goes with its level";
+  g->RemoveAllFilters();
+  EXPECT_EQ((std::vector<Integer>{1, 2, 3, 4, 5, 6, 7}), Shown(g.get()));
+  EXPECT_EQ(0, g->GetFilterLevel());
+  EXPECT_FALSE(g->GetFilterActive()) << "nothing is filtered any more";
+  // Node and summary rows are never tested.
+  g->AddNode(3, 3);
+  g->GetFilter()->Clear();
+  AddItem(g.get(), {1, L"A*", foNONE});
+  g->SetFilterActive(true);
+  EXPECT_EQ((std::vector<Integer>{1, 3}), Shown(g.get()));
+}
+
+TEST(Filtering, NarrowingDownStacksALevelPerCharacter) {
+  auto g = People();
+  g->NarrowDown(L"a");
+  EXPECT_EQ((std::vector<Integer>{1, 2, 4, 6, 7}), Shown(g.get()));
+  g->NarrowDown(L"an");
+  g->NarrowDown(L"ann");
+  EXPECT_EQ((std::vector<Integer>{1}), Shown(g.get()));
+  EXPECT_EQ(3, g->GetFilterLevel());
+  g->NarrowDown(L"an");
+  EXPECT_EQ((std::vector<Integer>{1, 2}), Shown(g.get())) << "one character back: one level back";
+  g->NarrowDown(L"b");
+  EXPECT_EQ((std::vector<Integer>{3, 4, 7}), Shown(g.get())) << "another start starts over";
+  EXPECT_EQ(1, g->GetFilterLevel());
+  g->NarrowDown(L"");
+  EXPECT_EQ((std::vector<Integer>{1, 2, 3, 4, 5, 6, 7}), Shown(g.get()));
+  // At the start of any cell of the row, case-insensitively.
+  g->NarrowDownFromStart = true;
+  g->NarrowDown(L"3");
+  EXPECT_EQ((std::vector<Integer>{1, 3, 6}), Shown(g.get()));
+  g->NarrowDown(L"");
+  // In one column, with a blank: typed or pasted, the same filter.
+  g->NarrowDownFromStart = false;
+  g->SetCells(1, 6, L"Carl Otto");
+  g->NarrowDown(L"l O", 1);
+  EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get()));
+  g->NarrowDown(L"");
+  g->NarrowDown(L"l", 1);
+  g->NarrowDown(L"l ", 1);
+  g->NarrowDown(L"l O", 1);
+  EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get()));
+}
+
+TEST(Filtering, AnEmptyNarrowDownKeepsRowsHiddenByNodes) {
+  auto g = People();
+  g->AddNode(2, 3);  // rows 3 and 4 under it
+  g->ContractNode(2);
+  ASSERT_EQ(2, g->NumHiddenRows());
+  g->NarrowDown(L"");
+  EXPECT_EQ(2, g->NumHiddenRows());
+  g->ExpandNode(2);
+  EXPECT_EQ((std::vector<Integer>{1, 2, 3, 4, 5, 6, 7}), Shown(g.get()));
+  EXPECT_EQ(L"Bert", g->GetCells(1, 3));
+}
+
+TEST(Filtering, AFilterSavedAndLoadedBack) {
+  const UnicodeString dir = TestUtil::TempDir();
+  auto g = People();
+  TFilterData* a = AddItem(g.get(), {1, L"*ä*", foNONE, fmExpression, false});
+  a->Prefix = L"<";
+  a->Suffix = L">";
+  a->FriendlyName = L"Umlaut";
+  a->RemoveAccented = true;
+  TFilterData* b = AddItem(g.get(), {2, L"\"\"", foXOR, fmLiteral});
+  b->Enabled = false;
+  g->SaveFilter(dir + L"\\f.ini");
+  auto h = People();
+  AddItem(h.get(), {0, L"old", foNONE});
+  h->LoadFilter(dir + L"\\f.ini");
+  ASSERT_EQ(2, h->GetFilter()->GetCount());
+  for (Integer i = 0; i < 2; ++i) {
+    const TFilterData& x = *g->GetFilter()->GetItems(i);
+    const TFilterData& y = *h->GetFilter()->GetItems(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(x.Column, y.Column);
+    EXPECT_EQ(x.Condition, y.Condition);
+    EXPECT_EQ(x.Operation, y.Operation);
+    EXPECT_EQ(x.Method, y.Method);
+    EXPECT_EQ(x.CaseSensitive, y.CaseSensitive);
+    EXPECT_EQ(x.Enabled, y.Enabled);
+    EXPECT_EQ(x.RemoveAccented, y.RemoveAccented);
+    EXPECT_EQ(x.Prefix, y.Prefix);
+    EXPECT_EQ(x.Suffix, y.Suffix);
+    EXPECT_EQ(x.FriendlyName, y.FriendlyName);
+  }
+  EXPECT_FALSE(h->GetFilterActive()) << "loading applies nothing";
+
+  // A bare name is the file in the current folder for both.
+  wchar_t cwd[MAX_PATH];
+  GetCurrentDirectoryW(MAX_PATH, cwd);
+  SetCurrentDirectoryW(dir.c_str());
+  g->GetFilter()->GetItems(0)->Condition = L"bare";
+  g->SaveFilter(L"bare.ini");
+  h->LoadFilter(L"bare.ini");
+  SetCurrentDirectoryW(cwd);
+  EXPECT_EQ(L"bare", h->GetFilter()->GetItems(0)->Condition);
+  EXPECT_NE("", TestUtil::ReadFile(dir + L"\\bare.ini"));
+
+  // Files without filters, and broken ones, leave the list alone.
+  TestUtil::WriteFile(dir + L"\\none.ini", "[OTHER]\r\nCOUNT=3\r\n");
+  TestUtil::WriteFile(dir + L"\\bad.ini", "[FILTER]\r\nCOUNT=x\r\n[ITEM0]\r\nOPERATION=77\r\n");
+  TestUtil::WriteFile(dir + L"\\odd.ini", "[FILTER]\r\nCOUNT=1\r\n[ITEM0]\r\nOPERATION=77\r\nCOLUMN=99999\r\n");
+  h->LoadFilter(dir + L"\\none.ini");
+  h->LoadFilter(dir + L"\\bad.ini");
+  h->LoadFilter(dir + L"\\missing.ini");
+  EXPECT_EQ(2, h->GetFilter()->GetCount());
+  h->LoadFilter(dir + L"\\odd.ini");
+  ASSERT_EQ(1, h->GetFilter()->GetCount());
+  EXPECT_EQ(foSHORT, h->GetFilter()->GetItems(0)->Operation);
+  EXPECT_EQ(32767, h->GetFilter()->GetItems(0)->Column);
+}
+
+TEST(FilterItems, ConditionsColumnsAndTheEditRow) {
+  struct Case {
+    TFilterType type;
+    const wchar_t* value;
+    const wchar_t* condition;
+  } cases[] = {
+      {ftStartsWith, L"ab", L"ab*"},       {ftEndsWith, L"ab", L"*ab"},      {ftContains, L"a b", L"*\"a b\"*"},
+      {ftNotContains, L"ab", L"!*ab*"},    {ftEqual, L"ab", L"ab"},          {ftNotEqual, L"ab", L"!ab"},
+      {ftLargerThan, L"5", L">5"},         {ftSmallerThan, L"5", L"<5"},     {ftClear, L"x", L"before"},
+      {ftNone, L"x", L"before"},
+  };
+  auto g = People();
+  TFilter* list = g->GetFilter();
+  for (const Case& c : cases) {
+    TFilterData* f = list->Add();
+    f->Condition = L"before";
+    f->FilterType = c.type;
+    EXPECT_EQ(UnicodeString(c.condition), f->BuildCondition(c.value));
+    EXPECT_EQ(UnicodeString(c.condition), f->Condition);
+  }
+  list->Clear();
+  EXPECT_EQ(foNONE, list->Add()->Operation);
+  EXPECT_EQ(foAND, list->Add()->Operation);
+  list->Clear();
+  EXPECT_EQ(ftContains, list->HasFilterType(2));
+  TFilterData* two = list->GetColFilter(2);
+  EXPECT_EQ(2, two->Column);
+  EXPECT_EQ(two, list->GetColFilter(2));
+  list->Add()->Column = 2;
+  list->Add()->Column = 1;
+  EXPECT_TRUE(list->HasOtherFilter(2));
+  list->RemoveColumnFilter(2);
+  EXPECT_EQ(1, list->GetCount());
+  EXPECT_FALSE(list->HasFilter(2));
+  EXPECT_FALSE(list->HasOtherFilter(1));
+  list->Insert(0)->Column = 5;
+  EXPECT_EQ(5, list->GetItems(1)->Column) << "inserted at the end";
+  // Disabling an edit row that is disabled clears nothing.
+  g->SetCells(1, 0, L"kept");
+  g->GetFilterEdit()->SetEnabled(false);
+  EXPECT_EQ(2, list->GetCount());
+  EXPECT_EQ(L"kept", g->GetCells(1, 0));
+  g->GetFilterEdit()->SetEnabled(true);
+  EXPECT_EQ(0, list->GetCount());
+  EXPECT_EQ(L"", g->GetCells(1, 0));
+}
+
+TEST(FilterDropDown, AChosenValueFiltersItsColumnLiterally) {
+  auto g = People();
+  g->SetFilterDropDownAuto(true);
+  g->GetFilter(1, false, false);
+  const Texts values = [&] {
+    Texts t;
+    for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) t.push_back(g->GetFilterList()->Get(i));
+    return t;
+  }();
+  auto pick = [&](const UnicodeString& value) {
+    for (size_t i = 0; i < values.size(); ++i)
+      if (values[i].substr(0, values[i].find(L'\t')) == value) {
+        g->GetDropList()->GetItems()->Clear();
+        for (const UnicodeString& v : values) g->GetDropList()->GetItems()->Add(v);
+        g->FFilterCol = 1;
+        g->FilterSelect(g->GetDropList(), Integer(i));
+        return;
+      }
+    ADD_FAILURE() << "no entry";
+  };
+  pick(L"a|b");
+  EXPECT_EQ((std::vector<Integer>{7}), Shown(g.get())) << "a cell value is no or-condition";
+  EXPECT_EQ(-1, g->FFilterCol);
+  pick(L"(All)");
+  EXPECT_EQ((std::vector<Integer>{1, 2, 3, 4, 5, 6, 7}), Shown(g.get()));
+  EXPECT_FALSE(g->GetFilter()->HasFilter(1));
+}
+
+TEST(FilterDropDown, TickedValuesJoinIntoOneCondition) {
+  auto g = People();
+  g->SetFilterDropDownAuto(true);
+  g->FilterDropDownCheck = true;
+  g->FilterDropDownCheckUnCheckAll = L"(Check all)";
+  g->GetFilter(1, false, false);
+  TDropCheckList* list = g->GetDropCheckList();
+  for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) list->GetItems()->Add(g->GetFilterList()->Get(i));
+  auto tick = [&](const UnicodeString& value) {
+    const Integer i = list->GetItems()->IndexOf(value);
+    ASSERT_GE(i, 0);
+    list->SetChecked(i, !list->GetChecked(i));
+    list->SetItemIndex(i);
+    g->FFilterCol = 1;
+    g->FilterCheck(list, i);
+  };
+  tick(L"Bert");
+  tick(L"Carl");
+  EXPECT_EQ((std::vector<Integer>{3, 6}), Shown(g.get()));
+  ASSERT_EQ(1, g->GetFilter()->GetCount());
+  EXPECT_EQ(L"Bert|Carl", g->GetFilter()->GetItems(0)->FriendlyName);
+  tick(L"(Check all)");
+  EXPECT_TRUE(list->GetChecked(1));
+  tick(L"Bert");
+  EXPECT_FALSE(list->GetChecked(0)) << "unticking a value unticks the all item";
+  EXPECT_EQ((std::vector<Integer>{1, 2, 4, 5, 6, 7}), Shown(g.get()));
+}
+
+TEST(FilterEditRow, ACommitFiltersOrWaitsForTheApplication) {
+  GridTest::ShownGrid s(3, 8);
+  TZorOdudazEviv* g = s.grid;
+  for (Integer r = 1; r < 8; ++r) g->SetCells(1, r, r % 2 ? L"odd" : L"even");
+  g->GetFilterEdit()->SetEnabled(true);
+  g->GetFilterEdit()->SetRow(0);
+  g->SetCells(1, 0, L"od");
+  Integer updates = 0;
+  g->OnFilterEditUpdate = [&](TObject*, Integer col, const UnicodeString& text, TFilterType ft) {
+    ++updates;
+    EXPECT_EQ(1, col);
+    EXPECT_EQ(L"od", text);
+    EXPECT_EQ(ftStartsWith, ft);
+  };
+  g->DoFilterEditDone(1, ftStartsWith);
+  EXPECT_EQ(1, updates);
+  EXPECT_EQ(4, g->GetRowCount() - 1);
+  // The application takes over: the commit arrives as a posted message.
+  g->OnFilterEditUpdate = [&](TObject*, Integer, const UnicodeString&, TFilterType) { g->DoAutoEditFilter = false; };
+  g->SetCells(1, 0, L"ev");
+  g->DoFilterEditDone(1, ftNone);
+  EXPECT_EQ(7, g->GetRowCount() - 1) << "not applied";
+  EXPECT_EQ(L"ev", g->FEditFilterCondition);
+  EXPECT_EQ(ftStartsWith, g->FEditFilterType) << "the column keeps its kind";
+  EXPECT_EQ(1, g->FEditFilterColumn);
+  g->DoFilterEditDone(1, ftClear);
+  EXPECT_EQ(L"", g->GetCells(1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// The value lists as the user works them: arrows and Enter, a click, Space
+// and Esc, each posted to the list's window.
+TEST(FilterControls, TheValueListPicksByKeyOrClickAndClosesOnEsc) {
+  GridTest::ShownGrid s(3, 8);
+  TZorOdudazEviv* g = s.grid;
+  const Texts names = {L"Anna", L"Bert", L"Anna", L"Carl", L"Bert", L"Dora", L"Anna"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    g->SetCells(0, Integer(i) + 1, std::to_wstring(i + 1));
+    g->SetCells(1, Integer(i) + 1, names[i]);
+  }
+  g->SetFilterDropDownAuto(true);
+  TDropList* list = g->GetDropList();
+  // Drops the list of column 1 down as the header's button does.
+  auto open = [&] {
+    g->FFilterCol = 1;
+    g->GetFilter(1, false, false);
+    list->GetItems()->Clear();
+    for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) list->GetItems()->Add(g->GetFilterList()->Get(i));
+    list->SetBounds(40, 20, 120, 120);
+    list->SetVisible(true);
+    list->SetItemIndex(0);
+    list->SetFocus();
+    GridTest::Pump();
+  };
+  auto key = [&](WPARAM vk) {
+    PostMessageW(list->GetHandle(), WM_KEYDOWN, vk, 1);
+    PostMessageW(list->GetHandle(), WM_KEYUP, vk, 0xC0000001);
+    GridTest::Pump();
+  };
+  open();
+  EXPECT_TRUE(g->FilterListVisible());
+  ASSERT_EQ(L"Bert", list->GetItems()->Get(2)) << "under the show-all item and Anna";
+  key(VK_DOWN);
+  key(VK_DOWN);
+  key(VK_RETURN);
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_FALSE(g->FilterListVisible());
+  EXPECT_EQ((std::vector<Integer>{2, 5}), Shown(g)) << "the second value, Bert";
+  EXPECT_EQ(-1, g->FFilterCol);
+
+  open();
+  const Integer carl = list->GetItems()->IndexOf(L"Carl");
+  ASSERT_GE(carl, 0);
+  TRect item;
+  SendMessageW(list->GetHandle(), LB_GETITEMRECT, WPARAM(carl), LPARAM(item.ptr()));
+  const LPARAM at = MAKELPARAM((item.Left + item.Right) / 2, (item.Top + item.Bottom) / 2);
+  PostMessageW(list->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(list->GetHandle(), WM_LBUTTONUP, 0, at);
+  GridTest::Pump();
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ((std::vector<Integer>{4}), Shown(g)) << "the clicked value; the columns filter replaces Bert";
+
+  open();
+  key(VK_DOWN);
+  key(VK_ESCAPE);
+  EXPECT_FALSE(list->GetVisible());
+  EXPECT_EQ((std::vector<Integer>{4}), Shown(g)) << "Esc picks nothing";
+
+  // The check list ticks by Space, each tick filtering at once.
+  g->RemoveAllFilters();
+  g->FilterDropDownCheck = true;
+  TDropCheckList* checks = g->GetDropCheckList();
+  g->FFilterCol = 1;
+  g->GetFilter(1, false, false);
+  for (Integer i = 0; i < g->GetFilterList()->GetCount(); ++i) checks->GetItems()->Add(g->GetFilterList()->Get(i));
+  checks->SetBounds(40, 20, 120, 120);
+  checks->SetVisible(true);
+  checks->SetFocus();
+  GridTest::Pump();
+  for (const wchar_t* name : {L"Carl", L"Dora"}) {
+    checks->SetItemIndex(checks->GetItems()->IndexOf(name));
+    PostMessageW(checks->GetHandle(), WM_CHAR, L' ', 1);
+    GridTest::Pump();
+  }
+  EXPECT_TRUE(checks->GetVisible()) << "ticking keeps the list open";
+  EXPECT_EQ((std::vector<Integer>{4, 6}), Shown(g));
+  PostMessageW(checks->GetHandle(), WM_KEYDOWN, VK_ESCAPE, 1);
+  GridTest::Pump();
+  EXPECT_FALSE(checks->GetVisible());
+}
+
+TEST(FilterControls, CancelModeClosesAListOnlyOutsideItsArea) {
+  GridTest::ShownGrid s(3, 8);
+  TZorOdudazEviv* g = s.grid;
+  Integer closed = -2;
+  g->OnFilterClose = [&](TObject*, Integer col) { closed = col; };
+  auto probe = [&](TWinControl* list) {
+    list->SetBounds(50, 100, 120, 80);
+    list->SetVisible(true);
+    GridTest::Pump();
+    g->FFilterCol = 1;
+    closed = -2;
+    POINT p{60, 90};  // 10 pixels above the list
+    ClientToScreen(g->GetHandle(), &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageW(list->GetHandle(), WM_CANCELMODE, 0, 0);
+    GridTest::Pump();
+  };
+  probe(g->GetDropList());
+  EXPECT_TRUE(g->GetDropList()->GetVisible()) << "above the single-choice list lies the header button";
+  EXPECT_EQ(1, g->FFilterCol);
+  EXPECT_EQ(-2, closed);
+  probe(g->GetDropCheckList());
+  EXPECT_FALSE(g->GetDropCheckList()->GetVisible());
+  EXPECT_EQ(-1, g->FFilterCol);
+  EXPECT_EQ(1, closed);
+}
+
+TEST(FilterControls, EditorsStoreWhenTheyEnd) {
+  GridTest::ShownGrid s(3, 8);
+  TZorOdudazEviv* g = s.grid;
+  // The combo swallows Enter and ends only when it is left.
+  TGridTransCombo* combo = g->ComboTrans;
+  combo->Col = 1;
+  combo->Row = 0;
+  combo->SetBounds(70, 0, 100, 22);
+  combo->SetVisible(true);
+  combo->SetText(L"head");
+  combo->SetFocus();
+  GridTest::Pump();
+  HWND edit = combo->GetEditHandle() ? combo->GetEditHandle() : combo->GetHandle();
+  PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(edit, WM_CHAR, L'\r', 1);
+  PostMessageW(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+  GridTest::Pump();
+  EXPECT_TRUE(combo->GetVisible());
+  EXPECT_EQ(L"", g->GetCells(1, 0));
+  g->SetFocus();
+  GridTest::Pump();
+  EXPECT_FALSE(combo->GetVisible());
+  EXPECT_EQ(L"head", g->GetCells(1, 0));
+
+  // The edit ends on Enter; a refused value keeps it open. Its changes are
+  // reported with the fixed cell.
+  TGridTransEdit* ed = g->EditTrans;
+  ed->Col = 2;
+  ed->Row = 0;
+  UnicodeString changed;
+  g->OnEditChange = [&](TObject*, Integer col, Integer row, const UnicodeString& v) {
+    EXPECT_EQ(2, col);
+    EXPECT_EQ(0, row);
+    changed = v;
+  };
+  ed->SetBounds(140, 0, 60, 22);
+  ed->SetVisible(true);
+  bool accept = false;
+  g->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& v, bool& valid) {
+    valid = accept;
+    v = v + L"!";
+  };
+  ed->SetText(L"x");
+  ed->SetFocus();
+  GridTest::Pump();
+  EXPECT_EQ(L"x", changed);
+  PostMessageW(ed->GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'\r', 1);
+  GridTest::Pump();
+  EXPECT_TRUE(ed->GetVisible());
+  EXPECT_EQ(L"", g->GetCells(2, 0));
+  accept = true;
+  PostMessageW(ed->GetHandle(), WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'\r', 1);
+  GridTest::Pump();
+  EXPECT_FALSE(ed->GetVisible());
+  EXPECT_EQ(L"x!", g->GetCells(2, 0)) << "the handler's text is stored";
+}
+
+}  // namespace
