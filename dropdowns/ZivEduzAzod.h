@@ -65,7 +65,6 @@ using TGetDropDownPosEvent = std::function<void(TObject* Sender, TPoint& Pos)>;
 using TDropDownButtonItemClick = std::function<void(TObject* Sender, Integer ButtonIndex)>;
 using TDrawBackGroundEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect)>;
 using TGetTextEvent = std::function<void(TObject* Sender, UnicodeString& Text)>;
-using TClipboardEvent = std::function<void(TObject* Sender, const UnicodeString& value, bool& allow)>;
 
 // ---- Popup window ------------------------------------------------------------
 
@@ -274,7 +273,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   bool AllowMin(wchar_t ch);
   double EStrToFloat(const UnicodeString& s);
   void AutoSeparators();
-  TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
+  VuzEzod::TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
 
   // -- Look
   TColor GetBorderColor() const { return FBorderColor; }

@@ -233,15 +233,8 @@ void TZuvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
   TZuvCustomDropDown::SetSelectionColorStyle(Value);
 }
 
+namespace ZuvMultiColumnDropDown {
 namespace {
-constexpr TColor kKeep = 0x7FFFFFFF;
-enum TSelectionKind { skKeep, skStyle, skColour };
-struct TListPreset {
-  TColor HeaderColor, HeaderColorTo, HeaderFontColor;
-  TSelectionKind Kind;
-  Integer Selection;  // a TSelectionColorStyle or a colour
-  TColor SelectionText, Line, FixedLine;
-};
 const TListPreset kListPresets[] = {
     /* tsOffice2003Blue      */ {0xD68759, 0x933803, clWhite, skStyle, scOffice2007, clBlack, 0x962D00, 0x962D00},
     /* tsOffice2003Silver    */ {0xBDA4A5, 0x957475, kKeep, skStyle, scOffice2007, clBlack, 0x947C7C, 0x947C7C},
@@ -268,24 +261,15 @@ const TListPreset kListPresets[] = {
     /* tsOffice2016Gray      */ {0x444444, clNone, 0xF0F0F0, skColour, 0xB2B2B2, clBlack, 0x444444, 0x444444},
     /* tsOffice2016Black     */ {0x444444, clNone, clWhite, skColour, 0x444444, clWhite, 0x6A6A6A, 0x6A6A6A},
 };
+
 }  // namespace
 
-void TZuvMultiColumnDropDown::ApplyListStyle(TWYNStyle AStyle) {
-  if (Integer(AStyle) >= Integer(std::size(kListPresets))) return;
-  const TListPreset& p = kListPresets[AStyle];
-  if (p.HeaderColor != kKeep) FHeaderColor = p.HeaderColor;
-  if (p.HeaderColorTo != kKeep) FHeaderColorTo = p.HeaderColorTo;
-  if (p.HeaderFontColor != kKeep) FHeaderFont->SetColor(p.HeaderFontColor);
-  if (p.Kind == skStyle) {
-    SetSelectionColorStyle(TSelectionColorStyle(p.Selection));
-  } else if (p.Kind == skColour) {
-    SetSelectionColor(TColor(p.Selection));
-    SetSelectionColorTo(TColor(p.Selection));
-  }
-  if (p.SelectionText != kKeep) FSelectionTextColor = p.SelectionText;
-  if (p.Line != kKeep) FLineColor = p.Line;
-  if (p.FixedLine != kKeep) FFixedLineColor = p.FixedLine;
+const TListPreset* ListPreset(TWYNStyle AStyle) {
+  return Integer(AStyle) < Integer(std::size(kListPresets)) ? &kListPresets[AStyle] : nullptr;
 }
+}  // namespace ZuvMultiColumnDropDown
+
+void TZuvMultiColumnDropDown::ApplyListStyle(TWYNStyle AStyle) { ZuvMultiColumnDropDown::ApplyListStyle(this, AStyle); }
 
 void TZuvMultiColumnDropDown::SetComponentStyle(TWYNStyle AStyle) {
   TZuvCustomDropDown::SetComponentStyle(AStyle);

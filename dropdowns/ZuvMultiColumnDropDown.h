@@ -199,6 +199,35 @@ class TZuvColGrid : public TStringGrid {
   bool FConfirm = false;
 };
 
+// The list colours of a component style; the grid drop-down shares them.
+constexpr TColor kKeep = 0x7FFFFFFF;
+enum TSelectionKind { skKeep, skStyle, skColour };
+struct TListPreset {
+  TColor HeaderColor, HeaderColorTo, HeaderFontColor;
+  TSelectionKind Kind;
+  Integer Selection;  // a TSelectionColorStyle or a colour
+  TColor SelectionText, Line, FixedLine;
+};
+// nullptr for a style beyond the table.
+const TListPreset* ListPreset(TWYNStyle AStyle);
+template <class TDropDownList>
+void ApplyListStyle(TDropDownList* List, TWYNStyle AStyle) {
+  const TListPreset* p = ListPreset(AStyle);
+  if (!p) return;
+  if (p->HeaderColor != kKeep) List->SetHeaderColor(p->HeaderColor);
+  if (p->HeaderColorTo != kKeep) List->SetHeaderColorTo(p->HeaderColorTo);
+  if (p->HeaderFontColor != kKeep) List->GetHeaderFont()->SetColor(p->HeaderFontColor);
+  if (p->Kind == skStyle) {
+    List->SetSelectionColorStyle(TSelectionColorStyle(p->Selection));
+  } else if (p->Kind == skColour) {
+    List->SetSelectionColor(TColor(p->Selection));
+    List->SetSelectionColorTo(TColor(p->Selection));
+  }
+  if (p->SelectionText != kKeep) List->SetSelectionTextColor(p->SelectionText);
+  if (p->Line != kKeep) List->SetLineColor(p->Line);
+  if (p->FixedLine != kKeep) List->SetFixedLineColor(p->FixedLine);
+}
+
 // s as given when docase, else upper-cased by the locale's rules.
 UnicodeString upstr(const UnicodeString& s, bool docase);
 void DrawGradient(TCanvas* Canvas, TColor FromColor, TColor ToColor, Integer Steps, const TRect& r, bool Direction);
