@@ -327,7 +327,10 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
       default: dr = 1; break;
     }
     const Integer nc = SelCol + dc, nr = SelRow + dr;
-    if (nc >= 0 && nc < cols && nr >= 0 && nr < rows && IsFixed(nc, nr)) {
+    // Leaving the normal area over the fixed columns or rows is the edge
+    // that CursorAdvance wraps at, not a run of fixed cells to stop before.
+    const bool wrapsHere = FNavigation->CursorAdvance != caDefault && (nc < fixedCols || nr < fixedRows);
+    if (!wrapsHere && nc >= 0 && nc < cols && nr >= 0 && nr < rows && IsFixed(nc, nr)) {
       Word k = key;
       FireKeyDown(k, SS);
       if (k == key) {
@@ -568,6 +571,10 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
     }
   }
   FLastKeyCell = TPoint(GetColEx(), GetRowEx());
+  // The steps after the platform's move go by the key that arrived (the
+  // platform clears it when it cannot move) and by the selection before it.
+  const Word key = Key;
+  const TGridRect sel = GetSelectionEx();
   if ((Key == VK_SHIFT || Key == VK_CONTROL || Key == VK_MENU) && FSearchFooter->GetVisible() &&
       GetRowEx() == GetRowCountEx() - 1) {
     Key = 0;
@@ -586,9 +593,8 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
   if (nc != -1 && nc != GetColEx()) MoveColRow(nc, GetRowEx(), true, true);
   if (nr != -1 && nr != GetRowEx() && nr > 0 && nr < GetRowCountEx() - 1) MoveColRow(GetColEx(), nr, true, true);
 
-  const TGridRect sel = GetSelectionEx();
   if (Shift.Contains(ssCtrl) && FNavigation->CursorMoveRows) {
-    if (Key == VK_DOWN && sel.Bottom < GetRowCountEx() - 1) {
+    if (key == VK_DOWN && sel.Bottom < GetRowCountEx() - 1) {
       if (sel.Top == sel.Bottom) {
         MoveRow(sel.Top, sel.Top + 1);
         MoveColRow(GetColEx(), sel.Top + 1, true, true);
@@ -596,7 +602,7 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
         MoveRows(sel.Top, sel.Top + 1, sel.Bottom - sel.Top + 1);
         SetSelectionEx(TGridRect{GetFixedColsEx(), sel.Top + 1, GetColCountEx() - 1, sel.Bottom + 1});
       }
-    } else if (Key == VK_UP && sel.Top > GetFixedRowsEx()) {
+    } else if (key == VK_UP && sel.Top > GetFixedRowsEx()) {
       if (sel.Top == sel.Bottom) {
         MoveRow(sel.Top, sel.Top - 1);
         MoveColRow(GetColEx(), sel.Top - 1, true, true);
@@ -613,16 +619,16 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
     const Integer lastCol = GetColCountEx() - 1 - FFixedRightCols, lastRow = GetRowCountEx() - 1 - FFixedFooters;
     const TPoint from = FLastKeyCell;
     Integer tc = -1, tr = -1;
-    if (Key == VK_LEFT && from.X == fixedCols) {
+    if (key == VK_LEFT && from.X == fixedCols) {
       tc = lastCol;
       tr = snake && from.Y > fixedRows ? from.Y - 1 : from.Y;
-    } else if (Key == VK_RIGHT && from.X == GetColCountEx() - 1) {
+    } else if (key == VK_RIGHT && from.X == GetColCountEx() - 1) {
       tc = fixedCols;
       tr = snake && from.Y < lastRow ? from.Y + 1 : from.Y;
-    } else if (Key == VK_UP && from.Y == fixedRows) {
+    } else if (key == VK_UP && from.Y == fixedRows) {
       tr = lastRow;
       tc = snake && from.X > fixedCols ? from.X - 1 : from.X;
-    } else if (Key == VK_DOWN && from.Y == GetRowCountEx() - 1) {
+    } else if (key == VK_DOWN && from.Y == GetRowCountEx() - 1) {
       tr = fixedRows;
       tc = snake && from.X < lastCol ? from.X + 1 : from.X;
     }
@@ -630,13 +636,13 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (FUseEnabledRows && FNavigation->SkipDisabledRows && GetRowEx() == r) {
-    if (Key == VK_UP) {
+    if (key == VK_UP) {
       for (Integer i = r - 1; i >= GetFixedRowsEx(); --i)
         if (GetRowEnabled(i)) {
           MoveColRow(GetColEx(), i, true, true);
           break;
         }
-    } else if (Key == VK_DOWN) {
+    } else if (key == VK_DOWN) {
       for (Integer i = r + 1; i < GetRowCountEx(); ++i)
         if (GetRowEnabled(i)) {
           MoveColRow(GetColEx(), i, true, true);
