@@ -312,3 +312,31 @@ TEST(GridDropDown, ItemIndexBeyondTheItemsIsIgnoredAndShortItemsShowNothing) {
   f.dd->SetDropDownRowHeight(0);
   EXPECT_EQ(f.dd->GetDropDownRowHeight(), 22);
 }
+
+TEST(GridDropDown, TheStreamKeepsItemsColumnsSelectionAndSettings) {
+  TCustomZevIrorDropDown a(nullptr), b(nullptr);
+  a.GetColumns()->Add()->SetHeader(L"Name");
+  a.GetColumns()->Add()->SetWidth(40);
+  for (const wchar_t* s : {L"One", L"Two"}) a.GetItems()->Add()->GetText()->Add(s);
+  a.SetItemIndex(1);
+  a.SetLineColor(0x808080);  // a colour a new drop-down does not have
+  a.SetStyle(dsDropDownList);
+  a.SetLookupMethod(lmNarrowDown);
+  a.SetSorting(gsMultiColumn);
+  TMemoryStream ms;
+  TWriter w(&ms);
+  w.WriteRootComponent(&a);
+  ms.SetPosition(0);
+  TReader r(&ms);
+  r.ReadRootComponent(&b);
+  EXPECT_EQ(b.GetColumns()->GetCount(), 2);
+  EXPECT_EQ(b.GetColumns()->GetItems(1)->GetWidth(), 40);
+  EXPECT_EQ(b.GetItems()->GetCount(), 2);
+  EXPECT_EQ(b.GetItemIndex(), 1);
+  EXPECT_EQ(b.GetText(), L"Two");
+  EXPECT_EQ(b.GetLineColor(), TColor(0x808080));
+  EXPECT_EQ(b.GetStyle(), dsDropDownList);
+  EXPECT_FALSE(b.GetEditorEnabled());
+  EXPECT_EQ(b.GetLookupMethod(), lmNarrowDown);
+  EXPECT_EQ(b.GetSorting(), gsMultiColumn);
+}

@@ -233,6 +233,21 @@ TEST(InplaceDropDowns, TheGridDropDownEditorFindsTheCellsItem) {
   EXPECT_EQ(f.grid->GetCells(9, 1), L"Cherry");
 }
 
+TEST(InplaceDropDowns, TheEditorsOwnButtonOpensItsPopup) {
+  InplaceFixture f;
+  f.Open(6, 1);
+  ASSERT_TRUE(f.EditorOpen());
+  ClickDropButton(f.Editor());
+  EXPECT_TRUE(PopupOpen(f.Editor()));
+  EXPECT_TRUE(f.grid->EditMode) << "the edit goes on in the popup";
+  // Esc closes the popup with its changes cancelled and ends the edit.
+  PostKey(f.grid->EditGridPicker()->GetListGrid()->GetHandle(), VK_ESCAPE);
+  if (f.grid->EditMode) f.KeyOnEditor(VK_ESCAPE);
+  EXPECT_FALSE(PopupOpen(f.grid->EditGridPicker()));
+  EXPECT_FALSE(f.grid->EditMode);
+  EXPECT_EQ(f.grid->GetCells(6, 1), L"3");
+}
+
 TEST(InplaceDropDowns, AnEditorBelongsToAGrid) {
   ShownForm form;
   EXPECT_THROW(new TGridMemoDropDown(form.get()), EInvalidCast);
