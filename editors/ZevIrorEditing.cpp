@@ -53,6 +53,10 @@ bool TZorOdudazEviv::CanEditShow() {
   if (result && !EditMode) {
     FNoEditChange = true;
     FCellCache = GetCurrentCell();
+    // The text the edit is compared with and restored to is the cell's as
+    // the editor opens, also when the program changed it after the cell
+    // was entered.
+    if (!FEditing) InitValidate(col, row);
     EditControl = DefaultEditor;
     GetCellEditor(b.X, b.Y, EditControl);
     if (EditControl == edNone) return false;

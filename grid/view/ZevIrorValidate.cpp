@@ -38,11 +38,11 @@ namespace {
 // Moves the current cell back to the cell being validated and opens its
 // editor again: a refused value is corrected where it was typed.
 void ReopenAt(TZorOdudazEviv* g) {
-  {
-    auto validating = SetForScope(g->FValidating, true);
-    if (g->FOldCol >= 0 && g->FOldCol < g->GetColCountEx() && g->FOldRow >= 0 && g->FOldRow < g->GetRowCountEx())
-      g->MoveColRow(g->FOldCol, g->FOldRow, true, true);
-  }
+  g->FValidating = true;
+  if (g->FOldCol >= 0 && g->FOldCol < g->GetColCountEx() && g->FOldRow >= 0 && g->FOldRow < g->GetRowCountEx())
+    g->MoveColRow(g->FOldCol, g->FOldRow, true, true);
+  // The editor may open again only once validation has ended.
+  g->FValidating = false;
   g->FEditing = true;
   g->ShowInplaceEdit();
 }
