@@ -506,6 +506,10 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   void SetSel(Integer Start, Integer End);
   // The selected part of the value.
   UnicodeString SelectedValue();
+  // Backspace in a type-ahead: a selection goes from the value; without
+  // one, the last character of Entry goes and the value becomes Entry. The
+  // caret ends after the value.
+  void EraseTypedBack(UnicodeString& Entry);
   // prefix + value + suffix into the window, raw.
   void SetValueText(const UnicodeString& Value);
   // True when the character is handled (dropped or consumed) here.

@@ -53,9 +53,7 @@ void TCustomZevIrorDropDown::Notification(TComponent* AComponent, TOperation Ope
 }
 
 void TCustomZevIrorDropDown::SetGridImages(TCustomImageList* Value) {
-  if (FGridImages) FGridImages->RemoveFreeNotification(this);
-  FGridImages = Value;
-  if (FGridImages) FGridImages->FreeNotification(this);
+  ZivEduzAzod::SetReference(this, FGridImages, Value);
   if (FZuvColGrid) FZuvColGrid->GridImages = Value;
 }
 
@@ -360,12 +358,8 @@ void TCustomZevIrorDropDown::BeforeDropDown() {
 
 void TCustomZevIrorDropDown::UpdateDropDownSize() {
   TZuvCustomDropDown::UpdateDropDownSize();
-  if (!FDropDownAutoWidth || !FDropDownForm || !FZuvColGrid) return;
-  const Integer w = FZuvColGrid->GetDesiredWidth();
-  FZuvColGrid->SetAlign(alNone);
-  FZuvColGrid->SetWidth(w);
-  FDropDownForm->SetWidth(FZuvColGrid->GetWidth() + 2 * GetDropDownBorderWidth());
-  FZuvColGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FDropDownForm && FZuvColGrid)
+    ZuvMultiColumnDropDown::FitPopupToGrid(FZuvColGrid, FDropDownForm, GetDropDownBorderWidth());
 }
 
 void TCustomZevIrorDropDown::AdaptDropDownSize(Integer& Height) {
@@ -395,27 +389,9 @@ void TCustomZevIrorDropDown::DoShowDropDown() {
 }
 
 void TCustomZevIrorDropDown::SyncColWidths() {
-  TZuvColGrid* g = FZuvColGrid;
-  if (!FColumnSizeWithDropDown || !g || FColumns->GetCount() == 0) return;
-  g->SetScrollBars(ssVertical);
-  Integer total = 1;
-  for (Integer i = 0; i < FColumns->GetCount(); ++i) total += FColumns->GetItems(i)->GetWidth();
-  Integer avail = FDropDownForm ? FDropDownForm->GetWidth() : GetWidth();
-  if (g->GetVisibleRowCount() < g->GetRowCount() - g->GetFixedRows()) avail -= GetSystemMetrics(SM_CXVSCROLL);
-  const double q = double(avail) / total;
-  double carry = 0;
-  // A pixel is added only once the rounding remainders pass a whole pixel.
-  for (Integer i = 0; i < g->GetColCount() && i < FColumns->GetCount(); ++i) {
-    const double scaled = q * FColumns->GetItems(i)->GetWidth();
-    const Integer v = Integer(Round(scaled));
-    carry += scaled - v;
-    if (carry > 1.0) {
-      g->SetColWidths(i, v + 1);
-      carry -= 1.0;
-    } else {
-      g->SetColWidths(i, v);
-    }
-  }
+  if (!FColumnSizeWithDropDown || !FZuvColGrid || FColumns->GetCount() == 0) return;
+  ZuvMultiColumnDropDown::ScaleColumnWidths(FZuvColGrid, FColumns.get(),
+                                            FDropDownForm ? FDropDownForm->GetWidth() : GetWidth());
 }
 
 void TCustomZevIrorDropDown::OnDropDownSizing() {

@@ -32,12 +32,7 @@ void TZuvColGrid::SetGridLineWidth(Integer Value) {
   Invalidate();
 }
 
-void TZuvColGrid::SetImages(TCustomImageList* Value) {
-  if (FImages == Value) return;
-  if (FImages) FImages->RemoveFreeNotification(this);
-  FImages = Value;
-  if (FImages) FImages->FreeNotification(this);
-}
+void TZuvColGrid::SetImages(TCustomImageList* Value) { ZivEduzAzod::SetReference(this, FImages, Value); }
 
 void TZuvColGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TZorOdudazEviv::Notification(AComponent, Operation);

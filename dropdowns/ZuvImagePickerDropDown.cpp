@@ -133,6 +133,11 @@ void TZuvImagePickerDropDown::SetItemIndex(Integer Value) {
   if (OnSelect) OnSelect(this);
 }
 
+void TZuvImagePickerDropDown::Step(Integer Delta) {
+  const Integer i = ZivEduzAzod::SteppedIndex(FItemIndex, FItems->GetCount(), Delta);
+  if (i >= 0) SetItemIndex(i);
+}
+
 void TZuvImagePickerDropDown::SelectFirst() {
   if (FItems->GetCount() > 0) SetItemIndex(0);
 }
@@ -141,21 +146,8 @@ void TZuvImagePickerDropDown::SelectLast() {
   if (FItems->GetCount() > 0) SetItemIndex(FItems->GetCount() - 1);
 }
 
-void TZuvImagePickerDropDown::SelectNext() {
-  if (FItems->GetCount() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex + 1 < FItems->GetCount())
-    SetItemIndex(FItemIndex + 1);
-}
-
-void TZuvImagePickerDropDown::SelectPrevious() {
-  if (FItems->GetCount() == 0) return;
-  if (FItemIndex < 0)
-    SetItemIndex(0);
-  else if (FItemIndex > 0)
-    SetItemIndex(FItemIndex - 1);
-}
+void TZuvImagePickerDropDown::SelectNext() { Step(1); }
+void TZuvImagePickerDropDown::SelectPrevious() { Step(-1); }
 
 // ---- The selector in the popup ------------------------------------------------------------------
 
@@ -241,13 +233,24 @@ void TZuvImagePickerDropDown::DoHideDropDown(bool Cancel) {
 
 // ---- Wheel and keys --------------------------------------------------------------------------------
 
+TSelectorPicker TZuvImagePickerDropDown::SelectorPicker() {
+  return {FItemSelector,
+          FColumns,
+          FItems->GetCount(),
+          FDroppedDown,
+          GetEditorEnabled(),
+          [this](const std::function<void()>& f) { Internal(f); },
+          [this] { SetSelectorProperties(); },
+          [this](Integer step) {
+            if (step == -2) SelectFirst();
+            if (step == 2) SelectLast();
+            if (step == -1 || step == 1) Step(step);
+          }};
+}
+
 void TZuvImagePickerDropDown::WheelStep(bool Down) {
-  if (!GetEnabled() || GetReadOnly() || !FItemSelector) return;
-  // Open: the hot item moves; closed: the selection.
-  if (FDroppedDown)
-    Down ? FItemSelector->HotNext() : FItemSelector->HotPrevious();
-  else
-    Internal([&] { Down ? FItemSelector->SelectNext() : FItemSelector->SelectPrevious(); });
+  if (!GetEnabled() || GetReadOnly()) return;
+  SelectorWheelStep(SelectorPicker(), Down);
 }
 
 void TZuvImagePickerDropDown::HandleMouseWheelDown() {
@@ -269,45 +272,10 @@ void TZuvImagePickerDropDown::WMKeyDown(TWMKey& Message) {
   }
   TZuvCustomDropDown::WMKeyDown(Message);
   if (!GetEnabled() || KeyState(VK_MENU) < 0) return;
-  const bool open = FDroppedDown && FItemSelector;
-  auto pick = [this](Integer v) {
-    if (!FItemSelector || v < 0 || v >= FItemSelector->GetItems()->GetCount()) return;
-    Internal([&] { FItemSelector->SetItemIndex(v); });
-    FItemSelector->ScrollItemInView(v);
-  };
-  auto page = [&](bool down) {
-    if (!FItemSelector) return;
-    if (FItemSelector->GetItems()->GetCount() != FItems->GetCount()) SetSelectorProperties();
-    const Integer n = FItemSelector->GetVisibleItemCount();
-    if (n <= 0) return;
-    const Integer now = FItemSelector->GetItemIndex();
-    pick(down ? std::min(now + n, FItems->GetCount() - 1) : std::max(now - n, 0));
-  };
+  if (SelectorNavigationKey(SelectorPicker(), key)) return;
   switch (key) {
     case VK_RETURN:
       if (!handled && OnSelect) OnSelect(this);
-      break;
-    case VK_PRIOR: page(false); break;
-    case VK_NEXT: page(true); break;
-    case VK_END:
-      if (open) Internal([this] { FItemSelector->SelectLast(); }); else SelectLast();
-      break;
-    case VK_HOME:
-      if (open) Internal([this] { FItemSelector->SelectFirst(); }); else SelectFirst();
-      break;
-    case VK_LEFT:
-      if (open && !GetEditorEnabled()) Internal([this] { FItemSelector->SelectPrevious(); });
-      break;
-    case VK_RIGHT:
-      if (open && !GetEditorEnabled()) Internal([this] { FItemSelector->SelectNext(); });
-      break;
-    case VK_UP:
-      if (open) pick(FItemSelector->GetItemIndex() < 0 ? 0 : FItemSelector->GetItemIndex() - FColumns);
-      else SelectPrevious();
-      break;
-    case VK_DOWN:
-      if (open) pick(FItemSelector->GetItemIndex() < 0 ? 0 : FItemSelector->GetItemIndex() + FColumns);
-      else SelectNext();
       break;
     default:
       // Letters and digits search the captions; other keys would spoil it.
@@ -333,13 +301,7 @@ void TZuvImagePickerDropDown::DrawBackGround() {
 
 void TZuvImagePickerDropDown::DrawSelectedImage() {
   if (!HandleAllocated()) return;
-  HDC dc = GetWindowDC(FHandle);
-  TCanvas c;
-  c.SetHandle(dc);
-  auto release = ScopeExit([&] {
-    c.SetHandle(nullptr);
-    ReleaseDC(FHandle, dc);
-  });
+  ZivEduzAzod::TWindowCanvas c(FHandle);
   const TRect R = GetEditRect();
   if (OnDrawSelectedImage) {
     OnDrawSelectedImage(this, &c, R);

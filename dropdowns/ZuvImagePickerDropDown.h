@@ -9,6 +9,7 @@
 
 #include "dropdowns/ZivEduzAzod.h"
 #include "dropdowns/ZuvItemSelector.h"
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/Classes.h"
 #include "vcl/ExtCtrls.h"
 
@@ -126,7 +127,10 @@ class TZuvImagePickerDropDown : public TZuvCustomDropDown {
   template <class F>
   void Internal(F f);
   void DrawSelectedImage();
+  // Selects the item Delta steps away (the first from no selection).
+  void Step(Integer Delta);
   void WheelStep(bool Down);
+  TSelectorPicker SelectorPicker();
 
   TZuvCustomItemSelector* FItemSelector = nullptr;
   Integer FColumns = 1;

@@ -117,12 +117,7 @@ void TZuvMultiColumnDropDown::BeforeDropDown() {
 
 void TZuvMultiColumnDropDown::UpdateDropDownSize() {
   TZuvCustomDropDown::UpdateDropDownSize();
-  if (!FDropDownAutoWidth || !FDropDownForm || !FGrid) return;
-  const Integer w = FGrid->GetDesiredWidth();
-  FGrid->SetAlign(alNone);
-  FGrid->SetWidth(w);
-  FDropDownForm->SetWidth(FGrid->GetWidth() + 2 * GetDropDownBorderWidth());
-  FGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FDropDownForm && FGrid) FitPopupToGrid(FGrid, FDropDownForm, GetDropDownBorderWidth());
 }
 
 void TZuvMultiColumnDropDown::AdaptDropDownSize(Integer& Height) {
@@ -153,28 +148,7 @@ void TZuvMultiColumnDropDown::DoShowDropDown() {
 
 void TZuvMultiColumnDropDown::SyncColWidths() {
   if (!FColumnSizeWithDropDown || !FGrid) return;
-  FGrid->SetScrollBars(ssVertical);
-  if (FColumns->GetCount() == 0) return;
-  Integer total = 1;
-  for (Integer i = 0; i < FColumns->GetCount(); ++i) total += FColumns->GetItems(i)->GetWidth();
-  Integer avail = FDropDownForm ? FDropDownForm->GetWidth() : GetWidth();
-  if (FGrid->GetVisibleRowCount() < FGrid->GetRowCount() - FGrid->GetFixedRows())
-    avail -= GetSystemMetrics(SM_CXVSCROLL);
-  const double f = double(avail) / total;
-  double carry = 0;
-  // A pixel is added only once the rounding remainders pass a whole pixel.
-  for (Integer i = 0; i < FGrid->GetColCount() && i < FColumns->GetCount(); ++i) {
-    const double scaled = FColumns->GetItems(i)->GetWidth() * f;
-    const double exact = scaled + carry;
-    const Integer r = Integer(Round(scaled));
-    carry = exact - r;
-    Integer w = r;
-    if (carry > 1) {
-      ++w;
-      carry -= 1;
-    }
-    FGrid->SetColWidths(i, w);
-  }
+  ScaleColumnWidths(FGrid, FColumns.get(), FDropDownForm ? FDropDownForm->GetWidth() : GetWidth());
 }
 
 void TZuvMultiColumnDropDown::OnDropDownSizing() {

@@ -16,6 +16,7 @@
 #include "render/ZezOdorSelection.h"
 #include "vcl/Classes.h"
 #include "vcl/Grids.h"
+#include "vcl/Math.h"
 
 class TZuvMultiColumnDropDown;
 
@@ -226,6 +227,42 @@ void ApplyListStyle(TDropDownList* List, TWYNStyle AStyle) {
   if (p->SelectionText != kKeep) List->SetSelectionTextColor(p->SelectionText);
   if (p->Line != kKeep) List->SetLineColor(p->Line);
   if (p->FixedLine != kKeep) List->SetFixedLineColor(p->FixedLine);
+}
+
+// The list grids of the multi-column and the grid drop-down size alike.
+// The columns' widths scaled so that together they fill the popup's width
+// (less a vertical scroll bar when not all rows show); a pixel is added only
+// once the rounding remainders pass a whole pixel.
+template <class TListGrid>
+void ScaleColumnWidths(TListGrid* Grid, TDropDownColumns* Columns, Integer PopupWidth) {
+  Grid->SetScrollBars(ssVertical);
+  if (Columns->GetCount() == 0) return;
+  Integer total = 1;
+  for (Integer i = 0; i < Columns->GetCount(); ++i) total += Columns->GetItems(i)->GetWidth();
+  if (Grid->GetVisibleRowCount() < Grid->GetRowCount() - Grid->GetFixedRows())
+    PopupWidth -= GetSystemMetrics(SM_CXVSCROLL);
+  const double f = double(PopupWidth) / total;
+  double carry = 0;
+  for (Integer i = 0; i < Grid->GetColCount() && i < Columns->GetCount(); ++i) {
+    const double scaled = Columns->GetItems(i)->GetWidth() * f;
+    const Integer r = Integer(Round(scaled));
+    carry += scaled - r;
+    Integer w = r;
+    if (carry > 1) {
+      ++w;
+      carry -= 1;
+    }
+    Grid->SetColWidths(i, w);
+  }
+}
+// The popup as wide as the list grid wants to be.
+template <class TListGrid>
+void FitPopupToGrid(TListGrid* Grid, TForm* Popup, Integer BorderWidth) {
+  const Integer w = Grid->GetDesiredWidth();
+  Grid->SetAlign(alNone);
+  Grid->SetWidth(w);
+  Popup->SetWidth(Grid->GetWidth() + 2 * BorderWidth);
+  Grid->SetAlign(alClient);
 }
 
 // s as given when docase, else upper-cased by the locale's rules.
