@@ -74,8 +74,11 @@ class TDropDownKind : public TGridEditorKind {
     Load(g, Kind, e, P);
     if (!colourFirst && Kind != edColorPickerDropDown && Kind != edImagePickerDropDown) e->SetColor(P.EditColor);
     e->SetVisible(true);
+    const bool clicked = g->LButFlg;
     if (e->CanFocus()) e->SetFocus();
-    if (Kind == edMemoDropDown) {
+    // The memo starts with nothing selected, unless the click that started
+    // the edit put the caret where it pointed.
+    if (Kind == edMemoDropDown && !(clicked && !g->LButFlg)) {
       e->SetSelStart(0);
       e->SetSelLength(0);
     }

@@ -248,6 +248,34 @@ TEST(InplaceDropDowns, TheEditorsOwnButtonOpensItsPopup) {
   EXPECT_EQ(f.grid->GetCells(6, 1), L"3");
 }
 
+TEST(InplaceDropDowns, AClickThatStartsTheEditPlacesTheCaret) {
+  InplaceFixture f;
+  f.grid->SetCells(2, 1, L"abcdefghij");
+  f.grid->SetColWidths(2, 120);
+  // Point at the middle of the cell's text, as the press that starts the edit.
+  const TRect cell = f.grid->CellRect(2, 1);
+  POINT pt{cell.Left + 40, cell.Top + cell.Height() / 2};
+  ClientToScreen(f.grid->GetHandle(), &pt);
+  SetCursorPos(pt.x, pt.y);
+  f.grid->LButFlg = true;
+  f.Open(2, 1);
+  ASSERT_TRUE(f.EditorOpen());
+  EXPECT_GT(f.Editor()->GetSelStart(), 0);
+  EXPECT_LT(f.Editor()->GetSelStart(), 10);
+  EXPECT_EQ(f.Editor()->GetSelLength(), 0);
+  EXPECT_FALSE(f.grid->LButFlg);
+  f.KeyOnEditor(VK_ESCAPE);
+  // Outside the editor the selection stays as it was and the flag stays set.
+  SetCursorPos(pt.x, pt.y + 150);
+  f.grid->LButFlg = true;
+  f.Open(9, 1);
+  EXPECT_TRUE(f.grid->LButFlg) << "the grid drop-down places no caret";
+  f.KeyOnEditor(VK_ESCAPE);
+  f.grid->LButFlg = true;
+  f.Open(2, 1);
+  EXPECT_TRUE(f.grid->LButFlg);
+}
+
 TEST(InplaceDropDowns, AnEditorBelongsToAGrid) {
   ShownForm form;
   EXPECT_THROW(new TGridMemoDropDown(form.get()), EInvalidCast);
