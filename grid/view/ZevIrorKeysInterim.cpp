@@ -1,5 +1,5 @@
 // Placeholder bodies of members of later topics (clipboard, filtering,
-// finding, sizing, focus frame, CONTROL-tag editing) that the keyboard and
+// finding, sizing, scroll bars, focus frame, CONTROL-tag editing) that the keyboard and
 // editing topics call. Each does the least its contract asks; the owning
 // topic's file replaces it, and its body here is then deleted.
 #include <algorithm>
@@ -50,3 +50,5 @@ Integer TZorOdudazEviv::MaxLinesInRow(Integer) { return 1; }
 void TZorOdudazEviv::SizeToWidth(Integer, bool) {}
 void TZorOdudazEviv::AutoSizeRow(Integer, Integer) {}
 void TZorOdudazEviv::SizeToLines(Integer, Integer, Integer) {}
+
+void TZorOdudazEviv::SetScrollWidth(Integer Value) { FScrollWidth = Value; }

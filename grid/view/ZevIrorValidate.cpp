@@ -118,10 +118,14 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           ReopenAt(this);
           FValidating = false;
         } else {
+          // Hiding the editor may re-capture the cell (its focus loss writes
+          // the refused text back): the text to restore is taken first.
+          const UnicodeString oldText = FOldCellText;
           if (EditMode) FValidating = false;
           HideEditor();
-          SetCellEx(rc, FOldRow, FOldCellText);
+          SetCellEx(rc, FOldRow, oldText);
           ReopenAt(this);
+
           FValidating = false;
           if (GetColEx() != FOldCol) InvalidateEditor();
         }

@@ -27,8 +27,9 @@ struct ValidatingGrid : EditGrid {
 }  // namespace
 
 TEST(GridValidation, TheHandlersAnswerDecidesCellAndEditor) {
-  // A refused edit stays open on its cell with the refused or corrected
-  // value; Esc then gives the cell back the text editing began with.
+  // A refused Enter leaves the editor open on its cell with the text the
+  // cell holds again (the old or the corrected one); Esc then gives the cell
+  // back the text editing began with.
   const struct {
     TAnswer answer;
     const wchar_t* shown;
@@ -37,7 +38,7 @@ TEST(GridValidation, TheHandlersAnswerDecidesCellAndEditor) {
   } cases[] = {
       {aAccept, L"typed", false, L"typed"},
       {aCorrectAndAccept, L"fixed", false, L"fixed"},
-      {aRefuse, L"typed", true, L"c11"},
+      {aRefuse, L"c11", true, L"c11"},
       {aCorrectAndRefuse, L"fixed", true, L"c11"},
   };
   for (bool advance : {false, true}) {
