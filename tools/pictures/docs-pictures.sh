@@ -10,7 +10,7 @@ if [ ! -f "$BUILD64/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" >/dev/null
 fi
 cmake --build "$BUILD64" -j "$JOBS" --target tool_html_sample tool_primitives_sheet tool_controls_demo tool_grid_search_footer \
-  tool_grid_dropdown tool_main_window QVK_rOrovozeri
+  tool_grid_dropdown tool_main_window QVK_rOrovozeri tool_print_preview
 unset DISPLAY
 trap stop_all EXIT
 start_display
@@ -18,7 +18,8 @@ start_wineserver "$BUILD64/wineprefix"
 out=$(mktemp -d)
 cd "$out"
 for pair in html_sample:html-sample primitives_sheet:primitives controls_demo:controls-demo \
-    grid_search_footer:grid-search-footer grid_dropdown:grid-dropdown main_window:screenshot-main; do
+    grid_search_footer:grid-search-footer grid_dropdown:grid-dropdown main_window:screenshot-main \
+    print_preview:print-preview; do
   tool=${pair%%:*} name=${pair#*:}
   "$BUILD64/wine-run.sh" "$BUILD64/tool_$tool.exe" "$name.bmp" >/dev/null
   convert "$name.bmp" -alpha off "$ROOT/docs/$name.png"
