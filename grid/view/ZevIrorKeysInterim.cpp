@@ -45,8 +45,6 @@ void TZorOdudazEviv::ForceMouseOnCell(Integer Col, Integer Row) {
   TStringGrid::MouseUp(mbLeft, TShiftState(), r.Left + 2, r.Top + 2);
 }
 
-Integer TZorOdudazEviv::YOffsetSize() { return XYOffsetTopLeftOnly ? XYOffset.Y : 2 * XYOffset.Y; }
-Integer TZorOdudazEviv::MaxLinesInRow(Integer) { return 1; }
 void TZorOdudazEviv::SizeToWidth(Integer, bool) {}
 void TZorOdudazEviv::AutoSizeRow(Integer, Integer) {}
 void TZorOdudazEviv::SizeToLines(Integer, Integer, Integer) {}
