@@ -237,7 +237,7 @@ void TZuvColGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
   if (Button != mbLeft) return;
   Integer c = -1, r = -1;
   MouseToCell(X, Y, c, r);
-  if (r >= GetFixedRows() && r < GetRowCount() && !HasCheckBox(c, r)) DoSelectionChanged();
+  if (r >= GetFixedRows() && r < GetRowCount() && !(c >= 0 && HasCheckBox(c, r))) DoSelectionChanged();
 }
 
 }  // namespace ZuvCustomGridDropDown

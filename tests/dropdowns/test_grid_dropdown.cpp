@@ -184,14 +184,18 @@ TEST(GridDropDown, TheEmbeddedGridShowsTheItemsWithTheDropDownsColumns) {
   EXPECT_EQ(f.dd->GetText(), L"Item002");
   EXPECT_EQ(f.selects, 1);
 
-  // Enter in the grid chooses its row; a header click chooses nothing.
+  // Enter in the grid chooses its row; a click on the header or on a check
+  // box chooses nothing.
   f.Open();
   f.ClickCell(0, 0);
   EXPECT_TRUE(PopupOpen(f.dd));
+  g->AddCheckBox(2, 5, false, false);
+  f.ClickCell(2, 5);
+  EXPECT_TRUE(PopupOpen(f.dd)) << "the row is browsed, not chosen";
   PostKey(g->GetHandle(), VK_DOWN);
   PostKey(g->GetHandle(), VK_RETURN);
   EXPECT_FALSE(PopupOpen(f.dd));
-  EXPECT_EQ(f.dd->GetItemIndex(), 3);
+  EXPECT_EQ(f.dd->GetItemIndex(), 5);
 }
 
 TEST(GridDropDown, TypingInTheOpenPopupFindsTheRow) {
