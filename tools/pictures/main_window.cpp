@@ -36,6 +36,16 @@ void Key(HWND h, WPARAM vk) {
   Post(h, WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
 }
 
+// Widens the rectangle at P to take in a visible tooltip window.
+BOOL CALLBACK AddTooltip(HWND h, LPARAM p) {
+  wchar_t cls[32] = {};
+  GetClassNameW(h, cls, 32);
+  RECT r{};
+  if (IsWindowVisible(h) && _wcsicmp(cls, TOOLTIPS_CLASSW) == 0 && GetWindowRect(h, &r))
+    UnionRect(reinterpret_cast<RECT*>(p), reinterpret_cast<RECT*>(p), &r);
+  return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,17 +94,7 @@ int main(int argc, char** argv) {
   // The window and the balloon beside it, which reaches past its edge.
   RECT wr{};
   GetWindowRect(form.Handle(), &wr);
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        wchar_t cls[32] = {};
-        GetClassNameW(h, cls, 32);
-        RECT r{};
-        if (IsWindowVisible(h) && _wcsicmp(cls, TOOLTIPS_CLASSW) == 0 && GetWindowRect(h, &r))
-          UnionRect(reinterpret_cast<RECT*>(p), reinterpret_cast<RECT*>(p), &r);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&wr));
+  EnumThreadWindows(GetCurrentThreadId(), AddTooltip, reinterpret_cast<LPARAM>(&wr));
   ScreenCopy::SaveScreenRect(TRect(wr), out);
   std::printf("%s\n", WideToUtf8(out).c_str());
   return 0;
