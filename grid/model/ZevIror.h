@@ -1553,6 +1553,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TGridColorDropDown* EditColorPicker();
   TGridImageDropDown* EditImagePicker();
   TGridControlDropDown* EditControlPicker();
+  // Registers the drop-down editor kinds (dropdowns/ZevIrorDropDowns.cpp).
+  void CreateDropDownEditors();
   void ShowInplaceEdit();
   virtual void HideInplaceEdit();
   void HideEditControl(Integer ACol, Integer ARow);
