@@ -1659,7 +1659,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetPopupToolBar(TZevIrorPopup* Value);
   // The cell stream reader; Transfer: a clipboard or drag block, whose
   // object and control references may hold (files never bring them).
-  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
+  // Accept, when given, says which target cells the block may change.
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
+                    const std::function<bool(Integer, Integer)>& Accept = nullptr);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
@@ -2349,6 +2351,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint FClipTopLeft{0, 0};
   TClipOperation FClipLastOp = coCut;
   bool FPasteAll = false;
+  TGridRect FPasteBlock;  // where the last PasteFunc put its block (empty when nothing)
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;
