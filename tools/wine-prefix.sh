@@ -48,6 +48,12 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Decorated"="Y"
 "Managed"="N"
+
+; A crashing program ends at once instead of waiting on Wine's debugger, so a
+; fault in a test fails that test run instead of hanging it until its timeout.
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]
+"Debugger"=""
+"Auto"="1"
 REG
 "$WINE" regedit /S "$(WINEPREFIX=$PREFIX "$WINE" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1 || true
 "$SERVER" -w || true
