@@ -22,3 +22,14 @@ bool TZorOdudazEviv::IsEditableInt(Integer ACol, Integer ARow) {
   GetCellFixed(bc.X, bc.Y, fixed);
   return canEdit && !fixed;
 }
+
+// ---- hit-testing --------------------------------------------------------------------------------
+
+// The cell under a screen point; -1 where there is none.
+void TZorOdudazEviv::ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow) {
+  ACol = -1;
+  ARow = -1;
+  if (!HandleAllocated()) return;
+  const TPoint p = ScreenToClient(pt);
+  MouseToCell(p.X, p.Y, ACol, ARow);
+}

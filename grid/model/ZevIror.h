@@ -2375,6 +2375,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TClipOperation FClipLastOp = coCut;
   bool FPasteAll = false;
   TGridRect FPasteBlock;  // where the last PasteFunc put its block (empty when nothing)
+  // The block the last drop into this grid filled; (-1, -1, -1, -1) when a
+  // drag (from TGridDropSource's start) has had no drop here.
+  TGridRect FOleDropBlock{-1, -1, -1, -1};
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;
