@@ -16,6 +16,7 @@
 #include "grid/model/ZevIror.h"
 #include "grid/view/AuxWindows.h"
 #include "grid/view/GridPanels.h"
+#include "vcl/ComObj.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/SysUtils.h"
@@ -81,6 +82,28 @@ void TGridDropTarget::DropCell(const TPoint& pt, bool ColumnDrag, Integer& c, In
   }
 }
 
+bool TGridDropTarget::Decide(Integer& c, Integer& r, TDropFormats DropFormats) {
+  TZorOdudazEviv* g = FGrid;
+  const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
+  bool allow = c >= 0 && r >= 0;
+  if (!DropFormats.Contains(dfCol)) {
+    if (r < fixedRows && !(g->GetRowCount() == 1 && g->GetFixedRowAlways())) allow = false;
+  } else if (c < 0) {
+    c = g->GetColCount();
+    r = 0;
+    allow = true;
+  } else {
+    allow = allow && r < fixedRows && c >= fixedCols;
+  }
+  const bool files = DropFormats.Contains(dfFile);
+  allow = allow || files || DropFormats.Contains(dfGridCells);
+  allow = allow && ((r >= 0 && c >= 0) || files);
+  allow = allow || ((DropFormats.Contains(dfURL) || DropFormats.Contains(dfURI)) &&
+                    g->GetDragDropSettings()->OleAcceptURLs);
+  if (g->OnOleDragOver) g->OnOleDragOver(g, r, c, allow);
+  return allow;
+}
+
 void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats DropFormats) {
   TZorOdudazEviv* g = FGrid;
   const TDragDropSettings* dd = g->GetDragDropSettings();
@@ -90,9 +113,8 @@ void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats 
   DropCell(pt, colDrag, c, r, append);
   const TPoint p = g->ScreenToClient(pt);
   const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
-  Allow = c >= 0 && r >= 0;
 
-  if (Allow && !colDrag) {
+  if (c >= 0 && r >= 0 && !colDrag) {
     const Integer top = g->GetTopRow();
     if ((r == 0 && top > fixedRows) || (p.Y < 8 && fixedRows == 0 && top > 0))
       g->SetTopRow(top - 1);
@@ -111,21 +133,7 @@ void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats 
       if (moved) ++g->FTimerTicks;
     }
   }
-
-  if (!colDrag) {
-    if (r < fixedRows && !(g->GetRowCount() == 1 && g->GetFixedRowAlways())) Allow = false;
-  } else if (c < 0) {
-    c = g->GetColCount();
-    r = 0;
-    Allow = true;
-  } else {
-    Allow = Allow && r < fixedRows && c >= fixedCols;
-  }
-  const bool files = DropFormats.Contains(dfFile);
-  Allow = Allow || files || DropFormats.Contains(dfGridCells);
-  Allow = Allow && ((r >= 0 && c >= 0) || files);
-  Allow = Allow || ((DropFormats.Contains(dfURL) || DropFormats.Contains(dfURI)) && dd->OleAcceptURLs);
-  if (g->OnOleDragOver) g->OnOleDragOver(g, r, c, Allow);
+  Allow = Decide(c, r, DropFormats);
 
   if (Allow && colDrag && r >= 0) {
     // Right of the last column the markers stand at its right edge.
@@ -147,6 +155,24 @@ void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats 
   } else {
     DragMouseLeave();
   }
+}
+
+// A drop is taken only where the drag-over would allow it: the system's
+// drag loop may drop without a drag-over report at the final point.
+HRESULT TGridDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) {
+  if (!pdwEffect) return E_INVALIDARG;
+  bool allow = false;
+  ComCallback([&] {
+    Integer c = -1, r = -1;
+    bool append = false;
+    const TPoint p(pt.x, pt.y);
+    DropCell(p, FDropFormats.Contains(dfCol), c, r, append);
+    allow = Decide(c, r, FDropFormats);
+  });
+  if (allow) return TZOGDropTarget::Drop(pDataObj, grfKeyState, pt, pdwEffect);
+  *pdwEffect = DROPEFFECT_NONE;
+  ComCallback([&] { DragMouseLeave(); });
+  return S_OK;
 }
 
 void TGridDropTarget::DragMouseLeave() {

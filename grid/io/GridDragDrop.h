@@ -22,6 +22,7 @@ class TGridDropTarget : public TZOGDropTarget {
   void DropURL(const TPoint& pt, const UnicodeString& s) override;
   void DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats DropFormats) override;
   void DragMouseEnter() override {}
+  HRESULT STDMETHODCALLTYPE Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt, DWORD* pdwEffect) override;
   void DragMouseLeave() override;
 
  private:
@@ -31,6 +32,10 @@ class TGridDropTarget : public TZOGDropTarget {
   // row of a grid that appends whole rows (the cell is then the last row's
   // first normal column).
   void DropCell(const TPoint& pt, bool ColumnDrag, Integer& c, Integer& r, bool& Append);
+  // Whether a drag with these formats may drop at cell (c, r) (-1 where
+  // none); a column drag right of the last column gets c = ColCount, r = 0.
+  // The application has the last word through OnOleDragOver.
+  bool Decide(Integer& c, Integer& r, TDropFormats DropFormats);
   // A link or rich text stored in the cell under pt, when the event allows.
   void DropIntoCell(const TPoint& pt, const UnicodeString& s, bool URL);
 };
