@@ -66,12 +66,12 @@ TGridDropTarget::TGridDropTarget(TZorOdudazEviv* AGrid) : FGrid(AGrid) {
   FAcceptCols = true;
 }
 
-void TGridDropTarget::DropCell(const TPoint& pt, bool ColumnDrag, Integer& c, Integer& r, bool& Append) {
+void TGridDropTarget::DropCell(const TPoint& pt, Integer& c, Integer& r, bool& Append) {
   TZorOdudazEviv* g = FGrid;
   g->ScreenToCell(pt, c, r);
   Append = false;
   const TDragDropSettings* dd = g->GetDragDropSettings();
-  if (r >= 0 || ColumnDrag || !dd->OleEntireRows || !dd->OleAppendRows || g->GetRowCount() < 1) return;
+  if (r >= 0 || FDropFormats.Contains(dfCol) || !dd->OleEntireRows || !dd->OleAppendRows || g->GetRowCount() < 1) return;
   const TRect last = g->CellRect(g->GetLeftCol(), g->GetRowCount() - 1);
   // A last row out of view has nothing below it on the screen.
   if (last.Bottom <= last.Top) return;
@@ -110,7 +110,7 @@ void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats 
   const bool colDrag = DropFormats.Contains(dfCol);
   Integer c = -1, r = -1;
   bool append = false;
-  DropCell(pt, colDrag, c, r, append);
+  DropCell(pt, c, r, append);
   const TPoint p = g->ScreenToClient(pt);
   const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
 
@@ -166,7 +166,7 @@ HRESULT TGridDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL p
     Integer c = -1, r = -1;
     bool append = false;
     const TPoint p(pt.x, pt.y);
-    DropCell(p, FDropFormats.Contains(dfCol), c, r, append);
+    DropCell(p, c, r, append);
     allow = Decide(c, r, FDropFormats);
   });
   if (allow) return TZOGDropTarget::Drop(pDataObj, grfKeyState, pt, pdwEffect);
@@ -187,7 +187,7 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   const bool colDrag = FDropFormats.Contains(dfCol);
   Integer c = -1, r = -1;
   bool append = false;
-  DropCell(pt, colDrag, c, r, append);
+  DropCell(pt, c, r, append);
   if (!colDrag && dd->OleEntireRows) c = 0;
   if (g->GetOptions().Contains(goRowSelect)) c = dd->OleEntireRows ? 0 : g->GetFixedCols();
   const TPoint size = g->PasteSize(s.c_str());
@@ -237,7 +237,7 @@ void TGridDropTarget::DropStream(const TPoint& pt, TMemoryStream* ms) {
   ms->SetPosition(0);
   Integer c = -1, r = -1;
   bool append = false;
-  DropCell(pt, FDropFormats.Contains(dfCol), c, r, append);
+  DropCell(pt, c, r, append);
   if (c >= 0 && r >= 0) {
     const GridExchange::TCellBlockHeader hdr = GridExchange::ReadCellBlockHeader(ms);
     ms->SetPosition(0);

@@ -29,9 +29,9 @@ class TGridDropTarget : public TZOGDropTarget {
   TZorOdudazEviv* FGrid;
 
   // The cell under pt; with Append set when the point lies below the last
-  // row of a grid that appends whole rows (the cell is then the last row's
+  // row of a grid that appends whole rows (never for a column drag) (the cell is then the last row's
   // first normal column).
-  void DropCell(const TPoint& pt, bool ColumnDrag, Integer& c, Integer& r, bool& Append);
+  void DropCell(const TPoint& pt, Integer& c, Integer& r, bool& Append);
   // Whether a drag with these formats may drop at cell (c, r) (-1 where
   // none); a column drag right of the last column gets c = ColCount, r = 0.
   // The application has the last word through OnOleDragOver.

@@ -402,3 +402,23 @@ TEST(CellDrag, ForeignBlocksAreReadNoFurtherThanTheirSize) {
     EXPECT_EQ(L"p|q|d1", Row(g.grid, 1, 1, 3));
   }
 }
+
+TEST(CellDrag, TheSourceMovesItsPictureAndKeepsTheLastEffect) {
+  DropGrid g;
+  auto* source = new TGridDropSource(g.grid);
+  source->AddRef();
+  for (const DWORD e : {DWORD(DROPEFFECT_MOVE), DWORD(DROPEFFECT_NONE), DWORD(DROPEFFECT_LINK)})
+    source->CurrentEffect(e);
+  EXPECT_EQ(DWORD(DROPEFFECT_MOVE), source->FLastEffect) << "only a move or a copy counts";
+  source->CurrentEffect(DROPEFFECT_COPY);
+  EXPECT_EQ(DWORD(DROPEFFECT_COPY), source->FLastEffect);
+
+  g.grid->MoveForm = new TForm(nullptr);
+  g.grid->MoveForm->SetBounds(0, 0, 30, 20);
+  CursorTo(TPoint(200, 150));
+  source->QueryDrag();
+  EXPECT_EQ(TPoint(204, 154), TPoint(g.grid->MoveForm->GetLeft(), g.grid->MoveForm->GetTop()));
+  source->DragDropStop();
+  EXPECT_EQ(nullptr, g.grid->MoveForm) << "the picture goes with the drag";
+  source->Release();
+}

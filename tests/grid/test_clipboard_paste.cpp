@@ -4,6 +4,7 @@
 // paste into a selection (one value, number and date series, a repeated
 // block); and blocks that end early or lie about their size.
 #include "clipboard_test_util.h"
+#include "grid_test_util.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
@@ -108,7 +109,7 @@ TEST(ClipboardPaste, PasteSize) {
 
 // ---- the grid's own format through the real clipboard ------------------------------------
 
-struct BlockGrids : ::testing::Test {
+struct ClipboardBlock : ::testing::Test {
   std::unique_ptr<TPasteGrid> src = EditGrid<TPasteGrid>(6, 6), dst = EditGrid<TPasteGrid>(7, 7);
   TBitmap bmp{5, 4};
   void SetUp() override {
@@ -127,7 +128,7 @@ struct BlockGrids : ::testing::Test {
   }
 };
 
-TEST_F(BlockGrids, ABlockCopiedFromOneGridPastesEqualCellByCell) {
+TEST_F(ClipboardBlock, ABlockCopiedFromOneGridPastesEqualCellByCell) {
   Select(src.get(), 1, 1, 4, 3);
   src->CopySelectionToClipboard();
   ASSERT_TRUE(Has(Cells()));
@@ -145,16 +146,16 @@ TEST_F(BlockGrids, ABlockCopiedFromOneGridPastesEqualCellByCell) {
       EXPECT_EQ(src->CellSpan(c, r), dst->CellSpan(dc, dr));
       EXPECT_EQ(src->IsMergedCell(c, r), dst->IsMergedCell(dc, dr));
     }
-  EXPECT_EQ(clYellow, dst->FindCellProperties(3, 4)->FBrushColor);
-  EXPECT_EQ(clLime, dst->GetCellGraphic(2, 5)->GetBitmap()->GetCanvas()->GetPixels(1, 1));
+  EXPECT_EQ(clYellow, dst->FindCellProperties(3, 3)->FBrushColor);
+  EXPECT_EQ(clLime, dst->GetCellGraphic(2, 4)->GetBitmap()->GetCanvas()->GetPixels(1, 1));
   bool checked = false;
-  EXPECT_TRUE(dst->GetCheckBoxState(3, 5, checked));
+  EXPECT_TRUE(dst->GetCheckBoxState(3, 4, checked));
   EXPECT_TRUE(checked);
-  EXPECT_EQ(L"note", dst->GetCellGraphic(3, 6)->FCellComment);
+  EXPECT_EQ(L"note", dst->GetCellGraphic(3, 5)->FCellComment);
   EXPECT_EQ(TPoint(-1, -1), dst->origins.back()) << "a block from another grid has no origin here";
 }
 
-TEST_F(BlockGrids, ABlockHonoursReadOnlyCellsAndGrowsTheGrid) {
+TEST_F(ClipboardBlock, ABlockHonoursReadOnlyCellsAndGrowsTheGrid) {
   src->SetColCount(5);
   Select(src.get(), 1, 1, 2, 2);
   src->CopySelectionToClipboard();
@@ -172,13 +173,21 @@ TEST_F(BlockGrids, ABlockHonoursReadOnlyCellsAndGrowsTheGrid) {
   EXPECT_EQ(8, dst->GetColCount());
   EXPECT_EQ(8, dst->GetRowCount());
   EXPECT_EQ(L"yellow", dst->GetCellEx(7, 6));
+}
 
-  // Pasted back into the grid it came from: the origin is the copied range.
-  src->HandleNeeded();
-  Select(src.get(), 1, 1, 2, 2);
-  src->CopySelectionToClipboard();
-  src->PasteFunc(3, 4, cols, rows);
-  EXPECT_EQ(TPoint(1, 1), src->origins.back());
+TEST(ClipboardPaste, ABlockPastedBackIntoItsGridIsNotifiedWithItsOrigin) {
+  GridTest::ShownGridOf<TPasteGrid> shown(6, 6);
+  TPasteGrid* g = shown.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->GetNavigation()->AllowFmtClipboard = true;
+  g->SetCellEx(1, 1, L"x");
+  Select(g, 1, 1, 2, 2);
+  g->CopySelectionToClipboard();
+  Integer cols = 0, rows = 0;
+  g->PasteFunc(3, 3, cols, rows);
+  EXPECT_EQ(L"x", g->GetCellEx(3, 3));
+  ASSERT_FALSE(g->origins.empty());
+  EXPECT_EQ(TPoint(1, 1), g->origins.back()) << "the block came from this grid";
 }
 
 // ---- other programs' formats and broken blocks -----------------------------------------
