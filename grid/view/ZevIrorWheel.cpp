@@ -48,6 +48,39 @@ const wchar_t* PanIndicator(TIntelliPan pan) {
   }
 }
 
+// The indicator drawn where the program carries no bitmap for it: a ring
+// with a small arrow head for each direction panning may take.
+HBITMAP BuiltInIndicator(HDC Ref, TIntelliPan Pan) {
+  constexpr int kSize = 26, kMid = kSize / 2;
+  HBITMAP bmp = CreateCompatibleBitmap(Ref, kSize, kSize);
+  HDC dc = CreateCompatibleDC(Ref);
+  HGDIOBJ old = SelectObject(dc, bmp);
+  RECT all{0, 0, kSize, kSize};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Ellipse(dc, 1, 1, kSize - 1, kSize - 1);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  Ellipse(dc, kMid - 2, kMid - 2, kMid + 2, kMid + 2);
+  auto head = [&](POINT a, POINT b, POINT c) {
+    const POINT p[3] = {a, b, c};
+    Polygon(dc, p, 3);
+  };
+  if (Pan == ipVertical || Pan == ipBoth) {
+    head({kMid, 4}, {kMid - 3, 7}, {kMid + 3, 7});
+    head({kMid, kSize - 5}, {kMid - 3, kSize - 8}, {kMid + 3, kSize - 8});
+  }
+  if (Pan == ipHorizontal || Pan == ipBoth) {
+    head({4, kMid}, {7, kMid - 3}, {7, kMid + 3});
+    head({kSize - 5, kMid}, {kSize - 8, kMid - 3}, {kSize - 8, kMid + 3});
+  }
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bmp;
+}
+
 }  // namespace
 
 bool TZorOdudazEviv::WheelPanProc(TMessage& Message, const TGridRect& OldSel) {
@@ -230,11 +263,11 @@ void TZorOdudazEviv::WheelPanStep(const TGridRect& OldSel) {
 void TZorOdudazEviv::DrawIntelliFocusPoint() {
   const wchar_t* name = PanIndicator(IntelliPan);
   if (!name || !HandleAllocated()) return;
+  HDC screen = GetDC(GetHandle());
   HBITMAP bmp = LoadBitmapW(GetModuleHandleW(nullptr), name);
-  if (!bmp) return;
+  if (!bmp) bmp = BuiltInIndicator(screen, IntelliPan);
   BITMAP info{};
   GetObjectW(bmp, sizeof(info), &info);
-  HDC screen = GetDC(GetHandle());
   HDC src = CreateCompatibleDC(screen), dst = CreateCompatibleDC(screen);
   HBITMAP mask = CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
   HGDIOBJ oldSrc = SelectObject(src, bmp), oldDst = SelectObject(dst, mask);

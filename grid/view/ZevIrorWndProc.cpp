@@ -123,9 +123,18 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
   if (msg == WM_COMMAND) {
     const HWND child = reinterpret_cast<HWND>(Message.LParam);
     const Word code = HIWORD(Message.WParam);
+    // A child's notification reaches the child once: the class library
+    // reflects it to its own controls (the inherited handling does that),
+    // a foreign window gets it sent back.
+    TWinControl* own = child ? FindControl(child) : nullptr;
+    if (own == this) own = nullptr;
+    const bool foreign = !own && child && child != GetHandle();
     if (code == EN_CHANGE) {
-      SendMessageW(child, WM_COMMAND, Message.WParam, Message.LParam);
       if (FShowEditProcess) {
+        if (own)
+          Message.Result = own->Perform(CN_BASE + WM_COMMAND, Message.WParam, Message.LParam);
+        else if (foreign)
+          SendMessageW(child, WM_COMMAND, Message.WParam, Message.LParam);
         TInplaceEdit* ed = TCustomGrid::GetInplaceEditor();
         if (ed && ed->HandleAllocated()) SendMessageW(ed->GetHandle(), WM_SETREDRAW, 0, 0);
         if (!FEditStart && EditMode) {
@@ -140,7 +149,7 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
         return;
       }
     }
-    if (child != GetHandle()) SendMessageW(child, WM_COMMAND, Message.WParam, Message.LParam);
+    if (foreign) SendMessageW(child, WM_COMMAND, Message.WParam, Message.LParam);
 
     TCustomComboBox* combo = ComboEditorOf(this, FEditLink, FComboControl, Message.LParam);
     if ((code == CBN_SELCHANGE || code == CBN_EDITCHANGE) && combo && EditMode) {

@@ -13,6 +13,7 @@
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIrorUnit.h"
 #include "grid/view/AuxWindows.h"
+#include "grid/view/SearchPanel.h"
 #include "vcl/StdCtrls.h"
 
 using namespace GridTest;
@@ -104,6 +105,22 @@ TEST(GridWndProc, TypedTextReachesTheCellWithEveryKeystroke) {
   }
   g.grid->FEditStart = false;
   g.grid->EditMode = false;
+
+  // Each keystroke reaches the edit's own change event once, whether or not
+  // the text is written live.
+  for (bool live : {true, false}) {
+    g.grid->FShowEditProcess = live;
+    auto* edit = new TEdit(g.grid);
+    edit->SetParent(g.grid);
+    edit->HandleNeeded();
+    int changes = 0;
+    edit->OnChange = [&](TObject*) { ++changes; };
+    edit->SetFocus();
+    PostMessageW(edit->GetHandle(), WM_CHAR, L'x', 1);
+    Pump();
+    EXPECT_EQ(changes, 1) << (live ? "written live" : "not written live");
+    delete edit;
+  }
 }
 
 TEST(GridWndProc, ComboEditorNotificationsFireTheComboEvents) {
@@ -214,6 +231,19 @@ TEST(GridWndProc, AForeignEditorGetsTabArrowsAndCharactersWithTabNavigation) {
   }
 }
 
+TEST(GridWndProc, ClientAreaEndsAboveTheSearchBar) {
+  for (bool wide : {false, true}) {
+    ShownGrid g(wide ? 30 : 3, 4);
+    g.grid->GetSearchFooter()->SetVisible(true);
+    Pump();
+    const bool hscroll = (GetWindowLongW(g.h, GWL_STYLE) & WS_HSCROLL) != 0;
+    EXPECT_EQ(hscroll, wide);
+    const Integer panel = g.grid->FSearchPanel->GetHeight();
+    EXPECT_EQ(g.grid->GetClientRect().Bottom,
+              g.grid->GetHeight() - panel - (hscroll ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+  }
+}
+
 TEST(GridWndProc, ForcedClickSelectsSilentlyAndRestoresTheEventsWhenSelectionRaises) {
   ShownGrid g;
   int downs = 0, ups = 0;
@@ -276,6 +306,24 @@ TEST(GridScrollGlue, MoveRowOnScrollKeepsTheRowInView) {
   Pump();
   EXPECT_EQ(g.grid->GetTopRowEx(), 1);
   EXPECT_EQ(g.Cur().Y, 1);
+}
+
+TEST(GridScrollGlue, ScrollingClosesEditorsThatCannotFollowTheirCell) {
+  struct THidingGrid : TZorOdudazEviv {
+    using TZorOdudazEviv::TZorOdudazEviv;
+    void HideInplaceEdit() override { ++hides; }
+    int hides = 0;
+  };
+  const std::pair<TEditorType, int> cases[] = {
+      {edNormal, 0}, {edUpperCase, 0}, {edComboList, 1}, {edSpinEdit, 1}, {edDateEdit, 1}};
+  for (auto [kind, hides] : cases) {
+    ShownGridOf<THidingGrid> g(6, 60);
+    g.grid->EditMode = true;
+    g.grid->EditControl = kind;
+    g.grid->SetTopRowEx(10);
+    EXPECT_EQ(g.grid->hides, hides) << int(kind);
+    g.grid->EditMode = false;
+  }
 }
 
 TEST(GridScrollGlue, CellControlsFollowTheirCells) {

@@ -2,8 +2,6 @@
 // text is longer than its column, and copies the form with the balloon from
 // the screen into a bitmap (the source of docs/grid-balloon-hint.png):
 // grid_balloon_hint [out.bmp]
-#include <commctrl.h>
-
 #include <cstdio>
 
 #include "grid/model/GridSettings.h"
@@ -13,9 +11,7 @@
 
 int main(int argc, char** argv) {
   const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"grid-balloon-hint.bmp");
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
+  ScreenCopy::InitPlatform();
 
   TForm form(nullptr);
   form.SetBorderStyle(bsNone);
