@@ -422,3 +422,41 @@ TEST(CellDrag, TheSourceMovesItsPictureAndKeepsTheLastEffect) {
   EXPECT_EQ(nullptr, g.grid->MoveForm) << "the picture goes with the drag";
   source->Release();
 }
+
+TEST(CellDrag, HoveringAtTheEdgesScrolls) {
+  DropGrid g(20, 60);
+  Ref<TTestData> data;
+  data->Add(CF_UNICODETEXT, Wide(L"t"));
+  TGridDropTarget* target = g.grid->FGridDropTarget;
+  ASSERT_NE(nullptr, target);
+  auto over = [&](const TPoint& client) {
+    const TPoint s = g.grid->ClientToScreen(client);
+    DWORD effect = kCopyMove;
+    target->DragOver(0, {s.X, s.Y}, &effect);
+  };
+  DWORD effect = kCopyMove;
+  target->DragEnter(data.p, 0, {0, 0}, &effect);
+  const TRect client = g.grid->GetClientRect();
+
+  // The partly shown row below the last whole one: one row per report.
+  const TPoint bottom(30, client.Bottom - 2);
+  Integer c = -1, r = -1;
+  g.grid->MouseToCell(bottom.X, bottom.Y, c, r);
+  ASSERT_EQ(g.grid->GetTopRow() + g.grid->GetVisibleRowCount(), r) << "a row partly in view at the bottom";
+  over(bottom);
+  over(bottom);
+  EXPECT_EQ(3, g.grid->GetTopRow());
+
+  // The partly shown column: one step per tick of the grid's timer.
+  g.grid->FTimerTicks = 0;
+  const TPoint right(client.Right - 2, 40);
+  g.grid->MouseToCell(right.X, right.Y, c, r);
+  ASSERT_EQ(g.grid->GetLeftCol() + g.grid->GetVisibleColCount(), c) << "a column partly in view at the right";
+  over(right);
+  over(right);
+  EXPECT_EQ(1, g.grid->GetLeftCol());
+  ++g.grid->FTimerTicks;  // the timer ticks
+  over(right);
+  EXPECT_EQ(2, g.grid->GetLeftCol());
+  target->DragLeave();
+}
