@@ -66,20 +66,21 @@ TGridDropTarget::TGridDropTarget(TZorOdudazEviv* AGrid) : FGrid(AGrid) {
   FAcceptCols = true;
 }
 
-void TGridDropTarget::DropCell(const TPoint& pt, Integer& c, Integer& r, bool& Append) {
+TGridDropTarget::TDropCell TGridDropTarget::DropCell(const TPoint& pt) {
   TZorOdudazEviv* g = FGrid;
-  g->ScreenToCell(pt, c, r);
-  Append = false;
+  TDropCell d;
+  g->ScreenToCell(pt, d.c, d.r);
   const TDragDropSettings* dd = g->GetDragDropSettings();
-  if (r >= 0 || FDropFormats.Contains(dfCol) || !dd->OleEntireRows || !dd->OleAppendRows || g->GetRowCount() < 1) return;
+  if (d.r >= 0 || FDropFormats.Contains(dfCol) || !dd->OleEntireRows || !dd->OleAppendRows || g->GetRowCount() < 1)
+    return d;
   const TRect last = g->CellRect(g->GetLeftCol(), g->GetRowCount() - 1);
   // A last row out of view has nothing below it on the screen.
-  if (last.Bottom <= last.Top) return;
-  if (g->ScreenToClient(pt).Y >= last.Bottom) {
-    Append = true;
-    c = g->GetFixedCols();
-    r = g->GetRowCount() - 1;
+  if (last.Bottom > last.Top && g->ScreenToClient(pt).Y >= last.Bottom) {
+    d.append = true;
+    d.c = g->GetFixedCols();
+    d.r = g->GetRowCount() - 1;
   }
+  return d;
 }
 
 bool TGridDropTarget::Decide(Integer& c, Integer& r, TDropFormats DropFormats) {
@@ -108,9 +109,7 @@ void TGridDropTarget::DragMouseMove(const TPoint& pt, bool& Allow, TDropFormats 
   TZorOdudazEviv* g = FGrid;
   const TDragDropSettings* dd = g->GetDragDropSettings();
   const bool colDrag = DropFormats.Contains(dfCol);
-  Integer c = -1, r = -1;
-  bool append = false;
-  DropCell(pt, c, r, append);
+  auto [c, r, append] = DropCell(pt);
   const TPoint p = g->ScreenToClient(pt);
   const Integer fixedRows = g->GetFixedRows(), fixedCols = g->GetFixedCols();
 
@@ -163,11 +162,8 @@ HRESULT TGridDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL p
   if (!pdwEffect) return E_INVALIDARG;
   bool allow = false;
   ComCallback([&] {
-    Integer c = -1, r = -1;
-    bool append = false;
-    const TPoint p(pt.x, pt.y);
-    DropCell(p, c, r, append);
-    allow = Decide(c, r, FDropFormats);
+    TDropCell d = DropCell(TPoint(pt.x, pt.y));
+    allow = Decide(d.c, d.r, FDropFormats);
   });
   if (allow) return TZOGDropTarget::Drop(pDataObj, grfKeyState, pt, pdwEffect);
   *pdwEffect = DROPEFFECT_NONE;
@@ -185,9 +181,7 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   TZorOdudazEviv* g = FGrid;
   const TDragDropSettings* dd = g->GetDragDropSettings();
   const bool colDrag = FDropFormats.Contains(dfCol);
-  Integer c = -1, r = -1;
-  bool append = false;
-  DropCell(pt, c, r, append);
+  auto [c, r, append] = DropCell(pt);
   if (!colDrag && dd->OleEntireRows) c = 0;
   if (g->GetOptions().Contains(goRowSelect)) c = dd->OleEntireRows ? 0 : g->GetFixedCols();
   const TPoint size = g->PasteSize(s.c_str());
@@ -235,9 +229,7 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
 void TGridDropTarget::DropStream(const TPoint& pt, TMemoryStream* ms) {
   TZorOdudazEviv* g = FGrid;
   ms->SetPosition(0);
-  Integer c = -1, r = -1;
-  bool append = false;
-  DropCell(pt, c, r, append);
+  auto [c, r, append] = DropCell(pt);
   if (c >= 0 && r >= 0) {
     const GridExchange::TCellBlockHeader hdr = GridExchange::ReadCellBlockHeader(ms);
     ms->SetPosition(0);

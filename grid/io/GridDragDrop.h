@@ -28,10 +28,14 @@ class TGridDropTarget : public TZOGDropTarget {
  private:
   TZorOdudazEviv* FGrid;
 
-  // The cell under pt; with Append set when the point lies below the last
-  // row of a grid that appends whole rows (never for a column drag) (the cell is then the last row's
-  // first normal column).
-  void DropCell(const TPoint& pt, Integer& c, Integer& r, bool& Append);
+  // The cell under pt (-1 where none); append when the point lies below
+  // the last row of a grid that appends whole rows, the cell then being the
+  // last row's first normal column (never for a column drag).
+  struct TDropCell {
+    Integer c = -1, r = -1;
+    bool append = false;
+  };
+  TDropCell DropCell(const TPoint& pt);
   // Whether a drag with these formats may drop at cell (c, r) (-1 where
   // none); a column drag right of the last column gets c = ColCount, r = 0.
   // The application has the last word through OnOleDragOver.

@@ -339,9 +339,13 @@ TEST(CellDrag, FilesLoadByTheirExtension) {
     data->Add(CF_HDROP, Files(k.files));
     DragData(data.p, AtCell(g.grid, 1, 2));
     EXPECT_EQ(k.loads.empty() ? 0u : 1u, loads.size());
-    if (!loads.empty()) EXPECT_EQ(k.loads, loads[0]);
+    if (!loads.empty()) {
+      EXPECT_EQ(k.loads, loads[0]);
+    }
     EXPECT_EQ(k.several ? 2 : 0, several);
-    if (k.loads == csv) EXPECT_EQ(L"p|q/1|2", Row(g.grid, 1, 0, 1) + L"/" + Row(g.grid, 2, 0, 1));
+    if (k.loads == csv) {
+      EXPECT_EQ(L"p|q/1|2", Row(g.grid, 1, 0, 1) + L"/" + Row(g.grid, 2, 0, 1));
+    }
     g.grid->OnOleDrop = nullptr;
     g.grid->OnOleDropFiles = nullptr;
   }
