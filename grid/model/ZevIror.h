@@ -1793,7 +1793,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetPopupToolBar(TZevIrorPopup* Value);
   // The cell stream reader; Transfer: a clipboard or drag block, whose
   // object and control references may hold (files never bring them).
-  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
+  // Accept, when given, says which target cells the block may change.
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
+                    const std::function<bool(Integer, Integer)>& Accept = nullptr);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
@@ -2505,6 +2507,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint FClipTopLeft{0, 0};
   TClipOperation FClipLastOp = coCut;
   bool FPasteAll = false;
+  TGridRect FPasteBlock;  // where the last PasteFunc put its block (empty when nothing)
+  // The block the last drop into this grid filled; (-1, -1, -1, -1) when a
+  // drag (from TGridDropSource's start) has had no drop here.
+  TGridRect FOleDropBlock{-1, -1, -1, -1};
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;
