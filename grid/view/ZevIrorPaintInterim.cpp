@@ -25,16 +25,6 @@
 
 // ---- selection and nodes -----------------------------------------------------------------
 
-bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
-  const bool fixedRow = Row < TStringGrid::GetFixedRows(), fixedCol = Col < TStringGrid::GetFixedCols();
-  switch (HoverFixedCells) {
-    case hfAll: return fixedRow || fixedCol;
-    case hfFixedRows: return fixedRow;
-    case hfFixedColumns: return fixedCol;
-    default: return false;
-  }
-}
-
 // ---- scroll bars and looks ------------------------------------------------------------------
 
 void TZorOdudazEviv::SetFlat(bool Value) {
