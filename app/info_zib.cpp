@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/ParamLabeledEdit.h"
 #include "app/algFunctionen.h"
+#include "editors/VuzEzod.h"
 #include "vcl/Classes.h"
 #include "vcl/ExtCtrlsPanels.h"
 #include "vcl/PngImage.h"
@@ -37,8 +37,9 @@ TForm_Info_zib::TForm_Info_zib(TComponent* AOwner) : TForm(AOwner) {
       }
     } catch (const Exception&) {
     }
-    EditVersion_zib = CreateFormControl<TParamLabeledEdit>(this, L"EditVersion_zib", 314, 34, 57, 21);
-    EditVersion_zib->SetLabelPosition(lpLeft);
+    EditVersion_zib = CreateFormControl<TVuzEzod>(this, L"EditVersion_zib", 314, 34, 57, 21);
+    EditVersion_zib->SetEditType(etString);
+    EditVersion_zib->SetLabelPosition(VuzEzod::lpLeftCenter);
     EditVersion_zib->SetLabelCaption(L"Version");
     Label5 = CreateFormControl<TLabel>(this, L"Label5", 37, 60);
     Label5->SetCaption(L"This program is provided as is, without warranty of any kind.");

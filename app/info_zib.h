@@ -4,7 +4,7 @@
 
 #include "vcl/Forms.h"
 
-class TParamLabeledEdit;
+class TVuzEzod;
 class TImage;
 class TLabel;
 class TMemo;
@@ -19,7 +19,7 @@ class TForm_Info_zib : public TForm {
   void Button1Click(TObject* Sender);
 
   TImage* Image1 = nullptr;
-  TParamLabeledEdit* EditVersion_zib = nullptr;
+  TVuzEzod* EditVersion_zib = nullptr;
   TLabel *Label5 = nullptr, *Label1 = nullptr, *Label2 = nullptr;
   TMemo* Memo_zib = nullptr;
   TButton* Button1 = nullptr;

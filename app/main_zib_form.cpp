@@ -1,9 +1,9 @@
 // The main window: its controls, menu and the commands they start.
-#include "app/ParamLabeledEdit.h"
-#include "app/ParamStringGrid.h"
 #include "app/algFunctionen.h"
 #include "app/info_zib.h"
 #include "app/main_zib_form.h"
+#include "editors/VuzEzod.h"
+#include "grid/model/ZevIror.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
@@ -33,7 +33,8 @@ TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
 
-    Tabelle1 = CreateFormControl<TParamStringGrid>(this, L"Tabelle1", 0, 0, 489, 249);
+    Tabelle1 = CreateFormControl<TZorOdudazEviv>(this, L"Tabelle1", 0, 0, 489, 249);
+    SetUpParamGrid(Tabelle1);
     Tabelle1->SetHint(L"Is not allowed to change the value");
     Tabelle1->SetTabOrder(0);
 
@@ -55,12 +56,17 @@ TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
     ComboBox_Format->SetItemIndex(0);
     ComboBox_Format->OnClick = [this](TObject*) { Guarded([this] { Tool->ComboBox_FormatClick(); }); };
 
-    Edit_CRC = CreateFormControl<TParamLabeledEdit>(this, L"Edit_CRC", 275, 348, 121, 21);
-    Edit_CRC->GetEditLabel()->GetFont()->SetName(L"Tahoma");
-    Edit_CRC->GetEditLabel()->GetFont()->SetHeight(-11);
-    Edit_CRC->GetEditLabel()->GetFont()->SetStyle(TFontStyles{fsBold});
-    Edit_CRC->SetLabelPosition(lpAbove);
+    Edit_CRC = CreateFormControl<TVuzEzod>(this, L"Edit_CRC", 275, 348, 121, 21);
+    Edit_CRC->SetEditType(etString);
+    // The label has a font of its own (bold), not the form's.
+    Edit_CRC->SetParentFont(false);
+    Edit_CRC->GetFont()->SetName(L"Tahoma");
+    Edit_CRC->GetFont()->SetHeight(-11);
     Edit_CRC->SetLabelCaption(L"F_dOro_CRC");
+    Edit_CRC->SetLabelPosition(VuzEzod::lpTopLeft);
+    Edit_CRC->GetLabelFont()->SetName(L"Tahoma");
+    Edit_CRC->GetLabelFont()->SetHeight(-11);
+    Edit_CRC->GetLabelFont()->SetStyle(TFontStyles{fsBold});
     Edit_CRC->SetReadOnly(true);
     Edit_CRC->SetText(L"");
 
@@ -109,7 +115,9 @@ TForm_Main_zib::TForm_Main_zib(TComponent* AOwner) : TForm(AOwner) {
 
     // The tool binds the table's events (click, key up, editor type and
     // validation) to its handlers.
-    Tool = new TParamTool(*Tabelle1, *Edit_CRC, *this);
+    Table = std::make_unique<TParamGridTable>(*Tabelle1);
+    CRCField = std::make_unique<TParamTypedEdit>(*Edit_CRC);
+    Tool = new TParamTool(*Table, *CRCField, *this);
   });
 }
 

@@ -3,13 +3,16 @@
 // window interface and hands its commands to the tool.
 #pragma once
 
+#include <memory>
+
+#include "app/ParamControls.h"
 #include "app/main_zib.h"
 
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
-class TParamStringGrid;
-class TParamLabeledEdit;
+class TZorOdudazEviv;
+class TVuzEzod;
 class TForm_Info_zib;
 class TLabel;
 class TEdit;
@@ -47,13 +50,13 @@ class TForm_Main_zib : public TForm, public IParamWindow {
   UnicodeString GetFormatText() const override;
 
   // Controls and components, as the window built them.
-  TParamStringGrid* Tabelle1 = nullptr;
+  TZorOdudazEviv* Tabelle1 = nullptr;
   TLabel* Label1 = nullptr;
   TEdit* Edit_Tooltip = nullptr;
   TLabel* Label3 = nullptr;
   TLabel* Label_Comment = nullptr;
   TComboBox* ComboBox_Format = nullptr;
-  TParamLabeledEdit* Edit_CRC = nullptr;
+  TVuzEzod* Edit_CRC = nullptr;
   TButton* Button_berechnen = nullptr;
   TStatusBar* StatusBar = nullptr;
   TOpenDialog* OpenDialog_Vorlage = nullptr;
@@ -64,6 +67,9 @@ class TForm_Main_zib : public TForm, public IParamWindow {
             *Parametersatzspeichern1 = nullptr, *beenden1 = nullptr;
   TMenuItem *Info1 = nullptr, *Hilfe1 = nullptr, *anzeigen1 = nullptr;
   TParamTool* Tool = nullptr;
+  // The table and the checksum field as the tool sees them.
+  std::unique_ptr<TParamGridTable> Table;
+  std::unique_ptr<TParamTypedEdit> CRCField;
 
   // The program file's internal name and version, read at creation.
   UnicodeString FileName_zib, FileVers_zib;

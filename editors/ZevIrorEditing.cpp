@@ -1,25 +1,136 @@
 // The grid's editing framework: choosing a cell's editor, opening, hiding
 // and writing back, combo item lists, listeners and event hooks, showing an
 // editor control, cell selection and the editing switch.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
+#include <algorithm>
+
+#include "editors/GridEditors.h"
 #include "editors/ZuvInplaceEdit.h"
 #include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
+#include "grid/view/FooterPanel.h"
 
-bool TZorOdudazEviv::CanEditShow() { return TBaseGrid::CanEditShow(); }
+// ---- choosing an editor ----------------------------------------------------------------------
+
+bool TZorOdudazEviv::IsTextEditorKind(TEditorType Kind) {
+  switch (Kind) {
+    case edNormal:
+    case edNumeric:
+    case edPositiveNumeric:
+    case edFloat:
+    case edCapital:
+    case edMixedCase:
+    case edPassword:
+    case edLowerCase:
+    case edUpperCase:
+    case edValidChars:
+    case edPositiveFloat: return true;
+    default: return false;
+  }
+}
+
+UnicodeString TZorOdudazEviv::OpenEditorValue() {
+  if (EditMode && EditCtrl)
+    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return e->EditorValue();
+  if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) return ed->GetTextValue();
+  return GetCurrentCell();
+}
+
+bool TZorOdudazEviv::CanEditShow() {
+  if (FValidating) return false;
+  bool result = TBaseGrid::CanEditShow();
+  if (IsDesigning()) return result;
+  const Integer col = GetColEx(), row = GetRowEx();
+  const TPoint b = BaseCell(RemapCol(col), row);
+  if (result && !EditMode && HasStaticEdit(b.X, b.Y)) return false;
+  if (result && EditMode && EditCtrl) {
+    // An editor control holds the edit: the text editor stays away.
+    FEntered = true;
+    FEditing = true;
+    return false;
+  }
+  if (result && !EditMode) {
+    FNoEditChange = true;
+    FCellCache = GetCurrentCell();
+    // The text the edit is compared with and restored to is the cell's as
+    // the editor opens, also when the program changed it after the cell
+    // was entered.
+    if (!FEditing) InitValidate(col, row);
+    EditControl = DefaultEditor;
+    GetCellEditor(b.X, b.Y, EditControl);
+    if (EditControl == edNone) return false;
+    EditMode = true;
+    if (IsTextEditorKind(EditControl)) {
+      FShowEditProcess = true;
+    } else {
+      const TPoint db = BaseCell(col, row);
+      ShowEditControl(db.X, db.Y);
+      if (EditMode) {
+        FEntered = true;
+        if (FFocusHelper->GetEnabled()) {
+          ZevIror::FocusGrid = this;
+          ShowFocusHelper(CellRect(col, row));
+        }
+      }
+      return false;
+    }
+  }
+  if (result) {
+    FEntered = true;
+    if (GetOptions().Contains(goAlwaysShowEditor)) {
+      FOldCol = col;
+      FOldRow = row;
+    }
+    FEditing = true;
+    if (FFocusHelper->GetEnabled()) ShowFocusHelper(CellRect(col, row));
+  }
+  return result;
+}
+
 TInplaceEdit* TZorOdudazEviv::CreateEditor() { return new TZuvInplaceEdit(this); }
 
 TZuvInplaceEdit* TZorOdudazEviv::GetInplaceEditor() const {
   return dynamic_cast<TZuvInplaceEdit*>(TCustomGrid::GetInplaceEditor());
 }
 
-void TZorOdudazEviv::SetInplaceEditorVAlign(bool) {}
+void TZorOdudazEviv::SetInplaceEditorVAlign(bool RightAligned) {
+  if (TZuvInplaceEdit* ed = GetInplaceEditor()) ed->SetVAlign(RightAligned);
+}
+
+bool TZorOdudazEviv::IsEditable(Integer ACol, Integer ARow) {
+  if (!GetOptions().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit && !FEditDisable) return false;
+  return IsEditableInt(ACol, ARow);
+}
+
+bool TZorOdudazEviv::IsEditableInt(Integer ACol, Integer ARow) {
+  const TPoint b = BaseCell(ACol, ARow);
+  bool canEdit = true, fixed = false;
+  GetCellReadOnly(b.X, b.Y, canEdit);
+  GetCellFixed(b.X, b.Y, fixed);
+  return canEdit && !fixed;
+}
 
 bool TZorOdudazEviv::IsFixed(Integer ACol, Integer ARow) {
+  if (ACol < 0 || ARow < 0) return false;
+  const TPoint b = BaseCell(RemapCol(ACol), ARow);
+  const Integer bc = RemapColInv(b.X);
+  const Integer cols = GetColCountEx();
+  if (b.Y >= GetRowCountEx() - FFixedFooters) return true;
+  if (bc >= cols - FFixedRightCols && bc < cols) return true;
   bool fixed = false;
-  GetCellFixed(RealColIndex(ACol), ARow, fixed);
+  GetCellFixed(b.X, b.Y, fixed);
   return fixed;
+}
+
+bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {
+  bool password = false;
+  GetCellPassword(ACol, ARow, password);
+  return password;
+}
+
+bool TZorOdudazEviv::ShouldHandleTab() {
+  return GetOptions().Contains(goTabs) || bool(OnCellValidate) || bool(OnCellValidateWide);
 }
 
 bool TZorOdudazEviv::CanShowFixedDropDown(Integer ACol) {
@@ -30,22 +141,377 @@ bool TZorOdudazEviv::CanShowFixedDropDown(Integer ACol) {
 
 void TZorOdudazEviv::DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink) {
   if (OnGetEditorProp) OnGetEditorProp(this, ACol, ARow, AEditLink);
+  if (OnGetEditorPropInt) OnGetEditorPropInt(this, ACol, ARow, nullptr);
 }
 
-void TZorOdudazEviv::HideInplaceEdit() {}
+TWinControl* TZorOdudazEviv::GetCellEditorControl() {
+  if (!EditMode) return nullptr;
+  if (EditCtrl) return EditCtrl;
+  return GetInplaceEditor();
+}
+
+// ---- opening, hiding and writing back ----------------------------------------------------------
+
+void TZorOdudazEviv::ShowInplaceEdit() {
+  const Integer col = GetColEx(), row = GetRowEx();
+  if (col < 0 || row < 0 || col >= GetColCountEx() || row >= GetRowCountEx()) return;
+  if (HasStaticEdit(GetRealCol(), row)) return;
+  if (row < GetTopRow()) SetTopRow(row);
+  if (col < GetLeftCol()) SetLeftCol(col);
+  if (!GetOptions().Contains(goEditing) && FMouseActions->RangeSelectAndEdit)
+    SetOptions(GetOptions() + TGridOptions{goEditing});
+  FEditText = GetCellEx(GetRealCol(), row);
+  ShowEditor();
+}
+
+void TZorOdudazEviv::HideInplaceEdit() {
+  if (!EditMode || FHidingEdit) return;
+  auto hiding = SetForScope(FHidingEdit, true);
+  HideInvalidEntryBalloon();
+  HideEditor();
+  HideEditControl(GetColEx(), GetRowEx());
+  EditMode = false;
+  SelectCell(GetColEx(), GetRowEx());
+}
+
+void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
+  if (IsDestroying()) return;
+  FSpecialEditor = false;
+  auto block = SetForScope(FBlockKill, true);
+  EditCtrl = nullptr;
+  if (FFocusHelper->GetEnabled()) HideFocusHelper();
+  ACol = RemapCol(ACol);
+  FStartEditChar = 0;
+  const TEditorType kind = EditControl;
+  if (!IsTextEditorKind(kind))
+    if (TGridEditorKind* k = GridEditorKinds::Find(kind)) k->Hide(this, kind, ACol, ARow);
+  if (kind != edNormal && kind != edCapital && kind != edValidChars && FEditActive) {
+    // The edit is over: a nested hide finds nothing open.
+    FEditActive = false;
+    EditMode = false;
+    DoneEditing(ACol, ARow);
+  }
+  FEditActive = false;
+}
 
 void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
 }
 
-void TZorOdudazEviv::RestoreCache() { SetCurrentCell(FCellCache); }
+void TZorOdudazEviv::HideCellEdit() { HideEditControl(GetColEx(), GetRowEx()); }
 
-bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
-  if (ACol < 0 || ARow < 0) return false;
-  return TBaseGrid::SelectCell(ACol, ARow);
+void TZorOdudazEviv::ShowCellEdit() {
+  if (!GetOptions().Contains(goEditing) && FMouseActions->RangeSelectAndEdit)
+    SetOptions(GetOptions() + TGridOptions{goEditing});
+  if (HandleAllocated()) SendMessageW(GetHandle(), WM_KEYDOWN, VK_F2, 0);
 }
 
-void TZorOdudazEviv::DoCellChanging(Integer, Integer, bool&) {}
+void TZorOdudazEviv::RestoreCache() {
+  SetCellEx(GetRealCol(), GetRowEx(), FCellCache);
+  RepaintCell(GetColEx(), GetRowEx());
+}
+
+void TZorOdudazEviv::DoneEditing(Integer ACol, Integer ARow) {
+  const bool helper = FFocusHelper->GetEnabled();
+  if (helper) HideFocusHelper();
+  if (OnEditingDone) OnEditingDone(this);
+  if (helper) ShowFocusHelper(CellRect(GetColEx(), GetRowEx()));
+  HideInplaceEdit();
+  if (HandleAllocated()) PostMessageW(GetHandle(), ZevIror::WM_GRIDEDITDONE, WPARAM(ACol), LPARAM(ARow));
+}
+
+void TZorOdudazEviv::DoneInplaceEdit(Word& Key, TShiftState Shift) {
+  auto block = SetForScope(FBlockFocus, true);
+  FEditing = false;
+  HideInplaceEdit();
+  if (Key == VK_DOWN && FNavigation->AppendOnArrowDown && IsOnLastRow()) AppendLastRow();
+  if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) KeyDown(Key, Shift);
+  {
+    auto alwaysEdit = SetForScope(FNavigation->AlwaysEdit, false);
+    if (CanFocus()) SetFocus();
+    if (Key == VK_RETURN)
+      AdvanceEdit(GetColEx(), GetRowEx(), false, true, !GridEditorKeys::ShiftHeld(), false, false);
+  }
+}
+
+// ---- cell selection and the editing switch ---------------------------------------------------
+
+bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
+  const TGridRect oldSel = GetSelectionEx();
+  if (ACol < 0 || ARow < 0) return false;
+  const bool rowIndicator = FRowIndicator && !FRowIndicator->Empty() && GetFixedColsEx() > 0;
+  if (FForceSel) {
+    if (rowIndicator) {
+      RepaintCell(0, GetRowEx());
+      RepaintCell(0, ARow);
+    }
+    return true;
+  }
+  if (!GetParent()) return true;
+  const Integer col = GetColEx(), row = GetRowEx();
+  const bool leaving = ACol != col || ARow != row;
+
+  // A pending edit is validated before its cell may be left, whichever
+  // editor holds it; a refusal keeps the cell and the open editor.
+  if (leaving && FEditing && !FValidating && EditMode) {
+    const UnicodeString orgStr = FCellCache;
+    const UnicodeString value = OpenEditorValue();
+    if (EditCtrl) SetCurrentCell(value);
+    if (!ValidateCell(value)) {
+      FCellCache = orgStr;
+      return false;
+    }
+    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) e->ShowValue(GetCurrentCell());
+    if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) ed->ShowText(GetCurrentCell());
+    HideInplaceEdit();
+  }
+
+  bool canChange = true, result = false;
+  FEditText = GetCellEx(RemapCol(ACol), ARow);
+  if (FFloatingFooter->GetVisible()) {
+    const TFooterStyle fs = FFloatingFooter->GetFooterStyle();
+    const Integer limit = GetClientRect().Bottom - FFloatingFooter->GetHeight() + 2;
+    if (fs == fsFixedLastRow) {
+      if (!IsDSEdit()) {
+        if (ARow >= GetTopRow() + GetVisibleRowCount())
+          SetTopRow(std::max(GetFixedRowsEx(), ARow - GetVisibleRowCount() + GetFixedRowsEx()));
+        if (CellRect(ACol, ARow).Bottom > limit && ARow < GetRowCountEx() - 1) SetTopRow(GetTopRow() + 1);
+        if (ARow == GetRowCountEx() - 1) return false;
+      }
+    } else {
+      if (FFooterPanel) FFooterPanel->Invalidate();
+      if (CellRect(ACol, ARow).Bottom > limit && ARow < GetRowCountEx()) SetTopRow(GetTopRow() + 1);
+    }
+  }
+  const Integer ECol = RemapCol(ACol);
+  if (!IsBaseCell(ECol, ARow)) {
+    const TPoint b = BaseCell(ECol, ARow);
+    MoveColRow(DisplColIndex(b.X), b.Y, true, true);
+    RepaintCell(DisplColIndex(b.X), b.Y);
+    if (FMouseActions->DirectEdit || (FControlLook->GetDropDownAlwaysVisible() && HasCombo(b.X, b.Y, edNone)))
+      ShowEditor();
+    return false;
+  }
+  if (ACol == 0 && FNumNodes > 0 && !GetOptions().Contains(goRowSelect)) return false;
+  if (FUseEnabledRows && FNavigation->SkipDisabledRows && !GetRowEnabled(ARow)) return false;
+
+  const Integer OSC = oldSel.Left, OSR = oldSel.Top, OCol = col, ORow = row;
+  UnicodeString orgCellVal = GetCellEx(ECol, ARow);
+  TZuvInplaceEdit* ed = GetInplaceEditor();
+  const bool isNormalEdit = ed && ed->HandleAllocated() && GetFocus() == ed->GetHandle();
+  const TGridOptions opt = GetOptions();
+  const bool editing = opt.Contains(goEditing);
+  if (HasStaticEdit(ECol, ARow)) {
+    bool canEdit = true;
+    GetCellReadOnly(ECol, ARow, canEdit);
+    if (!FEditDisable) FEditDisable = !canEdit && (editing || FMouseActions->RangeSelectAndEdit);
+    if (!editing && !opt.Contains(goRowSelect) && canEdit) {
+      FEditChange = true;
+      SetOptions(GetOptions() + TGridOptions{goEditing});
+    }
+  } else {
+    bool canEdit = editing || FEditDisable;
+    GetCellReadOnly(ECol, ARow, canEdit);
+    if (canEdit && FMouseActions->DirectEdit) {
+      EditControl = DefaultEditor;
+      if (GetEditorNone(ECol, ARow)) canEdit = false;
+    }
+    if (FMouseActions->GetEditOnDblClickOnly()) canEdit = false;
+    if (canEdit) {
+      FEditDisable = false;
+      if (!editing) {
+        FEditChange = true;
+        if (!FEditing) InitValidate(ACol, ARow);
+        if (GetOptions().Contains(goRowSelect) && FMouseActions->RangeSelectAndEdit)
+          SetOptions(GetOptions() - TGridOptions{goRowSelect});
+        SetOptions(GetOptions() + TGridOptions{goEditing});
+      }
+      if (FEditing && leaving) {
+        HideInplaceEdit();
+        orgCellVal = GetCellEx(ECol, ARow);
+      }
+    } else {
+      if (FEditing && leaving) {
+        HideInplaceEdit();
+        orgCellVal = GetCellEx(ECol, ARow);
+      }
+      if (editing) {
+        EditMode = false;
+        FEditDisable = true;
+        FEditChange = true;
+        SetOptions(GetOptions() - TGridOptions{goEditing});
+        SetEditorMode(false);
+      }
+    }
+  }
+
+  if (FEditing && !isNormalEdit && !FValidating) {
+    const UnicodeString orgStr = FCellCache;
+    result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText) : ValidateCell(GetCurrentCell());
+    canChange = true;
+    DoCellChanging(ACol, ARow, canChange);
+    if (!canChange) result = false;
+    if (result) result = TBaseGrid::SelectCell(ACol, ARow);
+    if (!result) orgCellVal = orgStr;
+  } else {
+    if (EditMode && FNavigation->AlwaysEdit && !FValidating && leaving) HideInplaceEdit();
+    DoCellChanging(ACol, ARow, canChange);
+    if (IsFixed(ACol, ARow) || !canChange)
+      result = (canChange && GetOptions().Contains(goRowSelect)) ||
+               (FFixedRowAlways && GetRowCountEx() == GetFixedRowsEx());
+    else
+      result = TBaseGrid::SelectCell(ACol, ARow);
+  }
+
+  if (rowIndicator) {
+    RepaintCell(0, ORow);
+    RepaintCell(0, ARow);
+  }
+  // Only a move that happens is reported.
+  if (result && FISelect) FISelect->CellSelected(GetColEx(), ARow);
+  if (FActiveCellShow) {
+    UpdateActiveCells(OCol, ORow, ACol, ARow);
+    if (OSC != OCol && OSR != ORow) UpdateActiveCells(OSC, OSR, ACol, ARow);
+  }
+  if (GetActiveRowShow()) {
+    RepaintRow(ARow);
+    RepaintRow(OSR);
+  }
+  if (SelectionRectangle) {
+    const TGridRect s = GetSelectionEx();
+    RepaintRect(TRect(s.Left, s.Top, s.Right, s.Bottom));
+  }
+  if (result && !IsLoading() && FOldRowSel != ARow && OnRowChanged) {
+    OnRowChanged(this, FOldRowSel, ARow);
+    FOldRowSel = ARow;
+  }
+  if (HasCustomCellBorder())
+    RepaintRect(TRect(GetFixedRowsEx(), oldSel.Top, GetFixedRowsEx() + GetVisibleColCount(), oldSel.Bottom));
+  FCellCache = orgCellVal;
+  return result;
+}
+
+void TZorOdudazEviv::DoCellChanging(Integer ACol, Integer ARow, bool& CanChange) {
+  if (FBlockCellChanging) return;
+  const Integer col = GetColEx(), row = GetRowEx();
+  if (ACol != col && OnColChanging) OnColChanging(this, col, ACol, CanChange);
+  if (ARow != row && OnRowChanging) OnRowChanging(this, row, ARow, CanChange);
+  if ((ACol != col || ARow != row) && OnCellChanging && !FDisableChange)
+    OnCellChanging(this, row, col, ARow, ACol, CanChange);
+}
+
+void TZorOdudazEviv::UpdateActiveCells(Integer co, Integer ro, Integer cn, Integer rn) {
+  const Integer fr = GetFixedRowsEx(), fc = GetFixedColsEx();
+  if (fr > 0) RepaintCell(co, fr - 1);
+  if (fc > 0) RepaintCell(fc - 1, ro);
+  if (fr > 0) RepaintCell(cn, fr - 1);
+  if (fc > 0) RepaintCell(fc - 1, rn);
+}
+
+// ---- showing an editor control --------------------------------------------------------------
+
+void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
+  FEditing = true;
+  FSpecialEditor = true;
+  FEditActive = true;
+  TEditorPlacement p;
+  p.R = CellRect(ACol, ARow);
+  if (UseRightToLeftAlignment()) p.R.Left += 1;
+  p.OCol = ACol;
+  p.ACol = RemapCol(ACol);
+  p.ARow = ARow;
+  p.CellWidth = p.R.Right - p.R.Left - 1;
+  p.CellHeight = p.R.Bottom - p.R.Top - 1;
+  {
+    TGridDrawState state;
+    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+    TAlignment ha = taLeftJustify;
+    TVAlignment va = vtaTop;
+    bool ww = false;
+    TCellGradientDirection gd = GradientVertical;
+    TCanvas* cv = GetCanvas();
+    GetVisualProperties(ACol, GetRowEx(), state, false, false, true, cv->GetBrush(), colorTo, mirror, mirrorTo,
+                        cv->GetFont(), ha, va, ww, gd);
+    p.EditColor = cv->GetBrush()->GetColor();
+    p.EditFont = cv->GetFont();
+  }
+  p.Value = GetEditText(ACol, ARow);
+  FGridState = gsNormal;
+  EditCtrl = nullptr;
+  if (EditControl != edCustom) FLastValidation = true;
+  auto clearStart = ScopeExit([this] { FStartEditChar = 0; });
+  TGridEditorKind* kind = GridEditorKinds::Find(EditControl);
+  if (!kind) {
+    // No editor serves the kind (yet): nothing opens.
+    EditMode = false;
+    FEditing = false;
+    FEditActive = false;
+    return;
+  }
+  kind->Show(this, EditControl, p);
+}
+
+// ---- combo item lists -------------------------------------------------------------------------
+
+void TZorOdudazEviv::ClearComboString() {
+  if (EditCombo) EditCombo->GetItems()->Clear();
+}
+
+void TZorOdudazEviv::AddComboString(const UnicodeString& s) {
+  if (EditCombo) EditCombo->GetItems()->Add(s);
+}
+
+void TZorOdudazEviv::AddComboStringObject(const UnicodeString& s, TObject* AObject) {
+  if (EditCombo) EditCombo->GetItems()->AddObject(s, AObject);
+}
+
+bool TZorOdudazEviv::RemoveComboString(const UnicodeString& s) {
+  if (!EditCombo) return false;
+  const Integer i = EditCombo->GetItems()->IndexOf(s);
+  if (i < 0) return false;
+  EditCombo->GetItems()->Delete(i);
+  return true;
+}
+
+bool TZorOdudazEviv::SetComboSelectionString(const UnicodeString& s) {
+  if (!EditCombo) return false;
+  const Integer i = EditCombo->GetItems()->IndexOf(s);
+  if (i < 0) return false;
+  FComboIdx = i;
+  return true;
+}
+
+void TZorOdudazEviv::SetComboSelection(Integer idx) {
+  FComboIdx = idx;
+  FForceComboSel = true;
+}
+
+Integer TZorOdudazEviv::GetComboCount() { return EditCombo ? EditCombo->GetItems()->GetCount() : 0; }
+
+void TZorOdudazEviv::SetComboIndex(Integer ACol, Integer ARow, Integer Value) {
+  DoGetEditorProp(ACol, ARow, nullptr);
+  if (EditCombo) SetCellEx(ACol, ARow, EditCombo->GetItems()->Get(Value));
+}
+
+Integer TZorOdudazEviv::GetComboIndex(Integer ACol, Integer ARow) {
+  DoGetEditorProp(ACol, ARow, nullptr);
+  return EditCombo ? EditCombo->GetItems()->IndexOf(GetCellEx(ACol, ARow)) : -1;
+}
+
+// ---- listeners and hooks ---------------------------------------------------------------------
+
+void TZorOdudazEviv::RegisterSelListener(ITZorOdudazEvivSelect* AListener) {
+  if (AListener) AListener->AddRef();
+  if (FISelect) FISelect->Release();
+  FISelect = AListener;
+}
+
+void TZorOdudazEviv::UnRegisterSelListener(ITZorOdudazEvivSelect*) {
+  if (FISelect) FISelect->Release();
+  FISelect = nullptr;
+}
+
 // A hook for descendants that adjust a selection rectangle.
 void TZorOdudazEviv::UpdateOnSelection(TGridRect&) {}
 
@@ -98,7 +564,3 @@ void TZorOdudazEviv::OnMouseActionsIsDesigning(TObject*, bool& IsDesigning) { Is
 void TZorOdudazEviv::DoComboDropDown(Integer ARow, Integer ACol) {
   if (OnComboDropDown) OnComboDropDown(this, ARow, ACol);
 }
-
-void TZorOdudazEviv::ShowInplaceEdit() {}
-void TZorOdudazEviv::HideEditControl(Integer, Integer) {}
-void TZorOdudazEviv::ShowEditControl(Integer, Integer) {}

@@ -1,4 +1,9 @@
-// The grid's text inplace editor.
+// The grid's text inplace editor: the platform grid shows it over the
+// current cell for the text editor kinds. It filters typed and pasted
+// characters by the kind, completes typed text from the grid's lookup list,
+// takes the keys that leave the cell (Enter, Tab, the arrows at the text's
+// edges) so that the value is validated first, keeps the grid told of every
+// change, and writes the value back when it loses the focus.
 // Bodies: editors/ZuvInplaceEdit.cpp.
 #pragma once
 
@@ -9,5 +14,68 @@ class TZorOdudazEviv;
 class TZuvInplaceEdit : public TInplaceEdit {
  public:
   explicit TZuvInplaceEdit(TComponent* AOwner);
-  TZorOdudazEviv* FGrid;
+
+  bool GetVAlign() const { return FValign; }
+  // Stores and recreates the window (the word wrap is the platform editor's
+  // SetWordWrap).
+  void SetVAlign(bool Value);
+  SmallInt GetLengthLimit() const { return FLengthLimit; }
+  void SetLengthLimit(SmallInt Value) { FLengthLimit = Value; }
+  TZorOdudazEviv* GetGridEx() const { return FGrid; }
+
+  // Shows a text without handing it to the cell (a refused value put back
+  // for the user to correct: the cell keeps what validation left in it).
+  void ShowText(const UnicodeString& Value);
+  // After a refused value: the whole text selected, or the caret at its end.
+  void SelectAfterRefusal();
+
+  void WndProc(TMessage& Message) override;
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void BoundsChanged() override;
+  void UpdateContents() override;
+  void WMCopy(TMessage& Message) override;
+  void WMCut(TMessage& Message) override;
+  void WMPaste(TMessage& Message) override;
+  void CMWantSpecialKey(TWMKey& Message) override;
+  void WMKeyDown(TWMKey& Message) override;
+  void WMKeyUp(TWMKey& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
+  void WMChar(TWMChar& Message) override;
+  void WMKillFocus(TWMKillFocus& Message) override;
+  void WMSetFocus(TWMSetFocus& Message) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void Change() override;
+  // The completion from the grid's lookup list.
+  void DoChange();
+  // Places the window on the current cell and sets the text's margins.
+  void UpdateSize();
+
+  Integer FSelKeyDown = 0;
+  Integer FOldSelStart = 0;
+  SmallInt FLengthLimit = 0;
+  bool FValign = false;
+  bool GotKey = false;
+  bool FGotFocus = false;
+  bool Workmode = true;
+  TZorOdudazEviv* FGrid = nullptr;
+  Integer FColE = -1, FRowE = -1;
+  bool FAltBack = false;
+
+ private:
+  // Takes the colour, font and alignment of the current cell.
+  void TakeCellLook();
+  // Stores the text in the current cell and validates it (the arrows that
+  // leave the cell); false when refused.
+  bool StoreAndValidate();
+  // A refused value shown again for correcting, and the grid's old text
+  // kept for the next comparison.
+  void ShowRefused(const UnicodeString& OldCellText);
+  bool FLeftByArrow = false;
+  bool FEnterHandled = false;
+  // A refused Enter or Tab: its key-up and character are swallowed.
+  bool FEnterRefused = false;
+  bool FTabRefused = false;
 };

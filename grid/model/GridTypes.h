@@ -74,6 +74,13 @@ enum TEditorType {
 };
 constexpr int EditorTypeCount = 44;
 
+// A listener told of every cell about to become current
+// (TZorOdudazEviv::RegisterSelListener).
+struct ITZorOdudazEvivSelect : public IUnknown {
+  virtual void STDMETHODCALLTYPE CellSelected(Integer ACol, Integer ARow) = 0;
+};
+__CRT_UUID_DECL(ITZorOdudazEvivSelect, 0x22F8CDA9, 0x2464, 0x4086, 0xAC, 0xA4, 0x8B, 0xE2, 0x2D, 0x92, 0xB3, 0xAB)
+
 enum TEditStyle { esInplace, esPopup };
 enum TInvalidEntryIcon { ieNone, ieInfo, ieWarning, ieError };
 enum TGridFixedCellEdit { fceNone, fceDblClick, fceLeftClick, fceRightClick };

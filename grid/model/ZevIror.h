@@ -105,7 +105,6 @@ class TZuvInplaceEdit;
 class TZuvRichEdit;
 class TEncoding;
 class TFileStringList;
-struct ITZorOdudazEvivSelect;
 
 class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
  public:
@@ -1424,6 +1423,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void TabToNextRowAtEnd();
   bool TabEdit(bool Backward);
   virtual bool CanTabToNextRow();
+  // OnKeyDown for the key being handled, at most once per key-down however
+  // many steps of the key handling report it.
+  void FireKeyDown(Word& Key, TShiftState Shift);
+  // The invalid-entry balloon beside the editor of a refused value: the
+  // edit control's own balloon tip, or, where the system shows none, a
+  // balloon tooltip of the grid's with the same title, text and icon.
+  void ShowInvalidEntryBalloon(HWND Editor);
+  void HideInvalidEntryBalloon();
+  bool InvalidEntryBalloonShown() const { return FInvalidTipShown; }
+  // The grid's balloon tooltip, nullptr while the edit control's own tip
+  // serves (or before the first refusal).
+  HWND InvalidEntryBalloonHandle() const { return FInvalidTipOnEditor ? nullptr : FInvalidTip; }
 
   // =====================================================================
   // The editing framework (editors/ZevIrorEditing.cpp)
@@ -1488,6 +1499,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void DoEndBlockFocus();
   virtual bool CanShowSelection();
   virtual void DoF2Edit();
+  // The kinds the text inplace editor serves.
+  static bool IsTextEditorKind(TEditorType Kind);
+  // The value the open editor holds now (the text editor's text or the
+  // editor control's value); the current cell's text when none is open.
+  UnicodeString OpenEditorValue();
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 
   // =====================================================================
@@ -2182,6 +2198,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TZorOdudazEvivCheck* FCellChecker = nullptr;
   TZevIrorPopup* FPopupToolBar = nullptr;
   ITZorOdudazEvivSelect* FISelect = nullptr;
+  // Holds the registered listener's reference until the grid goes.
+  struct TSelListenerRef {
+    ITZorOdudazEvivSelect*& P;
+    ~TSelListenerRef() {
+      if (P) P->Release();
+    }
+  } FSelListenerRef{FISelect};
   std::unique_ptr<TIntList> FHiddenRowLookup;
 
   // -- looks
@@ -2330,6 +2353,22 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString FCtrlID, FCtrlType;
   bool FCtrlDown = false;
   TWndMethod FGridControlWndProc;
+  bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
+  bool FHidingEdit = false;             // HideInplaceEdit is running
+  bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
+  Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
+  TPoint FLastKeyCell{-1, -1};
+  HWND FInvalidTip = nullptr;
+  bool FInvalidTipShown = false, FInvalidTipOnEditor = false;
+  HWND FInvalidTipEditor = nullptr;
+  bool FInWMSize = false, FDisableSize = false;
+  bool FCellSelectorMode = false;
+  bool FSizeFixed = false, FSizingFixed = false, FSizeFixedR = false, FSizingFixedR = false;
+  bool FNoMouseLeave = false;
+  Integer FHoverButtonRow = -1;
+  // The characters edValidChars cells take while ValidChars is empty (bit n
+  // for character n, 0 to 255).
+  uint64_t FValidCharSet[4] = {};
   Integer FTimerTicks = 0;
   bool FGridBlink = false;
   Integer FHoverFixedX = -1, FHoverFixedY = -1;

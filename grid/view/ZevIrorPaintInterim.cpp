@@ -29,12 +29,6 @@ TFilterType TFilter::HasFilterType(Integer Col) {
 
 // ---- values --------------------------------------------------------------------------------
 
-bool TZorOdudazEviv::IsPassword(Integer ACol, Integer ARow) {
-  bool password = false;
-  GetCellPassword(ACol, ARow, password);
-  return password;
-}
-
 // ---- selection and nodes -----------------------------------------------------------------
 
 bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
@@ -45,16 +39,6 @@ bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
   if (FMouseActions->DisjunctColSelect) return GetColSelect(ACol);
   const TGridRect s = GetSelection();
   return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
-}
-
-bool TZorOdudazEviv::HoverFixedCell(Integer Col, Integer Row) {
-  const bool fixedRow = Row < TStringGrid::GetFixedRows(), fixedCol = Col < TStringGrid::GetFixedCols();
-  switch (HoverFixedCells) {
-    case hfAll: return fixedRow || fixedCol;
-    case hfFixedRows: return fixedRow;
-    case hfFixedColumns: return fixedCol;
-    default: return false;
-  }
 }
 
 // ---- scroll bars and looks ------------------------------------------------------------------

@@ -9,11 +9,13 @@
 #include "ParamFakes.h"
 #include "PostedInput.h"
 #include "app/Crc32.h"
-#include "app/ParamLabeledEdit.h"
-#include "app/ParamStringGrid.h"
 #include "app/info_zib.h"
 #include "app/main_zib_form.h"
 #include "common/TestUtil.h"
+#include "editors/GridEditors.h"
+#include "editors/VuzEzod.h"
+#include "editors/ZuvInplaceEdit.h"
+#include "grid/model/ZevIror.h"
 #include "vcl/Classes.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Dialogs.h"
@@ -32,6 +34,44 @@ UnicodeString WindowText(HWND h) {
   s.resize(wcslen(s.c_str()));
   return s;
 }
+
+// The parameter table as the checks read it: the cells as the tool sees
+// them, the grid's state, its open editor and the refusal balloon.
+struct TableView {
+  TZorOdudazEviv& g;
+  IParamTable& t;
+  UnicodeString GetCells(int c, int r) { return t.GetCells(c, r); }
+  int GetRowCount() { return g.GetRowCount(); }
+  int GetColCount() { return g.GetColCount(); }
+  int GetRow() { return g.GetRow(); }
+  int GetCol() { return g.GetCol(); }
+  int GetTopRow() { return g.GetTopRow(); }
+  int GetLeftCol() { return g.GetLeftCol(); }
+  int GetFixedRows() { return g.GetFixedRows(); }
+  int GetFixedCols() { return g.GetFixedCols(); }
+  int GetColWidths(int c) { return g.GetColWidths(c); }
+  TColor GetColor() { return g.GetColor(); }
+  TColor GetColorsTo(int c, int r) { return g.GetColorsTo(c, r); }
+  // The platform's answer: empty for a cell out of view.
+  TRect CellRect(int c, int r) { return g.TCustomGrid::CellRect(c, r); }
+  HWND Handle() { return g.Handle(); }
+  void SetFocus() { g.SetFocus(); }
+  bool GetEditing() { return g.GetOptions().Contains(goEditing); }
+  UnicodeString GetInvalidEntryTitle() { return g.InvalidEntryTitle; }
+  UnicodeString GetInvalidEntryText() { return g.InvalidEntryText; }
+  void SetInvalidEntryTitle(const UnicodeString& v) { g.InvalidEntryTitle = v; }
+  void SetInvalidEntryText(const UnicodeString& v) { g.InvalidEntryText = v; }
+  // The open editor's window (the text editor or the list), nullptr when none.
+  HWND EditorHandle() {
+    if (!g.EditMode) return nullptr;
+    TWinControl* e = g.EditCtrl ? g.EditCtrl : g.GetInplaceEditor();
+    return e && e->HandleAllocated() && IsWindowVisible(e->GetHandle()) ? e->GetHandle() : nullptr;
+  }
+  bool EditorIsList() { return g.EditMode && g.EditCtrl && g.EditCtrl == g.EditCombo; }
+  bool BalloonVisible() { return g.FInvalidTipShown; }
+  // The grid's own balloon window; nullptr while the editor's balloon serves.
+  HWND BalloonHandle() { return g.InvalidEntryBalloonHandle(); }
+};
 
 // What a file dialog was asked to show.
 struct FileRequest {
@@ -102,7 +142,7 @@ class MainWindowTest : public ::testing::Test {
     InputQueryHook = nullptr;
   }
 
-  TParamStringGrid& grid() { return *form->Tabelle1; }
+  TableView grid() { return TableView{*form->Tabelle1, *form->Table}; }
   // Picks a menu item the way the menu does: its command reaches the window.
   void Menu(TMenuItem* item) {
     PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(item->GetCommand(), 0), 0);
@@ -124,8 +164,9 @@ class MainWindowTest : public ::testing::Test {
   }
   UnicodeString Caption() { return WindowText(form->Handle()); }
   void Click(int c, int r) {
-    // Rows below the visible part are scrolled to first, as a user would.
-    for (int i = 0; i < 50 && grid().CellRect(c, r).Bottom <= 0; ++i)
+    // Rows not wholly in view are scrolled to first, as a user would.
+    auto partly = [&] { return grid().CellRect(c, r).Height() < form->Tabelle1->GetRowHeights(r); };
+    for (int i = 0; i < 50 && partly(); ++i)
       SendMessageW(grid().Handle(), WM_VSCROLL, r < grid().GetTopRow() ? SB_LINEUP : SB_LINEDOWN, 0);
     const TRect rc = grid().CellRect(c, r);
     ASSERT_GT(rc.Bottom, rc.Top);
@@ -373,6 +414,38 @@ TEST_F(MainWindowTest, EditsAreValidatedWithVisibleReasons) {
       Key(grid().EditorHandle(), VK_ESCAPE);
     }
   }
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainWindowTest, TypedKeysEditTheValueAndEscRestoresIt) {
+  OpenTemplate(Example(L"pump-controller.xml"));
+  // A digit typed on the table opens the editor with it as the first input.
+  Click(1, 4);
+  PostedInput::Type(grid().Handle(), L"2");
+  HWND ed = grid().EditorHandle();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(GetFocus(), ed);
+  PostedInput::Type(ed, L"000");
+  EXPECT_EQ(WindowText(ed), L"2000");
+  Key(ed, VK_RETURN);
+  EXPECT_EQ(grid().GetCells(1, 4), L"2000");
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+  EXPECT_FALSE(grid().BalloonVisible());
+
+  // Esc puts back the value the edit began with, refused or not.
+  for (const wchar_t* typed : {L"3000", L"99999"}) {
+    SCOPED_TRACE(WideToUtf8(typed));
+    StartTyping(4, typed);
+    Key(grid().EditorHandle(), VK_ESCAPE);
+    EXPECT_EQ(grid().EditorHandle(), nullptr);
+    EXPECT_EQ(grid().GetCells(1, 4), L"2000");
+    EXPECT_EQ(form->Tabelle1->GetCells(1, 4), L"2000") << "the grid shows it too";
+  }
+  // A locked two-state row takes no typing.
+  Click(1, 12);
+  PostedInput::Type(grid().Handle(), L"E");
+  EXPECT_EQ(grid().EditorHandle(), nullptr);
+  EXPECT_EQ(grid().GetCells(1, 12), L"Disabled");
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,0 +1,297 @@
+// Typing into cells, the text editor's keys (Enter, Esc, Tab), advancing,
+// Tab walking and choosing the editor, with keys posted through the message
+// loop.
+#include <vector>
+
+#include "editors/GridEditors.h"
+#include "test_editing_util.h"
+
+using namespace EditingTest;
+
+TEST(GridTyping, ACharacterOpensTheEditorWithItAsFirstInput) {
+  struct Case {
+    wchar_t ch;
+    bool opens;
+    const wchar_t* text;
+  } cases[] = {
+      {L'a', true, L"a"},
+      {L'7', true, L"7"},
+      {0x20AC, true, L"\u20AC"},  // above code 255
+      {0x416, true, L"\u0416"},
+      {L'\t', false, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.ch));
+    EditGrid g;
+    Type(std::wstring(1, c.ch));
+    EXPECT_EQ(c.opens, g.EditorOpen());
+    if (c.opens) {
+      EXPECT_EQ(c.text, g.EditorText());
+      EXPECT_EQ(g.Editor()->GetHandle(), GetFocus());
+    }
+  }
+}
+
+TEST(GridTyping, OnKeyPressMayReplaceTheFirstCharacter) {
+  EditGrid g;
+  g.grid->OnKeyPress = [](TObject*, wchar_t& k) {
+    if (k == L'a') k = L'b';
+  };
+  Type(L"a");
+  EXPECT_EQ(L"b", g.EditorText());
+}
+
+TEST(GridTyping, NothingOpensWithoutEditingOrOnAReadOnlyOrNoneCell) {
+  {
+    EditGrid g;
+    g.grid->SetOptions(g.grid->GetOptions() - TGridOptions{goEditing});
+    Type(L"x");
+    EXPECT_FALSE(g.EditorOpen());
+    EXPECT_EQ(L"c11", g.grid->GetCells(1, 1));
+  }
+  {
+    EditGrid g;
+    g.grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
+      if (c == 1) e = edNone;
+    };
+    Type(L"x");
+    EXPECT_FALSE(g.EditorOpen()) << "edNone";
+    EXPECT_EQ(L"c11", g.grid->GetCells(1, 1));
+  }
+}
+
+TEST(GridTyping, EnterWritesTheValueAndAdvancesDownTheColumn) {
+  EditGrid g;
+  auto& nav = *g.grid->GetNavigation();
+  nav.AdvanceOnEnter = true;
+  nav.AdvanceDirection = adTopBottom;
+  Type(L"12");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"12", g.grid->GetCells(1, 1));
+  EXPECT_EQ(TPoint(1, 2), g.Cur());
+  Type(L"34");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"34", g.grid->GetCells(1, 2));
+  EXPECT_EQ(TPoint(1, 3), g.Cur());
+}
+
+TEST(GridTyping, EnterWithoutAdvancingClosesTheEditorOnTheCell) {
+  EditGrid g;
+  Type(L"new");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"new", g.grid->GetCells(1, 1));
+  EXPECT_EQ(TPoint(1, 1), g.Cur());
+  EXPECT_FALSE(g.EditorOpen());
+}
+
+TEST(GridTyping, EscRestoresTheValueEditingBeganWith) {
+  EditGrid g;
+  Type(L"changed");
+  EXPECT_EQ(L"changed", g.EditorText());
+  Key(VK_ESCAPE);
+  EXPECT_EQ(L"c11", g.grid->GetCells(1, 1));
+  EXPECT_FALSE(g.EditorOpen());
+  Key(VK_DOWN);
+  EXPECT_EQ(L"c11", g.grid->GetCells(1, 1)) << "nothing written when leaving";
+}
+
+TEST(GridTyping, ArrowLeavingTheEditorWritesTheValue) {
+  EditGrid g;
+  Type(L"v");
+  Key(VK_DOWN);
+  EXPECT_EQ(L"v", g.grid->GetCells(1, 1));
+  EXPECT_EQ(TPoint(1, 2), g.Cur());
+}
+
+TEST(GridTyping, EnterWalksOverReadOnlyCellsAndWraps) {
+  EditGrid g;
+  auto& nav = *g.grid->GetNavigation();
+  nav.AdvanceOnEnter = true;
+  nav.AdvanceDirection = adLeftRight;
+  g.grid->SetReadOnly(2, 1, true);
+  Type(L"a");
+  Key(VK_RETURN);
+  EXPECT_EQ(TPoint(3, 1), g.Cur()) << "the read-only cell is skipped";
+  g.grid->FocusCell(3, 5);
+  Pump();
+  Type(L"z");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"z", g.grid->GetCells(3, 5));
+  EXPECT_EQ(TPoint(1, 1), g.Cur()) << "the last cell loops to the first";
+}
+
+TEST(GridTyping, AdvancingEndsWhenNoCellIsEditable) {
+  EditGrid g;
+  auto& nav = *g.grid->GetNavigation();
+  nav.AdvanceOnEnter = true;
+  g.grid->OnCanEditCell = [](TObject*, Integer r, Integer c, bool& can) { can = c == 1 && r == 1; };
+  Type(L"q");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"q", g.grid->GetCells(1, 1));
+  EXPECT_EQ(TPoint(1, 1), g.Cur()) << "a full circle finds nothing and stays";
+}
+
+// ---- Tab --------------------------------------------------------------------------------
+
+namespace {
+struct TabGrid : EditGrid {
+  explicit TabGrid(bool tabs = true) {
+    if (tabs) grid->SetOptions(grid->GetOptions() + TGridOptions{goTabs});
+  }
+};
+}  // namespace
+
+TEST(GridTab, WalksTheRowThenWrapsToTheNextAndBack) {
+  TabGrid g;
+  const struct {
+    std::vector<int> held;
+    TPoint start, expected;
+  } cases[] = {
+      {{}, {1, 1}, {2, 1}},
+      {{}, {3, 2}, {1, 3}},
+      {{}, {3, 5}, {1, 1}},  // the last cell goes to the first row
+      {{VK_SHIFT}, {2, 3}, {1, 3}},
+      {{VK_SHIFT}, {1, 3}, {3, 2}},
+      {{VK_SHIFT}, {1, 1}, {3, 5}},  // the first cell goes to the last
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start.X << "," << c.start.Y << " shift " << !c.held.empty());
+    g.grid->FocusCell(c.start.X, c.start.Y);
+    Pump();
+    ControlsTest::KeyStateScope held(c.held);
+    Key(VK_TAB);
+    EXPECT_EQ(c.expected, g.Cur());
+  }
+}
+
+TEST(GridTab, SkipsReadOnlyAndZeroWidthCells) {
+  TabGrid g;
+  g.grid->SetReadOnly(2, 1, true);
+  Key(VK_TAB);
+  EXPECT_EQ(TPoint(3, 1), g.Cur());
+  g.grid->SetColWidths(2, 0);
+  g.grid->FocusCell(1, 2);
+  Pump();
+  Key(VK_TAB);
+  EXPECT_EQ(TPoint(3, 2), g.Cur());
+}
+
+TEST(GridTab, TypedValueIsWrittenAndTheNextCellOpens) {
+  TabGrid g;
+  Type(L"t1");
+  Key(VK_TAB);
+  EXPECT_EQ(L"t1", g.grid->GetCells(1, 1));
+  EXPECT_EQ(TPoint(2, 1), g.Cur());
+  EXPECT_TRUE(g.EditorOpen());
+  EXPECT_EQ(L"c21", g.EditorText());
+}
+
+TEST(GridTab, TheLastCellAppendsARowWhenAllowed) {
+  for (bool allow : {true, false}) {
+    SCOPED_TRACE(allow);
+    TabGrid g;
+    g.grid->GetNavigation()->AdvanceInsert = true;
+    std::vector<Integer> added;
+    g.grid->OnCanAddRow = [&](TObject*, bool& can) { can = allow; };
+    g.grid->OnAutoAddRow = [&](TObject*, Integer r) { added.push_back(r); };
+    g.grid->FocusCell(3, 5);
+    Pump();
+    Key(VK_TAB);
+    if (allow) {
+      EXPECT_EQ(7, g.grid->GetRowCount());
+      EXPECT_EQ(std::vector<Integer>{6}, added);
+      EXPECT_EQ(TPoint(1, 6), g.Cur());
+    } else {
+      EXPECT_EQ(6, g.grid->GetRowCount());
+      EXPECT_TRUE(added.empty());
+    }
+  }
+}
+
+TEST(GridTab, AHandlerChangingTheKeyStopsTheMove) {
+  TabGrid g;
+  g.grid->OnKeyDown = [](TObject*, Word& k, TShiftState) {
+    if (k == VK_TAB) k = 0;
+  };
+  Key(VK_TAB);
+  EXPECT_EQ(TPoint(1, 1), g.Cur());
+}
+
+TEST(GridTab, StopsAfterOnePassWhenNothingIsEditable) {
+  TabGrid g;
+  g.grid->OnCanEditCell = [](TObject*, Integer, Integer, bool& can) { can = false; };
+  Key(VK_TAB);  // must return
+  EXPECT_GE(g.Cur().X, 1);
+}
+
+// ---- choosing the editor and the grid combo ----------------------------------------------
+
+namespace {
+// A grid whose column 2 is picked from "0" and "1" in the grid combo.
+struct ComboGrid : EditGrid {
+  explicit ComboGrid(TEditorType kind = edComboList) {
+    grid->OnGetEditorType = [kind](TObject* s, Integer c, Integer, TEditorType& e) {
+      if (c != 2) return;
+      e = kind;
+      auto* g = static_cast<TZorOdudazEviv*>(s);
+      g->ClearComboString();
+      g->AddComboString(L"0");
+      g->AddComboString(L"1");
+    };
+    grid->SetCells(2, 1, L"0");
+    grid->FocusCell(2, 1);
+    Pump();
+  }
+  bool ComboOpen() const { return grid->EditMode && grid->EditCombo && grid->EditCombo->GetVisible(); }
+};
+}  // namespace
+
+TEST(GridCombo, F2OpensThePickListOnTheCellValue) {
+  ComboGrid g;
+  Key(VK_F2);
+  ASSERT_TRUE(g.ComboOpen());
+  EXPECT_EQ(g.grid->EditCombo->GetHandle(), GetFocus());
+  EXPECT_EQ(L"0", g.grid->EditCombo->GetTextValue());
+  EXPECT_EQ(2, g.grid->EditCombo->GetItems()->GetCount());
+}
+
+TEST(GridCombo, DownPicksTheNextValueAndEnterWritesIt) {
+  ComboGrid g;
+  std::vector<UnicodeString> validated;
+  g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& v, bool&) { validated.push_back(v); };
+  Key(VK_F2);
+  ASSERT_TRUE(g.ComboOpen());
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
+  EXPECT_FALSE(g.ComboOpen());
+  EXPECT_EQ(std::vector<UnicodeString>{L"1"}, validated);
+}
+
+TEST(GridCombo, EscPutsBackTheValueEditingBeganWith) {
+  ComboGrid g;
+  Key(VK_F2);
+  ASSERT_TRUE(g.ComboOpen());
+  Key(VK_DOWN);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(L"0", g.grid->GetCells(2, 1));
+  EXPECT_FALSE(g.ComboOpen());
+}
+
+TEST(GridCombo, TypingOpensTheEditableComboWithTheCharacter) {
+  ComboGrid g(edComboEdit);
+  Type(L"1");
+  ASSERT_TRUE(g.ComboOpen());
+  EXPECT_EQ(L"1", g.grid->EditCombo->GetTextValue());
+  Key(VK_RETURN);
+  EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
+}
+
+TEST(GridCombo, OtherColumnsKeepTheTextEditor) {
+  ComboGrid g;
+  g.grid->FocusCell(1, 1);
+  Pump();
+  Type(L"x");
+  EXPECT_TRUE(g.EditorOpen());
+  EXPECT_FALSE(g.ComboOpen());
+}

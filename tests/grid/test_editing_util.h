@@ -1,0 +1,52 @@
+// An editable grid on a shown form, with keys and characters posted to the
+// window that has the focus, as a keyboard delivers them.
+#pragma once
+
+#include <string>
+
+#include "editors/ZuvInplaceEdit.h"
+#include "grid/model/GridOptions.h"
+#include "grid_test_util.h"
+
+namespace EditingTest {
+
+using GridTest::Pump;
+
+// A key pressed and released on the focused window; the message loop
+// translates it into its character.
+inline void Key(Word vk) {
+  const HWND h = GetFocus();
+  const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(h, WM_KEYDOWN, vk, scan | 1);
+  PostMessageW(h, WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+  Pump();
+}
+
+// Characters typed into the focused window, one after the other (the first
+// may open an editor that takes the focus for the rest).
+inline void Type(const std::wstring& text) {
+  for (wchar_t c : text) {
+    PostMessageW(GetFocus(), WM_CHAR, c, 1);
+    Pump();
+  }
+}
+
+// A 4 x 6 grid with one fixed row and column, editing on, every normal cell
+// holding "c<col><row>".
+struct EditGrid : GridTest::ShownGrid {
+  EditGrid() : GridTest::ShownGrid(4, 6) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    for (Integer c = 1; c < 4; ++c)
+      for (Integer r = 1; r < 6; ++r) grid->SetCells(c, r, L"c" + IntToStr(c) + IntToStr(r));
+    grid->FocusCell(1, 1);
+    grid->SetFocus();
+    Pump();
+  }
+  TZuvInplaceEdit* Editor() const { return grid->GetInplaceEditor(); }
+  bool EditorOpen() const { return grid->EditMode && Editor() && Editor()->GetVisible(); }
+  UnicodeString EditorText() const { return Editor() ? Editor()->GetText() : UnicodeString(); }
+};
+
+}  // namespace EditingTest
