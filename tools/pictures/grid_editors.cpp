@@ -28,7 +28,7 @@ const TRowKind kRows[] = {
     {L"Date and time", edDateTimeEdit, L"15.03.2024 10:30"},
 };
 constexpr Integer kCount = Integer(sizeof(kRows) / sizeof(kRows[0]));
-constexpr Integer kGridW = 330, kGridH = 170;
+constexpr Integer kGridW = 330, kGridH = 182;
 
 }  // namespace
 
