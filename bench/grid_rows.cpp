@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,14 @@ struct Times {
   }
 };
 
-std::wstring Text(int r, int c) { return std::to_wstring(r) + L":" + std::to_wstring(c); }
+// Every text has the same length at both sizes: with the row number as it
+// stands, the texts of 100,000 rows outgrow the strings' inline buffer while
+// those of 10,000 rows fit in it, and the growth would measure the heap.
+std::wstring Text(int r, int c) {
+  wchar_t b[32];
+  std::swprintf(b, 32, L"%06d:%d", r, c);
+  return b;
+}
 
 // The baseline: a row is its cells and its height.
 struct Row {

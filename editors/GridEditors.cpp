@@ -58,26 +58,24 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
   if (!Editor.ProtocolKeys().Contains(Key)) return false;
   TZorOdudazEviv* grid = Editor.EditorGrid();
   grid->HideInvalidEntryBalloon();
+  // The value through validation; a veto spends the key.
+  auto commit = [&] {
+    Editor.BeforeCommit();
+    if (!Commit(grid, Editor.EditorValue())) {
+      Editor.Refused(Key);
+      Key = 0;
+      return false;
+    }
+    Editor.Accepted(Key);
+    return true;
+  };
   if (Key == VK_TAB) {
     if (!TakesTab(grid, Editor.TabRule())) return false;
-    Editor.BeforeCommit();
-    if (!Commit(grid, Editor.EditorValue())) {
-      Editor.Refused(Key);
-      Key = 0;
-      return true;
-    }
-    Editor.Accepted(Key);
-    if (Editor.LeaveByTab()) return true;
+    if (!commit() || Editor.LeaveByTab()) return true;
   } else if (Key == VK_ESCAPE) {
     Editor.Reset();
-  } else if (Editor.CommitsOn(Key)) {
-    Editor.BeforeCommit();
-    if (!Commit(grid, Editor.EditorValue())) {
-      Editor.Refused(Key);
-      Key = 0;
-      return true;
-    }
-    Editor.Accepted(Key);
+  } else if (Editor.CommitsOn(Key) && !commit()) {
+    return true;
   }
   Editor.Finish(Key, Shift);
   return true;
@@ -388,8 +386,9 @@ void TGridCombo::DoChange() {
   if (prefix.empty()) return;
   auto complete = [&](const UnicodeString& entry, Integer item) {
     UnicodeString rest = entry.substr(prefix.size(), 255);
-    if (item >= 0) SetItemIndex(item);
     SetTextValue(typed + rest);
+    // Selecting the item shows the item's own text.
+    if (item >= 0) SetItemIndex(item);
     SetSelStart(Integer(typed.size()));
     SetSelLength(Integer(rest.size()));
   };
@@ -574,14 +573,28 @@ class TComboKind : public TGridEditorKind {
   }
 };
 
+// Edit mode on, the control on the grid with its window made anew.
+template <class TControlOf>
+void Prepare(TZorOdudazEviv* g, TControlOf* c) {
+  g->EditMode = true;
+  if (!c->GetParent()) c->SetParent(g);
+  c->ReCreate();
+}
+
+// Edit mode off, the control disabled and hidden.
+void PutAway(TZorOdudazEviv* g, TWinControl* c) {
+  g->EditMode = false;
+  if (!c) return;
+  c->SetEnabled(false);
+  c->SetVisible(false);
+}
+
 class TCheckKind : public TGridEditorKind {
  public:
   void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement& P) override {
     TGridCheckBox* c = g->EditCheck;
     if (!c) return;
-    g->EditMode = true;
-    if (!c->GetParent()) c->SetParent(g);
-    c->ReCreate();
+    Prepare(g, c);
     c->SetBounds(P.R.Left, P.R.Top, P.CellWidth, P.CellHeight);
     c->SetCaption(P.Value);
     c->SetEnabled(true);
@@ -589,13 +602,7 @@ class TCheckKind : public TGridEditorKind {
     c->SetVisible(true);
     if (c->CanFocus()) c->SetFocus();
   }
-  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override {
-    g->EditMode = false;
-    if (TGridCheckBox* c = g->EditCheck) {
-      c->SetEnabled(false);
-      c->SetVisible(false);
-    }
-  }
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { PutAway(g, g->EditCheck); }
 };
 
 class TButtonKind : public TGridEditorKind {
@@ -603,9 +610,7 @@ class TButtonKind : public TGridEditorKind {
   void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement& P) override {
     TGridButton* b = g->GridButton;
     if (!b) return;
-    g->EditMode = true;
-    if (!b->GetParent()) b->SetParent(g);
-    b->ReCreate();
+    Prepare(g, b);
     b->SetBounds(P.R.Left - 1, P.R.Top - 1, P.CellWidth + 2, P.CellHeight + 2);
     b->SetCaption(P.Value);
     g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
@@ -614,13 +619,7 @@ class TButtonKind : public TGridEditorKind {
     if (b->CanFocus()) b->SetFocus();
     g->EditCtrl = b;
   }
-  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override {
-    g->EditMode = false;
-    if (TGridButton* b = g->GridButton) {
-      b->SetEnabled(false);
-      b->SetVisible(false);
-    }
-  }
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { PutAway(g, g->GridButton); }
 };
 
 // A data check box is edited by its click; edit mode opens without a control.

@@ -98,6 +98,19 @@ void TZorOdudazEviv::SetInplaceEditorVAlign(bool RightAligned) {
   if (TZuvInplaceEdit* ed = GetInplaceEditor()) ed->SetVAlign(RightAligned);
 }
 
+TAlignment TZorOdudazEviv::CellLookToCanvas(Integer ACol, Integer ARow) {
+  TGridDrawState state;
+  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
+  TAlignment ha = taLeftJustify;
+  TVAlignment va = vtaTop;
+  bool ww = false;
+  TCellGradientDirection gd = GradientVertical;
+  TCanvas* cv = GetCanvas();
+  GetVisualProperties(ACol, ARow, state, false, false, true, cv->GetBrush(), colorTo, mirror, mirrorTo, cv->GetFont(),
+                      ha, va, ww, gd);
+  return ha;
+}
+
 bool TZorOdudazEviv::IsEditable(Integer ACol, Integer ARow) {
   if (!GetOptions().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit && !FEditDisable) return false;
   return IsEditableInt(ACol, ARow);
@@ -423,19 +436,9 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
   p.ARow = ARow;
   p.CellWidth = p.R.Right - p.R.Left - 1;
   p.CellHeight = p.R.Bottom - p.R.Top - 1;
-  {
-    TGridDrawState state;
-    TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-    TAlignment ha = taLeftJustify;
-    TVAlignment va = vtaTop;
-    bool ww = false;
-    TCellGradientDirection gd = GradientVertical;
-    TCanvas* cv = GetCanvas();
-    GetVisualProperties(ACol, GetRowEx(), state, false, false, true, cv->GetBrush(), colorTo, mirror, mirrorTo,
-                        cv->GetFont(), ha, va, ww, gd);
-    p.EditColor = cv->GetBrush()->GetColor();
-    p.EditFont = cv->GetFont();
-  }
+  CellLookToCanvas(ACol, GetRowEx());
+  p.EditColor = GetCanvas()->GetBrush()->GetColor();
+  p.EditFont = GetCanvas()->GetFont();
   p.Value = GetEditText(ACol, ARow);
   FGridState = gsNormal;
   EditCtrl = nullptr;

@@ -75,15 +75,8 @@ void TZuvInplaceEdit::CreateWnd() {
 
 void TZuvInplaceEdit::TakeCellLook() {
   const Integer col = FGrid->GetColEx(), row = FGrid->GetRowEx();
-  TGridDrawState state;
-  TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
-  TAlignment ha = taLeftJustify;
-  TVAlignment va = vtaTop;
-  bool ww = false;
-  TCellGradientDirection gd = GradientVertical;
+  const TAlignment ha = FGrid->CellLookToCanvas(col, row);
   TCanvas* cv = FGrid->GetCanvas();
-  FGrid->GetVisualProperties(col, row, state, false, false, true, cv->GetBrush(), colorTo, mirror, mirrorTo,
-                             cv->GetFont(), ha, va, ww, gd);
   SetColor(cv->GetBrush()->GetColor());
   GetFont()->Assign(cv->GetFont());
   SetAlignment(ha);

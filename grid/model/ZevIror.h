@@ -1448,6 +1448,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool ShouldHandleTab();
   virtual bool CanShowFixedDropDown(Integer ACol);
   virtual void DoGetEditorProp(Integer ACol, Integer ARow, TEditLink* AEditLink);
+  // The look an editor takes from its cell (unselected, on screen): the
+  // colour and font go into the grid's canvas; the alignment is returned.
+  TAlignment CellLookToCanvas(Integer ACol, Integer ARow);
   TWinControl* GetCellEditorControl();
   TGridSpin* EditSpin();
   TGridDatePicker* EditDate();

@@ -408,32 +408,19 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
     const bool cut = (ctrl && key == 'X') || (shift && key == VK_DELETE);
     const bool paste = (ctrl && key == 'V') || (shift && key == VK_INSERT);
     const bool copy = (ctrl && key == 0x43) || (ctrl && key == VK_INSERT);
-    if (cut) {
+    // The handler may refuse; a command that ran reports the selection it
+    // ran on.
+    auto command = [this](TClipboardEvent& ask, void (TZorOdudazEviv::*run)(), TClipboardPasteDoneEvent* done) {
       bool allow = true;
       const TGridRect gr = GetSelectionEx();
-      if (OnClipboardCut) OnClipboardCut(this, allow);
-      if (allow) {
-        CutSelectionToClipboard();
-        if (OnClipboardCutDone) OnClipboardCutDone(this, gr);
-      }
-      return;
-    }
-    if (paste) {
-      bool allow = true;
-      if (OnClipboardPaste) OnClipboardPaste(this, allow);
-      if (allow) PasteSelectionFromClipboard();
-      return;
-    }
-    if (copy) {
-      bool allow = true;
-      const TGridRect gr = GetSelectionEx();
-      if (OnClipboardCopy) OnClipboardCopy(this, allow);
-      if (allow) {
-        CopySelectionToClipboard();
-        if (OnClipboardCopyDone) OnClipboardCopyDone(this, gr);
-      }
-      return;
-    }
+      if (ask) ask(this, allow);
+      if (!allow) return;
+      (this->*run)();
+      if (done && *done) (*done)(this, gr);
+    };
+    if (cut) return command(OnClipboardCut, &TZorOdudazEviv::CutSelectionToClipboard, &OnClipboardCutDone);
+    if (paste) return command(OnClipboardPaste, &TZorOdudazEviv::PasteSelectionFromClipboard, nullptr);
+    if (copy) return command(OnClipboardCopy, &TZorOdudazEviv::CopySelectionToClipboard, &OnClipboardCopyDone);
   }
   if (key == VK_INSERT && FNavigation->AllowInsertRow && !ctrl && !shift && KeyState(VK_MENU) >= 0) {
     bool allow = true;
@@ -800,7 +787,7 @@ void TZorOdudazEviv::AdvanceEdit(Integer ACol, Integer ARow, bool Advance, bool 
   const Integer OldCol = ACol, OldRow = ARow;
   const Integer cols = GetColCountEx(), rows = GetRowCountEx();
   const Integer fixedRows = GetFixedRowsEx(), fcv = FixedColsVis(), nfr = NumFixedRightVis();
-  const Integer lastRow = rows - 1 - FFixedFooters, lastCol = cols - 1 - FFixedRightCols;
+  const Integer lastRow = rows - 1 - FFixedFooters;
   const TAdvanceDirection dir = FNavigation->AdvanceDirection;
   const bool loop = FNavigation->AdvanceOnEnterLoop;
   FStartEditChar = 0;

@@ -768,24 +768,3 @@ TEST(AboutLogo, ThePngLogoDecodesWithItsTransparency) {
 }
 
 }  // namespace
-
-namespace {
-// Not a check: leaves the window on screen for a few seconds with a template
-// open and a checksum shown, for taking a picture of the display.
-// Run with --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*.
-TEST_F(MainWindowTest, DISABLED_ShowForScreenshot) {
-  OpenTemplate(Example(L"pump-controller.xml"));
-  SetWindowPos(form->Handle(), HWND_TOP, 40, 30, 0, 0, SWP_NOSIZE);
-  files.push_back(Example(L"pump-controller-set.xml"));
-  Menu(form->Parametersatzoeffnen);
-  Click(0, 4);
-  TypeInto(4, L"99999");
-  SelectFormat(1);
-  Generate();
-  const DWORD end = GetTickCount() + 8000;
-  while (GetTickCount() < end) {
-    TestUtil::PumpMessages();
-    Sleep(20);
-  }
-}
-}  // namespace

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "editors/GridEditors.h"
+#include "grid/model/CellChecker.h"
+#include "grid/model/RichEditLink.h"
 #include "test_editing_util.h"
 
 using namespace EditingTest;
@@ -294,4 +296,200 @@ TEST(GridCombo, OtherColumnsKeepTheTextEditor) {
   Type(L"x");
   EXPECT_TRUE(g.EditorOpen());
   EXPECT_FALSE(g.ComboOpen());
+}
+
+// ---- combo lists, notifiers, the checker's grid --------------------------------------------
+
+TEST(GridComboList, SelectionByTextAndByIndexFromTheEditorPropertyHook) {
+  ComboGrid g;
+  g.grid->ClearComboString();
+  g.grid->AddComboString(L"0");
+  g.grid->AddComboString(L"1");
+  g.grid->SetComboSelection(0);
+  EXPECT_FALSE(g.grid->SetComboSelectionString(L"7"));
+  EXPECT_EQ(0, g.grid->FComboIdx) << "a text not in the list keeps the remembered index";
+
+  // Chosen from the hook, item 1 is offered although the cell holds item 0.
+  g.grid->SetComboSelection(-1);
+  g.grid->OnGetEditorProp = [](TObject* s, Integer, Integer, TEditLink*) {
+    static_cast<TZorOdudazEviv*>(s)->SetComboSelection(1);
+  };
+  Key(VK_F2);
+  ASSERT_TRUE(g.ComboOpen());
+  EXPECT_EQ(1, g.grid->EditCombo->GetItemIndex());
+  Key(VK_ESCAPE);
+}
+
+TEST(GridComboList, NotifiersAreToldOnceOfEachChangedCell) {
+  class TCounting : public TGridChangeNotifier {
+   public:
+    using TGridChangeNotifier::TGridChangeNotifier;
+    void CellsChanged(TRect& R) override { seen.push_back(R); }
+    std::vector<TRect> seen;
+  };
+  EditGrid g;
+  std::unique_ptr<TCounting> n(new TCounting(nullptr));
+  g.grid->RegisterNotifier(n.get());
+  g.grid->RegisterNotifier(n.get());
+  Type(L"v");
+  Key(VK_RETURN);
+  ASSERT_EQ(1u, n->seen.size()) << "registered once";
+  EXPECT_EQ(TRect(1, 1, 1, 1), n->seen[0]);
+  g.grid->UnRegisterNotifier(n.get());
+  Key(VK_DOWN);
+  Type(L"w");
+  Key(VK_RETURN);
+  EXPECT_EQ(1u, n->seen.size());
+}
+
+TEST(GridComboList, FreeingTheGridClearsTheCheckersReference) {
+  TZorOdudazEvivCheck checker(nullptr);
+  {
+    EditGrid g;
+    g.grid->SetCellChecker(&checker);
+    EXPECT_EQ(g.grid, checker.GetGrid());
+  }
+  EXPECT_EQ(nullptr, checker.GetGrid());
+}
+
+// ---- cell selection and the editing switch ---------------------------------------------------
+
+TEST(GridSelectCell, AReadOnlyCellSwitchesEditingOffUntilTheNextEditableOne) {
+  EditGrid g;
+  g.grid->SetReadOnly(1, 2, true);
+  std::vector<std::pair<Integer, Integer>> rows;
+  g.grid->OnRowChanged = [&](TObject*, Integer from, Integer to) { rows.push_back({from, to}); };
+  Key(VK_DOWN);
+  EXPECT_FALSE(g.grid->GetOptions().Contains(goEditing));
+  EXPECT_TRUE(g.grid->FEditDisable);
+  Type(L"x");
+  EXPECT_FALSE(g.EditorOpen());
+  Key(VK_DOWN);
+  EXPECT_TRUE(g.grid->GetOptions().Contains(goEditing));
+  Key(VK_RIGHT);
+  ASSERT_EQ(2u, rows.size()) << "once per row change, not for the column";
+  EXPECT_EQ(2, rows[0].second);
+  EXPECT_EQ((std::pair<Integer, Integer>{2, 3}), rows[1]) << "the old row is the last report's";
+}
+
+TEST(GridSelectCell, ARefusedValueInAnEditorControlRefusesTheMove) {
+  ComboGrid g(edComboEdit);
+  g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) { ok = v != L"bad"; };
+  Type(L"bad");
+  ASSERT_TRUE(g.ComboOpen());
+  g.grid->SetRow(3);  // leaving the cell by any way validates first
+  Pump();
+  EXPECT_EQ(1, g.Cur().Y);
+  EXPECT_TRUE(g.ComboOpen());
+  EXPECT_EQ(L"bad", g.grid->EditCombo->GetTextValue());
+}
+
+// ---- the check-box and button editors -------------------------------------------------------
+
+namespace {
+struct KindGrid : EditGrid {
+  explicit KindGrid(TEditorType kind) {
+    grid->OnGetEditorType = [kind](TObject*, Integer c, Integer, TEditorType& e) {
+      if (c == 2) e = kind;
+    };
+    grid->FocusCell(2, 2);
+    Pump();
+  }
+};
+}  // namespace
+
+TEST(GridEditorKeys, CheckBoxEditorSpaceTogglesEscLeavesWithoutMoving) {
+  KindGrid g(edCheckBox);
+  Key(VK_F2);
+  ASSERT_TRUE(g.grid->EditMode);
+  ASSERT_NE(nullptr, g.grid->EditCheck);
+  EXPECT_EQ(g.grid->EditCheck->GetHandle(), GetFocus());
+  Key(VK_SPACE);
+  EXPECT_TRUE(g.grid->EditCheck->GetChecked());
+  Key(VK_HOME);
+  EXPECT_TRUE(g.grid->EditMode) << "Home is the box's own";
+  g.grid->GetNavigation()->AdvanceOnEnter = true;
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(g.grid->GetHandle(), GetFocus());
+  EXPECT_EQ(TPoint(2, 2), g.Cur()) << "Esc does not advance";
+}
+
+TEST(GridEditorKeys, ButtonEditorDownMovesTheGridLikeItsOwnKey) {
+  KindGrid g(edButton);
+  Key(VK_F2);
+  ASSERT_TRUE(g.grid->EditMode);
+  ASSERT_NE(nullptr, g.grid->GridButton);
+  EXPECT_EQ(g.grid->GridButton->GetHandle(), GetFocus());
+  Key(VK_DOWN);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_FALSE(g.grid->GridButton->GetVisible());
+  EXPECT_EQ(TPoint(2, 3), g.Cur());
+}
+
+TEST(GridCombo, PickListKeysMoveOrPickByTheirRules) {
+  const struct {
+    Word key;
+    bool upDown;  // ComboGetUpDown
+    bool open;
+    const wchar_t* cell;
+    TPoint at;
+  } cases[] = {
+      {VK_RIGHT, true, false, L"0", {3, 1}},  // written back unvalidated, one cell on
+      {VK_LEFT, true, false, L"0", {1, 1}},
+      {VK_DOWN, true, true, L"1", {2, 1}},   // picks the next item, editing goes on
+      {VK_DOWN, false, false, L"0", {2, 2}},  // leaves downwards instead
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " updown " << c.upDown);
+    ComboGrid g;
+    g.grid->GetNavigation()->ComboGetUpDown = c.upDown;
+    int validated = 0;
+    g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString&, bool&) { ++validated; };
+    Key(VK_F2);
+    ASSERT_TRUE(g.ComboOpen());
+    Key(c.key);
+    EXPECT_EQ(c.open, g.ComboOpen());
+    EXPECT_EQ(c.at, g.Cur());
+    if (c.open) Key(VK_RETURN);
+    EXPECT_EQ(c.cell, g.grid->GetCells(2, 1));
+    EXPECT_EQ(c.open ? 1 : 0, validated);
+  }
+}
+
+TEST(GridCombo, TheEditableComboCompletesFromItsItems) {
+  for (bool caseSensitive : {false, true}) {
+    SCOPED_TRACE(caseSensitive);
+    EditGrid g;
+    g.grid->OnGetEditorType = [](TObject* s, Integer c, Integer, TEditorType& e) {
+      if (c != 2) return;
+      e = edComboEdit;
+      auto* grid = static_cast<TZorOdudazEviv*>(s);
+      grid->ClearComboString();
+      grid->AddComboString(L"Alpha");
+      grid->AddComboString(L"Beta");
+    };
+    g.grid->Lookup = true;
+    g.grid->LookupCaseSensitive = caseSensitive;
+    g.grid->FocusCell(2, 1);
+    Pump();
+    Key('B');
+    ASSERT_TRUE(g.grid->EditMode);
+    TGridCombo* combo = g.grid->EditCombo;
+    if (caseSensitive) {
+      EXPECT_EQ(L"b", combo->GetTextValue());
+    } else {
+      EXPECT_EQ(L"Beta", combo->GetTextValue());
+      EXPECT_EQ(1, combo->GetSelStart());
+      EXPECT_EQ(3, combo->GetSelLength());
+    }
+  }
+}
+
+TEST(GridCombo, ACorrectedValueIsWhatReachesTheCell) {
+  ComboGrid g(edComboEdit);
+  g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool&) { v = L"1"; };
+  Type(L"x");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
 }

@@ -12,13 +12,14 @@ namespace EditingTest {
 
 using GridTest::Pump;
 
-// A key pressed and released on the focused window; the message loop
-// translates it into its character.
+// A key pressed and released as a keyboard delivers it: the press to the
+// focused window (the message loop translates it into its character), the
+// release to the window focused by then.
 inline void Key(Word vk) {
-  const HWND h = GetFocus();
   const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageW(h, WM_KEYDOWN, vk, scan | 1);
-  PostMessageW(h, WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+  PostMessageW(GetFocus(), WM_KEYDOWN, vk, scan | 1);
+  Pump();
+  PostMessageW(GetFocus(), WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
   Pump();
 }
 
