@@ -123,7 +123,7 @@ UnicodeString TEnumFormats::SomeText(CLIPFORMAT Format) {
   return s;
 }
 
-static UnicodeString AnsiBlockToString(const std::string& b) {
+UnicodeString AnsiBlockToString(const std::string& b) {
   std::string a = b.substr(0, b.find('\0'));
   if (a.empty()) return UnicodeString();
   int n = MultiByteToWideChar(CP_ACP, 0, a.data(), int(a.size()), nullptr, 0);
@@ -180,7 +180,14 @@ bool TEnumFormats::SomeFiles(TStrings* Files) {
 
 // ---- TSourceDataObject -----------------------------------------------------------------
 
-static FORMATETC MakeFormat(CLIPFORMAT f) {
+std::string AnsiBytes(const UnicodeString& s) {
+  int n = WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string a(size_t(std::max(n, 0)) + 1, '\0');
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), &a[0], n, nullptr, nullptr);
+  return a;
+}
+
+FORMATETC MakeFormat(CLIPFORMAT f) {
   FORMATETC fe{};
   fe.cfFormat = f;
   fe.ptd = nullptr;
@@ -190,7 +197,7 @@ static FORMATETC MakeFormat(CLIPFORMAT f) {
   return fe;
 }
 
-static HGLOBAL BlockOf(const void* Data, size_t Size) {
+HGLOBAL BlockOf(const void* Data, size_t Size) {
   HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE, Size);
   if (!h) return nullptr;
   void* p = GlobalLock(h);
@@ -220,9 +227,7 @@ HRESULT TSourceDataObject::GetData(FORMATETC* pformatetcIn, STGMEDIUM* pmedium) 
         if (pformatetcIn->cfFormat == CF_UNICODETEXT) {
           h = BlockOf(textdata.c_str(), (textdata.size() + 1) * sizeof(wchar_t));
         } else {
-          int n = WideCharToMultiByte(CP_ACP, 0, textdata.data(), int(textdata.size()), nullptr, 0, nullptr, nullptr);
-          std::string a(size_t(std::max(n, 0)) + 1, '\0');
-          if (n > 0) WideCharToMultiByte(CP_ACP, 0, textdata.data(), int(textdata.size()), &a[0], n, nullptr, nullptr);
+          const std::string a = AnsiBytes(textdata);
           h = BlockOf(a.data(), a.size());
         }
         if (!h) return DV_E_FORMATETC;
@@ -263,26 +268,20 @@ HRESULT TSourceDataObject::EnumDAdvise(IEnumSTATDATA** ppenumAdvise) {
 
 // ---- TSourceEnumFormatEtc -----------------------------------------------------------------
 
-static CLIPFORMAT SourceFormat(ULONG i) {
-  switch (i) {
-    case 0: return CF_TEXT;
-    case 1: return CF_UNICODETEXT;
-    default: return CLIPFORMAT(CF_RICHTEXT);
-  }
-}
-static constexpr ULONG kSourceFormats = 3;
+TSourceEnumFormatEtc::TSourceEnumFormatEtc(ULONG Index)
+    : TSourceEnumFormatEtc(Index, {CF_TEXT, CF_UNICODETEXT, CLIPFORMAT(CF_RICHTEXT)}) {}
 
 HRESULT TSourceEnumFormatEtc::Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) {
   if (!rgelt) return E_INVALIDARG;
   ULONG n = 0;
-  while (n < celt && FIndex < kSourceFormats) rgelt[n++] = MakeFormat(SourceFormat(FIndex++));
+  while (n < celt && FIndex < FFormats.size()) rgelt[n++] = MakeFormat(FFormats[FIndex++]);
   if (pceltFetched) *pceltFetched = n;
   return n == celt ? S_OK : S_FALSE;
 }
 
 HRESULT TSourceEnumFormatEtc::Skip(ULONG celt) {
-  if (FIndex + celt > kSourceFormats) {
-    FIndex = kSourceFormats;
+  if (celt > FFormats.size() - FIndex) {
+    FIndex = ULONG(FFormats.size());
     return S_FALSE;
   }
   FIndex += celt;
@@ -298,7 +297,7 @@ HRESULT TSourceEnumFormatEtc::Clone(IEnumFORMATETC** ppenum) {
   if (!ppenum) return E_INVALIDARG;
   *ppenum = nullptr;
   return ComCallback([&] {
-    auto* e = new TSourceEnumFormatEtc(FIndex);
+    auto* e = new TSourceEnumFormatEtc(FIndex, FFormats);
     e->AddRef();
     *ppenum = e;
   }, E_OUTOFMEMORY);

@@ -12,6 +12,8 @@
 #include <oleidl.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "vcl/Classes.h"
 #include "vcl/ComObj.h"
@@ -36,6 +38,18 @@ HRESULT StartTextDoDragDrop(const UnicodeString& stxt, const UnicodeString& srtf
 // X scaled from 96 pixels per inch to the screen's (multiply, then divide
 // with rounding).
 Integer ScaleFromSmallFontsDimension(Integer X);
+
+// Pieces shared with the grid's drag-and-drop unit (editors/zogdd).
+// The entry of a format as global memory, content aspect, no device, index -1.
+FORMATETC MakeFormat(CLIPFORMAT Format);
+// A new global block (moveable, zero-filled, shareable) with a copy of the
+// bytes; nullptr when it cannot be had.
+HGLOBAL BlockOf(const void* Data, size_t Size);
+// The text in the ANSI code page followed by one zero byte.
+std::string AnsiBytes(const UnicodeString& s);
+// The 8-bit text in the ANSI code page up to the first zero byte (or the
+// end of the bytes).
+UnicodeString AnsiBlockToString(const std::string& Bytes);
 
 // Reads the formats a data object offers and fetches their data.
 class TEnumFormats {
@@ -162,14 +176,18 @@ class TSourceDataObject : public TInterfaced<IDataObject> {
   UnicodeString rtfdata;
 };
 
+// Lists the given formats (the edit's: CF_TEXT, CF_UNICODETEXT and rich
+// text), each as global memory.
 class TSourceEnumFormatEtc : public TInterfaced<IEnumFORMATETC> {
  public:
-  explicit TSourceEnumFormatEtc(ULONG Index = 0) : FIndex(Index) {}
+  explicit TSourceEnumFormatEtc(ULONG Index = 0);
+  TSourceEnumFormatEtc(ULONG Index, std::vector<CLIPFORMAT> Formats) : FIndex(Index), FFormats(std::move(Formats)) {}
   HRESULT STDMETHODCALLTYPE Next(ULONG celt, FORMATETC* rgelt, ULONG* pceltFetched) override;
   HRESULT STDMETHODCALLTYPE Skip(ULONG celt) override;
   HRESULT STDMETHODCALLTYPE Reset() override;
   HRESULT STDMETHODCALLTYPE Clone(IEnumFORMATETC** ppenum) override;
   ULONG FIndex;
+  std::vector<CLIPFORMAT> FFormats;
 };
 
 }  // namespace DuvArez

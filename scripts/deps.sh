@@ -19,6 +19,11 @@ have_cmd ninja  || need+=(ninja-build)
 have_cmd ccache || need+=(ccache)
 have_cmd flock  || need+=(util-linux)
 have_file /usr/src/googletest/CMakeLists.txt || need+=(googletest)
+# Printing for real: CUPS with a printer that writes PDF, read back by poppler.
+have_file /usr/sbin/cupsd   || need+=(cups)
+have_file /usr/sbin/lpadmin || need+=(cups-client)
+have_file /usr/lib/cups/backend/cups-pdf || need+=(printer-driver-cups-pdf)
+have_cmd pdftotext || need+=(poppler-utils)
 # ImageMagick's import takes the screenshots (a stand-in 'convert' may exist without it).
 have_cmd import || need+=(imagemagick)
 [ ${#need[@]} -eq 0 ] && exit 0

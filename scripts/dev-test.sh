@@ -16,6 +16,7 @@ cmake --build "$BUILD64" -j "$JOBS" --target ${PT_TARGETS:-$exe}
 unset DISPLAY
 trap stop_all EXIT
 start_display
+start_printer
 start_wineserver "$BUILD64/wineprefix"
 dir="$ROOT/tests"
 case "$exe" in

@@ -30,6 +30,75 @@ start_display() { # starts Xvfb on a free display when none is set
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 }
 
+CUPSD_PID= CUPS_DIR=
+# A scheduler of the run's own (its own folder and socket, no network port),
+# so that runs side by side neither share nor stop each other's printer. Its
+# printer "PDF" writes the jobs as PDF files to $HOME/PDF. Started before the
+# wineserver, which reads the printer list. Where it cannot start, PT_PRINTER
+# stays unset and the printing test says it did not run.
+start_printer() {
+  unset PT_PRINTER
+  local sudo=
+  [ "$(id -u)" -ne 0 ] && sudo="sudo -n"
+  [ -x /usr/sbin/cupsd ] && [ -e /usr/lib/cups/backend/cups-pdf ] || { echo "No printer: CUPS or cups-pdf missing" >&2; return 0; }
+  CUPS_DIR=$(mktemp -d /tmp/pt-cups.XXXXXX) || return 0
+  mkdir -p "$CUPS_DIR"/{spool,cache,state,log,temp}
+  chmod 755 "$CUPS_DIR"; chmod 1777 "$CUPS_DIR/temp"
+  cat >"$CUPS_DIR/cups-files.conf" <<EOF
+ServerRoot $CUPS_DIR
+RequestRoot $CUPS_DIR/spool
+CacheDir $CUPS_DIR/cache
+StateDir $CUPS_DIR/state
+TempDir $CUPS_DIR/temp
+AccessLog $CUPS_DIR/log/access_log
+ErrorLog $CUPS_DIR/log/error_log
+PageLog $CUPS_DIR/log/page_log
+EOF
+  cat >"$CUPS_DIR/cupsd.conf" <<EOF
+Listen $CUPS_DIR/cups.sock
+LogLevel warn
+WebInterface No
+Browsing Off
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+  export CUPS_SERVER="$CUPS_DIR/cups.sock"
+  # -f keeps it in the foreground, so that $! is the scheduler itself.
+  $sudo /usr/sbin/cupsd -f -c "$CUPS_DIR/cupsd.conf" -s "$CUPS_DIR/cups-files.conf" </dev/null >"$CUPS_DIR/log/start" 2>&1 &
+  CUPSD_PID=$!
+  local up=
+  for _ in $(seq 50); do
+    lpstat -r 2>/dev/null | grep -q '^scheduler is running' && { up=1; break; }
+    kill -0 "$CUPSD_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$up" ]; then
+    echo "No printer: the CUPS scheduler did not start ($(head -c 300 "$CUPS_DIR/log/start" 2>/dev/null))" >&2
+    stop_printer; return 0
+  fi
+  if ! timeout 20 /usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 ||
+     ! timeout 20 /usr/sbin/lpadmin -d PDF >/dev/null 2>&1; then
+    echo "No printer: adding the PDF printer failed" >&2
+    stop_printer; return 0
+  fi
+  export PT_PRINTER=PDF
+}
+
+stop_printer() {
+  [ -n "$CUPSD_PID" ] && { kill "$CUPSD_PID" 2>/dev/null || sudo -n kill "$CUPSD_PID" 2>/dev/null || true; }
+  [ -n "$CUPSD_PID" ] && wait "$CUPSD_PID" 2>/dev/null || true
+  [ -n "$CUPS_DIR" ] && { rm -rf "$CUPS_DIR" 2>/dev/null || sudo -n rm -rf "$CUPS_DIR" 2>/dev/null || true; }
+  CUPSD_PID= CUPS_DIR=
+  unset CUPS_SERVER PT_PRINTER
+}
+
 start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole run
   export WINEPREFIX="$1" WINEDEBUG=-all
   "$ROOT/tools/wine-prefix.sh" "$WINEPREFIX"
@@ -42,4 +111,5 @@ start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole
 stop_all() {
   [ -n "$WINEPREFIX" ] && "$("$ROOT/tools/wine-prefix.sh" --server)" -k 2>/dev/null || true
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  stop_printer
 }

@@ -8,6 +8,7 @@ configure_and_build "$BUILD64" toolchain-mingw64.cmake
 configure_and_build "$BUILD32" toolchain-mingw32.cmake -DPT_BUILD_TESTS=OFF -DPT_BUILD_BENCH=OFF
 trap stop_all EXIT
 start_display
+start_printer
 start_wineserver "$BUILD64/wineprefix"
 cd "$BUILD64"
 # One test executable at a time: windows of two programs on one display

@@ -116,8 +116,13 @@ struct PrinterCleanup {
 // TMemoryPrinterTarget
 // ---------------------------------------------------------------------------
 
-TMemoryPrinterTarget::TMemoryPrinterTarget(Integer PageWidth, Integer PageHeight, const UnicodeString& Name)
-    : FWidth(PageWidth), FHeight(PageHeight), FName(Name) {
+TPoint TPrinterTarget::PixelsPerInch(HDC DC) {
+  return TPoint(GetDeviceCaps(DC, LOGPIXELSX), GetDeviceCaps(DC, LOGPIXELSY));
+}
+
+TMemoryPrinterTarget::TMemoryPrinterTarget(Integer PageWidth, Integer PageHeight, const UnicodeString& Name,
+                                           Integer Resolution)
+    : FWidth(PageWidth), FHeight(PageHeight), FName(Name), FResolution(Resolution > 0 ? Resolution : 0) {
   if (PageWidth <= 0 || PageHeight <= 0) throw EPrinter(L"Ungültige Seitengröße des Speicherdruckers");
 }
 
@@ -169,6 +174,10 @@ void TMemoryPrinterTarget::DeleteDC(HDC DC) {
 
 TSize TMemoryPrinterTarget::PageSize(HDC) {
   return FOrientation == poLandscape ? TSize{FHeight, FWidth} : TSize{FWidth, FHeight};
+}
+
+TPoint TMemoryPrinterTarget::PixelsPerInch(HDC DC) {
+  return FResolution > 0 ? TPoint(FResolution, FResolution) : TPrinterTarget::PixelsPerInch(DC);
 }
 
 bool TMemoryPrinterTarget::StartDoc(HDC DC, const UnicodeString& Title) {
@@ -331,7 +340,7 @@ HDC TPrinter::GetHandle() {
 
 void TPrinterCanvas::CreateHandle() {
   HDC dc = FPrinter->GetHandle();
-  GetFont()->SetPixelsPerInch(GetDeviceCaps(dc, LOGPIXELSY));
+  GetFont()->SetPixelsPerInch(FPrinter->GetPixelsPerInch().Y);
   SetHandle(dc);
 }
 
@@ -342,6 +351,7 @@ TCanvas* TPrinter::GetCanvas() {
 
 Integer TPrinter::GetPageWidth() { return Target().PageSize(GetHandle()).cx; }
 Integer TPrinter::GetPageHeight() { return Target().PageSize(GetHandle()).cy; }
+TPoint TPrinter::GetPixelsPerInch() { return Target().PixelsPerInch(GetHandle()); }
 
 void TPrinter::BeginDoc() {
   CheckPrinting(false);

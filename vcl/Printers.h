@@ -25,6 +25,8 @@ class TPrinterTarget {
   virtual void DeleteDC(HDC DC) = 0;
   // Printable area in device pixels.
   virtual TSize PageSize(HDC DC) = 0;
+  // Device pixels per inch across (X) and down (Y); the device context's own.
+  virtual TPoint PixelsPerInch(HDC DC);
   virtual bool StartDoc(HDC DC, const UnicodeString& Title) = 0;
   virtual bool StartPage(HDC DC) = 0;
   virtual bool EndPage(HDC DC) = 0;
@@ -37,9 +39,11 @@ class TPrinterTarget {
 // is kept (Pages) until the next BeginDoc.
 class TMemoryPrinterTarget : public TPrinterTarget {
  public:
-  // Page size in pixels for portrait; landscape swaps the two.
+  // Page size in pixels for portrait; landscape swaps the two. Resolution:
+  // the pixels per inch the printer reports (0: the memory device's own), so
+  // that one bitmap can stand for a printer of any resolution.
   TMemoryPrinterTarget(Integer PageWidth = 794, Integer PageHeight = 1123,
-                       const UnicodeString& Name = L"Memory printer");
+                       const UnicodeString& Name = L"Memory printer", Integer Resolution = 0);
   ~TMemoryPrinterTarget() override;
 
   std::vector<UnicodeString> PrinterNames() override { return {FName}; }
@@ -47,6 +51,7 @@ class TMemoryPrinterTarget : public TPrinterTarget {
   HDC CreateDC(Integer Index, TPrinterOrientation Orientation, Integer Copies) override;
   void DeleteDC(HDC DC) override;
   TSize PageSize(HDC DC) override;
+  TPoint PixelsPerInch(HDC DC) override;
   bool StartDoc(HDC DC, const UnicodeString& Title) override;
   bool StartPage(HDC DC) override;
   bool EndPage(HDC DC) override;
@@ -69,6 +74,7 @@ class TMemoryPrinterTarget : public TPrinterTarget {
 
   Integer FWidth, FHeight;
   UnicodeString FName;
+  Integer FResolution;
   TPrinterOrientation FOrientation = poPortrait;
   Integer FCopies = 1;
   HDC FDC = nullptr;
@@ -87,6 +93,7 @@ class TPrinter;
 class TPrinterCanvas : public TCanvas {
  public:
   explicit TPrinterCanvas(TPrinter* APrinter) : FPrinter(APrinter) {}
+  TPrinter* GetPrinter() const { return FPrinter; }
 
  protected:
   void CreateHandle() override;
@@ -126,6 +133,8 @@ class TPrinter : public TObject {
   TCanvas* GetCanvas();
   Integer GetPageWidth();
   Integer GetPageHeight();
+  // Device pixels per inch across (X) and down (Y).
+  TPoint GetPixelsPerInch();
   // Page number of the job in progress (1 after BeginDoc).
   Integer GetPageNumber() const { return FPageNumber; }
   bool GetPrinting() const { return FPrinting; }

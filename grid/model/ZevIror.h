@@ -1567,7 +1567,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void CreateToolTip();
   void AddToolTip(Integer IconType, const UnicodeString& Text, const UnicodeString& Title);
   void DestroyToolTip();
+  // The balloon's text of a cell (real column): its plain text, tabs as
+  // spaces, from the first character that is no line break, at most 2,048
+  // characters.
+  UnicodeString BalloonCellText(Integer RCol, Integer ARow);
   void WMNotify(TWMNotify& Message) override;
+  // The invalid-entry balloon on an edit control (Icon: 0 none, 1 info, 2
+  // warning, 3 error): the edit's own balloon tip where the system shows one,
+  // else a balloon tooltip of the grid pointing at the edit for a few
+  // seconds. HideEditBalloon takes either away.
+  void ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon);
+  void HideEditBalloon();
+  HWND FEditBalloon = nullptr;  // the stand-in tooltip
+  HWND FBalloonEdit = nullptr;  // the edit showing its own balloon
   void ShowFocusHelper(const TRect& R);
   void MoveFocusHelper();
   void HideFocusHelper();
@@ -1579,6 +1591,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   Integer GetZoomFactor() const { return FZoomFactor; }
+  // The wheel and wheel panning inside the window procedure: answers whether
+  // the message is handled; OldSel is the selection when it arrived.
+  bool WheelPanProc(TMessage& Message, const TGridRect& OldSel);
+  bool WheelNotch(TMessage& Message, const TGridRect& OldSel);
+  void WheelPanStep(const TGridRect& OldSel);
+  bool DefaultWheelStep(bool Down, TShiftState Shift, const TPoint& MousePos);
+  HCURSOR FICursor = nullptr, prevcurs = nullptr;
+  Integer FPanCursor = 8000;  // number of the panning cursor shown last
+  // Whether the filter drop-down list or check list is showing (the filter
+  // drop-down's topic defines it).
+  bool FilterListVisible();
   void StartFixedEdit(Integer x, Integer y, bool FilterEdit);
   void ShowFixedInplaceEdit(Integer Col, Integer Row);
   void HideFixedInplaceEdit();

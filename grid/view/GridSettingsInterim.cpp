@@ -14,14 +14,7 @@
 #include "vcl/ComObj.h"
 #include "vcl/SysUtils.h"
 
-// ---- drag and drop (editors/zogdd, grid/io/GridDragDrop) ----------------------------------
-
-namespace zogdd {
-namespace {
-bool RTFAware = false;
-}
-void SetRTFAware(bool Value) { RTFAware = Value; }
-}  // namespace zogdd
+// ---- drag and drop (grid/io/GridDragDrop) ----------------------------------
 
 namespace {
 // Until the grid's own drop target exists: a target that takes no drop.

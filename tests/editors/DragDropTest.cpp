@@ -8,52 +8,14 @@
 #include <atomic>
 #include <thread>
 
+#include "common/TestDataObject.h"
 #include "editors/DuvArez.h"
 
 using namespace EditorsTest;
 using namespace DuvArez;
+using namespace TestOle;
 
 namespace {
-
-// A data object with the blocks a test gives it, served as they are.
-class TTestData : public TInterfaced<IDataObject> {
- public:
-  struct Block {
-    CLIPFORMAT format;
-    std::string bytes;
-  };
-  std::vector<Block> blocks;
-  bool noEnumerator = false;
-
-  void Add(CLIPFORMAT f, const void* p, size_t n) { blocks.push_back({f, std::string(static_cast<const char*>(p), n)}); }
-
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* fe, STGMEDIUM* m) override {
-    for (const Block& b : blocks)
-      if (b.format == fe->cfFormat) {
-        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, b.bytes.size());
-        memcpy(GlobalLock(h), b.bytes.data(), b.bytes.size());
-        GlobalUnlock(h);
-        m->tymed = TYMED_HGLOBAL;
-        m->hGlobal = h;
-        m->pUnkForRelease = nullptr;
-        return S_OK;
-      }
-    return DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC** e) override {
-    if (noEnumerator) return E_FAIL;
-    std::vector<FORMATETC> f;
-    for (const Block& b : blocks) f.push_back({b.format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL});
-    return SHCreateStdEnumFmtEtc(UINT(f.size()), f.data(), e);
-  }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
-};
 
 // A drop target that records what reaches its hooks.
 class TRecordingTarget : public TAEDropTarget {
@@ -72,17 +34,6 @@ class TRecordingTarget : public TAEDropTarget {
     for (Integer i = 0; i < f->GetCount(); ++i) files.push_back(f->Get(i));
   }
 };
-
-// Holds one reference for the test's duration.
-template <class T>
-struct Ref {
-  T* p;
-  Ref() : p(new T) { p->AddRef(); }
-  ~Ref() { p->Release(); }
-  T* operator->() { return p; }
-};
-
-std::string Wide(const std::wstring& s) { return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * 2); }
 
 }  // namespace
 

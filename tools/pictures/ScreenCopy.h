@@ -1,10 +1,21 @@
-// What the picture tools share: letting a shown window paint itself, and
-// copying a rectangle of the screen into a bitmap file.
+// What the picture tools share: starting the platform as a program does,
+// letting a shown window paint itself, and copying a rectangle of the screen
+// into a bitmap file.
 #pragma once
+
+#include <commctrl.h>
 
 #include "vcl/Forms.h"
 
 namespace ScreenCopy {
+
+// COM and the common controls, as the program initialises them.
+inline void InitPlatform() {
+  OleInitialize(nullptr);
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES |
+                                           ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
+  InitCommonControlsEx(&icc);
+}
 
 // Runs the message loop for Ms milliseconds.
 inline void Settle(DWORD Ms) {

@@ -10,11 +10,7 @@ using ScreenCopy::SaveScreenRect;
 
 int main(int argc, char** argv) {
   const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"controls-demo.bmp");
-  // COM and the common controls, as the program initialises them.
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES |
-                                           ICC_STANDARD_CLASSES | ICC_USEREX_CLASSES};
-  InitCommonControlsEx(&icc);
+  ScreenCopy::InitPlatform();
   DemoForm::TDemoForm form(nullptr);
   form.SetLeft(10);
   form.SetTop(10);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the picture tools and makes the pictures of docs/ again from them,
-# on a virtual display (ImageMagick turns the bitmaps into PNG):
+# on a virtual display. Every program in this folder writes its picture, under
+# its own default name, into the folder it runs in; bitmaps are turned into
+# PNG by ImageMagick. A new picture needs only its program here.
 #   bash tools/pictures/docs-pictures.sh
 set -e
 source "$(dirname "$0")/../../scripts/env.sh"
@@ -9,20 +11,28 @@ if [ ! -f "$BUILD64/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-mingw64.cmake" >/dev/null
 fi
-cmake --build "$BUILD64" -j "$JOBS" --target tool_html_sample tool_primitives_sheet tool_controls_demo tool_grid_search_footer \
-  tool_grid_editors tool_main_window QVK_rOrovozeri
+tools=()
+for src in "$ROOT"/tools/pictures/*.cpp; do
+  name=$(basename "$src" .cpp)
+  tools+=("$name")
+done
+cmake --build "$BUILD64" -j "$JOBS" --target "${tools[@]/#/tool_}"
 unset DISPLAY
 trap stop_all EXIT
 start_display
+start_printer
 start_wineserver "$BUILD64/wineprefix"
 out=$(mktemp -d)
 cd "$out"
-for pair in html_sample:html-sample primitives_sheet:primitives controls_demo:controls-demo \
-    grid_search_footer:grid-search-footer grid_editors:grid-editors main_window:screenshot-main; do
-  tool=${pair%%:*} name=${pair#*:}
-  "$BUILD64/wine-run.sh" "$BUILD64/tool_$tool.exe" "$name.bmp" >/dev/null
-  convert "$name.bmp" -alpha off "$ROOT/docs/$name.png"
-  echo "docs/$name.png"
+for tool in "${tools[@]}"; do
+  rm -f ./*.bmp ./*.png
+  "$BUILD64/wine-run.sh" "$BUILD64/tool_$tool.exe" >/dev/null
+  for pic in ./*.bmp ./*.png; do
+    [ -f "$pic" ] || continue
+    name=$(basename "$pic"); name=${name%.*}
+    convert "$pic" -alpha off "$ROOT/docs/$name.png"
+    echo "docs/$name.png"
+  done
 done
 cd "$ROOT"
 rm -rf "$out"

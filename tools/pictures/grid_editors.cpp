@@ -34,9 +34,7 @@ constexpr Integer kGridW = 330, kGridH = 182;
 
 int main(int argc, char** argv) {
   const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"grid-editors.bmp");
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES};
-  InitCommonControlsEx(&icc);
+  ScreenCopy::InitPlatform();
   FormatSettings.ShortDateFormat = L"dd.MM.yyyy";
   FormatSettings.DateSeparator = L'.';
   FormatSettings.ShortTimeFormat = L"hh:mm";

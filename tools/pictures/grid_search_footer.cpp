@@ -64,9 +64,7 @@ void Fill(TZorOdudazEviv* g) {
 
 int main(int argc, char** argv) {
   const UnicodeString out = argc > 1 ? Utf8ToWide(argv[1]) : UnicodeString(L"grid-search-footer.bmp");
-  OleInitialize(nullptr);
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&icc);
+  ScreenCopy::InitPlatform();
 
   TForm form(nullptr);
   form.SetBorderStyle(bsNone);

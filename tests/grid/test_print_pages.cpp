@@ -1,0 +1,245 @@
+// What a printed page holds: its lines by border style, and its header and
+// footer texts, read back from a metafile that the preview draws into.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "grid/model/GridIOSettings.h"
+#include "print_test_util.h"
+
+using namespace PrintTest;
+
+namespace {
+
+struct TTextOut {
+  Integer X, Y;  // logical units: 0.1 mm, y upwards
+  UnicodeString Text;
+};
+
+int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) {
+  if (r->iType == EMR_EXTTEXTOUTW) {
+    const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+    const auto* s = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+    reinterpret_cast<std::vector<TTextOut>*>(p)->push_back(
+        {t->emrtext.ptlReference.x, t->emrtext.ptlReference.y, UnicodeString(s, t->emrtext.nChars)});
+  }
+  return 1;
+}
+
+// The texts of one preview page of an A4 page at 96 pixels per inch.
+std::vector<TTextOut> PageTexts(TZorOdudazEviv* g, Integer page) {
+  HDC screen = GetDC(nullptr);
+  HDC emf = CreateEnhMetaFileW(screen, nullptr, nullptr, nullptr);
+  ReleaseDC(nullptr, screen);
+  {
+    TCanvas c;
+    c.SetHandle(emf);
+    g->SetPreviewPage(page);
+    g->PrintPreview(&c, TRect(0, 0, 794, 1123));
+    c.SetHandle(nullptr);
+  }
+  HENHMETAFILE h = CloseEnhMetaFile(emf);
+  std::vector<TTextOut> texts;
+  EnumEnhMetaFile(nullptr, h, CollectText, &texts, nullptr);
+  DeleteEnhMetaFile(h);
+  return texts;
+}
+
+const TTextOut* Find(const std::vector<TTextOut>& texts, const UnicodeString& s) {
+  auto it = std::find_if(texts.begin(), texts.end(), [&](const TTextOut& t) { return t.Text == s; });
+  return it == texts.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+TEST(PrintPages, HeaderAndFooterTexts) {
+  TPrintGrid g(3, 150);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  ps->PageNr = ppTopRight;
+  ps->PagePrefix = L"Seite";
+  ps->PageSuffix = L"";
+  ps->PageNumSep = L"/";
+  std::vector<TTextOut> t = PageTexts(g.Grid, 2);
+  ASSERT_EQ(g.Grid->FPrintPageNum, 3);
+  EXPECT_TRUE(Find(t, L" Seite 2/3 ")) << "empty texts keep their blanks";
+  ASSERT_TRUE(Find(t, L"c1r70"));
+
+  // Left texts grow to the front: the page number, then the time.
+  ps->PageNr = ppTopLeft;
+  ps->Time = ppTopLeft;
+  t = PageTexts(g.Grid, 2);
+  auto header = std::find_if(t.begin(), t.end(), [](const TTextOut& x) { return x.Text.rfind(L"Seite 2/3  ", 0) == 0; });
+  ASSERT_NE(header, t.end());
+  EXPECT_EQ(header->Text.size(), 17u);
+  EXPECT_EQ(header->Text[13], L':');
+
+  // A title of three lines at the top: the first joins the centre text, the
+  // others stand below it, all above the first row.
+  ps->PageNr = ppNone;
+  ps->Time = ppNone;
+  ps->Title = ppTopCenter;
+  ps->GetTitleLines()->Add(L"Erste");
+  ps->GetTitleLines()->Add(L"Zweite");
+  ps->GetTitleLines()->Add(L"Dritte");
+  t = PageTexts(g.Grid, 1);
+  const TTextOut *l1 = Find(t, L"Erste"), *l2 = Find(t, L"Zweite"), *l3 = Find(t, L"Dritte"), *cell = Find(t, L"c0r0");
+  ASSERT_TRUE(l1 && l2 && l3 && cell);
+  EXPECT_GT(l1->Y, l2->Y);
+  EXPECT_GT(l2->Y, l3->Y);
+  EXPECT_GT(l3->Y, cell->Y);
+
+  // At the bottom, all its lines stay on the page, below the last row.
+  ps->Title = ppBottomLeft;
+  t = PageTexts(g.Grid, 1);
+  const Integer bottom = g.Grid->FPrintPageRect.Bottom;
+  l1 = Find(t, L"Erste");
+  l2 = Find(t, L"Zweite");
+  l3 = Find(t, L"Dritte");
+  ASSERT_TRUE(l1 && l2 && l3);
+  Integer lowestCell = 0;
+  for (const TTextOut& x : t)
+    if (x.Text.rfind(L"c0r", 0) == 0) lowestCell = std::min<Integer>(lowestCell, x.Y);
+  for (const TTextOut* l : {l1, l2, l3}) {
+    EXPECT_GE(l->Y, bottom) << "on the page";
+    EXPECT_LT(l->Y, lowestCell) << "below the rows";
+  }
+  EXPECT_GT(l1->Y, l2->Y);
+  EXPECT_GT(l2->Y, l3->Y);
+}
+
+// Which lines each border style prints: inner lines between cells, and the
+// frame around the page's cells.
+TEST(PrintPages, BorderStyles) {
+  struct Case {
+    TPrintBorders Borders;
+    bool InnerVertical, InnerHorizontal, Outer;
+  };
+  const Case cases[] = {
+      {pbNoborder, false, false, false}, {pbSingle, true, true, true},     {pbDouble, true, true, true},
+      {pbVertical, true, false, true},   {pbHorizontal, false, true, false}, {pbAround, false, false, true},
+      {pbAroundVertical, true, false, true}, {pbAroundHorizontal, false, true, true},
+  };
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 10);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  ps->Centered = false;
+  ps->LeftSize = 100;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(int(k.Borders));
+    ps->Borders = k.Borders;
+    g.Grid->Print();
+    auto px = [](Integer units) { return Integer(std::lround(units * 96 / 254.0)); };
+    const std::vector<Integer>& ind = g.Grid->Indents;
+    auto vertical = [&](Integer x) {
+      for (Integer y = 8; y < 60; y += 3)
+        if (!prn.Ink(0, TRect(x - 1, y, x + 1, y + 1))) return false;
+      return true;
+    };
+    auto horizontal = [&]() {
+      for (Integer y = 22; y < 80; ++y) {  // below the grey fixed row
+        bool all = true;
+        for (Integer x = px(ind[1]) + 3; x < px(ind[2]) - 3 && all; ++x) all = prn.Ink(0, TRect(x, y, x + 1, y + 1));
+        if (all) return true;
+      }
+      return false;
+    };
+    EXPECT_EQ(vertical(px(ind[2])), k.InnerVertical);
+    EXPECT_EQ(horizontal(), k.InnerHorizontal);
+    EXPECT_EQ(vertical(px(ind[0])), k.Outer);
+  }
+}
+
+// A cell's bitmap prints only with PrintGraphics, and then the text makes
+// room for it; without, the text takes the whole cell.
+TEST(PrintPages, GraphicsPrintOnlyWhenAsked) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 6);
+  TBitmap red;
+  FillBitmap(red, 16, 16, clRed);
+  g.Grid->AddBitmap(1, 3, &red, false, haLeft, vaTop);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  auto redInk = [&]() {
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 600; ++x)
+        if (prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0)) return true;
+    return false;
+  };
+  auto textX = [&]() {
+    const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+    const TTextOut* cell = Find(t, L"c1r3");
+    return cell ? cell->X - g.Grid->Indents[1] : -1;
+  };
+  for (bool graphics : {false, true}) {
+    SCOPED_TRACE(graphics);
+    ps->PrintGraphics = graphics;
+    g.Grid->Print();
+    EXPECT_EQ(redInk(), graphics);
+  }
+  ps->PrintGraphics = false;
+  const Integer plain = textX();
+  ps->PrintGraphics = true;
+  const Integer beside = textX();
+  ASSERT_GE(plain, 0);
+  EXPECT_GE(beside, plain + 40) << "the text starts after the 16 pixel (42 units) bitmap";
+}
+
+// An exception from a printing event ends the job and leaves the printer
+// ready for the next one.
+TEST(PrintPages, AnErrorWhilePrintingEndsTheJob) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 150);
+  g.Grid->OnPrintPage = [](TObject*, TCanvas*, Integer PageNr, Integer, Integer) {
+    if (PageNr == 2) throw Exception(L"Papierstau");
+  };
+  EXPECT_THROW(g.Grid->Print(), Exception);
+  EXPECT_FALSE(Printer()->GetPrinting());
+  EXPECT_TRUE(prn.Target->DocEnded());
+  EXPECT_EQ(GetMapMode(Printer()->GetCanvas()->GetHandle()), MM_TEXT);
+  g.Grid->OnPrintPage = nullptr;
+  g.Grid->Print();
+  EXPECT_EQ(prn.PageCount(), 3);
+}
+
+TEST(PrintPages, MiniHtmlCellsPrintTheirText) {
+  TPrintGrid g(3, 6);
+  g.Grid->SetCells(1, 2, L"<b>fett</b> und <i>schief</i>");
+  const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  bool bold = false, italic = false;
+  for (const TTextOut& x : t) {
+    bold = bold || x.Text.find(L"fett") != UnicodeString::npos;
+    italic = italic || x.Text.find(L"schief") != UnicodeString::npos;
+    EXPECT_EQ(x.Text.find(L"<b>"), UnicodeString::npos);
+  }
+  EXPECT_TRUE(bold && italic);
+}
+
+TEST(PrintPages, RichTextCellsPrintTheirText) {
+  TPrintGrid g(3, 6);
+  g.Grid->SetCells(1, 2, L"{\\rtf1\\ansi Hallo {\\b Welt}\\par}");
+  const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  UnicodeString all;
+  for (const TTextOut& x : t) all += x.Text + L"|";
+  EXPECT_NE(all.find(L"Hallo"), UnicodeString::npos) << all;
+  EXPECT_NE(all.find(L"Welt"), UnicodeString::npos);
+  EXPECT_EQ(all.find(L"rtf1"), UnicodeString::npos);
+}
+
+// A cell turned by 90 degrees prints its lines side by side, and its row
+// grows to the length of the text.
+TEST(PrintPages, RotatedCellLinesStandSideBySide) {
+  TPrintGrid g(3, 6);
+  g.Grid->Multilinecells = true;
+  g.Grid->AddRotated(1, 2, 90, L"erste Zeile\r\nzweite");
+  std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  const TTextOut *a = Find(t, L"erste Zeile"), *b = Find(t, L"zweite"), *left = Find(t, L"c0r2"),
+                 *above = Find(t, L"c1r1");
+  ASSERT_TRUE(a && b && left && above);
+  EXPECT_GT(b->X, a->X) << "the second line right of the first";
+  EXPECT_EQ(b->Y, a->Y);
+  EXPECT_LT(a->Y, above->Y);
+  // The row is as tall as the turned text is long.
+  const Integer rowHeight = above->Y - left->Y;
+  const TTextOut* below = Find(t, L"c0r3");
+  ASSERT_TRUE(below);
+  EXPECT_GT(left->Y - below->Y, 2 * rowHeight);
+}
