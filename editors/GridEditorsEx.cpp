@@ -864,10 +864,6 @@ TGridDateTimePicker* TZorOdudazEviv::EditDateTime() {
   return FEditDateTime;
 }
 
-void TZorOdudazEviv::UnitChanged(TObject* Sender, const UnicodeString& NewUnit) {
-  if (OnUnitChanged) OnUnitChanged(Sender, GetColEx(), GetRowEx(), NewUnit);
-}
-
 void TZorOdudazEviv::DateTimePickerChange(TObject* Sender) {
   if (OnDateTimeChange) OnDateTimeChange(Sender, GetColEx(), GetRowEx(), EditDateTime()->GetDateTimeEx());
 }
