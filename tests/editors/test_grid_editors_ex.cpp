@@ -143,6 +143,24 @@ TEST(GridEditorsEx, TabAndEnterMoveOnAndReopen) {
   }
 }
 
+// Up and Down commit the edit-with-button editor and move; PgUp ends it
+// where it is.
+TEST(GridEditorsEx, EditButtonArrowsCommitAndMove) {
+  EditorGrid g(edEditBtn);
+  g.Open(1, 2, L"a");
+  CaretTo(g.Focused(), 1);
+  g.Type(L"b");
+  g.Key(VK_DOWN);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(g.Cell(1, 2), L"ab");
+  EXPECT_EQ(g.Cur(), TPoint(1, 3));
+  g.Open(1, 3, L"c");
+  g.Key(VK_PRIOR);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(g.Cur(), TPoint(1, 3));
+  EXPECT_EQ(g.Cell(1, 3), L"c");
+}
+
 // A value the grid's validation refuses keeps the editor open with the
 // cell's text; Enter does not move on.
 TEST(GridEditorsEx, ARefusedValueKeepsTheEditorOpen) {
@@ -465,4 +483,15 @@ TEST(GridEditorsEx, DateTimePickerLeavesFromItsTimePart) {
   d->SetDateTimeEx(EncodeDate(2020, 1, 1));
   g.Key(VK_ESCAPE);
   EXPECT_EQ(g.Cell(1, 2), L"15.03.2024 10:30");
+
+  // Shift+Tab in the date part leaves backwards, also without goTabs.
+  g.grid->SetOptions(g.grid->GetOptions() - TGridOptions{goTabs});
+  g.Open(2, 3, L"16.03.2024 11:45");
+  ASSERT_EQ(g.Focused(), d->Handle());
+  {
+    KeyStateScope shift({VK_SHIFT});
+    g.Key(VK_TAB);
+  }
+  EXPECT_EQ(g.Cur(), TPoint(1, 3));
+  EXPECT_EQ(g.Cell(2, 3), L"16.03.2024 11:45");
 }
