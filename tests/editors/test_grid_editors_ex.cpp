@@ -426,6 +426,38 @@ TEST(GridEditorsEx, DatePickerTypesDigitsWithAutoTab) {
   EXPECT_EQ(g.Cell(1, 1), L"15.03.2032");
 }
 
+// The date editor hides the picker's 3D edge under a frame in the window
+// colour; its calendar drops down with the grid's week-number and today
+// settings.
+TEST(GridEditorsEx, DatePickerFrameHidesThe3DEdge) {
+  EditorGrid g(edDateEdit);
+  TGridDatePicker* d = g.grid->EditDate();
+  g.Open(1, 1, L"15.03.2024");
+  ASSERT_TRUE(IsWindowVisible(d->Handle()));
+  RepaintNow(d);
+  const int mid = d->GetHeight() / 2;
+  for (int x : {0, 1}) EXPECT_EQ(WindowPixel(d->Handle(), x, mid), Rgb(clWindow)) << x;
+}
+
+TEST(GridEditorsEx, DatePickerCalendarTakesTheGridsStyle) {
+  EditorGrid g(edDateEdit);
+  TGridDatePicker* d = g.grid->EditDate();
+  d->Weeknumbers = true;
+  d->ShowToday = false;
+  int drops = 0;
+  g.grid->OnDatePickerDropDown = [&](TObject*, Integer, Integer) { ++drops; };
+  g.Open(1, 1, L"15.03.2024");
+  // A click on the drop button opens the calendar.
+  PostClick(d->Handle(), d->GetWidth() - 6, d->GetHeight() / 2);
+  ASSERT_TRUE(d->GetDroppedDown());
+  EXPECT_EQ(drops, 1);
+  HWND cal = d->GetCalendarHandle();
+  const LONG_PTR style = GetWindowLongPtrW(cal, GWL_STYLE);
+  EXPECT_TRUE(style & MCS_WEEKNUMBERS);
+  EXPECT_TRUE(style & MCS_NOTODAY);
+  EXPECT_FALSE(style & MCS_NOTODAYCIRCLE);
+}
+
 // A date outside the picker's range opens at the bound itself, one on a
 // bound opens unchanged, so that opening and leaving never changes the cell.
 TEST(GridEditorsEx, DatePickerOpensADateOutsideItsRangeAtTheBound) {
