@@ -783,6 +783,7 @@ class TDateTimeKind : public TGridEditorKind {
     TDateTime v = Now();
     if (!P.Value.empty() && !TryStrToDateTime(P.Value, v)) v = Now();
     g->FOriginalDateTime = v;
+    d->FOriginalText = P.Value;
     d->SetKind(dkDateTime);
     d->SetDateTimeEx(v);
     d->SetBorderStyle(bsNone);
@@ -795,7 +796,11 @@ class TDateTimeKind : public TGridEditorKind {
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridDateTimePicker* d = g->FEditDateTime;
-    if (d) g->UpdateEditingCell(ACol, ARow, d->GetChecked() ? d->EditorValue() : UnicodeString());
+    if (d) {
+      UnicodeString v;
+      if (d->GetChecked()) v = d->GetDateTimeEx() == g->FOriginalDateTime ? d->FOriginalText : d->EditorValue();
+      g->UpdateEditingCell(ACol, ARow, v);
+    }
     HideControl(g, d);
   }
 };

@@ -102,6 +102,10 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   void KeyDown(Word& Key, TShiftState Shift) override;
   bool WantsSpecialKey(Word Key) override;
 
+  // The cell's text as the edit began; an unchanged value writes it back
+  // as it was (the editor's format drops the seconds).
+  UnicodeString FOriginalText;
+
  private:
   // Whether this Tab press leaves the editor (else it moves between parts).
   bool TabLeaves(TShiftState Shift);

@@ -511,10 +511,13 @@ TEST(GridEditorsEx, DateTimePickerLeavesFromItsTimePart) {
   EXPECT_EQ(g.Cur(), TPoint(2, 1));
   EXPECT_EQ(g.Cell(1, 1), L"15.03.2024 10:30");
 
-  g.Open(1, 2, L"15.03.2024 10:30");
+  // Esc puts the opening value back, and the cell keeps its own text (the
+  // editor's format has no seconds).
+  g.Open(1, 2, L"15.03.2024 10:30:45");
   d->SetDateTimeEx(EncodeDate(2020, 1, 1));
   g.Key(VK_ESCAPE);
-  EXPECT_EQ(g.Cell(1, 2), L"15.03.2024 10:30");
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(g.Cell(1, 2), L"15.03.2024 10:30:45");
 
   // Shift+Tab in the date part leaves backwards, also without goTabs.
   g.grid->SetOptions(g.grid->GetOptions() - TGridOptions{goTabs});
