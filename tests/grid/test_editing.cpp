@@ -3,6 +3,7 @@
 // loop.
 #include <vector>
 
+#include "common/PinnedSettings.h"
 #include "editors/GridEditors.h"
 #include "grid/model/CellChecker.h"
 #include "grid/model/RichEditLink.h"
@@ -375,11 +376,18 @@ TEST(GridSelectCell, AReadOnlyCellSwitchesEditingOffUntilTheNextEditableOne) {
 TEST(GridSelectCell, ARefusedValueInAnEditorControlRefusesTheMove) {
   ComboGrid g(edComboEdit);
   g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) { ok = v != L"bad"; };
+  int rowReports = 0;
+  g.grid->OnRowChanged = [&](TObject*, Integer, Integer) { ++rowReports; };
+  Key(VK_DOWN);
+  Key(VK_UP);
+  ASSERT_EQ(TPoint(2, 1), g.Cur());
+  rowReports = 0;
   Type(L"bad");
   ASSERT_TRUE(g.ComboOpen());
   g.grid->SetRow(3);  // leaving the cell by any way validates first
   Pump();
   EXPECT_EQ(1, g.Cur().Y);
+  EXPECT_EQ(0, rowReports) << "a refused move is not reported";
   EXPECT_TRUE(g.ComboOpen());
   EXPECT_EQ(L"bad", g.grid->EditCombo->GetTextValue());
 }
@@ -492,4 +500,85 @@ TEST(GridCombo, ACorrectedValueIsWhatReachesTheCell) {
   Type(L"x");
   Key(VK_RETURN);
   EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
+}
+
+// ---- the text editor's character filters ---------------------------------------------------
+
+TEST(GridTextEditor, CharactersAreFilteredByTheEditorKind) {
+  PinnedFormatSettings pin(GermanSettings());
+  const struct {
+    TEditorType kind;
+    const wchar_t* cell;
+    bool caretHome;  // the caret at the start instead of all selected
+    const wchar_t* typed;
+    const wchar_t* expected;
+  } cases[] = {
+      {edNumeric, L"12", true, L"-", L"-12"},
+      {edNumeric, L"12", true, L"--", L"-12"},
+      {edNumeric, L"", false, L"1-2a", L"12"},
+      {edPositiveNumeric, L"", false, L"-5", L"5"},
+      {edFloat, L"", false, L"1,2,3", L"1,23"},
+      {edFloat, L"", false, L"1.5", L"15"},  // the thousand separator is dropped
+      {edUpperCase, L"", false, L"abc", L"ABC"},
+      {edLowerCase, L"", false, L"ABC", L"abc"},
+      {edMixedCase, L"", false, L"john smith", L"John Smith"},
+      {edNormal, L"", false, L"\u20AC5", L"\u20AC5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << WideToUtf8(c.typed));
+    EditGrid g;
+    const TEditorType kind = c.kind;
+    g.grid->OnGetEditorType = [kind](TObject*, Integer, Integer, TEditorType& e) { e = kind; };
+    g.grid->SetCells(1, 1, c.cell);
+    Key(VK_F2);
+    ASSERT_TRUE(g.EditorOpen());
+    if (c.caretHome) {
+      Key(VK_HOME);
+    } else {
+      Key(VK_DELETE);  // the selected text goes
+    }
+    Type(c.typed);
+    EXPECT_EQ(c.expected, g.EditorText());
+  }
+}
+
+TEST(GridTextEditor, LengthLimitAndValidCharacters) {
+  {
+    EditGrid g;
+    g.grid->MaxEditLength = 3;
+    Type(L"abcd");
+    EXPECT_EQ(L"abc", g.EditorText());
+  }
+  {
+    EditGrid g;
+    g.grid->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edValidChars; };
+    g.grid->ValidChars = L"abc";
+    Type(L"abxc");
+    EXPECT_EQ(L"abc", g.EditorText());
+  }
+}
+
+TEST(GridTextEditor, TheKeypadDecimalKeyTypesTheLocaleSeparator) {
+  PinnedFormatSettings pin(GermanSettings());
+  for (bool excel : {false, true}) {
+    SCOPED_TRACE(excel);
+    EditGrid g;
+    g.grid->ExcelStyleDecimalSeparator = excel;
+    const LPARAM keypad = 1 | (LPARAM(1) << 22);
+    PostMessageW(g.h, WM_CHAR, L'.', keypad);  // opens the editor
+    Pump();
+    ASSERT_TRUE(g.EditorOpen());
+    PostMessageW(GetFocus(), WM_CHAR, L'.', keypad);
+    PostMessageW(GetFocus(), WM_CHAR, L'.', 1);  // the main keyboard's full stop
+    Pump();
+    EXPECT_EQ(excel ? L",,." : L"...", g.EditorText());
+  }
+}
+
+TEST(GridTyping, ACellWithFormControlsTakesNoTyping) {
+  EditGrid g;
+  g.grid->SetCells(1, 1, L"Pick <control type=\"check\" id=\"c1\" value=\"TRUE\">");
+  Type(L"x");
+  EXPECT_FALSE(g.EditorOpen());
+  EXPECT_NE(UnicodeString::npos, g.grid->GetCells(1, 1).find(L"<control"));
 }

@@ -252,3 +252,23 @@ TEST(GridKeys, OnKeyDownFiresOncePerArrow) {
   s.PostKey(VK_RIGHT);
   EXPECT_EQ(2, fired);
 }
+
+TEST(GridKeys, ArrowsOnAMergedNodeRowExpandAndCollapse) {
+  ShownGrid s(4, 8);
+  s.grid->SetFixedRows(1);
+  s.grid->SetFixedCols(1);
+  s.grid->AddNode(2, 3);
+  s.grid->MergeCells(1, 2, 3, 1);
+  s.grid->ContractNode(2);
+  ASSERT_TRUE(s.grid->GetNodeState(2)) << "collapsed";
+  s.grid->FocusCell(1, 2);
+  Pump();
+  int fired = 0;
+  s.grid->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++fired; };
+  s.PostKey(VK_RIGHT);
+  EXPECT_FALSE(s.grid->GetNodeState(2)) << "expanded";
+  EXPECT_EQ(TPoint(1, 2), s.Cur()) << "and not moved";
+  EXPECT_EQ(1, fired);
+  s.PostKey(VK_LEFT);
+  EXPECT_TRUE(s.grid->GetNodeState(2)) << "collapsed, then the ordinary Left";
+}

@@ -204,3 +204,21 @@ TEST(GridValidation, TheCheckerCorrectsBeforeAndMarksAroundTheHandler) {
   EXPECT_EQ(2, checker.marks);
   g.grid->SetCellChecker(nullptr);
 }
+
+TEST(GridValidation, AnUnchangedValueLeavesTheDoubleClickSettingAlone) {
+  EditGrid g;
+  TMouseActions* ma = g.grid->GetMouseActions();
+  ma->SetEditOnDblClickOnly(true);
+  auto validate = [&](const UnicodeString& v) {
+    g.grid->InitValidate(1, 1);
+    g.grid->FEditing = true;
+    return g.grid->ValidateCell(v);
+  };
+  EXPECT_TRUE(validate(L"c11"));
+  EXPECT_TRUE(ma->GetEditOnDblClickOnly()) << "nothing was saved to put back";
+  g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString&, bool& ok) { ok = false; };
+  EXPECT_FALSE(validate(L"other"));
+  EXPECT_FALSE(ma->GetEditOnDblClickOnly()) << "off while the refused value is corrected";
+  EXPECT_TRUE(validate(g.grid->GetCells(1, 1)));
+  EXPECT_TRUE(ma->GetEditOnDblClickOnly()) << "back once the value stands";
+}
