@@ -730,8 +730,13 @@ class TDateKind : public TGridEditorKind {
     d->SetVisible(true);
     d->SetColor(P.EditColor);
     if (d->CanFocus()) d->SetFocus();
-    if (g->GetMouseActions()->DirectDateDrop && d->HandleAllocated())
-      SendMessageW(d->GetHandle(), WM_KEYDOWN, VK_F4, 0);
+    // A press on the drop button, posted so that it arrives once the picker
+    // has the focus: not every platform picker drops its calendar on F4.
+    if (g->GetMouseActions()->DirectDateDrop && Kind == edDateEdit && d->HandleAllocated()) {
+      const LPARAM at = MAKELPARAM(d->GetWidth() - d->GetButtonWidth() / 2, d->GetHeight() / 2);
+      PostMessageW(d->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+      PostMessageW(d->GetHandle(), WM_LBUTTONUP, 0, at);
+    }
     GridEditorKinds::PostStartChar(g, d);
     g->EditCtrl = d;
   }

@@ -451,11 +451,18 @@ TEST(GridEditorsEx, DatePickerCalendarTakesTheGridsStyle) {
   PostClick(d->Handle(), d->GetWidth() - 6, d->GetHeight() / 2);
   ASSERT_TRUE(d->GetDroppedDown());
   EXPECT_EQ(drops, 1);
-  HWND cal = d->GetCalendarHandle();
-  const LONG_PTR style = GetWindowLongPtrW(cal, GWL_STYLE);
+  const LONG_PTR style = GetWindowLongPtrW(d->GetCalendarHandle(), GWL_STYLE);
   EXPECT_TRUE(style & MCS_WEEKNUMBERS);
   EXPECT_TRUE(style & MCS_NOTODAY);
   EXPECT_FALSE(style & MCS_NOTODAYCIRCLE);
+}
+
+// With DirectDateDrop the calendar drops as the editor opens.
+TEST(GridEditorsEx, DatePickerDropsAtOnceWithDirectDateDrop) {
+  EditorGrid g(edDateEdit);
+  g.grid->GetMouseActions()->DirectDateDrop = true;
+  g.Open(1, 2, L"16.03.2024");
+  EXPECT_TRUE(g.grid->EditDate()->GetDroppedDown());
 }
 
 // A date outside the picker's range opens at the bound itself, one on a
