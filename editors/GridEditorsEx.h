@@ -111,6 +111,13 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   bool TabLeaves(TShiftState Shift);
 };
 
+// The keys of both edit-with-button editors: Enter, Up and Down commit and
+// end the edit, Tab commits under the Tab rule, Esc, PgUp and PgDn end it.
+namespace GridEditBtnKeys {
+inline TKeySet Protocol() { return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN}; }
+inline bool Commits(Word Key) { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+}  // namespace GridEditBtnKeys
+
 // The edit-with-button editor (edEditBtn, edNumericEditBtn, edFloatEditBtn,
 // edMaskEditBtn): the button hands the text to the grid's ellipsis handler;
 // typing completes from the grid's lookup list.
@@ -118,10 +125,8 @@ class TGridEditBtn : public TGridEditorControl<TRazEditBtn> {
  public:
   explicit TGridEditBtn(TComponent* AOwner);
 
-  TKeySet ProtocolKeys() override {
-    return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
-  }
-  bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  TKeySet ProtocolKeys() override { return GridEditBtnKeys::Protocol(); }
+  bool CommitsOn(Word Key) override { return GridEditBtnKeys::Commits(Key); }
   UnicodeString EditorValue() override { return GetText(); }
   void ShowValue(const UnicodeString& Value) override { SetText(Value); }
   void SelectValue(bool All) override;
@@ -151,8 +156,7 @@ class TGridEditBtn : public TGridEditorControl<TRazEditBtn> {
 
  private:
   TEditorType FKindBeforeCommit = edEditBtn;
-  // Leaves the editor to the next cell left or right of it; false when the
-  // value was refused.
+  // Leaves the editor for the next cell left or right of it.
   void CursorWalk(bool Forward);
 };
 
@@ -162,10 +166,8 @@ class TGridUnitEditBtn : public TGridEditorControl<TRazUnitEditBtn> {
  public:
   explicit TGridUnitEditBtn(TComponent* AOwner);
 
-  TKeySet ProtocolKeys() override {
-    return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
-  }
-  bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  TKeySet ProtocolKeys() override { return GridEditBtnKeys::Protocol(); }
+  bool CommitsOn(Word Key) override { return GridEditBtnKeys::Commits(Key); }
   TEditorTabRule TabRule() override { return trGoTabs; }
   UnicodeString EditorValue() override { return GetTextAndUnit(); }
   // A value with no known unit is shown whole, so that it is not lost.
