@@ -65,7 +65,6 @@ using TGetDropDownPosEvent = std::function<void(TObject* Sender, TPoint& Pos)>;
 using TDropDownButtonItemClick = std::function<void(TObject* Sender, Integer ButtonIndex)>;
 using TDrawBackGroundEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, TRect ARect)>;
 using TGetTextEvent = std::function<void(TObject* Sender, UnicodeString& Text)>;
-using TClipboardEvent = std::function<void(TObject* Sender, const UnicodeString& value, bool& allow)>;
 
 // ---- Popup window ------------------------------------------------------------
 
@@ -274,7 +273,7 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   bool AllowMin(wchar_t ch);
   double EStrToFloat(const UnicodeString& s);
   void AutoSeparators();
-  TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
+  VuzEzod::TClipboardEvent OnClipboardCopy, OnClipboardCut, OnClipboardPaste;
 
   // -- Look
   TColor GetBorderColor() const { return FBorderColor; }
@@ -507,6 +506,10 @@ class TZuvCustomDropDown : public TCustomMaskEdit {
   void SetSel(Integer Start, Integer End);
   // The selected part of the value.
   UnicodeString SelectedValue();
+  // Backspace in a type-ahead: a selection goes from the value; without
+  // one, the last character of Entry goes and the value becomes Entry. The
+  // caret ends after the value.
+  void EraseTypedBack(UnicodeString& Entry);
   // prefix + value + suffix into the window, raw.
   void SetValueText(const UnicodeString& Value);
   // True when the character is handled (dropped or consumed) here.

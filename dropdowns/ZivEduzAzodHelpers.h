@@ -55,6 +55,31 @@ bool SetReference(TComponent* Self, T*& Field, T* Value) {
   return true;
 }
 
+// A canvas on the whole window of a control (its frame included), released
+// with the object.
+class TWindowCanvas : public TCanvas {
+ public:
+  explicit TWindowCanvas(HWND Wnd) : FWnd(Wnd), FDC(GetWindowDC(Wnd)) { SetHandle(FDC); }
+  ~TWindowCanvas() override {
+    SetHandle(nullptr);
+    ReleaseDC(FWnd, FDC);
+  }
+
+ private:
+  HWND FWnd;
+  HDC FDC;
+};
+
+// The item a selection key leads to among Count items: Delta steps from
+// Current, kept inside the list; from no selection, the first item. -1
+// without items.
+inline Integer SteppedIndex(Integer Current, Integer Count, Integer Delta) {
+  if (Count <= 0) return -1;
+  if (Current < 0) return 0;
+  const Integer v = Current + Delta;
+  return v < 0 ? 0 : v >= Count ? Count - 1 : v;
+}
+
 // Lets the popup bars' buttons paint a window's graphic children onto a
 // device context of their own.
 class TWinCtrl : public TWinControl {

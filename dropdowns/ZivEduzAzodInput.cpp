@@ -2,6 +2,7 @@
 // the edit type decides what typing and pasting accept, how values are
 // formatted and read as numbers, and the caret stays out of prefix and
 // suffix.
+#include <algorithm>
 #include <cmath>
 
 #include "dropdowns/ZivEduzAzod.h"
@@ -723,4 +724,21 @@ void TZuvCustomDropDown::WMPaste(TMessage&) {
       FEditType == etLowerCase || FEditType == etPassword)
     FModifiedFlag = true;
   UpdateLookup();
+}
+
+void TZuvCustomDropDown::EraseTypedBack(UnicodeString& Entry) {
+  UnicodeString t = GetText();
+  Integer s = 0, e = 0;
+  GetSel(s, e);
+  const Integer p = Integer(FPrefix.size());
+  const Integer a = std::clamp(std::min(s, e) - p, 0, Integer(t.size()));
+  const Integer b = std::clamp(std::max(s, e) - p, 0, Integer(t.size()));
+  if (b > a) {
+    t.erase(size_t(a), size_t(b - a));
+  } else {
+    if (!Entry.empty()) Entry.pop_back();
+    t = Entry;
+  }
+  SetText(t);
+  SetSel(p + Integer(t.size()), p + Integer(t.size()));
 }

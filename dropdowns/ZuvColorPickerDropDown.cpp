@@ -538,53 +538,8 @@ void TZuvColorPickerDropDown::WMKeyDown(TWMKey& Message) {
   if (!GetEnabled() || KeyState(VK_MENU) < 0) return;
   const bool open = FDroppedDown;
   if (list) {
-    const Integer cur = FItemSelector->GetItemIndex();
-    const Integer count = FItemSelector->GetItems()->GetCount();
-    auto pick = [&](Integer v) {
-      if (v < 0 || v >= count) return;
-      Internal([&] { FItemSelector->SetItemIndex(v); });
-      FItemSelector->ScrollItemInView(v);
-    };
-    auto page = [&](bool down) {
-      if (count != FColors->GetCount()) SetSelectorProperties();
-      const Integer n = FItemSelector->GetVisibleItemCount();
-      if (n <= 0) return;
-      const Integer now = FItemSelector->GetItemIndex();
-      pick(down ? std::min(now + n, FColors->GetCount() - 1) : std::max(now - n, 0));
-    };
+    if (SelectorNavigationKey(SelectorPicker(), key)) return;
     switch (key) {
-      case VK_UP:
-        if (open)
-          pick(cur < 0 ? 0 : cur - FColumns);
-        else
-          SelectPrevious();
-        break;
-      case VK_DOWN:
-        if (open)
-          pick(cur < 0 ? 0 : cur + FColumns);
-        else
-          SelectNext();
-        break;
-      case VK_LEFT:
-        if (open && !GetEditorEnabled()) Internal([this] { FItemSelector->SelectPrevious(); });
-        break;
-      case VK_RIGHT:
-        if (open && !GetEditorEnabled()) Internal([this] { FItemSelector->SelectNext(); });
-        break;
-      case VK_HOME:
-        if (open)
-          Internal([this] { FItemSelector->SelectFirst(); });
-        else
-          SelectFirst();
-        break;
-      case VK_END:
-        if (open)
-          Internal([this] { FItemSelector->SelectLast(); });
-        else
-          SelectLast();
-        break;
-      case VK_PRIOR: page(false); break;
-      case VK_NEXT: page(true); break;
       case VK_RETURN:
         if (!handled && OnSelect) OnSelect(this);
         break;
@@ -605,14 +560,27 @@ void TZuvColorPickerDropDown::WMKeyDown(TWMKey& Message) {
   }
 }
 
+TSelectorPicker TZuvColorPickerDropDown::SelectorPicker() {
+  return {FItemSelector,
+          FColumns,
+          FColors->GetCount(),
+          FDroppedDown,
+          GetEditorEnabled(),
+          [this](const std::function<void()>& f) { Internal(f); },
+          [this] { SetSelectorProperties(); },
+          [this](Integer step) {
+            if (step == -2) SelectFirst();
+            if (step == -1) SelectPrevious();
+            if (step == 1) SelectNext();
+            if (step == 2) SelectLast();
+          }};
+}
+
 void TZuvColorPickerDropDown::WheelStep(bool Down) {
   if (!GetEnabled() || GetReadOnly()) return;
   // Open: the hot entry moves; closed: the selection.
   if (FColorSelectionStyle == csList && FItemSelector) {
-    if (FDroppedDown)
-      Down ? FItemSelector->HotNext() : FItemSelector->HotPrevious();
-    else
-      Internal([&] { Down ? FItemSelector->SelectNext() : FItemSelector->SelectPrevious(); });
+    SelectorWheelStep(SelectorPicker(), Down);
   } else if (FColorSelectionStyle == csDiscrete && FColorSelector) {
     if (FDroppedDown)
       Down ? FColorSelector->HotNext() : FColorSelector->HotPrevious();
@@ -645,13 +613,7 @@ void TZuvColorPickerDropDown::DrawBackGround() {
 
 void TZuvColorPickerDropDown::DrawSelectedItem() {
   if (!HandleAllocated()) return;
-  HDC dc = GetWindowDC(FHandle);
-  TCanvas c;
-  c.SetHandle(dc);
-  auto release = ScopeExit([&] {
-    c.SetHandle(nullptr);
-    ReleaseDC(FHandle, dc);
-  });
+  ZivEduzAzod::TWindowCanvas c(FHandle);
   TRect R(1, 1, GetWidth() - GetDropDownButtonWidth() - 2, GetHeight() - 2);
   if (OnDrawSelectedColor) {
     OnDrawSelectedColor(this, &c, R);

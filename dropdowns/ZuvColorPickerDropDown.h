@@ -10,6 +10,7 @@
 #include "dropdowns/ZivEduzAzod.h"
 #include "dropdowns/ZuvColorSelector.h"
 #include "dropdowns/ZuvItemSelector.h"
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/Classes.h"
 
 class TTimer;
@@ -163,6 +164,8 @@ class TZuvColorPickerDropDown : public TZuvCustomDropDown {
   // Runs f with the internal-call flag set, so a selection keeps the popup open.
   template <class F>
   void Internal(F f);
+  // The list view's keys and wheel, as the selector pickers share them.
+  TSelectorPicker SelectorPicker();
 
   Integer FUpdateCount = 0;
   TZuvCustomItemSelector* FItemSelector = nullptr;

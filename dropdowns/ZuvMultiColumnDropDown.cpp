@@ -117,12 +117,7 @@ void TZuvMultiColumnDropDown::BeforeDropDown() {
 
 void TZuvMultiColumnDropDown::UpdateDropDownSize() {
   TZuvCustomDropDown::UpdateDropDownSize();
-  if (!FDropDownAutoWidth || !FDropDownForm || !FGrid) return;
-  const Integer w = FGrid->GetDesiredWidth();
-  FGrid->SetAlign(alNone);
-  FGrid->SetWidth(w);
-  FDropDownForm->SetWidth(FGrid->GetWidth() + 2 * GetDropDownBorderWidth());
-  FGrid->SetAlign(alClient);
+  if (FDropDownAutoWidth && FDropDownForm && FGrid) FitPopupToGrid(FGrid, FDropDownForm, GetDropDownBorderWidth());
 }
 
 void TZuvMultiColumnDropDown::AdaptDropDownSize(Integer& Height) {
@@ -153,28 +148,7 @@ void TZuvMultiColumnDropDown::DoShowDropDown() {
 
 void TZuvMultiColumnDropDown::SyncColWidths() {
   if (!FColumnSizeWithDropDown || !FGrid) return;
-  FGrid->SetScrollBars(ssVertical);
-  if (FColumns->GetCount() == 0) return;
-  Integer total = 1;
-  for (Integer i = 0; i < FColumns->GetCount(); ++i) total += FColumns->GetItems(i)->GetWidth();
-  Integer avail = FDropDownForm ? FDropDownForm->GetWidth() : GetWidth();
-  if (FGrid->GetVisibleRowCount() < FGrid->GetRowCount() - FGrid->GetFixedRows())
-    avail -= GetSystemMetrics(SM_CXVSCROLL);
-  const double f = double(avail) / total;
-  double carry = 0;
-  // A pixel is added only once the rounding remainders pass a whole pixel.
-  for (Integer i = 0; i < FGrid->GetColCount() && i < FColumns->GetCount(); ++i) {
-    const double scaled = FColumns->GetItems(i)->GetWidth() * f;
-    const double exact = scaled + carry;
-    const Integer r = Integer(Round(scaled));
-    carry = exact - r;
-    Integer w = r;
-    if (carry > 1) {
-      ++w;
-      carry -= 1;
-    }
-    FGrid->SetColWidths(i, w);
-  }
+  ScaleColumnWidths(FGrid, FColumns.get(), FDropDownForm ? FDropDownForm->GetWidth() : GetWidth());
 }
 
 void TZuvMultiColumnDropDown::OnDropDownSizing() {
@@ -233,15 +207,8 @@ void TZuvMultiColumnDropDown::SetSelectionColorStyle(TSelectionColorStyle Value)
   TZuvCustomDropDown::SetSelectionColorStyle(Value);
 }
 
+namespace ZuvMultiColumnDropDown {
 namespace {
-constexpr TColor kKeep = 0x7FFFFFFF;
-enum TSelectionKind { skKeep, skStyle, skColour };
-struct TListPreset {
-  TColor HeaderColor, HeaderColorTo, HeaderFontColor;
-  TSelectionKind Kind;
-  Integer Selection;  // a TSelectionColorStyle or a colour
-  TColor SelectionText, Line, FixedLine;
-};
 const TListPreset kListPresets[] = {
     /* tsOffice2003Blue      */ {0xD68759, 0x933803, clWhite, skStyle, scOffice2007, clBlack, 0x962D00, 0x962D00},
     /* tsOffice2003Silver    */ {0xBDA4A5, 0x957475, kKeep, skStyle, scOffice2007, clBlack, 0x947C7C, 0x947C7C},
@@ -268,24 +235,15 @@ const TListPreset kListPresets[] = {
     /* tsOffice2016Gray      */ {0x444444, clNone, 0xF0F0F0, skColour, 0xB2B2B2, clBlack, 0x444444, 0x444444},
     /* tsOffice2016Black     */ {0x444444, clNone, clWhite, skColour, 0x444444, clWhite, 0x6A6A6A, 0x6A6A6A},
 };
+
 }  // namespace
 
-void TZuvMultiColumnDropDown::ApplyListStyle(TWYNStyle AStyle) {
-  if (Integer(AStyle) >= Integer(std::size(kListPresets))) return;
-  const TListPreset& p = kListPresets[AStyle];
-  if (p.HeaderColor != kKeep) FHeaderColor = p.HeaderColor;
-  if (p.HeaderColorTo != kKeep) FHeaderColorTo = p.HeaderColorTo;
-  if (p.HeaderFontColor != kKeep) FHeaderFont->SetColor(p.HeaderFontColor);
-  if (p.Kind == skStyle) {
-    SetSelectionColorStyle(TSelectionColorStyle(p.Selection));
-  } else if (p.Kind == skColour) {
-    SetSelectionColor(TColor(p.Selection));
-    SetSelectionColorTo(TColor(p.Selection));
-  }
-  if (p.SelectionText != kKeep) FSelectionTextColor = p.SelectionText;
-  if (p.Line != kKeep) FLineColor = p.Line;
-  if (p.FixedLine != kKeep) FFixedLineColor = p.FixedLine;
+const TListPreset* ListPreset(TWYNStyle AStyle) {
+  return Integer(AStyle) < Integer(std::size(kListPresets)) ? &kListPresets[AStyle] : nullptr;
 }
+}  // namespace ZuvMultiColumnDropDown
+
+void TZuvMultiColumnDropDown::ApplyListStyle(TWYNStyle AStyle) { ZuvMultiColumnDropDown::ApplyListStyle(this, AStyle); }
 
 void TZuvMultiColumnDropDown::SetComponentStyle(TWYNStyle AStyle) {
   TZuvCustomDropDown::SetComponentStyle(AStyle);

@@ -16,6 +16,7 @@
 #include "render/ZezOdorSelection.h"
 #include "vcl/Classes.h"
 #include "vcl/Grids.h"
+#include "vcl/Math.h"
 
 class TZuvMultiColumnDropDown;
 
@@ -198,6 +199,71 @@ class TZuvColGrid : public TStringGrid {
   bool FMouseWheel = false;
   bool FConfirm = false;
 };
+
+// The list colours of a component style; the grid drop-down shares them.
+constexpr TColor kKeep = 0x7FFFFFFF;
+enum TSelectionKind { skKeep, skStyle, skColour };
+struct TListPreset {
+  TColor HeaderColor, HeaderColorTo, HeaderFontColor;
+  TSelectionKind Kind;
+  Integer Selection;  // a TSelectionColorStyle or a colour
+  TColor SelectionText, Line, FixedLine;
+};
+// nullptr for a style beyond the table.
+const TListPreset* ListPreset(TWYNStyle AStyle);
+template <class TDropDownList>
+void ApplyListStyle(TDropDownList* List, TWYNStyle AStyle) {
+  const TListPreset* p = ListPreset(AStyle);
+  if (!p) return;
+  if (p->HeaderColor != kKeep) List->SetHeaderColor(p->HeaderColor);
+  if (p->HeaderColorTo != kKeep) List->SetHeaderColorTo(p->HeaderColorTo);
+  if (p->HeaderFontColor != kKeep) List->GetHeaderFont()->SetColor(p->HeaderFontColor);
+  if (p->Kind == skStyle) {
+    List->SetSelectionColorStyle(TSelectionColorStyle(p->Selection));
+  } else if (p->Kind == skColour) {
+    List->SetSelectionColor(TColor(p->Selection));
+    List->SetSelectionColorTo(TColor(p->Selection));
+  }
+  if (p->SelectionText != kKeep) List->SetSelectionTextColor(p->SelectionText);
+  if (p->Line != kKeep) List->SetLineColor(p->Line);
+  if (p->FixedLine != kKeep) List->SetFixedLineColor(p->FixedLine);
+}
+
+// The list grids of the multi-column and the grid drop-down size alike.
+// The columns' widths scaled so that together they fill the popup's width
+// (less a vertical scroll bar when not all rows show); a pixel is added only
+// once the rounding remainders pass a whole pixel.
+template <class TListGrid>
+void ScaleColumnWidths(TListGrid* Grid, TDropDownColumns* Columns, Integer PopupWidth) {
+  Grid->SetScrollBars(ssVertical);
+  if (Columns->GetCount() == 0) return;
+  Integer total = 1;
+  for (Integer i = 0; i < Columns->GetCount(); ++i) total += Columns->GetItems(i)->GetWidth();
+  if (Grid->GetVisibleRowCount() < Grid->GetRowCount() - Grid->GetFixedRows())
+    PopupWidth -= GetSystemMetrics(SM_CXVSCROLL);
+  const double f = double(PopupWidth) / total;
+  double carry = 0;
+  for (Integer i = 0; i < Grid->GetColCount() && i < Columns->GetCount(); ++i) {
+    const double scaled = Columns->GetItems(i)->GetWidth() * f;
+    const Integer r = Integer(Round(scaled));
+    carry += scaled - r;
+    Integer w = r;
+    if (carry > 1) {
+      ++w;
+      carry -= 1;
+    }
+    Grid->SetColWidths(i, w);
+  }
+}
+// The popup as wide as the list grid wants to be.
+template <class TListGrid>
+void FitPopupToGrid(TListGrid* Grid, TForm* Popup, Integer BorderWidth) {
+  const Integer w = Grid->GetDesiredWidth();
+  Grid->SetAlign(alNone);
+  Grid->SetWidth(w);
+  Popup->SetWidth(Grid->GetWidth() + 2 * BorderWidth);
+  Grid->SetAlign(alClient);
+}
 
 // s as given when docase, else upper-cased by the locale's rules.
 UnicodeString upstr(const UnicodeString& s, bool docase);

@@ -219,20 +219,7 @@ Integer TZuvMultiColumnDropDown::DoKeyLookup(wchar_t Key) {
       ::SendMessageW(FHandle, EM_SETSEL, WPARAM(found.size()), LPARAM(std::min(FLookupEntry.size(), found.size())));
   };
   if (Key == L'\b') {
-    UnicodeString t = GetTextEx();
-    Integer s = 0, e = 0;
-    GetSel(s, e);
-    const Integer p = Integer(GetPrefix().size());
-    const Integer a = std::clamp(std::min(s, e) - p, 0, Integer(t.size()));
-    const Integer b = std::clamp(std::max(s, e) - p, 0, Integer(t.size()));
-    if (b > a) {
-      t.erase(size_t(a), size_t(b - a));
-    } else {
-      if (!FLookupEntry.empty()) FLookupEntry.pop_back();
-      t = FLookupEntry;
-    }
-    SetTextEx(t);
-    SetSel(p + Integer(t.size()), p + Integer(t.size()));
+    EraseTypedBack(FLookupEntry);
     return -1;
   }
   if (Key != L'\t') FLookupEntry += Key;

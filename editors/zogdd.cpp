@@ -240,7 +240,10 @@ HRESULT TZOGDropTarget::Drop(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt
       if (reader.HasGridCells()) {
         // A block that does not read (its length does not fit) is no drop.
         std::unique_ptr<TMemoryStream> ms = reader.Stream();
-        if (ms) DropStream(p, ms.get());
+        if (ms)
+          DropStream(p, ms.get());
+        else
+          FDropDeclined = true;  // the source keeps what it could not give
       } else if (FAcceptText && zogdd::GetRTFAware() && reader.HasRTF()) {
         DropRTF(p, reader.RTF());
       } else if (FAcceptText && reader.HasText()) {

@@ -142,6 +142,15 @@ inline void CreateTextFile(TextFile& f, const UnicodeString& FileName) {
   }
 }
 
+// The header of a cell stream (clipboard or drag block): the size of its
+// rectangle as far as its width and height lists describe it, and the
+// window of the grid that wrote it. Reads from the stream's position.
+struct TCellBlockHeader {
+  Integer ColCount = 0, RowCount = 0;
+  Integer ID = 0;
+};
+TCellBlockHeader ReadCellBlockHeader(TStream* Stream);
+
 // Cells changed over the whole grid, then loaded: the end of every import.
 inline void ImportDone(TZorOdudazEviv* Grid) {
   TRect r(0, 0, Grid->GetColCount(), Grid->GetRowCount());

@@ -521,7 +521,18 @@ void TZorOdudazEviv::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stre
   ReadBinCells(Point, Stream, true);
 }
 
-void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer) {
+TCellBlockHeader GridExchange::ReadCellBlockHeader(TStream* Stream) {
+  TGridPropIO hdr(nullptr);
+  ReadRecord(Stream, &hdr);
+  TCellBlockHeader h;
+  h.ColCount = std::min(std::max(0, hdr.FColCount), CountEntries(hdr.FColWidths));
+  h.RowCount = std::min(std::max(0, hdr.FRowCount), CountEntries(hdr.FRowHeights));
+  h.ID = hdr.FID;
+  return h;
+}
+
+void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
+                                  const std::function<bool(Integer, Integer)>& Accept) {
   TRecords rec(this);
   ReadRecord(Stream, rec.Header.get());
   const TGridPropIO& hdr = *rec.Header;
@@ -569,8 +580,8 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     }
     first = false;
     const Int64 tc = Int64(Point.X) + cell.FCol - c0, tr = Int64(Point.Y) + cell.FRow - r0;
-    const bool inside = tc >= 0 && tr >= 0 && tc < limitCol && tr < limitRow;
     const Integer c = Integer(tc), r = Integer(tr);
+    const bool inside = tc >= 0 && tr >= 0 && tc < limitCol && tr < limitRow && (!Accept || Accept(c, r));
     if (inside) {
       TBaseGrid::SetCellEx(c, r, ZezOdor::FromFixedDecSep(cell.FCell));
       if (r != lastRow) {

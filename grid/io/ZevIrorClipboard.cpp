@@ -1,19 +1,861 @@
-// Clipboard copy, cut and paste.
-// Placeholder bodies: each does the least its contract asks until this topic
-// is built.
+// Clipboard copy, cut and paste of cells: the TAB / CR LF text of a range,
+// one cell's rich text, the grid's own cell format and an HTML document on
+// the copy side; on the paste side the cell format, rich text or text at a
+// cell, and the smart paste into a selection (one value filled in, a series
+// of dates or numbers continued, or a block repeated).
+//
+// Every clipboard block is read no further than its GlobalSize, whatever a
+// foreign writer put into it.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "grid/io/Exchange_p.h"
+#include "grid/model/GridIOSettings.h"
+#include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/RichEditLink.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
+#include "render/ZezOdorText.h"
+#include "vcl/Clipbrd.h"
+#include "vcl/DateUtils.h"
+#include "vcl/SysUtils.h"
+
+using GridExchange::TUpdateScope;
+
+namespace {
+
+const wchar_t kCellsFormatName[] = L"TZorOdudazEviv Cells";
+
+Word RichTextFormat() { return RegisterClipboardFormat(L"Rich Text Format"); }
+Word HTMLFormat() { return RegisterClipboardFormat(L"HTML Format"); }
+// Registered again at each use: the format may be asked for before the
+// grid unit has started (the id is the same each time).
+Word CellsFormat() { return RegisterClipboardFormat(kCellsFormatName); }
+
+bool StartsWith(const UnicodeString& s, const wchar_t* prefix) { return s.rfind(prefix, 0) == 0; }
+bool Contains(const UnicodeString& s, const wchar_t* part) { return s.find(part) != UnicodeString::npos; }
+
+// One open session of the clipboard for the time of a scope: the first add
+// of the session empties the clipboard, later adds append.
+class TClipboardSession {
+ public:
+  TClipboardSession() : FClipboard(Clipboard()) { FClipboard->Open(); }
+  ~TClipboardSession() { FClipboard->Close(); }
+  TClipboardSession(const TClipboardSession&) = delete;
+  TClipboardSession& operator=(const TClipboardSession&) = delete;
+  TClipboard* operator->() const { return FClipboard; }
+
+ private:
+  TClipboard* FClipboard;
+};
+
+// Hands a copy of the bytes to the open clipboard under Format. A block
+// that cannot be had leaves the format out; one the clipboard refuses is
+// freed before the refusal passes on.
+void OfferBlock(TClipboardSession& Session, Word Format, const void* Data, size_t Size, UINT Flags) {
+  HGLOBAL g = GlobalAlloc(Flags, Size ? Size : 1);
+  if (!g) return;
+  void* p = GlobalLock(g);
+  if (!p) {
+    GlobalFree(g);
+    return;
+  }
+  if (Size) std::memcpy(p, Data, Size);
+  GlobalUnlock(g);
+  try {
+    Session->SetAsHandle(Format, g);
+  } catch (...) {
+    GlobalFree(g);
+    throw;
+  }
+}
+
+// A copy of the clipboard's block of Format, no longer than the block;
+// nothing when the clipboard has none or it cannot be locked.
+std::optional<std::string> ReadBlock(Word Format) {
+  TClipboardSession session;
+  HANDLE h = session->GetAsHandle(Format);
+  if (!h) return std::nullopt;
+  const size_t size = GlobalSize(h);
+  const void* p = GlobalLock(h);
+  if (!p) return std::nullopt;
+  std::string bytes(static_cast<const char*>(p), size);
+  GlobalUnlock(h);
+  return bytes;
+}
+
+// 8-bit text of the ANSI code page up to its first zero byte, or to the end
+// of the block when a foreign writer left the zero out.
+UnicodeString AnsiBlockText(const std::string& Bytes) {
+  return AnsiToWide(AnsiString(Bytes.data(), strnlen(Bytes.data(), Bytes.size())));
+}
+
+// The clipboard's text: its Unicode text, else its 8-bit text.
+UnicodeString ClipboardText() {
+  TClipboard* cb = Clipboard();
+  if (cb->HasFormat(CF_UNICODETEXT)) return cb->GetAsText();
+  const auto bytes = ReadBlock(CF_TEXT);
+  return bytes ? AnsiBlockText(*bytes) : UnicodeString();
+}
+
+// A field of clipboard text as a cell takes it: a multi-line field loses the
+// double quotes around it, and its line breaks (LF, or the spreadsheet's
+// character 11) become the grid's CR LF.
+UnicodeString DecodeField(std::wstring_view Field) {
+  UnicodeString s(Field);
+  if (s.find(L'\n') == UnicodeString::npos && s.find(wchar_t(11)) == UnicodeString::npos) return s;
+  if (!s.empty() && s[0] == L'"') s.erase(0, 1);
+  const size_t q = s.find(L'"');
+  if (q != UnicodeString::npos && q + 1 == s.size()) s.erase(q);
+  s = StringReplace(s, L"\n", L"\r\n", {rfReplaceAll});
+  ZezOdor::CSVToLineFeeds(s);
+  return s;
+}
+
+// Clipboard text, line by line: a line ends at CR, and an LF after the CR
+// belongs to the break. Rest tells whether the line is the empty remainder
+// after a final line break.
+template <class F>
+void ForEachLine(std::wstring_view Text, F&& Line) {
+  size_t pos = 0;
+  for (;;) {
+    const size_t cr = Text.find(L'\r', pos);
+    const bool last = cr == std::wstring_view::npos;
+    const std::wstring_view line = Text.substr(pos, last ? std::wstring_view::npos : cr - pos);
+    const bool rest = last && line.empty() && pos > 0;
+    size_t next = last ? Text.size() : cr + 1;
+    if (!last && next < Text.size() && Text[next] == L'\n') ++next;
+    Line(line, rest, next < Text.size());
+    if (last) return;
+    pos = next;
+  }
+}
+
+// The fields of a line: the pieces between TABs.
+template <class F>
+void ForEachField(std::wstring_view Line, F&& Field) {
+  size_t pos = 0;
+  for (;;) {
+    const size_t tab = Line.find(L'\t', pos);
+    if (tab == std::wstring_view::npos) {
+      Field(Line.substr(pos), true);
+      return;
+    }
+    Field(Line.substr(pos, tab - pos), false);
+    pos = tab + 1;
+  }
+}
+
+// The grid's undo group for the time of a scope (nothing without an undo
+// object).
+class TUndoGroup {
+ public:
+  explicit TUndoGroup(TZevIrorUndoRedo* Undo) : FUndo(Undo) {
+    if (FUndo) FUndo->StartSequence();
+  }
+  ~TUndoGroup() {
+    if (FUndo) FUndo->StopSequence();
+  }
+  TUndoGroup(const TUndoGroup&) = delete;
+  TUndoGroup& operator=(const TUndoGroup&) = delete;
+  void Change(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
+    if (FUndo) FUndo->RegisterChange(ACol, ARow, Old, New);
+  }
+
+ private:
+  TZevIrorUndoRedo* FUndo;
+};
+
+TGridRect Normalized(const TGridRect& r) {
+  return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)};
+}
+
+// The block of Cols x Rows cells at (ACol, ARow); empty (right of left,
+// below top) when nothing was pasted.
+TGridRect BlockAt(Integer ACol, Integer ARow, Integer Cols, Integer Rows) {
+  return {ACol, ARow, ACol + Cols - 1, ARow + Rows - 1};
+}
+
+// A series continued from the first two values of a selection: the i-th
+// value counted from the first (0). Values are computed from the first one,
+// so a month series from the 31st keeps the month's last day (31.01.,
+// 29.02., 31.03.) rather than drifting to the shortest month's day.
+class TSeries {
+ public:
+  // The series the two texts start, if they start one.
+  static std::optional<TSeries> Of(TZorOdudazEviv* Grid, const UnicodeString& s1, const UnicodeString& s2);
+  // The text of value i; raises EConvertError past the last date there is.
+  UnicodeString Value(Integer i) const;
+  bool IsDate() const { return FKind == skDate; }
+
+ private:
+  enum TKind { skDate, skFloat, skInt };
+  TKind FKind = skInt;
+  // Dates: by whole months (keeping the day, or the month's end) or by step.
+  bool FByMonths = false, FMonthEnds = false, FDateText = true;
+  Integer FMonths = 0;
+  double FFirst = 0, FStep = 0;
+  Int64 FIntFirst = 0, FIntStep = 0;
+  UnicodeString FFloatFormat;
+};
+
+std::optional<TSeries> TSeries::Of(TZorOdudazEviv* Grid, const UnicodeString& s1, const UnicodeString& s2) {
+  TSeries s;
+  auto datelike = [](const UnicodeString& t) {
+    return ZezOdor::IsDateStr(t) || t.find(FormatSettings.TimeSeparator) != UnicodeString::npos;
+  };
+  TDateTime d1 = 0, d2 = 0;
+  if (datelike(s1) && datelike(s2) && TryStrToDateTime(Trim(s1), d1) && TryStrToDateTime(Trim(s2), d2)) {
+    s.FKind = skDate;
+    s.FDateText = s1.find(FormatSettings.DateSeparator) != UnicodeString::npos;
+    s.FFirst = d1;
+    s.FStep = d2 - d1;
+    Word y1, m1, dd1, y2, m2, dd2;
+    DecodeDate(d1, y1, m1, dd1);
+    DecodeDate(d2, y2, m2, dd2);
+    const Integer months = (Integer(y2) - y1) * 12 + (Integer(m2) - m1);
+    const bool sameTime = d1 - Trunc(d1) == d2 - Trunc(d2);
+    auto monthEnd = [](Word y, Word m, Word d) { return d == DaysInMonth(EncodeDate(y, m, 1)); };
+    if (s.FDateText && sameTime && months != 0) {
+      if (dd1 == dd2) {
+        s.FByMonths = true;
+      } else if (monthEnd(y1, m1, dd1) && monthEnd(y2, m2, dd2)) {
+        s.FByMonths = true;
+        s.FMonthEnds = true;
+      }
+      s.FMonths = months;
+    }
+    return s;
+  }
+  const wchar_t dsep = FormatSettings.DecimalSeparator;
+  Extended f1 = 0, f2 = 0;
+  if ((s1.find(dsep) != UnicodeString::npos || s2.find(dsep) != UnicodeString::npos) && TryStrToFloat(Trim(s1), f1) &&
+      TryStrToFloat(Trim(s2), f2)) {
+    s.FKind = skFloat;
+    s.FFirst = double(f1);
+    s.FStep = double(f2 - f1);
+    s.FFloatFormat = Grid->FloatFormat;
+    return s;
+  }
+  Int64 i1 = 0, i2 = 0;
+  if (TryStrToInt64(Trim(s1), i1) && TryStrToInt64(Trim(s2), i2)) {
+    s.FKind = skInt;
+    s.FIntFirst = i1;
+    s.FIntStep = i2 - i1;
+    return s;
+  }
+  return std::nullopt;
+}
+
+UnicodeString TSeries::Value(Integer i) const {
+  switch (FKind) {
+    case skInt:
+      return IntToStr(FIntFirst + FIntStep * i);
+    case skFloat:
+      return Format(FFloatFormat, {FFirst + FStep * i});
+    case skDate:
+      break;
+  }
+  TDateTime d = FFirst + FStep * i;
+  if (FByMonths) {
+    Word y, m, day;
+    DecodeDate(FFirst, y, m, day);
+    const Int64 total = Int64(y) * 12 + (m - 1) + Int64(FMonths) * i;
+    const Int64 ny = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    const Int64 nm = total - ny * 12 + 1;
+    if (ny < 1 || ny > 9999) throw EConvertError(L"Ungültiges Argument für Datumscodierung");
+    const Word days = DaysInMonth(EncodeDate(Word(ny), Word(nm), 1));
+    d = EncodeDate(Word(ny), Word(nm), FMonthEnds ? days : std::min<Word>(day, days)) + (FFirst - Trunc(FFirst));
+  } else if (d < -693593.0 || d >= 2958466.0) {
+    throw EConvertError(L"Ungültiges Argument für Datumscodierung");
+  }
+  return FDateText ? DateToStr(d) : TimeToStr(d);
+}
+
+}  // namespace
+
+// ---- copy -----------------------------------------------------------------------------------------
+
+// One cell as clipboard text: wide text decoded, markup stripped or rich
+// text made plain as the settings say, and a multi-line text in double
+// quotes with one LF per line break (or the spreadsheet's form).
+static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow) {
+  UnicodeString t = G->SaveCell(RCol, ARow);
+  if (StartsWith(t, L"|\\")) t = ZezOdor::DecodeWideStr(t);
+  if (!G->GetNavigation()->CopyHTMLTagsToClipboard && Contains(t, L"</")) {
+    t = G->GetStrippedCell(RCol, ARow);
+  } else if (Contains(t, L"{\\")) {
+    TZuvRichEdit* re = G->GetRichEdit();
+    G->CellToRich(RCol, ARow, re);
+    t = re->GetText();
+  }
+  if (G->ExcelClipboardFormat && ZezOdor::LinesInText(t, G->Multilinecells) > 1) {
+    ZezOdor::LineFeedsToCSV(t);
+  } else if (t.find(L'\r') != UnicodeString::npos) {
+    t = StringReplace(StringReplace(t, L"\r\n", L"\n", {rfReplaceAll}), L"\r", L"\n", {rfReplaceAll});
+    t = L"\"" + t + L"\"";
+  }
+  return t;
+}
+
+UnicodeString TZorOdudazEviv::CopyFuncStr(const TGridRect& gd, bool DoDisjunct) {
+  FClipTopLeft = TPoint(gd.Left, gd.Top);
+  ExportNotification(esExportStart, -1);
+  const bool wholeRows = gd.Top <= GetFixedRows() && gd.Bottom >= GetRowCount() - 1 - FFixedFooters;
+  for (Integer r = gd.Top; r <= gd.Bottom; ++r) ExportNotification(wholeRows ? esExportNewRow : esExportSelRow, r);
+
+  const TMouseActions* ma = FMouseActions.get();
+  const bool rowFilter = DoDisjunct && ma->DisjunctRowSelect && !ma->DisjunctColSelect;
+  const bool colFilter = DoDisjunct && ma->DisjunctColSelect;
+  UnicodeString text;
+  for (Integer r = gd.Top; r <= gd.Bottom; ++r) {
+    ExportNotification(esExportNewRow, r);
+    if (rowFilter && !GetRowSelect(ma->RowSelectPersistent ? RemapRowInv(r) : r)) continue;
+    // Skipped columns leave no separator behind: the text keeps one field
+    // per copied column.
+    bool first = true;
+    for (Integer c = gd.Left; c <= gd.Right; ++c) {
+      if (colFilter && !GetColSelect(c)) continue;
+      if (!first) text += L'\t';
+      first = false;
+      text += ClipCellText(this, RemapCol(c), r);
+    }
+    if (gd.Top < gd.Bottom) text += L"\r\n";
+  }
+  ExportNotification(esExportDone, -1);
+  return text;
+}
+
+void TZorOdudazEviv::CopyFunc(const TGridRect& gd, bool DoDisjunct) {
+  const UnicodeString text = CopyFuncStr(gd, DoDisjunct);
+  TClipboardSession session;
+  session->SetAsText(text);
+  if (FNavigation->AllowRTFClipboard) CopyRTFFunc(gd.Left, gd.Top);
+  if (FNavigation->AllowFmtClipboard) CopyBinFunc(gd);
+}
+
+void TZorOdudazEviv::CopyRTFFunc(Integer ACol, Integer ARow) {
+  const UnicodeString s = GetCellEx(RemapCol(ACol), ARow);
+  if (!Contains(s, L"{\\")) return;
+  // 8-bit, as other programs write and read rich text.
+  const AnsiString bytes = WideToAnsi(s);
+  TClipboardSession session;
+  OfferBlock(session, RichTextFormat(), bytes.c_str(), bytes.size() + 1, GMEM_MOVEABLE);
+}
+
+void TZorOdudazEviv::CopyBinFunc(const TGridRect& gd) {
+  TMemoryStream ms;
+  SaveRectToBinStream(TRect(gd.Left, gd.Top, gd.Right, gd.Bottom), &ms, false);
+  TClipboardSession session;
+  OfferBlock(session, CellsFormat(), ms.GetMemory(), size_t(ms.GetSize()), GMEM_DDESHARE | GMEM_MOVEABLE);
+}
+
+void TZorOdudazEviv::CopyToClipBoard() {
+  CopyFunc({GetSaveStartCol(), GetSaveStartRow(), GetSaveEndCol(), GetSaveEndRow()}, false);
+  FClipLastOp = coCopy;
+}
+
+void TZorOdudazEviv::CopySelectionToClipboard() {
+  CorrectSelection();
+  const bool fmt = FNavigation->AllowFmtClipboard;
+  if (FMouseActions->DisjunctRowSelect) {
+    if (fmt)
+      CopyFunc(GetSelectionEx(), false);
+    else
+      CopyFunc({GetFixedCols(), GetSaveStartRow(), GetColCount() - FFixedRightCols - 1, GetSaveEndRow()}, true);
+  } else if (!FMouseActions->DisjunctColSelect || fmt) {
+    CopyFunc(GetSelectionEx(), false);
+  } else {
+    CopyFunc({GetSaveStartCol(), GetSaveStartRow(), GetSaveEndCol(), GetSaveEndRow()}, true);
+  }
+  FClipLastOp = coCopy;
+}
+
+UnicodeString TZorOdudazEviv::GetSelectionAsText() { return CopyFuncStr(GetSelectionEx(), false); }
+
+void TZorOdudazEviv::CopyToClipBoardAsHTML() {
+  UnicodeString h;
+  {
+    // The clipboard carries no picture files: there is no folder to put
+    // them in.
+    auto images = SetForScope(FHTMLSettings->ExportImages, false);
+    h = SaveToHTMLString(UnicodeString());
+  }
+  ZezOdor::MakeFragment(h);
+  const std::string utf8 = WideToUtf8(h);
+  TClipboardSession session;
+  OfferBlock(session, HTMLFormat(), utf8.data(), utf8.size(), GMEM_MOVEABLE);
+  session->SetAsText(h);
+}
+
+// ---- cut ------------------------------------------------------------------------------------------
+
+// Empties the cells a cut may change (editable ones, or all with
+// AllowClipboardAlways) as one undo step; with the grid's own format on the
+// clipboard their properties went with them and are freed too. Answers
+// whether a cell changed.
+static bool CutCells(TZorOdudazEviv* G, const std::vector<TPoint>& Cells) {
+  const bool always = G->GetNavigation()->AllowClipboardAlways;
+  std::vector<TPoint> emptied;
+  {
+    TUndoGroup undo(G->GetUndoRedo());
+    for (const TPoint& p : Cells) {
+      if (!always && !G->IsEditable(p.X, p.Y)) continue;
+      undo.Change(p.X, p.Y, G->GetCellEx(p.X, p.Y), UnicodeString());
+      G->SetCellEx(p.X, p.Y, UnicodeString());
+      emptied.push_back(p);
+    }
+  }
+  if (G->GetNavigation()->AllowFmtClipboard)
+    for (const TPoint& p : emptied) G->ClearPropRect(p.X, p.Y, p.X, p.Y);
+  return !emptied.empty();
+}
+
+void TZorOdudazEviv::CutToClipboard() {
+  const TGridRect gd{GetSaveStartCol(), GetSaveStartRow(), GetSaveEndCol(), GetSaveEndRow()};
+  CopyFunc(gd, false);
+  const bool always = FNavigation->AllowClipboardAlways;
+  for (Integer c = gd.Left; c <= gd.Right; ++c)
+    for (Integer r = gd.Top; r <= gd.Bottom; ++r) {
+      const Integer rc = RemapCol(c);
+      if (always || IsEditable(rc, r)) SetCellEx(rc, r, UnicodeString());
+    }
+  if (FShowModified->Enabled)
+    for (Integer r = gd.Top; r <= gd.Bottom; ++r) SetRowModified(r, true);
+  if (FNavigation->ClipboardCutAction == caRemove && GetOptions().Contains(goRowSelect))
+    RemoveRows(gd.Top, gd.Bottom - gd.Top + 1);
+  FClipLastOp = coCut;
+  TRect changed(RemapCol(gd.Left), gd.Top, RemapCol(gd.Right), gd.Bottom);
+  CellsChanged(changed);
+}
+
+void TZorOdudazEviv::CutSelectionToClipboard() {
+  const TGridRect sel = GetSelectionEx();
+  CopySelectionToClipboard();
+  const TMouseActions* ma = FMouseActions.get();
+  auto rowFlagged = [&](Integer r) { return GetRowSelect(ma->RowSelectPersistent ? RemapRowInv(r) : r); };
+  const bool modified = FShowModified->Enabled;
+  std::vector<TPoint> cells;
+  if (ma->DisjunctRowSelect) {
+    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r) {
+      if (!rowFlagged(r)) continue;
+      for (Integer c = 0; c < TotalColCount(); ++c) cells.push_back(TPoint(c, r));
+      if (modified) SetRowModified(r, true);
+    }
+    CutCells(this, cells);
+  } else if (ma->DisjunctColSelect) {
+    for (Integer c = GetFixedCols(); c < GetColCount(); ++c)
+      if (GetColSelect(c))
+        for (Integer r = 0; r < GetRowCount(); ++r) cells.push_back(TPoint(RemapCol(c), r));
+    CutCells(this, cells);
+  } else {
+    const TGridRect cur = Normalized(GetSelectionEx());
+    for (Integer c = cur.Left; c <= cur.Right; ++c)
+      for (Integer r = cur.Top; r <= cur.Bottom; ++r) cells.push_back(TPoint(RealColIndex(c), r));
+    CutCells(this, cells);
+    if (modified)
+      for (Integer r = cur.Top; r <= cur.Bottom; ++r) SetRowModified(r, true);
+  }
+  FClipLastOp = coCut;
+  TRect changed(sel.Left, sel.Top, sel.Right, sel.Bottom);
+  CellsChanged(changed);
+
+  if (FNavigation->ClipboardCutAction == caRemove && GetOptions().Contains(goRowSelect)) {
+    if (ma->DisjunctRowSelect) {
+      TIntList rows(-1, -1);
+      for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+        if (GetRowSelect(r)) rows.Add(r);
+      ClearRowSelectInt();
+      RemoveRowList(&rows);
+    } else {
+      const TGridRect now = Normalized(GetSelectionEx());
+      RemoveRows(now.Top, now.Bottom - now.Top + 1);
+    }
+  }
+  if (NumHiddenColumns() > 0) Invalidate();
+}
+
+// ---- paste ----------------------------------------------------------------------------------------
+
+// Text paste writes only into a grid that is editing, or allows pasting
+// without: the cell format's paste follows the same rule.
+static bool PasteAllowed(TZorOdudazEviv* G) {
+  return G->GetOptions().Contains(goEditing) || G->GetNavigation()->AllowClipboardAlways ||
+         G->GetMouseActions()->RangeSelectAndEdit;
+}
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
-  SetCellEx(RemapCol(ACol), ARow, Value);
+  const Integer rc = SaveHiddenCells ? ACol : RemapCol(ACol);
+  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
+  if (HasCheckBox(rc, ARow) && !HasDataCheckBox(rc, ARow))
+    SetCheckBoxStateInt(rc, ARow, Value == GetCheckTrue(rc, ARow));
+  else
+    SetCellEx(rc, ARow, Value);
+  if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
 // Hooks around a paste; the grid itself does nothing there.
 void TZorOdudazEviv::PasteStart() {}
 void TZorOdudazEviv::PasteDone() {}
-void TZorOdudazEviv::PasteNotify(TPoint, const TGridRect&, TClipOperation) {}
-void TZorOdudazEviv::CorrectSelection() {}
+
+void TZorOdudazEviv::PasteNotify(TPoint, const TGridRect& gr, TClipOperation) {
+  if (!FShowModified->Enabled) return;
+  for (Integer r = std::max(gr.Top, 0); r <= gr.Bottom; ++r) SetRowModified(r, true);
+}
+
+void TZorOdudazEviv::CorrectSelection() {
+  const TGridRect sel = GetSelectionEx();
+  TGridRect r = sel;
+  if (IsMergedCell(sel.Left, sel.Top)) {
+    const TPoint bc = BaseCell(sel.Left, sel.Top);
+    r.Left = std::min<Integer>(r.Left, bc.X);
+    r.Top = std::min<Integer>(r.Top, bc.Y);
+  }
+  if (IsMergedCell(sel.Right, sel.Bottom)) {
+    const TPoint bc = BaseCell(sel.Right, sel.Bottom);
+    const TPoint span = CellSpan(sel.Right, sel.Bottom);
+    r.Right = std::max<Integer>(r.Right, bc.X + span.X);
+    r.Bottom = std::max<Integer>(r.Bottom, bc.Y + span.Y);
+  }
+  if (!(r == sel)) SetSelectionEx(r);
+}
+
 // Formula cell selection; this grid has none.
 void TZorOdudazEviv::CellSelect(Integer, Integer) {}
 void TZorOdudazEviv::SetCellSelectMode(bool) {}
 bool TZorOdudazEviv::DoAllowFmtPaste() { return FNavigation->AllowFmtClipboard; }
+
+Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
+  FPasteBlock = BlockAt(ACol, ARow, 0, 0);
+  TClipboard* cb = Clipboard();
+  const Word cells = CellsFormat();
+  if (DoAllowFmtPaste() && cb->HasFormat(cells)) {
+    if (!PasteAllowed(this)) return 0;
+    std::optional<std::string> bytes;
+    PasteStart();
+    auto done = ScopeExit([this] { PasteDone(); });
+    bytes = ReadBlock(cells);
+    if (!bytes) return 0;
+    TMemoryStream ms;
+    if (!bytes->empty()) ms.WriteBuffer(bytes->data(), Integer(bytes->size()));
+    ms.SetPosition(0);
+    const GridExchange::TCellBlockHeader hdr = GridExchange::ReadCellBlockHeader(&ms);
+    const TNavigation* nav = FNavigation.get();
+    if (nav->ClipboardPasteAction == paInsert && hdr.RowCount > 0) InsertRows(ARow, hdr.RowCount, true);
+    // A block never grows the grid beyond what a file may ask for.
+    if (nav->AllowClipboardColGrow && GetColCount() <= ACol + hdr.ColCount)
+      SetColCount(std::min(ACol + hdr.ColCount, GridExchange::kMaxFileCols));
+    if (nav->AllowClipboardRowGrow && GetRowCount() <= ARow + hdr.RowCount)
+      SetRowCount(std::min(ARow + hdr.RowCount, GridExchange::kMaxFileRows));
+    Cols = hdr.ColCount;
+    Rows = hdr.RowCount;
+    const TGridRect gr = BlockAt(ACol, ARow, Cols, Rows);
+
+    // The texts before, for one undo step of the changed ones.
+    std::vector<UnicodeString> before;
+    TZevIrorUndoRedo* undoObj = GetUndoRedo();
+    if (undoObj)
+      for (Integer r = gr.Top; r <= gr.Bottom; ++r)
+        for (Integer c = gr.Left; c <= gr.Right; ++c) before.push_back(GetCellEx(c, r));
+    const bool always = nav->AllowClipboardAlways;
+    ms.SetPosition(0);
+    {
+      TUpdateScope lock(this);
+      ReadBinCells(TPoint(ACol, ARow), &ms, true,
+                   [this, always](Integer c, Integer r) { return always || IsEditable(c, r); });
+    }
+    if (undoObj) {
+      TUndoGroup undo(undoObj);
+      size_t i = 0;
+      for (Integer r = gr.Top; r <= gr.Bottom; ++r)
+        for (Integer c = gr.Left; c <= gr.Right; ++c, ++i) {
+          const UnicodeString now = GetCellEx(c, r);
+          if (now != before[i]) undo.Change(c, r, before[i], now);
+        }
+    }
+    const bool own = HandleAllocated() && hdr.ID == Integer(reinterpret_cast<intptr_t>(GetHandle()));
+    PasteNotify(own ? FClipTopLeft : TPoint(-1, -1), gr, FClipLastOp);
+    FPasteBlock = gr;
+    TRect changed(gr.Left, gr.Top, gr.Right, gr.Bottom);
+    if (Cols > 0 && Rows > 0) CellsChanged(changed);
+    return Cols * Rows;
+  }
+
+  const Word rtf = RichTextFormat();
+  if (FNavigation->AllowRTFClipboard && cb->HasFormat(rtf)) {
+    const auto bytes = ReadBlock(rtf);
+    if (!bytes) return 0;
+    const UnicodeString text = AnsiBlockText(*bytes);
+    if (IsEditable(RemapCol(ACol), ARow)) {
+      PasteInCell(ACol, ARow, text);
+      FPasteBlock = BlockAt(ACol, ARow, 1, 1);
+    }
+    Cols = 1;
+    Rows = 1;
+    return 0;
+  }
+
+  if (cb->HasFormat(CF_TEXT) || cb->HasFormat(CF_UNICODETEXT)) {
+    const UnicodeString text = ClipboardText();
+    if (!text.empty()) return PasteText(ACol, ARow, text.c_str(), Cols, Rows);
+  }
+  return 0;
+}
+
+Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, Integer& Cols, Integer& Rows) {
+  if (ACol < 0 || ARow < 0 || !p || !PasteAllowed(this)) return 0;
+  const TNavigation* nav = FNavigation.get();
+  const Integer hc = SaveHiddenCells ? NumHiddenColumns() : 0;
+  const bool insert = nav->ClipboardPasteAction == paInsert;
+  const TFloatingFooter* ff = FFloatingFooter.get();
+  TUpdateScope lock(this);
+  Integer row = ARow, col = ACol, maxCol = ACol, maxRow = ARow, count = 0;
+  Integer blockRight = ACol - 1, blockBottom = ARow - 1;
+  bool written = false;
+  Cols = 0;
+  Rows = 0;
+  {
+    TUndoGroup undo(GetUndoRedo());
+    ForEachLine(p, [&](std::wstring_view line, bool rest, bool more) {
+      ++Rows;
+      if (!rest) {
+        ImportNotification(FPasteAll ? isImportNewRow : isImportSelRow, row);
+        if (insert && !line.empty()) InsertRows(row, 1, true);
+        if (line.find(L'\t') != std::wstring_view::npos) Cols = 1;
+        blockBottom = row;
+        ForEachField(line, [&](std::wstring_view piece, bool last) {
+          if (!last) ++Cols;
+          UnicodeString field = DecodeField(piece);
+          if (col >= GetColCount() + hc && nav->AllowClipboardColGrow) SetColCount(col + 1 - hc);
+          const Integer target = SaveHiddenCells ? col : RemapCol(col);
+          if (col < GetColCount() + hc && row < GetRowCount() &&
+              (nav->AllowClipboardAlways || IsEditable(target, row))) {
+            bool allow = true;
+            const bool wide = StartsWith(field, L"|\\");
+            WideString ws;
+            if (wide) {
+              ws = ZezOdor::DecodeWideStr(field);
+              if (OnClipboardBeforePasteWideCell) OnClipboardBeforePasteWideCell(this, col, row, ws, allow);
+              field = ZezOdor::EncodeWideStr(ws);
+            } else if (OnClipboardBeforePasteCell) {
+              OnClipboardBeforePasteCell(this, col, row, field, allow);
+            }
+            if (allow) {
+              PasteInCell(col, row, field);
+              written = true;
+              maxCol = std::max(maxCol, col);
+              maxRow = std::max(maxRow, row);
+              if (wide && OnClipboardAfterPasteWideCell)
+                OnClipboardAfterPasteWideCell(this, col, row, ws);
+              else if (!wide && OnClipboardAfterPasteCell)
+                OnClipboardAfterPasteCell(this, col, row, field);
+            }
+          }
+          blockRight = std::max(blockRight, col);
+          ++count;
+          ++col;
+        });
+      }
+      if (!more) return;
+      col = ACol;
+      ++row;
+      const Integer ll = ff->GetVisible() && ff->GetFooterStyle() == fsFixedLastRow ? GetRowCount() - 1 : GetRowCount();
+      if (row == ll && nav->AllowClipboardRowGrow) SetRowCount(GetRowCount() + 1);
+    });
+  }
+  --Rows;
+  PasteNotify(FClipTopLeft, {ACol, ARow, maxCol, maxRow}, FClipLastOp);
+  // The block as it landed: the fields' rectangle, inside the grid.
+  FPasteBlock = {ACol, ARow, std::min(blockRight, GetColCount() + hc - 1), std::min(blockBottom, GetRowCount() - 1)};
+  if (written) {
+    TRect changed(RemapCol(ACol), ARow, RemapCol(maxCol), maxRow);
+    CellsChanged(changed);
+  }
+  return count;
+}
+
+TPoint TZorOdudazEviv::PasteSize(const wchar_t* p) {
+  // X: the most fields of a line; Y: the line breaks, less one for every
+  // empty line after the first (so a final line break does not count).
+  TPoint size(0, 0);
+  if (!p) return size;
+  Integer lines = 0, emptyLater = 0;
+  ForEachLine(p, [&](std::wstring_view line, bool, bool) {
+    size.X = std::max<Integer>(size.X, Integer(std::count(line.begin(), line.end(), L'\t')) + 1);
+    if (line.empty() && lines > 0) ++emptyLater;
+    ++lines;
+  });
+  size.Y = lines - 1;
+  while (emptyLater-- > 0 && size.Y > 0) --size.Y;
+  return size;
+}
+
+void TZorOdudazEviv::SetSelectionAsText(const UnicodeString& Value) {
+  const TGridRect sel = GetSelectionEx();
+  const TFloatingFooter* ff = FFloatingFooter.get();
+  Integer row = sel.Top, col = sel.Left, maxCol = sel.Left, maxRow = sel.Top;
+  ForEachLine(Value, [&](std::wstring_view line, bool rest, bool more) {
+    if (!rest)
+      ForEachField(line, [&](std::wstring_view piece, bool) {
+        if (col >= GetColCount()) SetColCount(col + 1);
+        SetGridCell(col, row, DecodeField(piece));
+        maxCol = std::max(maxCol, col);
+        maxRow = std::max(maxRow, row);
+        ++col;
+      });
+    if (!more) return;
+    col = sel.Left;
+    ++row;
+    const Integer ll = ff->GetVisible() && ff->GetFooterStyle() == fsFixedLastRow ? GetRowCount() - 1 : GetRowCount();
+    if (row >= ll) SetRowCount(GetRowCount() + 1);
+  });
+  TRect changed(RemapCol(sel.Left), sel.Top, RemapCol(maxCol), maxRow);
+  CellsChanged(changed);
+}
+
+// The end of every paste: the import is done, the cells changed (when a
+// smart paste filled a selection), the paste is reported with the pasted
+// rectangle, and the footer recalculated.
+static void FinishPaste(TZorOdudazEviv* G, const TGridRect& Done, const TGridRect* Changed) {
+  G->ImportNotification(isImportDone, -1);
+  if (Changed) {
+    TRect r(Changed->Left, Changed->Top, Changed->Right, Changed->Bottom);
+    G->CellsChanged(r);
+  }
+  G->DoClipboardPasteDone(Done);
+  G->CellsLoaded();
+}
+
+void TZorOdudazEviv::PasteFromClipboard() {
+  ImportNotification(isImportStart, -1);
+  FPasteAll = true;
+  Integer cols = 0, rows = 0;
+  {
+    auto failed = ScopeExit([this] { ImportNotification(isImportDone, -1); });
+    PasteFunc(GetSaveStartCol(), GetSaveStartRow(), cols, rows);
+    failed.Dismiss();
+  }
+  FinishPaste(this, FPasteBlock, nullptr);
+}
+
+void TZorOdudazEviv::PasteSelectionFromClipboard() {
+  ImportNotification(isImportStart, -1);
+  FPasteAll = false;
+  Integer cols = 0, rows = 0;
+  Integer n = 0;
+  {
+    auto failed = ScopeExit([this] { ImportNotification(isImportDone, -1); });
+    CorrectSelection();
+    const TGridRect s0 = GetSelectionEx();
+    n = PasteFunc(GetOptions().Contains(goRowSelect) ? GetFixedCols() : s0.Left, s0.Top, cols, rows);
+    failed.Dismiss();
+  }
+  const TGridRect block = FPasteBlock;
+  if (!FNavigation->AllowSmartClipboard) return FinishPaste(this, block, nullptr);
+
+  TGridRect sel = Normalized(GetSelectionEx());
+  const Integer width = sel.Right - sel.Left + 1, height = sel.Bottom - sel.Top + 1;
+  if (Int64(width) * height <= n) return FinishPaste(this, block, nullptr);
+
+  const bool always = FNavigation->AllowClipboardAlways;
+  auto editable = [this](Integer j, Integer k) { return IsEditable(RemapCol(j), k); };
+  TUpdateScope lock(this);
+  PasteStart();
+  if (n == 1) {
+    // One value into every selected cell.
+    const Integer lc = RemapCol(sel.Left);
+    UnicodeString v = GetCellEx(lc, sel.Top);
+    bool state = false;
+    if (GetCheckBoxState(lc, sel.Top, state)) v = state ? GetCheckTrue(lc, sel.Top) : GetCheckFalse(lc, sel.Top);
+    TUndoGroup group(GetUndoRedo());
+    for (Integer j = sel.Left; j <= sel.Right; ++j)
+      for (Integer k = sel.Top; k <= sel.Bottom; ++k) {
+        if (!always && !editable(j, k)) continue;
+        const bool corner = j == sel.Left && k == sel.Top;
+        UnicodeString cv = v;
+        bool allow = true;
+        if (!corner && OnClipboardBeforePasteCell) OnClipboardBeforePasteCell(this, j, k, cv, allow);
+        if (allow) PasteInCell(j, k, cv);
+        PasteNotify(FClipTopLeft, {j, k, j, k}, coCopy);
+        if (allow && !corner && OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, j, k, cv);
+      }
+  }
+  PasteDone();
+
+  const bool oneCol = width == 1, oneRow = height == 1;
+  if (n > 1 && (oneCol || oneRow)) {
+    const Integer lc = RemapCol(sel.Left);
+    const UnicodeString s1 = GetCellEx(lc, sel.Top);
+    const UnicodeString s2 = oneCol ? GetCellEx(lc, sel.Top + 1) : GetCellEx(RemapCol(sel.Left + 1), sel.Top);
+    if (const std::optional<TSeries> series = TSeries::Of(this, s1, s2)) {
+      // Column by column, each from top to bottom; a value past the last
+      // date there is ends the series there.
+      TUndoGroup group(GetUndoRedo());
+      Integer i = 0;
+      try {
+        for (Integer j = sel.Left; j <= sel.Right; ++j)
+          for (Integer k = sel.Top; k <= sel.Bottom; ++k, ++i) {
+            if (!editable(j, k)) continue;
+            UnicodeString v = series->Value(i);
+            const bool corner = j == sel.Left && k == sel.Top;
+            bool allow = true;
+            if (!corner && OnClipboardBeforePasteCell) OnClipboardBeforePasteCell(this, j, k, v, allow);
+            // A refused date is still reported as pasted, a refused number not.
+            if (!allow && !series->IsDate()) continue;
+            if (allow) PasteInCell(j, k, v);
+            PasteNotify(FClipTopLeft, {j, k, j, k}, coCopy);
+            if (allow && !corner && OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, j, k, v);
+          }
+      } catch (const EConvertError&) {
+      }
+      return FinishPaste(this, sel, &sel);
+    }
+    // Neither: the pasted block repeats with period n.
+    TUndoGroup group(GetUndoRedo());
+    if (oneCol) {
+      for (Integer k = sel.Top + n; k <= sel.Bottom; ++k) {
+        if (!editable(sel.Left, k)) continue;
+        UnicodeString v = GetCellEx(lc, k - n);
+        bool allow = true;
+        if (OnClipboardBeforePasteCell) OnClipboardBeforePasteCell(this, sel.Left, k, v, allow);
+        if (!allow) continue;
+        PasteInCell(sel.Left, k, v);
+        if (OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, sel.Left, k, v);
+      }
+      PasteNotify(TPoint(sel.Left, sel.Top), {sel.Left, sel.Top + n, sel.Left, sel.Bottom}, coCopy);
+    } else {
+      for (Integer k = sel.Left + n; k <= sel.Right; ++k) {
+        if (!editable(k, sel.Top)) continue;
+        UnicodeString v = GetCellEx(RemapCol(k - n), sel.Top);
+        bool allow = true;
+        if (OnClipboardBeforePasteCell) OnClipboardBeforePasteCell(this, k, sel.Top, v, allow);
+        if (!allow) continue;
+        PasteInCell(k, sel.Top, v);
+        if (OnClipboardAfterPasteCell) OnClipboardAfterPasteCell(this, k, sel.Top, v);
+      }
+      PasteNotify(TPoint(sel.Left, sel.Top), {sel.Left + n, sel.Top, sel.Right, sel.Bottom}, coCopy);
+    }
+  }
+
+  // A one-line block pasted again into every selected row, a one-column
+  // block into every selected column.
+  if (width > 1 && height > 1 && (rows == 1 || cols == 1)) {
+    const TGridRect saved = GetSelectionEx();
+    if (rows == 1)
+      for (Integer r = sel.Top + 1; r <= sel.Bottom; ++r) {
+        SetRowEx(r);
+        PasteFunc(sel.Left, r, cols, rows);
+      }
+    else
+      for (Integer c = sel.Left + 1; c <= sel.Right; ++c) {
+        SetColEx(c);
+        PasteFunc(c, sel.Top, cols, rows);
+      }
+    SetSelectionEx(saved);
+  }
+  FinishPaste(this, sel, &sel);
+}

@@ -1522,7 +1522,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool InvalidEntryBalloonShown() const { return FInvalidTipShown; }
   // The grid's balloon tooltip, nullptr while the edit control's own tip
   // serves (or before the first refusal).
-  HWND InvalidEntryBalloonHandle() const { return FInvalidTipOnEditor ? nullptr : FInvalidTip; }
+  HWND InvalidEntryBalloonHandle() const { return FInvalidTipOnEditor ? nullptr : FEditBalloon; }
 
   // =====================================================================
   // The editing framework (editors/ZevIrorEditing.cpp)
@@ -1554,6 +1554,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TGridColorDropDown* EditColorPicker();
   TGridImageDropDown* EditImagePicker();
   TGridControlDropDown* EditControlPicker();
+  // Registers the drop-down editor kinds (dropdowns/ZevIrorDropDowns.cpp).
+  void CreateDropDownEditors();
   void ShowInplaceEdit();
   virtual void HideInplaceEdit();
   void HideEditControl(Integer ACol, Integer ARow);
@@ -1664,7 +1666,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // warning, 3 error): the edit's own balloon tip where the system shows one,
   // else a balloon tooltip of the grid pointing at the edit for a few
   // seconds. HideEditBalloon takes either away.
-  void ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon);
+  void ShowEditBalloon(HWND Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon);
+  void ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon) {
+    if (Edit && Edit->HandleAllocated()) ShowEditBalloon(Edit->GetHandle(), Title, Text, Icon);
+  }
   void HideEditBalloon();
   HWND FEditBalloon = nullptr;  // the stand-in tooltip
   HWND FBalloonEdit = nullptr;  // the edit showing its own balloon
@@ -1819,7 +1824,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetPopupToolBar(TZevIrorPopup* Value);
   // The cell stream reader; Transfer: a clipboard or drag block, whose
   // object and control references may hold (files never bring them).
-  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer);
+  // Accept, when given, says which target cells the block may change.
+  void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
+                    const std::function<bool(Integer, Integer)>& Accept = nullptr);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
@@ -2502,7 +2509,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
   TPoint FLastKeyCell{-1, -1};
-  HWND FInvalidTip = nullptr;
   bool FInvalidTipShown = false, FInvalidTipOnEditor = false;
   HWND FInvalidTipEditor = nullptr;
   bool FInWMSize = false, FDisableSize = false;
@@ -2532,6 +2538,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint FClipTopLeft{0, 0};
   TClipOperation FClipLastOp = coCut;
   bool FPasteAll = false;
+  TGridRect FPasteBlock;  // where the last PasteFunc put its block (empty when nothing)
+  // The block the last drop into this grid filled; (-1, -1, -1, -1) when a
+  // drag (from TGridDropSource's start) has had no drop here.
+  TGridRect FOleDropBlock{-1, -1, -1, -1};
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;

@@ -169,6 +169,7 @@ TZorOdudazEviv::TZorOdudazEviv(TComponent* AOwner) : TBaseGrid(AOwner) {
     CreateEditorControls();
     CreateFixedEditors();
     CreateEditorControlsEx();
+    CreateDropDownEditors();
     CreateAuxControls();
     CreateControlEditors();
     FScrollBar = new TScrollBar(this);

@@ -392,8 +392,4 @@ void TZorOdudazEviv::QueryInsertRow(Integer ARow, bool& AllowInsert) {
   if (OnCanInsertRow) OnCanInsertRow(this, ARow, AllowInsert);
 }
 
-// The colour and image pickers are the drop-down editors' (their selection
-// reaches the grid through these once those editors exist).
-void TZorOdudazEviv::DoColorSelect(TObject*) {}
-void TZorOdudazEviv::DoImageSelect(TObject*) {}
 void TZorOdudazEviv::ButtonFormMouseLeave(TObject*) {}

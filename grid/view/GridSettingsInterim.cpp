@@ -14,30 +14,6 @@
 #include "vcl/ComObj.h"
 #include "vcl/SysUtils.h"
 
-// ---- drag and drop (grid/io/GridDragDrop) ----------------------------------
-
-namespace {
-// Until the grid's own drop target exists: a target that takes no drop.
-class TRefusingDropTarget : public TInterfaced<IDropTarget> {
- public:
-  HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override {
-    *pdwEffect = DROPEFFECT_NONE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* pdwEffect) override {
-    *pdwEffect = DROPEFFECT_NONE;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* pdwEffect) override {
-    *pdwEffect = DROPEFFECT_NONE;
-    return S_OK;
-  }
-};
-}  // namespace
-
-IDropTarget* TZorOdudazEviv::NewGridDropTarget() { return new TRefusingDropTarget(); }
-
 // ---- drop-down editors (dropdowns/ZevIrorDropDowns.cpp) -----------------------------------
 
 // No drop-down editor exists yet, so there is none to restyle.

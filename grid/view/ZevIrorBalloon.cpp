@@ -202,13 +202,12 @@ void TZorOdudazEviv::WMNotify(TWMNotify& Message) {
 
 // ---- the invalid-entry balloon on an edit ------------------------------------------------
 
-void TZorOdudazEviv::ShowEditBalloon(TWinControl* Edit, const UnicodeString& Title, const UnicodeString& Text,
-                                     Integer Icon) {
+void TZorOdudazEviv::ShowEditBalloon(HWND Edit, const UnicodeString& Title, const UnicodeString& Text, Integer Icon) {
   HideEditBalloon();
-  if (!Edit || !Edit->HandleAllocated() || !HandleAllocated()) return;
+  if (!Edit || !IsWindow(Edit) || !HandleAllocated()) return;
   EDITBALLOONTIP tip{sizeof(tip), Title.c_str(), Text.c_str(), Icon};
-  if (SendMessageW(Edit->GetHandle(), EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip))) {
-    FBalloonEdit = Edit->GetHandle();
+  if (SendMessageW(Edit, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip))) {
+    FBalloonEdit = Edit;
     return;
   }
   // The system shows no balloon on edits here: a balloon tooltip of the grid
@@ -229,7 +228,7 @@ void TZorOdudazEviv::ShowEditBalloon(TWinControl* Edit, const UnicodeString& Tit
   SendMessageW(FEditBalloon, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
   SetTitle(FEditBalloon, Icon, Title);
   RECT er{};
-  GetWindowRect(Edit->GetHandle(), &er);
+  GetWindowRect(Edit, &er);
   SendMessageW(FEditBalloon, TTM_TRACKPOSITION, 0, MAKELPARAM(er.left + 10, er.bottom - 2));
   SendMessageW(FEditBalloon, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
   SetTimer(FEditBalloon, kEditBalloonTimer, kEditBalloonMs, HideStandIn);

@@ -17,7 +17,8 @@
 #include "vcl/Themes.h"
 
 namespace {
-// The grid's own timer, and the one that takes the fallback balloon down.
+// The grid's own timer, and the one that ends the invalid-entry state with
+// the fallback balloon.
 constexpr UINT_PTR kGridTimer = 111;
 constexpr UINT_PTR kBalloonTimer = 0x5042;
 constexpr UINT kBalloonMs = 6000;
@@ -210,66 +211,24 @@ void TZorOdudazEviv::Click() {
 
 // ---- the invalid-entry balloon ------------------------------------------------------------
 
+// The balloon itself is the grid's edit balloon; this keeps the state that
+// validation and the timer ask for.
 void TZorOdudazEviv::ShowInvalidEntryBalloon(HWND Editor) {
   HideInvalidEntryBalloon();
   if (!Editor || !IsWindow(Editor)) return;
-  const Integer icon = Integer(InvalidEntryIcon);
-  EDITBALLOONTIP tip{sizeof(tip), InvalidEntryTitle.c_str(), InvalidEntryText.c_str(), icon};
-  if (SendMessageW(Editor, EM_SHOWBALLOONTIP, 0, reinterpret_cast<LPARAM>(&tip))) {
-    FInvalidTipShown = true;
-    FInvalidTipOnEditor = true;
-    FInvalidTipEditor = Editor;
-    return;
-  }
-  // The system shows no balloon on the edit: one of the grid's own, below
-  // the editor's left edge, with the same title, text and icon.
-  if (!HandleAllocated()) return;
-  if (!FInvalidTip) {
-    FInvalidTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0, GetHandle(),
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!FInvalidTip) return;
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof(ti);
-    ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    ti.hwnd = GetHandle();
-    ti.uId = 1;
-    ti.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(FInvalidTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    SendMessageW(FInvalidTip, TTM_SETMAXTIPWIDTH, 0, 300);
-  }
-  TTTOOLINFOW ti{};
-  ti.cbSize = sizeof(ti);
-  ti.hwnd = GetHandle();
-  ti.uId = 1;
-  ti.lpszText = const_cast<wchar_t*>(InvalidEntryText.c_str());
-  SendMessageW(FInvalidTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-  SendMessageW(FInvalidTip, TTM_SETTITLEW, WPARAM(icon), reinterpret_cast<LPARAM>(InvalidEntryTitle.c_str()));
-  RECT r{};
-  GetWindowRect(Editor, &r);
-  SendMessageW(FInvalidTip, TTM_TRACKPOSITION, 0, MAKELPARAM(r.left + 10, r.bottom - 2));
-  SendMessageW(FInvalidTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
-  FInvalidTipShown = true;
-  FInvalidTipOnEditor = false;
+  ShowEditBalloon(Editor, InvalidEntryTitle, InvalidEntryText, Integer(InvalidEntryIcon));
+  FInvalidTipOnEditor = FBalloonEdit != nullptr;
+  FInvalidTipShown = FInvalidTipOnEditor || FEditBalloon;
   FInvalidTipEditor = Editor;
-  SetTimer(GetHandle(), kBalloonTimer, kBalloonMs, nullptr);
+  if (FInvalidTipShown && !FInvalidTipOnEditor) SetTimer(GetHandle(), kBalloonTimer, kBalloonMs, nullptr);
 }
 
 void TZorOdudazEviv::HideInvalidEntryBalloon() {
   if (!FInvalidTipShown) return;
   FInvalidTipShown = false;
-  if (FInvalidTipOnEditor) {
-    FInvalidTipOnEditor = false;
-    if (IsWindow(FInvalidTipEditor)) SendMessageW(FInvalidTipEditor, EM_HIDEBALLOONTIP, 0, 0);
-    return;
-  }
-  if (!FInvalidTip || !HandleAllocated()) return;
-  TTTOOLINFOW ti{};
-  ti.cbSize = sizeof(ti);
-  ti.hwnd = GetHandle();
-  ti.uId = 1;
-  SendMessageW(FInvalidTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
-  KillTimer(GetHandle(), kBalloonTimer);
+  FInvalidTipOnEditor = false;
+  HideEditBalloon();
+  if (HandleAllocated()) KillTimer(GetHandle(), kBalloonTimer);
 }
 
 // ---- focus ---------------------------------------------------------------------------------

@@ -495,18 +495,6 @@ void TZorOdudazEviv::SetSyncGrid(TSyncGrid* Value) { FSyncGrid->Assign(Value); }
 
 // ---- small events and hooks -----------------------------------------------------------------
 
-void TZorOdudazEviv::DoHeaderButtonClick(TObject*, Integer ButtonIndex) {
-  if (OnDropDownHeaderButtonClick) OnDropDownHeaderButtonClick(this, GetColEx(), GetRowEx(), ButtonIndex);
-}
-
-void TZorOdudazEviv::DoFooterButtonClick(TObject*, Integer ButtonIndex) {
-  if (OnDropDownFooterButtonClick) OnDropDownFooterButtonClick(this, GetColEx(), GetRowEx(), ButtonIndex);
-}
-
-void TZorOdudazEviv::DoMemoChanged(TObject* Sender) {
-  if (auto* memo = dynamic_cast<TControl*>(Sender)) SetEditText(GetColEx(), GetRowEx(), memo->GetText());
-}
-
 void TZorOdudazEviv::UnitChanged(TObject*, const UnicodeString& NewUnit) {
   if (OnUnitChanged) OnUnitChanged(this, GetColEx(), GetRowEx(), NewUnit);
 }

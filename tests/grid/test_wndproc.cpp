@@ -244,7 +244,7 @@ TEST(GridWndProc, ClientAreaEndsAboveTheSearchBar) {
   }
 }
 
-TEST(GridWndProc, ForcedClickSelectsSilentlyAndRestoresTheEventsWhenSelectionRaises) {
+TEST(GridWndProc, ForcedClickSelectsSilentlyAndRestoresTheEventsWhenTheClickRaises) {
   ShownGrid g;
   int downs = 0, ups = 0;
   g.grid->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; };
@@ -252,10 +252,12 @@ TEST(GridWndProc, ForcedClickSelectsSilentlyAndRestoresTheEventsWhenSelectionRai
   g.grid->ForceMouseOnCell(3, 4);
   EXPECT_EQ(g.Cur(), TPoint(3, 4));
   EXPECT_FALSE(g.grid->FForceSel);
-  g.grid->OnSelectCell = [](TObject*, Integer, Integer, bool&) { throw Exception(L"refused loudly"); };
+  // The forced selection asks no OnSelectCell; the click it makes still
+  // reaches OnClick, which may raise.
+  g.grid->OnClick = [](TObject*) { throw Exception(L"refused loudly"); };
   EXPECT_THROW(g.grid->ForceMouseOnCell(2, 2), Exception);
   EXPECT_FALSE(g.grid->FForceSel);
-  g.grid->OnSelectCell = nullptr;
+  g.grid->OnClick = nullptr;
   // The application's events are back: a real click reaches them.
   const TRect r = g.grid->CellRect(1, 1);
   PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.Left + 3, r.Top + 3));

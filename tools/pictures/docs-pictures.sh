@@ -16,7 +16,9 @@ for src in "$ROOT"/tools/pictures/*.cpp; do
   name=$(basename "$src" .cpp)
   tools+=("$name")
 done
-cmake --build "$BUILD64" -j "$JOBS" --target "${tools[@]/#/tool_}"
+# The tool's own program brings its examples beside the programs of the build,
+# which the picture of its main window opens.
+cmake --build "$BUILD64" -j "$JOBS" --target "${tools[@]/#/tool_}" QVK_rOrovozeri
 unset DISPLAY
 trap stop_all EXIT
 start_display

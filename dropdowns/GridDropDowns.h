@@ -1,0 +1,215 @@
+// The grid's drop-down cell editors: each binds one drop-down control to
+// the grid that owns it and follows the grid's editor key protocol (Enter,
+// Up and Down commit through the grid's validation, Esc puts the cell's
+// text back, Tab commits under the grid's Tab rule, PgUp, PgDn and End with
+// an open popup end the edit). The grid creates one of each kind on first
+// use (EditTrackBar, EditMemo, ...), shows it over a cell while editing and
+// reads its value back when the edit ends.
+#pragma once
+
+#include "dropdowns/ZuvCalculatorDropdown.h"
+#include "dropdowns/ZuvColorPickerDropDown.h"
+#include "dropdowns/ZuvControlDropDown.h"
+#include "dropdowns/ZuvCustomGridDropDown.h"
+#include "dropdowns/ZuvDetailDropDown.h"
+#include "dropdowns/ZuvImagePickerDropDown.h"
+#include "dropdowns/ZuvMemoDropDown.h"
+#include "dropdowns/ZuvMultiColumnDropDown.h"
+#include "dropdowns/ZuvTimePickerDropDown.h"
+#include "dropdowns/ZuvTrackBarDropDown.h"
+#include "editors/GridEditors.h"
+#include "grid/model/ZevIror.h"
+
+// What the grid reads from any of its drop-down editors.
+struct TGridDropDownState {
+  // Set by Esc; the grid then leaves the cell as it was.
+  bool FReset = false;
+};
+
+// What the ten editors share. TBase is the drop-down control edited with.
+template <class TBase>
+class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDownState {
+ public:
+  explicit TGridDropDownEditor(TComponent* AOwner) : TGridEditorControl<TBase>(AOwner) {}
+
+  TKeySet ProtocolKeys() override {
+    TKeySet keys{VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
+    // End moves the caret while the popup is closed.
+    if (this->GetDroppedDown()) keys.Include(VK_END);
+    return keys;
+  }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  UnicodeString EditorValue() override { return this->GetText(); }
+  void ShowValue(const UnicodeString& Value) override { this->SetTextDirect(Value); }
+  void SelectValue(bool All) override {
+    const Integer n = Integer(this->GetText().size()) + Integer(this->GetPrefix().size());
+    this->SetSelStart(All ? 0 : n);
+    this->SetSelLength(All ? n : 0);
+  }
+  // Esc: the cell keeps the value it had when the edit began, whatever the
+  // editor shows or has already written.
+  void Reset() override {
+    FReset = true;
+    ShowValue(this->FGrid->FCellCache);
+  }
+  void Finish(Word& Key, TShiftState Shift) override {
+    TZorOdudazEviv* g = this->FGrid;
+    if (Key == VK_ESCAPE) {
+      g->HideInplaceEdit();
+      if (g->CanFocus()) g->SetFocus();
+      return;
+    }
+    if (this->GetDroppedDown()) {
+      g->HideInplaceEdit();
+      // With the popup open these keys end the edit where it is.
+      if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) Key = 0;
+    }
+    GridEditorKeys::GenericEnding(g, Key, Shift, false);
+    Key = 0;
+  }
+
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    Forced = false;
+    WorkMode = Key != VK_BACK && Key != VK_DELETE;
+    // Alt+Down is the popup's key.
+    if (Key == VK_DOWN && Shift.Contains(ssAlt)) {
+      TBase::KeyDown(Key, Shift);
+      return;
+    }
+    // Enter takes a value chosen in the open popup before it commits.
+    if (Key == VK_RETURN && this->GetDroppedDown()) this->HideDropDown(false);
+    TGridEditorControl<TBase>::KeyDown(Key, Shift);
+  }
+  void KeyPress(wchar_t& Key) override {
+    TZorOdudazEviv* g = this->FGrid;
+    if (g && g->OnKeyPress) g->OnKeyPress(this, Key);
+    if (Key == 27 || Key == L'\r' || Key == L'\t') Key = 0;
+    TBase::KeyPress(Key);
+  }
+  // The drop-down handles Enter, Esc and Tab in its own character handler;
+  // the grid's key-press event sees them all the same, before they go.
+  void WMChar(TWMChar& Message) override {
+    wchar_t key = wchar_t(Message.CharCode());
+    if (key == 27 || key == L'\r' || key == L'\t') {
+      TZorOdudazEviv* g = this->FGrid;
+      if (g && g->OnKeyPress) g->OnKeyPress(this, key);
+      Message.Result = 0;
+      return;
+    }
+    TBase::WMChar(Message);
+  }
+  void Change() override {
+    TBase::Change();
+    TZorOdudazEviv* g = this->FGrid;
+    if (g && g->OnEditChange) g->OnEditChange(g, g->GetColEx(), g->GetRowEx(), this->GetText());
+  }
+  void WMSetFocus(TWMSetFocus& Message) override {
+    TBase::WMSetFocus(Message);
+    if (CaretUnderMouse()) PlaceCaretUnderMouse();
+  }
+
+ protected:
+  // Whether a click that started the edit places the caret where it was.
+  virtual bool CaretUnderMouse() { return false; }
+  void PlaceCaretUnderMouse() {
+    TZorOdudazEviv* g = this->FGrid;
+    if (!g || !g->LButFlg || !this->HandleAllocated()) return;
+    POINT pt{};
+    GetCursorPos(&pt);
+    ScreenToClient(this->GetHandle(), &pt);
+    if (pt.x < 0 || pt.y < 0 || pt.x > this->GetWidth() || pt.y > this->GetHeight()) return;
+    const LRESULT r = SendMessageW(this->GetHandle(), EM_CHARFROMPOS, 0, MAKELPARAM(pt.x, pt.y));
+    if (r == -1) return;
+    this->SetSelStart(LOWORD(r));
+    this->SetSelLength(0);
+    g->LButFlg = false;
+  }
+
+ private:
+  bool Forced = false;
+  bool WorkMode = true;
+};
+
+class TGridTrackbarDropDown : public TGridDropDownEditor<TZuvTrackBarDropDown> {
+ public:
+  explicit TGridTrackbarDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  // The formatted setter: prefix and suffix come back with the text.
+  void ShowValue(const UnicodeString& Value) override { SetText(Value); }
+  void DoChange() {}
+
+ protected:
+  bool CaretUnderMouse() override { return true; }
+};
+
+class TGridMemoDropDown : public TGridDropDownEditor<TZuvMemoDropDown> {
+ public:
+  explicit TGridMemoDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  UnicodeString EditorValue() override { return GetTextEx(); }
+
+ protected:
+  bool CaretUnderMouse() override { return true; }
+};
+
+class TGridCalculatorDropDown : public TGridDropDownEditor<TZuvCalculatorDropdown> {
+ public:
+  explicit TGridCalculatorDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    // A pending calculation is finished before Enter commits it.
+    if (Key == VK_RETURN) CalcResult();
+    TGridDropDownEditor::KeyDown(Key, Shift);
+  }
+
+ protected:
+  bool CaretUnderMouse() override { return true; }
+};
+
+class TGridTimepickerDropDown : public TGridDropDownEditor<TZuvTimePickerDropDown> {
+ public:
+  explicit TGridTimepickerDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) { SetFocusDraw(false); }
+};
+
+class TGridDetailPickerDropDown : public TGridDropDownEditor<TZuvDetailDropDown> {
+ public:
+  explicit TGridDetailPickerDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+};
+
+class TGridGridDropDown : public TGridDropDownEditor<TZuvMultiColumnDropDown> {
+ public:
+  explicit TGridGridDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  UnicodeString EditorValue() override { return GetTextEx(); }
+  void Reset() override {
+    // Changes made in the open popup go first.
+    HideDropDown(true);
+    TGridDropDownEditor::Reset();
+  }
+};
+
+class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown> {
+ public:
+  explicit TGridColorDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  TKeySet ProtocolKeys() override {
+    // The open picker keeps its navigation keys; closed, Home ends the edit too.
+    if (GetDroppedDown()) return {VK_TAB, VK_RETURN, VK_ESCAPE};
+    return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN, VK_HOME};
+  }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
+  UnicodeString EditorValue() override { return GetSelectedColorTextValue(); }
+};
+
+class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown> {
+ public:
+  explicit TGridImageDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+};
+
+class TGridZevIrorDropDown : public TGridDropDownEditor<TCustomZevIrorDropDown> {
+ public:
+  explicit TGridZevIrorDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  UnicodeString EditorValue() override { return GetTextEx(); }
+  // The grid in the popup.
+  TZorOdudazEviv* GetZevIror() { return GetGrid(); }
+};
+
+class TGridControlDropDown : public TGridDropDownEditor<TZuvControlDropDown> {
+ public:
+  explicit TGridControlDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+};

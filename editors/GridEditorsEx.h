@@ -1,0 +1,186 @@
+// The grid's spin, date, date-and-time, edit-with-button and unit editors:
+// the stand-alone controls tied to the grid that owns them, taking part in
+// the edit cycle and key protocol of GridEditors.h. Each class answers only
+// what differs from the shared protocol; the rest (button clicks, lookup
+// completion, paste, character filters, cursor walking, spin events, date
+// field advancing) is its own.
+#pragma once
+
+#include "editors/GridEditors.h"
+#include "editors/RAZEdit.h"
+#include "editors/RazDateTimePicker.h"
+#include "editors/VedUzirOvarAzazez.h"
+#include "editors/zogspin.h"
+
+// The spin editor (edSpinEdit, edFloatSpinEdit, edTimeSpinEdit,
+// edDateSpinEdit). Up, Down, PgUp and PgDn step the value and never end the
+// edit; Home and End go to the maximum and the minimum.
+class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
+ public:
+  explicit TGridSpin(TComponent* AOwner);
+
+  TKeySet ProtocolKeys() override { return {VK_TAB, VK_RETURN, VK_ESCAPE}; }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
+  TEditorTabRule TabRule() override { return trGoTabs; }
+  UnicodeString EditorValue() override { return GetText(); }
+  void ShowValue(const UnicodeString& Value) override { SetText(Value); }
+  void SelectValue(bool All) override;
+  void BeforeCommit() override { CheckMinMax(); }
+  void Refused(Word Key) override;
+  void Reset() override;
+  void Finish(Word& Key, TShiftState Shift) override;
+
+  // Fires the grid's spin event of the spin type (UpDown: stepped up).
+  void DoClick(bool UpDown);
+  // Clamps Value (FloatValue) into a non-empty range; dates and times are
+  // left alone.
+  void CheckMinMax();
+
+  void UpClick(TObject* Sender) override;
+  void DownClick(TObject* Sender) override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void WMChar(TWMChar& Message) override;
+  void Change() override;
+  void DoExit() override;
+};
+
+// The date and time picker editor (edDateEdit, edDateEditUpDown,
+// edTimeEdit). While digits are typed it moves on to the next field as soon
+// as the typed field's value changed.
+class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
+ public:
+  explicit TGridDatePicker(TComponent* AOwner);
+
+  TKeySet ProtocolKeys() override { return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_END}; }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
+  // The picker's value as the cell holds it: the date in the short date
+  // format, or the time in the picker's own format (the long time format
+  // when it has none).
+  UnicodeString EditorValue() override;
+  // Shows a cell text; a text that is no date (time) shows the present
+  // moment.
+  void ShowValue(const UnicodeString& Value) override;
+  void Reset() override;
+  void Finish(Word& Key, TShiftState Shift) override;
+
+  bool Weeknumbers = false;
+  bool ShowToday = true;
+  bool ShowTodayCircle = true;
+
+  // Runs when WM_DTPSHIFTFOCUS arrives after a typed digit.
+  virtual void ShiftFocus();
+
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void WndProc(TMessage& Message) override;
+  void WMNCPaint(TMessage& Message) override;
+
+ protected:
+  // A two-pixel frame in the window colour that hides the 3D edge in the cell.
+  void PaintFrame();
+  // The parts of the value before the last typed digit.
+  Word Fy = 0, Fm = 0, Fd = 0, Fth = 0, Ftm = 0, Fts = 0, Ftms = 0;
+};
+
+// The date-and-time editor (edDateTimeEdit): Tab moves between its date and
+// time parts and leaves it from the last part; Esc puts the value back.
+class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
+ public:
+  explicit TGridDateTimePicker(TComponent* AOwner);
+
+  TKeySet ProtocolKeys() override { return {VK_RETURN, VK_ESCAPE}; }
+  bool CommitsOn(Word) override { return false; }
+  TEditorTabRule TabRule() override { return trShouldHandleTab; }
+  // The date in the short date format, a blank and the time in the short
+  // time format.
+  UnicodeString EditorValue() override;
+  void ShowValue(const UnicodeString& Value) override;
+  void Reset() override;
+  void Finish(Word& Key, TShiftState Shift) override;
+
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  bool WantsSpecialKey(Word Key) override;
+
+  // The cell's text as the edit began; an unchanged value writes it back
+  // as it was (the editor's format drops the seconds).
+  UnicodeString FOriginalText;
+
+ private:
+  // Whether this Tab press leaves the editor (else it moves between parts).
+  bool TabLeaves(TShiftState Shift);
+};
+
+// The keys of both edit-with-button editors: Enter, Up and Down commit and
+// end the edit, Tab commits under the Tab rule, Esc, PgUp and PgDn end it.
+namespace GridEditBtnKeys {
+inline TKeySet Protocol() { return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN}; }
+inline bool Commits(Word Key) { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+}  // namespace GridEditBtnKeys
+
+// The edit-with-button editor (edEditBtn, edNumericEditBtn, edFloatEditBtn,
+// edMaskEditBtn): the button hands the text to the grid's ellipsis handler;
+// typing completes from the grid's lookup list.
+class TGridEditBtn : public TGridEditorControl<TRazEditBtn> {
+ public:
+  explicit TGridEditBtn(TComponent* AOwner);
+
+  TKeySet ProtocolKeys() override { return GridEditBtnKeys::Protocol(); }
+  bool CommitsOn(Word Key) override { return GridEditBtnKeys::Commits(Key); }
+  UnicodeString EditorValue() override { return GetText(); }
+  void ShowValue(const UnicodeString& Value) override { SetText(Value); }
+  void SelectValue(bool All) override;
+  void BeforeCommit() override;
+  void Refused(Word Key) override;
+  void Accepted(Word Key) override;
+
+  // The button: the text goes through the grid's ellipsis handler.
+  void ExtClick(TObject* Sender);
+  // Completion from the grid's lookup list, after every key release.
+  void DoChange();
+
+  // Typing completes (false after Backspace and Delete).
+  bool WorkMode = true;
+  // The caret position when the last key went down.
+  Integer FSelKeyDown = 0;
+  bool StopEditAfterClick = false;
+
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void WMChar(TWMChar& Message) override;
+  void WMPaste(TMessage& Message) override;
+  void WMSetFocus(TWMSetFocus& Message) override;
+  void WMLButtonDblClk(TWMMouse& Message) override;
+  void Change() override;
+
+ private:
+  TEditorType FKindBeforeCommit = edEditBtn;
+  // Leaves the editor for the next cell left or right of it.
+  void CursorWalk(bool Forward);
+};
+
+// The value-with-unit editor (edUnitEditBtn, edNumericUnitEditBtn,
+// edFloatUnitEditBtn): the cell holds the value and its unit as one text.
+class TGridUnitEditBtn : public TGridEditorControl<TRazUnitEditBtn> {
+ public:
+  explicit TGridUnitEditBtn(TComponent* AOwner);
+
+  TKeySet ProtocolKeys() override { return GridEditBtnKeys::Protocol(); }
+  bool CommitsOn(Word Key) override { return GridEditBtnKeys::Commits(Key); }
+  TEditorTabRule TabRule() override { return trGoTabs; }
+  UnicodeString EditorValue() override { return GetTextAndUnit(); }
+  // A value with no known unit is shown whole, so that it is not lost.
+  void ShowValue(const UnicodeString& Value) override { LoadTextAndUnit(Value); }
+  void Refused(Word Key) override;
+  void Reset() override;
+  void Finish(Word& Key, TShiftState Shift) override;
+
+  void ExtClick(TObject* Sender);
+
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void WMChar(TWMChar& Message) override;
+
+ private:
+  bool FRefused = false;
+};
