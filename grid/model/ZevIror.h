@@ -1727,11 +1727,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString FCtrlDownId;
   TPoint FToolBarPopupCell{-1, -1};
   Integer FFixedEditCol = -1, FFixedEditRow = -1;  // the fixed cell under edit
-  // Set by the drop side when a drag from this grid landed in this grid
-  // (FOleDroppedRect: the block the drop wrote), so that a move clears only
-  // the source cells the drop did not overwrite.
-  bool FOleDroppedHere = false;
-  TGridRect FOleDroppedRect{-1, -1, -1, -1};
 
   // =====================================================================
   // Style presets, design-time panel (grid/view/ZevIrorStyle.cpp,

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editors/zogdd.h"
+#include "grid/io/GridDragDrop.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
@@ -53,8 +54,6 @@ void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   (void)pt;
   TZOGDropSource* source = G->NewGridDropSource();
   G->FDropSelection = G->GetSelectionEx();
-  G->FOleDroppedHere = false;
-  G->FOleDroppedRect = TGridRect{-1, -1, -1, -1};
   std::unique_ptr<TMemoryStream> ms;
   if (G->GetNavigation()->AllowFmtClipboard) {
     ms = std::make_unique<TMemoryStream>();
@@ -68,7 +67,8 @@ void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   TDragDropSettings* dd = G->GetDragDropSettings();
   if (effect == DROPEFFECT_MOVE && !dd->OleCopyAlways) {
     const TGridRect src = G->FDropSelection;
-    const TGridRect* keep = G->FOleDroppedHere ? &G->FOleDroppedRect : nullptr;
+    // The block a drop into this grid wrote (none after a drop elsewhere).
+    const TGridRect* keep = G->FOleDropBlock.Left >= 0 ? &G->FOleDropBlock : nullptr;
     if (dd->OleRemoveRows && G->GetOptions().Contains(goRowSelect)) {
       if (G->GetMouseActions()->DisjunctRowSelect && !keep) {
         G->RemoveSelectedRows();
@@ -410,6 +410,8 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
 }
 
 }  // namespace GridMouse
+
+TZOGDropSource* TZorOdudazEviv::NewGridDropSource() { return new TGridDropSource(this); }
 
 // ---- the release's share ----------------------------------------------------------------------
 

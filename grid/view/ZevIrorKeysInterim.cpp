@@ -5,7 +5,3 @@
 #include <algorithm>
 
 #include "grid/model/ZevIror.h"
-
-void TZorOdudazEviv::CopySelectionToClipboard() {}
-void TZorOdudazEviv::CutSelectionToClipboard() {}
-void TZorOdudazEviv::PasteSelectionFromClipboard() {}

@@ -1,6 +1,7 @@
 // Dragging cells out of a grid with the mouse: a press in the selection that
 // moves more than 3 pixels runs a real OLE drag through the system's drag
-// loop; a move keeps every cell, within one grid and between two.
+// loop into the grid's own drop target; a move keeps every cell, within one
+// grid and between two.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,47 +17,15 @@ using namespace GridTest;
 
 namespace {
 
-// Stands in for the grid's own drop side: a cell block lands at the cell
-// under the drop point, and a drop into the grid the drag came from
-// records the block it wrote, as the drop side does.
-class TCellDropTarget : public TZOGDropTarget {
- public:
-  explicit TCellDropTarget(TZorOdudazEviv* G) : FGrid(G) {}
-  void DropStream(const TPoint& pt, TMemoryStream* ms) override {
-    const TPoint p = FGrid->ScreenToClient(pt);
-    Integer c = -1, r = -1;
-    FGrid->MouseToCell(p.X, p.Y, c, r);
-    if (c < 0 || r < 0) return;
-    ms->SetPosition(0);
-    FGrid->LoadAtPointFromBinStream(TPoint(c, r), ms);
-    ++drops;
-    const TGridRect src = FGrid->FDropSelection;
-    FGrid->FOleDroppedHere = true;
-    FGrid->FOleDroppedRect = TGridRect{c, r, c + src.Right - src.Left, r + src.Bottom - src.Top};
-  }
-  void DropText(const TPoint&, const UnicodeString&) override {}
-  void DropCol(const TPoint&, Integer) override {}
-  void DropRTF(const TPoint&, const UnicodeString&) override {}
-  void DropFiles(const TPoint&, TStrings*) override {}
-  void DropURL(const TPoint&, const UnicodeString&) override {}
-  void DragMouseEnter() override {}
-  void DragMouseLeave() override {}
-  int drops = 0;
-
- private:
-  TZorOdudazEviv* FGrid;
-};
-
+// The grid as a drop target, counting its drops.
 struct Registered {
-  HWND h;
-  TCellDropTarget* t;
-  Registered(TZorOdudazEviv* g) : h(g->GetHandle()), t(new TCellDropTarget(g)) {
-    t->AddRef();
-    EXPECT_EQ(RegisterDragDrop(h, t), S_OK);
-  }
-  ~Registered() {
-    RevokeDragDrop(h);
-    t->Release();
+  struct Counter {
+    int drops = 0;
+  };
+  std::unique_ptr<Counter> t = std::make_unique<Counter>();
+  explicit Registered(TZorOdudazEviv* g) {
+    g->GetDragDropSettings()->SetOleDropTarget(true);
+    g->OnOleDropped = [c = t.get()](TObject*, const TGridRect&) { ++c->drops; };
   }
 };
 
@@ -216,4 +185,19 @@ TEST(GridDrag, ThreePixelsNeverStartADrag) {
   EXPECT_EQ(target.t->drops, 1);
   PostMessageW(t.a->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(X + 4, Y));
   Pump();
+}
+
+TEST(GridDrag, RowsMovedUpWithInsertedRowsRemoveTheirOldPlaces) {
+  TwoGrids t;
+  Registered self(t.a);
+  MoveRows(t.a);
+  t.a->GetDragDropSettings()->OleInsertRows = true;
+  t.a->GetNavigation()->AllowFmtClipboard = false;  // the rows travel as text
+  t.a->GetNavigation()->AllowClipboardAlways = true;  // and are pasted into a grid that does not edit
+  t.Drag(t.a, 1, 4, 4, 5, t.a, 1, 2);
+  ASSERT_EQ(self.t->drops, 1);
+  ASSERT_EQ(t.a->GetRowCount(), 8) << "two rows in, the two dragged ones out";
+  const wchar_t* col1[] = {L"", L"1:1", L"1:4", L"1:5", L"1:2", L"1:3", L"1:6", L"1:7"};
+  for (Integer r = 1; r < 8; ++r) EXPECT_EQ(t.a->GetCells(1, r), col1[r]) << r;
+  EXPECT_EQ(t.a->GetCells(4, 3), L"4:5");
 }
