@@ -108,6 +108,15 @@ namespace {
 
 bool InRect(const TRect& r, Integer X, Integer Y) { return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom; }
 
+// A fixed cell drawn as a button, sunken while pressed, raised again after.
+void DrawFixedCellEdge(TZorOdudazEviv* G, const TRect& R, UINT Edge) {
+  if (!G->HandleAllocated()) return;
+  HDC dc = GetDC(G->GetHandle());
+  RECT rc = {R.Left, R.Top, R.Right, R.Bottom};
+  DrawEdge(dc, &rc, Edge, BF_RECT);
+  ReleaseDC(G->GetHandle(), dc);
+}
+
 // Opens a link of a cell: a "cell://RxCy" link jumps to that cell; anything
 // else goes to the shell only when it is a web or mail address, since cell
 // texts may come from imported files.
@@ -281,12 +290,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     FPushedFixedCell = ClickRect;
     FPushedCellButton = TPoint(x, y);
     FFixedCellPushed = true;
-    if (HandleAllocated()) {
-      HDC dc = GetDC(GetHandle());
-      RECT rc = {ClickRect.Left, ClickRect.Top, ClickRect.Right, ClickRect.Bottom};
-      DrawEdge(dc, &rc, BDR_SUNKENINNER, BF_RECT);
-      ReleaseDC(GetHandle(), dc);
-    }
+    DrawFixedCellEdge(this, ClickRect, BDR_SUNKENINNER);
     noderow = false;
   }
 
@@ -1106,12 +1110,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
 
   if (FFixedCellPushed) {
     FFixedCellPushed = false;
-    if (HandleAllocated()) {
-      HDC dc = GetDC(GetHandle());
-      RECT rc = {FPushedFixedCell.Left, FPushedFixedCell.Top, FPushedFixedCell.Right, FPushedFixedCell.Bottom};
-      DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
-      ReleaseDC(GetHandle(), dc);
-    }
+    DrawFixedCellEdge(this, FPushedFixedCell, BDR_RAISEDINNER);
     RepaintCell(FPushedCellButton.X, FPushedCellButton.Y);
   }
 
