@@ -1,5 +1,6 @@
 // The pointer moving over the grid: links entered and left, the hand cursor,
 // hovered fixed cells and leaving the grid.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,45 @@ TEST(GridHover, HeaderModesFollowThePointer) {
     m.MoveTo(c.c, c.r);
     EXPECT_EQ(m.grid->FMouseSelectMode, c.mode) << c.c << "," << c.r;
   }
+}
+
+TEST(GridHover, CellTooltipsTakeTheirTextAndPlace) {
+  MouseDriver m(4, 6);
+  m.grid->SetCells(2, 3, L"<b>bold</b> words");
+  m.grid->SetCells(1, 2, L"a text far longer than its narrow column");
+  m.grid->AddComment(3, 4, L"a remark");
+  m.grid->HintColor = clYellow;
+  struct Case {
+    const char* name;
+    Integer c, r;
+    std::function<void(TZorOdudazEviv*)> setup;
+    const wchar_t* text;
+  } cases[] = {
+      {"a plain cell keeps the control's hint", 2, 1, nullptr, L"hint"},
+      {"a comment", 3, 4, nullptr, L"a remark"},
+      {"cell texts without markup", 2, 3, [](TZorOdudazEviv* g) { g->HintShowCells = true; }, L"bold words"},
+      {"text too long for its cell", 1, 2, [](TZorOdudazEviv* g) { g->HintShowLargeText = true; },
+       L"a text far longer than its narrow column"},
+      {"the application's text",
+       2, 1,
+       [](TZorOdudazEviv* g) {
+         g->OnGridHint = [](TObject*, Integer r, Integer c, UnicodeString& s) { s = L"cell " + IntToStr(c) + L"," + IntToStr(r); };
+       },
+       L"cell 2,1"},
+  };
+  for (const Case& c : cases) {
+    if (c.setup) c.setup(m.grid);
+    UnicodeString hint = L"hint";
+    bool show = true;
+    THintInfo info;
+    info.CursorPos = m.Center(c.c, c.r);
+    m.grid->ShowHintProc(hint, show, info);
+    EXPECT_EQ(hint, c.text) << c.name;
+    EXPECT_TRUE(show) << c.name;
+    EXPECT_EQ(info.HintColor, clYellow) << c.name;
+    EXPECT_EQ(m.grid->FLastHintPos, TPoint(c.c, c.r)) << c.name;
+  }
+  // Moving to another cell cancels the tooltip's cell.
+  m.MoveTo(1, 4);
+  EXPECT_EQ(m.grid->FLastHintPos, TPoint(-1, -1));
 }
