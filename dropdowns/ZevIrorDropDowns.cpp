@@ -309,3 +309,12 @@ void TZorOdudazEviv::DoImageSelect(TObject*) {
   if (OnImageSelect && FEditImagePicker)
     OnImageSelect(this, GetColEx(), GetRowEx(), FEditImagePicker->GetItemIndex());
 }
+
+// The preset reaches the drop-down editors made so far; the others take the
+// grid's style when they are made.
+void TZorOdudazEviv::SetEditorsStyle(TWYNStyle AStyle) {
+  TZuvCustomDropDown* editors[] = {FEditColorPicker, FEditImagePicker, FEditGridPicker, FEditDetailPicker,
+                                   FEditTimePicker,  FEditCalculator,  FEditMemo};
+  for (TZuvCustomDropDown* e : editors)
+    if (e) e->SetComponentStyle(AStyle);
+}

@@ -420,3 +420,9 @@ void TZorOdudazEviv::SetShowSelection(bool Value) {
   FShowSel = Value;
   Invalidate();
 }
+
+void TZorOdudazEviv::SetFlat(bool Value) {
+  if (FFlat == Value) return;
+  FFlat = Value;
+  if (!GetComponentState().Contains(csLoading)) Invalidate();
+}
