@@ -280,3 +280,19 @@ TEST(InplaceDropDowns, AnEditorBelongsToAGrid) {
   ShownForm form;
   EXPECT_THROW(new TGridMemoDropDown(form.get()), EInvalidCast);
 }
+
+TEST(InplaceDropDowns, TheGridsStylePresetReachesTheEditorsMadeSoFar) {
+  InplaceFixture f;
+  f.Open(7, 1);  // the colour picker
+  ASSERT_TRUE(f.EditorOpen());
+  f.KeyOnEditor(VK_ESCAPE);
+  f.Open(2, 1);  // the memo
+  ASSERT_TRUE(f.EditorOpen());
+  f.KeyOnEditor(VK_ESCAPE);
+  ASSERT_TRUE(f.grid->FEditColorPicker && f.grid->FEditMemo);
+  ASSERT_EQ(f.grid->FEditCalculator, nullptr);
+  f.grid->SetComponentStyle(tsOffice2007Obsidian);
+  EXPECT_EQ(f.grid->FEditColorPicker->GetComponentStyle(), tsOffice2007Obsidian);
+  EXPECT_EQ(f.grid->FEditMemo->GetComponentStyle(), tsOffice2007Obsidian);
+  EXPECT_EQ(f.grid->FEditCalculator, nullptr);
+}
