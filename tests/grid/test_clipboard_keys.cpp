@@ -19,7 +19,7 @@ const Keys kCtrlC{{VK_CONTROL}, 'C'}, kCtrlX{{VK_CONTROL}, 'X'}, kCtrlV{{VK_CONT
 const Keys kCtrlIns{{VK_CONTROL}, VK_INSERT}, kShiftIns{{VK_SHIFT}, VK_INSERT}, kShiftDel{{VK_SHIFT}, VK_DELETE};
 
 // A shown 5 x 6 grid with one fixed row and column, the clipboard shortcuts
-// on, every normal cell holding "<col>.<row>".
+// and the row keys on, every normal cell holding "<col>.<row>".
 struct ClipGrid : ShownGrid {
   explicit ClipGrid(bool editing = true, bool fmt = false) : ShownGrid(5, 6) {
     grid->SetFixedRows(1);
@@ -27,6 +27,10 @@ struct ClipGrid : ShownGrid {
     if (editing) grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
     grid->GetNavigation()->AllowClipboardShortCuts = true;
     grid->GetNavigation()->AllowFmtClipboard = fmt;
+    // Insert and Delete alone add and remove rows; with Ctrl or Shift
+    // they are clipboard keys.
+    grid->GetNavigation()->AllowInsertRow = true;
+    grid->GetNavigation()->AllowDeleteRow = true;
     for (Integer c = 1; c < 5; ++c)
       for (Integer r = 1; r < 6; ++r) grid->SetCells(c, r, IntToStr(c) + L"." + IntToStr(r));
     grid->FocusCell(1, 1);
@@ -78,6 +82,7 @@ TEST(ClipboardKeys, BlockCopiedInOneGridArrivesCellByCellInAnother) {
     to.grid->FocusCell(3, 4);
     to.Press(k.paste);
     EXPECT_FALSE(to.grid->EditMode);
+    EXPECT_EQ(6, to.grid->GetRowCount()) << "the paste inserted no row";
     EXPECT_EQ(UnicodeString(L"2.3|3.3|4.3/2.4|1.2|2.2/2.5|1.3|2.3"), to.Block(2, 3, 4, 5));
   }
 }
@@ -132,5 +137,6 @@ TEST(ClipboardKeys, RefusedOrSwitchedOffTheKeysDoNothing) {
   s.Press(kCtrlV);
   s.Press(kShiftDel);
   EXPECT_EQ(UnicodeString(L"1.1"), s.grid->GetCells(1, 1));
+  EXPECT_EQ(6, s.grid->GetRowCount()) << "a refused cut deletes no row either";
   EXPECT_EQ(UnicodeString(L"x"), Clipboard()->GetAsText());
 }
