@@ -96,7 +96,7 @@ void TCustomZevIrorDropDown::SetItemIndex(Integer Value) {
     if (Value == FItemIndex || Value >= FZuvColGrid->GetRowCount()) return;
     FItemIndex = Value;
     if (Value >= 0 && FLookupColumn >= 0)
-      text = FZuvColGrid->GetCells(FLookupColumn, FZuvColGrid->GetFixedRows() + Value);
+      text = ShownCell(FLookupColumn, FZuvColGrid->GetFixedRows() + Value);
   }
   // The same text is not written again, so a completed tail stays selected.
   if (text != GetTextEx()) SetTextEx(text);
@@ -104,7 +104,7 @@ void TCustomZevIrorDropDown::SetItemIndex(Integer Value) {
 
 namespace {
 Integer ObjectIndex(TZorOdudazEviv* Grid, Integer ARow) {
-  return Integer(reinterpret_cast<intptr_t>(Grid->GetObjects(0, ARow)));
+  return Integer(reinterpret_cast<intptr_t>(Grid->GetObjects(0, Grid->RemapRowInv(ARow))));
 }
 }  // namespace
 
@@ -213,12 +213,20 @@ void TCustomZevIrorDropDown::SetCenterControl() {
 void TCustomZevIrorDropDown::FillGrid() {
   TZuvColGrid* g = FZuvColGrid;
   if (!g || !FUseItems) return;
+  // The rows a narrowing holds back would stay besides the new ones: the
+  // grid is filled whole and narrowed again to what was typed.
+  const bool narrowed = Narrowed();
+  if (narrowed) {
+    auto sync = SetForScope(FGridSync, true);
+    g->RemoveAllFilters();
+  }
   g->SetRowCount(std::max(FItems->GetCount() + 1, 2));
   g->SetFixedRows(1);
   g->Populate();
   // An empty list keeps one empty data row: the grid needs one below its header.
   if (FItems->GetCount() == 0)
     for (Integer c = 0; c < g->GetColCount(); ++c) g->SetCells(c, 1, UnicodeString());
+  if (narrowed) NarrowRows(Trim(FLookupEntry), true);
 }
 
 namespace {
@@ -415,7 +423,7 @@ void TCustomZevIrorDropDown::OnColGridSelectCell(TObject*, Integer ACol, Integer
   if (FUseItems) {
     SetItemIndex(GetItemIndexFromRow(ARow));
   } else {
-    SetTextEx(g->GetCells(FLookupColumn, ARow));
+    SetTextEx(ShownCell(FLookupColumn, ARow));
     SetItemIndex(ARow - g->GetFixedRows());
   }
 }
@@ -436,6 +444,8 @@ void TCustomZevIrorDropDown::OnColGridKeyDown(TObject*, Word& Key, TShiftState) 
 void TCustomZevIrorDropDown::DoHideDropDown(bool Cancel) {
   if (FDropDownForm && FDropDownForm->GetVisible()) {
     if (Cancel) {
+      // Cancelling takes back what was typed in the popup, its narrowing too.
+      if (Narrowed()) NarrowRows(UnicodeString(), true);
       SetItemIndex(FOldItemIndex);
     } else {
       if (FZuvColGrid && FZuvColGrid->FConfirmSelection) SetItemIndex(GetItemIndexFromRow(FSelRow));

@@ -355,6 +355,18 @@ class TCustomZevIrorDropDown : public TZuvCustomDropDown {
   void StepSelection(Integer Delta);
   void ApplyListStyle(TWYNStyle AStyle);
   void SelectTail(Integer From);
+  // The text of a shown row of the embedded grid: while its rows are
+  // narrowed down, the grid's cells are addressed by the row's place among
+  // all rows.
+  UnicodeString ShownCell(Integer ACol, Integer ARow);
+  // Shows the rows whose lookup column holds Entry (all for an empty
+  // one). Afresh forgets the filter levels of earlier typing, which then no
+  // longer match the rows (after a Backspace, or when the grid was filled
+  // again).
+  void NarrowRows(const UnicodeString& Entry, bool Afresh);
+  // Typing has narrowed the embedded grid's rows down (the grid's own
+  // narrow-down flag does not tell: each new start of a narrowing clears it).
+  bool Narrowed() const;
 
   bool FDesignTime = false;
   bool FBalloonInit = false;

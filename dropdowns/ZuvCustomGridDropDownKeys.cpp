@@ -25,7 +25,7 @@ void TCustomZevIrorDropDown::UpdateLookupList() {
   }
   // The popup's grid shows the items from now on, so that the lookup and
   // the narrowing down work before the popup first opened.
-  if (FZuvColGrid && !FZuvColGrid->GetFilterActive() && !FZuvColGrid->FIsNarrowDown) {
+  if (FZuvColGrid && !FZuvColGrid->GetFilterActive() && !Narrowed()) {
     FZuvColGrid->Initialize(this);
     FillGrid();
   }
@@ -51,13 +51,34 @@ bool TCustomZevIrorDropDown::LookupInColumn(const UnicodeString& Value, UnicodeS
   }
   if (!FZuvColGrid) return false;
   for (Integer r = FZuvColGrid->GetFixedRows(); r < FZuvColGrid->GetRowCount(); ++r) {
-    const UnicodeString s = FZuvColGrid->GetCells(FLookupColumn, r);
+    const UnicodeString s = ShownCell(FLookupColumn, r);
     if (!StartsWith(Folded(s, FCaseSensitive), v)) continue;
     FullText = s;
     Row = r;
     return true;
   }
   return false;
+}
+
+UnicodeString TCustomZevIrorDropDown::ShownCell(Integer ACol, Integer ARow) {
+  return FZuvColGrid->GetCells(ACol, FZuvColGrid->RemapRowInv(ARow));
+}
+
+bool TCustomZevIrorDropDown::Narrowed() const {
+  return FLookupMethod == lmNarrowDown && FZuvColGrid && !FZuvColGrid->GetFilterActive() &&
+         FZuvColGrid->GetFilterLevel() > 0;
+}
+
+void TCustomZevIrorDropDown::NarrowRows(const UnicodeString& Entry, bool Afresh) {
+  TZuvColGrid* g = FZuvColGrid;
+  auto sync = SetForScope(FGridSync, true);
+  if (Afresh) g->NarrowDown(UnicodeString(), FLookupColumn);
+  if (Entry.empty()) {
+    g->RemoveAllFilters();
+    return;
+  }
+  g->SetFixedRowAlways(true);
+  g->NarrowDown(Entry, FLookupColumn);
 }
 
 void TCustomZevIrorDropDown::SelectTail(Integer From) {
@@ -69,26 +90,25 @@ void TCustomZevIrorDropDown::SelectTail(Integer From) {
 
 Integer TCustomZevIrorDropDown::DoKeyLookup(wchar_t Key) {
   if (FLookupMethod == lmNone) return -1;
+  TZuvColGrid* g = FZuvColGrid;
   if (Key == L'\b') {
+    const UnicodeString before = FLookupEntry;
     EraseTypedBack(FLookupEntry);
-    return -1;
+    // A narrowed list widens again to the shortened entry; the text stays
+    // as typed, not completed again.
+    if (FLookupMethod != lmNarrowDown || !g || FLookupEntry == before) return -1;
+    NarrowRows(Trim(FLookupEntry), true);
+    return FUseItems ? 0 : g->GetFixedRows();
   }
   if (Key != L'\t') FLookupEntry += Key;
   const UnicodeString s = Trim(FLookupEntry);
-  TZuvColGrid* g = FZuvColGrid;
 
   if (FLookupMethod == lmNarrowDown) {
     if (!g) return -1;
-    auto sync = SetForScope(FGridSync, true);
-    if (s.empty()) {
-      g->RemoveAllFilters();
-    } else {
-      g->SetFixedRowAlways(true);
-      g->NarrowDown(s, FLookupColumn);
-      if (FStyle == dsDropDown && g->GetRowCount() > g->GetFixedRows()) {
-        SetTextEx(g->GetCells(FLookupColumn, g->GetFixedRows()));
-        SelectTail(Integer(FLookupEntry.size()));
-      }
+    NarrowRows(s, false);
+    if (!s.empty() && FStyle == dsDropDown && g->GetRowCount() > g->GetFixedRows()) {
+      SetTextEx(ShownCell(FLookupColumn, g->GetFixedRows()));
+      SelectTail(Integer(FLookupEntry.size()));
     }
     return FUseItems ? 0 : g->GetFixedRows();
   }
@@ -143,7 +163,7 @@ void TCustomZevIrorDropDown::KeyDown(Word& Key, TShiftState Shift) {
   TZuvColGrid* g = FZuvColGrid;
   if (g && FGridEditable && g->EditMode && Key == VK_RETURN && !Shift.Contains(ssShift)) {
     g->HideInplaceEdit();
-    SetTextEx(g->GetCells(FLookupColumn, g->GetRow()));
+    SetTextEx(ShownCell(FLookupColumn, g->GetRow()));
     SetItemIndex(g->GetRow() - g->GetFixedRows());
     Key = 0;
     return;
@@ -274,6 +294,9 @@ void TCustomZevIrorDropDown::OnDropDownControlKeyPress(wchar_t& Key) {
   if (closing || !g || g->GetOptions().Contains(goEditing)) {
     FLookupEntry.clear();
   } else {
+    // The edit's selected completion is not what Backspace in the popup
+    // takes back: the last typed character is.
+    if (Key == L'\b' && FLookupMethod == lmNarrowDown) SelectTail(Integer(GetTextEx().size()));
     const Integer v = DoKeyLookup(Key);
     Integer row = v;
     if (v >= 0 && FUseItems) row = FLookupMethod == lmLookup ? GetRowFromItemIndex(v) : v + g->GetFixedRows();

@@ -344,3 +344,86 @@ TEST(GridDropDown, TheStreamKeepsItemsColumnsSelectionAndSettings) {
   EXPECT_EQ(b.GetLookupMethod(), lmNarrowDown);
   EXPECT_EQ(b.GetSorting(), gsMultiColumn);
 }
+
+// ---- Narrowing the rows down while typing ------------------------------------------------------
+
+namespace {
+// A drop-down of 300 items "Item000" .. "Item299" that narrows its rows down.
+struct NarrowFixture : GridDropFixture {
+  NarrowFixture() : GridDropFixture(ManyRows(300)) { dd->SetLookupMethod(lmNarrowDown); }
+  Integer Shown() { return Grid()->GetRowCount() - Grid()->GetFixedRows(); }
+  // The grid's cells are addressed by the row's place among all rows.
+  UnicodeString ShownCell(Integer r) { return Grid()->GetCells(0, Grid()->RemapRowInv(r)); }
+  UnicodeString FirstShown() { return ShownCell(Grid()->GetFixedRows()); }
+  // Every item is in the grid exactly once, shown or hidden by the filter.
+  Integer AllRows() { return Grid()->GetRowCount() - Grid()->GetFixedRows() + Grid()->NumHiddenRows(); }
+};
+}  // namespace
+
+TEST(GridDropDownNarrowDown, TypingInTheEditNarrowsAndBackspaceWidens) {
+  NarrowFixture f;
+  struct Step {
+    const char* what;
+    WPARAM key;
+    Integer shown;
+    const wchar_t* first;
+  };
+  const Step steps[] = {
+      {"i", 'I', 300, L"Item000"},  {"item1", 0, 100, L"Item100"}, {"item12", '2', 10, L"Item120"},
+      {"item125", '5', 1, L"Item125"}, {"back to item12", VK_BACK, 10, L"Item120"},
+      {"back to item1", VK_BACK, 100, L"Item100"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.key)
+      TypeKey(f.Edit(), s.key);
+    else
+      f.Type(L"tem1");
+    EXPECT_EQ(s.shown, f.Shown());
+    EXPECT_EQ(UnicodeString(s.first), f.FirstShown());
+    if (s.key != VK_BACK) {
+      EXPECT_EQ(UnicodeString(s.first), f.dd->GetText()) << "completed from the first shown row";
+    }
+    EXPECT_EQ(300, f.AllRows());
+  }
+  EXPECT_EQ(UnicodeString(L"item1"), f.dd->GetLookupEntry());
+  for (int i = 0; i < 5; ++i) TypeKey(f.Edit(), VK_BACK);
+  EXPECT_TRUE(f.dd->GetLookupEntry().empty());
+  EXPECT_EQ(300, f.Shown()) << "an empty entry shows every row";
+
+  // The popup opened on a narrowed list shows the narrowed rows, and the
+  // items are not filled in a second time.
+  f.Type(L"item29");
+  f.Open();
+  EXPECT_EQ(10, f.Shown());
+  EXPECT_EQ(300, f.AllRows());
+  PostKey(f.Grid()->GetHandle(), VK_DOWN);
+  PostKey(f.Grid()->GetHandle(), VK_RETURN);
+  EXPECT_FALSE(PopupOpen(f.dd));
+  EXPECT_EQ(291, f.dd->GetItemIndex()) << "the item of the narrowed row, not of the row's place in all items";
+  EXPECT_EQ(UnicodeString(L"Item291"), f.dd->GetText());
+}
+
+TEST(GridDropDownNarrowDown, TypingInThePopupNarrowsAndEscRestores) {
+  NarrowFixture f;
+  f.dd->SetItemIndex(7);
+  f.Open();
+  HWND g = f.Grid()->GetHandle();
+  PostChars(g, L"item2");
+  EXPECT_EQ(100, f.Shown());
+  EXPECT_EQ(f.Grid()->GetFixedRows(), f.Grid()->GetRow()) << "the first narrowed row is current";
+  PostChars(g, L"9");
+  EXPECT_EQ(10, f.Shown());
+  PostKey(g, VK_BACK);
+  EXPECT_EQ(100, f.Shown()) << "Backspace widens again";
+  EXPECT_EQ(UnicodeString(L"item2"), f.dd->GetLookupEntry());
+  PostKey(g, VK_ESCAPE);
+  EXPECT_FALSE(PopupOpen(f.dd));
+  EXPECT_EQ(7, f.dd->GetItemIndex());
+  EXPECT_EQ(UnicodeString(L"Item007"), f.dd->GetText());
+  EXPECT_TRUE(f.dd->GetLookupEntry().empty());
+  EXPECT_EQ(300, f.Shown()) << "the cancelled narrowing is gone";
+  f.Open();
+  EXPECT_EQ(300, f.AllRows());
+  EXPECT_EQ(UnicodeString(L"Item007"), f.ShownCell(f.Grid()->GetRow()));
+}

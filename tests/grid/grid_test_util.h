@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "grid/model/ZevIror.h"
 #include "vcl/test_controls_util.h"
 #include "vcl/test_raises_util.h"
@@ -32,6 +35,26 @@ struct ShownGridOf {
     PostMessageW(h, WM_KEYDOWN, vk, 1);
     PostMessageW(h, WM_KEYUP, vk, 0xC0000001);
     Pump();
+  }
+  // A key pressed while modifier keys are held. Both the state the grid
+  // reads and the thread's keyboard state show them down, so the message
+  // loop turns Ctrl plus a letter into its control character as a keyboard
+  // does.
+  void PostKeyHeld(std::vector<int> held, Word vk) {
+    BYTE saved[256], ks[256];
+    GetKeyboardState(saved);
+    std::copy(saved, saved + 256, ks);
+    for (int m : held) ks[m] |= 0x80;
+    SetKeyboardState(ks);
+    {
+      ControlsTest::KeyStateScope scope(held);
+      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+      PostMessageW(h, WM_KEYDOWN, vk, scan | 1);
+      Pump();
+      PostMessageW(h, WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      Pump();
+    }
+    SetKeyboardState(saved);
   }
   TPoint Cur() const { return TPoint(grid->TStringGrid::GetCol(), grid->TStringGrid::GetRow()); }
 };
