@@ -533,7 +533,17 @@ void TZorOdudazEviv::CMDialogChar(TWMChar& Msg) {
   Msg.Result = 0;
 }
 
-void TZorOdudazEviv::CMHintShow(TMessage& Msg) { TBaseGrid::CMHintShow(Msg); }
+// The cell under the pointer composes its tooltip; the grid's hint otherwise.
+void TZorOdudazEviv::CMHintShow(TMessage& Msg) {
+  auto* info = reinterpret_cast<THintInfo*>(Msg.LParam);
+  if (!info) {
+    TBaseGrid::CMHintShow(Msg);
+    return;
+  }
+  bool canShow = true;
+  ShowHintProc(info->HintStr, canShow, *info);
+  Msg.Result = canShow ? 0 : 1;
+}
 
 void TZorOdudazEviv::CMEnabledChanged(TMessage& Msg) {
   TBaseGrid::CMEnabledChanged(Msg);

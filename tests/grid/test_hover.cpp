@@ -125,3 +125,30 @@ TEST(GridHover, CellTooltipsTakeTheirTextAndPlace) {
   m.MoveTo(1, 4);
   EXPECT_EQ(m.grid->FLastHintPos, TPoint(-1, -1));
 }
+
+TEST(GridHover, RestingOnACommentCellShowsItsRemarkAsTheHint) {
+  MouseDriver m(4, 6);
+  m.grid->AddComment(3, 4, L"a remark");
+  m.grid->SetShowHint(true);
+  Application->CancelHint();
+  Application->SetHintPause(10);
+  Application->SetHintHidePause(5000);
+  m.MoveTo(3, 4);
+  auto hintShown = [] {
+    THintWindow* w = Application->GetHintWindow();
+    return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
+  };
+  // The hint shows after the application's hint pause, on its own timer.
+  const DWORD start = GetTickCount();
+  while (!hintShown() && GetTickCount() - start < 3000) {
+    Pump();
+    Sleep(5);
+  }
+  const bool shown = hintShown();
+  const UnicodeString text = shown ? Application->GetHintWindow()->GetText() : UnicodeString();
+  Application->CancelHint();
+  Application->SetHintPause(500);
+  Application->SetHintHidePause(2500);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(text, L"a remark");
+}
