@@ -885,6 +885,12 @@ void TZorOdudazEviv::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
       return;
     }
   }
+
+  // A synchronised grid follows the cell the press made current.
+  if (FSyncGrid->GetGrid() && !IsUpdating()) {
+    if (FSyncGrid->SelectionColumn) SetColEx(GetColEx());
+    if (FSyncGrid->SelectionRow) SetRowEx(GetRowEx());
+  }
 }
 
 // ---- double click ---------------------------------------------------------------------------

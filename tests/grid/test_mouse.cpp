@@ -560,3 +560,28 @@ TEST(GridMouse, TheFilterGlyphOpensTheValueListInsteadOfSorting) {
   EXPECT_FALSE(m.grid->FDropList->GetVisible());
   EXPECT_EQ(m.grid->FFilterCol, -1);
 }
+
+TEST(GridMouse, APressTakesASynchronisedGridToTheSameColumnAndRow) {
+  for (bool column : {true, false}) {
+    SCOPED_TRACE(column);
+    MouseDriver m(5, 8);
+    auto* other = new TZorOdudazEviv(m.form.get());
+    other->SetParent(m.form.get());
+    other->SetColCount(5);
+    other->SetRowCount(8);
+    other->SetBounds(0, 300, 300, 60);
+    m.grid->GetSyncGrid()->SetGrid(other);
+    m.grid->GetSyncGrid()->SelectionColumn = column;
+    m.grid->GetSyncGrid()->SelectionRow = !column;
+    m.Click(3, 4);
+    EXPECT_EQ(m.grid->GetColEx(), 3);
+    EXPECT_EQ(m.grid->GetRowEx(), 4);
+    if (column) {
+      EXPECT_EQ(other->GetColEx(), 3);
+      EXPECT_EQ(other->GetRowEx(), 1);
+    } else {
+      EXPECT_EQ(other->GetRowEx(), 4);
+      EXPECT_EQ(other->GetColEx(), 1);
+    }
+  }
+}
