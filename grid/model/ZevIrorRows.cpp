@@ -99,11 +99,15 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
   TStringList* cells = Item->GetItems();
   cells->Clear();
-  const Integer stored = ARow < Integer(FData.size())
-                            ? Integer(std::max(FData[size_t(ARow)].Texts.size(), FData[size_t(ARow)].Objects.size()))
-                            : 0;
+  std::vector<UnicodeString>* texts = ARow < Integer(FData.size()) ? &FData[size_t(ARow)].Texts : nullptr;
+  const Integer stored =
+      texts ? Integer(std::max(texts->size(), FData[size_t(ARow)].Objects.size())) : 0;
   const Integer n = std::max(TotalColCount(), stored);
-  for (Integer c = 0; c < n; ++c) cells->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
+  // The texts move: the storage row is emptied right after.
+  for (Integer c = 0; c < n; ++c) {
+    cells->AddObject(UnicodeString(), GetGridObject(c, ARow));
+    if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
+  }
   Item->SetHeight(GetRowHeights(ARow));
 }
 
@@ -114,8 +118,9 @@ void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
   const size_t n = size_t(std::max(cells->GetCount(), TotalColCount()));
   row.Texts.assign(n, UnicodeString());
   row.Objects.clear();
+  // The texts move back: the item is dropped right after.
   for (Integer c = 0; c < cells->GetCount(); ++c) {
-    row.Texts[size_t(c)] = cells->Get(c);
+    cells->SwapString(c, row.Texts[size_t(c)]);
     if (TObject* o = cells->GetObject(c)) {
       if (row.Objects.empty()) row.Objects.assign(n, nullptr);
       row.Objects[size_t(c)] = o;
