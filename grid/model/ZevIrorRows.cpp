@@ -48,6 +48,8 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
   const bool heights = Integer(FRowHeights.size()) >= End;
   std::vector<TCellRow> listed;
   std::vector<Integer> listedHeights;
+  listed.reserve(Rows.size());
+  listedHeights.reserve(Rows.size());
   Integer w = Rows.front();
   size_t k = 0;
   for (Integer r = Rows.front(); r < End; ++r) {
