@@ -702,8 +702,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // rows before End (their order kept); the heights move along when asked.
   void RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights);
   // Moves the rows listed (ascending display rows below End) behind the
-  // others before End, both groups in their order, heights along.
-  void CompactRows(const std::vector<Integer>& Rows, Integer End);
+  // others before End, both groups in their order, heights along. With Drop
+  // the listed rows are emptied where they stand and the rows behind the
+  // others are left empty.
+  void CompactRows(const std::vector<Integer>& Rows, Integer End, bool Drop = false);
   // Drops texts and object pointers of storage rows [From, To) without
   // freeing any object; KeepRoom keeps the rows' allocated room (rows that
   // are likely to be filled again: hidden ones).

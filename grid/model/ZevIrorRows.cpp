@@ -42,20 +42,26 @@ void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer E
   InvalidateGrid();
 }
 
-void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) {
+void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End, bool Drop) {
   if (Rows.empty()) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
   const bool heights = Integer(FRowHeights.size()) >= End;
   std::vector<TCellRow> listed;
   std::vector<Integer> listedHeights;
-  listed.reserve(Rows.size());
-  listedHeights.reserve(Rows.size());
+  listed.reserve(Drop ? 0 : Rows.size());
+  listedHeights.reserve(Drop ? 0 : Rows.size());
   Integer w = Rows.front();
   size_t k = 0;
   for (Integer r = Rows.front(); r < End; ++r) {
     if (k < Rows.size() && Rows[k] == r) {
-      listed.push_back(std::move(FData[size_t(r)]));
-      listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
+      // Dropped rows are freed as the pass reaches them: a second pass to
+      // free them costs more once the store outgrows the caches.
+      if (Drop) {
+        FData[size_t(r)] = TCellRow();
+      } else {
+        listed.push_back(std::move(FData[size_t(r)]));
+        listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
+      }
       ++k;
       continue;
     }
@@ -65,6 +71,7 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
     }
     ++w;
   }
+  for (; Drop && w < End; ++w) FData[size_t(w)] = TCellRow();
   for (size_t i = 0; i < listed.size(); ++i, ++w) {
     FData[size_t(w)] = std::move(listed[i]);
     if (heights) FRowHeights[size_t(w)] = listedHeights[i];
@@ -432,9 +439,8 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   if (rows.empty()) return;
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
-  CompactRows(rows, count);
   // The removed rows' properties are left to whoever still refers to them.
-  EmptyStorageRows(count - n, count);
+  CompactRows(rows, count, true);
   ChangeRowCount(count - n);
   CellControlsUpdate(false);
 }
