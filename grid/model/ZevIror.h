@@ -713,7 +713,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Frees the properties (with their graphics) of every stored cell of the
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);
-  // The row's stored cells (every real column) into a hidden-row item.
+  // The row's stored cells (every real column) into a hidden-row item; the
+  // texts move, for the row leaves the storage right after.
   void StoreRowInItem(Integer ARow, TGridItem* Item);
   // A hidden-row item's cells and height back into display row ARow.
   void RestoreRowFromItem(Integer ARow, TGridItem* Item);
