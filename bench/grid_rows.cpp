@@ -86,8 +86,14 @@ Times RunVector(int rows) {
 
 // Hiding as the grid's store must do it: each hidden row's cells copied
 // into a list of their own. Its growth shows what per-row allocation costs
-// on this machine's heap, apart from the grid.
-double RunCopyingHide(int rows) {
+// on this machine's heap, apart from the grid. Showing again from such
+// lists (texts moved back, each list freed) shows what following a pointer
+// per hidden row and freeing its list cost once the rows outgrow the caches.
+struct ListTimes {
+  double hide = 1e9, unhide = 1e9;
+};
+
+ListTimes RunListStore(int rows) {
   std::vector<Row> v(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < kCols; ++c) v[size_t(r)].cells.push_back(Text(r, c));
@@ -100,11 +106,27 @@ double RunCopyingHide(int rows) {
       auto cells = std::make_unique<std::vector<std::wstring>>();
       for (const std::wstring& t : v[size_t(r)].cells) cells->push_back(t);
       aside.emplace_back(r, std::move(cells));
+      v[size_t(r)].cells.clear();
     } else {
       shown.push_back(std::move(v[size_t(r)]));
     }
   }
-  return Seconds(t0, Clock::now());
+  auto t1 = Clock::now();
+  std::vector<Row> all;
+  all.reserve(size_t(rows));
+  size_t k = 0, s = 0;
+  for (int r = 0; r < rows; ++r) {
+    if (k < aside.size() && aside[k].first == r) {
+      Row row;
+      for (std::wstring& t : *aside[k].second) row.cells.push_back(std::move(t));
+      aside[k++].second.reset();
+      all.push_back(std::move(row));
+    } else {
+      all.push_back(std::move(shown[s++]));
+    }
+  }
+  auto t2 = Clock::now();
+  return {Seconds(t0, t1), Seconds(t1, t2)};
 }
 
 Times RunGrid(int rows) {
@@ -146,14 +168,18 @@ void Print(const char* op, double grid10, double vec10, double grid100, double v
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   Times grid10, vec10, grid100, vec100;
-  double copy10 = 1e9, copy100 = 1e9;
+  ListTimes list10, list100;
+  auto keep = [](ListTimes& best, const ListTimes& t) {
+    best.hide = std::min(best.hide, t.hide);
+    best.unhide = std::min(best.unhide, t.unhide);
+  };
   for (int i = 0; i < rounds; ++i) {
     vec10.Keep(RunVector(10000));
     grid10.Keep(RunGrid(10000));
-    copy10 = std::min(copy10, RunCopyingHide(10000));
+    keep(list10, RunListStore(10000));
     vec100.Keep(RunVector(100000));
     grid100.Keep(RunGrid(100000));
-    copy100 = std::min(copy100, RunCopyingHide(100000));
+    keep(list100, RunListStore(100000));
   }
   std::printf("every tenth row of %d columns, best of %d rounds\n", kCols, rounds);
   std::printf("%-8s %12s %11s %8s   %12s %11s %8s\n", "", "grid 10k", "vector", "ratio", "grid 100k", "vector",
@@ -161,7 +187,9 @@ int main(int argc, char** argv) {
   Print("hide", grid10.hide, vec10.hide, grid100.hide, vec100.hide);
   Print("unhide", grid10.unhide, vec10.unhide, grid100.unhide, vec100.unhide);
   Print("remove", grid10.remove, vec10.remove, grid100.remove, vec100.remove);
-  std::printf("hiding with a copied list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n", copy10 * 1e3,
-              copy100 * 1e3, copy100 / copy10);
+  std::printf("hiding with a copied list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n",
+              list10.hide * 1e3, list100.hide * 1e3, list100.hide / list10.hide);
+  std::printf("showing again from a list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n",
+              list10.unhide * 1e3, list100.unhide * 1e3, list100.unhide / list10.unhide);
   return 0;
 }

@@ -471,6 +471,9 @@ class TStringList : public TStrings {
   Integer GetCount() const override { return Integer(FList.size()); }
   UnicodeString Get(Integer Index) const override;
   void Put(Integer Index, const UnicodeString& S) override;
+  // Swaps the text of a line with S, so that texts pass in and out of the
+  // list without a copy; raises like Put.
+  void SwapString(Integer Index, UnicodeString& S);
   TObject* GetObject(Integer Index) const override;
   void PutObject(Integer Index, TObject* AObject) override;
 

@@ -4,6 +4,19 @@
 #include "vcl/Classes.h"
 #include "vcl/ClassesInternal.h"
 
+namespace {
+// Searched from both ends at once: an item just added, the last ones that
+// Clear removes and the first ones are all found without a pass over the
+// whole list.
+Integer IndexIn(const std::vector<TCollectionItem*>& Items, const TCollectionItem* Item) {
+  for (size_t lo = 0, hi = Items.size(); lo < hi; ++lo) {
+    if (Items[lo] == Item) return Integer(lo);
+    if (Items[--hi] == Item) return Integer(hi);
+  }
+  return -1;
+}
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TCollectionItem
 // ---------------------------------------------------------------------------
@@ -27,12 +40,7 @@ void TCollectionItem::SetCollection(TCollection* Value) {
   }
 }
 
-Integer TCollectionItem::GetIndex() const {
-  if (!FCollection) return -1;
-  auto& v = FCollection->FItems;
-  auto it = std::find(v.begin(), v.end(), this);
-  return it == v.end() ? -1 : Integer(it - v.begin());
-}
+Integer TCollectionItem::GetIndex() const { return FCollection ? IndexIn(FCollection->FItems, this) : -1; }
 
 void TCollectionItem::SetIndex(Integer Value) {
   Integer cur = GetIndex();
@@ -75,19 +83,19 @@ void TCollection::InsertItem(TCollectionItem* Item) {
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   Notify(Item, cnExtracting);
-  // Searched from the back: Clear and the usual last-in-first-out removals
-  // then take constant time per item instead of a pass over the whole list.
-  auto it = std::find(FItems.rbegin(), FItems.rend(), Item);
-  if (it != FItems.rend()) FItems.erase(std::next(it).base());
+  if (const Integer i = IndexIn(FItems, Item); i >= 0) FItems.erase(FItems.begin() + i);
   Item->FCollection = nullptr;
   Changed();
 }
 
 void TCollection::MoveItem(Integer CurIndex, Integer NewIndex) {
   if (NewIndex < 0 || NewIndex >= GetCount()) TList::Error(NewIndex);
-  TCollectionItem* item = FItems[size_t(CurIndex)];
-  FItems.erase(FItems.begin() + CurIndex);
-  FItems.insert(FItems.begin() + NewIndex, item);
+  // One pass over the entries between the two places.
+  const auto cur = FItems.begin() + CurIndex, to = FItems.begin() + NewIndex;
+  if (CurIndex < NewIndex)
+    std::rotate(cur, cur + 1, to + 1);
+  else
+    std::rotate(to, cur, cur + 1);
 }
 
 TCollectionItem* TCollection::Add() {

@@ -485,6 +485,14 @@ void TStringList::Put(Integer Index, const UnicodeString& S) {
   Changed();
 }
 
+void TStringList::SwapString(Integer Index, UnicodeString& S) {
+  if (FSorted) Error(kSortedListError, 0);
+  if (Index < 0 || Index >= GetCount()) IndexError(Index);
+  Changing();
+  FList[size_t(Index)].FString.swap(S);
+  Changed();
+}
+
 TObject* TStringList::GetObject(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
   return FList[size_t(Index)].FObject;

@@ -703,8 +703,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // rows before End (their order kept); the heights move along when asked.
   void RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights);
   // Moves the rows listed (ascending display rows below End) behind the
-  // others before End, both groups in their order, heights along.
-  void CompactRows(const std::vector<Integer>& Rows, Integer End);
+  // others before End, both groups in their order, heights along. With Drop
+  // the listed rows are emptied where they stand and the rows behind the
+  // others are left empty.
+  void CompactRows(const std::vector<Integer>& Rows, Integer End, bool Drop = false);
   // Drops texts and object pointers of storage rows [From, To) without
   // freeing any object; KeepRoom keeps the rows' allocated room (rows that
   // are likely to be filled again: hidden ones).
@@ -712,7 +714,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Frees the properties (with their graphics) of every stored cell of the
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);
-  // The row's stored cells (every real column) into a hidden-row item.
+  // The row's stored cells (every real column) into a hidden-row item; the
+  // texts move, for the row leaves the storage right after.
   void StoreRowInItem(Integer ARow, TGridItem* Item);
   // A hidden-row item's cells and height back into display row ARow.
   void RestoreRowFromItem(Integer ARow, TGridItem* Item);

@@ -42,18 +42,26 @@ void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer E
   InvalidateGrid();
 }
 
-void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) {
+void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End, bool Drop) {
   if (Rows.empty()) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
   const bool heights = Integer(FRowHeights.size()) >= End;
   std::vector<TCellRow> listed;
   std::vector<Integer> listedHeights;
+  listed.reserve(Drop ? 0 : Rows.size());
+  listedHeights.reserve(Drop ? 0 : Rows.size());
   Integer w = Rows.front();
   size_t k = 0;
   for (Integer r = Rows.front(); r < End; ++r) {
     if (k < Rows.size() && Rows[k] == r) {
-      listed.push_back(std::move(FData[size_t(r)]));
-      listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
+      // Dropped rows are freed as the pass reaches them: a second pass to
+      // free them costs more once the store outgrows the caches.
+      if (Drop) {
+        FData[size_t(r)] = TCellRow();
+      } else {
+        listed.push_back(std::move(FData[size_t(r)]));
+        listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
+      }
       ++k;
       continue;
     }
@@ -63,6 +71,7 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End) 
     }
     ++w;
   }
+  for (; Drop && w < End; ++w) FData[size_t(w)] = TCellRow();
   for (size_t i = 0; i < listed.size(); ++i, ++w) {
     FData[size_t(w)] = std::move(listed[i]);
     if (heights) FRowHeights[size_t(w)] = listedHeights[i];
@@ -99,11 +108,15 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
   TStringList* cells = Item->GetItems();
   cells->Clear();
-  const Integer stored = ARow < Integer(FData.size())
-                            ? Integer(std::max(FData[size_t(ARow)].Texts.size(), FData[size_t(ARow)].Objects.size()))
-                            : 0;
+  std::vector<UnicodeString>* texts = ARow < Integer(FData.size()) ? &FData[size_t(ARow)].Texts : nullptr;
+  const Integer stored =
+      texts ? Integer(std::max(texts->size(), FData[size_t(ARow)].Objects.size())) : 0;
   const Integer n = std::max(TotalColCount(), stored);
-  for (Integer c = 0; c < n; ++c) cells->AddObject(GetGridCell(c, ARow), GetGridObject(c, ARow));
+  // The texts move: the storage row is emptied right after.
+  for (Integer c = 0; c < n; ++c) {
+    cells->AddObject(UnicodeString(), GetGridObject(c, ARow));
+    if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
+  }
   Item->SetHeight(GetRowHeights(ARow));
 }
 
@@ -114,8 +127,9 @@ void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
   const size_t n = size_t(std::max(cells->GetCount(), TotalColCount()));
   row.Texts.assign(n, UnicodeString());
   row.Objects.clear();
+  // The texts move back: the item is dropped right after.
   for (Integer c = 0; c < cells->GetCount(); ++c) {
-    row.Texts[size_t(c)] = cells->Get(c);
+    cells->SwapString(c, row.Texts[size_t(c)]);
     if (TObject* o = cells->GetObject(c)) {
       if (row.Objects.empty()) row.Objects.assign(n, nullptr);
       row.Objects[size_t(c)] = o;
@@ -425,9 +439,8 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   if (rows.empty()) return;
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
-  CompactRows(rows, count);
   // The removed rows' properties are left to whoever still refers to them.
-  EmptyStorageRows(count - n, count);
+  CompactRows(rows, count, true);
   ChangeRowCount(count - n);
   CellControlsUpdate(false);
 }
