@@ -32,6 +32,7 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
 }  // namespace
 
 void TBaseGrid::Paint() {
+  GridPaint::TPaintPass pass;
   FPaintFocus = Focused() ? 1 : 0;
   auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();

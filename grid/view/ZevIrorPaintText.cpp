@@ -156,15 +156,63 @@ THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get()
 
 namespace GridPaint {
 
-bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags) {
+namespace {
+
+// The line height kept during a paint pass: that of one font in one DC
+// under one mapping mode (a line's height is the font's cell height, the
+// height GetTextExtentPoint32 gives every text).
+struct TPassLineHeight {
+  Integer Depth = 0;
+  HDC DC = nullptr;
+  HFONT Font = nullptr;
+  int MapMode = 0;
+  LONG Height = 0;
+  void Forget() { DC = nullptr, Font = nullptr; }
+};
+thread_local TPassLineHeight passLineHeight;
+
+bool LineHeight(HDC dc, HFONT font, LONG& height) {
+  TPassLineHeight& k = passLineHeight;
+  const int mode = GetMapMode(dc);
+  if (k.DC != dc || k.Font != font || k.MapMode != mode) {
+    SIZE size{};
+    if (!GetTextExtentPoint32W(dc, L"X", 1, &size)) return false;
+    k.DC = dc;
+    k.Font = font;
+    k.MapMode = mode;
+    k.Height = size.cy;
+  }
+  height = k.Height;
+  return true;
+}
+
+}  // namespace
+
+TPaintPass::TPaintPass() {
+  ++passLineHeight.Depth;
+  passLineHeight.Forget();
+}
+
+TPaintPass::~TPaintPass() {
+  --passLineHeight.Depth;
+  passLineHeight.Forget();
+}
+
+bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags, HFONT font) {
   if (flags & (DT_CALCRECT | DT_NOCLIP | DT_RTLREADING | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_MODIFYSTRING))
     return false;
   for (Integer i = 0; i < n; ++i)
     if (s[i] == L'\t' || s[i] == L'\r' || s[i] == L'\n') return false;
   SIZE size{};
-  // A left, top line that may run over its end needs no size at all.
-  const bool sized = flags & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM);
-  if (sized && !GetTextExtentPoint32W(dc, s, n, &size)) return false;
+  // A left, top line that may run over its end needs no size at all; a
+  // left line placed by its height alone needs only the font's.
+  const bool widthNeeded = flags & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER | DT_RIGHT);
+  const bool heightNeeded = (flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM));
+  if (!widthNeeded && heightNeeded && font && passLineHeight.Depth > 0) {
+    if (!LineHeight(dc, font, size.cy)) return false;
+  } else if ((widthNeeded || heightNeeded) && !GetTextExtentPoint32W(dc, s, n, &size)) {
+    return false;
+  }
   const bool fits = size.cx <= r.Right - r.Left;
   if (!fits && (flags & (DT_WORDBREAK | DT_END_ELLIPSIS))) return false;
   Integer x = r.Left, y = r.Top;
@@ -419,7 +467,7 @@ void DrawCellText(TCellPaint& p) {
       if (!fltrstr.empty()) font->SetStyle(TFontStyles{});
       const Integer n = (style & DT_SINGLELINE) ? std::min<Integer>(Integer(text.size()), kMaxSingleLine)
                                                 : Integer(text.size());
-      if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style)) draw(text, r, style);
+      if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style, font->GetHandle())) draw(text, r, style);
     }
     if (errLen > 0 && p.cg && (p.cg->FCellType == ctEmpty || p.cg->FCellType == ctValue)) {
       const Integer hgh = cv->TextHeight(L"hg");

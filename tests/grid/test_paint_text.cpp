@@ -165,6 +165,33 @@ TEST(CellText, APlainLineComesOutAsDrawTextExDrawsIt) {
   DeleteObject(font);
 }
 
+// During a paint pass a line placed by its height alone takes the height
+// kept for its font; switching fonts between lines still places
+// each line where DrawTextEx does.
+TEST(CellText, PlainLinesInAPaintPassKeepTheirPlaceAcrossFontChanges) {
+  TDib a(200, 60), b(200, 60);
+  HFONT fonts[] = {CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"),
+                   CreateFontW(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma")};
+  GridPaint::TPaintPass pass;
+  for (int round = 0; round < 2; ++round)
+    for (HFONT font : fonts)
+      for (UINT v : {UINT(DT_VCENTER), UINT(DT_BOTTOM)}) {
+        const UINT flags = DT_LEFT | v | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
+        const TRect r(10, 10, 150, 50);
+        for (TDib* d : {&a, &b}) {
+          d->Fill(clWhite);
+          SelectObject(d->DC, font);
+          SetBkMode(d->DC, TRANSPARENT);
+        }
+        RECT rr = r;
+        DrawTextExW(a.DC, const_cast<wchar_t*>(L"Item 12.7"), 9, &rr, flags, nullptr);
+        ASSERT_TRUE(GridPaint::DrawLineFast(b.DC, L"Item 12.7", 9, r, flags, font));
+        GdiFlush();
+        EXPECT_EQ(memcmp(a.Bits, b.Bits, size_t(a.W) * a.H * 4), 0) << round << " flags " << std::hex << flags;
+      }
+  for (HFONT font : fonts) DeleteObject(font);
+}
+
 TEST(CellText, MeasuredSizes) {
   TTextGrid f;
   EXPECT_EQ(f.Grid->GetCellTextSize(2, 3, false, false), TPoint(0, 0));  // empty
