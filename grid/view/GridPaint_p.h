@@ -77,12 +77,12 @@ class TClipGuard {
 // ExtTextOut draws it at the aligned position; drawing it so saves the
 // layout pass on every plain cell. False: nothing drawn, lay it out.
 // Font: the font the caller knows to be selected into dc, or null. With it,
-// during a paint pass, a line that needs only its height (left-aligned,
-// centred or at the bottom) takes the height measured once per font.
+// during a paint pass, a left-aligned line takes its height and whether it
+// fits from metrics read once per font instead of measuring every line.
 bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags, HFONT font = nullptr);
 
 // A grid's paint pass, for the answers painting may keep for its length
-// (the line height of a font). Passes may nest; each start and end forgets
+// (the metrics of a font). Passes may nest; each start and end forgets
 // what was kept, so a hook that paints another grid costs only a measure.
 class TPaintPass {
  public:

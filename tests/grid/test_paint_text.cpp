@@ -165,30 +165,48 @@ TEST(CellText, APlainLineComesOutAsDrawTextExDrawsIt) {
   DeleteObject(font);
 }
 
-// During a paint pass a line placed by its height alone takes the height
-// kept for its font; switching fonts between lines still places
-// each line where DrawTextEx does.
-TEST(CellText, PlainLinesInAPaintPassKeepTheirPlaceAcrossFontChanges) {
+// During a paint pass a left-aligned line takes its height and whether it
+// fits from the metrics kept for its font; switching fonts between lines,
+// lines that just fit or just not, and characters outside ASCII still come
+// out as DrawTextEx draws them.
+TEST(CellText, PlainLinesInAPaintPassComeOutAsDrawTextExDrawsThem) {
   TDib a(200, 60), b(200, 60);
   HFONT fonts[] = {CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"),
                    CreateFontW(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma")};
+  const wchar_t* texts[] = {L"Item 12.7", L"Item 12.7 wraps here", L"\u00c4rger \u00fcber \u00d6l", L"WWWWWWWW"};
   GridPaint::TPaintPass pass;
+  int fast = 0;
   for (int round = 0; round < 2; ++round)
     for (HFONT font : fonts)
-      for (UINT v : {UINT(DT_VCENTER), UINT(DT_BOTTOM)}) {
-        const UINT flags = DT_LEFT | v | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
-        const TRect r(10, 10, 150, 50);
-        for (TDib* d : {&a, &b}) {
-          d->Fill(clWhite);
-          SelectObject(d->DC, font);
-          SetBkMode(d->DC, TRANSPARENT);
+      for (const wchar_t* s : texts)
+        for (UINT mode : {UINT(DT_SINGLELINE | DT_VCENTER), UINT(DT_SINGLELINE | DT_BOTTOM),
+                          UINT(DT_WORDBREAK | DT_EDITCONTROL | DT_VCENTER)}) {
+          const UINT flags = DT_LEFT | mode | DT_NOPREFIX | DT_EXPANDTABS;
+          SIZE size{};
+          SelectObject(b.DC, font);
+          GetTextExtentPoint32W(b.DC, s, int(wcslen(s)), &size);
+          // A box as wide as the line, one pixel less and one more.
+          for (int extra : {-1, 0, 1, 40}) {
+            const TRect r(10, 10, 10 + size.cx + extra, 50);
+            for (TDib* d : {&a, &b}) {
+              d->Fill(clWhite);
+              SelectObject(d->DC, font);
+              SetBkMode(d->DC, TRANSPARENT);
+            }
+            RECT rr = r;
+            DrawTextExW(a.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
+            if (GridPaint::DrawLineFast(b.DC, s, int(wcslen(s)), r, flags, font)) {
+              ++fast;
+            } else {
+              rr = r;
+              DrawTextExW(b.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
+            }
+            GdiFlush();
+            EXPECT_EQ(memcmp(a.Bits, b.Bits, size_t(a.W) * a.H * 4), 0)
+                << round << " " << extra << " flags " << std::hex << flags;
+          }
         }
-        RECT rr = r;
-        DrawTextExW(a.DC, const_cast<wchar_t*>(L"Item 12.7"), 9, &rr, flags, nullptr);
-        ASSERT_TRUE(GridPaint::DrawLineFast(b.DC, L"Item 12.7", 9, r, flags, font));
-        GdiFlush();
-        EXPECT_EQ(memcmp(a.Bits, b.Bits, size_t(a.W) * a.H * 4), 0) << round << " flags " << std::hex << flags;
-      }
+  EXPECT_GE(fast, 48);
   for (HFONT font : fonts) DeleteObject(font);
 }
 
