@@ -394,6 +394,21 @@ Integer TFont::DefaultSize = 8;
 
 TFont::TFont() : FName(DefaultName), FHeight(-MulDiv(DefaultSize, 96, 72)) {}
 
+TFont::~TFont() {
+  for (size_t i = 0; i < FSpareCount; ++i) DeleteObject(FSpares[i].Handle);
+}
+
+void TFont::FontModified() {
+  if (FHandle && FOwnsHandle && FHandleKeyed) {
+    if (FSpareCount == kSpares) DeleteObject(FSpares[--FSpareCount].Handle);
+    std::move_backward(FSpares, FSpares + FSpareCount, FSpares + FSpareCount + 1);
+    FSpares[0] = {FHandle, std::move(FHandleKey)};
+    ++FSpareCount;
+    FHandle = nullptr;
+  }
+  ModifiedNow();
+}
+
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
     if (f == this) return;
@@ -414,7 +429,7 @@ void TFont::Assign(TPersistent* Source) {
     if (sameFont)
       Changed();
     else
-      ModifiedNow();
+      FontModified();
     return;
   }
   TPersistent::Assign(Source);
@@ -422,6 +437,17 @@ void TFont::Assign(TPersistent* Source) {
 
 HFONT TFont::GetHandle() {
   if (!FHandle) {
+    const TKey key = Key();
+    for (size_t i = 0; i < FSpareCount; ++i)
+      if (FSpares[i].Key == key) {
+        FHandle = FSpares[i].Handle;
+        FOwnsHandle = true;
+        FHandleKey = key;
+        FHandleKeyed = true;
+        std::move(FSpares + i + 1, FSpares + FSpareCount, FSpares + i);
+        FSpares[--FSpareCount] = {};
+        return static_cast<HFONT>(FHandle);
+      }
     LOGFONTW lf{};
     lf.lfHeight = FHeight;
     lf.lfEscapement = FOrientation;
@@ -438,6 +464,8 @@ HFONT TFont::GetHandle() {
     wcsncpy(lf.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
     FHandle = CreateFontIndirectW(&lf);
     FOwnsHandle = true;
+    FHandleKey = key;
+    FHandleKeyed = true;
   }
   return static_cast<HFONT>(FHandle);
 }
@@ -457,15 +485,16 @@ void TFont::SetHandle(HFONT Value) {
   FCharset = lf.lfCharSet;
   const int pitch = lf.lfPitchAndFamily & 3;
   FPitch = pitch == VARIABLE_PITCH ? fpVariable : pitch == FIXED_PITCH ? fpFixed : fpDefault;
-  ModifiedNow();
+  FontModified();
   FHandle = Value;
   FOwnsHandle = true;
+  FHandleKeyed = false;
 }
 
 void TFont::SetName(const UnicodeString& Value) {
   if (Value.empty() || Value == FName) return;
   FName = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 Integer TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
@@ -475,7 +504,7 @@ void TFont::SetSize(Integer Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72
 void TFont::SetHeight(Integer Value) {
   if (Value == FHeight) return;
   FHeight = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 void TFont::SetColor(TColor Value) {
@@ -488,25 +517,25 @@ void TFont::SetColor(TColor Value) {
 void TFont::SetStyle(TFontStyles Value) {
   if (Value == FStyle) return;
   FStyle = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 void TFont::SetCharset(TFontCharset Value) {
   if (Value == FCharset) return;
   FCharset = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 void TFont::SetPitch(TFontPitch Value) {
   if (Value == FPitch) return;
   FPitch = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 void TFont::SetOrientation(Integer Value) {
   if (Value == FOrientation) return;
   FOrientation = Value;
-  ModifiedNow();
+  FontModified();
 }
 
 void TPen::Assign(TPersistent* Source) {

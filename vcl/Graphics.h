@@ -193,8 +193,35 @@ class TFont : public TGraphicsObject {
   // The font that new TFont objects start with (pinned by tests).
   static UnicodeString DefaultName;
   static Integer DefaultSize;
+  ~TFont() override;
 
  private:
+  // The attributes a font handle is made from.
+  struct TKey {
+    UnicodeString Name;
+    Integer Height;
+    TFontStyles Style;
+    TFontCharset Charset;
+    TFontPitch Pitch;
+    Integer Orientation;
+    bool operator==(const TKey&) const = default;
+  };
+  TKey Key() const { return {FName, FHeight, FStyle, FCharset, FPitch, FOrientation}; }
+  // An attribute changed: the handle is put aside (not deleted), and the
+  // listeners hear of it.
+  void FontModified();
+  // The last handles put aside, newest first: a font that switches between
+  // two looks (a header cell's bold font and back) takes its handle back
+  // instead of creating the same font again.
+  struct TSpare {
+    HGDIOBJ Handle;
+    TKey Key;
+  };
+  static constexpr size_t kSpares = 2;
+  TSpare FSpares[kSpares] = {};
+  size_t FSpareCount = 0;
+  TKey FHandleKey;
+  bool FHandleKeyed = false;  // false: a handle given to SetHandle, not made from its key
   UnicodeString FName;
   Integer FHeight;
   TColor FColor = clWindowText;

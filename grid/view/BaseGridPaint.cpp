@@ -3,6 +3,7 @@
 // the descendant's look decision and the hover, active-row and selection
 // rules, given its grid lines and handed to the content hook.
 #include <algorithm>
+#include <utility>
 
 #include "grid/model/BaseGrid.h"
 #include "grid/view/GridPaint_p.h"
@@ -29,9 +30,14 @@ const TSelectionColors& SelectionColors(TGridSelectionStyle Style, bool Focused)
   }
 }
 
+// Set by DrawCell for the PaintCellInt it calls: the rectangle comes from
+// the platform grid's pass, laid out as CellRect lays out a plain cell.
+bool passRect = false;
+
 }  // namespace
 
 void TBaseGrid::Paint() {
+  GridPaint::TPaintPass pass;
   FPaintFocus = Focused() ? 1 : 0;
   auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();
@@ -41,6 +47,7 @@ void TBaseGrid::Paint() {
 bool TBaseGrid::PaintFocused() { return FPaintFocus >= 0 ? FPaintFocus == 1 : Focused(); }
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
+  passRect = true;
   PaintCellInt(GetCanvas(), ACol, ARow, ARect, AState, true);
 }
 
@@ -54,6 +61,7 @@ void TBaseGrid::PaintCellExt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
 
 void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState,
                              bool Internal) {
+  const bool fromPass = std::exchange(passRect, false);
   const Integer fixedCols = TStringGrid::GetFixedCols(), fixedRows = TStringGrid::GetFixedRows();
   if (FHideLastRow && ARow == TStringGrid::GetRowCount() - 1) {
     ACanvas->GetBrush()->SetColor(GetColor());
@@ -83,7 +91,9 @@ void TBaseGrid::PaintCellInt(TCanvas* ACanvas, Integer ACol, Integer ARow, TRect
     AState.Include(gdFixed);
     AState.Exclude(gdSelected);
   }
-  if (Internal) ARect = CellRect(ACol, ARow);
+  // A cell without properties of the platform's pass is already where
+  // CellRect puts it; only merged and control cells are placed anew.
+  if (Internal && !(fromPass && !cp)) ARect = CellRect(ACol, ARow);
 
   // A block partly scrolled under the fixed rows or columns stays out of them.
   GridPaint::TClipGuard clip;

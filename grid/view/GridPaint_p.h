@@ -76,7 +76,21 @@ class TClipGuard {
 // word-wrap mode one that fits) comes out of DrawTextEx exactly as
 // ExtTextOut draws it at the aligned position; drawing it so saves the
 // layout pass on every plain cell. False: nothing drawn, lay it out.
-bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags);
+// Font: the font the caller knows to be selected into dc, or null. With it,
+// during a paint pass, a left-aligned line takes its height and whether it
+// fits from metrics read once per font instead of measuring every line.
+bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags, HFONT font = nullptr);
+
+// A grid's paint pass, for the answers painting may keep for its length
+// (the metrics of a font). Passes may nest; each start and end forgets
+// what was kept, so a hook that paints another grid costs only a measure.
+class TPaintPass {
+ public:
+  TPaintPass();
+  ~TPaintPass();
+  TPaintPass(const TPaintPass&) = delete;
+  TPaintPass& operator=(const TPaintPass&) = delete;
+};
 
 // A fill that depends only on its size and its parameters (gradients, the
 // selection box): drawn once into a bitmap and copied to every rectangle of

@@ -156,15 +156,85 @@ THTMLPictureCache* PictureCache(TZorOdudazEviv* g) { return g->FImageCache.get()
 
 namespace GridPaint {
 
-bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags) {
+namespace {
+
+// What a paint pass keeps of the font it draws plain lines with: the line
+// height (the font's cell height, which GetTextExtentPoint32 gives every
+// text) and the advances of the printable ASCII characters, for one font in
+// one DC, while the DC maps text one to one (no scaling mapping mode, no
+// world transform, no extra character spacing).
+struct TPassFontMetrics {
+  Integer Depth = 0;
+  HDC DC = nullptr;
+  HFONT Font = nullptr;
+  LONG Height = -1;
+  bool HasWidths = false;
+  INT Widths[128] = {};
+
+  void Forget() { DC = nullptr, Font = nullptr; }
+  // True when the pass keeps metrics for this font in this DC.
+  bool Use(HDC dc, HFONT font) {
+    if (Depth <= 0 || !font || GetMapMode(dc) != MM_TEXT || GetGraphicsMode(dc) != GM_COMPATIBLE ||
+        GetTextCharacterExtra(dc) != 0)
+      return false;
+    if (DC != dc || Font != font) {
+      DC = dc;
+      Font = font;
+      Height = -1;
+      HasWidths = false;
+    }
+    return true;
+  }
+  bool LineHeight(LONG& h) {
+    SIZE size{};
+    if (Height < 0 && GetTextExtentPoint32W(DC, L"X", 1, &size)) Height = size.cy;
+    h = Height;
+    return Height >= 0;
+  }
+  // True when a line of printable ASCII surely fits into width: the sum of
+  // its advances leaves a margin. Any doubt: false, measure the line.
+  bool SurelyFits(const wchar_t* s, Integer n, Integer width) {
+    if (!HasWidths && !(HasWidths = GetCharWidth32W(DC, 0, 127, Widths) != 0)) return false;
+    Integer sum = 0;
+    for (Integer i = 0; i < n; ++i) {
+      if (s[i] < L' ' || s[i] > L'~') return false;
+      sum += Widths[s[i]];
+    }
+    return sum + 2 <= width;
+  }
+};
+TPassFontMetrics passMetrics;  // painting runs on the thread of the windows
+
+}  // namespace
+
+TPaintPass::TPaintPass() {
+  ++passMetrics.Depth;
+  passMetrics.Forget();
+}
+
+TPaintPass::~TPaintPass() {
+  --passMetrics.Depth;
+  passMetrics.Forget();
+}
+
+bool DrawLineFast(HDC dc, const wchar_t* s, Integer n, const TRect& r, UINT flags, HFONT font) {
   if (flags & (DT_CALCRECT | DT_NOCLIP | DT_RTLREADING | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS | DT_MODIFYSTRING))
     return false;
   for (Integer i = 0; i < n; ++i)
     if (s[i] == L'\t' || s[i] == L'\r' || s[i] == L'\n') return false;
   SIZE size{};
-  // A left, top line that may run over its end needs no size at all.
-  const bool sized = flags & (DT_WORDBREAK | DT_END_ELLIPSIS | DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM);
-  if (sized && !GetTextExtentPoint32W(dc, s, n, &size)) return false;
+  // A left, top line that may run over its end needs no size at all. A left
+  // line needs its width only to know that it fits, and its height only to
+  // be placed: the pass's font metrics answer both without a measure.
+  const bool needX = flags & (DT_CENTER | DT_RIGHT), needFit = flags & (DT_WORDBREAK | DT_END_ELLIPSIS);
+  const bool needY = (flags & DT_SINGLELINE) && (flags & (DT_VCENTER | DT_BOTTOM));
+  auto measure = [&] { return GetTextExtentPoint32W(dc, s, n, &size) != 0; };
+  if (!needX && (needFit || needY) && passMetrics.Use(dc, font)) {
+    if (needY && !passMetrics.LineHeight(size.cy)) return false;
+    if (needFit && !passMetrics.SurelyFits(s, n, r.Right - r.Left) && !measure()) return false;
+  } else if ((needX || needFit || needY) && !measure()) {
+    return false;
+  }
   const bool fits = size.cx <= r.Right - r.Left;
   if (!fits && (flags & (DT_WORDBREAK | DT_END_ELLIPSIS))) return false;
   Integer x = r.Left, y = r.Top;
@@ -419,7 +489,7 @@ void DrawCellText(TCellPaint& p) {
       if (!fltrstr.empty()) font->SetStyle(TFontStyles{});
       const Integer n = (style & DT_SINGLELINE) ? std::min<Integer>(Integer(text.size()), kMaxSingleLine)
                                                 : Integer(text.size());
-      if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style)) draw(text, r, style);
+      if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style, font->GetHandle())) draw(text, r, style);
     }
     if (errLen > 0 && p.cg && (p.cg->FCellType == ctEmpty || p.cg->FCellType == ctValue)) {
       const Integer hgh = cv->TextHeight(L"hg");

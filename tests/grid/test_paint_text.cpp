@@ -131,6 +131,30 @@ TEST(CellText, APasswordCellShowsItsMaskCharacters) {
   EXPECT_EQ(f.Ink(), masked);
 }
 
+// Draws s into a with DrawTextEx and into b with the shortcut for one plain
+// line (with DrawTextEx where the shortcut declines), in font; expects the
+// same pixels. True: the shortcut drew. Known: the font passed as the one
+// selected.
+bool DrawnAsDrawTextEx(TDib& a, TDib& b, HFONT font, const wchar_t* s, const TRect& r, UINT flags,
+                       HFONT known = nullptr) {
+  for (TDib* d : {&a, &b}) {
+    d->Fill(clWhite);
+    SelectObject(d->DC, font);
+    SetBkMode(d->DC, TRANSPARENT);
+  }
+  RECT rr = r;
+  DrawTextExW(a.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
+  const bool fast = GridPaint::DrawLineFast(b.DC, s, int(wcslen(s)), r, flags, known);
+  if (!fast) {
+    rr = r;
+    DrawTextExW(b.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
+  }
+  GdiFlush();
+  EXPECT_EQ(memcmp(a.Bits, b.Bits, size_t(a.W) * a.H * 4), 0)
+      << s << " flags " << std::hex << flags << " width " << std::dec << r.Right - r.Left;
+  return fast;
+}
+
 // The shortcut for one plain line draws the pixels DrawTextEx draws.
 TEST(CellText, APlainLineComesOutAsDrawTextExDrawsIt) {
   TDib a(200, 60), b(200, 60);
@@ -142,27 +166,38 @@ TEST(CellText, APlainLineComesOutAsDrawTextExDrawsIt) {
   for (const wchar_t* s : texts)
     for (UINT h : aligns)
       for (UINT v : verts)
-        for (UINT mode : {UINT(DT_SINGLELINE), UINT(DT_WORDBREAK | DT_EDITCONTROL)}) {
-          const UINT flags = h | v | mode | DT_NOPREFIX | DT_EXPANDTABS;
-          const TRect r(10, 10, 150, 40);
-          for (TDib* d : {&a, &b}) {
-            d->Fill(clWhite);
-            SelectObject(d->DC, font);
-            SetBkMode(d->DC, TRANSPARENT);
-          }
-          RECT rr = r;
-          DrawTextExW(a.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
-          if (!GridPaint::DrawLineFast(b.DC, s, int(wcslen(s)), r, flags)) {
-            rr = r;
-            DrawTextExW(b.DC, const_cast<wchar_t*>(s), int(wcslen(s)), &rr, flags, nullptr);
-          } else {
-            ++fast;
-          }
-          GdiFlush();
-          EXPECT_EQ(memcmp(a.Bits, b.Bits, size_t(a.W) * a.H * 4), 0) << s << " flags " << std::hex << flags;
-        }
+        for (UINT mode : {UINT(DT_SINGLELINE), UINT(DT_WORDBREAK | DT_EDITCONTROL)})
+          fast += DrawnAsDrawTextEx(a, b, font, s, TRect(10, 10, 150, 40), h | v | mode | DT_NOPREFIX | DT_EXPANDTABS);
   EXPECT_GE(fast, 12);
   DeleteObject(font);
+}
+
+// During a paint pass a left-aligned line takes its height and whether it
+// fits from the metrics kept for its font; switching fonts between lines,
+// lines that just fit or just not, and characters outside ASCII still come
+// out as DrawTextEx draws them.
+TEST(CellText, PlainLinesInAPaintPassComeOutAsDrawTextExDrawsThem) {
+  TDib a(200, 60), b(200, 60);
+  HFONT fonts[] = {CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"),
+                   CreateFontW(-19, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma")};
+  const wchar_t* texts[] = {L"Item 12.7", L"Item 12.7 wraps here", L"\u00c4rger \u00fcber \u00d6l", L"WWWWWWWW"};
+  GridPaint::TPaintPass pass;
+  int fast = 0;
+  for (int round = 0; round < 2; ++round)
+    for (HFONT font : fonts)
+      for (const wchar_t* s : texts)
+        for (UINT mode : {UINT(DT_SINGLELINE | DT_VCENTER), UINT(DT_SINGLELINE | DT_BOTTOM),
+                          UINT(DT_WORDBREAK | DT_EDITCONTROL | DT_VCENTER)}) {
+          SIZE size{};
+          SelectObject(b.DC, font);
+          GetTextExtentPoint32W(b.DC, s, int(wcslen(s)), &size);
+          // A box as wide as the line, one pixel less and more, and wide.
+          for (int extra : {-1, 0, 1, 40})
+            fast += DrawnAsDrawTextEx(a, b, font, s, TRect(10, 10, 10 + size.cx + extra, 50),
+                                      DT_LEFT | mode | DT_NOPREFIX | DT_EXPANDTABS, font);
+        }
+  EXPECT_GE(fast, 48);
+  for (HFONT font : fonts) DeleteObject(font);
 }
 
 TEST(CellText, MeasuredSizes) {

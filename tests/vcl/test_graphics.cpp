@@ -333,6 +333,46 @@ TEST(GraphicsBrush, SettingAColourMakesAClearBrushSolid) {
   EXPECT_EQ(p.GetWidth(), 1);
 }
 
+TEST(GraphicsObjects, AFontSwitchedBackTakesItsFormerHandleOfTheSameLook) {
+  // A header cell's font goes to bold and back again for every cell: the
+  // font made before serves again instead of a new one each time.
+  TFont f;
+  int changes = 0;
+  f.OnChange = [&](TObject*) { ++changes; };
+  const HFONT normal = f.GetHandle();
+  f.SetStyle({fsBold});
+  const HFONT bold = f.GetHandle();
+  EXPECT_NE(bold, normal);
+  f.SetStyle({});
+  EXPECT_EQ(f.GetHandle(), normal);
+  f.SetStyle({fsBold});
+  EXPECT_EQ(f.GetHandle(), bold);
+  EXPECT_EQ(changes, 3);  // the listeners hear of every change
+  LOGFONTW lf{};
+  ASSERT_NE(GetObjectW(f.GetHandle(), sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  // A third look in between pushes the oldest one out: a handle never
+  // serves attributes other than its own.
+  f.SetHeight(-20);
+  f.SetStyle({fsItalic});
+  ASSERT_NE(GetObjectW(f.GetHandle(), sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfHeight, -20);
+  EXPECT_TRUE(lf.lfItalic);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+  // A handle given from outside is not taken for the attributes read from it.
+  LOGFONTW semi = lf;
+  semi.lfWeight = 600;
+  semi.lfItalic = FALSE;
+  const HFONT given = CreateFontIndirectW(&semi);
+  f.SetHandle(given);
+  const TFontStyles style = f.GetStyle();
+  f.SetStyle({fsItalic});
+  f.SetStyle(style);
+  EXPECT_NE(f.GetHandle(), given);
+  ASSERT_NE(GetObjectW(f.GetHandle(), sizeof lf, &lf), 0);
+  EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+}
+
 TEST(GraphicsObjects, AssigningEqualAttributesKeepsTheHandle) {
   // Fonts: equal attributes (and only another colour) keep the handle; the
   // listeners hear of every assignment.
