@@ -33,11 +33,7 @@ struct DetailFixture {
     ASSERT_TRUE(PopupOpen(dd));
   }
   HWND List() { return dd->GetItemSelector()->GetHandle(); }
-  UnicodeString Selected() {
-    Integer s, e;
-    SendMessageW(dd->GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    return dd->GetText().substr(size_t(std::min(s, e)), size_t(std::abs(e - s)));
-  }
+  UnicodeString Selected() { return SelectedText(dd); }
 };
 }  // namespace
 

@@ -2,6 +2,8 @@
 // the popup) and helpers that drive drop-downs through posted messages.
 #pragma once
 
+#include <algorithm>
+
 #include "vcl/test_controls_util.h"
 
 #include "dropdowns/ZivEduzAzod.h"
@@ -141,6 +143,13 @@ inline void ClickDropButton(TZuvCustomDropDown* dd) {
 inline bool PopupOpen(TZuvCustomDropDown* dd) {
   return dd->GetDroppedDown() && dd->GetDropDownForm()->HandleAllocated() &&
          IsWindowVisible(dd->GetDropDownForm()->GetHandle());
+}
+
+// The part of a drop-down's text its edit has selected.
+inline UnicodeString SelectedText(TZuvCustomDropDown* dd) {
+  DWORD s = 0, e = 0;
+  SendMessageW(dd->GetHandle(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return dd->GetText().substr(std::min(s, e), e > s ? e - s : s - e);
 }
 
 // The popup's window rectangle on the screen.

@@ -50,11 +50,7 @@ struct MultiFixture {
   void Type(const std::wstring& keys) {
     for (wchar_t k : keys) TypeKey(Edit(), WPARAM(towupper(k)));
   }
-  UnicodeString Selected() {
-    DWORD s = 0, e = 0;
-    SendMessageW(Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    return dd->GetText().substr(s, e - s);
-  }
+  UnicodeString Selected() { return SelectedText(dd); }
   void Open() {
     PostKey(Edit(), VK_F4);
     ASSERT_TRUE(PopupOpen(dd));
