@@ -2,7 +2,7 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD64="${PT_BUILD_DIR:-$ROOT/build/x64}"
 BUILD32="${PT_BUILD32_DIR:-$ROOT/build/x86}"
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${PT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
