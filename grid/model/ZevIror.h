@@ -587,6 +587,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer TotalColCount() const override;
   Integer GetRealRow();
   Integer GetRealCol();
+  // Hidden rows keep their identity in the hidden-row store.
+  Integer FindHiddenRowKey(uint64_t Key) override;
+  UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
+  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }

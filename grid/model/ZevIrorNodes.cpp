@@ -547,12 +547,15 @@ void TZorOdudazEviv::Group(Integer Colindex) {
       }
     }
   }
-  if (FCellNode->ExpandOne)
-    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
-      if (IsNode(r)) {
-        ExpandNode(RemapRowInv(r));
-        break;
-      }
+  if (FCellNode->ExpandOne) {
+    // The first group open, every other one closed; from the bottom up, so
+    // the rows above keep their places.
+    Integer first = TStringGrid::GetFixedRows();
+    while (first < GetRowCountEx() && !IsNode(first)) ++first;
+    for (Integer r = GetRowCountEx() - 1; r > first; --r)
+      if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
+    if (first < GetRowCountEx()) ExpandNode(RemapRowInv(first));
+  }
   if (GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx())
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   SetRowEx(TStringGrid::GetFixedRows());
