@@ -114,6 +114,35 @@ TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
   EXPECT_DOUBLE_EQ(66, g->ColumnSum(1, 1, 8));
 }
 
+TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
+  // Three groups a, b, c; the first one contracted, so the later groups
+  // stand higher on the display than in the real rows.
+  PinnedFormatSettings en(EnglishSettings());
+  for (bool summary : {false, true}) {
+    SCOPED_TRACE(summary);
+    auto g = RowsFixture::Grid(4, 7);
+    g->GetGrouping()->Summary = summary;
+    const wchar_t* keys[] = {L"a", L"a", L"b", L"b", L"c", L"c"};
+    const wchar_t* nums[] = {L"1", L"2", L"5", L"7", L"10", L"20"};
+    for (Integer r = 1; r <= 6; ++r) {
+      g->SetCells(1, r, keys[r - 1]);
+      g->SetCells(2, r, nums[r - 1]);
+    }
+    g->Group(1);
+    g->ContractNode(g->RealRowIndex(1));
+    const Integer rows = g->GetRowCount();
+    g->GroupSum(1);
+    // The shown rows, the contracted group's hidden rows excluded.
+    std::vector<UnicodeString> shown;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r));
+    const std::vector<UnicodeString> expected =
+        summary ? std::vector<UnicodeString>{L"a", L"", L"b", L"5", L"7", L"12.00", L"c", L"10", L"20", L"30.00"}
+                : std::vector<UnicodeString>{L"a", L"12.00", L"5", L"7", L"30.00", L"10", L"20"};
+    EXPECT_EQ(expected, shown);
+    EXPECT_EQ(rows, g->GetRowCount()) << "nothing written past the last row";
+  }
+}
+
 TEST(Calculations, TheFooterRowTakesEachColumnsResult) {
   PinnedFormatSettings en(EnglishSettings());
   auto g = RowsFixture::Grid(4, 11);

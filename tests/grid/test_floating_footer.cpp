@@ -103,6 +103,19 @@ TEST(FloatingFooter, TemplateReplacesColumnReferences) {
   for (const auto& c : cases) EXPECT_EQ(c.text, g.panel->HTMLColReplace(c.tpl)) << std::wstring(c.tpl).size();
 }
 
+TEST(FloatingFooter, TemplateReadsTheCurrentRowAsShown) {
+  // Rows hidden above the current row, and a sort: the template shows what
+  // the user sees in the current row.
+  FooterGrid g;
+  g.grid->HideRows(1, 2);
+  g.grid->FocusCell(1, 3);
+  EXPECT_EQ(L"at r5", g.panel->HTMLColReplace(L"at <#1>"));
+  g.grid->Sort(1, sdDescending);
+  g.grid->FocusCell(1, 1);
+  EXPECT_EQ(g.grid->GetCellEx(1, 1), g.panel->HTMLColReplace(L"<#1>"));
+  EXPECT_EQ(L"r9", g.panel->HTMLColReplace(L"<#1>"));
+}
+
 TEST(FloatingFooter, PaintsTheLastRowAndABorderUpToThePaintedWidth) {
   FooterGrid g;
   g.grid->SetColCount(3);
