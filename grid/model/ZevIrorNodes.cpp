@@ -396,6 +396,9 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
       SetGridObject(c, r + 1, GetGridObject(c, r));
       SetGridObject(c, r, nullptr);
     }
+    // The row's identity goes with its cells; the header is a new row.
+    TCellRow& moved = StoredRow(r + 1);
+    moved.Key = std::move(StoredRow(r).Key);
   }
   if (p >= 0) GetCellProperties(FCellNode->GetNodeColumn(), intoHeader ? r + 1 : pos)->FNodeLevel = level;
 }

@@ -83,6 +83,17 @@ TEST(UndoReorder, UndoAndRedoFollowTheChangedRecord) {
        },
        nullptr},
       {"a row moved past it", [](Records& m) { m.grid->MoveRow(1, 6); }, nullptr},
+      {"the record dragged by its row header",
+       [](Records& m) {
+         m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goRowMoving});
+         m.grid->GetDragDropSettings()->ShowCells = false;
+         m.Press(0, 4);
+         m.MoveTo(0, 6, MK_LBUTTON);
+         m.MoveTo(0, 7, MK_LBUTTON);
+         m.Release(0, 7);
+         ASSERT_EQ(7, m.Shown(L"echo"));
+       },
+       nullptr},
       {"rows moved as a block", [](Records& m) { m.grid->MoveRows(4, 1, 2); }, nullptr},
       {"rows inserted above", [](Records& m) { m.grid->InsertRows(1, 2, true); }, nullptr},
       {"a row removed above", [](Records& m) { m.grid->RemoveRows(1, 1); }, nullptr},
@@ -100,6 +111,13 @@ TEST(UndoReorder, UndoAndRedoFollowTheChangedRecord) {
        [](Records& m) {
          m.grid->AddNode(1, 3);
          m.grid->ContractNode(1);
+       },
+       nullptr},
+      {"the record's row turned into a node's first child",
+       [](Records& m) {
+         m.grid->AddNode(4, 2);
+         m.grid->InsertChildRow(4, 0);
+         ASSERT_EQ(5, m.Shown(L"echo"));
        },
        nullptr},
       {"rows hidden, then a header click", [](Records& m) {
