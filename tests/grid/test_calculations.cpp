@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
@@ -88,16 +90,25 @@ TEST(Calculations, HiddenAndFilteredRowsByTheRange) {
   EXPECT_DOUBLE_EQ(5, g->ColumnAvg(1, 1, 9));
 }
 
-TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
-  PinnedFormatSettings en(EnglishSettings());
+namespace {
+// A grid of six rows under a header: column 1 the group keys, column 2 the
+// values, grouped on column 1.
+std::unique_ptr<TZorOdudazEviv> GroupedValues(const std::vector<const wchar_t*>& keys,
+                                              const std::vector<const wchar_t*>& nums, bool summary = false) {
   auto g = RowsFixture::Grid(4, 7);
-  const wchar_t* keys[] = {L"a", L"b", L"a", L"b", L"a", L"b"};
-  const wchar_t* nums[] = {L"1", L"10", L"2", L"20", L"3", L"30"};
+  g->GetGrouping()->Summary = summary;
   for (Integer r = 1; r <= 6; ++r) {
-    g->SetCells(1, r, keys[r - 1]);
-    g->SetCells(2, r, nums[r - 1]);
+    g->SetCells(1, r, keys[size_t(r - 1)]);
+    g->SetCells(2, r, nums[size_t(r - 1)]);
   }
   g->Group(1);
+  return g;
+}
+}  // namespace
+
+TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = GroupedValues({L"a", L"b", L"a", L"b", L"a", L"b"}, {L"1", L"10", L"2", L"20", L"3", L"30"});
   ASSERT_EQ(2, g->GetNumNodes());
   // After grouping the value column is column 1.
   EXPECT_DOUBLE_EQ(66, g->ColumnSum(1)) << "node rows are left out";
@@ -120,15 +131,7 @@ TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
   PinnedFormatSettings en(EnglishSettings());
   for (bool summary : {false, true}) {
     SCOPED_TRACE(summary);
-    auto g = RowsFixture::Grid(4, 7);
-    g->GetGrouping()->Summary = summary;
-    const wchar_t* keys[] = {L"a", L"a", L"b", L"b", L"c", L"c"};
-    const wchar_t* nums[] = {L"1", L"2", L"5", L"7", L"10", L"20"};
-    for (Integer r = 1; r <= 6; ++r) {
-      g->SetCells(1, r, keys[r - 1]);
-      g->SetCells(2, r, nums[r - 1]);
-    }
-    g->Group(1);
+    auto g = GroupedValues({L"a", L"a", L"b", L"b", L"c", L"c"}, {L"1", L"2", L"5", L"7", L"10", L"20"}, summary);
     g->ContractNode(g->RealRowIndex(1));
     const Integer rows = g->GetRowCount();
     g->GroupSum(1);
