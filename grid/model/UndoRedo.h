@@ -49,6 +49,8 @@ class TUndoRedoCollection : public TCollection {
   TUndoRedoItem* AddItem();
 };
 
+// Row is the display row of the cell written; for a row that is hidden at
+// the time, its real row (the stored cell is written, nothing moves).
 using TZevIrorUndoRedoEvent = std::function<void(TObject* Sender, TBaseGrid* Grid, Integer Col, Integer Row,
                                                  const UnicodeString& OrigValue, const UnicodeString& NewValue)>;
 

@@ -203,19 +203,25 @@ TEST(UndoReorder, ASingleColumnSortTakesTheChangedCellAlong) {
 }
 
 TEST(UndoReorder, ACheckBoxToggleUnderHiddenRowsIsUndoneOnItsOwnRow) {
-  Records m;
-  for (Integer r = 3; r <= 5; ++r) m.grid->AddCheckBox(3, r, false, false);
-  const auto values = m.Values();
-  m.grid->HideRows(1, 2);
-  const Integer shown = m.Shown(L"echo");
-  ASSERT_EQ(2, shown);
-  m.Click(3, shown);
-  ASSERT_TRUE(m.grid->IsChecked(3, 4)) << "real row 4 is echo";
-  m.undo->Undo();
-  m.grid->UnHideRowsAll();
-  for (Integer r = 1; r < 8; ++r) {
-    EXPECT_FALSE(m.grid->IsChecked(3, r)) << r;
-    EXPECT_EQ(L"", m.grid->GetCells(3, r)) << r;
+  // Rows hidden above the toggled one; then, in the second round, the
+  // toggled row hidden as well before the undo.
+  for (bool hideItToo : {false, true}) {
+    SCOPED_TRACE(hideItToo);
+    Records m;
+    for (Integer r = 3; r <= 5; ++r) m.grid->AddCheckBox(3, r, false, false);
+    const auto values = m.Values();
+    m.grid->HideRows(1, 2);
+    const Integer shown = m.Shown(L"echo");
+    ASSERT_EQ(2, shown);
+    m.Click(3, shown);
+    ASSERT_TRUE(m.grid->IsChecked(3, 4)) << "real row 4 is echo";
+    if (hideItToo) m.grid->HideRow(4);
+    m.undo->Undo();
+    m.grid->UnHideRowsAll();
+    for (Integer r = 1; r < 8; ++r) {
+      EXPECT_FALSE(m.grid->IsChecked(3, r)) << r;
+      EXPECT_EQ(L"", m.grid->GetCells(3, r)) << r;
+    }
+    EXPECT_EQ(values, m.Values());
   }
-  EXPECT_EQ(values, m.Values());
 }
