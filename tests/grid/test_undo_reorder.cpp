@@ -107,6 +107,18 @@ TEST(UndoReorder, UndoAndRedoFollowTheChangedRecord) {
       {"the record itself hidden", [](Records& m) { m.grid->HideRow(4); },
        [](Records& m) { m.grid->UnHideRowsAll(); }},
       {"a filter", [](Records& m) { AddFilter(m.grid, 1, L"*o*"); }, nullptr},
+      {"a filter, then none",
+       [](Records& m) {
+         AddFilter(m.grid, 1, L"*o*");
+         m.grid->SetFilterActive(false);
+       },
+       nullptr},
+      {"the record filtered out",
+       [](Records& m) {
+         AddFilter(m.grid, 1, L"!echo");
+         ASSERT_EQ(-1, m.Shown(L"echo"));
+       },
+       [](Records& m) { m.grid->SetFilterActive(false); }},
       {"a contracted node above",
        [](Records& m) {
          m.grid->AddNode(1, 3);
