@@ -142,6 +142,8 @@ void TGridSpin::Finish(Word& Key, TShiftState Shift) {
 }
 
 void TGridSpin::CheckMinMax() {
+  // An emptied value stays empty; there is nothing to clamp.
+  if (IsEmptyValue()) return;
   if (FSpinType == sptNormal && FMinValue != FMaxValue) {
     const Integer v = GetValue();
     if (v < FMinValue) SetValue(FMinValue);
@@ -641,11 +643,23 @@ class TSpinKind : public TGridEditorKind {
     }
     if (s->CanFocus()) s->SetFocus();
     GridEditorKinds::PostStartChar(g, s);
+    // A press on the cell's always-visible spin buttons opened the edit: it
+    // counts as the first step.
+    if (g->FSpinUpClick) {
+      s->DoInc(false);
+      s->DoClick(true);
+    } else if (g->FSpinDnClick) {
+      s->DoDec(false);
+      s->DoClick(false);
+    }
+    g->FSpinUpClick = g->FSpinDnClick = false;
     g->EditCtrl = s;
   }
   void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
     TGridSpin* s = g->FEditSpin;
-    if (s) switch (Kind) {
+    if (s && s->IsEmptyValue())
+      g->SetCellEx(ACol, ARow, UnicodeString());
+    else if (s) switch (Kind) {
         case edSpinEdit: g->SetInts(ACol, ARow, s->GetValue()); break;
         case edFloatSpinEdit: g->SetFloats(ACol, ARow, s->GetFloatValue()); break;
         case edTimeSpinEdit: g->UpdateEditingCell(ACol, ARow, s->GetText()); break;

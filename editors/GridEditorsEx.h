@@ -12,6 +12,7 @@
 #include "editors/VedUzirOvarAzazez.h"
 #include "editors/zogspin.h"
 #include "grid/model/RichEditLink.h"
+#include "vcl/SysUtils.h"
 
 // The spin editor (edSpinEdit, edFloatSpinEdit, edTimeSpinEdit,
 // edDateSpinEdit). Up, Down, PgUp and PgDn step the value and never end the
@@ -37,6 +38,12 @@ class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
   // left alone.
   void CheckMinMax();
 
+  // A spin whose text the user emptied empties the cell (instead of writing
+  // its value) when AllowEmptyValue is on.
+  bool GetAllowEmptyValue() const { return FAllowEmptyValue; }
+  void SetAllowEmptyValue(bool Value) { FAllowEmptyValue = Value; }
+  bool IsEmptyValue() { return FAllowEmptyValue && Trim(GetText()).empty(); }
+
   void UpClick(TObject* Sender) override;
   void DownClick(TObject* Sender) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -44,6 +51,9 @@ class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
   void WMChar(TWMChar& Message) override;
   void Change() override;
   void DoExit() override;
+
+ private:
+  bool FAllowEmptyValue = false;
 };
 
 // The rich-text editor (edRichEdit): the grid's inplace rich edit. Enter

@@ -697,3 +697,87 @@ TEST(GridEditorsEx, EveryEditorKindOpensWritesBackOnEnterAndKeepsTheCellOnEsc) {
     g.grid->SetEditLink(nullptr);
   }
 }
+
+// ---- the always-visible spin buttons ----------------------------------------------------
+
+// A press on the always-visible spin buttons of the current cell opens the
+// spin editor stepped once, up in the upper half (its middle pixel
+// included), down in the lower; 18 px from the right edge is beside the
+// buttons and opens it unstepped.
+TEST(GridEditorsEx, AlwaysVisibleSpinButtonsOpenTheEditStepped) {
+  struct Case {
+    int fromRight;  // the press's distance from the cell's right edge
+    int y;          // 0 top, 1 middle pixel, 2 just below the middle
+    const wchar_t* value;
+    const char* event;  // the spin event fired ("" none)
+  } cases[] = {
+      {17, 0, L"6", "up 6"}, {17, 1, L"6", "up 6"}, {17, 2, L"4", "down 4"}, {3, 2, L"4", "down 4"}, {18, 0, L"5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromRight << " " << c.y);
+    EditorGrid g(edSpinEdit);
+    g.grid->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+    std::string event;
+    g.grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer v, bool up) {
+      event += (up ? "up " : "down ") + std::to_string(v);
+    };
+    g.grid->SetCells(1, 1, L"5");
+    g.grid->FocusCell(1, 1);
+    Pump();
+    const TRect r = g.grid->CellRect(1, 1);
+    const int mid = r.Top + (r.Bottom - r.Top) / 2;
+    PostClick(g.grid->Handle(), r.Right - c.fromRight, c.y == 0 ? r.Top + 2 : c.y == 1 ? mid : mid + 1);
+    ASSERT_TRUE(g.grid->EditMode);
+    ASSERT_EQ(g.Focused(), g.grid->EditSpin()->Handle());
+    EXPECT_EQ(g.grid->EditSpin()->GetText(), c.value);
+    EXPECT_EQ(event, c.event);
+    g.Key(VK_RETURN);
+    EXPECT_EQ(g.Cell(1, 1), c.value);
+  }
+}
+
+// A press on the spin buttons of another cell only makes that cell current;
+// the press is spent, and a later F2 opens the editor unstepped.
+TEST(GridEditorsEx, ASpinButtonPressThatOpensNothingDoesNotStepALaterEdit) {
+  EditorGrid g(edSpinEdit);
+  g.grid->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+  g.grid->SetCells(2, 2, L"5");
+  g.grid->FocusCell(1, 1);
+  Pump();
+  const TRect r = g.grid->CellRect(2, 2);
+  PostClick(g.grid->Handle(), r.Right - 5, r.Top + 2);
+  ASSERT_EQ(g.Cur(), TPoint(2, 2));
+  if (g.grid->EditMode) g.Key(VK_ESCAPE);
+  EXPECT_EQ(g.Cell(2, 2), L"5");
+  PostKey(g.grid->Handle(), VK_F2);
+  ASSERT_TRUE(g.grid->EditMode);
+  EXPECT_EQ(g.grid->EditSpin()->GetText(), L"5");
+  g.Key(VK_ESCAPE);
+}
+
+// With AllowEmptyValue a spin emptied by the user empties the cell; without
+// it the blank spin writes its value.
+TEST(GridEditorsEx, SpinAllowEmptyValueWritesAnEmptyCell) {
+  struct Case {
+    TEditorType kind;
+    bool allowEmpty;
+    const wchar_t* value;
+    const wchar_t* after;
+  } cases[] = {
+      {edSpinEdit, true, L"5", L""},          {edSpinEdit, false, L"5", L"0"},
+      {edFloatSpinEdit, true, L"2,5", L""},   {edTimeSpinEdit, true, L"10:30", L""},
+      {edDateSpinEdit, true, L"15.03.2024", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.allowEmpty);
+    EditorGrid g(c.kind);
+    g.grid->EditSpin()->SetAllowEmptyValue(c.allowEmpty);
+    g.Open(1, 1, c.value);
+    ASSERT_EQ(g.Focused(), g.grid->EditSpin()->Handle());
+    SendMessageW(g.Focused(), EM_SETSEL, 0, -1);
+    g.Key(VK_DELETE);
+    g.Key(VK_RETURN);
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(g.Cell(1, 1), c.after);
+  }
+}
