@@ -414,9 +414,13 @@ void TCustomZevIrorDropDown::OnDropDownSizing() {
 
 void TCustomZevIrorDropDown::OnColGridSelectCell(TObject*, Integer ACol, Integer ARow, bool&) {
   TZuvColGrid* g = FZuvColGrid;
-  // Rows moved by the drop-down itself, and rows browsed with the wheel,
-  // choose nothing.
-  if (!g || FGridSync || g->GetMouseWheelSelection()) return;
+  // Rows moved by the drop-down itself choose nothing; a row browsed with
+  // the wheel is only remembered, for an Enter that takes it.
+  if (!g || FGridSync) return;
+  if (g->GetMouseWheelSelection()) {
+    FSelRow = ARow;
+    return;
+  }
   FNodeCell = false;
   if (g->IsNode(ARow) && ACol == 0) {
     FNodeCell = true;
