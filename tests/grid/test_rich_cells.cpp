@@ -340,3 +340,28 @@ TEST(RichTextCells, TheRichEditorOpensOverTheCellAndWritesItsRichTextBack) {
   g->CellToRich(2, 3, re);
   EXPECT_EQ(Trim(re->GetText()), L"z");
 }
+
+// Under a hidden column the rich editor edits and writes the cell the user
+// sees, never the hidden one next to it.
+TEST(RichTextCells, TheRichEditorWritesTheShownCellUnderAHiddenColumn) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edRichEdit; };
+  g->SetCellEx(1, 1, L"hidden");
+  g->SetCellEx(2, 1, L"shown");
+  g->HideColumn(1);
+  g->FocusCell(1, 1);
+  sg.PostKey(VK_F2);
+  TZuvRichEdit* ed = g->EditRichEdit();
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  EXPECT_EQ(Trim(ed->GetText()), L"shown");
+  SendMessageW(ed->GetHandle(), EM_SETSEL, 5, 5);
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'!', 1);
+  PostKey(ed, VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->GetCellEx(1, 1), L"hidden");
+  TZuvRichEdit* re = g->GetRichEdit();
+  g->CellToRich(2, 1, re);
+  EXPECT_EQ(Trim(re->GetText()), L"shown!");
+}
