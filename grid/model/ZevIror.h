@@ -574,7 +574,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnHideRowList();
   bool IsHiddenRow(Integer Rowindex);
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden);
-  Integer NumHiddenRows() const;
+  Integer NumHiddenRows() const { return FGridItems ? FGridItems->GetCount() : 0; }
   Integer TotalRowCount() const { return GetAllRowCount(); }
   Integer RemapRow(Integer ARow);
   Integer DisplRowIndex(Integer ARow) { return RemapRow(ARow); }
@@ -632,6 +632,20 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The hidden real rows, ascending and distinct (the lookup, built on
   // first use and dropped whenever the store changes).
   const std::vector<Integer>& HiddenRowIndexes();
+  // The store's first item of a hidden row, by bisection of the lookup;
+  // nullptr for a shown row.
+  TGridItem* HiddenRowItem(Integer idx);
+  // The place of a real row in the lookup: the number of hidden rows before
+  // it, and its item when it is hidden itself. One bisection answers both
+  // (and none for another read of the same row), so a cell read pays one.
+  Integer HiddenRowsBefore(Integer Real, TGridItem*& Item) {
+    if (Real == FHiddenRowLastReal && FHiddenRowLookupCount == NumHiddenRows()) {
+      Item = FHiddenRowLastItem;
+      return FHiddenRowLastBefore;
+    }
+    return PlaceHiddenRow(Real, Item);
+  }
+  Integer PlaceHiddenRow(Integer Real, TGridItem*& Item);
   // Puts hidden-row items back at the display rows Targets of the grid grown
   // by their number (ascending; corrected into a valid run so that no row is
   // overwritten), moving the shown rows apart with their heights, and takes
@@ -2359,6 +2373,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     }
   } FSelListenerRef{FISelect};
   std::unique_ptr<TIntList> FHiddenRowLookup;
+  // Beside each entry of the lookup, the store's first item of that index,
+  // and the store's size when the lookup was built (a store changed behind
+  // the grid's back rebuilds it).
+  std::vector<TGridItem*> FHiddenRowItems;
+  Integer FHiddenRowLookupCount = 0;
+  // The last row HiddenRowsBefore placed (a row's cells are read in a run);
+  // kNoHiddenRowPlace when the lookup changed since.
+  static constexpr Integer kNoHiddenRowPlace = INT32_MIN;
+  Integer FHiddenRowLastReal = kNoHiddenRowPlace;
+  Integer FHiddenRowLastBefore = 0;
+  TGridItem* FHiddenRowLastItem = nullptr;
 
   // -- looks
   TGridLook FLook = glXP;

@@ -213,7 +213,7 @@ TZorOdudazEviv::~TZorOdudazEviv() {
     cols = std::max(cols, FMaxColCount);
   }
   if (rows > 0 && cols > 0 && FHasCellProps) ClearRect(0, 0, cols - 1, rows - 1);
-  FHiddenRowLookup.reset();
+  DestroyHiddenRowLookup();
   SetCursor(FOldCursor);
   // The components the grid owns (panels, editors, auxiliary windows) go
   // while the settings they read still exist.
