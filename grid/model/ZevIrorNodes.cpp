@@ -10,6 +10,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
@@ -533,6 +534,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
     if (gr->Summary) insertSummary(i);
   }
+  // Changes of the grouped column wait for it to come back.
+  if (FUndoRedo) FUndoRedo->ColumnParked(Colindex);
   RemoveCols(Colindex, 1);
 
   if (gr->MergeHeader || (gr->MergeSummary && gr->Summary)) {
@@ -570,6 +573,7 @@ void TZorOdudazEviv::UnGroup() {
   ExpandAll();
   const Integer col = FGroupColumn;
   InsertCols(col, 1);
+  if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
   if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
   if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);
