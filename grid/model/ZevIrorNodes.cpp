@@ -96,6 +96,10 @@ Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
   return cg ? cg->FCellIndex : -1;
 }
 
+Integer TZorOdudazEviv::NodeBlockEnd(Integer ARow) {
+  return std::max(RemapRow(RemapRowInv(ARow) + std::max(GetNodeSpan(ARow), 0)), ARow + 1);
+}
+
 void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
   TCellGraphic* cg = NodeGraphic(this, ARow);
   if (!cg) return;
