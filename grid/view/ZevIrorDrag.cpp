@@ -498,7 +498,6 @@ void TZorOdudazEviv::EndMouseMove(Integer X, Integer Y) {
     if (cols && Movecell >= GetFixedColsEx() && x >= GetFixedColsEx() && x != Movecell) {
       MoveColumn(Movecell, x);
       ColMoveFlg = true;
-      ColumnMovedDone(Movecell, x);
     } else if (!cols && Movecell >= GetFixedRowsEx() && y >= GetFixedRowsEx() && y != Movecell &&
                !(FixedLastRowShown(this) && y == GetRowCountEx() - 1)) {
       MoveRow(Movecell, y);

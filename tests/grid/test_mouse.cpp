@@ -11,6 +11,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/view/FilterControls.h"
+#include "grid/view/FooterPanel.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
 #include "vcl/ShellAPI.h"
@@ -272,6 +273,65 @@ TEST(GridMouse, DraggingHeadersMovesColumnsAndRows) {
   m.MoveTo(3, 0, MK_LBUTTON);
   m.Release(3, 0);
   EXPECT_EQ(m.grid->GetCells(1, 1), L"1:1");
+}
+
+// A column moved by the program goes through the steps of a mouse move: the
+// synchronised grid repeats it and the floating footer is repainted.
+TEST(GridMouse, ProgramAndMouseColumnMovesReachTheSynchronisedGridAlike) {
+  struct Case {
+    const char* name;
+    std::function<void(MouseGrid&)> act;
+    const wchar_t* at4;  // column 4 of row 5 afterwards, in both grids
+  } cases[] = {
+      {"dragged by its header",
+       [](MouseGrid& m) {
+         m.Press(2, 0);
+         m.MoveTo(3, 0, MK_LBUTTON);
+         m.MoveTo(4, 0, MK_LBUTTON);
+         m.Release(4, 0);
+       },
+       L"2:5"},
+      {"MoveColumn", [](MouseGrid& m) { m.grid->MoveColumn(2, 4); }, L"2:5"},
+      {"ResetColumnOrder after a drag",
+       [](MouseGrid& m) {
+         m.Press(2, 0);
+         m.MoveTo(3, 0, MK_LBUTTON);
+         m.MoveTo(4, 0, MK_LBUTTON);
+         m.Release(4, 0);
+         m.grid->ResetColumnOrder();
+       },
+       L"4:5"},
+  };
+  for (const Case& c : cases) {
+    MouseGrid m;
+    m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColMoving});
+    m.grid->GetDragDropSettings()->ShowCells = false;
+    auto* other = new TZorOdudazEviv(m.form.get());
+    other->SetParent(m.form.get());
+    other->SetColCount(6);
+    other->SetRowCount(12);
+    other->SetBounds(0, 370, 300, 20);
+    for (Integer r = 0; r < 12; ++r)
+      for (Integer col = 0; col < 6; ++col) other->SetCells(col, r, IntToStr(col) + L":" + IntToStr(r));
+    m.grid->GetSyncGrid()->SetGrid(other);
+    m.grid->GetSyncGrid()->MoveColumn = true;
+    m.grid->GetFloatingFooter()->SetVisible(true);
+    Pump();
+    TFooterPanel* footer = m.grid->GetFooterPanel();
+    int paints = 0;
+    const TWndMethod old = footer->WindowProc;
+    footer->WindowProc = [&](TMessage& msg) {
+      paints += msg.Msg == WM_PAINT;
+      old(msg);
+    };
+    c.act(m);
+    Pump();
+    footer->WindowProc = old;
+    EXPECT_EQ(m.grid->GetCells(4, 5), c.at4) << c.name;
+    EXPECT_EQ(other->GetCells(4, 5), c.at4) << c.name << ": the synchronised grid";
+    EXPECT_EQ(m.grid->GetCells(2, 5), other->GetCells(2, 5)) << c.name;
+    EXPECT_GT(paints, 0) << c.name << ": the footer is repainted";
+  }
 }
 
 // ---- header-click sorting ------------------------------------------------------------------------
