@@ -223,6 +223,27 @@ TEST(GridMouse, FixedColumnsSizeWithinTheFixedArea) {
   EXPECT_EQ(m.grid->GetColWidths(0), 0);
 }
 
+// The line between two header rows runs across the whole row, over the normal
+// columns as over the fixed ones.
+TEST(GridMouse, FixedRowsSizeAnywhereAlongTheRow) {
+  for (Integer col : {0, 3}) {
+    MouseDriver m(6, 8);
+    m.grid->SetFixedRows(2);
+    m.grid->GetMouseActions()->SizeFixedRow = true;
+    std::vector<Integer> ended;
+    m.grid->OnEndRowSize = [&](TObject*, Integer r) { ended.push_back(r); };
+    const Integer h0 = m.grid->GetRowHeights(0);
+    const Integer x = m.Center(col, 0).X;
+    m.MovePt(x, h0, 0);
+    EXPECT_EQ(crVSplit, m.grid->GetCursor()) << col;
+    m.PressPt(x, h0);
+    m.MovePt(x, h0 + 12, MK_LBUTTON);
+    m.ReleasePt(x, h0 + 12);
+    EXPECT_EQ(h0 + 12, m.grid->GetRowHeights(0)) << col;
+    EXPECT_EQ(std::vector<Integer>{0}, ended) << col;
+  }
+}
+
 TEST(GridMouse, DoubleClickOnAHeaderBorderAutoSizes) {
   MouseGrid m;
   TGridOptions o = m.grid->GetOptions();
@@ -273,6 +294,32 @@ TEST(GridMouse, DraggingHeadersMovesColumnsAndRows) {
   m.MoveTo(3, 0, MK_LBUTTON);
   m.Release(3, 0);
   EXPECT_EQ(m.grid->GetCells(1, 1), L"1:1");
+}
+
+// A row-header drag held over the header row keeps scrolling up, one row
+// each move, down to the first normal row. The pointer is put over the
+// header first: a system cursor moved during the drag would report moves
+// without the button held.
+TEST(GridMouse, ARowHeaderDragOverTheHeaderRowScrollsUpOneRowEachMove) {
+  MouseDriver m(4, 40);
+  m.grid->GetMouseActions()->RowSelect = true;
+  m.grid->SetTopRow(4);
+  const TPoint header = m.Center(0, 0), start = m.Center(0, 6), next = m.Center(0, 5);
+  m.MovePt(header.X, header.Y);
+  auto post = [&](UINT msg, WPARAM keys, TPoint p) {
+    PostMessageW(m.h, msg, keys, MAKELPARAM(p.X, p.Y));
+    Pump();
+  };
+  post(WM_MOUSEMOVE, 0, start);
+  post(WM_LBUTTONDOWN, MK_LBUTTON, start);
+  post(WM_MOUSEMOVE, MK_LBUTTON, next);
+  std::vector<Integer> tops;
+  for (Integer i = 0; i < 5; ++i) {
+    post(WM_MOUSEMOVE, MK_LBUTTON, TPoint(header.X, header.Y - i % 2));
+    tops.push_back(m.grid->GetTopRow());
+  }
+  post(WM_LBUTTONUP, 0, header);
+  EXPECT_EQ((std::vector<Integer>{3, 2, 1, 1, 1}), tops);
 }
 
 // A column moved by the program goes through the steps of a mouse move: the
