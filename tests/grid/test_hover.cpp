@@ -6,6 +6,7 @@
 
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/view/GridPanels.h"
 #include "grid/view/HTMLHintWindow.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
@@ -221,4 +222,26 @@ TEST(GridHover, WideTextHintsShowTheTextNotItsEncoding) {
         EXPECT_EQ(c.shows, shown);
       }
     }
+}
+
+// The hover buttons belong to a grid that has the focus: when the focus goes
+// to another control, they go too, though the pointer stays on the row.
+TEST(GridHover, HoverButtonsHideWhenTheGridLosesTheFocus) {
+  MouseDriver m(4, 6);
+  auto* edit = ControlsTest::Make<ControlsTest::TTestEdit>(m.form.get());
+  edit->SetBounds(0, 370, 100, 20);
+  THoverButtons* hb = m.grid->GetHoverButtons();
+  hb->Enabled = true;
+  hb->Column = 1;
+  hb->MoveActiveRow = false;
+  hb->GetButtons()->Add()->SetCaption(L"Go");
+  m.grid->SetFocus();
+  Pump();
+  m.MoveTo(2, 3);
+  TNoActiveForm* buttons = m.grid->FButtonForm;
+  ASSERT_TRUE(buttons->GetVisible());
+  m.PostKey(VK_TAB);
+  ASSERT_EQ(edit->GetHandle(), GetFocus()) << "Tab took the focus to the edit";
+  EXPECT_FALSE(buttons->GetVisible());
+  EXPECT_FALSE(IsWindowVisible(buttons->GetHandle()));
 }
