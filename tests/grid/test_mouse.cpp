@@ -445,6 +445,14 @@ TEST(GridMouse, HeaderClicksThatDoNotSort) {
          const TRect r = m.grid->CellRect(1, 0);
          m.ClickPt(r.Right - 2, r.Top + 5);
        }},
+      {"in the filter glyph strip of a filtered column, off the filter row",
+       [](SortGrid& m) {
+         m.grid->SetFixedRows(2);
+         m.grid->SetFilterDropDownAuto(true);
+         m.grid->SetFilterRow(1);
+         const TRect r = m.grid->CellRect(1, 0);
+         m.ClickPt(r.Right - 8, r.Top + 5);
+       }},
       {"only two rows",
        [](SortGrid& m) {
          m.grid->SetRowCount(2);
