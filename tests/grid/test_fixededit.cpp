@@ -108,3 +108,29 @@ TEST(GridFixedEdit, CheckControlsToggle) {
   EXPECT_NE(Pos(L"VALUE=\"TRUE\"", m.grid->GetCells(1, 2)), 0);
   EXPECT_EQ(clicks, (std::vector<std::wstring>{L"c=FALSE", L"c=TRUE"}));
 }
+
+// Tab walks a cell's controls: each editor opens where a click on that
+// control puts it, beside a check box of any size.
+TEST(GridFixedEdit, TabToTheNextControlPlacesItsEditorWhereAClickDoes) {
+  ControlGrid m;
+  m.grid->GetControlLook()->SetCheckBoxSize(30);
+  m.grid->SetCells(1, 2,
+                   L"<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\" WIDTH=\"80\">"
+                   L"<CONTROL TYPE=\"EDIT\" ID=\"e2\" VALUE=\"def\" WIDTH=\"80\">");
+  m.grid->AddCheckBox(1, 2, false, false);
+  TControlEdit* edit = m.grid->FEditControl;
+  m.ClickControl(30 + 80 + 20);
+  ASSERT_TRUE(edit->GetVisible());
+  ASSERT_EQ(L"def", edit->GetText());
+  const Integer clicked = edit->GetLeft();
+  m.grid->SetFocus();
+  Pump();
+  m.ClickControl(30 + 20);
+  ASSERT_TRUE(edit->GetVisible());
+  ASSERT_EQ(L"abc", edit->GetText());
+  PostMessageW(edit->GetHandle(), WM_KEYDOWN, VK_TAB, 1);
+  Pump();
+  ASSERT_TRUE(edit->GetVisible());
+  EXPECT_EQ(L"def", edit->GetText());
+  EXPECT_EQ(clicked, edit->GetLeft());
+}
