@@ -407,6 +407,14 @@ TEST(GridSelectCell, AReadOnlyCellTakesNoTextHoweverItBecameCurrent) {
          g.grid->SetRow(3);
          g.grid->SetCol(2);
        }},
+      {"FocusCell with the editor always shown",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goAlwaysShowEditor});
+         g.grid->SetFocus();
+         Pump();
+         g.grid->FocusCell(2, 3);
+       }},
       {"made read-only while current",
        [](EditGrid& g) {
          g.grid->FocusCell(2, 3);
