@@ -207,10 +207,7 @@ TEST(GridMouse, FixedColumnsSizeWithinTheFixedArea) {
     m.grid->SetColWidths(0, w0);
     ended.clear();
     const Integer y = m.grid->CellRect(0, 3).Top + 5;
-    m.MovePt(edge + c.offset, y, 0);
-    m.PressPt(edge + c.offset, y);
-    m.MovePt(edge + 20, y, MK_LBUTTON);
-    m.ReleasePt(edge + 20, y);
+    m.DragPt(edge + c.offset, y, edge + 20, y);
     EXPECT_EQ(m.grid->GetColWidths(0) != w0, c.sizes) << c.offset;
     EXPECT_EQ(ended.size(), c.sizes ? 1u : 0u) << c.offset;
   }
@@ -234,11 +231,9 @@ TEST(GridMouse, FixedRowsSizeAnywhereAlongTheRow) {
     m.grid->OnEndRowSize = [&](TObject*, Integer r) { ended.push_back(r); };
     const Integer h0 = m.grid->GetRowHeights(0);
     const Integer x = m.Center(col, 0).X;
-    m.MovePt(x, h0, 0);
+    m.MovePt(x, h0);
     EXPECT_EQ(crVSplit, m.grid->GetCursor()) << col;
-    m.PressPt(x, h0);
-    m.MovePt(x, h0 + 12, MK_LBUTTON);
-    m.ReleasePt(x, h0 + 12);
+    m.DragPt(x, h0, x, h0 + 12);
     EXPECT_EQ(h0 + 12, m.grid->GetRowHeights(0)) << col;
     EXPECT_EQ(std::vector<Integer>{0}, ended) << col;
   }
@@ -325,26 +320,22 @@ TEST(GridMouse, ARowHeaderDragOverTheHeaderRowScrollsUpOneRowEachMove) {
 // A column moved by the program goes through the steps of a mouse move: the
 // synchronised grid repeats it and the floating footer is repainted.
 TEST(GridMouse, ProgramAndMouseColumnMovesReachTheSynchronisedGridAlike) {
+  auto drag2To4 = [](MouseGrid& m) {
+    m.Press(2, 0);
+    m.MoveTo(3, 0, MK_LBUTTON);
+    m.MoveTo(4, 0, MK_LBUTTON);
+    m.Release(4, 0);
+  };
   struct Case {
     const char* name;
     std::function<void(MouseGrid&)> act;
     const wchar_t* at4;  // column 4 of row 5 afterwards, in both grids
   } cases[] = {
-      {"dragged by its header",
-       [](MouseGrid& m) {
-         m.Press(2, 0);
-         m.MoveTo(3, 0, MK_LBUTTON);
-         m.MoveTo(4, 0, MK_LBUTTON);
-         m.Release(4, 0);
-       },
-       L"2:5"},
+      {"dragged by its header", drag2To4, L"2:5"},
       {"MoveColumn", [](MouseGrid& m) { m.grid->MoveColumn(2, 4); }, L"2:5"},
       {"ResetColumnOrder after a drag",
-       [](MouseGrid& m) {
-         m.Press(2, 0);
-         m.MoveTo(3, 0, MK_LBUTTON);
-         m.MoveTo(4, 0, MK_LBUTTON);
-         m.Release(4, 0);
+       [&](MouseGrid& m) {
+         drag2To4(m);
          m.grid->ResetColumnOrder();
        },
        L"4:5"},
