@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "editors/zogdd.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
@@ -162,6 +163,9 @@ TEST(SettingsClasses, ControlLookDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, DragDropAndFloatingFooterDefaultsAndAssign) {
+  // OleDropRTF switches rich text on for every drop target of the process;
+  // the drag tests that follow expect it off.
+  auto rtf = ScopeExit([aware = zogdd::GetRTFAware()] { zogdd::SetRTFAware(aware); });
   Grids grids;
   using D = TDragDropSettings;
   CheckDefaultsAndAssign<D>(grids,
