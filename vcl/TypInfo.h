@@ -19,6 +19,8 @@
 // TColor is a plain integer), pointers to owned TPersistent objects (nested:
 // their properties are written under "Name.Sub"), to TCollection (written as
 // a collection) and, with a setter, to other components (references by name).
+// A property held in a public data member is declared with AddField (or
+// AddColor with the member twice) and read and written in place.
 // The table is built once per class and must not depend on the instance.
 #pragma once
 
