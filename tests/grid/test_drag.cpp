@@ -235,3 +235,21 @@ TEST(GridDrag, RowsMovedWithinTheirGridKeepEveryRowOnce) {
     EXPECT_EQ(order, k.order);
   }
 }
+
+// Cells moved by the mouse into rows the drop inserts above them: the source
+// cells are emptied where the insertion pushed them, and the row that now
+// stands at their old place keeps its cells.
+TEST(GridDrag, CellsMovedAboveThemselvesWithInsertedRowsLeaveOtherRowsAlone) {
+  TwoGrids t;
+  Registered self(t.a);
+  t.a->GetDragDropSettings()->OleInsertRows = true;
+  t.a->GetNavigation()->AllowFmtClipboard = false;
+  t.a->GetNavigation()->AllowClipboardAlways = true;
+  t.Drag(t.a, 1, 2, 2, 3, t.a, 1, 1);
+  ASSERT_EQ(self.t->drops, 1);
+  ASSERT_EQ(t.a->GetRowCount(), 10);
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 1, 2, 2), (std::vector<std::wstring>{L"1:2", L"2:2", L"1:3", L"2:3"}));
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 3, 4, 3), (std::vector<std::wstring>{L"1:1", L"2:1", L"3:1", L"4:1"}));
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 4, 4, 5),
+            (std::vector<std::wstring>{L"", L"", L"3:2", L"4:2", L"", L"", L"3:3", L"4:3"}));
+}
