@@ -284,7 +284,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
   if (!cg || cg->FCellBoolean || IsHiddenRow(RealRow)) return;
   SetNodeContracted(this, cg, r, true);
   const Integer span = cg->FCellIndex;
-  Integer e = span > 0 ? r + span : NextNodeRow(this, r);
+  Integer e = span > 0 ? NodeBlockEnd(r) : NextNodeRow(this, r);
   e = std::min(e, GetRowCountEx());
   const Integer a = r + 1;
   // A contracted sub-node becomes part of this node's hidden block and reads
@@ -299,7 +299,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
     SetNodeContracted(this, sub, s, false);
     if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
     HideRows(RemapRowInv(a), RemapRowInv(s));
-    e -= (s - a + 1) + (subSpan - 1);
+    e = span > 0 ? NodeBlockEnd(r) : e - (s - a + 1) - (subSpan - 1);
     e = std::min(e, GetRowCountEx());
     s = a;
   }
