@@ -95,11 +95,16 @@ void TZorOdudazEviv::WMVScroll(TWMScroll& Message) {
   if (FScrollBar && Message.ScrollBar() && FScrollBar->HandleAllocated() &&
       Message.ScrollBar() == FScrollBar->GetHandle()) {
     const Integer old = FScrollBar->GetPosition();
-    const Integer now = InCellScrollPosition(code, Message.Pos(), old, FScrollBar->GetMin(), FScrollBar->GetMax());
+    FScrollBar->SetPosition(
+        InCellScrollPosition(code, Message.Pos(), old, FScrollBar->GetMin(), FScrollBar->GetMax()));
+    // The bar stops at its last page; the cell keeps the place the bar shows.
+    const Integer now = FScrollBar->GetPosition();
     if (now != old) {
-      FScrollBar->SetPosition(now);
       Message.Result = 1;
-      RepaintCell(DisplColIndex(FScrollCol), FScrollRow);
+      // The cell keeps the position: its text is painted scrolled, and the
+      // bar comes back there when the mouse returns. The bar's cell is a
+      // shown column; the cell's graphic sits at its real column.
+      SetScrollPosition(RemapCol(FScrollCol), FScrollRow, now);
       DoCellScroll(FScrollCol, FScrollRow, now, FScrollBar->GetMin(), FScrollBar->GetMax());
     }
     return;
