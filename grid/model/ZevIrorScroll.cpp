@@ -42,14 +42,25 @@ UnicodeString TZorOdudazEviv::ScrollHintText(bool Horizontal, Integer Pos, Integ
   return text;
 }
 
+void TZorOdudazEviv::SetScrollHints(TScrollHintType Value) {
+  FScrollHints = Value;
+  // The window that shows them is made with the grid's window; hints asked
+  // for later get theirs now.
+  if (Value != shNone && !FScrollHintWnd && HandleAllocated() && GetParent() && !FDesignTime)
+    CreateScrollHintWindow();
+}
+
 void TZorOdudazEviv::ScrollHintStep(bool Horizontal, TWMScroll& Message) {
   const bool covers = FScrollHints == shBoth || FScrollHints == (Horizontal ? shHorizontal : shVertical);
   if (!FScrollHintWnd || !covers) return;
-  if (Message.ScrollCode() == SB_ENDSCROLL) FScrollHintShow = false;
+  if (Message.ScrollCode() == SB_ENDSCROLL) ReleaseScrollHint();
   if (Message.ScrollCode() == SB_THUMBTRACK) {
     Integer target = 0;
-    ScrollHintText(Horizontal, Message.Pos(), target);
-    FScrollHintShow = true;
+    const UnicodeString text = ScrollHintText(Horizontal, Message.Pos(), target);
+    // Beside the pointer, which is on the thumb being dragged.
+    POINT at{};
+    ::GetCursorPos(&at);
+    ShowScrollHint(text, 100, TPoint(at.x + 10, at.y));
   }
 }
 

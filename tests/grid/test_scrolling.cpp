@@ -3,6 +3,7 @@
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/view/HTMLHintWindow.h"
 #include "grid_paint_util.h"
 #include "mouse_test_util.h"
 #include "vcl/ExtCtrls.h"
@@ -56,6 +57,89 @@ TEST(Scrolling, InCellScrollBarStaysInsideItsRange) {
   Pump();
   EXPECT_EQ(150, s.grid->FScrollBar->GetPosition());
   EXPECT_EQ(150, reported);
+}
+
+namespace {
+// The thumb of the grid's own bar dragged with the mouse: pressed on the
+// thumb, moved twice by (dx, dy) pixels and released. The system's tracking
+// loop reads the moves from the queue and sends the scroll codes.
+void DragThumb(HWND h, LONG object, int dx, int dy) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetScrollBarInfo(h, object, &info));
+  const int mid = (info.xyThumbTop + info.xyThumbBottom) / 2;
+  const bool vert = object == OBJID_VSCROLL;
+  POINT at{vert ? (info.rcScrollBar.left + info.rcScrollBar.right) / 2 : info.rcScrollBar.left + mid,
+           vert ? info.rcScrollBar.top + mid : (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  PostMessageW(h, WM_NCLBUTTONDOWN, vert ? HTVSCROLL : HTHSCROLL, MAKELPARAM(at.x, at.y));
+  for (int i = 1; i <= 2; ++i) {
+    POINT p{at.x + i * dx, at.y + i * dy};
+    POINT sp = p;
+    ScreenToClient(h, &p);
+    SetCursorPos(sp.x, sp.y);
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    if (i == 2) PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  }
+  Pump();
+}
+}  // namespace
+
+// The hint names the row (column) the thumb points at while it is dragged,
+// beside the pointer, and goes when the drag ends.
+TEST(Scrolling, ScrollHintShowsWhileTheThumbIsDragged) {
+  struct Case {
+    const char* name;
+    TScrollHintType hints;
+    LONG bar;
+    const wchar_t* prefix;  // nullptr: no hint
+  };
+  const Case cases[] = {
+      {"vertical", shVertical, OBJID_VSCROLL, L"Row : "},
+      {"both, horizontal bar", shBoth, OBJID_HSCROLL, L"Col : "},
+      {"horizontal only, vertical bar", shHorizontal, OBJID_VSCROLL, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridTest::ShownGrid s(40, 100);
+    TZorOdudazEviv* g = s.grid;
+    g->SetOptions(g->GetOptions() + TGridOptions{goThumbTracking});
+    g->SetScrollHints(c.hints);
+    g->HintColor = clAqua;
+    struct Seen {
+      bool visible;
+      UnicodeString text;
+      TPoint offset;  // of the hint from the pointer
+    };
+    std::vector<Seen> seen;
+    g->OnTopLeftChanged = [&](TObject*) {
+      THTMLHintWindow* w = g->FScrollHintWnd;
+      const bool shown = w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
+      Seen k{shown, shown ? w->GetText() : UnicodeString(), TPoint()};
+      if (shown) {
+        RECT r;
+        POINT p;
+        GetWindowRect(w->GetHandle(), &r);
+        GetCursorPos(&p);
+        k.offset = TPoint(r.left - p.x, r.top - p.y);
+        EXPECT_EQ(clAqua, w->GetColor());
+      }
+      seen.push_back(k);
+    };
+    const bool vert = c.bar == OBJID_VSCROLL;
+    DragThumb(s.h, c.bar, vert ? 0 : 40, vert ? 40 : 0);
+    ASSERT_FALSE(seen.empty()) << "the drag scrolled the grid";
+    EXPECT_GT(vert ? g->GetTopRow() : g->GetLeftCol(), 1);
+    for (const Seen& k : seen) {
+      EXPECT_EQ(c.prefix != nullptr, k.visible);
+      if (!c.prefix) continue;
+      EXPECT_EQ(0u, k.text.find(c.prefix)) << k.text;
+      EXPECT_EQ(TPoint(10, 0), k.offset);
+    }
+    THTMLHintWindow* w = g->FScrollHintWnd;
+    EXPECT_FALSE(w && w->HandleAllocated() && IsWindowVisible(w->GetHandle())) << "gone after the drag";
+    EXPECT_FALSE(g->FScrollHintShow);
+  }
 }
 
 // Clicks on the in-cell scroll bar arrive at the bar's own window; the bar
