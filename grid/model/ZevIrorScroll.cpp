@@ -400,6 +400,16 @@ void TZorOdudazEviv::StretchColumn(Integer ACol, Integer NewWidth) {
     SetColWidths(ACol, GetDefaultColWidth());
 }
 
+namespace {
+// An open editor control stays on the current cell when columns or rows
+// before it change size.
+void PlaceEditControl(TZorOdudazEviv* G) {
+  if (!G->EditMode || !G->EditCtrl) return;
+  const TRect r = G->CellRect(G->GetColEx(), G->GetRowEx());
+  G->EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+}  // namespace
+
 void TZorOdudazEviv::ColWidthsChanged() {
   if (ColchgFlg && HandleAllocated() && FColumnSize->GetStretch()) StretchColumn(FColumnSize->StretchColumn, -1);
   TBaseGrid::ColWidthsChanged();
@@ -421,10 +431,7 @@ void TZorOdudazEviv::ColWidthsChanged() {
     }
     Colclicked = Rowclicked = -1;
   }
-  if (EditMode && EditCtrl) {
-    const TRect r = CellRect(GetColEx(), GetRowEx());
-    EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  }
+  PlaceEditControl(this);
   ColSized = false;
   if (IsCheckCell(GetRealCol(), GetRowEx())) HideEditor();
   UpdateFooter();
@@ -450,6 +457,7 @@ void TZorOdudazEviv::RowHeightsChanged() {
     if (OnEndRowSize) OnEndRowSize(this, Rowclicked);
     Colclicked = Rowclicked = -1;
   }
+  PlaceEditControl(this);
   RowSized = false;
   if (IsCheckCell(GetRealCol(), GetRowEx())) HideEditor();
   CellControlsUpdate(false);

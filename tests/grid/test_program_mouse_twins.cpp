@@ -9,10 +9,12 @@
 #include <memory>
 
 #include "common/PinnedSettings.h"
+#include "grid/model/GridIOSettings.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "mouse_test_util.h"
 #include "test_editing_util.h"
+#include "editors/GridEditors.h"
 #include "vcl/ExtCtrlsPanels.h"
 
 using EditingTest::Key;
@@ -121,5 +123,126 @@ TEST(ProgramMouseTwins, SortingTakesControlsInCellsAlong) {
         onItsCell(3);
       }
     }
+  }
+}
+
+namespace {
+
+struct SizePath {
+  const char* name;
+  bool mouse;
+};
+const SizePath kSizePaths[] = {{"dragged with the mouse", true}, {"set by the program", false}};
+
+// Drags the right border of column c (bottom border of row r) in the header
+// by d pixels.
+void DragColumnBorder(Records& m, Integer c, Integer d) {
+  const TRect r = m.grid->CellRect(c, 0);
+  m.PressPt(r.Right - 1, r.Top + 5);
+  m.MovePt(r.Right - 1 + d, r.Top + 5, MK_LBUTTON);
+  m.ReleasePt(r.Right - 1 + d, r.Top + 5);
+}
+void DragRowBorder(Records& m, Integer row, Integer d) {
+  const TRect r = m.grid->CellRect(0, row);
+  m.PressPt(r.Left + 5, r.Bottom - 1);
+  m.MovePt(r.Left + 5, r.Bottom - 1 + d, MK_LBUTTON);
+  m.ReleasePt(r.Left + 5, r.Bottom - 1 + d);
+}
+
+}  // namespace
+
+// Sizing a column or a row moves what sits on the cells behind it: the open
+// editor and the controls placed in cells; a stretched last column gives
+// way. The mouse and the program do the same.
+TEST(ProgramMouseTwins, SizingMovesEditorsAndControlsAlike) {
+  for (const SizePath& path : kSizePaths) {
+    SCOPED_TRACE(path.name);
+    {
+      Records m;
+      m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColSizing});
+      m.grid->GetColumnSize()->SetStretch(true);  // the last column fills the width
+      const Integer total = m.grid->GetColWidths(0) + m.grid->GetColWidths(1) + m.grid->GetColWidths(2) +
+                            m.grid->GetColWidths(3);
+      TPanel* panel = new TPanel(m.form.get());
+      m.grid->SetCellControls(2, 5, panel);
+      m.grid->FocusCell(2, 2);
+      Pump();
+      Type(L"x");
+      ASSERT_TRUE(m.grid->EditMode);
+      const Integer w = m.grid->GetColWidths(1);
+      if (path.mouse) {
+        Key(VK_RETURN);  // a press on the header ends the edit; open it again after
+        DragColumnBorder(m, 1, 30);
+        m.grid->FocusCell(2, 2);
+        Pump();
+        Type(L"y");
+      } else {
+        m.grid->SetColWidths(1, w + 30);
+        Pump();
+      }
+      EXPECT_EQ(w + 30, m.grid->GetColWidths(1));
+      const Integer sum = m.grid->GetColWidths(0) + m.grid->GetColWidths(1) + m.grid->GetColWidths(2) +
+                          m.grid->GetColWidths(3);
+      EXPECT_EQ(total, sum) << "the stretched column gave way";
+      ASSERT_TRUE(m.grid->EditMode);
+      EXPECT_EQ(m.grid->CellRect(2, 2).Left, m.grid->GetInplaceEditor()->GetLeft()) << "the editor follows its cell";
+      EXPECT_EQ(m.grid->CellRect(2, 5).Left, panel->GetLeft()) << "the control follows its cell";
+      Key(VK_ESCAPE);
+    }
+    {
+      Records m;
+      m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goRowSizing});
+      TPanel* panel = new TPanel(m.form.get());
+      m.grid->SetCellControls(2, 5, panel);
+      const Integer h = m.grid->GetRowHeights(2);
+      m.grid->FocusCell(2, 3);
+      Pump();
+      Type(L"x");
+      ASSERT_TRUE(m.grid->EditMode);
+      if (path.mouse) {
+        Key(VK_RETURN);
+        DragRowBorder(m, 2, 20);
+        m.grid->FocusCell(2, 3);
+        Pump();
+        Type(L"y");
+      } else {
+        m.grid->SetRowHeights(2, h + 20);
+        Pump();
+      }
+      ASSERT_TRUE(m.grid->EditMode);
+      EXPECT_EQ(h + 20, m.grid->GetRowHeights(2));
+      EXPECT_EQ(m.grid->CellRect(2, 3).Top, m.grid->GetInplaceEditor()->GetTop()) << "the editor follows its cell";
+      EXPECT_EQ(m.grid->CellRect(2, 5).Top, panel->GetTop()) << "the control follows its cell";
+      Key(VK_ESCAPE);
+    }
+  }
+}
+
+// An editor control other than the text editor (a pick list) follows its
+// cell when the program sizes a column or a row before it.
+TEST(ProgramMouseTwins, SizingFromTheProgramMovesAnOpenPickList) {
+  for (const bool rows : {false, true}) {
+    SCOPED_TRACE(rows ? "row" : "column");
+    Records m;
+    m.grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
+      if (c == 2) e = edComboList;
+    };
+    m.grid->OnGetEditorProp = [](TObject* s, Integer, Integer, TEditLink*) {
+      auto* g = static_cast<TZorOdudazEviv*>(s);
+      g->ClearComboString();
+      for (const wchar_t* v : {L"1", L"2", L"3"}) g->AddComboString(v);
+    };
+    m.grid->FocusCell(2, 3);
+    Pump();
+    Key(VK_F2);
+    ASSERT_TRUE(m.grid->EditMode && m.grid->EditCombo->GetVisible());
+    if (rows)
+      m.grid->SetRowHeights(2, m.grid->GetRowHeights(2) + 20);
+    else
+      m.grid->SetColWidths(1, m.grid->GetColWidths(1) + 30);
+    Pump();
+    const TRect cell = m.grid->CellRect(2, 3);
+    EXPECT_EQ(TPoint(cell.Left, cell.Top), TPoint(m.grid->EditCombo->GetLeft(), m.grid->EditCombo->GetTop()));
+    Key(VK_ESCAPE);
   }
 }
