@@ -155,64 +155,49 @@ void DragRowBorder(Records& m, Integer row, Integer d) {
 // editor and the controls placed in cells; a stretched last column gives
 // way. The mouse and the program do the same.
 TEST(ProgramMouseTwins, SizingMovesEditorsAndControlsAlike) {
-  for (const SizePath& path : kSizePaths) {
-    SCOPED_TRACE(path.name);
-    {
+  for (const bool rows : {false, true}) {
+    for (const SizePath& path : kSizePaths) {
+      SCOPED_TRACE(testing::Message() << (rows ? "row " : "column ") << path.name);
       Records m;
-      m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColSizing});
-      m.grid->GetColumnSize()->SetStretch(true);  // the last column fills the width
-      const Integer total = m.grid->GetColWidths(0) + m.grid->GetColWidths(1) + m.grid->GetColWidths(2) +
-                            m.grid->GetColWidths(3);
+      TZorOdudazEviv* g = m.grid;
+      g->SetOptions(g->GetOptions() + TGridOptions{rows ? goRowSizing : goColSizing});
+      g->GetColumnSize()->SetStretch(true);  // the last column fills the width
+      auto widths = [g] { return g->GetColWidths(0) + g->GetColWidths(1) + g->GetColWidths(2) + g->GetColWidths(3); };
+      const Integer total = widths();
       TPanel* panel = new TPanel(m.form.get());
-      m.grid->SetCellControls(2, 5, panel);
-      m.grid->FocusCell(2, 2);
-      Pump();
-      Type(L"x");
-      ASSERT_TRUE(m.grid->EditMode);
-      const Integer w = m.grid->GetColWidths(1);
+      g->SetCellControls(2, 5, panel);
+      // Row 2 or column 1 grows by d; cell (2, 3) lies behind it.
+      const Integer d = rows ? 20 : 30;
+      auto size = [&] { return rows ? g->GetRowHeights(2) : g->GetColWidths(1); };
+      const Integer before = size();
+      auto edit = [&](const wchar_t* text) {
+        g->FocusCell(2, 3);
+        Pump();
+        Type(text);
+      };
+      edit(L"x");
+      ASSERT_TRUE(g->EditMode);
       if (path.mouse) {
         Key(VK_RETURN);  // a press on the header ends the edit; open it again after
-        DragColumnBorder(m, 1, 30);
-        m.grid->FocusCell(2, 2);
-        Pump();
-        Type(L"y");
+        if (rows)
+          DragRowBorder(m, 2, d);
+        else
+          DragColumnBorder(m, 1, d);
+        edit(L"y");
       } else {
-        m.grid->SetColWidths(1, w + 30);
+        if (rows)
+          g->SetRowHeights(2, before + d);
+        else
+          g->SetColWidths(1, before + d);
         Pump();
       }
-      EXPECT_EQ(w + 30, m.grid->GetColWidths(1));
-      const Integer sum = m.grid->GetColWidths(0) + m.grid->GetColWidths(1) + m.grid->GetColWidths(2) +
-                          m.grid->GetColWidths(3);
-      EXPECT_EQ(total, sum) << "the stretched column gave way";
-      ASSERT_TRUE(m.grid->EditMode);
-      EXPECT_EQ(m.grid->CellRect(2, 2).Left, m.grid->GetInplaceEditor()->GetLeft()) << "the editor follows its cell";
-      EXPECT_EQ(m.grid->CellRect(2, 5).Left, panel->GetLeft()) << "the control follows its cell";
-      Key(VK_ESCAPE);
-    }
-    {
-      Records m;
-      m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goRowSizing});
-      TPanel* panel = new TPanel(m.form.get());
-      m.grid->SetCellControls(2, 5, panel);
-      const Integer h = m.grid->GetRowHeights(2);
-      m.grid->FocusCell(2, 3);
-      Pump();
-      Type(L"x");
-      ASSERT_TRUE(m.grid->EditMode);
-      if (path.mouse) {
-        Key(VK_RETURN);
-        DragRowBorder(m, 2, 20);
-        m.grid->FocusCell(2, 3);
-        Pump();
-        Type(L"y");
-      } else {
-        m.grid->SetRowHeights(2, h + 20);
-        Pump();
-      }
-      ASSERT_TRUE(m.grid->EditMode);
-      EXPECT_EQ(h + 20, m.grid->GetRowHeights(2));
-      EXPECT_EQ(m.grid->CellRect(2, 3).Top, m.grid->GetInplaceEditor()->GetTop()) << "the editor follows its cell";
-      EXPECT_EQ(m.grid->CellRect(2, 5).Top, panel->GetTop()) << "the control follows its cell";
+      EXPECT_EQ(before + d, size());
+      EXPECT_EQ(total, widths()) << "the stretched column gave way";
+      ASSERT_TRUE(g->EditMode);
+      auto corner = [](const TRect& r) { return TPoint(r.Left, r.Top); };
+      TZuvInplaceEdit* ed = g->GetInplaceEditor();
+      EXPECT_EQ(corner(g->CellRect(2, 3)), TPoint(ed->GetLeft(), ed->GetTop())) << "the editor follows its cell";
+      EXPECT_EQ(corner(g->CellRect(2, 5)), TPoint(panel->GetLeft(), panel->GetTop())) << "the control follows";
       Key(VK_ESCAPE);
     }
   }

@@ -15,9 +15,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
-
-// Cells print as (column, row).
-static void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+#include "grid_test_util.h"
 
 namespace {
 
