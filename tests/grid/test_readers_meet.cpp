@@ -208,3 +208,47 @@ TEST(ReadersMeet, ColumnCalculationsOverTheShownRowsOrTheWholeRange) {
     }
   }
 }
+
+// A hit in a hidden row with the cursor asked to follow: a contracted node
+// opens to show it; a row hidden otherwise (by a filter, or hidden by the
+// program) cannot be shown, and the cursor stays on its own record.
+TEST(ReadersMeet, GoingToAHitInAHiddenRow) {
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> make;
+    bool shown;  // the hit is shown afterwards
+  } cases[] = {
+      {"in a contracted node",
+       [](TZorOdudazEviv* g) {
+         g->AddNode(2, 3);
+         g->ContractNode(2);
+       },
+       true},
+      {"filtered out", [](TZorOdudazEviv* g) { Filter(g, L">3"); }, false},
+      {"hidden rows", [](TZorOdudazEviv* g) { g->HideRows(3, 4); }, false},
+      {"sorted, then hidden",
+       [](TZorOdudazEviv* g) {
+         g->SortByColumn(1);
+         for (Integer r = 1; r < g->GetRowCount(); ++r)
+           if (g->GetGridCell(1, r) == L"dan") g->HideRows(r, r);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = Records();
+    c.make(g.get());
+    g->FocusCell(1, 1);
+    const UnicodeString at = g->GetGridCell(0, 1);
+    const TPoint p = g->FindFirst(L"dan", {fnIncludeHiddenRows, fnAutoGoto});
+    ASSERT_EQ(L"dan", g->GetCells(p.X, p.Y)) << "found by real index";
+    if (c.shown) {
+      EXPECT_FALSE(g->IsHiddenRow(p.Y));
+      EXPECT_EQ(L"dan", g->GetGridCell(g->GetCol(), g->GetRow()));
+    } else {
+      EXPECT_TRUE(g->IsHiddenRow(p.Y));
+      EXPECT_EQ(TPoint(1, 1), TPoint(g->GetCol(), g->GetRow())) << "the cursor stays";
+      EXPECT_EQ(at, g->GetGridCell(0, g->GetRow()));
+    }
+  }
+}
