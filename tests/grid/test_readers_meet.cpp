@@ -134,6 +134,14 @@ TEST(ReadersMeet, FindWalksTheShownRowsOrEveryRowByRealIndex) {
         EXPECT_EQ(p, g->Find(TPoint(-1, -1), g->GetGridCell(p.X, p.Y), {fnAutoGoto, fnMatchFull, fnMatchCase}));
         EXPECT_EQ(p, TPoint(g->GetCol(), g->GetRow()));
       }
+      // The row search walks the shown rows too.
+      std::vector<Integer> rows, multi;
+      for (const TPoint& p : shown)
+        if (p.X == 1) rows.push_back(p.Y);
+      for (Integer r = g->FindMulti({s}, {1}, {stContains}, {false}, false, false); r >= 0 && multi.size() < 20;
+           r = g->FindMultiNext())
+        multi.push_back(r);
+      EXPECT_EQ(rows, multi);
       TPoint first;
       Integer n = -1;
       g->FindAll(s, {}, first, n);
