@@ -16,6 +16,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
 #include "grid_test_util.h"
+#include "search_bar_fixture.h"
 
 namespace {
 
@@ -258,5 +259,42 @@ TEST(ReadersMeet, GoingToAHitInAHiddenRow) {
       EXPECT_EQ(TPoint(1, 1), TPoint(g->GetCol(), g->GetRow())) << "the cursor stays";
       EXPECT_EQ(at, g->GetGridCell(0, g->GetRow()));
     }
+  }
+}
+
+// The search bar counts and steps through the hits the user sees, in the
+// order they are shown.
+TEST(ReadersMeet, TheSearchBarStepsThroughTheShownHits) {
+  const std::function<void(TZorOdudazEviv*)> states[] = {
+      [](TZorOdudazEviv* g) { g->HideRows(3, 3); },  // apricot
+      [](TZorOdudazEviv* g) { g->Sort(1, sdDescending); },
+      [](TZorOdudazEviv* g) {
+        g->Sort(1, sdDescending);
+        g->HideRows(1, 2);
+      },
+      [](TZorOdudazEviv* g) {
+        g->AddNode(2, 3);  // berry over apricot and cherry
+        g->ContractNode(2);
+      },
+  };
+  for (size_t i = 0; i < std::size(states); ++i) {
+    SCOPED_TRACE(i);
+    GridTest::SearchGrid g;
+    g.sf->SetShowResults(true);
+    states[i](g.grid);
+    std::vector<Integer> rows;
+    for (Integer r = 1; r < g.grid->GetRowCount(); ++r)
+      if (Contains(g.grid->GetGridCell(1, r), L"ap")) rows.push_back(r);
+    ASSERT_GE(rows.size(), 2u);
+    g.Type(L"ap");
+    const std::wstring of = L" of " + std::to_wstring(rows.size()) + L")";
+    EXPECT_EQ(L"(1" + of, g.sp->GetResultLabel()->GetCaption());
+    std::vector<Integer> visited{g.Row()};
+    for (size_t k = 1; k <= rows.size(); ++k) {
+      g.Click(g.sp->GetForwardButton());
+      visited.push_back(g.Row());
+    }
+    rows.push_back(rows.front());  // wrapped to the first
+    EXPECT_EQ(rows, visited);
   }
 }
