@@ -166,7 +166,16 @@ TForm* TEditLink::NeedPopupForm() {
   f->SetFormStyle(fsStayOnTop);
   FPopupForm = f;
   PopupHolder = this;
+  // The application may free the form first (when it ends).
+  f->FreeNotification(this);
   return f;
+}
+
+void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !FPopupForm || AComponent != FPopupForm) return;
+  FPopupForm = nullptr;
+  if (PopupHolder == this) PopupHolder = nullptr;
 }
 
 void TEditLink::FreePopupForm() {
@@ -175,6 +184,7 @@ void TEditLink::FreePopupForm() {
   FPopupForm = nullptr;
   if (PopupHolder == this) PopupHolder = nullptr;
   f->OnDeactivate = nullptr;
+  f->RemoveFreeNotification(this);
   TWinControl* c = GetEditControl();
   if (c && c->GetParent() == f) {
     // An edit still running in the popup ends before its control goes.

@@ -89,6 +89,7 @@ class TEditLink : public TComponent {
   // keep one such form at a time: making one frees the one made for another
   // link. Forms the application made itself are never touched.
   TForm* NeedPopupForm();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Frees the popup form made for this link, if there is one; a control of
   // the link still on it is destroyed by the link first.
   void FreePopupForm();

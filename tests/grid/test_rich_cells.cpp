@@ -283,6 +283,14 @@ TEST(EditorLinks, EveryPopupLinkOpensItsEditor) {
   const Integer forms = Application->GetComponentCount();
   first.reset();
   EXPECT_EQ(forms - 1, Application->GetComponentCount());
+  // The application freeing the form first (as when it ends) leaves the
+  // link without one, and the link opens a new one.
+  ASSERT_TRUE(a.EditWith(second.get(), L"five"));
+  delete second->GetPopupForm();
+  EXPECT_EQ(nullptr, second->GetPopupForm());
+  EXPECT_TRUE(a.EditWith(second.get(), L"six"));
+  EXPECT_EQ(L"six", a.grid->GetCells(1, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
 }
 
 // The grid frees only the popup it made: a form of the application that
