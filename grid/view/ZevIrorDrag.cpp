@@ -39,17 +39,7 @@ void ShowArrow(TArrowWindow* A, Integer Left, Integer Top) {
   SetWindowPos(A->GetHandle(), HWND_TOPMOST, Left, Top, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
-// The rows of Source outside Keep, last first (removing them from the
-// bottom keeps the indexes of the rows above).
-std::vector<Integer> RowsOutside(const TGridRect& Source, const TGridRect* Keep) {
-  std::vector<Integer> rows;
-  for (Integer r = Source.Bottom; r >= Source.Top; --r)
-    if (!Keep || r < Keep->Top || r > Keep->Bottom) rows.push_back(r);
-  return rows;
-}
-
-// A drag of cells from the selection: after a move, the source goes, but
-// never the cells the drop itself wrote when it landed in this grid.
+// A drag of cells from the selection: after a move, the source goes.
 void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   (void)pt;
   TZOGDropSource* source = G->NewGridDropSource();
@@ -64,28 +54,7 @@ void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   const HRESULT answer = zogdd::StartTextDoDragDrop(source, G->SelectedText(), G->GetCellsEx(G->RemapCol(x), y),
                                                     ms.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
   if (answer == DRAGDROP_S_CANCEL) return;
-  TDragDropSettings* dd = G->GetDragDropSettings();
-  if (effect == DROPEFFECT_MOVE && !dd->OleCopyAlways) {
-    const TGridRect src = G->FDropSelection;
-    // The block a drop into this grid wrote (none after a drop elsewhere).
-    const TGridRect* keep = G->FOleDropBlock.Left >= 0 ? &G->FOleDropBlock : nullptr;
-    if (dd->OleRemoveRows && G->GetOptions().Contains(goRowSelect)) {
-      if (G->GetMouseActions()->DisjunctRowSelect && !keep) {
-        G->RemoveSelectedRows();
-      } else {
-        for (Integer r : RowsOutside(src, keep))
-          if (r >= G->GetFixedRowsEx() && r < G->GetRowCountEx()) G->RemoveRows(r, 1);
-      }
-    } else if (G->GetMouseActions()->DisjunctCellSelect && G->FSelectedCells->GetCount() > 0 && !keep) {
-      G->ClearSelection();
-    } else {
-      for (Integer r = src.Top; r <= src.Bottom; ++r)
-        for (Integer c = src.Left; c <= src.Right; ++c) {
-          if (keep && c >= keep->Left && c <= keep->Right && r >= keep->Top && r <= keep->Bottom) continue;
-          G->ClearRect(G->RemapCol(c), r, G->RemapCol(c), r);
-        }
-    }
-  }
+  if (effect == DROPEFFECT_MOVE && !G->GetDragDropSettings()->OleCopyAlways) G->ClearMovedSource();
   if (G->OnOleDragStop) G->OnOleDragStop(G, Integer(effect));
 }
 
@@ -407,6 +376,36 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
 }  // namespace GridMouse
 
 TZOGDropSource* TZorOdudazEviv::NewGridDropSource() { return new TGridDropSource(this); }
+
+void TZorOdudazEviv::ClearMovedSource() {
+  const TGridRect src = FDropSelection;
+  // The block a drop into this grid wrote (none after a drop elsewhere).
+  const TGridRect* keep = FOleDropBlock.Left >= 0 ? &FOleDropBlock : nullptr;
+  const auto keptRow = [keep](Integer r) { return keep && r >= keep->Top && r <= keep->Bottom; };
+  const auto kept = [&](Integer c, Integer r) { return keptRow(r) && c >= keep->Left && c <= keep->Right; };
+  // Where a source row stands now: rows the drop inserted at or above it
+  // pushed it down.
+  const auto now = [this](Integer r) {
+    return FOleDropInsertCount > 0 && r >= FOleDropInsertRow ? r + FOleDropInsertCount : r;
+  };
+  if (FDragDropSettings->OleRemoveRows && FOptions.Contains(goRowSelect)) {
+    if (FMouseActions->DisjunctRowSelect && !keep) {
+      RemoveSelectedRows();
+      return;
+    }
+    // Last first, so that each removal leaves the rows above in place.
+    for (Integer r = src.Bottom; r >= src.Top; --r) {
+      const Integer at = now(r);
+      if (!keptRow(at) && at >= GetFixedRowsEx() && at < GetRowCountEx()) RemoveRows(at, 1);
+    }
+  } else if (FMouseActions->DisjunctCellSelect && FSelectedCells->GetCount() > 0 && !keep) {
+    ClearSelection();
+  } else {
+    for (Integer r = src.Top; r <= src.Bottom; ++r)
+      for (Integer c = src.Left; c <= src.Right; ++c)
+        if (!kept(c, now(r))) ClearRect(RemapCol(c), now(r), RemapCol(c), now(r));
+  }
+}
 
 // ---- the release's share ----------------------------------------------------------------------
 
