@@ -3,6 +3,7 @@
 // in the properties of every row of its span. Contracting hides the span's
 // rows through the hidden-row store; grouping builds headers as nodes.
 #include <algorithm>
+#include <unordered_map>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
@@ -471,6 +472,104 @@ void ColorGroupCell(TZorOdudazEviv* g, Integer ACol, Integer ARow, TGroupColors 
 }
 }  // namespace
 
+namespace {
+// Grouping and ungrouping rebuild the outline over every row, so they show
+// all rows first. The rows hidden for another reason (a filter level, the
+// program) are remembered by identity and level and hidden again afterwards,
+// so a filter stays in force and a hidden record stays hidden, and a filtered
+// record is grouped under its own key. Rows hidden only inside a contracted
+// node's block are not remembered: ungrouping shows them.
+struct TKeptHidden {
+  // Keys by filter level; without a filter level, the rows hidden by hand.
+  std::vector<std::vector<uint64_t>> Levels;
+  // Rows of contracted blocks; those the filter in force rejects stay hidden.
+  std::vector<uint64_t> InBlocks;
+  Integer FilterLevels = 0;
+  bool Empty() const { return Levels.empty() && InBlocks.empty(); }
+};
+
+TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
+  TKeptHidden kept;
+  if (g->NumHiddenRows() == 0) return kept;
+  std::vector<std::pair<Integer, Integer>> blocks;  // real rows, inclusive
+  if (BlocksComeBack)
+    for (Integer r = g->GetFixedRows(); r < g->GetRowCountEx(); ++r)
+      if (TCellGraphic* cg = NodeGraphic(g, r); cg && cg->FCellBoolean) {
+        const Integer real = g->RemapRowInv(r);
+        blocks.emplace_back(real + 1, real + std::max(cg->FCellIndex, 1) - 1);
+      }
+  kept.FilterLevels = g->FFilterLevel;
+  kept.Levels.resize(size_t(std::max(g->FFilterLevel, 1)));
+  TCollection* store = g->GetGridItems();
+  for (Integer i = 0; i < store->GetCount(); ++i) {
+    auto* item = static_cast<TGridItem*>(store->GetItem(i));
+    const Integer idx = item->GetIdx();
+    const bool inBlock = std::any_of(blocks.begin(), blocks.end(),
+                                     [idx](const auto& b) { return idx >= b.first && idx <= b.second; });
+    if (inBlock) {
+      kept.InBlocks.push_back(item->GetRowKey());
+    } else {
+      const size_t level = size_t(std::clamp(item->GetLevel(), 0, Integer(kept.Levels.size()) - 1));
+      kept.Levels[level].push_back(item->GetRowKey());
+    }
+  }
+  return kept;
+}
+
+std::unordered_map<uint64_t, Integer> ShownRowsByKey(TZorOdudazEviv* g) {
+  std::unordered_map<uint64_t, Integer> rows;
+  for (Integer r = 0; r < g->GetRowCountEx(); ++r)
+    if (const uint64_t key = g->PeekRowKey(r)) rows.emplace(key, r);
+  return rows;
+}
+
+// With every row shown: the rows of contracted blocks that the filter in
+// force rejects join its newest level.
+void KeepFilteredBlockRows(TZorOdudazEviv* g, TKeptHidden& Kept) {
+  if (Kept.InBlocks.empty() || !(g->GetFilterActive() || g->GetIsNarrowDown()) || Kept.FilterLevels == 0) return;
+  const auto rows = ShownRowsByKey(g);
+  for (uint64_t key : Kept.InBlocks) {
+    const auto it = rows.find(key);
+    if (it == rows.end()) continue;
+    const Integer r = it->second;
+    if (g->FilterNormalCellsOnly && (g->IsNode(r) || g->IsSummary(r))) continue;
+    if (!g->MatchFilter(r)) Kept.Levels.back().push_back(key);
+  }
+}
+
+// Hides the remembered rows again, level by level, as they were hidden.
+void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
+  if (Kept.Levels.empty()) return;
+  if (Kept.FilterLevels == 0) {
+    const auto rows = ShownRowsByKey(g);
+    std::vector<Integer> real;
+    for (uint64_t key : Kept.Levels[0])
+      if (const auto it = rows.find(key); it != rows.end()) real.push_back(it->second);
+    std::sort(real.begin(), real.end());
+    // Nothing else is hidden here, so display rows are real rows; from the
+    // bottom up, in runs.
+    for (size_t e = real.size(); e > 0;) {
+      size_t b = e - 1;
+      while (b > 0 && real[b - 1] + 1 == real[b]) --b;
+      g->HideRows(real[b], real[e - 1]);
+      e = b;
+    }
+    return;
+  }
+  g->FFilterLevel = 0;
+  for (const std::vector<uint64_t>& level : Kept.Levels) {
+    const auto rows = ShownRowsByKey(g);
+    std::vector<Integer> shown;
+    for (uint64_t key : level)
+      if (const auto it = rows.find(key); it != rows.end()) shown.push_back(it->second);
+    std::sort(shown.begin(), shown.end());
+    TIntList list;
+    for (Integer r : shown) list.Add(r);
+    g->HideRowList(&list);
+  }
+}
+}  // namespace
+
 void TZorOdudazEviv::SetGroupColumn(Integer Value) {
   if (Value == -1)
     UnGroup();
@@ -482,6 +581,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
+  const TKeptHidden kept = KeepHidden(this, false);
+  if (!kept.Empty()) UnHideRowsAll();
   const Integer footerRows = FloatingFooterRows() > 0 ? 2 : 1;
   BeginUpdate();
   FIsGrouping = true;
@@ -557,6 +658,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
       }
     }
   }
+  HideAgain(this, kept);
   if (FCellNode->ExpandOne) {
     // The first group open, every other one closed; from the bottom up, so
     // the rows above keep their places.
@@ -574,7 +676,9 @@ void TZorOdudazEviv::Group(Integer Colindex) {
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
   auto expandOne = SetForScope(FCellNode->ExpandOne, false);
+  TKeptHidden kept = KeepHidden(this, true);
   ExpandAll();
+  KeepFilteredBlockRows(this, kept);
   const Integer col = FGroupColumn;
   InsertCols(col, 1);
   if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
@@ -610,6 +714,7 @@ void TZorOdudazEviv::UnGroup() {
       removeRow(r);
     }
   }
+  HideAgain(this, kept);
   FGroupColumn = -1;
   Repaint();
 }

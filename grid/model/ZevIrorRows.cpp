@@ -121,8 +121,12 @@ void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
     if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
   }
   Item->SetHeight(GetRowHeights(ARow));
-  // The row's identity goes with its cells.
-  if (texts) Item->SetRowKey(std::exchange(FData[size_t(ARow)].Key.Value, 0));
+  // The row's identity goes with its cells; a row without one gets one, so
+  // that grouping finds the hidden rows again once it has shown them.
+  if (texts) {
+    RowKey(ARow);
+    Item->SetRowKey(std::exchange(FData[size_t(ARow)].Key.Value, 0));
+  }
 }
 
 void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {

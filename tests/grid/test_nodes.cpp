@@ -1,4 +1,6 @@
 // Outline nodes and grouping.
+#include <algorithm>
+
 #include "RowsFixture.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -291,4 +293,103 @@ TEST(Grouping, SubGroupAndSubUnGroup) {
   t.g->SubUnGroup(2);
   EXPECT_EQ(rowsGrouped, t.g->GetRowCount());
   CheckRows(t.g.get(), {0, 1, -1}, "sub-groups gone");
+}
+
+namespace {
+// Grouping and ungrouping beside rows hidden for other reasons: a filter in
+// force, rows the program hid, a contracted group. Keys A A A B B C C; the
+// records are 1..7 (ids[1..7]).
+struct TGroupMeet {
+  const char* name;
+  bool filter;                  // a filter that hides records 2 and 6
+  Integer programHidden;        // a record the program hides (0: none)
+  bool contract;                // the group of B contracted (ungrouping only)
+  std::vector<Integer> hidden;  // records that must stay hidden after ungrouping
+};
+
+// The ids of the shown data rows (fixed row and headers left out).
+std::vector<Integer> ShownRecords(TIdGrid& t) {
+  std::vector<Integer> v;
+  const std::vector<Integer> shown = t.ShownIds();
+  for (size_t r = 1; r < shown.size(); ++r)
+    if (shown[r] >= 0) v.push_back(shown[r]);
+  return v;
+}
+
+std::vector<Integer> RecordsBut(const std::vector<Integer>& ids, const std::vector<Integer>& hidden) {
+  std::vector<Integer> v;
+  for (Integer k = 1; k < Integer(ids.size()); ++k)
+    if (std::find(hidden.begin(), hidden.end(), k) == hidden.end()) v.push_back(ids[size_t(k)]);
+  return v;
+}
+}  // namespace
+
+TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
+  const TGroupMeet cases[] = {
+      {"filter", true, 0, false, {2, 6}},
+      {"program-hidden row", false, 3, false, {3}},
+      {"contracted group", false, 0, true, {}},
+      {"filter and a contracted group", true, 0, true, {2, 6}},
+      {"program-hidden row and a contracted group", false, 7, true, {7}},
+  };
+  enum TOp { opGroup, opUnGroup, opGroupUnGroup };
+  const char* opNames[] = {"group", "ungroup", "group then ungroup"};
+  for (const TGroupMeet& c : cases)
+    for (TOp op : {opGroup, opUnGroup, opGroupUnGroup}) {
+      if (c.contract && op == opGroup) continue;
+      SCOPED_TRACE(std::string(c.name) + ", " + opNames[op]);
+      TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B", L"B", L"C", L"C"});
+      const std::vector<Integer> ids = t.Ids();
+      TZorOdudazEviv* g = t.g.get();
+      g->OnCustomFilter = [g, &ids](TObject*, Integer row, bool& accept) {
+        const Integer id = IdOf(g->GetGridCell(0, row));
+        accept = id != ids[2] && id != ids[6];
+      };
+      auto hideOthers = [&] {
+        if (c.programHidden > 0) {
+          for (Integer k = 0; k < g->GetAllRowCount(); ++k)
+            if (IdOf(g->GetCellsEx(0, k)) == ids[size_t(c.programHidden)]) g->HideRow(k);
+        }
+        if (c.filter) g->SetFilterActive(true);
+      };
+      if (op == opUnGroup) {
+        g->Group(2);
+        hideOthers();
+      } else {
+        hideOthers();
+        g->Group(2);
+        EXPECT_EQ(RecordsBut(ids, c.hidden), ShownRecords(t)) << "grouped";
+        // Headers A, B, C in front of their records, each record under its key.
+        EXPECT_EQ(3, g->GetNumNodes());
+        CheckRows(g, {0, 1, 3}, "grouped");
+        if (op == opGroup && c.filter) {
+          // The filter taken back shows every record in its group.
+          g->SetFilterActive(false);
+          const std::vector<Integer> grouped{ids[0], -1, ids[1], ids[2], ids[3], -1, ids[4], ids[5], -1, ids[6], ids[7]};
+          EXPECT_EQ(grouped, t.ShownIds()) << "filter removed";
+          EXPECT_EQ(3, g->GetNodeSpan(5)) << "the group of B spans its rows";
+          CheckRows(g, {0, 1, 3}, "filter removed");
+        }
+      }
+      if (op == opGroup) continue;
+      if (c.contract)
+        for (Integer r = 1; r < g->GetRowCount(); ++r)
+          if (g->IsNode(r) && g->GetCells(1, r) == L"B") g->ContractNode(g->RemapRowInv(r));
+      g->UnGroup();
+      EXPECT_EQ(RecordsBut(ids, c.hidden), ShownRecords(t)) << "ungrouped";
+      EXPECT_EQ(ids, t.Ids()) << "every record once, in its place";
+      EXPECT_EQ(c.filter, g->GetFilterActive());
+      EXPECT_EQ(c.filter ? 1 : 0, g->GetFilterLevel());
+      CheckRows(g, {0, 1, -1, 3}, "ungrouped");
+      const wchar_t* keys[] = {L"", L"A", L"A", L"A", L"B", L"B", L"C", L"C"};
+      for (Integer k = 1; k < 8; ++k) EXPECT_EQ(keys[k], g->GetCellsEx(2, k)) << "key of record " << k;
+      if (c.filter) {
+        g->SetFilterActive(false);
+        std::vector<Integer> rest;
+        if (c.programHidden > 0 && c.filter) rest.push_back(c.programHidden);
+        EXPECT_EQ(RecordsBut(ids, rest), ShownRecords(t)) << "filter removed";
+        EXPECT_EQ(ids, t.Ids());
+        CheckRows(g, {0, 1, -1, 3}, "filter removed after ungrouping");
+      }
+    }
 }
