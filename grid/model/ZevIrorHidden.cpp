@@ -186,10 +186,16 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
 void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   const std::vector<Integer> rows = RowsToTakeOut(RowList);
   const Integer count = GetRowCountEx();
-  for (Integer r : rows) {
+  // Each row keeps its real index, as a row hidden otherwise does: a level
+  // stacked on rows hidden already (contracted nodes, hidden rows, a level
+  // before) still maps its rows and puts them back in their places.
+  std::vector<Integer> real;
+  real.reserve(rows.size());
+  for (Integer r : rows) real.push_back(RemapRowInv(r));
+  for (size_t i = 0; i < rows.size(); ++i) {
     auto* item = static_cast<TGridItem*>(FGridItems->Add());
-    StoreRowInItem(r, item);
-    item->SetIdx(r);
+    StoreRowInItem(rows[i], item);
+    item->SetIdx(real[i]);
     item->SetLevel(FFilterLevel);
   }
   ++FFilterLevel;
@@ -314,13 +320,21 @@ void TZorOdudazEviv::UnHideRowsAll() {
 void TZorOdudazEviv::UnHideRowList() {
   const Integer level = FFilterLevel - 1;
   std::vector<TGridItem*> items;
-  std::vector<Integer> targets;
+  std::vector<Integer> staying;  // real rows that stay hidden
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetLevel() != level) continue;
-    items.push_back(item);
-    targets.push_back(item->GetIdx());
+    if (item->GetLevel() == level)
+      items.push_back(item);
+    else
+      staying.push_back(item->GetIdx());
   }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const TGridItem* a, const TGridItem* b) { return a->GetIdx() < b->GetIdx(); });
+  std::sort(staying.begin(), staying.end());
+  // A row comes back where it shows between the rows that stay hidden.
+  std::vector<Integer> targets;
+  targets.reserve(items.size());
+  for (TGridItem* item : items) targets.push_back(HiddenLines::ToDisplay(staying, item->GetIdx()));
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   {
     auto blockFilter = SetForScope(FBlockFilterUpdate, true);

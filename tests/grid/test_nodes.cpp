@@ -305,6 +305,7 @@ struct TGroupMeet {
   Integer programHidden;        // a record the program hides (0: none)
   bool contract;                // the group of B contracted (ungrouping only)
   std::vector<Integer> hidden;  // records that must stay hidden after ungrouping
+  bool contractFirst = false;   // the group contracted before the rows are hidden
 };
 
 // The ids of the shown data rows (fixed row and headers left out).
@@ -331,6 +332,8 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
       {"contracted group", false, 0, true, {}},
       {"filter and a contracted group", true, 0, true, {2, 6}},
       {"program-hidden row and a contracted group", false, 7, true, {7}},
+      {"a contracted group, then a filter", true, 0, true, {2, 6}, true},
+      {"a contracted group, then a program-hidden row", false, 6, true, {6}, true},
   };
   enum TOp { opGroup, opUnGroup, opGroupUnGroup };
   const char* opNames[] = {"group", "ungroup", "group then ungroup"};
@@ -352,8 +355,13 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         }
         if (c.filter) g->SetFilterActive(true);
       };
+      auto contractB = [&] {
+        for (Integer r = 1; r < g->GetRowCount(); ++r)
+          if (g->IsNode(r) && g->GetGridCell(1, r) == L"B") g->ContractNode(g->RemapRowInv(r));
+      };
       if (op == opUnGroup) {
         g->Group(2);
+        if (c.contractFirst) contractB();
         hideOthers();
       } else {
         hideOthers();
@@ -362,6 +370,16 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         // Headers A, B, C in front of their records, each record under its key.
         EXPECT_EQ(3, g->GetNumNodes());
         CheckRows(g, {0, 1, 3}, "grouped");
+        if (op == opGroup) {
+          // The counts cover the records shown in each group.
+          g->GroupCount(1);
+          std::vector<UnicodeString> counts;
+          for (Integer r = 1; r < g->GetRowCount(); ++r)
+            if (g->IsNode(r)) counts.push_back(g->GetGridCell(1, r));
+          const std::vector<UnicodeString> expected =
+              c.filter ? std::vector<UnicodeString>{L"2", L"2", L"1"} : std::vector<UnicodeString>{L"2", L"2", L"2"};
+          EXPECT_EQ(expected, counts);
+        }
         if (op == opGroup && c.filter) {
           // The filter taken back shows every record in its group.
           g->SetFilterActive(false);
@@ -372,9 +390,9 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         }
       }
       if (op == opGroup) continue;
-      if (c.contract)
-        for (Integer r = 1; r < g->GetRowCount(); ++r)
-          if (g->IsNode(r) && g->GetCells(1, r) == L"B") g->ContractNode(g->RemapRowInv(r));
+      if (c.contract && !(c.contractFirst && op == opUnGroup)) contractB();
+      if (c.contract) ASSERT_EQ(9 - (c.filter ? 2 : 0) - (c.programHidden > 0 ? 1 : 0), g->GetRowCount()) << "B contracted";
+      CheckRows(g, {0, 1, 3}, "before ungrouping");
       g->UnGroup();
       EXPECT_EQ(RecordsBut(ids, c.hidden), ShownRecords(t)) << "ungrouped";
       EXPECT_EQ(ids, t.Ids()) << "every record once, in its place";
