@@ -380,9 +380,8 @@ void TZorOdudazEviv::DoCalcFooter(Integer ACol) {
   const Integer footer = GetRowCountEx() - 1;
   const Integer h = FFloatingFooter->CalculateHiddenRows ? NumHiddenRows() : 0;
   const Integer from = TStringGrid::GetFixedRows(), to = GetRowCountEx() + h - 2;
-  // The footer takes every hidden row once, whatever level hid it: rows
-  // hidden by a later filter level carry display, not real, indexes, so
-  // reading them by real index would miss some and read the footer itself.
+  // The footer takes every hidden row once, whatever level hid it: the
+  // shown data rows, then each item of the hidden-row store.
   auto every = SetForScope(FCalcEveryRow, h > 0);
   const Integer first = ACol == -1 ? 0 : ACol, last = ACol == -1 ? GetColCountEx() + FNumHidden - 1 : ACol;
   for (Integer c = first; c <= last; ++c) {
