@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_goal.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace GridSortBench;
-
-constexpr double kGrowthGoal = 12, kSortGoal = 3;
 
 struct Times {
   double sort = 1e9, group = 1e9;
@@ -47,7 +46,8 @@ void Run(int rows, Times& best) {
 int main(int argc, char** argv) {
   const Args args(argc, argv, 100000);
   const int large = args.rows, small = std::max(10, large / 10);
-  Times s, l;
+  Times s, l, warm;
+  Run(100, warm);  // the first grouping of the process pays for what is made once
   for (int k = 0; k < args.rounds; ++k) {
     Run(small, s);
     Run(large, l);
@@ -56,10 +56,8 @@ int main(int argc, char** argv) {
   std::printf("groups of about ten rows, best of %d rounds\n", args.rounds);
   std::printf("%7d rows: Group %.3f s, sort of the column %.3f s\n", small, s.group, s.sort);
   std::printf("%7d rows: Group %.3f s, sort of the column %.3f s\n", large, l.group, l.sort);
-  std::printf("growth of Group from %d to %d rows: %.1fx (goal %.0fx or less: %s)\n", small, large, growth,
-              kGrowthGoal, growth <= kGrowthGoal ? "met" : "MISSED");
-  std::printf("Group against the sort at %d rows: %.2fx (goal %.0fx or less: %s)\n", large, againstSort, kSortGoal,
-              againstSort <= kSortGoal ? "met" : "MISSED");
+  BenchGoal::Print("growth of Group for ten times the rows", growth, 12);
+  BenchGoal::Print("Group against the sort of the column, larger grid", againstSort, 3);
   // A header row per group: the grid grew by the number of groups.
   const bool grouped = l.shown > large + 1;
   if (!grouped) std::printf("the grid was not grouped (%d rows)\n", l.shown);
