@@ -30,6 +30,12 @@ class TZuvRichEdit : public TRichEdit {
   void Unlock() { FLocked = false; }
   bool IsLocked() const { return FLocked; }
   void ReCreate();
+  // Loads a cell's text: RTF as rich text, any other text as it is, an
+  // empty text clears.
+  void LoadCellText(const UnicodeString& Text);
+  // Hidden and zero-sized on the grid (so that its notifications come back
+  // to it), or on a message-only window while the grid has no window yet.
+  void ParkHidden();
 
   void WndProc(TMessage& Message) override;
   void CNNotify(TWMNotify& Message) override;

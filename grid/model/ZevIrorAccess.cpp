@@ -412,23 +412,7 @@ void TZorOdudazEviv::SetCellControls(Integer i, Integer j, TControl* AControl) {
 // ---- rich text ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::CellToRich(Integer Col, Integer Row, TZuvRichEdit* Richeditor) {
-  if (!Richeditor) return;
-  const UnicodeString text = GetCellEx(Col, Row);
-  if (text.empty()) {
-    Richeditor->Clear();
-    return;
-  }
-  // Plain text goes in as it is: through the code page it would lose the
-  // characters that the code page lacks.
-  if (text.compare(0, 5, L"{\\rtf") != 0) {
-    Richeditor->SetText(text);
-    return;
-  }
-  const AnsiString bytes = WideToAnsi(text);
-  TMemoryStream ms;
-  ms.Write(bytes.data(), Integer(bytes.size()));
-  ms.SetPosition(0);
-  Richeditor->StreamIn(&ms, true);
+  if (Richeditor) Richeditor->LoadCellText(GetCellEx(Col, Row));
 }
 
 UnicodeString TZorOdudazEviv::RichToString(TZuvRichEdit* Richeditor) {

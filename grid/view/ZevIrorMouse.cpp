@@ -141,6 +141,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   const Integer X = Message.XPos(), Y = Message.YPos();
   FDoOnClick = FMouseDownMove = FMouseKeepDown = true;
   FSpinUpClick = FSpinDnClick = FAnchorClick = false;
+  // A spin-button press steps only the edit it opens itself; a press that
+  // opened none leaves nothing for a later opening.
+  auto spinPressDone = ScopeExit([this] { FSpinUpClick = FSpinDnClick = false; });
   Integer x = -1, y = -1;
   MouseToCell(X, Y, x, y);
   FOrigSelection = GetSelectionEx();

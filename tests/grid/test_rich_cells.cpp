@@ -278,3 +278,90 @@ TEST(ControlEditors, EnterAndTabLeaveTheControl) {
   PostKey(edit, VK_TAB);
   EXPECT_GT(exits, before);
 }
+
+// The rich-text cell editor: a typed character opens it over the cell with
+// that character, Enter writes its rich text back with the formatting it
+// loaded, Esc leaves a rich cell exactly as it was, and leaving by a click
+// on another cell writes what was typed.
+TEST(RichTextCells, TheRichEditorOpensOverTheCellAndWritesItsRichTextBack) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edRichEdit; };
+  UnicodeString selChanged;
+  g->OnRichEditSelectionChange = [&](TObject* s) { selChanged = s == g ? L"grid" : L"other"; };
+  g->SetCellEx(1, 1, kRtf);
+  g->SetCellEx(1, 2, kRtf);
+  TZuvRichEdit* ed = g->EditRichEdit();
+
+  // Esc: the rich cell keeps its very text.
+  g->FocusCell(1, 2);
+  sg.PostKey(VK_F2);
+  ASSERT_TRUE(g->EditMode);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'x', 1);
+  PostKey(ed, VK_ESCAPE);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(GetFocus(), sg.h);
+  EXPECT_EQ(g->GetCellEx(1, 2), UnicodeString(kRtf));
+
+  // F2, the caret after "Hallo ", a typed word, Enter: bold stays bold.
+  g->FocusCell(1, 1);
+  sg.PostKey(VK_F2);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  const TRect cell = g->CellRect(1, 1);
+  EXPECT_EQ(ed->GetLeft(), cell.Left);
+  EXPECT_EQ(ed->GetTop(), cell.Top);
+  EXPECT_TRUE(ed->GetVisible());
+  SendMessageW(ed->GetHandle(), EM_SETSEL, 6, 6);
+  for (wchar_t ch : std::wstring(L"sehr ")) PostMessageW(ed->GetHandle(), WM_CHAR, ch, 1);
+  TestUtil::PumpMessages();
+  EXPECT_EQ(selChanged, L"grid") << "the editor's selection changes reach the grid";
+  PostKey(ed, VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(ed->GetVisible());
+  TZuvRichEdit* re = g->GetRichEdit();
+  g->CellToRich(1, 1, re);
+  EXPECT_EQ(Trim(re->GetText()), L"Hallo sehr fett");
+  EXPECT_TRUE(BoldAt(re, 11, 4));
+
+  // A typed character starts the edit with it; a click elsewhere ends it.
+  g->SetCellEx(2, 3, L"plain");
+  g->FocusCell(2, 3);
+  PostMessageW(sg.h, WM_CHAR, L'z', 1);
+  TestUtil::PumpMessages();
+  ASSERT_TRUE(g->EditMode);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  const TRect other = g->CellRect(3, 5);
+  PostMessageW(sg.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(other.Left + 5, other.Top + 5));
+  PostMessageW(sg.h, WM_LBUTTONUP, 0, MAKELPARAM(other.Left + 5, other.Top + 5));
+  TestUtil::PumpMessages();
+  EXPECT_FALSE(g->EditMode);
+  g->CellToRich(2, 3, re);
+  EXPECT_EQ(Trim(re->GetText()), L"z");
+}
+
+// Under a hidden column the rich editor edits and writes the cell the user
+// sees, never the hidden one next to it.
+TEST(RichTextCells, TheRichEditorWritesTheShownCellUnderAHiddenColumn) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edRichEdit; };
+  g->SetCellEx(1, 1, L"hidden");
+  g->SetCellEx(2, 1, L"shown");
+  g->HideColumn(1);
+  g->FocusCell(1, 1);
+  sg.PostKey(VK_F2);
+  TZuvRichEdit* ed = g->EditRichEdit();
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  EXPECT_EQ(Trim(ed->GetText()), L"shown");
+  SendMessageW(ed->GetHandle(), EM_SETSEL, 5, 5);
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'!', 1);
+  PostKey(ed, VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->GetCellEx(1, 1), L"hidden");
+  TZuvRichEdit* re = g->GetRichEdit();
+  g->CellToRich(2, 1, re);
+  EXPECT_EQ(Trim(re->GetText()), L"shown!");
+}
