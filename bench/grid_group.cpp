@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   std::printf("%7d rows: Group %.3f s, sort of the column %.3f s\n", small, s.group, s.sort);
   std::printf("%7d rows: Group %.3f s, sort of the column %.3f s\n", large, l.group, l.sort);
   BenchGoal::Print("growth of Group for ten times the rows", growth, 12);
+  std::printf("(the sort alone grows %.1fx: Group sorts the column first)\n", l.sort / s.sort);
   BenchGoal::Print("Group against the sort of the column, larger grid", againstSort, 3);
   // A header row per group: the grid grew by the number of groups.
   const bool grouped = l.shown > large + 1;

@@ -232,3 +232,46 @@ TEST(RowResults, GroupMatchesRunsOfAStableSort) {
     ASSERT_EQ(want, got);
   }
 }
+
+// Grouping in one pass against the row-by-row way (which a selected-row
+// flag forces): the same rows, texts, nodes, spans, summaries and colours,
+// with and without summary rows and merged headers.
+TEST(RowResults, GroupInOnePassMatchesTheRowByRowWay) {
+  PinnedFormatSettings en(EnglishSettings());
+  std::mt19937 rnd(3);
+  struct Case {
+    bool summary, mergeHeader, mergeSummary;
+  };
+  const Case cases[] = {{false, false, false}, {true, false, false}, {true, true, true}, {false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.summary) + std::to_string(c.mergeHeader) + std::to_string(c.mergeSummary));
+    const std::vector<Rec> recs = RandomRecords(rnd, 120);
+    auto fast = GridOf(recs), slow = GridOf(recs);
+    for (TZorOdudazEviv* g : {fast.get(), slow.get()}) {
+      g->GetGrouping()->Summary = c.summary;
+      g->GetGrouping()->MergeHeader = c.mergeHeader;
+      g->GetGrouping()->MergeSummary = c.mergeSummary;
+      g->GetGrouping()->HeaderColor = clYellow;
+      g->GetGrouping()->SummaryColor = clAqua;
+    }
+    slow->SetRowSelect(3, false);
+    fast->Group(2);
+    slow->Group(2);
+    ASSERT_EQ(slow->GetRowCount(), fast->GetRowCount());
+    ASSERT_EQ(slow->GetNumNodes(), fast->GetNumNodes());
+    for (Integer r = 0; r < slow->GetRowCount(); ++r) {
+      SCOPED_TRACE(r);
+      for (Integer col = 0; col < slow->GetColCount(); ++col) {
+        ASSERT_EQ(slow->GetGridCell(col, r), fast->GetGridCell(col, r));
+        ASSERT_EQ(slow->GetColors(col, r), fast->GetColors(col, r));
+        ASSERT_EQ(slow->IsMergedCell(col, r), fast->IsMergedCell(col, r));
+      }
+      ASSERT_EQ(slow->IsNode(r), fast->IsNode(r));
+      ASSERT_EQ(slow->IsSummary(r), fast->IsSummary(r));
+      if (slow->IsNode(r)) {
+        ASSERT_EQ(slow->GetNodeSpan(r), fast->GetNodeSpan(r));
+      }
+      ASSERT_EQ(slow->GetRowHeights(r), fast->GetRowHeights(r));
+    }
+  }
+}
