@@ -587,6 +587,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer TotalColCount() const override;
   Integer GetRealRow();
   Integer GetRealCol();
+  // Hidden rows keep their identity in the hidden-row store.
+  Integer FindHiddenRowKey(uint64_t Key) override;
+  UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
+  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -1732,6 +1736,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ColumnMovedDone(Integer FromIndex, Integer ToIndex);
   // The source of an OLE drag started from this grid.
   TZOGDropSource* NewGridDropSource();
+  // After a drag from this grid ended in a move: the dragged block
+  // (FDropSelection) goes, its rows with row removal in row selection, else
+  // its cells are emptied, wherever rows the drop inserted into this grid
+  // pushed them, and never the cells the drop itself filled.
+  void ClearMovedSource();
   // Press, release and drag state of the mouse handling (one gesture).
   bool FDoOnClick = false, FMouseDownMove = false, FMouseKeepDown = false;
   bool FSpinUpClick = false, FSpinDnClick = false, FAnchorClick = false;
@@ -2567,6 +2576,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The block the last drop into this grid filled; (-1, -1, -1, -1) when a
   // drag (from TGridDropSource's start) has had no drop here.
   TGridRect FOleDropBlock{-1, -1, -1, -1};
+  // The rows that drop inserted: Count rows from Row on (Count 0: none).
+  Integer FOleDropInsertRow = -1, FOleDropInsertCount = 0;
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;

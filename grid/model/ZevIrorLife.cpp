@@ -202,7 +202,15 @@ TZorOdudazEviv::~TZorOdudazEviv() {
   RemoveAllFilters();
   DestroyMetroScrollers();
   if (!FDesignTime) BalloonDone();
-  if (FColumnSize->Save) SaveColSizes();
+  if (FColumnSize->Save) {
+    // Nobody is left to hear of a failed save (a store that cannot be
+    // written), and an error leaving a destructor ends the program: the
+    // grid goes anyway, and so does what it owns.
+    try {
+      SaveColSizes();
+    } catch (...) {
+    }
+  }
   ClearTextOnly = false;
   SaveHiddenCells = false;
   Integer rows = GetRowCountEx(), cols = GetColCountEx();

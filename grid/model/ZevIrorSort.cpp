@@ -22,6 +22,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
@@ -955,6 +956,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
             [&](Integer r, UnicodeString v) { FData[size_t(r)].Texts[col] = std::move(v); });
     placing.Move([&](Integer r) { return FData[size_t(r)].Objects[col]; },
             [&](Integer r, TObject* v) { FData[size_t(r)].Objects[col] = v; });
+    if (FUndoRedo) FUndoRedo->CellsMoved(Integer(col), At, From);
     InvalidateGrid();
     return;
   }
@@ -1033,11 +1035,14 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
   if (keep0)
     for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
   PlaceSortedRows(at, from);
-  if (keep0)
+  if (keep0) {
     for (size_t i = 0; i < at.size(); ++i) {
       SetGridCell(0, at[i], col0[i].first);
       SetGridObject(0, at[i], col0[i].second);
     }
+    // Column 0 stayed: changes there stay with their cells.
+    if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
+  }
 }
 
 void TZorOdudazEviv::QuickSort(Integer Col, Integer Left, Integer Right) { SortRanges({{Left, Right}}, false, Col); }
@@ -1143,13 +1148,15 @@ void TZorOdudazEviv::QUnSort() {
     const bool keep0 = FSortSettings->NormalCellsOnly && TStringGrid::GetFixedCols() > 0;
     if (keep0)
       for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
-    auto single = SetForScope(FSortSettings->SingleColumn, false);
+    // A sort of one column moved that column only; so does its way back.
     PlaceSortedRows(at, from);
-    if (keep0)
+    if (keep0) {
       for (Integer r : at) {
         SetGridCell(0, r, col0[size_t(r)].first);
         SetGridObject(0, r, col0[size_t(r)].second);
       }
+      if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
+    }
   }
   if (FSortSettings->IndexShow) FSortIndexes->Clear();
   FSortSettings->Column = -1;
