@@ -537,17 +537,17 @@ void KeepFilteredBlockRows(TZorOdudazEviv* g, TKeptHidden& Kept) {
   }
 }
 
-// Hides the remembered rows again, level by level, as they were hidden.
+// Hides the remembered rows again, level by level, as they were hidden (a
+// row inside a group that grouping contracted meanwhile is hidden already).
 void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
   if (Kept.Levels.empty()) return;
   if (Kept.FilterLevels == 0) {
     const auto rows = ShownRowsByKey(g);
     std::vector<Integer> real;
     for (uint64_t key : Kept.Levels[0])
-      if (const auto it = rows.find(key); it != rows.end()) real.push_back(it->second);
+      if (const auto it = rows.find(key); it != rows.end()) real.push_back(g->RemapRowInv(it->second));
     std::sort(real.begin(), real.end());
-    // Nothing else is hidden here, so display rows are real rows; from the
-    // bottom up, in runs.
+    // From the bottom up, in runs.
     for (size_t e = real.size(); e > 0;) {
       size_t b = e - 1;
       while (b > 0 && real[b - 1] + 1 == real[b]) --b;
@@ -618,6 +618,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   };
   if (GroupInOnePass(Colindex, grpc, colorSummaryRow)) {
     FinishGroup(Colindex, footerRows);
+    HideAgain(this, kept);
     return;
   }
   Integer i = TStringGrid::GetFixedRows(), np = -1;
@@ -644,6 +645,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (gr->Summary) insertSummary(i);
   }
   FinishGroup(Colindex, footerRows);
+  HideAgain(this, kept);
 }
 
 // The same layout as inserting the header and summary rows one by one, made
@@ -750,7 +752,6 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows) {
       }
     }
   }
-  HideAgain(this, kept);
   if (FCellNode->ExpandOne) {
     // The first group open, every other one closed; from the bottom up, so
     // the rows above keep their places.
