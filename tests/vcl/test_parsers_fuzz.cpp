@@ -66,6 +66,12 @@ void MayRefuse(F Read) {
   }
 }
 
+// A stream holding the bytes, at its start.
+void Load(TMemoryStream& s, const std::string& bytes) {
+  s.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  s.SetPosition(0);
+}
+
 std::string BytesOf(TMemoryStream& s) {
   return std::string(static_cast<const char*>(s.GetMemory()), size_t(s.GetSize()));
 }
@@ -374,8 +380,7 @@ TEST(ParsersFuzz, PngDecoder) {
   const int rounds = Guarded("PNG decoder", PngSeeds(), o, [&](const std::string& raw) {
     const std::string bytes = raw.size() % 2 ? FixPngCrcs(raw) : raw;
     TMemoryStream ms;
-    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    ms.SetPosition(0);
+    Load(ms, bytes);
     TPngImage png;
     try {
       png.LoadFromStream(&ms);
@@ -437,8 +442,7 @@ TEST(ParsersFuzz, BitmapsAndIconsThroughThePicture) {
               std::string("\x01\0\0\0", 4), std::string("\x02\0\0\0", 4)};
   const int rounds = Guarded("BMP and ICO", BmpAndIcoSeeds(), o, [&](const std::string& bytes) {
     TMemoryStream ms;
-    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    ms.SetPosition(0);
+    Load(ms, bytes);
     TPicture pic;
     try {
       pic.LoadFromStream(&ms);
