@@ -346,6 +346,36 @@ std::string FixPngCrcs(std::string s) {
   return s;
 }
 
+void AppendChunk(std::string& png, const char* type, const std::string& data) {
+  const uint32_t len = uint32_t(data.size());
+  for (int i = 0; i < 4; ++i) png += char((len >> (24 - 8 * i)) & 0xFF);
+  png += std::string(type, 4) + data + std::string(4, '\0');
+}
+
+// A well-formed file around mutated image data: the signature and header
+// of the input (any size, depth, colour type and interlacing), a full
+// palette for palette images, and the rest of the input compressed as the
+// filtered rows, so that mutations reach the row filters and pixel layouts
+// that damaged compressed data never gets to.
+std::string WrapRowsInPng(const std::string& s) {
+  const size_t headerEnd = 8 + 12 + 13;
+  if (s.size() < headerEnd) return s;
+  std::string png = s.substr(0, headerEnd);
+  if (static_cast<unsigned char>(s[8 + 8 + 9]) == 3) {
+    std::string palette;
+    for (int i = 0; i < 256; ++i) palette += std::string{char(i), char(255 - i), char(i * 7)};
+    AppendChunk(png, "PLTE", palette);
+  }
+  const std::string rows = s.substr(headerEnd);
+  uLongf size = compressBound(uLong(rows.size()));
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(rows.data()), uLong(rows.size()));
+  packed.resize(size);
+  AppendChunk(png, "IDAT", packed);
+  AppendChunk(png, "IEND", "");
+  return FixPngCrcs(png);
+}
+
 // Seeds made by the writer: opaque and translucent images of a few sizes.
 std::vector<std::string> PngSeeds() {
   std::vector<std::string> seeds;
@@ -378,7 +408,7 @@ TEST(ParsersFuzz, PngDecoder) {
               std::string("\x08\x06\0\0\0", 5), std::string("\x10\x03\0\0\x01", 5), std::string("\x78\xDA", 2)};
   int refused = 0, read = 0;
   const int rounds = Guarded("PNG decoder", PngSeeds(), o, [&](const std::string& raw) {
-    const std::string bytes = raw.size() % 2 ? FixPngCrcs(raw) : raw;
+    const std::string bytes = raw.size() % 3 == 0 ? raw : raw.size() % 3 == 1 ? FixPngCrcs(raw) : WrapRowsInPng(raw);
     TMemoryStream ms;
     Load(ms, bytes);
     TPngImage png;
