@@ -63,7 +63,7 @@ TEST(SmallParsersFuzz, ColumnStatesApplyOrChangeNothing) {
     const UnicodeString applied = g->ColumnStatesToString();
     g->StringToColumnStates(applied);
     ASSERT_EQ(applied, g->ColumnStatesToString()) << bytes;
-    // A grid grown past what the cells can show would only slow the loop.
+    // A grid grown wide only slows the loop down: start again from a small one.
     if (g->GetColCount() > 64) g = NamedGrid(4);
   });
   EXPECT_GT(r.Rounds, 100);
