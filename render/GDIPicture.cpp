@@ -1,5 +1,7 @@
 #include "render/GDIPicture.h"
 
+#include <algorithm>
+
 #include "vcl/PngImage.h"
 #include "vcl/SysUtils.h"
 
@@ -23,10 +25,33 @@ TPictureFormat FindPictureFormat(const void* Buffer, Int64 Size) {
   return pfNone;
 }
 
+namespace {
+
+// Whether the first image of a GIF, the one the system decodes, has neither
+// a global nor a local colour table. The system's GIF decoder reads through a
+// null palette on such an image and takes the whole process down (seen under
+// Wine); the image has no colours to show anyway, so the file is not handed
+// over. Later images are left to the decoder: it reads their palettes only
+// when their frame is chosen, which nothing here does.
+bool GifFirstImageWithoutColours(const Byte* b, size_t n) {
+  if (n < 13 || memcmp(b, "GIF", 3) != 0) return false;
+  if (b[10] & 0x80) return false;  // a global colour table serves every image
+  size_t p = 13;
+  while (p < n && b[p] == 0x21) {  // extensions: label, then sub-blocks
+    p += 2;
+    while (p < n && b[p] != 0) p += size_t(b[p]) + 1;
+    ++p;
+  }
+  return n - std::min(p, n) >= 10 && b[p] == 0x2C && !(b[p + 9] & 0x80);
+}
+
+}  // namespace
+
 TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
   if (!Data) return;
   const Int64 size = Data->GetSize();
   if (size <= 0) return;
+  if (GifFirstImageWithoutColours(static_cast<const Byte*>(Data->GetMemory()), size_t(size))) return;
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(size));
   if (!block) throw Exception(L"Could not allocate memory for image");
   if (CreateStreamOnHGlobal(block, TRUE, &FStream) != S_OK) {

@@ -393,6 +393,55 @@ TEST(HTMLPicture, FrameCountEdgeCases) {
   EXPECT_EQ(0, c.GetFrameXSize());
 }
 
+// A GIF whose first image has neither a global nor a local colour table made
+// the system's decoder read through a null palette and end the process. Such
+// a file is kept as it came but not decoded: no size, nothing drawn.
+TEST(HTMLPicture, AGifWhoseFirstImageHasNoColoursIsKeptButNotDecoded) {
+  // The sample (two images, the second with a local colour table) without its
+  // global colour table, so that the first image has no colours; or with it,
+  // but the second image's local one taken away.
+  auto withoutColours = [](int image) {
+    std::string g = kGif;
+    if (image == 1) {
+      g[10] = 0;
+      g.erase(13, 6);
+    } else {
+      const size_t d = g.rfind('\x2C');
+      g[d + 9] = 0;
+      g.erase(d + 10, 6);
+    }
+    return g;
+  };
+  // One 1 x 1 image, shorter than the sniffing of picture formats looks at.
+  const std::string tiny("GIF89a\1\0\1\0\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0\x3B", 29);
+  for (const std::string& bytes : {withoutColours(1), tiny}) {
+    SCOPED_TRACE(bytes.size());
+    THTMLPicture html;
+    LoadBytes(html, bytes);
+    EXPECT_EQ(0, html.GetWidth());
+    std::unique_ptr<TBitmap> surface(Surface(8, 6, clBlue));
+    html.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
+    EXPECT_EQ(clBlue, PixelAt(*surface, 4, 3));
+    EXPECT_EQ(bytes, SaveGraphic(html));
+    TGDIPPicture gdip;
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    ms.SetPosition(0);
+    gdip.LoadFromStream(&ms);
+    EXPECT_FALSE(gdip.GetImageSizes());
+    gdip.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
+    EXPECT_EQ(clBlue, PixelAt(*surface, 4, 3));
+    EXPECT_EQ(bytes, SaveGraphic(gdip));
+  }
+  // A later image without colours keeps nothing from the first: it shows.
+  THTMLPicture shown;
+  LoadBytes(shown, withoutColours(2));
+  EXPECT_EQ(8, shown.GetWidth());
+  std::unique_ptr<TBitmap> surface(Surface(8, 6, clBlue));
+  shown.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
+  EXPECT_EQ(clRed, PixelAt(*surface, 4, 3));
+}
+
 TEST(HTMLPicture, AssignCopiesBytesFrameAndID) {
   THTMLPicture a;
   LoadBytes(a, kGif);
