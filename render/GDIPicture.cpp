@@ -52,18 +52,13 @@ TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
   const Int64 size = Data->GetSize();
   if (size <= 0) return;
   if (GifFirstImageWithoutColours(static_cast<const Byte*>(Data->GetMemory()), size_t(size))) return;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(size));
-  if (!block) throw Exception(L"Could not allocate memory for image");
-  if (CreateStreamOnHGlobal(block, TRUE, &FStream) != S_OK) {
-    GlobalFree(block);
-    FStream = nullptr;
-    return;
-  }
-  ULONG written = 0;
-  FStream->Write(Data->GetMemory(), ULONG(size), &written);
-  if (Int64(written) != size) return;
-  LARGE_INTEGER zero{};
-  FStream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  // A memory stream that reads nothing past its end. Decoders seek to
+  // offsets the file names (a bitmap's bits, an icon's images); a stream on
+  // a global memory block read on past its end there instead (seen under
+  // Wine), out of the block and into whatever lies behind it.
+  if (size > 0x7FFFFFFF) throw Exception(L"Could not allocate memory for image");
+  FStream = SHCreateMemStream(static_cast<const BYTE*>(Data->GetMemory()), UINT(size));
+  if (!FStream) throw Exception(L"Could not allocate memory for image");
   Image = new TGPImage(FStream, false);
   if (Image->GetLastStatus() != Gdiplus::Ok) {
     // Bytes GDI+ cannot decode: nothing to draw or measure.

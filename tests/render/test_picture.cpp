@@ -2,6 +2,7 @@
 // GDI+, drawing, GIF frames, the picture cache and the picture container.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -391,6 +392,36 @@ TEST(HTMLPicture, FrameCountEdgeCases) {
   LoadBytes(c, cut);
   EXPECT_EQ(1, c.GetFrameCount());
   EXPECT_EQ(0, c.GetFrameXSize());
+}
+
+// The offsets a file names (where a bitmap's bits start, where an icon's
+// image is) are where decoders seek to. Pointing far past the data, they
+// made the stream read on behind its memory and end the process; now the
+// read finds nothing there and the file is kept as it came.
+TEST(GDIPPicture, OffsetsPastTheDataReadNothingBehindIt) {
+  auto withOffset = [](std::string bytes, size_t at) {
+    const uint32_t offset = 0x7FFFFF00;
+    std::memcpy(&bytes[at], &offset, 4);
+    return bytes;
+  };
+  const std::string files[] = {withOffset(SmallBmp(), 10),
+                               withOffset(Bytes(Samples::kIco4, sizeof(Samples::kIco4)), 18)};
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 2));
+    std::unique_ptr<TBitmap> surface(Surface(8, 8, clBlue));
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    ms.SetPosition(0);
+    TGDIPPicture gdip;
+    gdip.LoadFromStream(&ms);
+    gdip.GetImageSizes();
+    gdip.Draw(surface->GetCanvas(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(bytes, SaveGraphic(gdip));
+    THTMLPicture html;
+    LoadBytes(html, bytes);
+    html.Draw(surface->GetCanvas(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(bytes, SaveGraphic(html));
+  }
 }
 
 // A GIF whose first image has neither a global nor a local colour table made
