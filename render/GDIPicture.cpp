@@ -1,6 +1,7 @@
 #include "render/GDIPicture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "vcl/PngImage.h"
 #include "vcl/SysUtils.h"
@@ -45,13 +46,45 @@ bool GifFirstImageWithoutColours(const Byte* b, size_t n) {
   return n - std::min(p, n) >= 10 && b[p] == 0x2C && !(b[p + 9] & 0x80);
 }
 
+// Whether an icon file has a bitmap image whose header promises more rows
+// than the bytes its directory entry gives it can hold. Such a header (a row
+// count near the largest number) made the system's icon decoder write past
+// its buffer and end the process (seen under Wine); the image cannot be shown
+// anyway, so the file is not handed over. Images in PNG form, and entries
+// pointing outside the data, are left to the decoder.
+bool IconImageLargerThanItsData(const Byte* b, size_t n) {
+  auto u16 = [b](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8; };
+  auto u32 = [b](size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  if (n < 6 || u16(0) != 0 || u16(2) != 1) return false;
+  const size_t count = u16(4);
+  for (size_t i = 0; i < count && 6 + 16 * (i + 1) <= n; ++i) {
+    const size_t entry = 6 + 16 * i;
+    const size_t bytes = u32(entry + 8), offset = u32(entry + 12);
+    if (offset >= n || n - offset < 40 || memcmp(b + offset, "\x89PNG", 4) == 0) continue;
+    // The bitmap header: its size, width, height (the colour rows and the
+    // mask rows), bits per pixel and colours used.
+    const int64_t width = std::abs(int64_t(int32_t(u32(offset + 4))));
+    const int64_t rows = std::abs(int64_t(int32_t(u32(offset + 8)))) / 2;
+    const uint32_t bpp = u16(offset + 14), used = u32(offset + 32);
+    if (width > 0xFFFF || rows > 0xFFFF) return true;
+    const uint64_t colours = bpp > 8 ? 0 : used && used <= (1u << bpp) ? used : (1u << bpp);
+    const uint64_t stride = (uint64_t(width) * bpp + 31) / 32 * 4;
+    const uint64_t need = uint64_t(u32(offset)) + colours * 4 + stride * uint64_t(rows);
+    if (need > std::min<uint64_t>(bytes, n - offset)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
   if (!Data) return;
   const Int64 size = Data->GetSize();
   if (size <= 0) return;
-  if (GifFirstImageWithoutColours(static_cast<const Byte*>(Data->GetMemory()), size_t(size))) return;
+  const Byte* bytes = static_cast<const Byte*>(Data->GetMemory());
+  if (GifFirstImageWithoutColours(bytes, size_t(size)) || IconImageLargerThanItsData(bytes, size_t(size))) return;
   // A memory stream that reads nothing past its end. Decoders seek to
   // offsets the file names (a bitmap's bits, an icon's images); a stream on
   // a global memory block read on past its end there instead (seen under

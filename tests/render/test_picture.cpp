@@ -424,6 +424,43 @@ TEST(GDIPPicture, OffsetsPastTheDataReadNothingBehindIt) {
   }
 }
 
+// An icon image whose bitmap header promises far more rows than its bytes
+// hold made the system's icon decoder write past its buffer and end the
+// process. Such a file is kept as it came but not decoded; an icon whose
+// header merely disagrees with its directory entry, but whose bytes hold what
+// the header promises, still shows.
+TEST(GDIPPicture, AnIconImageLargerThanItsDataIsKeptButNotDecoded) {
+  const std::string ico = Bytes(Samples::kIco4, sizeof(Samples::kIco4));
+  auto withHeight = [&](uint32_t height) {
+    std::string bytes = ico;
+    std::memcpy(&bytes[22 + 8], &height, 4);
+    return bytes;
+  };
+  for (uint32_t height : {0x20000008u, 0x7FFFFFFEu, 0x80000000u, 40u}) {
+    SCOPED_TRACE(height);
+    const std::string bytes = withHeight(height);
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    ms.SetPosition(0);
+    TGDIPPicture gdip;
+    gdip.LoadFromStream(&ms);
+    EXPECT_FALSE(gdip.GetImageSizes());
+    EXPECT_EQ(bytes, SaveGraphic(gdip));
+    THTMLPicture html;
+    LoadBytes(html, bytes);
+    EXPECT_EQ(0, html.GetWidth());
+    std::unique_ptr<TBitmap> surface(Surface(4, 4, clRed));
+    html.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
+    EXPECT_EQ(clRed, PixelAt(*surface, 2, 2));
+  }
+  // Two rows (height 4 with its mask) where the entry says four: the bytes
+  // hold them, and the picture takes the header's size.
+  THTMLPicture shorter;
+  LoadBytes(shorter, withHeight(4));
+  EXPECT_EQ(4, shorter.GetWidth());
+  EXPECT_EQ(2, shorter.GetHeight());
+}
+
 // A GIF whose first image has neither a global nor a local colour table made
 // the system's decoder read through a null palette and end the process. Such
 // a file is kept as it came but not decoded: no size, nothing drawn.
