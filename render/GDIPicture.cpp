@@ -77,6 +77,30 @@ bool IconImageLargerThanItsData(const Byte* b, size_t n) {
   return false;
 }
 
+// Whether a bitmap file is larger than the library's own bitmap reader takes
+// (a side over 65535 pixels, or more than 2^28 pixels). The system's bitmap
+// decoder ended the process when it could not get the memory for such an
+// image (seen under Wine: a null pointer after the failed allocation).
+bool BitmapLargerThanTheLibraryReads(const Byte* b, size_t n) {
+  if (n < 26 || b[0] != 'B' || b[1] != 'M') return false;
+  const uint32_t headerSize = uint32_t(b[14]) | uint32_t(b[15]) << 8 | uint32_t(b[16]) << 16 | uint32_t(b[17]) << 24;
+  auto s32 = [b](size_t at) {
+    return int64_t(int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                           uint32_t(b[at + 3]) << 24));
+  };
+  int64_t width, height;
+  if (headerSize == 12) {  // the old core header: 16-bit sizes
+    width = uint32_t(b[18]) | uint32_t(b[19]) << 8;
+    height = int16_t(uint16_t(b[20] | b[21] << 8));
+  } else {
+    width = s32(18);
+    height = s32(22);
+  }
+  width = std::abs(width);
+  height = std::abs(height);
+  return width > 65535 || height > 65535 || width * height > (int64_t(1) << 28);
+}
+
 }  // namespace
 
 TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
@@ -84,7 +108,9 @@ TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
   const Int64 size = Data->GetSize();
   if (size <= 0) return;
   const Byte* bytes = static_cast<const Byte*>(Data->GetMemory());
-  if (GifFirstImageWithoutColours(bytes, size_t(size)) || IconImageLargerThanItsData(bytes, size_t(size))) return;
+  if (GifFirstImageWithoutColours(bytes, size_t(size)) || IconImageLargerThanItsData(bytes, size_t(size)) ||
+      BitmapLargerThanTheLibraryReads(bytes, size_t(size)))
+    return;  // nothing to draw or measure
   // A memory stream that reads nothing past its end. Decoders seek to
   // offsets the file names (a bitmap's bits, an icon's images); a stream on
   // a global memory block read on past its end there instead (seen under

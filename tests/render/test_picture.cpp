@@ -461,6 +461,35 @@ TEST(GDIPPicture, AnIconImageLargerThanItsDataIsKeptButNotDecoded) {
   EXPECT_EQ(2, shorter.GetHeight());
 }
 
+// A bitmap file far larger than the library's own reader takes made the
+// system's decoder fail to get the memory and end the process on the null
+// pointer. Such a file is kept as it came but not decoded.
+TEST(GDIPPicture, ABitmapTooLargeForTheLibraryIsKeptButNotDecoded) {
+  struct Case {
+    TPixelFormat format;
+    int32_t width, height;
+  } cases[] = {{pf8bit, 5, 0x20000003}, {pf8bit, 70000, 1}, {pf24bit, 1, -70000}, {pf4bit, 20000, 20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    TBitmap bmp;
+    bmp.SetPixelFormat(c.format);
+    bmp.SetSize(5, 3);
+    std::string bytes = SaveGraphic(bmp);
+    std::memcpy(&bytes[18], &c.width, 4);
+    std::memcpy(&bytes[22], &c.height, 4);
+    TGDIPPicture gdip;
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    ms.SetPosition(0);
+    gdip.LoadFromStream(&ms);
+    EXPECT_FALSE(gdip.GetImageSizes());
+    EXPECT_EQ(bytes, SaveGraphic(gdip));
+    THTMLPicture html;
+    LoadBytes(html, bytes);
+    EXPECT_EQ(0, html.GetWidth());
+  }
+}
+
 // A GIF whose first image has neither a global nor a local colour table made
 // the system's decoder read through a null palette and end the process. Such
 // a file is kept as it came but not decoded: no size, nothing drawn.
