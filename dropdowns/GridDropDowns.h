@@ -199,6 +199,13 @@ class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown> {
 class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown> {
  public:
   explicit TGridImageDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  // A data image cell holds the chosen index as text; any other cell keeps
+  // its own text (the picker writes none into it, and its empty caption
+  // must not replace it).
+  UnicodeString EditorValue() override {
+    if (FGrid->GetCellType(FGrid->GetRealCol(), FGrid->GetRowEx()) == ctDataImage) return IntToStr(GetImageIndex());
+    return FGrid->GetCurrentCell();
+  }
 };
 
 class TGridZevIrorDropDown : public TGridDropDownEditor<TCustomZevIrorDropDown> {

@@ -360,6 +360,9 @@ void TCustomZevIrorDropDown::BeforeDropDown() {
     g->SetRow(LookupInColumn(GetTextEx(), found, row) ? row : g->GetFixedRows());
   }
   if (g && g->GetSortSettings()->Column >= 0 && g->GetSortSettings()->GetShow()) g->QSort();
+  // The row the popup opens on is the selected row: a close right after
+  // opening takes it, not a row left over from an earlier opening.
+  if (g) FSelRow = g->GetRow();
   FOldItemIndex = FItemIndex;
   if (!FUseItems) TZuvCustomDropDown::BeforeDropDown();
 }
@@ -411,9 +414,13 @@ void TCustomZevIrorDropDown::OnDropDownSizing() {
 
 void TCustomZevIrorDropDown::OnColGridSelectCell(TObject*, Integer ACol, Integer ARow, bool&) {
   TZuvColGrid* g = FZuvColGrid;
-  // Rows moved by the drop-down itself, and rows browsed with the wheel,
-  // choose nothing.
-  if (!g || FGridSync || g->GetMouseWheelSelection()) return;
+  // Rows moved by the drop-down itself choose nothing; a row browsed with
+  // the wheel is only remembered, for an Enter that takes it.
+  if (!g || FGridSync) return;
+  if (g->GetMouseWheelSelection()) {
+    FSelRow = ARow;
+    return;
+  }
   FNodeCell = false;
   if (g->IsNode(ARow) && ACol == 0) {
     FNodeCell = true;
@@ -431,7 +438,11 @@ void TCustomZevIrorDropDown::OnColGridSelectCell(TObject*, Integer ACol, Integer
 void TCustomZevIrorDropDown::OnColGridSelect(TObject*) {
   TZuvColGrid* g = FZuvColGrid;
   if (!g || FNodeCell) return;
-  if (g->FConfirmSelection) SetItemIndex(GetItemIndexFromRow(g->GetRow()));
+  if (g->FConfirmSelection) {
+    // The close below takes the same row.
+    FSelRow = g->GetRow();
+    SetItemIndex(GetItemIndexFromRow(FSelRow));
+  }
   if (!FGridEditable) DoHideDropDown(false);
   if (OnSelect) OnSelect(this);
 }
@@ -447,6 +458,8 @@ void TCustomZevIrorDropDown::DoHideDropDown(bool Cancel) {
       // Cancelling takes back what was typed in the popup, its narrowing too.
       if (Narrowed()) NarrowRows(UnicodeString(), true);
       SetItemIndex(FOldItemIndex);
+      // What was browsed is given up: the next opening starts unconfirmed.
+      if (FZuvColGrid) FZuvColGrid->FConfirmSelection = false;
     } else {
       if (FZuvColGrid && FZuvColGrid->FConfirmSelection) SetItemIndex(GetItemIndexFromRow(FSelRow));
       FOldItemIndex = FItemIndex;

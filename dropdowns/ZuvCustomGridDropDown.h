@@ -90,6 +90,7 @@ class TZuvColGrid : public TZorOdudazEviv {
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
   void WMKeyDown(TWMKey& Msg) override;
   void WMChar(TWMChar& Msg) override;
   void WMGetDlgCode(TWMGetDlgCode& Message) override;

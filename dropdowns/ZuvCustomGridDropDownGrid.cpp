@@ -226,6 +226,18 @@ bool TZuvColGrid::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   return TZorOdudazEviv::DoMouseWheelUp(Shift, MousePos);
 }
 
+void TZuvColGrid::WndProc(TMessage& Message) {
+  // The grid steps a wheel notch in its own window procedure, past the
+  // class library's wheel handlers above: such a notch is browsing too.
+  if (Message.Msg == WM_MOUSEWHEEL) {
+    auto wheel = SetForScope(FMouseWheelSelection, true);
+    FConfirmSelection = false;
+    TZorOdudazEviv::WndProc(Message);
+    return;
+  }
+  TZorOdudazEviv::WndProc(Message);
+}
+
 void TZuvColGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   FConfirmSelection = true;
   FOldRow = GetRow();

@@ -142,6 +142,8 @@ void TGridSpin::Finish(Word& Key, TShiftState Shift) {
 }
 
 void TGridSpin::CheckMinMax() {
+  // An emptied value stays empty; there is nothing to clamp.
+  if (IsEmptyValue()) return;
   if (FSpinType == sptNormal && FMinValue != FMaxValue) {
     const Integer v = GetValue();
     if (v < FMinValue) SetValue(FMinValue);
@@ -575,6 +577,24 @@ void TGridUnitEditBtn::WMChar(TWMChar& Message) {
     TRazUnitEditBtn::WMChar(Message);
 }
 
+// ---- TGridRichEdit -----------------------------------------------------------------------------
+
+UnicodeString TGridRichEdit::EditorValue() { return FGrid->RichToString(this); }
+
+void TGridRichEdit::SelectValue(bool All) {
+  if (All) {
+    SelectAll();
+  } else {
+    SetSelStart(Integer(GetText().size()));
+    SetSelLength(0);
+  }
+}
+
+void TGridRichEdit::Reset() {
+  FReset = true;
+  ShowValue(FGrid->FCellCache);
+}
+
 // ---- the editor kinds of this unit -------------------------------------------------------------
 
 namespace {
@@ -623,11 +643,23 @@ class TSpinKind : public TGridEditorKind {
     }
     if (s->CanFocus()) s->SetFocus();
     GridEditorKinds::PostStartChar(g, s);
+    // A press on the cell's always-visible spin buttons opened the edit: it
+    // counts as the first step.
+    if (g->FSpinUpClick) {
+      s->DoInc(false);
+      s->DoClick(true);
+    } else if (g->FSpinDnClick) {
+      s->DoDec(false);
+      s->DoClick(false);
+    }
+    g->FSpinUpClick = g->FSpinDnClick = false;
     g->EditCtrl = s;
   }
   void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
     TGridSpin* s = g->FEditSpin;
-    if (s) switch (Kind) {
+    if (s && s->IsEmptyValue())
+      g->SetCellEx(ACol, ARow, UnicodeString());
+    else if (s) switch (Kind) {
         case edSpinEdit: g->SetInts(ACol, ARow, s->GetValue()); break;
         case edFloatSpinEdit: g->SetFloats(ACol, ARow, s->GetFloatValue()); break;
         case edTimeSpinEdit: g->UpdateEditingCell(ACol, ARow, s->GetText()); break;
@@ -820,17 +852,53 @@ T* NewHiddenEditor(TZorOdudazEviv* g) {
   return c;
 }
 
+class TRichKind : public TGridEditorKind {
+ public:
+  void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement& P) override {
+    auto* re = static_cast<TGridRichEdit*>(g->EditRichEdit());
+    g->EditMode = true;
+    re->FReset = false;
+    re->ReCreate();
+    if (re->GetParent() != g) re->SetParent(g);
+    re->SetBorderStyle(bsNone);
+    re->SetHideSelection(false);
+    PlaceAtCell(re, P);
+    g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
+    // Loading is no typing: the row keeps its height meanwhile.
+    re->Lock();
+    g->CellToRich(P.ACol, P.ARow, re);
+    if (g->GetNavigation()->EditSelectAll) re->SelectAll();
+    re->SetVisible(true);
+    re->SetEnabled(true);
+    RECT fr{2, 2, P.R.Right - P.R.Left - 2, P.R.Bottom - P.R.Top - 2};
+    SendMessageW(re->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
+    re->SetColor(P.EditColor);
+    if (re->CanFocus()) re->SetFocus();
+    GridEditorKinds::PostStartChar(g, re);
+    re->Unlock();
+    g->EditCtrl = re;
+  }
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
+    auto* re = static_cast<TGridRichEdit*>(g->FInplaceRichEdit);
+    // Only an open edit writes: a stale editor never overwrites a cell.
+    if (re && g->EditMode && !re->FReset) g->UpdateEditingCell(ACol, ARow, g->RichToString(re));
+    HideControl(g, re);
+  }
+};
+
 void RegisterExKinds() {
   static TSpinKind spin;
   static TEditBtnKind editBtn;
   static TUnitKind unit;
   static TDateKind date;
   static TDateTimeKind dateTime;
+  static TRichKind rich;
   GridEditorKinds::Register({edSpinEdit, edFloatSpinEdit, edTimeSpinEdit, edDateSpinEdit}, &spin);
   GridEditorKinds::Register({edEditBtn, edNumericEditBtn, edFloatEditBtn, edMaskEditBtn}, &editBtn);
   GridEditorKinds::Register({edUnitEditBtn, edNumericUnitEditBtn, edFloatUnitEditBtn}, &unit);
   GridEditorKinds::Register({edDateEdit, edDateEditUpDown, edTimeEdit}, &date);
   GridEditorKinds::Register({edDateTimeEdit}, &dateTime);
+  GridEditorKinds::Register({edRichEdit}, &rich);
 }
 
 }  // namespace
@@ -854,6 +922,14 @@ TGridSpin* TZorOdudazEviv::EditSpin() {
   FEditSpin->SetBorderStyle(bsNone);
   FEditSpin->SetIsWinXP(FIsWinXP);
   return FEditSpin;
+}
+
+TZuvRichEdit* TZorOdudazEviv::EditRichEdit() {
+  if (FInplaceRichEdit) return FInplaceRichEdit;
+  FInplaceRichEdit = new TGridRichEdit(this);
+  FInplaceRichEdit->ParkHidden();
+  FInplaceRichEdit->OnSelectionChange = [this](TObject* s) { RichSelChange(s); };
+  return FInplaceRichEdit;
 }
 
 TGridDatePicker* TZorOdudazEviv::EditDate() {

@@ -11,6 +11,8 @@
 #include "editors/RazDateTimePicker.h"
 #include "editors/VedUzirOvarAzazez.h"
 #include "editors/zogspin.h"
+#include "grid/model/RichEditLink.h"
+#include "vcl/SysUtils.h"
 
 // The spin editor (edSpinEdit, edFloatSpinEdit, edTimeSpinEdit,
 // edDateSpinEdit). Up, Down, PgUp and PgDn step the value and never end the
@@ -36,6 +38,12 @@ class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
   // left alone.
   void CheckMinMax();
 
+  // A spin whose text the user emptied empties the cell (instead of writing
+  // its value) when AllowEmptyValue is on.
+  bool GetAllowEmptyValue() const { return FAllowEmptyValue; }
+  void SetAllowEmptyValue(bool Value) { FAllowEmptyValue = Value; }
+  bool IsEmptyValue() { return FAllowEmptyValue && Trim(GetText()).empty(); }
+
   void UpClick(TObject* Sender) override;
   void DownClick(TObject* Sender) override;
   void KeyDown(Word& Key, TShiftState Shift) override;
@@ -43,6 +51,30 @@ class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
   void WMChar(TWMChar& Message) override;
   void Change() override;
   void DoExit() override;
+
+ private:
+  bool FAllowEmptyValue = false;
+};
+
+// The rich-text editor (edRichEdit): the grid's inplace rich edit. Enter
+// commits the rich text, Esc leaves the cell as it was; Tab, Up and Down
+// keep the rich edit's own handling (they hand the key to the grid).
+class TGridRichEdit : public TGridEditorControl<TZuvRichEdit> {
+ public:
+  explicit TGridRichEdit(TComponent* AOwner) : TGridEditorControl<TZuvRichEdit>(AOwner) {}
+
+  TKeySet ProtocolKeys() override { return {VK_RETURN, VK_ESCAPE}; }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
+  TEditorTabRule TabRule() override { return trNone; }
+  // The content as the cell's rich-text string.
+  UnicodeString EditorValue() override;
+  void ShowValue(const UnicodeString& Value) override { LoadCellText(Value); }
+  void SelectValue(bool All) override;
+  void Reset() override;
+
+  // Set by Esc: the grid then writes nothing back (the cell's own text,
+  // plain or rich, stays as it was).
+  bool FReset = false;
 };
 
 // The date and time picker editor (edDateEdit, edDateEditUpDown,

@@ -27,6 +27,7 @@
 // on demand, never taken from WM_SIZE.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -551,9 +552,30 @@ class TStringGrid : public TDrawGrid {
  protected:
   // One stored row: a text per column, and an object per column only once
   // the row holds an object.
+  // A row's identity, for whoever must find the row again after rows were
+  // reordered. It travels with the row when the row is moved (swaps,
+  // rotations, the vector growing); a copy of a row gets none, so no two rows
+  // share one. 0 = none given yet.
+  struct TRowKey {
+    uint64_t Value = 0;
+    TRowKey() = default;
+    TRowKey(const TRowKey&) noexcept {}
+    TRowKey& operator=(const TRowKey&) noexcept {
+      Value = 0;
+      return *this;
+    }
+    TRowKey(TRowKey&& Other) noexcept : Value(Other.Value) { Other.Value = 0; }
+    TRowKey& operator=(TRowKey&& Other) noexcept {
+      if (this == &Other) return *this;
+      Value = Other.Value;
+      Other.Value = 0;
+      return *this;
+    }
+  };
   struct TCellRow {
     std::vector<UnicodeString> Texts;
     std::vector<TObject*> Objects;
+    TRowKey Key;
   };
   void CheckCell(Integer ACol, Integer ARow) const;
   // Reads and writes of cells that are not stored yet.

@@ -19,6 +19,8 @@
 // TColor is a plain integer), pointers to owned TPersistent objects (nested:
 // their properties are written under "Name.Sub"), to TCollection (written as
 // a collection) and, with a setter, to other components (references by name).
+// A property held in a public data member is declared with AddField (or
+// AddColor with the member twice) and read and written in place.
 // The table is built once per class and must not depend on the instance.
 #pragma once
 
@@ -175,6 +177,27 @@ template <class C, class R>
 struct Getter<R (C::*)() const noexcept> : Getter<R (C::*)() const> {};
 template <class C, class R>
 struct Getter<R (C::*)() noexcept> : Getter<R (C::*)()> {};
+// A data member read and written in place.
+template <class C, class V>
+  requires(!std::is_function_v<V>)
+struct Getter<V C::*> {
+  using Class = C;
+  using Value = std::remove_cv_t<V>;
+};
+
+// Reads through a getter or a data member; writes through a setter or into
+// the data member.
+template <class C, class G>
+decltype(auto) Read(G Get, C* o) {
+  return std::invoke(Get, o);
+}
+template <class C, class S, class V>
+void Write(S Set, C* o, V&& v) {
+  if constexpr (std::is_member_object_pointer_v<S>)
+    o->*Set = std::forward<V>(v);
+  else
+    (o->*Set)(std::forward<V>(v));
+}
 
 template <class T>
 struct SetOf : std::false_type {};
@@ -195,6 +218,12 @@ class TPropertyList {
   // A property without a setter: an owned nested object or a collection.
   template <class G>
   TPropInfo& Add(const UnicodeString& Name, G Get);
+  // A property that is a public data member, read and written in place.
+  template <class C, class V>
+    requires(!std::is_function_v<V>)
+  TPropInfo& AddField(const UnicodeString& Name, V C::*Field) {
+    return Add(Name, Field, Field);
+  }
   // A colour (TColor) property: written as its identifier (clBtnFace) when
   // it has one, else as a number.
   template <class G, class S>
@@ -226,15 +255,15 @@ template <class C, class V, class G, class S>
 void TPropertyList::Ordinal(TPropInfo& P, G Get, S Set) {
   P.FGetOrd = [Get](TPersistent* o) -> Int64 {
     if constexpr (TypInfoDetail::SetOf<V>::value)
-      return Int64((static_cast<C*>(o)->*Get)().ToInt());
+      return Int64(TypInfoDetail::Read(Get, static_cast<C*>(o)).ToInt());
     else
-      return Int64((static_cast<C*>(o)->*Get)());
+      return Int64(TypInfoDetail::Read(Get, static_cast<C*>(o)));
   };
   P.FSetOrd = [Set](TPersistent* o, Int64 v) {
     if constexpr (TypInfoDetail::SetOf<V>::value)
-      (static_cast<C*>(o)->*Set)(V::FromInt(uint64_t(v)));
+      TypInfoDetail::Write(Set, static_cast<C*>(o), V::FromInt(uint64_t(v)));
     else
-      (static_cast<C*>(o)->*Set)(static_cast<V>(v));
+      TypInfoDetail::Write(Set, static_cast<C*>(o), static_cast<V>(v));
   };
 }
 
@@ -260,13 +289,13 @@ TPropInfo& TPropertyList::Add(const UnicodeString& Name, G Get, S Set) {
     }
   } else if constexpr (std::is_floating_point_v<V>) {
     TPropInfo& p = NewProp(Name, pkFloat);
-    p.FGetFloat = [Get](TPersistent* o) -> Extended { return Extended((static_cast<C*>(o)->*Get)()); };
-    p.FSetFloat = [Set](TPersistent* o, Extended v) { (static_cast<C*>(o)->*Set)(static_cast<V>(v)); };
+    p.FGetFloat = [Get](TPersistent* o) -> Extended { return Extended(TypInfoDetail::Read(Get, static_cast<C*>(o))); };
+    p.FSetFloat = [Set](TPersistent* o, Extended v) { TypInfoDetail::Write(Set, static_cast<C*>(o), static_cast<V>(v)); };
     return p;
   } else if constexpr (std::is_same_v<V, UnicodeString>) {
     TPropInfo& p = NewProp(Name, pkString);
-    p.FGetStr = [Get](TPersistent* o) -> UnicodeString { return (static_cast<C*>(o)->*Get)(); };
-    p.FSetStr = [Set](TPersistent* o, const UnicodeString& v) { (static_cast<C*>(o)->*Set)(v); };
+    p.FGetStr = [Get](TPersistent* o) -> UnicodeString { return TypInfoDetail::Read(Get, static_cast<C*>(o)); };
+    p.FSetStr = [Set](TPersistent* o, const UnicodeString& v) { TypInfoDetail::Write(Set, static_cast<C*>(o), v); };
     return p;
   } else {
     TPropInfo* p = nullptr;

@@ -2,9 +2,9 @@
 // drop source.
 //
 // A drop records the block it filled in FOleDropBlock, so that the source of
-// a move inside the same grid can spare the cells the drop just wrote; and a
-// drop that inserts rows above the dragged rows moves FDropSelection with
-// them, so that the source removes the rows it dragged and no others.
+// a move inside the same grid can spare the cells the drop just wrote, and
+// the rows it inserted, so that the source finds the rows it dragged below
+// them (a drop inside the dragged block splits it) and removes no others.
 #include "grid/io/GridDragDrop.h"
 
 #include <algorithm>
@@ -199,13 +199,9 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
         g->SetRowCount(g->GetRowCount() + lines);
         ++r;
       } else {
-        // Rows inserted at or above the dragged rows push them down; the
-        // row flags move with the rows themselves.
-        if (dd->OleRemoveRows && r <= g->FDropSelection.Top) {
-          g->FDropSelection.Top += lines;
-          g->FDropSelection.Bottom += lines;
-        }
         g->InsertRows(r, lines, true);
+        g->FOleDropInsertRow = r;
+        g->FOleDropInsertCount = lines;
       }
       if (top > 0) g->SetTopRow(std::min(top, g->GetRowCount() - 1));
     }
@@ -329,6 +325,7 @@ void TGridDropTarget::DropFiles(const TPoint& pt, TStrings* Files) {
 TGridDropSource::TGridDropSource(TZorOdudazEviv* aGrid) : FGrid(aGrid) {
   // A new drag: no drop into this grid yet.
   aGrid->FOleDropBlock = kNoBlock;
+  aGrid->FOleDropInsertCount = 0;
 }
 
 void TGridDropSource::QueryDrag() {

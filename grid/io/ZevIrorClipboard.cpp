@@ -103,14 +103,17 @@ UnicodeString ClipboardText() {
 }
 
 // A field of clipboard text as a cell takes it: a multi-line field loses the
-// double quotes around it, and its line breaks (LF, or the spreadsheet's
-// character 11) become the grid's CR LF.
+// double quotes around it and has the quotes doubled inside them made single
+// again, and its line breaks (LF, or the spreadsheet's character 11) become
+// the grid's CR LF. A field that opens a quote it never closes loses only
+// the opening one.
 UnicodeString DecodeField(std::wstring_view Field) {
   UnicodeString s(Field);
   if (s.find(L'\n') == UnicodeString::npos && s.find(wchar_t(11)) == UnicodeString::npos) return s;
-  if (!s.empty() && s[0] == L'"') s.erase(0, 1);
-  const size_t q = s.find(L'"');
-  if (q != UnicodeString::npos && q + 1 == s.size()) s.erase(q);
+  if (s.size() >= 2 && s.front() == L'"' && s.back() == L'"')
+    s = ZezOdor::DoubleToSingleChar(L'"', s.substr(1, s.size() - 2));
+  else if (!s.empty() && s[0] == L'"')
+    s.erase(0, 1);
   s = StringReplace(s, L"\n", L"\r\n", {rfReplaceAll});
   ZezOdor::CSVToLineFeeds(s);
   return s;
@@ -294,10 +297,10 @@ static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow)
     t = re->GetText();
   }
   if (G->ExcelClipboardFormat && ZezOdor::LinesInText(t, G->Multilinecells) > 1) {
-    ZezOdor::LineFeedsToCSV(t);
+    ZezOdor::LineFeedsToCSV(t = ZezOdor::CSVQuotes(t));
   } else if (t.find(L'\r') != UnicodeString::npos) {
     t = StringReplace(StringReplace(t, L"\r\n", L"\n", {rfReplaceAll}), L"\r", L"\n", {rfReplaceAll});
-    t = L"\"" + t + L"\"";
+    t = L"\"" + ZezOdor::CSVQuotes(t) + L"\"";
   }
   return t;
 }

@@ -3,6 +3,8 @@
 // wheel movement over merged blocks.
 #include "grid/model/BaseGrid.h"
 
+#include <atomic>
+
 #include "grid/model/UndoRedo.h"
 #include "render/ZezOdorText.h"
 
@@ -94,6 +96,16 @@ void TBaseGrid::SetCellProperties(Integer c, Integer r, TCellProperties* Value) 
   delete FindCellProperties(c, r);
   TStringGrid::SetObjects(c, r, Value);
   if (Value) NoteProperties(c, r);
+}
+
+uint64_t TBaseGrid::RowKey(Integer ARow) {
+  // One counter for the process: a history moved to another grid never
+  // meets a key of its own there.
+  static std::atomic<uint64_t> next{0};
+  if (ARow < 0) return 0;
+  TRowKey& key = StoredRow(ARow).Key;
+  if (key.Value == 0) key.Value = ++next;
+  return key.Value;
 }
 
 UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {

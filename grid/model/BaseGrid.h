@@ -170,6 +170,20 @@ class TBaseGrid : public TObjStringGrid {
   void SetHoverRowColorTo(TColor Value) { FHoverRowColorTo = Value; }
   THoverRowCells GetHoverRowCells() const { return FHoverRowCells; }
   void SetHoverRowCells(THoverRowCells Value) { FHoverRowCells = Value; }
+  // ---- row identity, so that the undo history finds its rows again --------
+  // The identity of display row ARow, given one on first use.
+  uint64_t RowKey(Integer ARow);
+  // The identity display row ARow has, 0 when it has none yet.
+  uint64_t PeekRowKey(Integer ARow) const {
+    return ARow >= 0 && size_t(ARow) < FData.size() ? FData[size_t(ARow)].Key.Value : 0;
+  }
+  // A row that is out of the display (hidden) and holds Key: its real row,
+  // -1 when there is none. The base grid hides no rows.
+  virtual Integer FindHiddenRowKey(uint64_t) { return -1; }
+  // A cell (real column) of the hidden row that holds Key.
+  virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
+  virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}
+
   TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   // Links the undo component and makes this grid its grid.
   void SetUndoRedo(TZevIrorUndoRedo* Value);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "grid/model/GridTypes.h"
+#include "vcl/TypInfo.h"
 #include "vcl/Printers.h"
 
 class TColumnSize : public TPersistent {
@@ -28,6 +29,9 @@ class TColumnSize : public TPersistent {
   bool SynchWithGrid = false;
   bool SynchNormalCellsOnly = false;
   TColumnSizeLocation Location = clRegistry;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   TComponent* FOwner;
@@ -63,6 +67,9 @@ class THTMLSettings : public TPersistent {
   bool ExportImages = true;
   UnicodeString ImageBaseName = L"img";
   UnicodeString ImageFolder = L"images";
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   std::unique_ptr<TIntList> FColWidths;
@@ -125,6 +132,9 @@ class TPrintSettings : public TPersistent {
   bool PrintComments = true;
   bool ScaleHeader = true;
   bool ScaleFooter = true;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override;
 
  private:
   std::unique_ptr<TFont> FFont, FHeaderFont, FFooterFont, FFixedFont;

@@ -72,8 +72,12 @@ class TGridItem : public TCollectionItem {
   void SetItems(TStringList* Value);
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
+  // The row's identity while it is out of the storage (see TStringGrid::TRowKey).
+  uint64_t GetRowKey() const { return FRowKey; }
+  void SetRowKey(uint64_t Value) { FRowKey = Value; }
 
  private:
+  uint64_t FRowKey = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
   std::unique_ptr<TStringList> FItems;

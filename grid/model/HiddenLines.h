@@ -16,6 +16,23 @@ inline Integer CountBefore(const std::vector<Integer>& Hidden, Integer Real) {
   return Integer(std::lower_bound(Hidden.begin(), Hidden.end(), Real) - Hidden.begin());
 }
 
+// CountBefore where the count is known to be at least From (a read after
+// one of a lower line): a galloping search from From, so a run of ascending
+// reads walks the list near where it is instead of bisecting all of it,
+// and a far jump still costs a logarithm.
+inline Integer CountBeforeFrom(const std::vector<Integer>& Hidden, Integer Real, Integer From) {
+  const size_t n = Hidden.size();
+  size_t lo = size_t(From), hi = lo, step = 1;
+  while (hi < n && Hidden[hi] < Real) {
+    lo = hi + 1;
+    hi = lo + step;
+    step *= 2;
+  }
+  hi = std::min(hi, n);
+  return Integer(std::lower_bound(Hidden.begin() + std::ptrdiff_t(lo), Hidden.begin() + std::ptrdiff_t(hi), Real) -
+                 Hidden.begin());
+}
+
 inline bool Contains(const std::vector<Integer>& Hidden, Integer Real) {
   return std::binary_search(Hidden.begin(), Hidden.end(), Real);
 }

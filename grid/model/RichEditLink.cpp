@@ -38,6 +38,33 @@ bool TZuvRichEdit::IsSelSuperscript() { return SelOffsetIs(40); }
 
 void TZuvRichEdit::ReCreate() { RecreateWnd(); }
 
+void TZuvRichEdit::LoadCellText(const UnicodeString& Text) {
+  if (Text.empty()) {
+    Clear();
+    return;
+  }
+  // Plain text goes in as it is: through the code page it would lose the
+  // characters that the code page lacks.
+  if (Text.compare(0, 5, L"{\\rtf") != 0) {
+    SetText(Text);
+    return;
+  }
+  const AnsiString bytes = WideToAnsi(Text);
+  TMemoryStream ms;
+  ms.Write(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  StreamIn(&ms, true);
+}
+
+void TZuvRichEdit::ParkHidden() {
+  SetVisible(false);
+  SetBounds(0, 0, 0, 0);
+  if (FGrid->GetParent() || FGrid->HandleAllocated())
+    SetParent(FGrid);
+  else
+    SetParentWindow(HWND_MESSAGE);
+}
+
 void TZuvRichEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETDLGCODE:
@@ -96,30 +123,12 @@ void TZuvRichEdit::ResizeRequested(const RECT& rc) {
 
 // ---- the grid's rich edits -------------------------------------------------------------------
 
-namespace {
-// A hidden rich edit of the grid: a zero-size child of the grid (so that its
-// notifications come back to it), or of a message-only window while the grid
-// has no parent window yet.
-TZuvRichEdit* NewGridRichEdit(TZorOdudazEviv* grid) {
-  auto* re = new TZuvRichEdit(grid);
-  re->SetVisible(false);
-  re->SetBounds(0, 0, 0, 0);
-  if (grid->GetParent() || grid->HandleAllocated())
-    re->SetParent(grid);
-  else
-    re->SetParentWindow(HWND_MESSAGE);
-  return re;
-}
-}  // namespace
-
 TZuvRichEdit* TZorOdudazEviv::GetRichEdit() {
-  if (!FRichEdit) FRichEdit = NewGridRichEdit(this);
+  if (!FRichEdit) {
+    FRichEdit = new TZuvRichEdit(this);
+    FRichEdit->ParkHidden();
+  }
   return FRichEdit;
-}
-
-TZuvRichEdit* TZorOdudazEviv::EditRichEdit() {
-  if (!FInplaceRichEdit) FInplaceRichEdit = NewGridRichEdit(this);
-  return FInplaceRichEdit;
 }
 
 void TZorOdudazEviv::SetEditLink(TEditLink* Value) {
@@ -136,7 +145,53 @@ void TZorOdudazEviv::SetEditLink(TEditLink* Value) {
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
 TEditLink::~TEditLink() {
+  FreePopupForm();
   if (FGrid && FGrid->FEditLink == this) FGrid->SetEditLink(nullptr);
+}
+
+namespace {
+// The link holding the one popup form the grids made.
+TEditLink* PopupHolder = nullptr;
+const wchar_t* const kPopupName = L"gridform";
+}  // namespace
+
+TForm* TEditLink::NeedPopupForm() {
+  if (FPopupForm) return FPopupForm;
+  if (PopupHolder) PopupHolder->FreePopupForm();
+  auto* f = new TForm(Application);
+  // The name is the application's to find it by; a form of the
+  // application's own that has it already keeps it.
+  if (!Application->FindComponent(kPopupName)) f->SetName(kPopupName);
+  f->SetBorderStyle(bsNone);
+  f->SetFormStyle(fsStayOnTop);
+  FPopupForm = f;
+  PopupHolder = this;
+  // The application may free the form first (when it ends).
+  f->FreeNotification(this);
+  return f;
+}
+
+void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !FPopupForm || AComponent != FPopupForm) return;
+  FPopupForm = nullptr;
+  if (PopupHolder == this) PopupHolder = nullptr;
+}
+
+void TEditLink::FreePopupForm() {
+  TForm* f = FPopupForm;
+  if (!f) return;
+  FPopupForm = nullptr;
+  if (PopupHolder == this) PopupHolder = nullptr;
+  f->OnDeactivate = nullptr;
+  f->RemoveFreeNotification(this);
+  TWinControl* c = GetEditControl();
+  if (c && c->GetParent() == f) {
+    // An edit still running in the popup ends before its control goes.
+    if (FGrid && FGrid->EditMode && FGrid->EditCtrl == c) FGrid->HideInplaceEdit();
+    DestroyEditor();
+  }
+  delete f;
 }
 
 TWinControl* TEditLink::GetEditControl() { return nullptr; }

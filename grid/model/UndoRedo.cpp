@@ -33,6 +33,7 @@ void TZevIrorUndoRedo::RegisterChange(Integer ACol, Integer ARow, const UnicodeS
   item->SetRow(ARow);
   item->SetValue(NewValue);
   item->SetOrigValue(OldValue);
+  if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
   FLevel = GetItemCount();
 }
 
@@ -53,10 +54,60 @@ void TZevIrorUndoRedo::Reset() {
   FLevel = 0;
 }
 
+TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) {
+  const Integer rows = FGrid->TStringGrid::GetRowCount(), row = Item->GetRow();
+  const uint64_t key = Item->GetRowKey();
+  if (key == 0) return row >= 0 && row < rows ? TPlace{TPlace::Shown, row} : TPlace{};
+  if (row >= 0 && row < rows && FGrid->PeekRowKey(row) == key) return {TPlace::Shown, row};
+  if (!FRowsByKey) {
+    FRowsByKey.emplace();
+    for (Integer r = 0; r < rows; ++r)
+      if (const uint64_t k = FGrid->PeekRowKey(r)) FRowsByKey->emplace(k, r);
+  }
+  if (auto it = FRowsByKey->find(key); it != FRowsByKey->end()) {
+    if (FGrid->PeekRowKey(it->second) == key) return {TPlace::Shown, it->second};
+    // Rows moved since the map was made (a handler of the writes did it).
+    FRowsByKey.reset();
+    return Locate(Item);
+  }
+  const Integer real = FGrid->FindHiddenRowKey(key);
+  if (real >= 0) return {TPlace::Hidden, real};
+  return {};
+}
+
+void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, const std::vector<Integer>& From) {
+  if (!FGrid || At.size() != From.size()) return;
+  FRowsByKey.reset();
+  std::unordered_map<Integer, Integer> to;
+  for (Integer i = 0; i < GetItemCount(); ++i) {
+    TUndoRedoItem* item = FItems->GetItems(i);
+    if (item->IsMarker() || item->GetCol() != ACol || item->GetRowKey() == 0) continue;
+    const TPlace place = Locate(item);
+    if (place.Kind != TPlace::Shown) continue;
+    if (to.empty())
+      for (size_t k = 0; k < At.size(); ++k) to.emplace(From[k], At[k]);
+    if (auto it = to.find(place.Row); it != to.end()) {
+      item->SetRow(it->second);
+      item->SetRowKey(FGrid->RowKey(it->second));
+    }
+  }
+  FRowsByKey.reset();
+}
+
 void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
-  const Integer col = Item->GetCol(), row = Item->GetRow();
+  const TPlace place = Locate(Item);
+  if (place.Kind == TPlace::Gone) return;
+  const Integer col = Item->GetCol(), row = place.Row;
   const UnicodeString value = Undoing ? Item->GetOrigValue() : Item->GetValue();
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
+  if (place.Kind == TPlace::Hidden) {
+    // The row is out of sight: its stored cell takes the value, the current
+    // cell stays. The event gets the real row.
+    if (event) event(this, FGrid, col, row, FGrid->GetHiddenRowCell(Item->GetRowKey(), col), value);
+    FGrid->SetHiddenRowCell(Item->GetRowKey(), col, value);
+    return;
+  }
+  Item->SetRow(row);
   if (event) event(this, FGrid, col, row, FGrid->GetCellEx(col, row), value);
   // A check cell keeps its state in its graphic, not in its text.
   if (FGrid->IsCheckCell(col, row))
@@ -71,6 +122,10 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
 
 void TZevIrorUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || GetItemCount() < FLevel) return;
+  FRowsByKey.reset();
+  // A step whose row no longer exists is dropped when its turn comes.
+  while (FLevel > 0 && IsGone(FItems->GetItems(FLevel - 1))) FItems->Delete(--FLevel);
+  if (FLevel == 0) return;
   TUndoRedoItem* item = FItems->GetItems(FLevel - 1);
   if (item->GetSequenceStop()) {
     --FLevel;
@@ -91,6 +146,9 @@ void TZevIrorUndoRedo::Undo() {
 
 void TZevIrorUndoRedo::Redo() {
   if (!FGrid || FLevel >= GetItemCount()) return;
+  FRowsByKey.reset();
+  while (FLevel < GetItemCount() && IsGone(FItems->GetItems(FLevel))) FItems->Delete(FLevel);
+  if (FLevel >= GetItemCount()) return;
   TUndoRedoItem* item = FItems->GetItems(FLevel);
   ++FLevel;
   if (item->GetSequenceStart()) {

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "grid/model/GridTypes.h"
 
@@ -24,8 +27,13 @@ class TUndoRedoItem : public TCollectionItem {
   bool GetSequenceStop() const { return FSequenceStop; }
   void SetSequenceStop(bool v) { FSequenceStop = v; }
   bool IsMarker() const { return FSequenceStart || FSequenceStop; }
+  // The identity of the changed row in its grid (0: none known, the row
+  // number is taken as it stands).
+  uint64_t GetRowKey() const { return FRowKey; }
+  void SetRowKey(uint64_t v) { FRowKey = v; }
 
  private:
+  uint64_t FRowKey = 0;
   Integer FRow = 0;
   Integer FCol = 0;
   UnicodeString FValue;
@@ -41,6 +49,8 @@ class TUndoRedoCollection : public TCollection {
   TUndoRedoItem* AddItem();
 };
 
+// Row is the display row of the cell written; for a row that is hidden at
+// the time, its real row (the stored cell is written, nothing moves).
 using TZevIrorUndoRedoEvent = std::function<void(TObject* Sender, TBaseGrid* Grid, Integer Col, Integer Row,
                                                  const UnicodeString& OrigValue, const UnicodeString& NewValue)>;
 
@@ -71,10 +81,24 @@ class TZevIrorUndoRedo : public TComponent {
   Integer GetItemCount() const;
   TUndoRedoCollection* GetItems() const { return FItems.get(); }
 
+  // Cells of one column moved between rows while their rows stayed (a sort
+  // of that column alone): the cell of display row From[i] is now in display
+  // row At[i]. Changes of that column follow their cells.
+  void CellsMoved(Integer ACol, const std::vector<Integer>& At, const std::vector<Integer>& From);
+
   TZevIrorUndoRedoEvent OnUndo;
   TZevIrorUndoRedoEvent OnRedo;
 
  private:
+  // Where the row of a change stands now. The history finds its rows by
+  // their identity, so sorts, moves, inserts, removals and hiding never make
+  // a step write into another row.
+  struct TPlace {
+    enum TKind { Gone, Shown, Hidden } Kind = Gone;
+    Integer Row = -1;  // display row when shown, real row when hidden
+  };
+  TPlace Locate(TUndoRedoItem* Item);
+  bool IsGone(TUndoRedoItem* Item) { return !Item->IsMarker() && Locate(Item).Kind == TPlace::Gone; }
   void AppendMarker(bool Start);
   // Writes one recorded change back: fires the event, writes the text (check
   // cells through the grid's check setter), makes the cell current.
@@ -84,4 +108,7 @@ class TZevIrorUndoRedo : public TComponent {
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;
   Integer FMaxLevel = 0;
+  // Display rows by identity, built when a row is not where it was last
+  // seen; valid for one undo or redo only (rows do not move meanwhile).
+  std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
 };

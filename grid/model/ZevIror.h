@@ -152,6 +152,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Window creation steps of the upper layers.
   void ParentPanels();            // grid/view/GridPanels.cpp
   void CreateScrollHintWindow();  // grid/view/HTMLHintWindow.cpp
+  // The scroll and sizing hint: Text laid out at most MaxWidth wide, its
+  // top-left corner at the screen point At; released again.
+  void ShowScrollHint(const UnicodeString& Text, Integer MaxWidth, TPoint At);  // grid/view/HTMLHintWindow.cpp
+  void ReleaseScrollHint();                                                     // grid/view/HTMLHintWindow.cpp
   void CreateMetroScrollers();    // grid/view/GridPanels.cpp
   void DestroyMetroScrollers();   // grid/view/GridPanels.cpp
 
@@ -484,7 +488,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool GetIntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool Value);
   TScrollHintType GetScrollHints() const { return FScrollHints; }
-  void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
+  void SetScrollHints(TScrollHintType Value);
   bool GetScrollSynch() const { return FScrollSynch; }
   void SetScrollSynch(bool Value) { FScrollSynch = Value; }
   bool GetScrollProportional() const { return FScrollProportional; }
@@ -574,7 +578,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnHideRowList();
   bool IsHiddenRow(Integer Rowindex);
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden);
-  Integer NumHiddenRows() const;
+  Integer NumHiddenRows() const { return FGridItems ? FGridItems->GetCount() : 0; }
   Integer TotalRowCount() const { return GetAllRowCount(); }
   Integer RemapRow(Integer ARow);
   Integer DisplRowIndex(Integer ARow) { return RemapRow(ARow); }
@@ -587,6 +591,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer TotalColCount() const override;
   Integer GetRealRow();
   Integer GetRealCol();
+  // Hidden rows keep their identity in the hidden-row store.
+  Integer FindHiddenRowKey(uint64_t Key) override;
+  UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
+  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -628,6 +636,20 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The hidden real rows, ascending and distinct (the lookup, built on
   // first use and dropped whenever the store changes).
   const std::vector<Integer>& HiddenRowIndexes();
+  // The store's first item of a hidden row, by bisection of the lookup;
+  // nullptr for a shown row.
+  TGridItem* HiddenRowItem(Integer idx);
+  // The place of a real row in the lookup: the number of hidden rows before
+  // it, and its item when it is hidden itself. One bisection answers both
+  // (and none for another read of the same row), so a cell read pays one.
+  Integer HiddenRowsBefore(Integer Real, TGridItem*& Item) {
+    if (Real == FHiddenRowLastReal && FHiddenRowLookupCount == NumHiddenRows()) {
+      Item = FHiddenRowLastItem;
+      return FHiddenRowLastBefore;
+    }
+    return PlaceHiddenRow(Real, Item);
+  }
+  Integer PlaceHiddenRow(Integer Real, TGridItem*& Item);
   // Puts hidden-row items back at the display rows Targets of the grid grown
   // by their number (ascending; corrected into a valid run so that no row is
   // overwritten), moving the shown rows apart with their heights, and takes
@@ -1716,6 +1738,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ColumnMovedDone(Integer FromIndex, Integer ToIndex);
   // The source of an OLE drag started from this grid.
   TZOGDropSource* NewGridDropSource();
+  // After a drag from this grid ended in a move: the dragged block
+  // (FDropSelection) goes, its rows with row removal in row selection, else
+  // its cells are emptied, wherever rows the drop inserted into this grid
+  // pushed them, and never the cells the drop itself filled.
+  void ClearMovedSource();
   // Press, release and drag state of the mouse handling (one gesture).
   bool FDoOnClick = false, FMouseDownMove = false, FMouseKeepDown = false;
   bool FSpinUpClick = false, FSpinDnClick = false, FAnchorClick = false;
@@ -2355,6 +2382,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     }
   } FSelListenerRef{FISelect};
   std::unique_ptr<TIntList> FHiddenRowLookup;
+  // Beside each entry of the lookup, the store's first item of that index,
+  // and the store's size when the lookup was built (a store changed behind
+  // the grid's back rebuilds it).
+  std::vector<TGridItem*> FHiddenRowItems;
+  Integer FHiddenRowLookupCount = 0;
+  // The last row HiddenRowsBefore placed (a row's cells are read in a run);
+  // kNoHiddenRowPlace when the lookup changed since.
+  static constexpr Integer kNoHiddenRowPlace = INT32_MIN;
+  Integer FHiddenRowLastReal = kNoHiddenRowPlace;
+  Integer FHiddenRowLastBefore = 0;
+  TGridItem* FHiddenRowLastItem = nullptr;
 
   // -- looks
   TGridLook FLook = glXP;
@@ -2540,6 +2578,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The block the last drop into this grid filled; (-1, -1, -1, -1) when a
   // drag (from TGridDropSource's start) has had no drop here.
   TGridRect FOleDropBlock{-1, -1, -1, -1};
+  // The rows that drop inserted: Count rows from Row on (Count 0: none).
+  Integer FOleDropInsertRow = -1, FOleDropInsertCount = 0;
   Integer FOleDragCol = -1, FOleDragIndex = -1;
   TCustomListBox* FOleDragList = nullptr;
   TGridRect FPrintRect;

@@ -21,11 +21,8 @@ constexpr Integer kPointsPerInch = 72;
 // ---- cell text -----------------------------------------------------------------------
 
 TStringList* TZorOdudazEviv::HiddenRow(Integer idx) {
-  for (Integer i = 0; i < FGridItems->GetCount(); ++i) {
-    auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
-    if (item->GetIdx() == idx) return item->GetItems();
-  }
-  return nullptr;
+  TGridItem* item = HiddenRowItem(idx);
+  return item ? item->GetItems() : nullptr;
 }
 
 namespace {
@@ -39,25 +36,30 @@ UnicodeString TZorOdudazEviv::GetCellsEx(Integer i, Integer j) {
   if (i < 0 || j < 0) return UnicodeString();
   // Without hidden rows the real row is the storage row.
   if (FGridItems->GetCount() == 0) return GetCellEx(i, j);
-  if (TStringList* hidden = HiddenRow(j)) {
+  TGridItem* item;
+  const Integer before = HiddenRowsBefore(j, item);
+  if (item) {
+    TStringList* hidden = item->GetItems();
     GrowTo(hidden, i);
     UnicodeString value = hidden->Get(i);
     GetDisplText(i, j, value);
     return value;
   }
-  return GetCellEx(i, RemapRow(j));
+  return GetCellEx(i, j - before);
 }
 
 void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value) {
   if (i < 0 || j < 0) return;
   Integer r = j;
   if (FGridItems->GetCount() > 0) {
-    if (TStringList* hidden = HiddenRow(j)) {
+    TGridItem* item;
+    r = j - HiddenRowsBefore(j, item);
+    if (item) {
+      TStringList* hidden = item->GetItems();
       GrowTo(hidden, i);
       hidden->Put(i, Value);
       return;
     }
-    r = RemapRow(j);
   }
   SetCellEx(i, r, Value);
   // Only hidden columns put a column's display cell elsewhere.
@@ -69,9 +71,13 @@ void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value
 
 UnicodeString TZorOdudazEviv::GetGridCellsEx(Integer i, Integer j) {
   if (i < 0 || j < 0) return UnicodeString();
-  if (FGridItems->GetCount() > 0)
-    if (TStringList* hidden = HiddenRow(j)) return i < hidden->GetCount() ? hidden->Get(i) : UnicodeString();
-  return GetGridCell(i, RemapRow(j));
+  TGridItem* item;
+  const Integer before = HiddenRowsBefore(j, item);
+  if (item) {
+    TStringList* hidden = item->GetItems();
+    return i < hidden->GetCount() ? hidden->Get(i) : UnicodeString();
+  }
+  return GetGridCell(i, j - before);
 }
 
 void TZorOdudazEviv::SetGridCellsEx(Integer i, Integer j, const UnicodeString& Value) {
@@ -406,23 +412,7 @@ void TZorOdudazEviv::SetCellControls(Integer i, Integer j, TControl* AControl) {
 // ---- rich text ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::CellToRich(Integer Col, Integer Row, TZuvRichEdit* Richeditor) {
-  if (!Richeditor) return;
-  const UnicodeString text = GetCellEx(Col, Row);
-  if (text.empty()) {
-    Richeditor->Clear();
-    return;
-  }
-  // Plain text goes in as it is: through the code page it would lose the
-  // characters that the code page lacks.
-  if (text.compare(0, 5, L"{\\rtf") != 0) {
-    Richeditor->SetText(text);
-    return;
-  }
-  const AnsiString bytes = WideToAnsi(text);
-  TMemoryStream ms;
-  ms.Write(bytes.data(), Integer(bytes.size()));
-  ms.SetPosition(0);
-  Richeditor->StreamIn(&ms, true);
+  if (Richeditor) Richeditor->LoadCellText(GetCellEx(Col, Row));
 }
 
 UnicodeString TZorOdudazEviv::RichToString(TZuvRichEdit* Richeditor) {

@@ -253,7 +253,9 @@ UnicodeString TZorOdudazEviv::SelectedText() {
         CellToRich(rc, row, rich);
         s = rich->GetText();
       }
-      if (ExcelClipboardFormat && ZezOdor::LinesInText(s, Multilinecells) > 1) ZezOdor::LineFeedsToCSV(s);
+      // Quoted as a copy quotes it, so that a drop into a grid reads it back.
+      if (ExcelClipboardFormat && ZezOdor::LinesInText(s, Multilinecells) > 1)
+        ZezOdor::LineFeedsToCSV(s = ZezOdor::CSVQuotes(s));
       if (c > left) line += L'\t';
       line += s;
     }

@@ -182,7 +182,10 @@ bool TZorOdudazEviv::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState
   return true;
 }
 
-void TZorOdudazEviv::SetAsCheck(Integer c, Integer r, const UnicodeString& v) { SetCheckBoxState(c, r, v == CheckTrue); }
+// The undo history writes by display row; the check state is set by real row.
+void TZorOdudazEviv::SetAsCheck(Integer c, Integer r, const UnicodeString& v) {
+  SetCheckBoxState(c, RealRowIndex(r), v == CheckTrue);
+}
 
 bool TZorOdudazEviv::SetCheckBoxStateInt(Integer ACol, Integer ARow, bool State) {
   const Integer real = RealRowIndex(ARow);
@@ -312,7 +315,7 @@ bool TZorOdudazEviv::ToggleCheck(Integer ACol, Integer ARow, bool FromEdit) {
   }
 
   if (TZevIrorUndoRedo* undo = GetUndoRedo())
-    undo->RegisterChange(ACol, RealRowIndex(ARow), state ? checkTrue : GetCheckFalse(ACol, ARow),
+    undo->RegisterChange(ACol, ARow, state ? checkTrue : GetCheckFalse(ACol, ARow),
                          newState ? checkTrue : GetCheckFalse(ACol, ARow));
   return true;
 }

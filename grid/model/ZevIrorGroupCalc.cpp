@@ -14,7 +14,9 @@ void TZorOdudazEviv::GroupCalc(Integer ACol, Integer method) {
     }
     const Integer n = std::max(GetNodeSpan(r), 1);
     const Integer from = r + 1, to = r + n - 1;
-    const Integer target = RemapRowInv(FGrouping->Summary ? r + n : r);
+    // The result goes to the row shown as the group's header or summary.
+    const Integer target = FGrouping->Summary ? r + n : r;
+    if (target >= GetRowCountEx()) break;
     switch (method) {
       case 1: SetFloats(ACol, target, ColumnSum(ACol, from, to)); break;
       case 2: SetFloats(ACol, target, ColumnAvg(ACol, from, to)); break;

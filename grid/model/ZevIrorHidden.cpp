@@ -37,29 +37,62 @@ Integer MovedIndex(Integer i, Integer from, Integer to) {
 
 // ---- the hidden-row store and the mapping ---------------------------------------------
 
-Integer TZorOdudazEviv::NumHiddenRows() const { return FGridItems ? FGridItems->GetCount() : 0; }
-
 void TZorOdudazEviv::InitHiddenRowLookup() {
-  if (FHiddenRowLookup) return;
-  std::vector<Integer> idx;
+  if (FHiddenRowLookup && FHiddenRowLookupCount == NumHiddenRows()) return;
+  // Index and store position; sorting the pairs keeps, for an index held by
+  // several items, the first in the store in front.
+  std::vector<std::pair<Integer, Integer>> idx;
   idx.reserve(size_t(NumHiddenRows()));
-  for (Integer i = 0; i < NumHiddenRows(); ++i) idx.push_back(ItemAt(*FGridItems, i)->GetIdx());
+  for (Integer i = 0; i < NumHiddenRows(); ++i) idx.emplace_back(ItemAt(*FGridItems, i)->GetIdx(), i);
   std::sort(idx.begin(), idx.end());
-  idx.erase(std::unique(idx.begin(), idx.end()), idx.end());
   FHiddenRowLookup.reset(new TIntList(-1, -1));
-  for (Integer v : idx) FHiddenRowLookup->Insert(FHiddenRowLookup->GetCount(), v);
+  FHiddenRowItems.clear();
+  FHiddenRowItems.reserve(idx.size());
+  for (size_t k = 0; k < idx.size(); ++k) {
+    if (k > 0 && idx[k].first == idx[k - 1].first) continue;
+    FHiddenRowLookup->Insert(FHiddenRowLookup->GetCount(), idx[k].first);
+    FHiddenRowItems.push_back(ItemAt(*FGridItems, idx[k].second));
+  }
+  FHiddenRowLookupCount = NumHiddenRows();
+  FHiddenRowLastReal = kNoHiddenRowPlace;
 }
 
-void TZorOdudazEviv::DestroyHiddenRowLookup() { FHiddenRowLookup.reset(); }
+void TZorOdudazEviv::DestroyHiddenRowLookup() {
+  FHiddenRowLookup.reset();
+  FHiddenRowItems.clear();
+  FHiddenRowLastReal = kNoHiddenRowPlace;
+}
 
 const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
   InitHiddenRowLookup();
   return FHiddenRowLookup->Items();
 }
 
+Integer TZorOdudazEviv::PlaceHiddenRow(Integer Real, TGridItem*& Item) {
+  Item = nullptr;
+  if (NumHiddenRows() == 0) return 0;
+  // (A rebuilt lookup forgets the last row.)
+  const std::vector<Integer>& hidden = HiddenRowIndexes();
+  // Readers mostly walk the rows downwards.
+  const Integer before = FHiddenRowLastReal != kNoHiddenRowPlace && Real > FHiddenRowLastReal
+                             ? HiddenLines::CountBeforeFrom(hidden, Real, FHiddenRowLastBefore)
+                             : HiddenLines::CountBefore(hidden, Real);
+  if (size_t(before) < hidden.size() && hidden[size_t(before)] == Real) Item = FHiddenRowItems[size_t(before)];
+  FHiddenRowLastReal = Real;
+  FHiddenRowLastBefore = before;
+  FHiddenRowLastItem = Item;
+  return before;
+}
+
+TGridItem* TZorOdudazEviv::HiddenRowItem(Integer idx) {
+  TGridItem* item;
+  HiddenRowsBefore(idx, item);
+  return item;
+}
+
 Integer TZorOdudazEviv::RemapRow(Integer ARow) {
-  if (NumHiddenRows() == 0) return ARow;
-  return HiddenLines::ToDisplay(HiddenRowIndexes(), ARow);
+  TGridItem* item;
+  return ARow - HiddenRowsBefore(ARow, item);
 }
 
 Integer TZorOdudazEviv::RemapRowInv(Integer ARow) {
@@ -512,6 +545,8 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
     CellControlsUpdate(false);
   }
   if (regroup) GroupMerge();
+  // Whoever moved the column, the footer and a synchronised grid follow.
+  ColumnMovedDone(FromIndex, ToIndex);
 }
 
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {

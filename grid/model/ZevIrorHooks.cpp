@@ -139,7 +139,7 @@ void TZorOdudazEviv::GetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCell
 }
 
 void TZorOdudazEviv::GetCellPrintBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders) {
-  if (OnGetCellPrintBorder) OnGetCellPrintBorder(this, ACol, ARow, APen, Borders);
+  if (OnGetCellPrintBorder) OnGetCellPrintBorder(this, ARow, ACol, APen, Borders);
 }
 
 void TZorOdudazEviv::GetCellAlign(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign) {

@@ -202,7 +202,15 @@ TZorOdudazEviv::~TZorOdudazEviv() {
   RemoveAllFilters();
   DestroyMetroScrollers();
   if (!FDesignTime) BalloonDone();
-  if (FColumnSize->Save) SaveColSizes();
+  if (FColumnSize->Save) {
+    // Nobody is left to hear of a failed save (a store that cannot be
+    // written), and an error leaving a destructor ends the program: the
+    // grid goes anyway, and so does what it owns.
+    try {
+      SaveColSizes();
+    } catch (...) {
+    }
+  }
   ClearTextOnly = false;
   SaveHiddenCells = false;
   Integer rows = GetRowCountEx(), cols = GetColCountEx();
@@ -213,7 +221,7 @@ TZorOdudazEviv::~TZorOdudazEviv() {
     cols = std::max(cols, FMaxColCount);
   }
   if (rows > 0 && cols > 0 && FHasCellProps) ClearRect(0, 0, cols - 1, rows - 1);
-  FHiddenRowLookup.reset();
+  DestroyHiddenRowLookup();
   SetCursor(FOldCursor);
   // The components the grid owns (panels, editors, auxiliary windows) go
   // while the settings they read still exist.

@@ -396,6 +396,9 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
       SetGridObject(c, r + 1, GetGridObject(c, r));
       SetGridObject(c, r, nullptr);
     }
+    // The row's identity goes with its cells; the header is a new row.
+    TCellRow& moved = StoredRow(r + 1);
+    moved.Key = std::move(StoredRow(r).Key);
   }
   if (p >= 0) GetCellProperties(FCellNode->GetNodeColumn(), intoHeader ? r + 1 : pos)->FNodeLevel = level;
 }
@@ -547,12 +550,15 @@ void TZorOdudazEviv::Group(Integer Colindex) {
       }
     }
   }
-  if (FCellNode->ExpandOne)
-    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
-      if (IsNode(r)) {
-        ExpandNode(RemapRowInv(r));
-        break;
-      }
+  if (FCellNode->ExpandOne) {
+    // The first group open, every other one closed; from the bottom up, so
+    // the rows above keep their places.
+    Integer first = TStringGrid::GetFixedRows();
+    while (first < GetRowCountEx() && !IsNode(first)) ++first;
+    for (Integer r = GetRowCountEx() - 1; r > first; --r)
+      if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
+    if (first < GetRowCountEx()) ExpandNode(RemapRowInv(first));
+  }
   if (GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx())
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   SetRowEx(TStringGrid::GetFixedRows());

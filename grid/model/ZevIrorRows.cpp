@@ -8,6 +8,7 @@
 // exactly one home, a storage slot or a hidden-row item.
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridLists.h"
@@ -87,6 +88,7 @@ void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To, bool KeepRoom) {
     if (KeepRoom) {
       row.Texts.clear();
       row.Objects.clear();
+      row.Key = {};
     } else {
       row = TCellRow();
     }
@@ -118,6 +120,8 @@ void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
     if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
   }
   Item->SetHeight(GetRowHeights(ARow));
+  // The row's identity goes with its cells.
+  if (texts) Item->SetRowKey(std::exchange(FData[size_t(ARow)].Key.Value, 0));
 }
 
 void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
@@ -135,8 +139,10 @@ void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
       row.Objects[size_t(c)] = o;
     }
   }
-  // The row owns its objects again.
+  // The row owns its objects again, and its identity.
   cells->Clear();
+  row.Key.Value = Item->GetRowKey();
+  Item->SetRowKey(0);
   if (ARow < Integer(FRowHeights.size())) FRowHeights[size_t(ARow)] = Item->GetHeight();
 }
 

@@ -23,6 +23,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
@@ -966,6 +967,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
             [&](Integer r, UnicodeString v) { FData[size_t(r)].Texts[col] = std::move(v); });
     placing.Move([&](Integer r) { return FData[size_t(r)].Objects[col]; },
             [&](Integer r, TObject* v) { FData[size_t(r)].Objects[col] = v; });
+    if (FUndoRedo) FUndoRedo->CellsMoved(Integer(col), At, From);
     InvalidateGrid();
     return;
   }
@@ -998,6 +1000,17 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
     if (FModifiedRows->GetCount() <= top) FModifiedRows->SetCount(top + 1);
     placing.Move([this](Integer r) { return FModifiedRows->GetInteger(r); },
             [this](Integer r, Integer v) { FModifiedRows->SetInteger(r, v); });
+  }
+  // Controls placed in cells go with their rows; the list holds real rows,
+  // and hidden rows keep their places.
+  if (FNumCellControls > 0) {
+    const std::vector<Integer> to = newPlaces();
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      if (IsHiddenRow(item->FY)) return;
+      const Integer d = RemapRow(item->FY);
+      if (d >= 0 && d < Integer(to.size()) && to[size_t(d)] >= 0) item->FY = RemapRowInv(to[size_t(d)]);
+    });
+    CellControlsUpdate(false);
   }
   for (size_t i = 0; i < At.size(); ++i)
     if (From[i] == SortRow) {
@@ -1044,11 +1057,14 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
   if (keep0)
     for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
   PlaceSortedRows(at, from);
-  if (keep0)
+  if (keep0) {
     for (size_t i = 0; i < at.size(); ++i) {
       SetGridCell(0, at[i], col0[i].first);
       SetGridObject(0, at[i], col0[i].second);
     }
+    // Column 0 stayed: changes there stay with their cells.
+    if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
+  }
 }
 
 void TZorOdudazEviv::QuickSort(Integer Col, Integer Left, Integer Right) { SortRanges({{Left, Right}}, false, Col); }
@@ -1073,6 +1089,10 @@ void TZorOdudazEviv::Sort(Integer Column, TSortDirection Direction) {
 // The frame of every sort: the cross-reference, the update lock, the current
 // row (which follows its data with MoveRowOnSort) and the top row.
 void TZorOdudazEviv::RunSort(TSortKind Kind, const std::function<void()>& Body) {
+  // An open editor writes into its own record before the rows move, as when
+  // a header click starts the sort; left open, it would write into whichever
+  // record the sort brings to its cell.
+  HideInplaceEdit();
   if (FSortRowXRef->GetCount() != GetRowCountEx()) InitSortXRef();
   const Integer topRow = GetTopRowEx(), oldRow = GetRowEx();
   const bool disjunct = FMouseActions->DisjunctRowSelect, move = FNavigation->MoveRowOnSort;
@@ -1139,6 +1159,7 @@ void TZorOdudazEviv::QSortGroupInt(bool Indexed) {
 }
 
 void TZorOdudazEviv::QUnSort() {
+  HideInplaceEdit();  // as before a sort
   if (FSortRowXRef->GetCount() != GetRowCountEx()) {
     InitSortXRef();
   } else {
@@ -1154,13 +1175,15 @@ void TZorOdudazEviv::QUnSort() {
     const bool keep0 = FSortSettings->NormalCellsOnly && TStringGrid::GetFixedCols() > 0;
     if (keep0)
       for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
-    auto single = SetForScope(FSortSettings->SingleColumn, false);
+    // A sort of one column moved that column only; so does its way back.
     PlaceSortedRows(at, from);
-    if (keep0)
+    if (keep0) {
       for (Integer r : at) {
         SetGridCell(0, r, col0[size_t(r)].first);
         SetGridObject(0, r, col0[size_t(r)].second);
       }
+      if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
+    }
   }
   if (FSortSettings->IndexShow) FSortIndexes->Clear();
   FSortSettings->Column = -1;

@@ -237,7 +237,7 @@ UnicodeString TFooterPanel::HTMLColReplace(const UnicodeString& s) {
     }
     Integer col = 0;
     if (TryStrToInt(rest.substr(size_t(p + 1), close - size_t(p + 1)), col))
-      result += FGrid->GetCellsEx(col, FGrid->GetRowEx());
+      result += FGrid->GetCellsEx(col, FGrid->GetRealRow());
     rest.erase(0, close + 1);
   }
   return result + rest;

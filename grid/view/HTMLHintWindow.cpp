@@ -96,7 +96,7 @@ void THTMLHintWindow::Paint() {
   cv->GetBrush()->SetStyle(bsSolid);
   cv->GetBrush()->SetColor(GetColor());
   cv->FillRect(c);
-  cv->GetPen()->SetColor(clBtnHighlight);
+  cv->GetPen()->SetColor(cl3DLight);
   cv->MoveTo(c.Left, c.Bottom - 2);
   cv->LineTo(c.Left, c.Top);
   cv->LineTo(c.Right - 1, c.Top);
@@ -133,4 +133,17 @@ void TZorOdudazEviv::CreateScrollHintWindow() {
   auto* wnd = new THTMLHintWindow(this);
   wnd->SetVisible(false);
   FScrollHintWnd = wnd;
+}
+
+void TZorOdudazEviv::ShowScrollHint(const UnicodeString& Text, Integer MaxWidth, TPoint At) {
+  if (!FScrollHintWnd) return;
+  const TRect r = FScrollHintWnd->CalcHintRect(MaxWidth, Text, nullptr);
+  FScrollHintWnd->SetColor(HintColor);
+  FScrollHintWnd->ActivateHint(TRect(At.X + r.Left, At.Y + r.Top, At.X + r.Right, At.Y + r.Bottom), Text);
+  FScrollHintShow = true;
+}
+
+void TZorOdudazEviv::ReleaseScrollHint() {
+  if (FScrollHintWnd) FScrollHintWnd->ReleaseHandle();
+  FScrollHintShow = false;
 }

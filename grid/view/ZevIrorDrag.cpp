@@ -39,17 +39,7 @@ void ShowArrow(TArrowWindow* A, Integer Left, Integer Top) {
   SetWindowPos(A->GetHandle(), HWND_TOPMOST, Left, Top, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
-// The rows of Source outside Keep, last first (removing them from the
-// bottom keeps the indexes of the rows above).
-std::vector<Integer> RowsOutside(const TGridRect& Source, const TGridRect* Keep) {
-  std::vector<Integer> rows;
-  for (Integer r = Source.Bottom; r >= Source.Top; --r)
-    if (!Keep || r < Keep->Top || r > Keep->Bottom) rows.push_back(r);
-  return rows;
-}
-
-// A drag of cells from the selection: after a move, the source goes, but
-// never the cells the drop itself wrote when it landed in this grid.
+// A drag of cells from the selection: after a move, the source goes.
 void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   (void)pt;
   TZOGDropSource* source = G->NewGridDropSource();
@@ -64,28 +54,7 @@ void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   const HRESULT answer = zogdd::StartTextDoDragDrop(source, G->SelectedText(), G->GetCellsEx(G->RemapCol(x), y),
                                                     ms.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
   if (answer == DRAGDROP_S_CANCEL) return;
-  TDragDropSettings* dd = G->GetDragDropSettings();
-  if (effect == DROPEFFECT_MOVE && !dd->OleCopyAlways) {
-    const TGridRect src = G->FDropSelection;
-    // The block a drop into this grid wrote (none after a drop elsewhere).
-    const TGridRect* keep = G->FOleDropBlock.Left >= 0 ? &G->FOleDropBlock : nullptr;
-    if (dd->OleRemoveRows && G->GetOptions().Contains(goRowSelect)) {
-      if (G->GetMouseActions()->DisjunctRowSelect && !keep) {
-        G->RemoveSelectedRows();
-      } else {
-        for (Integer r : RowsOutside(src, keep))
-          if (r >= G->GetFixedRowsEx() && r < G->GetRowCountEx()) G->RemoveRows(r, 1);
-      }
-    } else if (G->GetMouseActions()->DisjunctCellSelect && G->FSelectedCells->GetCount() > 0 && !keep) {
-      G->ClearSelection();
-    } else {
-      for (Integer r = src.Top; r <= src.Bottom; ++r)
-        for (Integer c = src.Left; c <= src.Right; ++c) {
-          if (keep && c >= keep->Left && c <= keep->Right && r >= keep->Top && r <= keep->Bottom) continue;
-          G->ClearRect(G->RemapCol(c), r, G->RemapCol(c), r);
-        }
-    }
-  }
+  if (effect == DROPEFFECT_MOVE && !G->GetDragDropSettings()->OleCopyAlways) G->ClearMovedSource();
   if (G->OnOleDragStop) G->OnOleDragStop(G, Integer(effect));
 }
 
@@ -129,12 +98,14 @@ bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y)
 
 // ---- sizing, header selection, resizer, OLE drags --------------------------------------------------
 
-void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
+bool DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
   TMouseActions* ma = G->GetMouseActions();
   const Integer fc = G->GetFixedColsEx(), fr = G->GetFixedRowsEx();
   Integer x = -1, y = -1;
   G->MouseToCell(X, Y, x, y);
   const bool designing = G->IsDesigning();
+
+  bool scrolledUp = false;
 
   // Borders inside the fixed area, which the platform grid does not size.
   G->FSizeFixed = G->FSizeFixedR = false;
@@ -142,7 +113,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     for (Integer i = 0; i < fc; ++i)
       if (std::abs(FixedColEdge(G, i) - X) < 3) G->FSizeFixed = ma->SizeFixedCol;
     for (Integer i = 0; i < fr; ++i)
-      if (std::abs(FixedRowEdge(G, i) - Y) < 3 && x < fc) G->FSizeFixedR = ma->SizeFixedRow;
+      if (std::abs(FixedRowEdge(G, i) - Y) < 3) G->FSizeFixedR = ma->SizeFixedRow;
   }
   if (G->FSizingFixed) {
     G->DrawSizingLine(G->FSizeFixedX);
@@ -170,8 +141,10 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     if (ma->RowSelect && G->FMouseSelectMode == msRow) {
       if (Y > G->GetHeight() - 4 && G->GetTopRow() + G->GetVisibleRowCount() < G->GetRowCountEx())
         G->SetTopRow(G->GetTopRow() + 1);
-      else if (fr > 0 && Y < G->GetRowHeights(0) && G->GetTopRow() > fr)
+      else if (fr > 0 && Y < G->GetRowHeights(0) && G->GetTopRow() > fr) {
         G->SetTopRow(G->GetTopRow() - 1);
+        scrolledUp = true;
+      }
     }
     if (ma->ColSelect && G->FMouseSelectMode == msColumn && x >= fc) {
       const Integer to = std::max(fc, x);
@@ -203,7 +176,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
       G->OnOleDrag(G, y, rx, G->GetCellsEx(rx, y), allow);
     if (!allow) {
       if (G->GetGridState() == gsNormal) G->SetGridStateEx(gsSelecting);
-      return;
+      return scrolledUp;
     }
     if (G->OnOleDragStart) G->OnOleDragStart(G, y, rx);
     const TPoint pt = G->ClientToScreen(TPoint(X, Y));
@@ -224,6 +197,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     }
     G->DoEndBlockFocus();
   }
+  return scrolledUp;
 }
 
 // ---- moving columns and rows by their headers ---------------------------------------------------
@@ -388,12 +362,7 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
   }
   if (value >= 0 && (G->IsDesigning() || G->HintShowSizing) && G->FScrollHintWnd) {
     const UnicodeString text = UnicodeString(column ? L"cw=<b>" : L"rh=<b>") + IntToStr(value) + L"</b>";
-    TRect r = G->FScrollHintWnd->CalcHintRect(200, text, nullptr);
-    const TPoint p = G->ClientToScreen(at);
-    r = TRect(p.X, p.Y, p.X + r.Width(), p.Y + r.Height());
-    G->FScrollHintWnd->SetColor(G->HintColor);
-    G->FScrollHintWnd->ActivateHint(r, text);
-    G->FScrollHintShow = true;
+    G->ShowScrollHint(text, 200, G->ClientToScreen(at));
   }
   if (!G->IsDesigning()) {
     if (st == gsColSizing) G->ColSized = true;
@@ -412,6 +381,36 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
 }  // namespace GridMouse
 
 TZOGDropSource* TZorOdudazEviv::NewGridDropSource() { return new TGridDropSource(this); }
+
+void TZorOdudazEviv::ClearMovedSource() {
+  const TGridRect src = FDropSelection;
+  // The block a drop into this grid wrote (none after a drop elsewhere).
+  const TGridRect* keep = FOleDropBlock.Left >= 0 ? &FOleDropBlock : nullptr;
+  const auto keptRow = [keep](Integer r) { return keep && r >= keep->Top && r <= keep->Bottom; };
+  const auto kept = [&](Integer c, Integer r) { return keptRow(r) && c >= keep->Left && c <= keep->Right; };
+  // Where a source row stands now: rows the drop inserted at or above it
+  // pushed it down.
+  const auto now = [this](Integer r) {
+    return FOleDropInsertCount > 0 && r >= FOleDropInsertRow ? r + FOleDropInsertCount : r;
+  };
+  if (FDragDropSettings->OleRemoveRows && FOptions.Contains(goRowSelect)) {
+    if (FMouseActions->DisjunctRowSelect && !keep) {
+      RemoveSelectedRows();
+      return;
+    }
+    // Last first, so that each removal leaves the rows above in place.
+    for (Integer r = src.Bottom; r >= src.Top; --r) {
+      const Integer at = now(r);
+      if (!keptRow(at) && at >= GetFixedRowsEx() && at < GetRowCountEx()) RemoveRows(at, 1);
+    }
+  } else if (FMouseActions->DisjunctCellSelect && FSelectedCells->GetCount() > 0 && !keep) {
+    ClearSelection();
+  } else {
+    for (Integer r = src.Top; r <= src.Bottom; ++r)
+      for (Integer c = src.Left; c <= src.Right; ++c)
+        if (!kept(c, now(r))) ClearRect(RemapCol(c), now(r), RemapCol(c), now(r));
+  }
+}
 
 // ---- the release's share ----------------------------------------------------------------------
 
@@ -498,7 +497,6 @@ void TZorOdudazEviv::EndMouseMove(Integer X, Integer Y) {
     if (cols && Movecell >= GetFixedColsEx() && x >= GetFixedColsEx() && x != Movecell) {
       MoveColumn(Movecell, x);
       ColMoveFlg = true;
-      ColumnMovedDone(Movecell, x);
     } else if (!cols && Movecell >= GetFixedRowsEx() && y >= GetFixedRowsEx() && y != Movecell &&
                !(FixedLastRowShown(this) && y == GetRowCountEx() - 1)) {
       MoveRow(Movecell, y);

@@ -141,6 +141,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   const Integer X = Message.XPos(), Y = Message.YPos();
   FDoOnClick = FMouseDownMove = FMouseKeepDown = true;
   FSpinUpClick = FSpinDnClick = FAnchorClick = false;
+  // A spin-button press steps only the edit it opens itself; a press that
+  // opened none leaves nothing for a later opening.
+  auto spinPressDone = ScopeExit([this] { FSpinUpClick = FSpinDnClick = false; });
   Integer x = -1, y = -1;
   MouseToCell(X, Y, x, y);
   FOrigSelection = GetSelectionEx();
@@ -1146,8 +1149,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
   }
 
   if ((IsDesigning() || HintShowSizing) && FScrollHintShow && FScrollHintWnd) {
-    FScrollHintWnd->ReleaseHandle();
-    FScrollHintShow = false;
+    ReleaseScrollHint();
   }
 
   const bool ismovingcolrow = (Screen->GetCursor() == crDrag || Screen->GetCursor() == crNoDrop) &&
@@ -1271,7 +1273,9 @@ void TZorOdudazEviv::HeaderClickSort(Integer x, Integer y, Integer X, Integer Y,
   const Integer rx = RemapCol(x);
   if (X >= r.Right - 16 && X < r.Right) {
     if (FControlLook->FixedDropDownButton && CanShowFixedDropDown(rx)) return;
-    if (y == FFilterDropDownRow && GetFilter(rx, false, false)) return;
+    // The glyph strip of a column with a filter never sorts, whichever
+    // header row holds the filter glyph.
+    if (GetFilter(rx, false, false)) return;
   }
   if (!(FSortSettings->Row == y && FSortSettings->Row == cy && fr > 0 && !IsInCheckBox(rx, y, X, Y) &&
         FSortSettings->GetShow() && !WasMove && GetRowCountEx() > 2))

@@ -341,7 +341,8 @@ void CheckDate(TScan& t, Pos& p) {
     if (hours && t.AMPMSection && !ownMarker && std::isfinite(v)) {
       const double frac = v - std::floor(v);
       const Integer hour = Integer(std::floor(frac * 24 + 1e-9));
-      if (hour >= 12)
+      // Noon stays 12 (12:30 PM); from 13 on the hours count again from 1.
+      if (hour >= 13)
         v -= 0.5;
       else if (hour == 0)
         v += 0.5;

@@ -423,3 +423,32 @@ TEST(GridDropDownNarrowDown, TypingInThePopupNarrowsAndEscRestores) {
   EXPECT_EQ(300, f.AllRows());
   EXPECT_EQ(UnicodeString(L"Item007"), f.ShownCell(f.Grid()->GetRow()));
 }
+
+// Rows browsed with the wheel are not chosen when the focus leaves the
+// popup, but Enter takes the row the wheel reached, and the close that
+// follows keeps it.
+TEST(GridDropDown, EnterTakesTheRowTheWheelReached) {
+  for (bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "focus elsewhere");
+    GridDropFixture f;
+    TEdit* other = Make<TEdit>(f.form.get());
+    other->SetBounds(20, 350, 80, 21);
+    f.dd->SetItemIndex(0);
+    f.Open();
+    HWND g = f.Grid()->GetHandle();
+    RECT r{};
+    GetWindowRect(g, &r);
+    PostMessageW(g, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(r.left + 5, r.top + 30));
+    Pump();
+    const Integer reached = f.Grid()->GetRow() - f.Grid()->GetFixedRows();
+    ASSERT_GT(reached, 0) << "the wheel moved the selection";
+    if (enter) {
+      PostKey(g, VK_RETURN);
+    } else {
+      other->SetFocus();
+      Pump();
+    }
+    EXPECT_FALSE(PopupOpen(f.dd));
+    EXPECT_EQ(f.dd->GetItemIndex(), enter ? reached : 0);
+  }
+}

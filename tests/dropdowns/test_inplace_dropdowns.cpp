@@ -296,3 +296,44 @@ TEST(InplaceDropDowns, TheGridsStylePresetReachesTheEditorsMadeSoFar) {
   EXPECT_EQ(f.grid->FEditMemo->GetComponentStyle(), tsOffice2007Obsidian);
   EXPECT_EQ(f.grid->FEditCalculator, nullptr);
 }
+
+// The two list editors of the grid (the multi-column and the grid
+// drop-down) opened on a cell holding Banana: a popup closed at once, or
+// browsed, cancelled and opened again, leaves Banana in the cell; a browse
+// that is accepted takes the next item.
+TEST(InplaceDropDowns, ListEditorsClosedAtOnceOrAfterACancelKeepTheCellsItem) {
+  struct Case {
+    const char* name;
+    std::vector<WPARAM> keys;  // pressed after F2, on the focused window
+    const wchar_t* after;
+  } cases[] = {
+      {"popup opened and closed at once", {VK_F4, VK_F4}, L"Banana"},
+      {"popup opened and Enter at once", {VK_F4, VK_RETURN}, L"Banana"},
+      {"browse, Esc, reopen, close", {VK_F4, VK_DOWN, VK_ESCAPE, VK_F4, VK_F4}, L"Banana"},
+      {"browse, Esc, reopen, Enter", {VK_F4, VK_DOWN, VK_ESCAPE, VK_F4, VK_RETURN}, L"Banana"},
+      {"browse and Enter", {VK_F4, VK_DOWN, VK_RETURN}, L"Cherry"},
+  };
+  for (Integer col : {6, 9}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << col << " " << c.name);
+      InplaceFixture f;
+      auto fill = [](auto* dd) {
+        if (dd->GetColumns()->GetCount() == 0) dd->GetColumns()->Add()->SetHeader(L"Name");
+        for (const wchar_t* s : {L"Apple", L"Apricot", L"Banana", L"Cherry"}) dd->GetItems()->Add()->GetText()->Add(s);
+      };
+      if (col == 6)
+        fill(f.grid->EditGridPicker());
+      else
+        fill(f.grid->EditZevIrorPicker());
+      f.grid->SetCells(col, 1, L"Banana");
+      f.Open(col, 1);
+      ASSERT_TRUE(f.EditorOpen());
+      TZuvCustomDropDown* editor = f.Editor();
+      for (WPARAM k : c.keys) f.KeyOnEditor(k);
+      EXPECT_FALSE(PopupOpen(editor));
+      if (f.grid->EditMode) f.KeyOnEditor(VK_RETURN);
+      EXPECT_FALSE(f.grid->EditMode);
+      EXPECT_EQ(f.grid->GetCells(col, 1), c.after);
+    }
+  }
+}

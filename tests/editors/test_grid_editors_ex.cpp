@@ -7,6 +7,7 @@
 #include "editors/GridEditorsEx.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/DateUtils.h"
@@ -536,4 +537,247 @@ TEST(GridEditorsEx, DateTimePickerLeavesFromItsTimePart) {
   }
   EXPECT_EQ(g.Cur(), TPoint(1, 3));
   EXPECT_EQ(g.Cell(2, 3), L"16.03.2024 11:45");
+}
+
+// ---- every editor kind ------------------------------------------------------------------
+
+namespace {
+
+// An editor link over a plain edit, made once.
+class TLinkedEdit : public TEditLink {
+ public:
+  using TEditLink::TEditLink;
+  TEdit* Edit = nullptr;
+  void CreateEditor(TWinControl* AParent) override {
+    if (!Edit) {
+      Edit = new TEdit(this);
+      Edit->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { EditKeyDown(s, k, sh); };
+    }
+    Edit->SetParent(AParent);
+  }
+  TWinControl* GetEditControl() override { return Edit; }
+  UnicodeString GetEditorValue() override { return Edit ? Edit->GetText() : UnicodeString(); }
+  void SetEditorValue(const UnicodeString& v) override {
+    if (Edit) Edit->SetText(v);
+  }
+};
+
+// The plain text of an RTF (or plain) cell text.
+UnicodeString PlainOf(TZorOdudazEviv* g, Integer c, Integer r) {
+  g->CellToRich(c, r, g->GetRichEdit());
+  return Trim(g->GetRichEdit()->GetText());
+}
+
+enum TOpens {
+  opControl,  // an editor window over the cell takes the focus
+  opRefused   // no editing at all
+};
+
+}  // namespace
+
+// Each kind of TEditorType as F2 opens it: an editor over the cell (or the
+// refusal its kind stands for), a value typed or keyed into it, written
+// back by Enter, and the cell left as it was by Esc. A kind that silently
+// opens nothing fails here.
+TEST(GridEditorsEx, EveryEditorKindOpensWritesBackOnEnterAndKeepsTheCellOnEsc) {
+  const UnicodeString kShown = L"<shown>";  // the text the editor shows before Enter
+  struct Case {
+    TEditorType kind;
+    TOpens opens;
+    const wchar_t* value;  // the cell's value
+    const wchar_t* typed;  // typed at the end of the editor's text ("" nothing)
+    WPARAM key;            // then a key pressed in the editor (0 none)
+    UnicodeString after;   // the cell after Enter
+    WPARAM commit = VK_RETURN;  // the key that commits (a button takes no Enter)
+  };
+  const Case cases[] = {
+      {edNormal, opControl, L"abc", L"x", 0, L"abcx"},
+      {edSpinEdit, opControl, L"5", L"3", 0, L"53"},
+      {edComboEdit, opControl, L"abc", L"x", 0, L"abcx"},
+      {edComboList, opControl, L"one", L"", VK_DOWN, L"two"},
+      {edEditBtn, opControl, L"abc", L"x", 0, L"abcx"},
+      {edCheckBox, opControl, L"abc", L"", VK_SPACE, L"abc"},  // writes nothing
+      {edDateEdit, opControl, L"15.03.2024", L"", 0, L"15.03.2024"},
+      {edDateEditUpDown, opControl, L"15.03.2024", L"", 0, L"15.03.2024"},
+      {edTimeEdit, opControl, L"10:30:00", L"", 0, L"10:30:00"},
+      {edButton, opControl, L"abc", L"", 0, L"abc", VK_DOWN},  // writes nothing
+      {edDataCheckBox, opRefused, L"abc", L"", 0, L"abc"},  // a data check box is clicked
+      {edNumeric, opControl, L"12", L"3", 0, L"123"},
+      {edPositiveNumeric, opControl, L"12", L"3", 0, L"123"},
+      {edFloat, opControl, L"1,5", L"2", 0, L"1,52"},
+      {edCapital, opControl, L"Abc", L"x", 0, L"AbcX"},
+      {edMixedCase, opControl, L"Abc", L"x", 0, kShown},
+      {edPassword, opControl, L"abc", L"x", 0, L"abcx"},
+      {edUnitEditBtn, opControl, L"12kg", L"", 0, L"12kg"},
+      {edLowerCase, opControl, L"abc", L"X", 0, L"abcx"},
+      {edUpperCase, opControl, L"ABC", L"x", 0, L"ABCX"},
+      {edFloatSpinEdit, opControl, L"2,50", L"", 0, L"2,50"},
+      {edTimeSpinEdit, opControl, L"10:30", L"", 0, kShown},
+      {edDateSpinEdit, opControl, L"15.03.2024", L"", 0, L"15.03.2024"},
+      {edNumericEditBtn, opControl, L"12", L"3", 0, L"123"},
+      {edFloatEditBtn, opControl, L"1,5", L"2", 0, L"1,52"},
+      {edCustom, opControl, L"abc", L"x", 0, L"abcx"},
+      {edRichEdit, opControl, L"abc", L"x", 0, L"abcx"},  // checked by its plain text
+      {edNone, opRefused, L"abc", L"", 0, L"abc"},
+      {edDateTimeEdit, opControl, L"15.03.2024 10:30", L"", 0, L"15.03.2024 10:30"},
+      {edValidChars, opControl, L"abc", L"x", 0, L"abcx"},
+      {edTrackbarDropDown, opControl, L"3", L"5", 0, kShown},
+      {edMemoDropDown, opControl, L"abc", L"x", 0, L"abcx"},
+      {edCalculatorDropDown, opControl, L"3", L"5", 0, kShown},
+      {edTimePickerDropDown, opControl, L"10:30", L"", 0, kShown},
+      {edDetailDropDown, opControl, L"abc", L"x", 0, L"abcx"},
+      {edGridDropDown, opControl, L"abc", L"x", 0, L"abcx"},
+      {edColorPickerDropDown, opControl, L"abc", L"", 0, L"White"},  // the cell's colour by name
+      {edImagePickerDropDown, opControl, L"abc", L"", 0, L"abc"},  // not an image cell: writes nothing
+      {edZevIrorDropDown, opControl, L"abc", L"x", 0, L"abcx"},
+      {edControlDropDown, opControl, L"abc", L"x", 0, L"abcx"},
+      {edPositiveFloat, opControl, L"1,5", L"2", 0, L"1,52"},
+      {edNumericUnitEditBtn, opControl, L"12kg", L"", 0, L"12kg"},
+      {edFloatUnitEditBtn, opControl, L"1,5kg", L"", 0, L"1,5kg"},
+      {edMaskEditBtn, opControl, L"abc", L"x", 0, L"abcx"},
+  };
+  ASSERT_EQ(std::size(cases), size_t(EditorTypeCount));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    EditorGrid g(c.kind);
+    g.grid->SetEditLink(new TLinkedEdit(g.form.get()));
+    g.grid->ValidChars = L"abcx";
+    g.grid->EditCombo->GetItems()->Clear();
+    for (const wchar_t* s : {L"one", L"two", L"three"}) g.grid->EditCombo->GetItems()->Add(s);
+    g.grid->UnitEditBtn->GetUnits()->Add(L"kg");
+    if (c.kind == edDataCheckBox)
+      for (Integer r : {1, 2}) g.grid->AddCheckBox(1, r, false, true);
+
+    // Opens, takes the value; the key that ends the edit decides.
+    auto edit = [&](Integer row, UINT endKey) -> UnicodeString {
+      g.Open(1, row, c.value);
+      const bool open = g.grid->EditMode && g.Focused() != g.grid->Handle();
+      switch (c.opens) {
+        case opControl: {
+          EXPECT_TRUE(open) << "no editor opened";
+          if (!open) return UnicodeString();
+          const HWND ed = g.Focused();
+          EXPECT_TRUE(IsWindowVisible(ed));
+          RECT er{};
+          GetWindowRect(ed, &er);
+          MapWindowPoints(HWND_DESKTOP, g.grid->Handle(), reinterpret_cast<POINT*>(&er), 2);
+          const TRect cell = g.grid->CellRect(1, row);
+          EXPECT_TRUE(er.left >= cell.Left - 1 && er.top >= cell.Top - 1 && er.left < cell.Right && er.top < cell.Bottom)
+              << "the editor lies over the cell";
+          break;
+        }
+        case opRefused:
+          EXPECT_FALSE(g.grid->EditMode);
+          EXPECT_EQ(g.Focused(), g.grid->Handle());
+          return UnicodeString();
+      }
+      if (*c.typed) {
+        CaretTo(g.Focused(), 100);
+        g.Type(c.typed);
+      }
+      if (c.key) g.Key(c.key);
+      const UnicodeString shown = WindowText(g.Focused());
+      g.Key(endKey);
+      EXPECT_FALSE(g.grid->EditMode);
+      EXPECT_EQ(g.Focused(), g.grid->Handle());
+      return shown;
+    };
+
+    const UnicodeString shown = edit(1, c.commit);
+    if (c.opens == opControl) {
+      const UnicodeString want = c.after == kShown ? shown : c.after;
+      if (c.kind == edRichEdit)
+        EXPECT_EQ(PlainOf(g.grid, 1, 1), want);
+      else
+        EXPECT_EQ(g.Cell(1, 1), want);
+    }
+    edit(2, VK_ESCAPE);
+    EXPECT_EQ(g.Cell(1, 2), UnicodeString(c.value)) << "Esc keeps the cell";
+    if (g.grid->EditMode) g.grid->HideInplaceEdit();
+    g.grid->SetEditLink(nullptr);
+  }
+}
+
+// ---- the always-visible spin buttons ----------------------------------------------------
+
+// A press on the always-visible spin buttons of the current cell opens the
+// spin editor stepped once, up in the upper half (its middle pixel
+// included), down in the lower; 18 px from the right edge is beside the
+// buttons and opens it unstepped.
+TEST(GridEditorsEx, AlwaysVisibleSpinButtonsOpenTheEditStepped) {
+  struct Case {
+    int fromRight;  // the press's distance from the cell's right edge
+    int y;          // 0 top, 1 middle pixel, 2 just below the middle
+    const wchar_t* value;
+    const char* event;  // the spin event fired ("" none)
+  } cases[] = {
+      {17, 0, L"6", "up 6"}, {17, 1, L"6", "up 6"}, {17, 2, L"4", "down 4"}, {3, 2, L"4", "down 4"}, {18, 0, L"5", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromRight << " " << c.y);
+    EditorGrid g(edSpinEdit);
+    g.grid->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+    std::string event;
+    g.grid->OnSpinClick = [&](TObject*, Integer, Integer, Integer v, bool up) {
+      event += (up ? "up " : "down ") + std::to_string(v);
+    };
+    g.grid->SetCells(1, 1, L"5");
+    g.grid->FocusCell(1, 1);
+    Pump();
+    const TRect r = g.grid->CellRect(1, 1);
+    const int mid = r.Top + (r.Bottom - r.Top) / 2;
+    PostClick(g.grid->Handle(), r.Right - c.fromRight, c.y == 0 ? r.Top + 2 : c.y == 1 ? mid : mid + 1);
+    ASSERT_TRUE(g.grid->EditMode);
+    ASSERT_EQ(g.Focused(), g.grid->EditSpin()->Handle());
+    EXPECT_EQ(g.grid->EditSpin()->GetText(), c.value);
+    EXPECT_EQ(event, c.event);
+    g.Key(VK_RETURN);
+    EXPECT_EQ(g.Cell(1, 1), c.value);
+  }
+}
+
+// A press on the spin buttons of another cell only makes that cell current;
+// the press is spent, and a later F2 opens the editor unstepped.
+TEST(GridEditorsEx, ASpinButtonPressThatOpensNothingDoesNotStepALaterEdit) {
+  EditorGrid g(edSpinEdit);
+  g.grid->GetControlLook()->SetSpinButtonsAlwaysVisible(true);
+  g.grid->SetCells(2, 2, L"5");
+  g.grid->FocusCell(1, 1);
+  Pump();
+  const TRect r = g.grid->CellRect(2, 2);
+  PostClick(g.grid->Handle(), r.Right - 5, r.Top + 2);
+  ASSERT_EQ(g.Cur(), TPoint(2, 2));
+  if (g.grid->EditMode) g.Key(VK_ESCAPE);
+  EXPECT_EQ(g.Cell(2, 2), L"5");
+  PostKey(g.grid->Handle(), VK_F2);
+  ASSERT_TRUE(g.grid->EditMode);
+  EXPECT_EQ(g.grid->EditSpin()->GetText(), L"5");
+  g.Key(VK_ESCAPE);
+}
+
+// With AllowEmptyValue a spin emptied by the user empties the cell; without
+// it the blank spin writes its value.
+TEST(GridEditorsEx, SpinAllowEmptyValueWritesAnEmptyCell) {
+  struct Case {
+    TEditorType kind;
+    bool allowEmpty;
+    const wchar_t* value;
+    const wchar_t* after;
+  } cases[] = {
+      {edSpinEdit, true, L"5", L""},          {edSpinEdit, false, L"5", L"0"},
+      {edFloatSpinEdit, true, L"2,5", L""},   {edTimeSpinEdit, true, L"10:30", L""},
+      {edDateSpinEdit, true, L"15.03.2024", L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.allowEmpty);
+    EditorGrid g(c.kind);
+    g.grid->EditSpin()->SetAllowEmptyValue(c.allowEmpty);
+    g.Open(1, 1, c.value);
+    ASSERT_EQ(g.Focused(), g.grid->EditSpin()->Handle());
+    SendMessageW(g.Focused(), EM_SETSEL, 0, -1);
+    g.Key(VK_DELETE);
+    g.Key(VK_RETURN);
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(g.Cell(1, 1), c.after);
+  }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
@@ -88,16 +90,25 @@ TEST(Calculations, HiddenAndFilteredRowsByTheRange) {
   EXPECT_DOUBLE_EQ(5, g->ColumnAvg(1, 1, 9));
 }
 
-TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
-  PinnedFormatSettings en(EnglishSettings());
+namespace {
+// A grid of six rows under a header: column 1 the group keys, column 2 the
+// values, grouped on column 1.
+std::unique_ptr<TZorOdudazEviv> GroupedValues(const std::vector<const wchar_t*>& keys,
+                                              const std::vector<const wchar_t*>& nums, bool summary = false) {
   auto g = RowsFixture::Grid(4, 7);
-  const wchar_t* keys[] = {L"a", L"b", L"a", L"b", L"a", L"b"};
-  const wchar_t* nums[] = {L"1", L"10", L"2", L"20", L"3", L"30"};
+  g->GetGrouping()->Summary = summary;
   for (Integer r = 1; r <= 6; ++r) {
-    g->SetCells(1, r, keys[r - 1]);
-    g->SetCells(2, r, nums[r - 1]);
+    g->SetCells(1, r, keys[size_t(r - 1)]);
+    g->SetCells(2, r, nums[size_t(r - 1)]);
   }
   g->Group(1);
+  return g;
+}
+}  // namespace
+
+TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = GroupedValues({L"a", L"b", L"a", L"b", L"a", L"b"}, {L"1", L"10", L"2", L"20", L"3", L"30"});
   ASSERT_EQ(2, g->GetNumNodes());
   // After grouping the value column is column 1.
   EXPECT_DOUBLE_EQ(66, g->ColumnSum(1)) << "node rows are left out";
@@ -112,6 +123,27 @@ TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
   // Contracted groups: hidden rows of a range past the display count.
   g->ContractAll();
   EXPECT_DOUBLE_EQ(66, g->ColumnSum(1, 1, 8));
+}
+
+TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
+  // Three groups a, b, c; the first one contracted, so the later groups
+  // stand higher on the display than in the real rows.
+  PinnedFormatSettings en(EnglishSettings());
+  for (bool summary : {false, true}) {
+    SCOPED_TRACE(summary);
+    auto g = GroupedValues({L"a", L"a", L"b", L"b", L"c", L"c"}, {L"1", L"2", L"5", L"7", L"10", L"20"}, summary);
+    g->ContractNode(g->RealRowIndex(1));
+    const Integer rows = g->GetRowCount();
+    g->GroupSum(1);
+    // The shown rows, the contracted group's hidden rows excluded.
+    std::vector<UnicodeString> shown;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r));
+    const std::vector<UnicodeString> expected =
+        summary ? std::vector<UnicodeString>{L"a", L"", L"b", L"5", L"7", L"12.00", L"c", L"10", L"20", L"30.00"}
+                : std::vector<UnicodeString>{L"a", L"12.00", L"5", L"7", L"30.00", L"10", L"20"};
+    EXPECT_EQ(expected, shown);
+    EXPECT_EQ(rows, g->GetRowCount()) << "nothing written past the last row";
+  }
 }
 
 TEST(Calculations, TheFooterRowTakesEachColumnsResult) {

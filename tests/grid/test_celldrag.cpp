@@ -55,13 +55,9 @@ void CursorTo(const TPoint& p) {
   Pump();
 }
 
-bool Inside(const TGridRect& b, Integer c, Integer r) {
-  return c >= b.Left && c <= b.Right && r >= b.Top && r <= b.Bottom;
-}
-
-// A drag of the source grid's selection to a screen point, and what the
-// grid's mouse drag does with its source once a move has dropped: the
-// dragged rows go (with row removal on), or the dragged cells are emptied,
+// A drag of the source grid's selection to a screen point, ended as the
+// grid's mouse drag ends it: after a move, the grid's own clean-up removes
+// the dragged rows (with row removal on) or empties the dragged cells,
 // except those a drop into the same grid has just filled.
 DWORD DragSelection(TZorOdudazEviv* src, const TPoint& to, DWORD allowed = kCopyMove) {
   src->FDropSelection = src->GetSelectionEx();
@@ -77,15 +73,7 @@ DWORD DragSelection(TZorOdudazEviv* src, const TPoint& to, DWORD allowed = kCopy
       zogdd::StartTextDoDragDrop(source, src->GetSelectionAsText(), L"", cells ? &ms : nullptr, allowed, effect);
   source->Release();
   Pump();
-  if (hr == DRAGDROP_S_CANCEL || effect != DROPEFFECT_MOVE) return effect;
-  const TGridRect d = src->FDropSelection;
-  if (src->GetDragDropSettings()->OleRemoveRows && src->GetOptions().Contains(goRowSelect)) {
-    src->RemoveRows(d.Top, d.Bottom - d.Top + 1);
-  } else {
-    for (Integer r = d.Top; r <= d.Bottom; ++r)
-      for (Integer c = d.Left; c <= d.Right; ++c)
-        if (!Inside(src->FOleDropBlock, c, r)) src->SetCellEx(src->RemapCol(c), r, UnicodeString());
-  }
+  if (hr != DRAGDROP_S_CANCEL && effect == DROPEFFECT_MOVE) src->ClearMovedSource();
   return effect;
 }
 

@@ -140,3 +140,39 @@ TEST(ClipboardKeys, RefusedOrSwitchedOffTheKeysDoNothing) {
   EXPECT_EQ(6, s.grid->GetRowCount()) << "a refused cut deletes no row either";
   EXPECT_EQ(UnicodeString(L"x"), Clipboard()->GetAsText());
 }
+
+// Copying wraps a multi-line cell in quotes and doubles the quotes inside
+// it; the paste undoes both, so the text comes back as it was, in the plain
+// and in the spreadsheet's form. A one-line cell is copied as it stands.
+TEST(ClipboardKeys, CellsWithQuotesComeBackAsTheyWere) {
+  const wchar_t vt = 11;
+  struct Case {
+    const char* what;
+    UnicodeString cell;
+    bool excel;
+    UnicodeString copied;
+  };
+  const Case cases[] = {
+      {"quotes in a multi-line cell", L"He said \"ok\"\r\nthen left", false,
+       L"\"He said \"\"ok\"\"\nthen left\""},
+      {"quotes at both ends of the lines", L"\"a\"\r\n\"", false, L"\"\"\"a\"\"\n\"\"\""},
+      {"the spreadsheet's form", L"He said \"ok\"\r\nthen left", true,
+       UnicodeString(L"\"He said \"\"ok\"\"") + vt + L"then left\""},
+      {"one line keeps its quotes as they are", L"say \"hi\"", false, L"say \"hi\""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ClipGrid s;
+    s.grid->ExcelClipboardFormat = k.excel;
+    s.grid->Multilinecells = true;
+    s.grid->SetCells(1, 1, k.cell);
+    ClipTest::Select(s.grid, 1, 1, 1, 1);
+    s.Press(kCtrlC);
+    EXPECT_EQ(k.copied, Clipboard()->GetAsText());
+    if (k.excel) EXPECT_EQ(k.copied, s.grid->SelectedText()) << "a drag carries the same text";
+    s.grid->FocusCell(2, 3);
+    s.Press(kCtrlV);
+    EXPECT_EQ(k.cell, s.grid->GetCells(2, 3));
+    EXPECT_EQ(UnicodeString(L"3.3"), s.grid->GetCells(3, 3)) << "the paste stays in one cell";
+  }
+}

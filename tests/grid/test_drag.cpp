@@ -201,3 +201,55 @@ TEST(GridDrag, RowsMovedUpWithInsertedRowsRemoveTheirOldPlaces) {
   for (Integer r = 1; r < 8; ++r) EXPECT_EQ(t.a->GetCells(1, r), col1[r]) << r;
   EXPECT_EQ(t.a->GetCells(4, 3), L"4:5");
 }
+
+// Rows 2-4 of 7 moved by the mouse with row insertion, dropped before, on
+// the edges of, inside and after their own block: the grid's own clean-up
+// after the drop removes the dragged rows wherever the insertion pushed
+// them, so every row is there once.
+TEST(GridDrag, RowsMovedWithinTheirGridKeepEveryRowOnce) {
+  struct Case {
+    Integer dropAt;
+    const wchar_t* order;  // the rows' old numbers, top to bottom
+  };
+  const Case cases[] = {
+      {1, L"2 3 4 1 5 6 7"}, {2, L"1 2 3 4 5 6 7"}, {3, L"1 2 3 4 5 6 7"}, {4, L"1 2 3 4 5 6 7"},
+      {5, L"1 2 3 4 5 6 7"}, {6, L"1 5 2 3 4 6 7"}, {7, L"1 5 6 2 3 4 7"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.dropAt);
+    TwoGrids t;
+    Registered self(t.a);
+    MoveRows(t.a);
+    t.a->GetDragDropSettings()->OleInsertRows = true;
+    t.a->GetNavigation()->AllowFmtClipboard = false;
+    t.a->GetNavigation()->AllowClipboardAlways = true;
+    t.Drag(t.a, 1, 2, 4, 4, t.a, 1, k.dropAt);
+    ASSERT_EQ(self.t->drops, 1);
+    EXPECT_EQ(t.a->GetRowCount(), 8);
+    UnicodeString order;
+    for (Integer r = 1; r < t.a->GetRowCount(); ++r) {
+      const UnicodeString first = t.a->GetCells(1, r);
+      order += (r > 1 ? L" " : L"") + first.substr(2);
+      EXPECT_EQ(t.a->GetCells(4, r), L"4:" + first.substr(2)) << "whole rows travel";
+    }
+    EXPECT_EQ(order, k.order);
+  }
+}
+
+// Cells moved by the mouse into rows the drop inserts above them: the source
+// cells are emptied where the insertion pushed them, and the row that now
+// stands at their old place keeps its cells.
+TEST(GridDrag, CellsMovedAboveThemselvesWithInsertedRowsLeaveOtherRowsAlone) {
+  TwoGrids t;
+  Registered self(t.a);
+  t.a->GetDragDropSettings()->OleInsertRows = true;
+  t.a->GetNavigation()->AllowFmtClipboard = false;
+  t.a->GetNavigation()->AllowClipboardAlways = true;
+  t.Drag(t.a, 1, 2, 2, 3, t.a, 1, 1);
+  ASSERT_EQ(self.t->drops, 1);
+  ASSERT_EQ(t.a->GetRowCount(), 10);
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 1, 2, 2), (std::vector<std::wstring>{L"1:2", L"2:2", L"1:3", L"2:3"}));
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 3, 4, 3), (std::vector<std::wstring>{L"1:1", L"2:1", L"3:1", L"4:1"}));
+  EXPECT_EQ(TwoGrids::Block(t.a, 1, 4, 4, 5),
+            (std::vector<std::wstring>{L"", L"", L"3:2", L"4:2", L"", L"", L"3:3", L"4:3"}));
+}

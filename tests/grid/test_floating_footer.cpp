@@ -1,5 +1,7 @@
 // The floating footer: its row bookkeeping when shown, hidden and restyled,
 // the panel's painting by style, the column template, hints and clicks.
+#include <functional>
+
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/view/FooterPanel.h"
@@ -101,6 +103,35 @@ TEST(FloatingFooter, TemplateReplacesColumnReferences) {
       {L"", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.text, g.panel->HTMLColReplace(c.tpl)) << std::wstring(c.tpl).size();
+}
+
+TEST(FloatingFooter, TemplateReadsTheCurrentRowAsShown) {
+  // Rows out of sight above the current row, or the rows reordered: the
+  // template shows what the user sees in the current row (display row 3).
+  const struct {
+    const char* name;
+    std::function<void(TFooterGrid*)> act;
+    const wchar_t* shown;
+  } cases[] = {
+      {"hidden rows", [](TFooterGrid* g) { g->HideRows(1, 2); }, L"r5"},
+      {"a contracted node", [](TFooterGrid* g) { g->AddNode(1, 3), g->ContractNode(1); }, L"r5"},
+      {"a filter",
+       [](TFooterGrid* g) {
+         g->OnCustomFilter = [](TObject*, Integer row, bool& accept) { accept = row % 2 == 0; };
+         g->SetFilterActive(true);
+       },
+       L"r6"},
+      {"a sort", [](TFooterGrid* g) { g->Sort(1, sdDescending); }, L"r7"},
+      {"hidden rows and a sort", [](TFooterGrid* g) { g->HideRows(1, 2), g->Sort(1, sdDescending); }, L"r7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FooterGrid g;
+    c.act(g.grid);
+    g.grid->FocusCell(1, 3);
+    EXPECT_EQ(g.grid->GetCellEx(1, 3), c.shown);
+    EXPECT_EQ(UnicodeString(L"at ") + c.shown, g.panel->HTMLColReplace(L"at <#1>"));
+  }
 }
 
 TEST(FloatingFooter, PaintsTheLastRowAndABorderUpToThePaintedWidth) {

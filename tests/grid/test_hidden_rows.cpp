@@ -1,5 +1,9 @@
 // Hidden rows: the store, the mapping between real and display rows, hiding
 // and unhiding by range and by filter level.
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 #include "RowsFixture.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/HiddenLines.h"
@@ -19,6 +23,93 @@ TEST(HiddenLines, MapsBothWaysAroundHiddenRuns) {
   for (const Case& c : toReal) EXPECT_EQ(c.real, HiddenLines::ToReal(hidden, c.display)) << c.display;
   EXPECT_EQ(5, HiddenLines::ToReal({0, 1, 2}, 2)) << "hidden rows at the start";
   EXPECT_EQ(3, HiddenLines::ToReal({}, 3));
+}
+
+TEST(HiddenLines, CountingOnFromAKnownCountAgreesWithBisection) {
+  const std::vector<Integer> hidden{0, 1, 4, 5, 6, 9, 15, 16, 40, 41, 42, 43, 44, 45, 46, 90};
+  for (Integer real = -1; real <= 95; ++real) {
+    const Integer count = HiddenLines::CountBefore(hidden, real);
+    for (Integer from = 0; from <= count; ++from)
+      ASSERT_EQ(count, HiddenLines::CountBeforeFrom(hidden, real, from)) << real << " from " << from;
+  }
+  EXPECT_EQ(0, HiddenLines::CountBeforeFrom({}, 7, 0));
+}
+
+// Every reader of a real row against a linear look through the store (the
+// first item of the index answers), while rows are hidden by ranges and by
+// stacked list levels (whose items may share an index), read in every
+// order, written, and shown again.
+TEST(HiddenRows, ReadsThroughTheStoreMatchALinearLookWhateverTheOrder) {
+  std::mt19937 rnd(2024);
+  auto linear = [](TZorOdudazEviv* g, Integer real) -> TStringList* {
+    TCollection* store = g->GetGridItems();
+    for (Integer i = 0; i < store->GetCount(); ++i) {
+      auto* item = static_cast<TGridItem*>(store->GetItem(i));
+      if (item->GetIdx() == real) return item->GetItems();
+    }
+    return nullptr;
+  };
+  auto linearDisplay = [](TZorOdudazEviv* g, Integer real) {
+    std::set<Integer> below;
+    TCollection* store = g->GetGridItems();
+    for (Integer i = 0; i < store->GetCount(); ++i) {
+      const Integer idx = static_cast<TGridItem*>(store->GetItem(i))->GetIdx();
+      if (idx < real) below.insert(idx);
+    }
+    return real - Integer(below.size());
+  };
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    TIdGrid t(60, 3);
+    TZorOdudazEviv* g = t.g.get();
+    for (int step = 0; step < 8; ++step) {
+      switch (rnd() % 4) {
+        case 0: {
+          const Integer a = Integer(rnd() % 60);
+          g->HideRows(a, a + Integer(rnd() % 6));
+          break;
+        }
+        case 1: {
+          std::unique_ptr<TIntList> list(new TIntList());
+          for (Integer d = 1; d < g->GetRowCount(); ++d)
+            if (rnd() % 3 == 0) list->Add(d);
+          g->HideRowList(list.get());
+          break;
+        }
+        case 2:
+          if (g->FFilterLevel > 0) {
+            g->UnHideRowList();
+            --g->FFilterLevel;
+          }
+          break;
+        default: {
+          const Integer a = Integer(rnd() % 60);
+          g->UnHideRows(a, a + Integer(rnd() % 10));
+        }
+      }
+      const Integer all = g->GetAllRowCount();
+      std::vector<Integer> order(size_t(all + 3));
+      std::iota(order.begin(), order.end(), -1);
+      if (step % 3 == 1) std::reverse(order.begin(), order.end());
+      if (step % 3 == 2) std::shuffle(order.begin(), order.end(), rnd);
+      for (Integer real : order) {
+        SCOPED_TRACE(real);
+        TStringList* item = real >= 0 ? linear(g, real) : nullptr;
+        ASSERT_EQ(item != nullptr, g->IsHiddenRow(real));
+        if (real < 0) continue;
+        ASSERT_EQ(linearDisplay(g, real), g->RemapRow(real));
+        const UnicodeString want =
+            item ? (item->GetCount() > 2 ? item->Get(2) : UnicodeString()) : g->GetGridCell(2, linearDisplay(g, real));
+        ASSERT_EQ(want, g->GetCellsEx(2, real));
+        ASSERT_EQ(want, g->GetGridCellsEx(2, real));
+        if (rnd() % 4 == 0) {
+          g->SetCellsEx(1, real, L"w" + std::to_wstring(real));
+          ASSERT_EQ(L"w" + std::to_wstring(real), g->GetCellsEx(1, real));
+          if (item) ASSERT_EQ(L"w" + std::to_wstring(real), item->Get(1));
+        }
+      }
+    }
+  }
 }
 
 TEST(HiddenRows, HidingTwoRowsOfTen) {

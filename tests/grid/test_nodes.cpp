@@ -105,6 +105,20 @@ TEST(Nodes, ExpandOneLeavesOneExpandedNode) {
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "one expanded");
 }
 
+TEST(Nodes, GroupingWithExpandOneOpensOnlyTheFirstGroup) {
+  TIdGrid t(8, 3);
+  const wchar_t* keys[] = {L"a", L"a", L"b", L"b", L"c", L"c", L"c"};
+  t.skipCols.insert(2);
+  for (Integer r = 1; r < 8; ++r) t.g->SetCells(2, r, keys[r - 1]);
+  t.g->GetCellNode()->ExpandOne = true;
+  t.g->Group(2);
+  std::vector<bool> contracted;
+  for (Integer r = 1; r < t.g->GetRowCount(); ++r)
+    if (t.g->IsNode(r)) contracted.push_back(t.g->GetNodeState(r));
+  EXPECT_EQ((std::vector<bool>{false, true, true}), contracted);
+  EXPECT_EQ(1 + 3 + 1 + 1, t.g->GetRowCount()) << "header row, the first group open, two closed headers";
+}
+
 TEST(Nodes, ChildRowsAndParents) {
   TIdGrid t(10, 3);
   EXPECT_EQ(-1, t.g->GetParentRow(3)) << "no nodes";

@@ -135,6 +135,29 @@ TEST(NumberFormat, DateAndTimeFlagsFollowTheLettersTheSectionShows) {
   EXPECT_EQ(Render(Variant::FromDateTime(Date(2024, 3, 7)), L"[$-F800]").Text, L"Thursday, March 7, 2024");
 }
 
+// The 12-hour clock: 12:xx is noon and stays 12, 0:xx is midnight and shows
+// 12, only 13 to 23 count again from 1; the marker of its own run and the
+// marker inside the time's run agree.
+TEST(NumberFormat, TwelveHourClockAroundNoonAndMidnight) {
+  struct Clock {
+    int h, m;
+    const wchar_t* time;  // the hours and minutes shown
+    bool pm;
+  } times[] = {{0, 0, L"12:00", false},  {0, 30, L"12:30", false}, {11, 59, L"11:59", false},
+               {12, 0, L"12:00", true},  {12, 30, L"12:30", true}, {13, 0, L"1:00", true},
+               {23, 59, L"11:59", true}};
+  for (int german = 0; german < 2; ++german) {
+    const TFormatSettings fs = german ? GermanSettings() : EnglishSettings();
+    Locale locale(fs);
+    for (const Clock& t : times) {
+      const double v = (t.h * 60 + t.m) / 1440.0;
+      const UnicodeString marker = t.pm ? fs.TimePMString : fs.TimeAMString;
+      EXPECT_EQ(Render(v, L"h:mm AM/PM").Text, UnicodeString(t.time) + L" " + marker) << t.h << ":" << t.m;
+      EXPECT_EQ(Render(v, L"h:mmAM/PM").Text, UnicodeString(t.time) + marker) << t.h << ":" << t.m;
+    }
+  }
+}
+
 TEST(NumberFormat, The1904DateSystemIsFourYearsAndOneDayLater) {
   Locale locale(EnglishSettings());
   const Variant d = Variant::FromDateTime(Date(2020, 1, 1));

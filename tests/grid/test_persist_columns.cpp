@@ -356,3 +356,31 @@ TEST(ColumnStates, AStretchedColumnStaysStretched) {
   EXPECT_GT(g->GetColWidths(2), 60);
   EXPECT_TRUE(g->GetColumnSize()->GetStretch());
 }
+
+// A save that fails while the grid is destroyed (the INI file's folder does
+// not exist) never leaves the destructor: the grid goes, and a second grid
+// on the same form still saves its widths. Called directly, the failure is
+// reported to the caller.
+TEST(ColumnSizesIniFile, ASaveFailingAtDestructionLosesNothingElse) {
+  const UnicodeString good = TestUtil::TempDir() + L"good.ini";
+  const UnicodeString bad = TestUtil::TempDir() + L"missing\\folder\\cols.ini";
+  auto* form = new TForm(nullptr);
+  auto store = [form](const UnicodeString& key) {
+    auto* g = new TZorOdudazEviv(form);
+    g->SetColCount(4);
+    g->GetColumnSize()->Location = clIniFile;
+    g->GetColumnSize()->Key = key;
+    g->GetColumnSize()->Section = L"Layout";
+    g->GetColumnSize()->Save = true;
+    g->SetColWidths(2, 77);
+    return g;
+  };
+  TZorOdudazEviv* failing = store(bad);
+  store(good);
+  EXPECT_THROW(failing->SaveColSizes(), Exception);
+  delete failing;
+  delete form;
+  TIniFile ini(good);
+  EXPECT_EQ(77, ini.ReadInteger(L"Layout", L"Col2", 0));
+  EXPECT_FALSE(FileExists(bad));
+}

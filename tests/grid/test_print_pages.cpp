@@ -243,3 +243,21 @@ TEST(PrintPages, RotatedCellLinesStandSideBySide) {
   ASSERT_TRUE(below);
   EXPECT_GT(left->Y - below->Y, 2 * rowHeight);
 }
+
+// The print-border event is asked with the row first, as its type says,
+// for exactly the cells that are drawn; a handler styling one cell styles
+// that cell.
+TEST(PrintPages, PrintBordersAreAskedWithRowAndColumn) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 8);
+  std::set<std::pair<Integer, Integer>> asked, drawn;  // (row, column)
+  g.Grid->OnGetCellPrintBorder = [&](TObject*, Integer ARow, Integer ACol, TPen*, TCellBorders&) {
+    asked.insert({ARow, ACol});
+  };
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect&, bool) {
+    drawn.insert({ARow, ACol});
+  };
+  g.Grid->Print();
+  ASSERT_EQ(drawn.size(), 24u);
+  EXPECT_EQ(asked, drawn);
+}

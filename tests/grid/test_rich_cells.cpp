@@ -218,6 +218,96 @@ TEST(EditorLinks, EscapeGivesBackTheCachedTextAndTabStaysWithoutTabToNext) {
   EXPECT_EQ(nullptr, g->GetEditLink());
 }
 
+namespace {
+// A grid whose cells are edited through its editor link, with the link's
+// popup; F2, typing and Enter arrive through the message loop.
+struct PopupLinkGrid : ShownGrid {
+  PopupLinkGrid() {
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    grid->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edCustom; };
+  }
+  static std::unique_ptr<TEditBoxLink> NewLink() {
+    std::unique_ptr<TEditBoxLink> link(new TEditBoxLink(nullptr));
+    link->EditStyle = esPopup;
+    link->PopupWidth = 120;
+    link->PopupHeight = 24;
+    return link;
+  }
+  // Opens the editor of cell (1, 1) with F2, types text and ends with
+  // Enter; answers whether the link's editor had the focus in its popup.
+  bool EditWith(TEditBoxLink* link, const UnicodeString& text) {
+    grid->SetEditLink(link);
+    grid->FocusCell(1, 1);
+    grid->SetFocus();
+    TestUtil::PumpMessages();
+    ::PostKey(grid, VK_F2);
+    const bool opened = link->Edit && link->Edit->Focused() && link->GetPopupForm() &&
+                        IsWindowVisible(link->GetPopupForm()->GetHandle());
+    if (!opened) return false;
+    link->Edit->SetText(UnicodeString());
+    for (wchar_t c : text) PostMessageW(link->Edit->GetHandle(), WM_CHAR, c, 1);
+    ::PostKey(link->Edit, VK_RETURN);
+    return true;
+  }
+};
+
+// Errors that would reach the user, collected instead.
+struct ErrorLog {
+  std::vector<UnicodeString> errors;
+  decltype(Application->OnException) saved = Application->OnException;
+  ErrorLog() {
+    Application->OnException = [this](TObject*, Exception* e) { errors.push_back(e->Message); };
+  }
+  ~ErrorLog() { Application->OnException = saved; }
+};
+}  // namespace
+
+// Each link with a popup opens its editor: a second link, a replaced link, a
+// link on a second grid, and the first again afterwards.
+TEST(EditorLinks, EveryPopupLinkOpensItsEditor) {
+  ErrorLog log;
+  PopupLinkGrid a, b;
+  auto first = PopupLinkGrid::NewLink(), second = PopupLinkGrid::NewLink(), third = PopupLinkGrid::NewLink();
+  EXPECT_TRUE(a.EditWith(first.get(), L"one"));
+  EXPECT_EQ(L"one", a.grid->GetCells(1, 1));
+  EXPECT_TRUE(a.EditWith(second.get(), L"two")) << "a replaced link";
+  EXPECT_EQ(L"two", a.grid->GetCells(1, 1));
+  EXPECT_TRUE(b.EditWith(third.get(), L"three")) << "a second grid";
+  EXPECT_EQ(L"three", b.grid->GetCells(1, 1));
+  EXPECT_TRUE(a.EditWith(first.get(), L"four")) << "the first link again";
+  EXPECT_EQ(L"four", a.grid->GetCells(1, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+  // A link that goes takes the form made for it along.
+  TForm* form = first->GetPopupForm();
+  ASSERT_NE(nullptr, form);
+  const Integer forms = Application->GetComponentCount();
+  first.reset();
+  EXPECT_EQ(forms - 1, Application->GetComponentCount());
+  // The application freeing the form first (as when it ends) leaves the
+  // link without one, and the link opens a new one.
+  ASSERT_TRUE(a.EditWith(second.get(), L"five"));
+  delete second->GetPopupForm();
+  EXPECT_EQ(nullptr, second->GetPopupForm());
+  EXPECT_TRUE(a.EditWith(second.get(), L"six"));
+  EXPECT_EQ(L"six", a.grid->GetCells(1, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+}
+
+// The grid frees only the popup it made: a form of the application that
+// happens to have the popup's name stays.
+TEST(EditorLinks, APopupLeavesTheApplicationsOwnFormsAlone) {
+  ErrorLog log;
+  std::unique_ptr<TForm> own(new TForm(Application));
+  own->SetName(L"gridform");
+  PopupLinkGrid g;
+  auto link = PopupLinkGrid::NewLink();
+  EXPECT_TRUE(g.EditWith(link.get(), L"x"));
+  EXPECT_EQ(L"x", g.grid->GetCells(1, 1));
+  EXPECT_EQ(own.get(), Application->FindComponent(L"gridform"));
+  EXPECT_NE(own.get(), link->GetPopupForm());
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+}
+
 TEST(ChangeNotifiers, RegisteredOnceCalledInOrderAndForgottenWhenFreed) {
   std::vector<int> log;
   auto g = BareGrid();
@@ -277,4 +367,91 @@ TEST(ControlEditors, EnterAndTabLeaveTheControl) {
   const int before = exits;
   PostKey(edit, VK_TAB);
   EXPECT_GT(exits, before);
+}
+
+// The rich-text cell editor: a typed character opens it over the cell with
+// that character, Enter writes its rich text back with the formatting it
+// loaded, Esc leaves a rich cell exactly as it was, and leaving by a click
+// on another cell writes what was typed.
+TEST(RichTextCells, TheRichEditorOpensOverTheCellAndWritesItsRichTextBack) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edRichEdit; };
+  UnicodeString selChanged;
+  g->OnRichEditSelectionChange = [&](TObject* s) { selChanged = s == g ? L"grid" : L"other"; };
+  g->SetCellEx(1, 1, kRtf);
+  g->SetCellEx(1, 2, kRtf);
+  TZuvRichEdit* ed = g->EditRichEdit();
+
+  // Esc: the rich cell keeps its very text.
+  g->FocusCell(1, 2);
+  sg.PostKey(VK_F2);
+  ASSERT_TRUE(g->EditMode);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'x', 1);
+  PostKey(ed, VK_ESCAPE);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(GetFocus(), sg.h);
+  EXPECT_EQ(g->GetCellEx(1, 2), UnicodeString(kRtf));
+
+  // F2, the caret after "Hallo ", a typed word, Enter: bold stays bold.
+  g->FocusCell(1, 1);
+  sg.PostKey(VK_F2);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  const TRect cell = g->CellRect(1, 1);
+  EXPECT_EQ(ed->GetLeft(), cell.Left);
+  EXPECT_EQ(ed->GetTop(), cell.Top);
+  EXPECT_TRUE(ed->GetVisible());
+  SendMessageW(ed->GetHandle(), EM_SETSEL, 6, 6);
+  for (wchar_t ch : std::wstring(L"sehr ")) PostMessageW(ed->GetHandle(), WM_CHAR, ch, 1);
+  TestUtil::PumpMessages();
+  EXPECT_EQ(selChanged, L"grid") << "the editor's selection changes reach the grid";
+  PostKey(ed, VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(ed->GetVisible());
+  TZuvRichEdit* re = g->GetRichEdit();
+  g->CellToRich(1, 1, re);
+  EXPECT_EQ(Trim(re->GetText()), L"Hallo sehr fett");
+  EXPECT_TRUE(BoldAt(re, 11, 4));
+
+  // A typed character starts the edit with it; a click elsewhere ends it.
+  g->SetCellEx(2, 3, L"plain");
+  g->FocusCell(2, 3);
+  PostMessageW(sg.h, WM_CHAR, L'z', 1);
+  TestUtil::PumpMessages();
+  ASSERT_TRUE(g->EditMode);
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  const TRect other = g->CellRect(3, 5);
+  PostMessageW(sg.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(other.Left + 5, other.Top + 5));
+  PostMessageW(sg.h, WM_LBUTTONUP, 0, MAKELPARAM(other.Left + 5, other.Top + 5));
+  TestUtil::PumpMessages();
+  EXPECT_FALSE(g->EditMode);
+  g->CellToRich(2, 3, re);
+  EXPECT_EQ(Trim(re->GetText()), L"z");
+}
+
+// Under a hidden column the rich editor edits and writes the cell the user
+// sees, never the hidden one next to it.
+TEST(RichTextCells, TheRichEditorWritesTheShownCellUnderAHiddenColumn) {
+  ShownGrid sg;
+  TZorOdudazEviv* g = sg.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edRichEdit; };
+  g->SetCellEx(1, 1, L"hidden");
+  g->SetCellEx(2, 1, L"shown");
+  g->HideColumn(1);
+  g->FocusCell(1, 1);
+  sg.PostKey(VK_F2);
+  TZuvRichEdit* ed = g->EditRichEdit();
+  ASSERT_EQ(GetFocus(), ed->GetHandle());
+  EXPECT_EQ(Trim(ed->GetText()), L"shown");
+  SendMessageW(ed->GetHandle(), EM_SETSEL, 5, 5);
+  PostMessageW(ed->GetHandle(), WM_CHAR, L'!', 1);
+  PostKey(ed, VK_RETURN);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_EQ(g->GetCellEx(1, 1), L"hidden");
+  TZuvRichEdit* re = g->GetRichEdit();
+  g->CellToRich(2, 1, re);
+  EXPECT_EQ(Trim(re->GetText()), L"shown!");
 }

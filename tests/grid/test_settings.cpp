@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "editors/zogdd.h"
+#include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
 #include "grid_test_util.h"
+#include "vcl/TypInfo.h"
 #include "vcl/test_raises_util.h"
 
 namespace {
@@ -160,6 +163,9 @@ TEST(SettingsClasses, ControlLookDefaultsAndAssign) {
 }
 
 TEST(SettingsClasses, DragDropAndFloatingFooterDefaultsAndAssign) {
+  // OleDropRTF switches rich text on for every drop target of the process;
+  // the drag tests that follow expect it off.
+  auto rtf = ScopeExit([aware = zogdd::GetRTFAware()] { zogdd::SetRTFAware(aware); });
   Grids grids;
   using D = TDragDropSettings;
   CheckDefaultsAndAssign<D>(grids,
@@ -581,3 +587,107 @@ TEST(DragDropSettings, DropTargetFollowsTheSettingAndTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component carrying the exchange and print settings as a form streams
+// them, under the names the grid publishes them by.
+class TSettingsHolder : public TComponent {
+ public:
+  explicit TSettingsHolder(TComponent* AOwner) : TComponent(AOwner) {}
+  TColumnSize* GetColumnSize() { return &FColumnSize; }
+  THTMLSettings* GetHTMLSettings() { return &FHTML; }
+  TPrintSettings* GetPrintSettings() { return &FPrint; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"ColumnSize", &TSettingsHolder::GetColumnSize);
+    P.Add(L"HTMLSettings", &TSettingsHolder::GetHTMLSettings);
+    P.Add(L"PrintSettings", &TSettingsHolder::GetPrintSettings);
+  }
+
+ private:
+  TColumnSize FColumnSize{this};
+  THTMLSettings FHTML;
+  TPrintSettings FPrint{this};
+};
+
+std::string Streamed(TComponent* c) {
+  TMemoryStream ms;
+  ms.WriteComponent(c);
+  return std::string(static_cast<const char*>(ms.GetMemory()), size_t(ms.GetSize()));
+}
+
+}  // namespace
+
+// The settings' published properties go through the component stream; a
+// property at its default is left out, also a text whose default is not
+// empty, and one emptied comes back empty.
+TEST(SettingsClasses, ExchangeAndPrintSettingsStreamWithoutTheirDefaults) {
+  TSettingsHolder fresh(nullptr);
+  const std::string plain = Streamed(&fresh);
+  for (const char* name : {"ColumnSize.", "HTMLSettings.", "PrintSettings."})
+    EXPECT_EQ(plain.find(name), std::string::npos) << name;
+
+  TSettingsHolder src(nullptr);
+  TColumnSize* cs = src.GetColumnSize();
+  cs->Rows = arFixed;
+  cs->Key = L"Software\\Tool";
+  cs->StretchColumn = 2;
+  cs->Location = clIniFile;
+  THTMLSettings* hs = src.GetHTMLSettings();
+  hs->ExportImages = false;
+  hs->ImageFolder = L"";
+  hs->Width = 80;
+  TPrintSettings* ps = src.GetPrintSettings();
+  ps->Centered = false;
+  ps->PageNumSep = L"";
+  ps->DateFormat = L"yyyy-mm-dd";
+  ps->Time = ppBottomRight;
+  ps->Borders = pbNoborder;
+  ps->BorderStyle = psDot;
+  ps->BorderColor = clRed;
+  ps->Orientation = poLandscape;
+  ps->FitToPage = fpShrink;
+  ps->UseDisplayFont = false;
+  ps->GetTitleLines()->Add(L"Title");
+  ps->PrintComments = false;  // not published: stays out
+  const std::string bytes = Streamed(&src);
+  for (const char* name : {"ColumnSize.Rows", "ColumnSize.StretchColumn", "HTMLSettings.ImageFolder",
+                           "PrintSettings.PageNumSep", "PrintSettings.BorderColor", "PrintSettings.TitleLines.Strings"})
+    EXPECT_NE(bytes.find(name), std::string::npos) << name;
+  for (const char* name : {"ColumnSize.Save", "HTMLSettings.BorderSize", "HTMLSettings.ImageBaseName",
+                           "PrintSettings.LeftSize", "PrintSettings.PrintComments"})
+    EXPECT_EQ(bytes.find(name), std::string::npos) << name;
+
+  TSettingsHolder dst(nullptr);
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  ms.ReadComponent(&dst);
+  const TColumnSize* dc = dst.GetColumnSize();
+  EXPECT_EQ(dc->Rows, arFixed);
+  EXPECT_EQ(dc->Key, L"Software\\Tool");
+  EXPECT_EQ(dc->StretchColumn, 2);
+  EXPECT_EQ(dc->Location, clIniFile);
+  EXPECT_FALSE(dc->Save);
+  const THTMLSettings* dh = dst.GetHTMLSettings();
+  EXPECT_FALSE(dh->ExportImages);
+  EXPECT_EQ(dh->ImageFolder, L"");
+  EXPECT_EQ(dh->ImageBaseName, L"img");
+  EXPECT_EQ(dh->Width, 80);
+  const TPrintSettings* dp = dst.GetPrintSettings();
+  EXPECT_FALSE(dp->Centered);
+  EXPECT_EQ(dp->PageNumSep, L"");
+  EXPECT_EQ(dp->DateFormat, L"yyyy-mm-dd");
+  EXPECT_EQ(dp->Time, ppBottomRight);
+  EXPECT_EQ(dp->Borders, pbNoborder);
+  EXPECT_EQ(dp->BorderStyle, psDot);
+  EXPECT_EQ(dp->BorderColor, clRed);
+  EXPECT_EQ(dp->Orientation, poLandscape);
+  EXPECT_EQ(dp->FitToPage, fpShrink);
+  EXPECT_FALSE(dp->UseDisplayFont);
+  EXPECT_EQ(dp->GetTitleLines()->GetText(), L"Title\r\n");
+  EXPECT_TRUE(dp->PrintComments);
+}

@@ -228,6 +228,22 @@ TEST(Sorting, UnsortRestoresTheOrderBeforeTheSorts) {
   EXPECT_EQ((Texts{L"1", L"3", L"5", L"7", L"9", L""}), ColumnTexts(g.get(), 1));
 }
 
+TEST(Sorting, UnsortAfterASortOfOneColumnMovesThatColumnOnly) {
+  // Column 0 holds each row's position, column 2 its own tag: neither moved
+  // with the sort, so neither may move back.
+  auto g = Column({L"5", L"3", L"9", L"1", L"7"});
+  for (Integer r = 1; r <= 5; ++r) g->SetCells(2, r, L"t" + IntToStr(r));
+  g->GetSortSettings()->SingleColumn = true;
+  const Texts col0 = ColumnTexts(g.get(), 0), col1 = ColumnTexts(g.get(), 1), col2 = ColumnTexts(g.get(), 2);
+  g->Sort(1, sdAscending);
+  ASSERT_EQ((Texts{L"1", L"3", L"5", L"7", L"9"}), ColumnTexts(g.get(), 1));
+  ASSERT_EQ(col2, ColumnTexts(g.get(), 2));
+  g->QUnSort();
+  EXPECT_EQ(col1, ColumnTexts(g.get(), 1));
+  EXPECT_EQ(col0, ColumnTexts(g.get(), 0));
+  EXPECT_EQ(col2, ColumnTexts(g.get(), 2));
+}
+
 // A sort settings text may name any column. One past the grid's columns sorts
 // by the cells kept there; the largest number sorts by empty cells and keeps
 // the order, where it used to wrap round to a negative size and raise out of

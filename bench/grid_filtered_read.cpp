@@ -1,0 +1,87 @@
+// Reading the shown cells of a large filtered grid: 1,000,000 rows of 8
+// columns with nine rows in ten filtered out, the shown rows read through
+// Cells by real row (as an application totals or exports them), beside
+// reading the same rows' cells from the same grid before it was filtered,
+// in the same process: the difference is what the hidden rows cost a read.
+// For the record also the first rows of the unfiltered grid, as many: its
+// rows lie together in memory, where the rows the filter kept are spread
+// over the whole storage.
+//   bench_grid_filtered_read.exe [rounds] [rows]
+#include <cstdio>
+#include <memory>
+
+#include "bench/grid_sort_bench.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/ZevIror.h"
+
+namespace {
+
+using namespace GridSortBench;
+
+constexpr int kCols = 8;
+constexpr double kGoal = 1.5;
+
+// Reads every cell of the real rows Rows; answers the total length read.
+size_t ReadRows(TZorOdudazEviv* g, const std::vector<Integer>& Rows) {
+  size_t check = 0;
+  for (Integer r : Rows)
+    for (int c = 0; c < kCols; ++c) check += g->GetCells(c, r).size();
+  return check;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Args args(argc, argv, 1000000);
+  const int rounds = args.rounds, rows = args.rows;
+
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  g->SetColCount(kCols);
+  g->SetRowCount(rows + 1);
+  // Texts short enough for the string's own buffer: the bench weighs the
+  // row mapping, not the heap.
+  for (int r = 0; r < rows; ++r) {
+    g->SetCells(0, r + 1, std::to_wstring(r % 10));
+    for (int c = 1; c < kCols; ++c) g->SetCells(c, r + 1, std::to_wstring((r * 7 + c) % 9973));
+  }
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = 0;
+  f->Condition = L"0";
+
+  // The rows the filter keeps (real indexes) and as many first rows.
+  std::vector<Integer> keptRows, firstRows;
+  for (int r = 0; r < rows; ++r)
+    if (r % 10 == 0) keptRows.push_back(r + 1);
+  for (size_t k = 1; k <= keptRows.size(); ++k) firstRows.push_back(Integer(k));
+
+  double plain = 1e9, first = 1e9, filtered = 1e9;
+  size_t plainCheck = 0, filteredCheck = 0;
+  bool sameRows = true;
+  for (int k = 0; k < rounds; ++k) {
+    const auto t0 = Clock::now();
+    plainCheck = ReadRows(g.get(), keptRows);
+    plain = std::min(plain, Seconds(t0, Clock::now()));
+    const auto t1 = Clock::now();
+    ReadRows(g.get(), firstRows);
+    first = std::min(first, Seconds(t1, Clock::now()));
+
+    g->SetFilterActive(true);
+    std::vector<Integer> shown;
+    for (Integer d = 1; d < g->GetRowCount(); ++d) shown.push_back(g->RealRowIndex(d));
+    sameRows = sameRows && shown == keptRows;
+    const auto t2 = Clock::now();
+    filteredCheck = ReadRows(g.get(), shown);
+    filtered = std::min(filtered, Seconds(t2, Clock::now()));
+    g->SetFilterActive(false);
+  }
+  const double ratio = filtered / plain;
+  std::printf("rows %d, %d columns, %zu shown after the filter, best of %d rounds\n", rows, kCols, keptRows.size(),
+              rounds);
+  std::printf("Cells over the shown rows: filtered grid %.3f s, the same rows unfiltered %.3f s, ratio %.2f "
+              "(goal %.1fx or less: %s)\n",
+              filtered, plain, ratio, kGoal, ratio <= kGoal ? "met" : "MISSED");
+  std::printf("as many first rows of the unfiltered grid %.3f s (filtered grid %.2fx)\n", first, filtered / first);
+  if (!sameRows) std::printf("the filter kept other rows than every tenth\n");
+  if (plainCheck != filteredCheck) std::printf("read %zu characters unfiltered, %zu filtered\n", plainCheck, filteredCheck);
+  return sameRows && plainCheck == filteredCheck ? 0 : 1;
+}

@@ -1,0 +1,239 @@
+// Undo and redo after the rows were reordered: the history follows the
+// changed record through sorts, moves, inserts, removals, hiding, nodes and
+// filters, and never writes into another record. Cells are edited through
+// the editor and sorted by header clicks, as a user does.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "grid/model/CellGraphic.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
+#include "mouse_test_util.h"
+#include "test_editing_util.h"
+
+namespace {
+
+// Seven records under a header row: column 1 names the record, column 2
+// holds its value "v-<name>".
+struct Records : GridTest::MouseDriver {
+  static constexpr const wchar_t* kNames[] = {L"delta", L"alpha", L"golf", L"echo", L"bravo", L"foxtrot", L"charlie"};
+  TZevIrorUndoRedo* undo;
+
+  Records() : MouseDriver(4, 8) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    grid->GetSortSettings()->SetShow(true);
+    for (Integer r = 1; r < 8; ++r) {
+      grid->SetCells(1, r, kNames[r - 1]);
+      grid->SetCells(2, r, UnicodeString(L"v-") + kNames[r - 1]);
+    }
+    undo = new TZevIrorUndoRedo(form.get());
+    grid->SetUndoRedo(undo);
+  }
+  // The display row showing a record, -1 when it is not shown.
+  Integer Shown(const std::wstring& name) {
+    for (Integer r = 1; r < grid->GetRowCount(); ++r)
+      if (grid->GetCellEx(1, r) == name) return r;
+    return -1;
+  }
+  // The user changes a record's value: a click on the cell, typing, Enter.
+  void Edit(const std::wstring& name, const std::wstring& text) {
+    Click(2, Shown(name));
+    EditingTest::Type(text);
+    EditingTest::Key(VK_RETURN);
+  }
+  // Every record's value, hidden records too.
+  std::map<std::wstring, std::wstring> Values() {
+    std::map<std::wstring, std::wstring> v;
+    for (Integer r = 1; r < grid->GetAllRowCount(); ++r) {
+      const UnicodeString name = grid->GetCellsEx(1, r);
+      if (!name.empty()) v[name] = grid->GetCellsEx(2, r);
+    }
+    return v;
+  }
+};
+
+void AddFilter(TZorOdudazEviv* g, Integer col, const wchar_t* condition) {
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = SmallInt(col);
+  f->Condition = condition;
+  g->SetFilterActive(true);
+}
+
+}  // namespace
+
+TEST(UndoReorder, UndoAndRedoFollowTheChangedRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(Records&)> reorder;
+    std::function<void(Records&)> afterUndo;  // before the values are compared
+  } cases[] = {
+      {"a header click", [](Records& m) { m.Click(1, 0); }, nullptr},
+      {"two header clicks", [](Records& m) { m.Click(1, 0), m.Click(1, 0); }, nullptr},
+      {"a program sort", [](Records& m) { m.grid->Sort(1, sdDescending); }, nullptr},
+      {"a sort and its unsort",
+       [](Records& m) {
+         m.grid->Sort(1, sdDescending);
+         m.grid->QUnSort();
+       },
+       nullptr},
+      {"a row moved past it", [](Records& m) { m.grid->MoveRow(1, 6); }, nullptr},
+      {"the record dragged by its row header",
+       [](Records& m) {
+         m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goRowMoving});
+         m.grid->GetDragDropSettings()->ShowCells = false;
+         m.Press(0, 4);
+         m.MoveTo(0, 6, MK_LBUTTON);
+         m.MoveTo(0, 7, MK_LBUTTON);
+         m.Release(0, 7);
+         ASSERT_EQ(7, m.Shown(L"echo"));
+       },
+       nullptr},
+      {"rows moved as a block", [](Records& m) { m.grid->MoveRows(4, 1, 2); }, nullptr},
+      {"rows inserted above", [](Records& m) { m.grid->InsertRows(1, 2, true); }, nullptr},
+      {"a row removed above", [](Records& m) { m.grid->RemoveRows(1, 1); }, nullptr},
+      {"rows hidden above", [](Records& m) { m.grid->HideRows(1, 2); }, nullptr},
+      {"rows hidden above, then shown",
+       [](Records& m) {
+         m.grid->HideRows(1, 2);
+         m.grid->UnHideRowsAll();
+       },
+       nullptr},
+      {"the record itself hidden", [](Records& m) { m.grid->HideRow(4); },
+       [](Records& m) { m.grid->UnHideRowsAll(); }},
+      {"a filter", [](Records& m) { AddFilter(m.grid, 1, L"*o*"); }, nullptr},
+      {"a filter, then none",
+       [](Records& m) {
+         AddFilter(m.grid, 1, L"*o*");
+         m.grid->SetFilterActive(false);
+       },
+       nullptr},
+      {"the record filtered out",
+       [](Records& m) {
+         AddFilter(m.grid, 1, L"!echo");
+         ASSERT_EQ(-1, m.Shown(L"echo"));
+       },
+       [](Records& m) { m.grid->SetFilterActive(false); }},
+      {"a contracted node above",
+       [](Records& m) {
+         m.grid->AddNode(1, 3);
+         m.grid->ContractNode(1);
+       },
+       nullptr},
+      {"the record's row turned into a node's first child",
+       [](Records& m) {
+         m.grid->AddNode(4, 2);
+         m.grid->InsertChildRow(4, 0);
+         ASSERT_EQ(5, m.Shown(L"echo"));
+       },
+       nullptr},
+      {"rows hidden, then a header click", [](Records& m) {
+         m.grid->HideRows(2, 2);
+         m.Click(1, 0);
+       },
+       nullptr},
+      {"a filter, then a sort",
+       [](Records& m) {
+         AddFilter(m.grid, 1, L"*o*");
+         m.grid->Sort(1, sdDescending);
+       },
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records m;
+    m.Edit(L"echo", L"NEW");
+    ASSERT_EQ(L"NEW", m.Values()[L"echo"]);
+    c.reorder(m);
+    auto expected = m.Values();
+    expected[L"echo"] = L"v-echo";
+    m.undo->Undo();
+    if (c.afterUndo) c.afterUndo(m);
+    EXPECT_EQ(expected, m.Values()) << "only the changed record gets its old value";
+    if (const Integer r = m.Shown(L"echo"); r >= 0 && !c.afterUndo) {
+      EXPECT_EQ(r, m.grid->GetRow()) << "the restored cell is current";
+    }
+    m.undo->Redo();
+    expected[L"echo"] = L"NEW";
+    EXPECT_EQ(expected, m.Values());
+  }
+}
+
+TEST(UndoReorder, AStepWhoseRecordWasRemovedIsDropped) {
+  Records m;
+  m.Edit(L"golf", L"older");
+  m.Edit(L"echo", L"NEW");
+  m.grid->RemoveRows(m.Shown(L"echo"), 1);
+  auto expected = m.Values();
+  expected[L"golf"] = L"v-golf";
+  // The step of the removed record goes; the undo reaches the one before.
+  m.undo->Undo();
+  EXPECT_EQ(expected, m.Values());
+  EXPECT_FALSE(m.undo->CanUndo());
+  EXPECT_EQ(1, m.undo->GetItemCount());
+}
+
+TEST(UndoReorder, ASequenceFollowsItsRecordsThroughAHeaderClick) {
+  Records m;
+  const auto before = m.Values();
+  m.undo->StartSequence();
+  for (const wchar_t* name : {L"delta", L"echo", L"charlie"}) m.Edit(name, L"x");
+  m.undo->StopSequence();
+  m.Click(1, 0);
+  m.undo->Undo();
+  EXPECT_EQ(before, m.Values());
+}
+
+TEST(UndoReorder, ASingleColumnSortTakesTheChangedCellAlong) {
+  // Only the sorted column's cells move: a change in it follows its cell, a
+  // change elsewhere stays with its row.
+  Records m;
+  m.grid->GetSortSettings()->SingleColumn = true;
+  m.Edit(L"echo", L"NEW");
+  m.Click(1, 1);  // leaves the value column
+  EditingTest::Type(L"zulu");
+  EditingTest::Key(VK_RETURN);
+  m.grid->Sort(2, sdDescending);
+  const auto cells = [&m] {
+    std::vector<std::wstring> v;
+    for (Integer r = 1; r < 8; ++r) v.push_back(m.grid->GetCellEx(1, r) + L"|" + m.grid->GetCellEx(2, r));
+    return v;
+  };
+  auto expected = cells();
+  for (auto& s : expected) {
+    if (s.find(L"zulu") == 0) s = L"delta" + s.substr(4);
+    if (s.size() > 3 && s.substr(s.size() - 3) == L"NEW") s = s.substr(0, s.size() - 3) + L"v-echo";
+  }
+  m.undo->Undo();
+  m.undo->Undo();
+  EXPECT_EQ(expected, cells());
+}
+
+TEST(UndoReorder, ACheckBoxToggleUnderHiddenRowsIsUndoneOnItsOwnRow) {
+  // Rows hidden above the toggled one; then, in the second round, the
+  // toggled row hidden as well before the undo.
+  for (bool hideItToo : {false, true}) {
+    SCOPED_TRACE(hideItToo);
+    Records m;
+    for (Integer r = 3; r <= 5; ++r) m.grid->AddCheckBox(3, r, false, false);
+    const auto values = m.Values();
+    m.grid->HideRows(1, 2);
+    const Integer shown = m.Shown(L"echo");
+    ASSERT_EQ(2, shown);
+    m.Click(3, shown);
+    ASSERT_TRUE(m.grid->IsChecked(3, 4)) << "real row 4 is echo";
+    if (hideItToo) m.grid->HideRow(4);
+    m.undo->Undo();
+    m.grid->UnHideRowsAll();
+    for (Integer r = 1; r < 8; ++r) {
+      EXPECT_FALSE(m.grid->IsChecked(3, r)) << r;
+      EXPECT_EQ(L"", m.grid->GetCells(3, r)) << r;
+    }
+    EXPECT_EQ(values, m.Values());
+  }
+}
