@@ -312,6 +312,26 @@ void LoadBytes(THTMLPicture& pic, const std::string& bytes) {
   pic.LoadFromStream(&ms);
 }
 const std::string kGif = Bytes(Samples::kGif2, sizeof(Samples::kGif2));
+
+// Bytes both picture classes keep as they came without decoding them: no
+// size, nothing drawn, the same bytes saved again.
+void ExpectKeptButNotDecoded(const std::string& bytes) {
+  std::unique_ptr<TBitmap> surface(Surface(4, 4, clBlue));
+  THTMLPicture html;
+  LoadBytes(html, bytes);
+  EXPECT_EQ(0, html.GetWidth());
+  html.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
+  EXPECT_EQ(bytes, SaveGraphic(html));
+  TGDIPPicture gdip;
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  gdip.LoadFromStream(&ms);
+  EXPECT_FALSE(gdip.GetImageSizes());
+  gdip.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
+  EXPECT_EQ(bytes, SaveGraphic(gdip));
+  EXPECT_EQ(clBlue, PixelAt(*surface, 2, 2));
+}
 }  // namespace
 
 TEST(HTMLPicture, ParsesGifFrames) {
@@ -438,20 +458,7 @@ TEST(GDIPPicture, AnIconImageLargerThanItsDataIsKeptButNotDecoded) {
   };
   for (uint32_t height : {0x20000008u, 0x7FFFFFFEu, 0x80000000u, 40u}) {
     SCOPED_TRACE(height);
-    const std::string bytes = withHeight(height);
-    TMemoryStream ms;
-    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    ms.SetPosition(0);
-    TGDIPPicture gdip;
-    gdip.LoadFromStream(&ms);
-    EXPECT_FALSE(gdip.GetImageSizes());
-    EXPECT_EQ(bytes, SaveGraphic(gdip));
-    THTMLPicture html;
-    LoadBytes(html, bytes);
-    EXPECT_EQ(0, html.GetWidth());
-    std::unique_ptr<TBitmap> surface(Surface(4, 4, clRed));
-    html.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
-    EXPECT_EQ(clRed, PixelAt(*surface, 2, 2));
+    ExpectKeptButNotDecoded(withHeight(height));
   }
   // Two rows (height 4 with its mask) where the entry says four: the bytes
   // hold them, and the picture takes the header's size.
@@ -477,16 +484,7 @@ TEST(GDIPPicture, ABitmapTooLargeForTheLibraryIsKeptButNotDecoded) {
     std::string bytes = SaveGraphic(bmp);
     std::memcpy(&bytes[18], &c.width, 4);
     std::memcpy(&bytes[22], &c.height, 4);
-    TGDIPPicture gdip;
-    TMemoryStream ms;
-    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    ms.SetPosition(0);
-    gdip.LoadFromStream(&ms);
-    EXPECT_FALSE(gdip.GetImageSizes());
-    EXPECT_EQ(bytes, SaveGraphic(gdip));
-    THTMLPicture html;
-    LoadBytes(html, bytes);
-    EXPECT_EQ(0, html.GetWidth());
+    ExpectKeptButNotDecoded(bytes);
   }
 }
 
@@ -513,22 +511,7 @@ TEST(HTMLPicture, AGifWhoseFirstImageHasNoColoursIsKeptButNotDecoded) {
   const std::string tiny("GIF89a\1\0\1\0\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0\x3B", 29);
   for (const std::string& bytes : {withoutColours(1), tiny}) {
     SCOPED_TRACE(bytes.size());
-    THTMLPicture html;
-    LoadBytes(html, bytes);
-    EXPECT_EQ(0, html.GetWidth());
-    std::unique_ptr<TBitmap> surface(Surface(8, 6, clBlue));
-    html.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
-    EXPECT_EQ(clBlue, PixelAt(*surface, 4, 3));
-    EXPECT_EQ(bytes, SaveGraphic(html));
-    TGDIPPicture gdip;
-    TMemoryStream ms;
-    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
-    ms.SetPosition(0);
-    gdip.LoadFromStream(&ms);
-    EXPECT_FALSE(gdip.GetImageSizes());
-    gdip.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
-    EXPECT_EQ(clBlue, PixelAt(*surface, 4, 3));
-    EXPECT_EQ(bytes, SaveGraphic(gdip));
+    ExpectKeptButNotDecoded(bytes);
   }
   // A later image without colours keeps nothing from the first: it shows.
   THTMLPicture shown;
