@@ -1,5 +1,8 @@
 #include "render/GDIPicture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "vcl/PngImage.h"
 #include "vcl/SysUtils.h"
 
@@ -23,22 +26,98 @@ TPictureFormat FindPictureFormat(const void* Buffer, Int64 Size) {
   return pfNone;
 }
 
+namespace {
+
+// Whether the first image of a GIF, the one the system decodes, has neither
+// a global nor a local colour table. The system's GIF decoder reads through a
+// null palette on such an image and takes the whole process down (seen under
+// Wine); the image has no colours to show anyway, so the file is not handed
+// over. Later images are left to the decoder: it reads their palettes only
+// when their frame is chosen, which nothing here does.
+bool GifFirstImageWithoutColours(const Byte* b, size_t n) {
+  if (n < 13 || memcmp(b, "GIF", 3) != 0) return false;
+  if (b[10] & 0x80) return false;  // a global colour table serves every image
+  size_t p = 13;
+  while (p < n && b[p] == 0x21) {  // extensions: label, then sub-blocks
+    p += 2;
+    while (p < n && b[p] != 0) p += size_t(b[p]) + 1;
+    ++p;
+  }
+  return n - std::min(p, n) >= 10 && b[p] == 0x2C && !(b[p + 9] & 0x80);
+}
+
+// Whether an icon file has a bitmap image whose header promises more rows
+// than the bytes its directory entry gives it can hold. Such a header (a row
+// count near the largest number) made the system's icon decoder write past
+// its buffer and end the process (seen under Wine); the image cannot be shown
+// anyway, so the file is not handed over. Images in PNG form, and entries
+// pointing outside the data, are left to the decoder.
+bool IconImageLargerThanItsData(const Byte* b, size_t n) {
+  auto u16 = [b](size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8; };
+  auto u32 = [b](size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  if (n < 6 || u16(0) != 0 || u16(2) != 1) return false;
+  const size_t count = u16(4);
+  for (size_t i = 0; i < count && 6 + 16 * (i + 1) <= n; ++i) {
+    const size_t entry = 6 + 16 * i;
+    const size_t bytes = u32(entry + 8), offset = u32(entry + 12);
+    if (offset >= n || n - offset < 40 || memcmp(b + offset, "\x89PNG", 4) == 0) continue;
+    // The bitmap header: its size, width, height (the colour rows and the
+    // mask rows), bits per pixel and colours used.
+    const int64_t width = std::abs(int64_t(int32_t(u32(offset + 4))));
+    const int64_t rows = std::abs(int64_t(int32_t(u32(offset + 8)))) / 2;
+    const uint32_t bpp = u16(offset + 14), used = u32(offset + 32);
+    if (width > 0xFFFF || rows > 0xFFFF) return true;
+    const uint64_t colours = bpp > 8 ? 0 : used && used <= (1u << bpp) ? used : (1u << bpp);
+    const uint64_t stride = (uint64_t(width) * bpp + 31) / 32 * 4;
+    const uint64_t need = uint64_t(u32(offset)) + colours * 4 + stride * uint64_t(rows);
+    if (need > std::min<uint64_t>(bytes, n - offset)) return true;
+  }
+  return false;
+}
+
+// Whether a bitmap file is larger than the library's own bitmap reader takes
+// (a side over 65535 pixels, or more than 2^28 pixels). The system's bitmap
+// decoder ended the process when it could not get the memory for such an
+// image (seen under Wine: a null pointer after the failed allocation).
+bool BitmapLargerThanTheLibraryReads(const Byte* b, size_t n) {
+  if (n < 26 || b[0] != 'B' || b[1] != 'M') return false;
+  const uint32_t headerSize = uint32_t(b[14]) | uint32_t(b[15]) << 8 | uint32_t(b[16]) << 16 | uint32_t(b[17]) << 24;
+  auto s32 = [b](size_t at) {
+    return int64_t(int32_t(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+                           uint32_t(b[at + 3]) << 24));
+  };
+  int64_t width, height;
+  if (headerSize == 12) {  // the old core header: 16-bit sizes
+    width = uint32_t(b[18]) | uint32_t(b[19]) << 8;
+    height = int16_t(uint16_t(b[20] | b[21] << 8));
+  } else {
+    width = s32(18);
+    height = s32(22);
+  }
+  width = std::abs(width);
+  height = std::abs(height);
+  return width > 65535 || height > 65535 || width * height > (int64_t(1) << 28);
+}
+
+}  // namespace
+
 TGDIPImageLoad::TGDIPImageLoad(TMemoryStream* Data) {
   if (!Data) return;
   const Int64 size = Data->GetSize();
   if (size <= 0) return;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(size));
-  if (!block) throw Exception(L"Could not allocate memory for image");
-  if (CreateStreamOnHGlobal(block, TRUE, &FStream) != S_OK) {
-    GlobalFree(block);
-    FStream = nullptr;
-    return;
-  }
-  ULONG written = 0;
-  FStream->Write(Data->GetMemory(), ULONG(size), &written);
-  if (Int64(written) != size) return;
-  LARGE_INTEGER zero{};
-  FStream->Seek(zero, STREAM_SEEK_SET, nullptr);
+  const Byte* bytes = static_cast<const Byte*>(Data->GetMemory());
+  if (GifFirstImageWithoutColours(bytes, size_t(size)) || IconImageLargerThanItsData(bytes, size_t(size)) ||
+      BitmapLargerThanTheLibraryReads(bytes, size_t(size)))
+    return;  // nothing to draw or measure
+  // A memory stream that reads nothing past its end. Decoders seek to
+  // offsets the file names (a bitmap's bits, an icon's images); a stream on
+  // a global memory block read on past its end there instead (seen under
+  // Wine), out of the block and into whatever lies behind it.
+  if (size > 0x7FFFFFFF) throw Exception(L"Could not allocate memory for image");
+  FStream = SHCreateMemStream(static_cast<const BYTE*>(Data->GetMemory()), UINT(size));
+  if (!FStream) throw Exception(L"Could not allocate memory for image");
   Image = new TGPImage(FStream, false);
   if (Image->GetLastStatus() != Gdiplus::Ok) {
     // Bytes GDI+ cannot decode: nothing to draw or measure.

@@ -15,8 +15,9 @@ mkdir -p "$out"
 unset DISPLAY
 trap stop_all EXIT
 start_display
-# A prefix of its own, so test runs beside it do not stop its Wine server.
-start_wineserver "$ROOT/build/fuzz/wineprefix"
+# A prefix of its own, so test runs beside it do not stop its Wine server; a
+# second run at the same time names another one in PT_FUZZ_PREFIX.
+start_wineserver "${PT_FUZZ_PREFIX:-$ROOT/build/fuzz/wineprefix}"
 # A crash ends the process quietly instead of waiting on the crash dialog.
 "$BUILD64/wine-run.sh" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
   >/dev/null 2>&1 || true

@@ -209,7 +209,10 @@ void TStrings::SetDelimited(const UnicodeString& Value, wchar_t Delimiter, wchar
   size_t p = 0;
   if (!Strict)
     while (blank(p)) ++p;
-  while (p < n) {
+  // An unquoted NUL ends the text, as it ends a C string; without this an
+  // item that may not hold it would take nothing and be added again at the
+  // same place for ever. A NUL inside quotes is the writer's and is kept.
+  while (p < n && Value[p] != L'\0') {
     UnicodeString s;
     if (at(p) == Quote) {
       // Quoted item: doubled quotes stand for one; a missing closing
@@ -229,14 +232,14 @@ void TStrings::SetDelimited(const UnicodeString& Value, wchar_t Delimiter, wchar
       }
     } else {
       size_t start = p;
-      while (p < n && Value[p] != Delimiter && (Strict || Value[p] > L' ')) ++p;
+      while (p < n && Value[p] != Delimiter && Value[p] != L'\0' && (Strict || Value[p] > L' ')) ++p;
       s = Value.substr(start, p - start);
     }
     Add(s);
     if (!Strict)
       while (blank(p)) ++p;
     if (at(p) == Delimiter && p < n) {
-      if (p + 1 >= n) Add(UnicodeString());
+      if (at(p + 1) == L'\0') Add(UnicodeString());
       ++p;
       if (!Strict)
         while (blank(p)) ++p;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -569,10 +570,19 @@ class TSorter {
 
   TColumn& Column(Integer col) {
     if (col < 0) col = -1;
-    const size_t i = size_t(col + 1);
-    if (columns_.size() <= i) columns_.resize(i + 1);
-    if (!columns_[i]) columns_[i] = std::make_unique<TColumn>();
-    TColumn& c = *columns_[i];
+    // The grid's own columns by index; a column far past them (a sort
+    // settings text may name any number) by look-up, so that it costs no
+    // room for the columns between.
+    std::unique_ptr<TColumn>* slot;
+    if (col <= lastCol_) {
+      const size_t i = size_t(col + 1);
+      if (columns_.size() <= i) columns_.resize(i + 1);
+      slot = &columns_[i];
+    } else {
+      slot = &farColumns_[col];
+    }
+    if (!*slot) *slot = std::make_unique<TColumn>();
+    TColumn& c = **slot;
     if (c.ready) return c;
     c.ready = true;
     c.style = s_.AutoFormat ? ssAutomatic : s_.IgnoreCase ? ssAlphaNoCase : s_.DefaultFormat;
@@ -808,6 +818,7 @@ class TSorter {
   UnicodeString buffer_;
   Integer lastCol_ = 0, rows_ = 0;
   std::vector<std::unique_ptr<TColumn>> columns_;  // by column + 1; they stay where they are
+  std::map<Integer, std::unique_ptr<TColumn>> farColumns_;  // columns past the grid's
   bool indexed_ = false, primaryDesc_ = false, primaryIgnored_ = false;
   Integer primaryCol_ = -1;
   TSortDirection primarySd_ = sdAscending;

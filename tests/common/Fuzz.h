@@ -184,6 +184,19 @@ inline const std::vector<std::string>& XmlTokens() {
   return t;
 }
 
+// Bytes as UTF-16 units for readers of text; a 0xFF byte makes the unit
+// after it a high one, so characters beyond Latin-1 turn up too.
+inline std::wstring Widen(const std::string& bytes) {
+  std::wstring s;
+  s.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b == 0xFF && i + 1 < bytes.size()) s += wchar_t(0x2000 + static_cast<unsigned char>(bytes[++i]) * 16);
+    else s += wchar_t(b);
+  }
+  return s;
+}
+
 inline std::string Mutate(const std::string& seed, Rng& r, const Options& o) {
   std::string s = seed;
   int k = 1 + int(r.Below(size_t(o.MaxMutations)));

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "grid/model/GridLists.h"
+#include "common/HangGuard.h"
 #include "grid/model/GridOptions.h"
 #include "grid_test_util.h"
 
@@ -59,6 +60,17 @@ TEST(IntList, StrValue) {
   EXPECT_EQ(L"", l.GetStrValue());
   EXPECT_THROW(l.SetStrValue(L"4,x,6"), EConvertError);
   EXPECT_EQ((std::vector<Integer>{4}), Items(l)) << "the items before the bad one stay";
+}
+
+// A NUL ends the list as it ends a C string (it used to hang the reader).
+TEST(IntList, StrValueEndsAtANul) {
+  using namespace std::string_literals;
+  HangGuard guard("an integer list with a NUL");
+  TIntList l;
+  l.SetStrValue(L"\0"s);
+  EXPECT_TRUE(Items(l).empty());
+  l.SetStrValue(L"7,8\0,9"s);
+  EXPECT_EQ((std::vector<Integer>{7, 8}), Items(l));
 }
 
 TEST(SortIndexList, TextForm) {

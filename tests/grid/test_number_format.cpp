@@ -1,6 +1,8 @@
 // The spreadsheet number-format renderer: format codes and values with the
 // text, colour and date/time flags each gives, under English and German
 // settings.
+#include "common/Fuzz.h"
+#include "common/HangGuard.h"
 #include "common/PinnedSettings.h"
 #include "grid/view/zogxlsfmt.h"
 #include "vcl/DateUtils.h"
@@ -171,6 +173,38 @@ TEST(NumberFormat, MalformedCodesNeverRaise) {
   for (const wchar_t* code : codes)
     for (const Variant& v : {Variant(1.5), Variant(-2.0), Variant(UnicodeString(L"t")), Variant::FromDateTime(1e7)})
       EXPECT_NO_THROW(Render(v, code)) << code;
+}
+
+// Mutated codes under both locales, with numbers, dates, texts and the
+// extremes: every code gives a text; none raises, hangs or reads past its end.
+TEST(NumberFormat, MutatedCodesGiveATextAndNeverRaise) {
+  const std::vector<std::string> seeds = {"#,##0.00;[Red](#,##0.00);\"zero\";@", "[h]:mm:ss.000", "dd.mm.yyyy hh:mm AM/PM",
+                                          "[$\xE2\x82\xAC-407] #,##0.00", "0.00E+00", "# ?/?", "[<=9999999]###-####;(###) ###-####",
+                                          "_(* #,##0_);_(* (#,##0);_(* \"-\"??_);_(@_)", "0%", "mmmmm d, yyyy", "[>100][Blue]0;[Color10]0"};
+  Fuzz::Options o;
+  o.Seed = 42;
+  o.Rounds = 200000;
+  o.Budget = 2500;
+  o.MaxSize = 512;
+  o.Tokens = {"[", "]", "[Red]", "[h]", "[mm]", "[$-407]", "[<", "[>=", "\"", "\\", "_", "*", "@", ";", "?", "/",
+              "E+", "e-", "0", "#", ",", ".", "%", "AM/PM", "A/P", "y", "m", "d", "h", "s", "0.000", "General"};
+  const TFormatSettings german = GermanSettings(), english = EnglishSettings();
+  const Variant values[] = {Variant(1234.5678), Variant(-0.5), Variant(0.0), Variant(1e300), Variant(-1e-300),
+                            Variant::FromDateTime(45000.75), Variant::FromDateTime(-693593.0),
+                            Variant(UnicodeString(L"text")), Variant(Int64(-9223372036854775807LL))};
+  HangGuard guard("number format codes");
+  const auto r = Fuzz::Run(seeds, o, [&](const std::string& bytes) {
+    guard.Arm();
+    const UnicodeString code = Fuzz::Widen(bytes);
+    for (const TFormatSettings* fs : {&german, &english})
+      for (const Variant& v : values) {
+        Integer color = kUnset;
+        bool hasDate = false, hasTime = false;
+        XlsFormatValueEx(v, code, false, color, hasDate, hasTime, fs);
+        XlsFormatValueEx(v, code, true, color, hasDate, hasTime, fs);
+      }
+  });
+  EXPECT_GT(r.Rounds, 100);
 }
 
 }  // namespace

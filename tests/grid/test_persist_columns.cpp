@@ -3,6 +3,7 @@
 // grid itself when ColumnSize.Save is set).
 #include <memory>
 
+#include "common/HangGuard.h"
 #include "common/TestUtil.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
@@ -322,6 +323,20 @@ TEST(ColumnStates, MalformedStringsRaiseAndChangeNothing) {
     EXPECT_EQ(before, g->ColumnStatesToString()) << c.State;
     EXPECT_EQ(shown, Shown(*g)) << c.State;
   }
+}
+
+// A state read back from a file or the registry may carry a NUL: it ends
+// the list it stands in, as it ends a C string (it used to hang the reader).
+TEST(ColumnStates, ANulEndsTheListItStandsIn) {
+  using namespace std::string_literals;
+  HangGuard guard("a column state with a NUL");
+  auto g = LabelledGrid(3);
+  g->StringToColumnStates(L"3#10,20,30\0#2,0,1#1,1,1\0"s);
+  EXPECT_EQ((std::vector<Integer>{10, 20, 30}), Widths(*g));
+  EXPECT_EQ(L"201", Shown(*g));
+  const UnicodeString before = g->ColumnStatesToString();
+  EXPECT_THROW(g->StringToColumnStates(L"3#10\0,20,30#0,1,2#1,1,1"s), EListError);
+  EXPECT_EQ(before, g->ColumnStatesToString());
 }
 
 TEST(ColumnStates, AStringWithoutSeparatorsIsIgnored) {

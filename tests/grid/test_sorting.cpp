@@ -244,6 +244,25 @@ TEST(Sorting, UnsortAfterASortOfOneColumnMovesThatColumnOnly) {
   EXPECT_EQ(col2, ColumnTexts(g.get(), 2));
 }
 
+// A sort settings text may name any column. One past the grid's columns sorts
+// by the cells kept there; the largest number sorts by empty cells and keeps
+// the order, where it used to wrap round to a negative size and raise out of
+// the sort.
+TEST(Sorting, AColumnFarPastTheGridSortsByWhatIsKeptThere) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = Column({L"b", L"a", L"c"});
+  const Texts kept = {L"2", L"3", L"1"};
+  for (Integer r = 1; r <= 3; ++r) g->SetCells(40, r, kept[size_t(r - 1)]);
+  g->GetSortSettings()->LoadFromString(L"u40");
+  EXPECT_EQ((Texts{L"c", L"b", L"a"}), ColumnTexts(g.get(), 1));
+  for (const wchar_t* text : {L"d2147483647", L"i;u2147483647;d40", L"i;d2147483647"}) {
+    SCOPED_TRACE(WideToUtf8(text));
+    auto h = Column({L"b", L"a", L"c"});
+    EXPECT_NO_THROW(h->GetSortSettings()->LoadFromString(text));
+    EXPECT_EQ((Texts{L"b", L"a", L"c"}), ColumnTexts(h.get(), 1));
+  }
+}
+
 TEST(Sorting, NothingToSortChangesNothing) {
   auto g = Column({L"b", L"a"});
   g->GetSortSettings()->Column = -1;

@@ -1,29 +1,22 @@
-// Mutated mini-HTML through drawing, measuring and hit-testing, and mutated
-// filter conditions: nothing crashes, hangs or reads out of bounds, and the
+// Mutated mini-HTML through drawing, measuring and hit-testing, mutated
+// filter conditions and mutated pictures the platform decodes: nothing crashes, hangs or reads out of bounds, and the
 // answers keep their invariants.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/Fuzz.h"
+#include "common/HangGuard.h"
+#include "render/GDIPicture.h"
+#include "render/PictureContainer.h"
 #include "render/ZezOdorFilter.h"
 #include "test_html_fixture.h"
+#include "test_picture_samples.h"
 
 using namespace htmltest;
 using namespace RazHTMLE;
 
-namespace {
-// Bytes as UTF-16 units; a 0xFF byte makes the unit after it a high one, so
-// characters beyond Latin-1 turn up too.
-UnicodeString Widen(const std::string& bytes) {
-  UnicodeString s;
-  s.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b == 0xFF && i + 1 < bytes.size()) s += wchar_t(0x2000 + static_cast<unsigned char>(bytes[++i]) * 16);
-    else s += wchar_t(b);
-  }
-  return s;
-}
-}  // namespace
+using Fuzz::Widen;
 
 TEST(Fuzz, MiniHtmlDrawsMeasuresAndHitTests) {
   const std::vector<std::string> seeds = {
@@ -113,4 +106,60 @@ TEST(Fuzz, FilterConditions) {
     ++rounds;
   });
   EXPECT_GT(rounds, 1000);
+}
+
+// GIFs, icons and bitmaps the platform decodes, through the picture classes
+// that hand image bytes to it: loading, walking the GIF frames the picture
+// finds itself, measuring and drawing.
+TEST(Fuzz, PicturesThePlatformDecodes) {
+  auto bytesOf = [](const unsigned char* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n); };
+  std::vector<std::string> seeds = {bytesOf(Samples::kGif2, sizeof Samples::kGif2),
+                                    bytesOf(Samples::kIco4, sizeof Samples::kIco4)};
+  for (TPixelFormat f : {pf8bit, pf24bit}) {
+    TBitmap b;
+    b.SetPixelFormat(f);
+    b.SetSize(5, 3);
+    b.GetCanvas()->SetPixels(1, 1, clRed);
+    TMemoryStream ms;
+    b.SaveToStream(&ms);
+    seeds.push_back(std::string(static_cast<const char*>(ms.GetMemory()), size_t(ms.GetSize())));
+  }
+  Fuzz::Options o;
+  o.Seed = 41;
+  o.Rounds = 200000;
+  o.Budget = 2000;
+  o.MaxSize = 4096;
+  o.Tokens = {"GIF89a", "GIF87a", std::string("\x21\xF9\x04", 3), std::string("\x2C\0\0\0\0", 5),
+              std::string("\x21\xFF\x0BNETSCAPE2.0", 14), std::string("\0\x3B", 2), std::string("\xFF\xFF", 2),
+              "BM", std::string("\0\0\1\0", 4), std::string("\x28\0\0\0", 4), std::string("\x01\0\0\0", 4),
+              std::string("\x89PNG", 4), std::string("\xFF\xFF\xFF\x7F", 4)};
+  HangGuard guard("pictures the platform decodes");
+  std::unique_ptr<TBitmap> surface(new TBitmap());
+  surface->SetSize(16, 16);
+  const auto r = Fuzz::Run(seeds, o, [&](const std::string& bytes) {
+    guard.Arm();
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    THTMLPicture pic;
+    try {
+      pic.LoadFromStream(&ms);
+    } catch (const Exception&) {
+      return;  // a clean refusal
+    }
+    const Integer frames = pic.GetFrameCount();
+    for (Integer f = 0; f < frames + 2 && f < 6; ++f) {
+      pic.GetFrameTime(f);
+      pic.FrameNext();
+      pic.Step();
+    }
+    pic.SetFrame(frames + 1);
+    pic.FramePrev();
+    pic.Draw(surface->GetCanvas(), TRect(0, 0, 16, 16));
+    TGDIPPicture gdip;
+    ms.SetPosition(0);
+    gdip.LoadFromStream(&ms);
+    gdip.GetImageSizes();
+    gdip.Draw(surface->GetCanvas(), TRect(0, 0, 16, 16));
+  });
+  EXPECT_GT(r.Rounds, 100);
 }

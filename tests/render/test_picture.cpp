@@ -2,6 +2,7 @@
 // GDI+, drawing, GIF frames, the picture cache and the picture container.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,26 @@ void LoadBytes(THTMLPicture& pic, const std::string& bytes) {
   pic.LoadFromStream(&ms);
 }
 const std::string kGif = Bytes(Samples::kGif2, sizeof(Samples::kGif2));
+
+// Bytes both picture classes keep as they came without decoding them: no
+// size, nothing drawn, the same bytes saved again.
+void ExpectKeptButNotDecoded(const std::string& bytes) {
+  std::unique_ptr<TBitmap> surface(Surface(4, 4, clBlue));
+  THTMLPicture html;
+  LoadBytes(html, bytes);
+  EXPECT_EQ(0, html.GetWidth());
+  html.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
+  EXPECT_EQ(bytes, SaveGraphic(html));
+  TGDIPPicture gdip;
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  gdip.LoadFromStream(&ms);
+  EXPECT_FALSE(gdip.GetImageSizes());
+  gdip.Draw(surface->GetCanvas(), Rect(0, 0, 4, 4));
+  EXPECT_EQ(bytes, SaveGraphic(gdip));
+  EXPECT_EQ(clBlue, PixelAt(*surface, 2, 2));
+}
 }  // namespace
 
 TEST(HTMLPicture, ParsesGifFrames) {
@@ -391,6 +412,114 @@ TEST(HTMLPicture, FrameCountEdgeCases) {
   LoadBytes(c, cut);
   EXPECT_EQ(1, c.GetFrameCount());
   EXPECT_EQ(0, c.GetFrameXSize());
+}
+
+// The offsets a file names (where a bitmap's bits start, where an icon's
+// image is) are where decoders seek to. Pointing far past the data, they
+// made the stream read on behind its memory and end the process; now the
+// read finds nothing there and the file is kept as it came.
+TEST(GDIPPicture, OffsetsPastTheDataReadNothingBehindIt) {
+  auto withOffset = [](std::string bytes, size_t at) {
+    const uint32_t offset = 0x7FFFFF00;
+    std::memcpy(&bytes[at], &offset, 4);
+    return bytes;
+  };
+  const std::string files[] = {withOffset(SmallBmp(), 10),
+                               withOffset(Bytes(Samples::kIco4, sizeof(Samples::kIco4)), 18)};
+  for (const std::string& bytes : files) {
+    SCOPED_TRACE(bytes.substr(0, 2));
+    std::unique_ptr<TBitmap> surface(Surface(8, 8, clBlue));
+    TMemoryStream ms;
+    ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+    ms.SetPosition(0);
+    TGDIPPicture gdip;
+    gdip.LoadFromStream(&ms);
+    gdip.GetImageSizes();
+    gdip.Draw(surface->GetCanvas(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(bytes, SaveGraphic(gdip));
+    THTMLPicture html;
+    LoadBytes(html, bytes);
+    html.Draw(surface->GetCanvas(), Rect(0, 0, 8, 8));
+    EXPECT_EQ(bytes, SaveGraphic(html));
+  }
+}
+
+// An icon image whose bitmap header promises far more rows than its bytes
+// hold made the system's icon decoder write past its buffer and end the
+// process. Such a file is kept as it came but not decoded; an icon whose
+// header merely disagrees with its directory entry, but whose bytes hold what
+// the header promises, still shows.
+TEST(GDIPPicture, AnIconImageLargerThanItsDataIsKeptButNotDecoded) {
+  const std::string ico = Bytes(Samples::kIco4, sizeof(Samples::kIco4));
+  auto withHeight = [&](uint32_t height) {
+    std::string bytes = ico;
+    std::memcpy(&bytes[22 + 8], &height, 4);
+    return bytes;
+  };
+  for (uint32_t height : {0x20000008u, 0x7FFFFFFEu, 0x80000000u, 40u}) {
+    SCOPED_TRACE(height);
+    ExpectKeptButNotDecoded(withHeight(height));
+  }
+  // Two rows (height 4 with its mask) where the entry says four: the bytes
+  // hold them, and the picture takes the header's size.
+  THTMLPicture shorter;
+  LoadBytes(shorter, withHeight(4));
+  EXPECT_EQ(4, shorter.GetWidth());
+  EXPECT_EQ(2, shorter.GetHeight());
+}
+
+// A bitmap file far larger than the library's own reader takes made the
+// system's decoder fail to get the memory and end the process on the null
+// pointer. Such a file is kept as it came but not decoded.
+TEST(GDIPPicture, ABitmapTooLargeForTheLibraryIsKeptButNotDecoded) {
+  struct Case {
+    TPixelFormat format;
+    int32_t width, height;
+  } cases[] = {{pf8bit, 5, 0x20000003}, {pf8bit, 70000, 1}, {pf24bit, 1, -70000}, {pf4bit, 20000, 20000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    TBitmap bmp;
+    bmp.SetPixelFormat(c.format);
+    bmp.SetSize(5, 3);
+    std::string bytes = SaveGraphic(bmp);
+    std::memcpy(&bytes[18], &c.width, 4);
+    std::memcpy(&bytes[22], &c.height, 4);
+    ExpectKeptButNotDecoded(bytes);
+  }
+}
+
+// A GIF whose first image has neither a global nor a local colour table made
+// the system's decoder read through a null palette and end the process. Such
+// a file is kept as it came but not decoded: no size, nothing drawn.
+TEST(HTMLPicture, AGifWhoseFirstImageHasNoColoursIsKeptButNotDecoded) {
+  // The sample (two images, the second with a local colour table) without its
+  // global colour table, so that the first image has no colours; or with it,
+  // but the second image's local one taken away.
+  auto withoutColours = [](int image) {
+    std::string g = kGif;
+    if (image == 1) {
+      g[10] = 0;
+      g.erase(13, 6);
+    } else {
+      const size_t d = g.rfind('\x2C');
+      g[d + 9] = 0;
+      g.erase(d + 10, 6);
+    }
+    return g;
+  };
+  // One 1 x 1 image, shorter than the sniffing of picture formats looks at.
+  const std::string tiny("GIF89a\1\0\1\0\0\0\0\x2C\0\0\0\0\1\0\1\0\0\2\2\x44\1\0\x3B", 29);
+  for (const std::string& bytes : {withoutColours(1), tiny}) {
+    SCOPED_TRACE(bytes.size());
+    ExpectKeptButNotDecoded(bytes);
+  }
+  // A later image without colours keeps nothing from the first: it shows.
+  THTMLPicture shown;
+  LoadBytes(shown, withoutColours(2));
+  EXPECT_EQ(8, shown.GetWidth());
+  std::unique_ptr<TBitmap> surface(Surface(8, 6, clBlue));
+  shown.Draw(surface->GetCanvas(), Rect(0, 0, 8, 6));
+  EXPECT_EQ(clRed, PixelAt(*surface, 4, 3));
 }
 
 TEST(HTMLPicture, AssignCopiesBytesFrameAndID) {
