@@ -10,6 +10,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
@@ -93,6 +94,10 @@ Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
 Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
   TCellGraphic* cg = NodeGraphic(this, ARow);
   return cg ? cg->FCellIndex : -1;
+}
+
+Integer TZorOdudazEviv::NodeBlockEnd(Integer ARow) {
+  return std::max(RemapRow(RemapRowInv(ARow) + std::max(GetNodeSpan(ARow), 0)), ARow + 1);
 }
 
 void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
@@ -279,7 +284,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
   if (!cg || cg->FCellBoolean || IsHiddenRow(RealRow)) return;
   SetNodeContracted(this, cg, r, true);
   const Integer span = cg->FCellIndex;
-  Integer e = span > 0 ? r + span : NextNodeRow(this, r);
+  Integer e = span > 0 ? NodeBlockEnd(r) : NextNodeRow(this, r);
   e = std::min(e, GetRowCountEx());
   const Integer a = r + 1;
   // A contracted sub-node becomes part of this node's hidden block and reads
@@ -294,7 +299,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
     SetNodeContracted(this, sub, s, false);
     if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
     HideRows(RemapRowInv(a), RemapRowInv(s));
-    e -= (s - a + 1) + (subSpan - 1);
+    e = span > 0 ? NodeBlockEnd(r) : e - (s - a + 1) - (subSpan - 1);
     e = std::min(e, GetRowCountEx());
     s = a;
   }
@@ -510,6 +515,10 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     }
     AddNode(RemapRowInv(np), i - np);
   };
+  if (GroupInOnePass(Colindex, grpc, colorSummaryRow)) {
+    FinishGroup(Colindex, footerRows);
+    return;
+  }
   Integer i = TStringGrid::GetFixedRows(), np = -1;
   UnicodeString last = kNoValue;
   while (i <= GetRowCountEx() - FFixedFooters - 1) {
@@ -533,6 +542,96 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
     if (gr->Summary) insertSummary(i);
   }
+  FinishGroup(Colindex, footerRows);
+}
+
+// The same layout as inserting the header and summary rows one by one, made
+// in one pass: the runs of equal values are found first, the new rows are
+// opened at the end at once and every row is put in its place by one
+// placing. Inserting row by row moves all rows below each insertion, which
+// makes grouping a large grid cost its rows times its groups. Grids where
+// an insertion does more than open a row (hidden rows, merged cells, cell
+// controls, selected rows, a footer the new rows would go under) take the
+// row-by-row way.
+bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow) {
+  const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
+  if (last < first || NumHiddenRows() > 0 || GetMergeCount() > 0 || FNumCellControls > 0 ||
+      FRowSelect->GetCount() > 0 || FSelectedRows->GetCount() > 0 ||
+      last + 1 > GetRowCountEx() - FloatingFooterRows())
+    return false;
+  const TGrouping* gr = FGrouping.get();
+  // The first data row of each run and its value.
+  std::vector<Integer> starts;
+  std::vector<UnicodeString> values;
+  {
+    const UnicodeString* prev = nullptr;
+    for (Integer r = first; r <= last; ++r) {
+      // The application stays responsive; a call per row would cost more
+      // than the grouping itself.
+      if ((r - first) % 1024 == 0) Application->ProcessMessages();
+      const UnicodeString& v = TStringGrid::GetCells(Colindex, r);
+      if (!prev || v != *prev) {
+        if (v == kNoValue) return false;  // the row-by-row way never opens this group
+        starts.push_back(r);
+        values.push_back(v);
+      }
+      prev = &v;
+    }
+  }
+  const Integer groups = Integer(starts.size());
+  const Integer added = groups + (gr->Summary ? groups : 0);
+  // The final order of the block from the first data row: a summary for
+  // the group before in front of each header but the first, the header,
+  // its rows; the last group's summary at the end. New rows are taken from
+  // the end in order.
+  std::vector<Integer> at, from, headers, summaries;
+  at.reserve(size_t(last - first + 1 + added));
+  from.reserve(at.capacity());
+  Integer fresh = last + 1;
+  auto put = [&](Integer row) {
+    at.push_back(first + Integer(at.size()));
+    from.push_back(row);
+  };
+  for (Integer g = 0; g < groups; ++g) {
+    if (g > 0 && gr->Summary) {
+      summaries.push_back(first + Integer(at.size()));
+      put(fresh++);
+    }
+    headers.push_back(first + Integer(at.size()));
+    put(fresh++);
+    const Integer end = g + 1 < groups ? starts[size_t(g) + 1] : last + 1;
+    for (Integer r = starts[size_t(g)]; r < end; ++r) put(r);
+  }
+  if (gr->Summary) {
+    summaries.push_back(first + Integer(at.size()));
+    put(fresh++);
+  }
+  InsertRows(last + 1, added, true);
+  {
+    auto whole = SetForScope(FSortSettings->SingleColumn, false);
+    auto sortRow = SetForScope(SortRow, SortRow);
+    PlaceSortedRows(at, from);
+  }
+  for (Integer g = 0; g < groups; ++g) {
+    const Integer h = headers[size_t(g)];
+    SetCellEx(grpc, h, values[size_t(g)]);
+    if (!gr->MergeHeader) ColorGroupRow(this, h, gcHeader);
+    const Integer end = g + 1 < groups ? (gr->Summary ? summaries[size_t(g)] : headers[size_t(g) + 1])
+                                       : (gr->Summary ? summaries.back() : first + Integer(at.size()));
+    AddNode(h, end - h);
+  }
+  for (Integer r : summaries) {
+    AddSummary(r);
+    if (ColorSummaryRow) ColorGroupRow(this, r, gcSummary);
+  }
+  return true;
+}
+
+// What grouping does once the header and summary rows stand.
+void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows) {
+  const TGrouping* gr = FGrouping.get();
+  // Changes of the grouped column wait for it to come back.
+  if (FUndoRedo) FUndoRedo->ColumnParked(Colindex);
   RemoveCols(Colindex, 1);
 
   if (gr->MergeHeader || (gr->MergeSummary && gr->Summary)) {
@@ -570,6 +669,7 @@ void TZorOdudazEviv::UnGroup() {
   ExpandAll();
   const Integer col = FGroupColumn;
   InsertCols(col, 1);
+  if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
   if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
   if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);
