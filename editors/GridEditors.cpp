@@ -189,7 +189,7 @@ void TGridButton::Finish(Word& Key, TShiftState) {
 
 void TGridButton::Ellipsis() {
   SetCaption(FGrid->EllipsClick(GetCaption()));
-  FGrid->SetCurrentCell(GetCaption());
+  FGrid->UpdateEditingCell(FGrid->GetRealCol(), FGrid->GetRowEx(), GetCaption());
 }
 
 void TGridButton::KeyUp(Word& Key, TShiftState) {
@@ -622,13 +622,6 @@ class TButtonKind : public TGridEditorKind {
   void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { PutAway(g, g->GridButton); }
 };
 
-// A data check box is edited by its click; edit mode opens without a control.
-class TDataCheckKind : public TGridEditorKind {
- public:
-  void Show(TZorOdudazEviv* g, TEditorType, const TEditorPlacement&) override { g->EditMode = true; }
-  void Hide(TZorOdudazEviv* g, TEditorType, Integer, Integer) override { g->EditMode = false; }
-};
-
 // The user's editor link.
 class TLinkKind : public TGridEditorKind {
  public:
@@ -694,12 +687,10 @@ void RegisterOwnKinds() {
   static TComboKind combo;
   static TCheckKind check;
   static TButtonKind button;
-  static TDataCheckKind dataCheck;
   static TLinkKind link;
   GridEditorKinds::Register({edComboEdit, edComboList}, &combo);
   GridEditorKinds::Register({edCheckBox}, &check);
   GridEditorKinds::Register({edButton}, &button);
-  GridEditorKinds::Register({edDataCheckBox}, &dataCheck);
   GridEditorKinds::Register({edCustom}, &link);
 }
 

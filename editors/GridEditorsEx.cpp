@@ -372,7 +372,7 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   const UnicodeString value = EditorValue();
   FGrid->HideInplaceEdit();
   if (FGrid->CanFocus()) FGrid->SetFocus();
-  FGrid->SetCurrentCell(value);
+  FGrid->UpdateEditingCell(FGrid->GetRealCol(), FGrid->GetRowEx(), value);
   FGrid->TabEdit(GridEditorKeys::ShiftHeld());
 }
 

@@ -212,6 +212,7 @@ void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
 }
 
 void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  if (!IsEditableInt(ACol, ARow)) return;
   SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
 }
@@ -450,10 +451,13 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
   auto clearStart = ScopeExit([this] { FStartEditChar = 0; });
   TGridEditorKind* kind = GridEditorKinds::Find(EditControl);
   if (!kind) {
-    // No editor serves the kind (yet): nothing opens.
+    // No editor serves the kind: nothing opens and edit mode ends. So it is
+    // with edDataCheckBox: a data check box is edited by its click (a cell
+    // with one never gets here), and a cell without one has nothing to edit.
     EditMode = false;
     FEditing = false;
     FEditActive = false;
+    FSpecialEditor = false;
     return;
   }
   kind->Show(this, EditControl, p);

@@ -1498,6 +1498,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void InitValidate(Integer ACol, Integer ARow);
   virtual bool ValidateCell(const UnicodeString& NewValue);
   virtual bool ValidateCellWide(const WideString& NewValue);
+  // Every edit ends in validation. A cell that turned read-only while its
+  // editor was open takes none of the edit: it gets back the text it had
+  // when the edit began, no handler is asked, and the edit counts as
+  // accepted so the editor closes (true).
+  bool DropEditOfReadOnlyCell();
   virtual void UpdateCell(Integer ACol, Integer ARow);
   virtual void CellsChanged(TRect& R);
   virtual void CellsLoaded();
@@ -1591,6 +1596,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void HideInplaceEdit();
   void HideEditControl(Integer ACol, Integer ARow);
   void ShowEditControl(Integer ACol, Integer ARow);
+  // An editor's value into its cell (real column ACol): the write-back of
+  // every editor. A cell that turned read-only while the editor was open
+  // takes nothing.
   virtual void UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value);
   void HideCellEdit();
   void ShowCellEdit();

@@ -161,6 +161,9 @@ UnicodeString TZorOdudazEviv::GetEditText(Integer ACol, Integer ARow) {
 }
 
 void TZorOdudazEviv::SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  // Editors write here (as they are typed into, and as they close); a cell
+  // that turned read-only while its editor was open takes none of it.
+  if (!IsEditableInt(RemapCol(ACol), ARow)) return;
   const TPoint b = BaseCell(ACol, ARow);
   TStringGrid::SetEditText(RemapCol(b.X), b.Y, Value);
 }

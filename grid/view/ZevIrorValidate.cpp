@@ -50,8 +50,24 @@ void ReopenAt(TZorOdudazEviv* g) {
 }
 }  // namespace
 
+bool TZorOdudazEviv::DropEditOfReadOnlyCell() {
+  const Integer rc = RemapCol(FOldCol), r = FOldRow;
+  if (rc < 0 || r < 0 || IsEditableInt(rc, r)) return false;
+  FEditing = false;
+  auto validating = SetForScope(FValidating, true);
+  if (IsWideCell(rc, r)) {
+    if (GetWideCellsEx(rc, r) != FOldCellTextWide) SetWideCellsEx(rc, r, FOldCellTextWide);
+  } else if (GetGridCell(rc, r) != FOldCellText) {
+    SetCellEx(rc, r, FOldCellText);
+  }
+  FNewCellText = FOldCellText;
+  InitValidate(GetColEx(), GetRowEx());
+  return true;
+}
+
 bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
   if (!FEditing || FValidating) return true;
+  if (DropEditOfReadOnlyCell()) return true;
   FEditing = false;
   FValidating = true;
   bool valid = true;
@@ -154,6 +170,7 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
 
 bool TZorOdudazEviv::ValidateCellWide(const WideString& NewValue) {
   if (!FEditing || FValidating) return true;
+  if (DropEditOfReadOnlyCell()) return true;
   FEditing = false;
   FValidating = true;
   bool valid = true;

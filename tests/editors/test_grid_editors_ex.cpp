@@ -120,6 +120,70 @@ TEST(GridEditorsEx, EnterWritesBackAndEscKeepsTheCellForEveryKind) {
   }
 }
 
+// A cell made read-only while its editor is open takes none of the typed
+// text: Enter, Tab, a leaving arrow, a click on another cell or Esc close
+// the editor and the cell keeps the text it had when the edit began, nothing
+// is validated and the grid is not modified. The same edit without the
+// switch writes, so each case shows a write that was stopped.
+TEST(GridEditorsEx, ACellMadeReadOnlyWhileItsEditorIsOpenTakesNoText) {
+  struct Kind {
+    TEditorType kind;
+    const wchar_t* value;
+    const wchar_t *before, *after;  // typed before and after the switch
+    bool arrowLeaves;               // Down ends the edit (it steps a spin)
+  } kinds[] = {
+      {edNormal, L"12", L"3", L"4", true},
+      {edComboEdit, L"12", L"3", L"4", true},
+      {edSpinEdit, L"12", L"3", L"4", false},
+      {edEditBtn, L"12", L"3", L"4", true},
+  };
+  enum Way { wyNone, wyReadOnly, wyOnCanEditCell };
+  const UINT ends[] = {VK_RETURN, VK_TAB, VK_DOWN, VK_LBUTTON, VK_ESCAPE};
+  for (const Kind& k : kinds)
+    for (UINT end : ends)
+      for (Way way : {wyNone, wyReadOnly, wyOnCanEditCell}) {
+        if (end == VK_DOWN && !k.arrowLeaves) continue;
+        if (way == wyOnCanEditCell && end != VK_RETURN) continue;  // asked the same way as ReadOnly
+        if (way == wyNone && end == VK_ESCAPE) continue;          // writes nothing anyway
+        SCOPED_TRACE(testing::Message() << "kind " << int(k.kind) << ", end " << end << ", way " << int(way));
+        EditorGrid g(k.kind);
+        g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+        int validations = 0;
+        g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString&, bool&) { ++validations; };
+        g.Open(1, 1, k.value);
+        ASSERT_TRUE(g.grid->EditMode);
+        CaretTo(g.Focused(), 100);
+        g.Type(k.before);
+        if (way == wyReadOnly) g.grid->SetReadOnly(1, 1, true);
+        if (way == wyOnCanEditCell)
+          g.grid->OnCanEditCell = [](TObject*, Integer r, Integer c, bool& can) { can = !(c == 1 && r == 1); };
+        const UnicodeString atSwitch = g.Cell(1, 1);
+        g.Type(k.after);
+        if (way != wyNone) {
+          EXPECT_EQ(g.Cell(1, 1), atSwitch) << "typing goes on in the editor only";
+        }
+        if (end == VK_LBUTTON) {
+          const TRect r = g.grid->CellRect(3, 3);
+          PostClickAt(g.grid->Handle(), (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        } else {
+          g.Key(end);
+        }
+        if (end != VK_TAB) {
+          EXPECT_FALSE(g.grid->EditMode);  // Tab may open the next cell's editor
+        }
+        if (end != VK_RETURN && end != VK_ESCAPE) {
+          EXPECT_NE(g.Cur(), TPoint(1, 1)) << "the move is not held up";
+        }
+        if (way == wyNone) {
+          EXPECT_NE(g.Cell(1, 1), UnicodeString(k.value));
+          continue;
+        }
+        EXPECT_EQ(g.Cell(1, 1), UnicodeString(k.value));
+        EXPECT_EQ(validations, 0);
+        EXPECT_FALSE(g.grid->FGridModified);
+      }
+}
+
 // With goTabs, Tab commits and moves to the next cell; with AdvanceOnEnter
 // and AdvanceAutoEdit, Enter moves on and opens the editor there at once.
 TEST(GridEditorsEx, TabAndEnterMoveOnAndReopen) {
@@ -537,6 +601,26 @@ TEST(GridEditorsEx, DateTimePickerLeavesFromItsTimePart) {
   }
   EXPECT_EQ(g.Cur(), TPoint(1, 3));
   EXPECT_EQ(g.Cell(2, 3), L"16.03.2024 11:45");
+}
+
+// The date-and-time editor writes its value once more after Tab from its
+// time part has closed it; a cell made read-only meanwhile keeps its text.
+TEST(GridEditorsEx, DateTimePickerLeavingByTabWritesNothingIntoAReadOnlyCell) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly);
+    EditorGrid g(edDateTimeEdit);
+    g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+    g.Open(1, 1, L"15.03.2024 10:30");
+    TGridDateTimePicker* d = g.grid->EditDateTime();
+    g.Key(VK_UP);
+    ASSERT_NE(d->EditorValue(), L"15.03.2024 10:30");
+    if (readOnly) g.grid->SetReadOnly(1, 1, true);
+    d->GetTimePicker()->SetFocus();
+    Pump();
+    g.Key(VK_TAB);
+    EXPECT_EQ(g.Cur(), TPoint(2, 1));
+    EXPECT_EQ(g.Cell(1, 1) == L"15.03.2024 10:30", readOnly);
+  }
 }
 
 // ---- every editor kind ------------------------------------------------------------------

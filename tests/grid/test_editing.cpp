@@ -506,6 +506,30 @@ TEST(GridEditorKeys, CheckBoxEditorSpaceTogglesEscLeavesWithoutMoving) {
   EXPECT_EQ(TPoint(2, 2), g.Cur()) << "Esc does not advance";
 }
 
+// A data check box is edited by its click, never by an editor: a cell of
+// that kind without a box opens nothing and leaves no edit mode behind, so
+// F2, typing and Enter on the next such cell do nothing either, and the next
+// plain cell is edited as usual.
+TEST(GridEditorKeys, ADataCheckBoxKindWithoutABoxOpensNoEditor) {
+  KindGrid g(edDataCheckBox);
+  Key(VK_F2);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(g.grid->GetHandle(), GetFocus());
+  Key(VK_DOWN);
+  ASSERT_EQ(TPoint(2, 3), g.Cur());
+  for (auto press : {+[] { Key(VK_F2); }, +[] { Type(L"x"); }, +[] { Key(VK_RETURN); }}) {
+    press();
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_FALSE(g.EditorOpen());
+  }
+  EXPECT_EQ(L"c23", g.grid->GetCells(2, 3));
+  EXPECT_EQ(TPoint(2, 3), g.Cur());
+  Key(VK_RIGHT);
+  Type(L"v");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"v", g.grid->GetCells(3, 3));
+}
+
 TEST(GridEditorKeys, ButtonEditorDownMovesTheGridLikeItsOwnKey) {
   KindGrid g(edButton);
   Key(VK_F2);
@@ -516,6 +540,21 @@ TEST(GridEditorKeys, ButtonEditorDownMovesTheGridLikeItsOwnKey) {
   EXPECT_FALSE(g.grid->EditMode);
   EXPECT_FALSE(g.grid->GridButton->GetVisible());
   EXPECT_EQ(TPoint(2, 3), g.Cur());
+}
+
+// Space on the button editor writes what the ellipsis handler makes of the
+// caption, unless the cell was made read-only while the button was open.
+TEST(GridEditorKeys, ButtonEditorWritesNothingIntoACellMadeReadOnly) {
+  for (bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly);
+    KindGrid g(edButton);
+    g.grid->OnEllipsClick = [](TObject*, Integer, Integer, UnicodeString& s) { s = L"picked"; };
+    Key(VK_F2);
+    ASSERT_TRUE(g.grid->EditMode);
+    if (readOnly) g.grid->SetReadOnly(2, 2, true);
+    Key(VK_SPACE);
+    EXPECT_EQ(readOnly ? L"c22" : L"picked", g.grid->GetCells(2, 2));
+  }
 }
 
 TEST(GridCombo, PickListKeysMoveOrPickByTheirRules) {
