@@ -44,6 +44,10 @@ bool TZorOdudazEviv::CanEditShow() {
   const Integer col = GetColEx(), row = GetRowEx();
   const TPoint b = BaseCell(RemapCol(col), row);
   if (result && !EditMode && HasStaticEdit(b.X, b.Y)) return false;
+  // The editing switch follows the cells reached through SelectCell only; a
+  // cell made current otherwise (FocusCell, a read-only switch while current)
+  // is asked here, so no editor ever opens on a read-only cell.
+  if (result && !EditMode && !IsEditableInt(b.X, b.Y)) return false;
   if (result && EditMode && EditCtrl) {
     // An editor control holds the edit: the text editor stays away.
     FEntered = true;

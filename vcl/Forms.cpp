@@ -1431,7 +1431,9 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
     if (FHintWindow) FHintWindow->ReleaseHandle();
     return;
   }
-  if (info.HintWindowClass || !FHintWindow) {
+  // A window made for one hint's own class serves no later hint that names
+  // none: that one gets the application's class again.
+  if (info.HintWindowClass || !FHintWindow || FHintWindowOfHint) {
     if (FHintWindow) {
       THintWindow* old = FHintWindow;
       FHintWindow = nullptr;
@@ -1439,6 +1441,7 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
     }
     THintWindowClass make = info.HintWindowClass ? info.HintWindowClass : HintWindowClass;
     FHintWindow = make ? make(this) : new THintWindow(this);
+    FHintWindowOfHint = bool(info.HintWindowClass);
   }
   FHintWindow->SetColor(info.HintColor);
   TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);

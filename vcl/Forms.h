@@ -447,6 +447,7 @@ class TApplication : public TComponent {
   Integer FHintShortPause = 50;
   Integer FHintHidePause = 2500;
   THintWindow* FHintWindow = nullptr;
+  bool FHintWindowOfHint = false;  // made for one hint's own window class
   TControl* FHintControl = nullptr;
   TRect FHintCursorRect;  // screen
   bool FHintActive = false;

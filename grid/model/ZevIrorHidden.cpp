@@ -545,6 +545,8 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
     CellControlsUpdate(false);
   }
   if (regroup) GroupMerge();
+  // Whoever moved the column, the footer and a synchronised grid follow.
+  ColumnMovedDone(FromIndex, ToIndex);
 }
 
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {

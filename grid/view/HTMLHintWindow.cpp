@@ -96,7 +96,7 @@ void THTMLHintWindow::Paint() {
   cv->GetBrush()->SetStyle(bsSolid);
   cv->GetBrush()->SetColor(GetColor());
   cv->FillRect(c);
-  cv->GetPen()->SetColor(clBtnHighlight);
+  cv->GetPen()->SetColor(cl3DLight);
   cv->MoveTo(c.Left, c.Bottom - 2);
   cv->LineTo(c.Left, c.Top);
   cv->LineTo(c.Right - 1, c.Top);

@@ -98,12 +98,14 @@ bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y)
 
 // ---- sizing, header selection, resizer, OLE drags --------------------------------------------------
 
-void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
+bool DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
   TMouseActions* ma = G->GetMouseActions();
   const Integer fc = G->GetFixedColsEx(), fr = G->GetFixedRowsEx();
   Integer x = -1, y = -1;
   G->MouseToCell(X, Y, x, y);
   const bool designing = G->IsDesigning();
+
+  bool scrolledUp = false;
 
   // Borders inside the fixed area, which the platform grid does not size.
   G->FSizeFixed = G->FSizeFixedR = false;
@@ -111,7 +113,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     for (Integer i = 0; i < fc; ++i)
       if (std::abs(FixedColEdge(G, i) - X) < 3) G->FSizeFixed = ma->SizeFixedCol;
     for (Integer i = 0; i < fr; ++i)
-      if (std::abs(FixedRowEdge(G, i) - Y) < 3 && x < fc) G->FSizeFixedR = ma->SizeFixedRow;
+      if (std::abs(FixedRowEdge(G, i) - Y) < 3) G->FSizeFixedR = ma->SizeFixedRow;
   }
   if (G->FSizingFixed) {
     G->DrawSizingLine(G->FSizeFixedX);
@@ -139,8 +141,10 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     if (ma->RowSelect && G->FMouseSelectMode == msRow) {
       if (Y > G->GetHeight() - 4 && G->GetTopRow() + G->GetVisibleRowCount() < G->GetRowCountEx())
         G->SetTopRow(G->GetTopRow() + 1);
-      else if (fr > 0 && Y < G->GetRowHeights(0) && G->GetTopRow() > fr)
+      else if (fr > 0 && Y < G->GetRowHeights(0) && G->GetTopRow() > fr) {
         G->SetTopRow(G->GetTopRow() - 1);
+        scrolledUp = true;
+      }
     }
     if (ma->ColSelect && G->FMouseSelectMode == msColumn && x >= fc) {
       const Integer to = std::max(fc, x);
@@ -172,7 +176,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
       G->OnOleDrag(G, y, rx, G->GetCellsEx(rx, y), allow);
     if (!allow) {
       if (G->GetGridState() == gsNormal) G->SetGridStateEx(gsSelecting);
-      return;
+      return scrolledUp;
     }
     if (G->OnOleDragStart) G->OnOleDragStart(G, y, rx);
     const TPoint pt = G->ClientToScreen(TPoint(X, Y));
@@ -193,6 +197,7 @@ void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y) {
     }
     G->DoEndBlockFocus();
   }
+  return scrolledUp;
 }
 
 // ---- moving columns and rows by their headers ---------------------------------------------------
@@ -497,7 +502,6 @@ void TZorOdudazEviv::EndMouseMove(Integer X, Integer Y) {
     if (cols && Movecell >= GetFixedColsEx() && x >= GetFixedColsEx() && x != Movecell) {
       MoveColumn(Movecell, x);
       ColMoveFlg = true;
-      ColumnMovedDone(Movecell, x);
     } else if (!cols && Movecell >= GetFixedRowsEx() && y >= GetFixedRowsEx() && y != Movecell &&
                !(FixedLastRowShown(this) && y == GetRowCountEx() - 1)) {
       MoveRow(Movecell, y);

@@ -107,6 +107,7 @@ void TZorOdudazEviv::ControlEnter(const UnicodeString& S, const UnicodeString& C
     FComboControl->SetText(CV);
     FComboControl->SetDropDownCount(DropCount);
     FComboControl->OnExit = [this](TObject* s) { ControlExit(s); };
+    FComboControl->SetHeight(FComboControl->GetItemHeight() * (DropCount + 2));
     FComboControl->SetMaxLength(RazHTMLE::GetControlMaxLen(S, CID));
     FComboControl->SetVisible(true);
     FComboControl->SetFocus();

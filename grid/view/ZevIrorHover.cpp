@@ -196,7 +196,7 @@ void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     }
   }
 
-  DragSteps(this, Shift, X, Y);
+  const bool rowDragScrolledUp = DragSteps(this, Shift, X, Y);
   MoveFeedback(this, X, Y);
 
   bool special = false;
@@ -205,7 +205,11 @@ void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     const TRect handle = ResizerRect(this, X, Y);
     if (X >= handle.Left && X < handle.Right && Y >= handle.Top && Y < handle.Bottom) FMouseSelectMode = msResize;
     const Integer lastRow = GetRowCountEx() - (FixedLastRowShown(this) ? 2 : 1);
-    if (x >= 0 && y >= 0 && x < fc && y < fr && FMouseActions->AllSelect) {
+    // A row drag that scrolled up over the header row stays a row drag, so
+    // the next move scrolls on.
+    if (rowDragScrolledUp && x >= 0 && x < fc && y >= 0 && y < fr) {
+      FMouseSelectMode = msRow;
+    } else if (x >= 0 && y >= 0 && x < fc && y < fr && FMouseActions->AllSelect) {
       FMouseSelectMode = msAll;
     } else if (x >= fc && y >= 0 && y < fr && FMouseActions->ColSelect && !InSizeZone(X, Y)) {
       FMouseSelectMode = msColumn;
@@ -372,6 +376,8 @@ void TZorOdudazEviv::ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintIn
   Integer x = -1, y = -1;
   MouseToCell(HintInfo.CursorPos.X, HintInfo.CursorPos.Y, x, y);
   if (FControlLook->HintMaxWidth > 0) HintInfo.HintMaxWidth = FControlLook->HintMaxWidth;
+  // Wide hints are drawn in the font of the grid that shows them last.
+  THTMLHintWindow::WideFontName = GetFont()->GetName();
   TPoint pos = HintInfo.CursorPos;
   if (x >= 0 && y >= 0) {
     const TPoint bc = BaseCell(x, y);
@@ -418,9 +424,14 @@ void TZorOdudazEviv::ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintIn
       WideString wide;
       GetCellHint(x, y, HintStr, wide);
     }
-    if (UseInternalHintClass && ZezOdor::TextType(HintStr, true) == ttHTML) {
+    // Wide text stays encoded up to here: the rich hint window decodes and
+    // draws it itself, the plain one is given the text.
+    const TTextType kind = ZezOdor::TextType(HintStr, true);
+    if (UseInternalHintClass && (kind == ttHTML || kind == ttUnicode)) {
       HintInfo.HintWindowClass = [](TComponent* AOwner) -> THintWindow* { return new THTMLHintWindow(AOwner); };
       HintInfo.HintData = this;
+    } else if (kind == ttUnicode) {
+      HintStr = ZezOdor::DecodeWideStr(HintStr);
     }
   }
   HintInfo.HintPos = ClientToScreen(pos);

@@ -972,7 +972,7 @@ void TZorOdudazEviv::AdvanceHTMLEdit(Integer ACol, Integer ARow, const UnicodeSt
   TRect r = CellRect(ACol, ARow);
   r.Left += XYOffset.X + 1;
   r.Top += XYOffset.Y + 1;
-  if (HasCheckBox(rc, ARow)) r.Left += Integer(15 * FDPIScale + 0.5);
+  if (HasCheckBox(rc, ARow)) r.Left += Integer(Round(FControlLook->GetCheckBoxSize() * FDPIScale));
   UnicodeString anchor, strip, focusAnchor, hint;
   Integer xs = 0, ys = 0, hyperlinks = 0, mouseLink = 0;
   TRect hoverRect, controlRect;

@@ -1274,7 +1274,9 @@ void TZorOdudazEviv::HeaderClickSort(Integer x, Integer y, Integer X, Integer Y,
   const Integer rx = RemapCol(x);
   if (X >= r.Right - 16 && X < r.Right) {
     if (FControlLook->FixedDropDownButton && CanShowFixedDropDown(rx)) return;
-    if (y == FFilterDropDownRow && GetFilter(rx, false, false)) return;
+    // The glyph strip of a column with a filter never sorts, whichever
+    // header row holds the filter glyph.
+    if (GetFilter(rx, false, false)) return;
   }
   if (!(FSortSettings->Row == y && FSortSettings->Row == cy && fr > 0 && !IsInCheckBox(rx, y, X, Y) &&
         FSortSettings->GetShow() && !WasMove && GetRowCountEx() > 2))

@@ -40,8 +40,9 @@ void HideArrows(TZorOdudazEviv* G);
 // The drag steps of a mouse move, in the order the move runs them.
 // The editing switch and touch scrolling; true when the move ends there.
 bool TouchScrollMove(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y);
-// Fixed-area sizing, header drag selection, the resizer and the OLE drag start.
-void DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y);
+// Fixed-area sizing, header drag selection, the resizer and the OLE drag
+// start; true when a row-header drag scrolled up on this move.
+bool DragSteps(TZorOdudazEviv* G, TShiftState Shift, Integer X, Integer Y);
 // The feedback of a column or row moved by its header.
 void MoveFeedback(TZorOdudazEviv* G, Integer X, Integer Y);
 // After the platform's move handling: sizing events and hints, the kept

@@ -14,6 +14,7 @@
 #include "grid/view/ZevIrorButton.h"
 #include "render/ZezOdorText.h"
 #include "grid/view/FooterPanel.h"
+#include "grid/view/GridPanels.h"
 #include "vcl/Themes.h"
 
 namespace {
@@ -289,6 +290,7 @@ void TZorOdudazEviv::WMKillFocus(TWMKillFocus& Msg) {
     FCtrlDown = false;
     RepaintCell(FCtrlXY.X, FCtrlXY.Y);
   }
+  if (FHoverButtons->Enabled && FButtonForm) FButtonForm->SetVisible(false);
 }
 
 void TZorOdudazEviv::DoEnter() {

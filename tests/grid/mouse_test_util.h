@@ -36,6 +36,14 @@ struct MouseDriver : ShownGrid {
     PressPt(X, Y, keys);
     ReleasePt(X, Y, keys);
   }
+  // Pressed at one point, dragged with the button held to another, released
+  // there.
+  void DragPt(Integer X0, Integer Y0, Integer X1, Integer Y1) {
+    MovePt(X0, Y0);
+    PressPt(X0, Y0);
+    MovePt(X1, Y1, MK_LBUTTON);
+    ReleasePt(X1, Y1);
+  }
   void DblClickPt(Integer X, Integer Y, WPARAM keys = 0) {
     ClickPt(X, Y, keys);
     Post(WM_LBUTTONDBLCLK, keys | MK_LBUTTON, X, Y);

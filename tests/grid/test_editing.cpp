@@ -373,6 +373,89 @@ TEST(GridSelectCell, AReadOnlyCellSwitchesEditingOffUntilTheNextEditableOne) {
   EXPECT_EQ((std::pair<Integer, Integer>{2, 3}), rows[1]) << "the old row is the last report's";
 }
 
+// However a read-only cell became current, it takes no typed text: no editor
+// opens on a character, F2 or Enter, and a following Enter writes nothing.
+TEST(GridSelectCell, AReadOnlyCellTakesNoTextHoweverItBecameCurrent) {
+  struct Way {
+    const char* name;
+    std::function<void(EditGrid&)> reach;  // ends with (2, 3) current
+  } ways[] = {
+      {"arrow keys",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         Key(VK_RIGHT);
+         Key(VK_DOWN);
+         Key(VK_DOWN);
+       }},
+      {"a click",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         const TRect r = g.grid->CellRect(2, 3);
+         const LPARAM at = MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+         PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+         PostMessageW(g.h, WM_LBUTTONUP, 0, at);
+         Pump();
+       }},
+      {"FocusCell",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         g.grid->FocusCell(2, 3);
+       }},
+      {"Row and Col set by the program",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         g.grid->SetRow(3);
+         g.grid->SetCol(2);
+       }},
+      {"FocusCell with the editor always shown",
+       [](EditGrid& g) {
+         g.grid->SetReadOnly(2, 3, true);
+         g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goAlwaysShowEditor});
+         g.grid->SetFocus();
+         Pump();
+         g.grid->FocusCell(2, 3);
+       }},
+      {"made read-only while current",
+       [](EditGrid& g) {
+         g.grid->FocusCell(2, 3);
+         g.grid->SetReadOnly(2, 3, true);
+       }},
+      {"refused by OnCanEditCell while current",
+       [](EditGrid& g) {
+         g.grid->FocusCell(2, 3);
+         g.grid->OnCanEditCell = [](TObject*, Integer r, Integer c, bool& can) { can = !(c == 2 && r == 3); };
+       }},
+  };
+  struct Press {
+    const char* name;
+    std::function<void()> act;
+  } presses[] = {
+      {"a character", [] { Type(L"x"); }},
+      {"F2", [] { Key(VK_F2); }},
+      {"Enter", [] { Key(VK_RETURN); }},
+  };
+  for (const Way& w : ways)
+    for (const Press& p : presses) {
+      SCOPED_TRACE(std::string(w.name) + ", " + p.name);
+      EditGrid g;
+      w.reach(g);
+      g.grid->SetFocus();
+      Pump();
+      ASSERT_EQ(TPoint(2, 3), g.Cur());
+      p.act();
+      EXPECT_FALSE(g.EditorOpen());
+      Type(L"yz");
+      Key(VK_RETURN);
+      EXPECT_FALSE(g.EditorOpen());
+      EXPECT_EQ(L"c23", g.grid->GetCells(2, 3));
+      // The next editable cell is edited again.
+      Key(VK_DOWN);
+      Type(L"v");
+      Key(VK_RETURN);
+      EXPECT_EQ(L"v", g.grid->GetCells(2, 4));
+    }
+}
+
 TEST(GridSelectCell, ARefusedValueInAnEditorControlRefusesTheMove) {
   ComboGrid g(edComboEdit);
   g.grid->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) { ok = v != L"bad"; };

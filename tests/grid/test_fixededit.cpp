@@ -1,5 +1,6 @@
 // Editing header cells in place, and the editors placed over the CONTROL
 // tags of mini-HTML cells.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,68 @@ TEST(GridFixedEdit, CheckControlsToggle) {
   m.ClickControl(8);
   EXPECT_NE(Pos(L"VALUE=\"TRUE\"", m.grid->GetCells(1, 2)), 0);
   EXPECT_EQ(clicks, (std::vector<std::wstring>{L"c=FALSE", L"c=TRUE"}));
+}
+
+// Tab walks a cell's controls: each editor opens where a click on that
+// control puts it, beside a check box of any size.
+TEST(GridFixedEdit, TabToTheNextControlPlacesItsEditorWhereAClickDoes) {
+  ControlGrid m;
+  m.grid->GetControlLook()->SetCheckBoxSize(30);
+  m.grid->SetCells(1, 2,
+                   L"<CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\" WIDTH=\"80\">"
+                   L"<CONTROL TYPE=\"EDIT\" ID=\"e2\" VALUE=\"def\" WIDTH=\"80\">");
+  m.grid->AddCheckBox(1, 2, false, false);
+  TControlEdit* edit = m.grid->FEditControl;
+  m.ClickControl(30 + 80 + 20);
+  ASSERT_TRUE(edit->GetVisible());
+  ASSERT_EQ(L"def", edit->GetText());
+  const Integer clicked = edit->GetLeft();
+  m.grid->SetFocus();
+  Pump();
+  m.ClickControl(30 + 20);
+  ASSERT_TRUE(edit->GetVisible());
+  ASSERT_EQ(L"abc", edit->GetText());
+  PostMessageW(edit->GetHandle(), WM_KEYDOWN, VK_TAB, 1);
+  Pump();
+  ASSERT_TRUE(edit->GetVisible());
+  EXPECT_EQ(L"def", edit->GetText());
+  EXPECT_EQ(clicked, edit->GetLeft());
+}
+
+// A COMBO tag opens a combo with the handler's items, list style and drop
+// count, asking for the height of that many items plus two, dropped down on
+// the tag's value.
+TEST(GridFixedEdit, ComboControlsOpenWithTheListTheHandlerGives) {
+  ControlGrid m;
+  m.grid->SetCells(1, 2, L"<CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"item 7\" WIDTH=\"100\">");
+  m.grid->OnControlComboList = [](TObject*, Integer, Integer, const UnicodeString&, const UnicodeString&,
+                                  const UnicodeString&, TStrings* values, bool& edit, Integer& count) {
+    for (Integer i = 0; i < 12; ++i) values->Add(L"item " + IntToStr(i));
+    edit = false;
+    count = 5;
+  };
+  TControlCombo* combo = m.grid->FComboControl;
+  std::vector<Integer> heights;
+  const TWndMethod old = combo->WindowProc;
+  combo->WindowProc = [&](TMessage& msg) {
+    if (msg.Msg == WM_WINDOWPOSCHANGING) {
+      const auto* wp = reinterpret_cast<WINDOWPOS*>(msg.LParam);
+      if (!(wp->flags & SWP_NOSIZE)) heights.push_back(wp->cy);
+    }
+    old(msg);
+  };
+  m.ClickControl(20);
+  combo->WindowProc = old;
+  ASSERT_TRUE(combo->GetVisible());
+  EXPECT_EQ(csDropDownList, combo->GetStyle());
+  EXPECT_EQ(12, combo->GetItems()->GetCount());
+  EXPECT_EQ(7, combo->GetItemIndex());
+  EXPECT_EQ(5, combo->GetDropDownCount());
+  EXPECT_TRUE(combo->GetDroppedDown());
+  std::wstring asked;
+  for (Integer h : heights) asked += IntToStr(h) + L" ";
+  EXPECT_NE(heights.end(), std::find(heights.begin(), heights.end(), combo->GetItemHeight() * 7)) << asked;
+  combo->SetDroppedDown(false);
+  m.grid->SetFocus();
+  Pump();
 }

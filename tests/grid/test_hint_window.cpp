@@ -96,4 +96,19 @@ TEST(HTMLHintWindow, WideTextUsesTheSharedFontOnOneLine) {
   EXPECT_EQ(prop.Width() + 8, h.Bounds().Width()) << "wide text gets the narrower margin";
 }
 
+TEST(HTMLHintWindow, ItsFrameIsLightLeftAndTopAndDarkRightAndBottom) {
+  ASSERT_NE(ColorToRGB(cl3DLight), ColorToRGB(clBtnHighlight)) << "the two system colours tell the lines apart";
+  Hint h;
+  h.w->ActivateHint(TRect(100, 100, 110, 110), L"Framed text");
+  Pump();
+  const TRect r = h.Bounds();
+  GridPaintTest::TDib dib(r.Width(), r.Height());
+  h.w->PaintTo(dib.DC, 0, 0);
+  const TColor light = ColorToRGB(cl3DLight), dark = ColorToRGB(cl3DDkShadow);
+  EXPECT_EQ(light, dib.At(0, r.Height() / 2)) << "left";
+  EXPECT_EQ(light, dib.At(r.Width() / 2, 0)) << "top";
+  EXPECT_EQ(dark, dib.At(r.Width() / 2, r.Height() - 1)) << "bottom";
+  EXPECT_EQ(dark, dib.At(r.Width() - 1, r.Height() / 2)) << "right";
+}
+
 }  // namespace

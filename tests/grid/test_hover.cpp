@@ -6,8 +6,11 @@
 
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/view/GridPanels.h"
+#include "grid/view/HTMLHintWindow.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
+#include "render/ZezOdorText.h"
 
 using namespace GridTest;
 
@@ -126,29 +129,119 @@ TEST(GridHover, CellTooltipsTakeTheirTextAndPlace) {
   EXPECT_EQ(m.grid->FLastHintPos, TPoint(-1, -1));
 }
 
-TEST(GridHover, RestingOnACommentCellShowsItsRemarkAsTheHint) {
-  MouseDriver m(4, 6);
-  m.grid->AddComment(3, 4, L"a remark");
+namespace {
+
+// Rests the pointer on cell (c, r) until the application shows its hint, as
+// a person waiting for it; the hint window then shown, or null.
+THintWindow* RestForHint(MouseDriver& m, Integer c, Integer r) {
   m.grid->SetShowHint(true);
   Application->CancelHint();
   Application->SetHintPause(10);
   Application->SetHintHidePause(5000);
-  m.MoveTo(3, 4);
-  auto hintShown = [] {
+  m.MoveTo(c, r);
+  auto shown = [] {
     THintWindow* w = Application->GetHintWindow();
     return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
   };
   // The hint shows after the application's hint pause, on its own timer.
-  const DWORD start = GetTickCount();
-  while (!hintShown() && GetTickCount() - start < 3000) {
-    Pump();
-    Sleep(5);
-  }
-  const bool shown = hintShown();
-  const UnicodeString text = shown ? Application->GetHintWindow()->GetText() : UnicodeString();
-  Application->CancelHint();
+  const bool ok = ControlsTest::PumpUntil(shown, 3000);
   Application->SetHintPause(500);
   Application->SetHintHidePause(2500);
-  ASSERT_TRUE(shown);
+  return ok ? Application->GetHintWindow() : nullptr;
+}
+
+}  // namespace
+
+TEST(GridHover, RestingOnACommentCellShowsItsRemarkAsTheHint) {
+  MouseDriver m(4, 6);
+  m.grid->AddComment(3, 4, L"a remark");
+  THintWindow* w = RestForHint(m, 3, 4);
+  const UnicodeString text = w ? w->GetText() : UnicodeString();
+  Application->CancelHint();
+  ASSERT_NE(nullptr, w);
   EXPECT_EQ(text, L"a remark");
+}
+
+// Wide cell text is stored encoded; the user sees the text itself, in the
+// plain hint window decoded, in the rich one (UseInternalHintClass) in the
+// font the grid set for wide hints.
+TEST(GridHover, WideTextHintsShowTheTextNotItsEncoding) {
+  const WideString text = L"\x41F\x440\x438\x432\x435\x442 \x43C\x438\x440";
+  const WideString longText = text + text + text;
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> setup;
+    const WideString& shows;
+  } cases[] = {
+      {"HintShowCells over a wide cell",
+       [&](TZorOdudazEviv* g) {
+         g->SetWideCells(2, 3, text);
+         g->HintShowCells = true;
+       },
+       text},
+      {"the long text of a wide cell",
+       [&](TZorOdudazEviv* g) {
+         g->SetWideCells(2, 3, longText);
+         g->SetColWidths(2, 30);
+         g->HintShowLargeText = true;
+       },
+       longText},
+      {"OnGridWideHint",
+       [&](TZorOdudazEviv* g) {
+         g->OnGridWideHint = [&](TObject*, Integer r, Integer c, WideString& s) {
+           if (c == 2 && r == 3) s = text;
+         };
+       },
+       text},
+  };
+  for (const Case& c : cases)
+    for (bool internal : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (internal ? ", rich hint window" : ", plain hint window"));
+      MouseDriver m(4, 6);
+      c.setup(m.grid);
+      m.grid->UseInternalHintClass = internal;
+      m.grid->GetFont()->SetName(L"Courier New");
+      THTMLHintWindow::WideFontName = L"Tahoma";
+      THintWindow* w = RestForHint(m, 2, 3);
+      ASSERT_NE(nullptr, w);
+      const UnicodeString shown = w->GetText();
+      auto* rich = dynamic_cast<THTMLHintWindow*>(w);
+      const UnicodeString fontName = THTMLHintWindow::WideFontName;
+      // The rich window draws what it measured: the whole wide text.
+      const Integer width = rich ? rich->GetTextWidth() : 0;
+      const Integer wideWidth = rich ? rich->CalcHintRect(1008, ZezOdor::EncodeWideStr(c.shows), nullptr).Width() : 0;
+      Application->CancelHint();
+      THTMLHintWindow::WideFontName = L"Tahoma";
+      EXPECT_EQ(L"Courier New", fontName) << "set from the grid's font before the hint";
+      if (internal) {
+        ASSERT_NE(nullptr, rich);
+        EXPECT_GT(width, 0);
+        EXPECT_EQ(wideWidth, width);
+      } else {
+        EXPECT_EQ(nullptr, rich);
+        EXPECT_EQ(c.shows, shown);
+      }
+    }
+}
+
+// The hover buttons belong to a grid that has the focus: when the focus goes
+// to another control, they go too, though the pointer stays on the row.
+TEST(GridHover, HoverButtonsHideWhenTheGridLosesTheFocus) {
+  MouseDriver m(4, 6);
+  auto* edit = ControlsTest::Make<ControlsTest::TTestEdit>(m.form.get());
+  edit->SetBounds(0, 370, 100, 20);
+  THoverButtons* hb = m.grid->GetHoverButtons();
+  hb->Enabled = true;
+  hb->Column = 1;
+  hb->MoveActiveRow = false;
+  hb->GetButtons()->Add()->SetCaption(L"Go");
+  m.grid->SetFocus();
+  Pump();
+  m.MoveTo(2, 3);
+  TNoActiveForm* buttons = m.grid->FButtonForm;
+  ASSERT_TRUE(buttons->GetVisible());
+  m.PostKey(VK_TAB);
+  ASSERT_EQ(edit->GetHandle(), GetFocus()) << "Tab took the focus to the edit";
+  EXPECT_FALSE(buttons->GetVisible());
+  EXPECT_FALSE(IsWindowVisible(buttons->GetHandle()));
 }

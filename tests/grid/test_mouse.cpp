@@ -11,6 +11,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/view/FilterControls.h"
+#include "grid/view/FooterPanel.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
 #include "vcl/ShellAPI.h"
@@ -206,10 +207,7 @@ TEST(GridMouse, FixedColumnsSizeWithinTheFixedArea) {
     m.grid->SetColWidths(0, w0);
     ended.clear();
     const Integer y = m.grid->CellRect(0, 3).Top + 5;
-    m.MovePt(edge + c.offset, y, 0);
-    m.PressPt(edge + c.offset, y);
-    m.MovePt(edge + 20, y, MK_LBUTTON);
-    m.ReleasePt(edge + 20, y);
+    m.DragPt(edge + c.offset, y, edge + 20, y);
     EXPECT_EQ(m.grid->GetColWidths(0) != w0, c.sizes) << c.offset;
     EXPECT_EQ(ended.size(), c.sizes ? 1u : 0u) << c.offset;
   }
@@ -220,6 +218,25 @@ TEST(GridMouse, FixedColumnsSizeWithinTheFixedArea) {
   m.PressPt(edge, y);
   m.ReleasePt(-30, y);
   EXPECT_EQ(m.grid->GetColWidths(0), 0);
+}
+
+// The line between two header rows runs across the whole row, over the normal
+// columns as over the fixed ones.
+TEST(GridMouse, FixedRowsSizeAnywhereAlongTheRow) {
+  for (Integer col : {0, 3}) {
+    MouseDriver m(6, 8);
+    m.grid->SetFixedRows(2);
+    m.grid->GetMouseActions()->SizeFixedRow = true;
+    std::vector<Integer> ended;
+    m.grid->OnEndRowSize = [&](TObject*, Integer r) { ended.push_back(r); };
+    const Integer h0 = m.grid->GetRowHeights(0);
+    const Integer x = m.Center(col, 0).X;
+    m.MovePt(x, h0);
+    EXPECT_EQ(crVSplit, m.grid->GetCursor()) << col;
+    m.DragPt(x, h0, x, h0 + 12);
+    EXPECT_EQ(h0 + 12, m.grid->GetRowHeights(0)) << col;
+    EXPECT_EQ(std::vector<Integer>{0}, ended) << col;
+  }
 }
 
 TEST(GridMouse, DoubleClickOnAHeaderBorderAutoSizes) {
@@ -272,6 +289,87 @@ TEST(GridMouse, DraggingHeadersMovesColumnsAndRows) {
   m.MoveTo(3, 0, MK_LBUTTON);
   m.Release(3, 0);
   EXPECT_EQ(m.grid->GetCells(1, 1), L"1:1");
+}
+
+// A row-header drag held over the header row keeps scrolling up, one row
+// each move, down to the first normal row. The pointer is put over the
+// header first: a system cursor moved during the drag would report moves
+// without the button held.
+TEST(GridMouse, ARowHeaderDragOverTheHeaderRowScrollsUpOneRowEachMove) {
+  MouseDriver m(4, 40);
+  m.grid->GetMouseActions()->RowSelect = true;
+  m.grid->SetTopRow(4);
+  const TPoint header = m.Center(0, 0), start = m.Center(0, 6), next = m.Center(0, 5);
+  m.MovePt(header.X, header.Y);
+  auto post = [&](UINT msg, WPARAM keys, TPoint p) {
+    PostMessageW(m.h, msg, keys, MAKELPARAM(p.X, p.Y));
+    Pump();
+  };
+  post(WM_MOUSEMOVE, 0, start);
+  post(WM_LBUTTONDOWN, MK_LBUTTON, start);
+  post(WM_MOUSEMOVE, MK_LBUTTON, next);
+  std::vector<Integer> tops;
+  for (Integer i = 0; i < 5; ++i) {
+    post(WM_MOUSEMOVE, MK_LBUTTON, TPoint(header.X, header.Y - i % 2));
+    tops.push_back(m.grid->GetTopRow());
+  }
+  post(WM_LBUTTONUP, 0, header);
+  EXPECT_EQ((std::vector<Integer>{3, 2, 1, 1, 1}), tops);
+}
+
+// A column moved by the program goes through the steps of a mouse move: the
+// synchronised grid repeats it and the floating footer is repainted.
+TEST(GridMouse, ProgramAndMouseColumnMovesReachTheSynchronisedGridAlike) {
+  auto drag2To4 = [](MouseGrid& m) {
+    m.Press(2, 0);
+    m.MoveTo(3, 0, MK_LBUTTON);
+    m.MoveTo(4, 0, MK_LBUTTON);
+    m.Release(4, 0);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(MouseGrid&)> act;
+    const wchar_t* at4;  // column 4 of row 5 afterwards, in both grids
+  } cases[] = {
+      {"dragged by its header", drag2To4, L"2:5"},
+      {"MoveColumn", [](MouseGrid& m) { m.grid->MoveColumn(2, 4); }, L"2:5"},
+      {"ResetColumnOrder after a drag",
+       [&](MouseGrid& m) {
+         drag2To4(m);
+         m.grid->ResetColumnOrder();
+       },
+       L"4:5"},
+  };
+  for (const Case& c : cases) {
+    MouseGrid m;
+    m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColMoving});
+    m.grid->GetDragDropSettings()->ShowCells = false;
+    auto* other = new TZorOdudazEviv(m.form.get());
+    other->SetParent(m.form.get());
+    other->SetColCount(6);
+    other->SetRowCount(12);
+    other->SetBounds(0, 370, 300, 20);
+    for (Integer r = 0; r < 12; ++r)
+      for (Integer col = 0; col < 6; ++col) other->SetCells(col, r, IntToStr(col) + L":" + IntToStr(r));
+    m.grid->GetSyncGrid()->SetGrid(other);
+    m.grid->GetSyncGrid()->MoveColumn = true;
+    m.grid->GetFloatingFooter()->SetVisible(true);
+    Pump();
+    TFooterPanel* footer = m.grid->GetFooterPanel();
+    int paints = 0;
+    const TWndMethod old = footer->WindowProc;
+    footer->WindowProc = [&](TMessage& msg) {
+      paints += msg.Msg == WM_PAINT;
+      old(msg);
+    };
+    c.act(m);
+    Pump();
+    footer->WindowProc = old;
+    EXPECT_EQ(m.grid->GetCells(4, 5), c.at4) << c.name;
+    EXPECT_EQ(other->GetCells(4, 5), c.at4) << c.name << ": the synchronised grid";
+    EXPECT_EQ(m.grid->GetCells(2, 5), other->GetCells(2, 5)) << c.name;
+    EXPECT_GT(paints, 0) << c.name << ": the footer is repainted";
+  }
 }
 
 // ---- header-click sorting ------------------------------------------------------------------------
@@ -337,6 +435,14 @@ TEST(GridMouse, HeaderClicksThatDoNotSort) {
          m.grid->SetOptions(m.grid->GetOptions() + TGridOptions{goColSizing});
          const TRect r = m.grid->CellRect(1, 0);
          m.ClickPt(r.Right - 2, r.Top + 5);
+       }},
+      {"in the filter glyph strip of a filtered column, off the filter row",
+       [](SortGrid& m) {
+         m.grid->SetFixedRows(2);
+         m.grid->SetFilterDropDownAuto(true);
+         m.grid->SetFilterRow(1);
+         const TRect r = m.grid->CellRect(1, 0);
+         m.ClickPt(r.Right - 8, r.Top + 5);
        }},
       {"only two rows",
        [](SortGrid& m) {

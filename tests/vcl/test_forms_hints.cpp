@@ -156,6 +156,24 @@ TEST_F(FormsHints, TurningShowHintOffAndOnMakesANewHintWindow) {
   EXPECT_TRUE(PumpUntil([&] { return HintVisible(); }));
 }
 
+// A hint that names its own window class gets it for that hint only.
+TEST_F(FormsHints, AHintsOwnWindowClassServesThatHintOnly) {
+  class TOwnHintWindow : public THintWindow {
+   public:
+    using THintWindow::THintWindow;
+  };
+  for (bool own : {false, true, false}) {
+    Application->CancelHint();
+    p->asked = 0;
+    p->onHintShow = [own](THintInfo& i, TMessage&) {
+      if (own) i.HintWindowClass = [](TComponent* o) -> THintWindow* { return new TOwnHintWindow(o); };
+    };
+    HoverPanel();
+    ASSERT_TRUE(PumpUntil([&] { return HintVisible(); })) << own;
+    EXPECT_EQ(own, dynamic_cast<TOwnHintWindow*>(Application->GetHintWindow()) != nullptr) << own;
+  }
+}
+
 TEST(HintWindow, CalcHintRectWrapsAtTheMaximumWidth) {
   THintWindow w(nullptr);
   TRect one = w.CalcHintRect(1000, L"Ein Hinweis", nullptr);
