@@ -645,15 +645,7 @@ class TLinkKind : public TGridEditorKind {
     link->FEditCell = TPoint(P.ACol, P.ARow);
     if (link->EditStyle == esPopup) {
       if (link->AutoPopupWidth) link->PopupWidth = P.R.Right - P.R.Left;
-      // The grid's own popup form, made once; nothing else of the
-      // application is touched.
-      if (!link->FPopupForm) {
-        link->FPopupForm = new TForm(Application);
-        link->FPopupForm->SetName(L"gridform");
-        link->FPopupForm->SetBorderStyle(bsNone);
-        link->FPopupForm->SetFormStyle(fsStayOnTop);
-      }
-      TForm* f = link->FPopupForm;
+      TForm* f = link->NeedPopupForm();
       TPoint at(link->PopupLeft, link->PopupTop);
       if (link->PopupLeft == -1 || link->PopupTop == -1) {
         POINT pt{P.R.Left, P.R.Top};

@@ -145,7 +145,53 @@ void TZorOdudazEviv::SetEditLink(TEditLink* Value) {
 TEditLink::TEditLink(TComponent* AOwner) : TComponent(AOwner) {}
 
 TEditLink::~TEditLink() {
+  FreePopupForm();
   if (FGrid && FGrid->FEditLink == this) FGrid->SetEditLink(nullptr);
+}
+
+namespace {
+// The link holding the one popup form the grids made.
+TEditLink* PopupHolder = nullptr;
+const wchar_t* const kPopupName = L"gridform";
+}  // namespace
+
+TForm* TEditLink::NeedPopupForm() {
+  if (FPopupForm) return FPopupForm;
+  if (PopupHolder) PopupHolder->FreePopupForm();
+  auto* f = new TForm(Application);
+  // The name is the application's to find it by; a form of the
+  // application's own that has it already keeps it.
+  if (!Application->FindComponent(kPopupName)) f->SetName(kPopupName);
+  f->SetBorderStyle(bsNone);
+  f->SetFormStyle(fsStayOnTop);
+  FPopupForm = f;
+  PopupHolder = this;
+  // The application may free the form first (when it ends).
+  f->FreeNotification(this);
+  return f;
+}
+
+void TEditLink::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove || !FPopupForm || AComponent != FPopupForm) return;
+  FPopupForm = nullptr;
+  if (PopupHolder == this) PopupHolder = nullptr;
+}
+
+void TEditLink::FreePopupForm() {
+  TForm* f = FPopupForm;
+  if (!f) return;
+  FPopupForm = nullptr;
+  if (PopupHolder == this) PopupHolder = nullptr;
+  f->OnDeactivate = nullptr;
+  f->RemoveFreeNotification(this);
+  TWinControl* c = GetEditControl();
+  if (c && c->GetParent() == f) {
+    // An edit still running in the popup ends before its control goes.
+    if (FGrid && FGrid->EditMode && FGrid->EditCtrl == c) FGrid->HideInplaceEdit();
+    DestroyEditor();
+  }
+  delete f;
 }
 
 TWinControl* TEditLink::GetEditControl() { return nullptr; }

@@ -85,6 +85,14 @@ class TEditLink : public TComponent {
   TZorOdudazEviv* GetGrid() const { return FGrid; }
   TPoint GetEditCell() const { return FEditCell; }
   TForm* GetPopupForm() const { return FPopupForm; }
+  // The popup form the grids made for this link, made when missing. They
+  // keep one such form at a time: making one frees the one made for another
+  // link. Forms the application made itself are never touched.
+  TForm* NeedPopupForm();
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Frees the popup form made for this link, if there is one; a control of
+  // the link still on it is destroyed by the link first.
+  void FreePopupForm();
   bool IsSubclassed() const { return FSubclassed; }
 
   TEditStyle EditStyle = esInplace;
@@ -102,7 +110,8 @@ class TEditLink : public TComponent {
   // Set by the grid each time it starts editing with the link.
   TZorOdudazEviv* FGrid = nullptr;
   TPoint FEditCell{0, 0};
-  // Created by the grid for esPopup, owned by the application object.
+  // Created by the grid for esPopup (NeedPopupForm), owned by the
+  // application object.
   TForm* FPopupForm = nullptr;
   // True while the link itself moves the focus to the grid.
   bool FForcedExit = false;

@@ -12,9 +12,10 @@ class TUpdateLock {
     if (!Visible) return false;
     return FCount++ == 0;
   }
-  // Answers whether the caller restores redrawing: when the count comes down
-  // to 0, visible or not (a grid hidden while locked must not stay locked),
-  // and, on a visible grid, when no lock was held at all.
+  // Answers whether the caller ends the lock (and, on a visible grid,
+  // restores redrawing): when the count comes down to 0, visible or not (a
+  // grid hidden while locked must not stay locked), and, on a visible grid,
+  // when no lock was held at all.
   bool End(bool Visible) {
     if (FCount > 0) return --FCount == 0;
     return Visible;

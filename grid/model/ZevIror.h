@@ -152,6 +152,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Window creation steps of the upper layers.
   void ParentPanels();            // grid/view/GridPanels.cpp
   void CreateScrollHintWindow();  // grid/view/HTMLHintWindow.cpp
+  // The scroll and sizing hint: Text laid out at most MaxWidth wide, its
+  // top-left corner at the screen point At; released again.
+  void ShowScrollHint(const UnicodeString& Text, Integer MaxWidth, TPoint At);  // grid/view/HTMLHintWindow.cpp
+  void ReleaseScrollHint();                                                     // grid/view/HTMLHintWindow.cpp
   void CreateMetroScrollers();    // grid/view/GridPanels.cpp
   void DestroyMetroScrollers();   // grid/view/GridPanels.cpp
 
@@ -484,7 +488,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool GetIntegralHeight() const { return FIntegralHeight; }
   void SetIntegralHeight(bool Value);
   TScrollHintType GetScrollHints() const { return FScrollHints; }
-  void SetScrollHints(TScrollHintType Value) { FScrollHints = Value; }
+  void SetScrollHints(TScrollHintType Value);
   bool GetScrollSynch() const { return FScrollSynch; }
   void SetScrollSynch(bool Value) { FScrollSynch = Value; }
   bool GetScrollProportional() const { return FScrollProportional; }

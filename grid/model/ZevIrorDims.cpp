@@ -245,7 +245,9 @@ void TZorOdudazEviv::EndUpdate() {
   if (GetComponentState().Contains(csDestroying)) return;
   SetUpdating(false);
   FSelChange = false;
-  if (!HandleAllocated()) return;
+  // Switching redrawing on sets the window visible; a grid hidden during the
+  // lock stays hidden, and showing it later repaints it whole.
+  if (!HandleAllocated() || !GetVisible()) return;
   SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
   InvalidateRect(GetHandle(), nullptr, FALSE);
   NCPaintProc();

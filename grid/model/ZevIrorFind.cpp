@@ -176,6 +176,9 @@ void TZorOdudazEviv::GoToFound(Integer ACol, Integer ARow) {
       if (node < 0) break;
       ExpandNode(node);
     }
+    // A row hidden otherwise (a filter, the program) cannot be shown: the
+    // cursor stays rather than land on a record that was not found.
+    if (IsHiddenRow(row)) return;
     row = RemapRow(row);
   }
   if (row < 0 || row >= GetRowCountEx()) return;

@@ -42,14 +42,25 @@ UnicodeString TZorOdudazEviv::ScrollHintText(bool Horizontal, Integer Pos, Integ
   return text;
 }
 
+void TZorOdudazEviv::SetScrollHints(TScrollHintType Value) {
+  FScrollHints = Value;
+  // The window that shows them is made with the grid's window; hints asked
+  // for later get theirs now.
+  if (Value != shNone && !FScrollHintWnd && HandleAllocated() && GetParent() && !FDesignTime)
+    CreateScrollHintWindow();
+}
+
 void TZorOdudazEviv::ScrollHintStep(bool Horizontal, TWMScroll& Message) {
   const bool covers = FScrollHints == shBoth || FScrollHints == (Horizontal ? shHorizontal : shVertical);
   if (!FScrollHintWnd || !covers) return;
-  if (Message.ScrollCode() == SB_ENDSCROLL) FScrollHintShow = false;
+  if (Message.ScrollCode() == SB_ENDSCROLL) ReleaseScrollHint();
   if (Message.ScrollCode() == SB_THUMBTRACK) {
     Integer target = 0;
-    ScrollHintText(Horizontal, Message.Pos(), target);
-    FScrollHintShow = true;
+    const UnicodeString text = ScrollHintText(Horizontal, Message.Pos(), target);
+    // Beside the pointer, which is on the thumb being dragged.
+    POINT at{};
+    ::GetCursorPos(&at);
+    ShowScrollHint(text, 100, TPoint(at.x + 10, at.y));
   }
 }
 
@@ -95,11 +106,16 @@ void TZorOdudazEviv::WMVScroll(TWMScroll& Message) {
   if (FScrollBar && Message.ScrollBar() && FScrollBar->HandleAllocated() &&
       Message.ScrollBar() == FScrollBar->GetHandle()) {
     const Integer old = FScrollBar->GetPosition();
-    const Integer now = InCellScrollPosition(code, Message.Pos(), old, FScrollBar->GetMin(), FScrollBar->GetMax());
+    FScrollBar->SetPosition(
+        InCellScrollPosition(code, Message.Pos(), old, FScrollBar->GetMin(), FScrollBar->GetMax()));
+    // The bar stops at its last page; the cell keeps the place the bar shows.
+    const Integer now = FScrollBar->GetPosition();
     if (now != old) {
-      FScrollBar->SetPosition(now);
       Message.Result = 1;
-      RepaintCell(DisplColIndex(FScrollCol), FScrollRow);
+      // The cell keeps the position: its text is painted scrolled, and the
+      // bar comes back there when the mouse returns. The bar's cell is a
+      // shown column; the cell's graphic sits at its real column.
+      SetScrollPosition(RemapCol(FScrollCol), FScrollRow, now);
       DoCellScroll(FScrollCol, FScrollRow, now, FScrollBar->GetMin(), FScrollBar->GetMax());
     }
     return;
@@ -384,6 +400,16 @@ void TZorOdudazEviv::StretchColumn(Integer ACol, Integer NewWidth) {
     SetColWidths(ACol, GetDefaultColWidth());
 }
 
+namespace {
+// An open editor control stays on the current cell when columns or rows
+// before it change size.
+void PlaceEditControl(TZorOdudazEviv* G) {
+  if (!G->EditMode || !G->EditCtrl) return;
+  const TRect r = G->CellRect(G->GetColEx(), G->GetRowEx());
+  G->EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+}  // namespace
+
 void TZorOdudazEviv::ColWidthsChanged() {
   if (ColchgFlg && HandleAllocated() && FColumnSize->GetStretch()) StretchColumn(FColumnSize->StretchColumn, -1);
   TBaseGrid::ColWidthsChanged();
@@ -405,10 +431,7 @@ void TZorOdudazEviv::ColWidthsChanged() {
     }
     Colclicked = Rowclicked = -1;
   }
-  if (EditMode && EditCtrl) {
-    const TRect r = CellRect(GetColEx(), GetRowEx());
-    EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  }
+  PlaceEditControl(this);
   ColSized = false;
   if (IsCheckCell(GetRealCol(), GetRowEx())) HideEditor();
   UpdateFooter();
@@ -434,6 +457,7 @@ void TZorOdudazEviv::RowHeightsChanged() {
     if (OnEndRowSize) OnEndRowSize(this, Rowclicked);
     Colclicked = Rowclicked = -1;
   }
+  PlaceEditControl(this);
   RowSized = false;
   if (IsCheckCell(GetRealCol(), GetRowEx())) HideEditor();
   CellControlsUpdate(false);

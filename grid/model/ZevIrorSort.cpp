@@ -990,6 +990,17 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
     placing.Move([this](Integer r) { return FModifiedRows->GetInteger(r); },
             [this](Integer r, Integer v) { FModifiedRows->SetInteger(r, v); });
   }
+  // Controls placed in cells go with their rows; the list holds real rows,
+  // and hidden rows keep their places.
+  if (FNumCellControls > 0) {
+    const std::vector<Integer> to = newPlaces();
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
+      if (IsHiddenRow(item->FY)) return;
+      const Integer d = RemapRow(item->FY);
+      if (d >= 0 && d < Integer(to.size()) && to[size_t(d)] >= 0) item->FY = RemapRowInv(to[size_t(d)]);
+    });
+    CellControlsUpdate(false);
+  }
   for (size_t i = 0; i < At.size(); ++i)
     if (From[i] == SortRow) {
       SortRow = At[i];
@@ -1067,6 +1078,10 @@ void TZorOdudazEviv::Sort(Integer Column, TSortDirection Direction) {
 // The frame of every sort: the cross-reference, the update lock, the current
 // row (which follows its data with MoveRowOnSort) and the top row.
 void TZorOdudazEviv::RunSort(TSortKind Kind, const std::function<void()>& Body) {
+  // An open editor writes into its own record before the rows move, as when
+  // a header click starts the sort; left open, it would write into whichever
+  // record the sort brings to its cell.
+  HideInplaceEdit();
   if (FSortRowXRef->GetCount() != GetRowCountEx()) InitSortXRef();
   const Integer topRow = GetTopRowEx(), oldRow = GetRowEx();
   const bool disjunct = FMouseActions->DisjunctRowSelect, move = FNavigation->MoveRowOnSort;
@@ -1133,6 +1148,7 @@ void TZorOdudazEviv::QSortGroupInt(bool Indexed) {
 }
 
 void TZorOdudazEviv::QUnSort() {
+  HideInplaceEdit();  // as before a sort
   if (FSortRowXRef->GetCount() != GetRowCountEx()) {
     InitSortXRef();
   } else {

@@ -134,3 +134,16 @@ void TZorOdudazEviv::CreateScrollHintWindow() {
   wnd->SetVisible(false);
   FScrollHintWnd = wnd;
 }
+
+void TZorOdudazEviv::ShowScrollHint(const UnicodeString& Text, Integer MaxWidth, TPoint At) {
+  if (!FScrollHintWnd) return;
+  const TRect r = FScrollHintWnd->CalcHintRect(MaxWidth, Text, nullptr);
+  FScrollHintWnd->SetColor(HintColor);
+  FScrollHintWnd->ActivateHint(TRect(At.X + r.Left, At.Y + r.Top, At.X + r.Right, At.Y + r.Bottom), Text);
+  FScrollHintShow = true;
+}
+
+void TZorOdudazEviv::ReleaseScrollHint() {
+  if (FScrollHintWnd) FScrollHintWnd->ReleaseHandle();
+  FScrollHintShow = false;
+}

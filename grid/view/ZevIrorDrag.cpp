@@ -362,12 +362,7 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
   }
   if (value >= 0 && (G->IsDesigning() || G->HintShowSizing) && G->FScrollHintWnd) {
     const UnicodeString text = UnicodeString(column ? L"cw=<b>" : L"rh=<b>") + IntToStr(value) + L"</b>";
-    TRect r = G->FScrollHintWnd->CalcHintRect(200, text, nullptr);
-    const TPoint p = G->ClientToScreen(at);
-    r = TRect(p.X, p.Y, p.X + r.Width(), p.Y + r.Height());
-    G->FScrollHintWnd->SetColor(G->HintColor);
-    G->FScrollHintWnd->ActivateHint(r, text);
-    G->FScrollHintShow = true;
+    G->ShowScrollHint(text, 200, G->ClientToScreen(at));
   }
   if (!G->IsDesigning()) {
     if (st == gsColSizing) G->ColSized = true;

@@ -1149,8 +1149,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
   }
 
   if ((IsDesigning() || HintShowSizing) && FScrollHintShow && FScrollHintWnd) {
-    FScrollHintWnd->ReleaseHandle();
-    FScrollHintShow = false;
+    ReleaseScrollHint();
   }
 
   const bool ismovingcolrow = (Screen->GetCursor() == crDrag || Screen->GetCursor() == crNoDrop) &&

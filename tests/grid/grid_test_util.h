@@ -11,6 +11,9 @@
 #include "vcl/test_controls_util.h"
 #include "vcl/test_raises_util.h"
 
+// Cells and points print as (x, y) in test failures.
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+
 namespace GridTest {
 
 using ControlsTest::Pump;

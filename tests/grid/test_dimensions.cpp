@@ -161,16 +161,24 @@ TEST_F(ShownLock, NestedLocksRedrawOnceAtTheOutermostEnd) {
   EXPECT_EQ(1, PaintsNow());
 }
 
-TEST_F(ShownLock, HidingAGridWhileLockedDoesNotStopItsPaintingForGood) {
-  s.grid->BeginUpdate();
-  s.grid->SetVisible(false);
-  s.grid->EndUpdate();
-  EXPECT_FALSE(s.grid->IsUpdating());
-  s.grid->SetVisible(true);
-  Pump();
-  InvalidateRect(s.h, nullptr, FALSE);
-  EXPECT_EQ(1, PaintsNow()) << "the grid paints again";
-  EXPECT_NE(0, GetWindowLongW(s.h, GWL_STYLE) & WS_VISIBLE);
+TEST_F(ShownLock, AGridHiddenWhileLockedStaysHiddenAndPaintsWhenShown) {
+  for (const int depth : {1, 2}) {
+    SCOPED_TRACE(depth);
+    for (int i = 0; i < depth; ++i) s.grid->BeginUpdate();
+    s.grid->SetCells(1, 1, L"bulk");
+    s.grid->SetVisible(false);
+    for (int i = 0; i < depth; ++i) s.grid->EndUpdate();
+    Pump();
+    EXPECT_FALSE(s.grid->IsUpdating());
+    EXPECT_FALSE(s.grid->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(s.h)) << "ending the lock does not show the window";
+    EXPECT_EQ(0, PaintsNow());
+    s.grid->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(s.h));
+    EXPECT_EQ(1, PaintsNow()) << "the grid paints again once shown";
+    InvalidateRect(s.h, nullptr, FALSE);
+    EXPECT_EQ(1, PaintsNow());
+  }
 }
 
 TEST_F(ShownLock, LockFlagTakesAndReleasesTheLock) {

@@ -218,6 +218,96 @@ TEST(EditorLinks, EscapeGivesBackTheCachedTextAndTabStaysWithoutTabToNext) {
   EXPECT_EQ(nullptr, g->GetEditLink());
 }
 
+namespace {
+// A grid whose cells are edited through its editor link, with the link's
+// popup; F2, typing and Enter arrive through the message loop.
+struct PopupLinkGrid : ShownGrid {
+  PopupLinkGrid() {
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    grid->OnGetEditorType = [](TObject*, Integer, Integer, TEditorType& e) { e = edCustom; };
+  }
+  static std::unique_ptr<TEditBoxLink> NewLink() {
+    std::unique_ptr<TEditBoxLink> link(new TEditBoxLink(nullptr));
+    link->EditStyle = esPopup;
+    link->PopupWidth = 120;
+    link->PopupHeight = 24;
+    return link;
+  }
+  // Opens the editor of cell (1, 1) with F2, types text and ends with
+  // Enter; answers whether the link's editor had the focus in its popup.
+  bool EditWith(TEditBoxLink* link, const UnicodeString& text) {
+    grid->SetEditLink(link);
+    grid->FocusCell(1, 1);
+    grid->SetFocus();
+    TestUtil::PumpMessages();
+    ::PostKey(grid, VK_F2);
+    const bool opened = link->Edit && link->Edit->Focused() && link->GetPopupForm() &&
+                        IsWindowVisible(link->GetPopupForm()->GetHandle());
+    if (!opened) return false;
+    link->Edit->SetText(UnicodeString());
+    for (wchar_t c : text) PostMessageW(link->Edit->GetHandle(), WM_CHAR, c, 1);
+    ::PostKey(link->Edit, VK_RETURN);
+    return true;
+  }
+};
+
+// Errors that would reach the user, collected instead.
+struct ErrorLog {
+  std::vector<UnicodeString> errors;
+  decltype(Application->OnException) saved = Application->OnException;
+  ErrorLog() {
+    Application->OnException = [this](TObject*, Exception* e) { errors.push_back(e->Message); };
+  }
+  ~ErrorLog() { Application->OnException = saved; }
+};
+}  // namespace
+
+// Each link with a popup opens its editor: a second link, a replaced link, a
+// link on a second grid, and the first again afterwards.
+TEST(EditorLinks, EveryPopupLinkOpensItsEditor) {
+  ErrorLog log;
+  PopupLinkGrid a, b;
+  auto first = PopupLinkGrid::NewLink(), second = PopupLinkGrid::NewLink(), third = PopupLinkGrid::NewLink();
+  EXPECT_TRUE(a.EditWith(first.get(), L"one"));
+  EXPECT_EQ(L"one", a.grid->GetCells(1, 1));
+  EXPECT_TRUE(a.EditWith(second.get(), L"two")) << "a replaced link";
+  EXPECT_EQ(L"two", a.grid->GetCells(1, 1));
+  EXPECT_TRUE(b.EditWith(third.get(), L"three")) << "a second grid";
+  EXPECT_EQ(L"three", b.grid->GetCells(1, 1));
+  EXPECT_TRUE(a.EditWith(first.get(), L"four")) << "the first link again";
+  EXPECT_EQ(L"four", a.grid->GetCells(1, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+  // A link that goes takes the form made for it along.
+  TForm* form = first->GetPopupForm();
+  ASSERT_NE(nullptr, form);
+  const Integer forms = Application->GetComponentCount();
+  first.reset();
+  EXPECT_EQ(forms - 1, Application->GetComponentCount());
+  // The application freeing the form first (as when it ends) leaves the
+  // link without one, and the link opens a new one.
+  ASSERT_TRUE(a.EditWith(second.get(), L"five"));
+  delete second->GetPopupForm();
+  EXPECT_EQ(nullptr, second->GetPopupForm());
+  EXPECT_TRUE(a.EditWith(second.get(), L"six"));
+  EXPECT_EQ(L"six", a.grid->GetCells(1, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+}
+
+// The grid frees only the popup it made: a form of the application that
+// happens to have the popup's name stays.
+TEST(EditorLinks, APopupLeavesTheApplicationsOwnFormsAlone) {
+  ErrorLog log;
+  std::unique_ptr<TForm> own(new TForm(Application));
+  own->SetName(L"gridform");
+  PopupLinkGrid g;
+  auto link = PopupLinkGrid::NewLink();
+  EXPECT_TRUE(g.EditWith(link.get(), L"x"));
+  EXPECT_EQ(L"x", g.grid->GetCells(1, 1));
+  EXPECT_EQ(own.get(), Application->FindComponent(L"gridform"));
+  EXPECT_NE(own.get(), link->GetPopupForm());
+  EXPECT_EQ(std::vector<UnicodeString>{}, log.errors);
+}
+
 TEST(ChangeNotifiers, RegisteredOnceCalledInOrderAndForgottenWhenFreed) {
   std::vector<int> log;
   auto g = BareGrid();

@@ -3,7 +3,9 @@
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
-#include "grid_test_util.h"
+#include "grid/view/HTMLHintWindow.h"
+#include "grid_paint_util.h"
+#include "mouse_test_util.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -55,6 +57,158 @@ TEST(Scrolling, InCellScrollBarStaysInsideItsRange) {
   Pump();
   EXPECT_EQ(150, s.grid->FScrollBar->GetPosition());
   EXPECT_EQ(150, reported);
+}
+
+namespace {
+// The thumb of the grid's own bar dragged with the mouse: pressed on the
+// thumb, moved twice by (dx, dy) pixels and released. The system's tracking
+// loop reads the moves from the queue and sends the scroll codes.
+void DragThumb(HWND h, LONG object, int dx, int dy) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  ASSERT_TRUE(GetScrollBarInfo(h, object, &info));
+  const int mid = (info.xyThumbTop + info.xyThumbBottom) / 2;
+  const bool vert = object == OBJID_VSCROLL;
+  POINT at{vert ? (info.rcScrollBar.left + info.rcScrollBar.right) / 2 : info.rcScrollBar.left + mid,
+           vert ? info.rcScrollBar.top + mid : (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2};
+  SetCursorPos(at.x, at.y);
+  PostMessageW(h, WM_NCLBUTTONDOWN, vert ? HTVSCROLL : HTHSCROLL, MAKELPARAM(at.x, at.y));
+  for (int i = 1; i <= 2; ++i) {
+    POINT p{at.x + i * dx, at.y + i * dy};
+    POINT sp = p;
+    ScreenToClient(h, &p);
+    SetCursorPos(sp.x, sp.y);
+    PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    if (i == 2) PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+  }
+  Pump();
+}
+}  // namespace
+
+// The hint names the row (column) the thumb points at while it is dragged,
+// beside the pointer, and goes when the drag ends.
+TEST(Scrolling, ScrollHintShowsWhileTheThumbIsDragged) {
+  struct Case {
+    const char* name;
+    TScrollHintType hints;
+    LONG bar;
+    const wchar_t* prefix;  // nullptr: no hint
+  };
+  const Case cases[] = {
+      {"vertical", shVertical, OBJID_VSCROLL, L"Row : "},
+      {"both, horizontal bar", shBoth, OBJID_HSCROLL, L"Col : "},
+      {"horizontal only, vertical bar", shHorizontal, OBJID_VSCROLL, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridTest::ShownGrid s(40, 100);
+    TZorOdudazEviv* g = s.grid;
+    g->SetOptions(g->GetOptions() + TGridOptions{goThumbTracking});
+    g->SetScrollHints(c.hints);
+    g->HintColor = clAqua;
+    struct Seen {
+      bool visible;
+      UnicodeString text;
+      TPoint offset;  // of the hint from the pointer
+    };
+    std::vector<Seen> seen;
+    g->OnTopLeftChanged = [&](TObject*) {
+      THTMLHintWindow* w = g->FScrollHintWnd;
+      const bool shown = w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
+      Seen k{shown, shown ? w->GetText() : UnicodeString(), TPoint()};
+      if (shown) {
+        RECT r;
+        POINT p;
+        GetWindowRect(w->GetHandle(), &r);
+        GetCursorPos(&p);
+        k.offset = TPoint(r.left - p.x, r.top - p.y);
+        EXPECT_EQ(clAqua, w->GetColor());
+      }
+      seen.push_back(k);
+    };
+    const bool vert = c.bar == OBJID_VSCROLL;
+    DragThumb(s.h, c.bar, vert ? 0 : 40, vert ? 40 : 0);
+    ASSERT_FALSE(seen.empty()) << "the drag scrolled the grid";
+    EXPECT_GT(vert ? g->GetTopRow() : g->GetLeftCol(), 1);
+    for (const Seen& k : seen) {
+      EXPECT_EQ(c.prefix != nullptr, k.visible);
+      if (!c.prefix) continue;
+      EXPECT_EQ(0u, k.text.find(c.prefix)) << k.text;
+      EXPECT_EQ(TPoint(10, 0), k.offset);
+    }
+    THTMLHintWindow* w = g->FScrollHintWnd;
+    EXPECT_FALSE(w && w->HandleAllocated() && IsWindowVisible(w->GetHandle())) << "gone after the drag";
+    EXPECT_FALSE(g->FScrollHintShow);
+  }
+}
+
+// Clicks on the in-cell scroll bar arrive at the bar's own window; the bar
+// tells the grid, which keeps the position in the cell.
+TEST(Scrolling, InCellScrollBarScrollsItsCellAndKeepsThePosition) {
+  GridTest::MouseDriver s(6, 12);
+  TZorOdudazEviv* g = s.grid;
+  g->SetColor(clWhite);
+  g->GetFont()->SetColor(clBlack);
+  g->SetRowHeights(2, 120);
+  g->Multilinecells = true;
+  g->SetCells(3, 2, L"\n\nXXXX");  // the text starts two lines down
+  g->AddScrollBar(3, 2, false);
+  TScrollProp prop;
+  prop.PageSize = 20;
+  prop.Range = 100;
+  g->SetScrollProp(3, 2, prop);
+  g->HideColumn(1);  // the cell of real column 3 shows as column 2
+  std::vector<Integer> scrolled;
+  g->OnScrollCell = [&](TObject*, Integer c, Integer r, Integer pos, Integer, Integer) {
+    EXPECT_EQ(TPoint(2, 2), TPoint(c, r));
+    scrolled.push_back(pos);
+  };
+  TScrollBar* bar = g->FScrollBar;
+  ASSERT_NE(nullptr, bar);
+  const TRect cell = g->CellRect(2, 2);
+  // The ink of the cell's text, left of the bar.
+  auto textInk = [&] {
+    Pump();
+    GridPaintTest::TDib dib(g->GetWidth(), g->GetHeight());
+    dib.Fill(clWhite);
+    g->PaintTo(dib.DC, 0, 0);
+    return dib.Ink(TRect(cell.Left + 2, cell.Top + 2, cell.Right - 20, cell.Bottom - 2), clWhite);
+  };
+  auto clickBar = [&](Integer fromBottom) {
+    POINT p{8, bar->GetHeight() - fromBottom};
+    POINT sp = p;
+    ClientToScreen(bar->GetHandle(), &sp);
+    SetCursorPos(sp.x, sp.y);
+    PostMessageW(bar->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    PostMessageW(bar->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    Pump();
+  };
+  const TRect before = textInk();
+  ASSERT_GT(before.Height(), 0);
+  s.MoveTo(2, 2);
+  ASSERT_TRUE(bar->GetVisible()) << "the bar shows over its cell";
+
+  clickBar(5);  // the down arrow
+  EXPECT_EQ(std::vector<Integer>{10}, scrolled);
+  EXPECT_EQ(10, bar->GetPosition());
+  EXPECT_EQ(10, g->GetScrollPosition(3, 2)) << "the cell keeps the position";
+  const TRect after = textInk();
+  EXPECT_EQ(before.Top - 10, after.Top) << "the text moved up";
+  EXPECT_EQ(before.Height(), after.Height());
+
+  // Away and back: the bar comes back where the cell was left.
+  s.MoveTo(4, 6);
+  EXPECT_FALSE(bar->GetVisible());
+  s.MoveTo(2, 2);
+  ASSERT_TRUE(bar->GetVisible());
+  EXPECT_EQ(10, bar->GetPosition());
+
+  // A page down stops where the bar stops, and the cell holds that place.
+  clickBar(30);
+  EXPECT_EQ(81, bar->GetPosition()) << "the last page";
+  EXPECT_EQ(81, g->GetScrollPosition(3, 2));
+  ASSERT_EQ(2u, scrolled.size());
+  EXPECT_EQ(81, scrolled.back());
 }
 
 TEST(Scrolling, PostedScrollMessagesMoveTheTopRow) {
