@@ -94,7 +94,29 @@ void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, 
   FRowsByKey.reset();
 }
 
+void TZevIrorUndoRedo::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
+  for (Integer i = 0; i < GetItemCount(); ++i) {
+    TUndoRedoItem* item = FItems->GetItems(i);
+    if (!item->IsMarker() && item->GetCol() >= 0) item->SetCol(std::max(NewIndex(item->GetCol()), Integer(-1)));
+  }
+}
+
+void TZevIrorUndoRedo::MoveCol(Integer From, Integer To) {
+  for (Integer i = 0; i < GetItemCount(); ++i) {
+    TUndoRedoItem* item = FItems->GetItems(i);
+    if (!item->IsMarker() && item->GetCol() == From) item->SetCol(To);
+  }
+}
+
+void TZevIrorUndoRedo::ColumnParked(Integer ACol) { MoveCol(ACol, kParkedCol); }
+void TZevIrorUndoRedo::ColumnUnparked(Integer ACol) { MoveCol(kParkedCol, ACol); }
+
+bool TZevIrorUndoRedo::ColumnGone(TUndoRedoItem* Item) const {
+  return Item->GetCol() < 0 || Item->GetCol() >= FGrid->TotalColCount();
+}
+
 void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
+  if (ColumnGone(Item)) return;
   const TPlace place = Locate(Item);
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;

@@ -3,6 +3,7 @@
 // keeps the history and writes cells back through the grid.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -85,6 +86,16 @@ class TZevIrorUndoRedo : public TComponent {
   // of that column alone): the cell of display row From[i] is now in display
   // row At[i]. Changes of that column follow their cells.
   void CellsMoved(Integer ACol, const std::vector<Integer>& At, const std::vector<Integer>& From);
+  // Real columns were renumbered (moved, swapped, inserted, removed): the
+  // column that was c is now NewIndex(c), or -1 when it was removed. Changes
+  // follow their columns; one whose column was removed is dropped when its
+  // turn comes.
+  void ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex);
+  // Grouping takes column ACol out of the grid and ungrouping puts it back:
+  // its changes wait meanwhile (an undo while grouped drops them) and follow
+  // the column to where it comes back.
+  void ColumnParked(Integer ACol);
+  void ColumnUnparked(Integer ACol);
 
   TZevIrorUndoRedoEvent OnUndo;
   TZevIrorUndoRedoEvent OnRedo;
@@ -98,7 +109,16 @@ class TZevIrorUndoRedo : public TComponent {
     Integer Row = -1;  // display row when shown, real row when hidden
   };
   TPlace Locate(TUndoRedoItem* Item);
-  bool IsGone(TUndoRedoItem* Item) { return !Item->IsMarker() && Locate(Item).Kind == TPlace::Gone; }
+  // The change's column is no column of the grid now (removed, or out with
+  // a grouping).
+  bool ColumnGone(TUndoRedoItem* Item) const;
+  bool IsGone(TUndoRedoItem* Item) {
+    return !Item->IsMarker() && (ColumnGone(Item) || Locate(Item).Kind == TPlace::Gone);
+  }
+  // Col of a change whose column is out with a grouping.
+  static constexpr Integer kParkedCol = -2;
+  // Every change of column From goes to column To.
+  void MoveCol(Integer From, Integer To);
   void AppendMarker(bool Start);
   // Writes one recorded change back: fires the event, writes the text (check
   // cells through the grid's check setter), makes the cell current.

@@ -786,6 +786,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetNodeState(Integer ARow, bool Value);
   Integer GetNodeLevel(Integer ARow);
   Integer GetNodeSpan(Integer ARow);
+  // The display row just after the shown rows of the block of node row
+  // ARow (display): the span counts real rows, and rows hidden inside the
+  // block (filtered, hidden, under a contracted node) take no display row.
+  Integer NodeBlockEnd(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
   void UpdateNodeSpan(Integer ARow, Integer Delta);
   Integer GetSubNodeCount(Integer ARow);

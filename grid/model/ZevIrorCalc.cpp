@@ -11,6 +11,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
@@ -318,6 +319,7 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   else if (FSortSettings->Column == b)
     FSortSettings->Column = a;
   SwapCellControls(true, ACol1, ACol2);
+  if (FUndoRedo) FUndoRedo->ColumnsRenumbered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
   InvalidateGrid();
 }
 

@@ -12,23 +12,31 @@ void TZorOdudazEviv::GroupCalc(Integer ACol, Integer method) {
       ++r;
       continue;
     }
-    const Integer n = std::max(GetNodeSpan(r), 1);
-    const Integer from = r + 1, to = r + n - 1;
-    // The result goes to the row shown as the group's header or summary.
-    const Integer target = FGrouping->Summary ? r + n : r;
-    if (target >= GetRowCountEx()) break;
+    // The group's rows the user sees; rows hidden inside it (by hand, by a
+    // filter) count for nothing.
+    const Integer end = NodeBlockEnd(r);
+    const Integer from = r + 1, to = end - 1;
+    // The result goes to the row shown as the group's header, or as its
+    // summary: the row right after the group, when it is a shown summary row
+    // (a sub-group has none of its own).
+    Integer target = r;
+    if (FGrouping->Summary) {
+      const bool shown = end < GetRowCountEx() && RemapRowInv(end) == RemapRowInv(r) + GetNodeSpan(r);
+      target = shown && IsSummary(end) ? end : -1;
+    }
+    r = end;
+    if (target < 0) continue;
     switch (method) {
       case 1: SetFloats(ACol, target, ColumnSum(ACol, from, to)); break;
       case 2: SetFloats(ACol, target, ColumnAvg(ACol, from, to)); break;
       case 3: SetFloats(ACol, target, ColumnMin(ACol, from, to)); break;
       case 4: SetFloats(ACol, target, ColumnMax(ACol, from, to)); break;
-      case 5: SetInts(ACol, target, n - 1); break;
+      case 5: SetInts(ACol, target, to - from + 1); break;
       case 6: SetFloats(ACol, target, ColumnCustomCalcGrp(ACol, from, to)); break;
       case 7: SetFloats(ACol, target, ColumnDistinct(ACol, from, to)); break;
       case 8: SetFloats(ACol, target, ColumnStdDev(ACol, from, to)); break;
       default: break;
     }
-    r += n;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
@@ -93,6 +94,10 @@ Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
 Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
   TCellGraphic* cg = NodeGraphic(this, ARow);
   return cg ? cg->FCellIndex : -1;
+}
+
+Integer TZorOdudazEviv::NodeBlockEnd(Integer ARow) {
+  return std::max(RemapRow(RemapRowInv(ARow) + std::max(GetNodeSpan(ARow), 0)), ARow + 1);
 }
 
 void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
@@ -279,7 +284,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
   if (!cg || cg->FCellBoolean || IsHiddenRow(RealRow)) return;
   SetNodeContracted(this, cg, r, true);
   const Integer span = cg->FCellIndex;
-  Integer e = span > 0 ? r + span : NextNodeRow(this, r);
+  Integer e = span > 0 ? NodeBlockEnd(r) : NextNodeRow(this, r);
   e = std::min(e, GetRowCountEx());
   const Integer a = r + 1;
   // A contracted sub-node becomes part of this node's hidden block and reads
@@ -294,7 +299,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
     SetNodeContracted(this, sub, s, false);
     if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
     HideRows(RemapRowInv(a), RemapRowInv(s));
-    e -= (s - a + 1) + (subSpan - 1);
+    e = span > 0 ? NodeBlockEnd(r) : e - (s - a + 1) - (subSpan - 1);
     e = std::min(e, GetRowCountEx());
     s = a;
   }
@@ -533,6 +538,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
     if (gr->Summary) insertSummary(i);
   }
+  // Changes of the grouped column wait for it to come back.
+  if (FUndoRedo) FUndoRedo->ColumnParked(Colindex);
   RemoveCols(Colindex, 1);
 
   if (gr->MergeHeader || (gr->MergeSummary && gr->Summary)) {
@@ -570,6 +577,7 @@ void TZorOdudazEviv::UnGroup() {
   ExpandAll();
   const Integer col = FGroupColumn;
   InsertCols(col, 1);
+  if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
   if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
   if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);

@@ -16,6 +16,7 @@
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/HiddenLines.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "render/ZezOdorText.h"
 #include "vcl/SysUtils.h"
@@ -552,6 +553,10 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   FVisibleCol.erase(FVisibleCol.begin() + ColIndex, FVisibleCol.begin() + ColIndex + CCount);
   FAllColWidths.erase(FAllColWidths.begin() + ColIndex, FAllColWidths.begin() + ColIndex + CCount);
   FNumHidden -= hidden;
+  if (FUndoRedo)
+    FUndoRedo->ColumnsRenumbered([ColIndex, CCount](Integer c) {
+      return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
+    });
   SetColCountEx(cols - shown);
   ResizeColumnArrays();
   InvalidateGrid();
@@ -575,6 +580,7 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   }
   FVisibleCol.insert(FVisibleCol.begin() + ColIndex, size_t(CCount), true);
   FAllColWidths.insert(FAllColWidths.begin() + ColIndex, size_t(CCount), GetDefaultColWidth());
+  if (FUndoRedo) FUndoRedo->ColumnsRenumbered([ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; });
   const Integer cols = GetColCountEx();
   SetColCountEx(cols + CCount);
   std::rotate(FColWidths.begin() + displ, FColWidths.begin() + cols, FColWidths.begin() + cols + CCount);

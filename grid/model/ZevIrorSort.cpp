@@ -1140,7 +1140,7 @@ void TZorOdudazEviv::QSortGroupInt(bool Indexed) {
     std::vector<std::pair<Integer, Integer>> ranges;
     for (Integer r = first; r <= last; ++r) {
       if (!IsNode(r) || GetNodeLevel(r) != level || GetNodeState(r)) continue;
-      const Integer to = std::min(r + GetNodeSpan(r) - 1, last);
+      const Integer to = std::min(NodeBlockEnd(r) - 1, last);
       if (to - r >= 2) ranges.emplace_back(r + 1, to);
     }
     SortRanges(ranges, Indexed, FSortSettings->Column);

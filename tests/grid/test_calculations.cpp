@@ -146,6 +146,55 @@ TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
   }
 }
 
+TEST(Calculations, GroupResultsCoverTheRowsShownInTheGroup) {
+  // Groups a (1, 2, 3) and b (10, 20, 30); rows hidden inside a group, by
+  // hand or by a filter, and a sort within the groups. The sum goes to
+  // column 1, the count to column 2, of the header or the summary row.
+  PinnedFormatSettings en(EnglishSettings());
+  auto hideValue = [](TZorOdudazEviv* g, const wchar_t* v) {
+    for (Integer r = 1; r < g->GetRowCount(); ++r)
+      if (g->GetCellEx(1, r) == v) return g->HideRow(g->RealRowIndex(r));
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> change;
+    std::vector<UnicodeString> plain, summary;  // the shown rows, column 1 | column 2
+  } cases[] = {
+      {"a row hidden in the first group", [&](TZorOdudazEviv* g) { hideValue(g, L"2"); },
+       {L"4.00|2", L"1|", L"3|", L"60.00|3", L"10|", L"20|", L"30|"},
+       {L"a|", L"1|", L"3|", L"4.00|2", L"b|", L"10|", L"20|", L"30|", L"60.00|3"}},
+      {"a filter",
+       [](TZorOdudazEviv* g) {
+         TFilterData* f = g->GetFilter()->Add();
+         f->Column = 1;
+         f->Condition = L"!20";
+         g->SetFilterActive(true);
+       },
+       {L"6.00|3", L"1|", L"2|", L"3|", L"40.00|2", L"10|", L"30|"},
+       {L"a|", L"1|", L"2|", L"3|", L"6.00|3", L"b|", L"10|", L"30|", L"40.00|2"}},
+      {"a row hidden, then a sort within the groups",
+       [&](TZorOdudazEviv* g) {
+         hideValue(g, L"2");
+         g->GetSortSettings()->Column = 1;
+         g->GetSortSettings()->Direction = sdDescending;
+         g->QSortGroup();
+       },
+       {L"4.00|2", L"3|", L"1|", L"60.00|3", L"30|", L"20|", L"10|"},
+       {L"a|", L"3|", L"1|", L"4.00|2", L"b|", L"30|", L"20|", L"10|", L"60.00|3"}},
+  };
+  for (const Case& c : cases)
+    for (bool summary : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (summary ? ", summary rows" : ""));
+      auto g = GroupedValues({L"a", L"a", L"a", L"b", L"b", L"b"}, {L"1", L"2", L"3", L"10", L"20", L"30"}, summary);
+      c.change(g.get());
+      g->GroupSum(1);
+      g->GroupCount(2);
+      std::vector<UnicodeString> shown;
+      for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r) + L"|" + g->GetGridCell(2, r));
+      EXPECT_EQ(summary ? c.summary : c.plain, shown);
+    }
+}
+
 TEST(Calculations, TheFooterRowTakesEachColumnsResult) {
   PinnedFormatSettings en(EnglishSettings());
   auto g = RowsFixture::Grid(4, 11);

@@ -89,6 +89,36 @@ TEST(Nodes, ContractAllAndExpandAllSetTheMergeFlags) {
   CheckRows(t.g.get(), {0, 1, 2, -1}, "all expanded");
 }
 
+TEST(Nodes, ContractingHidesOnlyTheBlockAlsoWhenRowsInItAreHidden) {
+  // A node over rows 1..8 with a sub-node over rows 3..5; a row hidden
+  // first (by hand, as a filter does) must not pull a row below the block
+  // into it.
+  struct Case {
+    const char* name;
+    Integer hidden;
+    std::vector<Integer> contract;
+    std::vector<Integer> shown;  // indexes of the initial rows
+  } cases[] = {
+      {"the node, a row of it hidden", 2, {1}, {0, 1, 9, 10, 11}},
+      {"the sub-node, a row of it hidden", 4, {3}, {0, 1, 2, 3, 6, 7, 8, 9, 10, 11}},
+      {"the sub-node, then the node", 4, {3, 1}, {0, 1, 9, 10, 11}},
+      {"the sub-node, then the node, a row after the sub-node hidden", 7, {3, 1}, {0, 1, 9, 10, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIdGrid t(12, 3);
+    const std::vector<Integer> ids = t.Ids();
+    t.g->AddNode(1, 8);
+    t.g->AddNode(3, 3);
+    t.g->HideRow(c.hidden);
+    for (Integer r : c.contract) t.g->ContractNode(r);
+    std::vector<Integer> expected;
+    for (Integer i : c.shown) expected.push_back(ids[size_t(i)]);
+    EXPECT_EQ(expected, Shown(t));
+    EXPECT_EQ(ids, t.Ids()) << "every row kept in its place";
+  }
+}
+
 TEST(Nodes, ExpandOneLeavesOneExpandedNode) {
   TIdGrid t(12, 3);
   t.g->AddNode(1, 3);

@@ -237,3 +237,157 @@ TEST(UndoReorder, ACheckBoxToggleUnderHiddenRowsIsUndoneOnItsOwnRow) {
     EXPECT_EQ(values, m.Values());
   }
 }
+
+namespace {
+
+// Seven records under a header row whose texts name the columns: "name",
+// "kind" (odd or even), "value" and "note". The user edits values.
+struct Table : GridTest::MouseDriver {
+  TZevIrorUndoRedo* undo;
+
+  Table() : MouseDriver(5, 8) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    const wchar_t* headers[] = {L"", L"name", L"kind", L"value", L"note"};
+    for (Integer c = 1; c < 5; ++c) grid->SetCells(c, 0, headers[c]);
+    for (Integer r = 1; r < 8; ++r) {
+      const std::wstring name = Records::kNames[r - 1];
+      grid->SetCells(1, r, name);
+      grid->SetCells(2, r, r % 2 ? L"odd" : L"even");
+      grid->SetCells(3, r, L"v-" + name);
+      grid->SetCells(4, r, L"n-" + name);
+    }
+    undo = new TZevIrorUndoRedo(form.get());
+    grid->SetUndoRedo(undo);
+  }
+  // The real column headed so, -1 when the grid has none.
+  Integer Col(const std::wstring& header) {
+    for (Integer c = 0; c < grid->TotalColCount(); ++c)
+      if (grid->GetCellsEx(c, 0) == header) return c;
+    return -1;
+  }
+  Integer Shown(const std::wstring& name) {
+    for (Integer r = 1; r < grid->GetRowCount(); ++r)
+      if (grid->GetCellEx(Col(L"name"), r) == name) return r;
+    return -1;
+  }
+  void Edit(const std::wstring& name, const std::wstring& header, const std::wstring& text) {
+    Click(grid->RemapColInv(Col(header)), Shown(name));
+    EditingTest::Type(text);
+    EditingTest::Key(VK_RETURN);
+  }
+  // Every record's cells by column header, hidden rows and columns too.
+  std::map<std::wstring, std::map<std::wstring, std::wstring>> Cells() {
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> v;
+    const Integer nameCol = Col(L"name");
+    for (Integer r = 1; r < grid->GetAllRowCount(); ++r) {
+      const UnicodeString name = grid->GetCellsEx(nameCol, r);
+      for (Integer c = 0; c < grid->TotalColCount(); ++c)
+        if (const UnicodeString h = grid->GetCellsEx(c, 0); !h.empty()) v[name][h] = grid->GetCellsEx(c, r);
+    }
+    return v;
+  }
+};
+
+}  // namespace
+
+TEST(UndoReorder, UndoAndRedoFollowTheChangedColumn) {
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> before;  // before the edit
+    std::function<void(Table&)> change;  // between the edit and the undo
+  } cases[] = {
+      {"a column moved in front of it", nullptr, [](Table& t) { t.grid->MoveColumn(3, 1); }},
+      {"it moved behind another", nullptr, [](Table& t) { t.grid->MoveColumn(3, 4); }},
+      {"its column dragged by its header",
+       nullptr,
+       [](Table& t) {
+         t.grid->SetOptions(t.grid->GetOptions() + TGridOptions{goColMoving});
+         t.grid->GetDragDropSettings()->ShowCells = false;
+         t.Press(3, 0);
+         t.MoveTo(2, 0, MK_LBUTTON);
+         t.MoveTo(1, 0, MK_LBUTTON);
+         t.Release(1, 0);
+         ASSERT_EQ(1, t.Col(L"value"));
+       }},
+      {"columns moved and their order reset",
+       nullptr,
+       [](Table& t) {
+         t.grid->MoveColumn(3, 1);
+         t.grid->MoveColumn(4, 2);
+         t.grid->ResetColumnOrder();
+       }},
+      {"columns swapped", nullptr, [](Table& t) { t.grid->SwapColumns(1, 3); }},
+      {"columns inserted in front", nullptr, [](Table& t) { t.grid->InsertCols(1, 2); }},
+      {"a column removed in front", nullptr, [](Table& t) { t.grid->RemoveCols(2, 1); }},
+      {"a column hidden in front", nullptr, [](Table& t) { t.grid->HideColumn(2); }},
+      {"a column hidden, then the column moved",
+       nullptr,
+       [](Table& t) {
+         t.grid->HideColumn(1);
+         t.grid->MoveColumn(2, 1);
+         ASSERT_EQ(2, t.Col(L"value"));
+       }},
+      {"edited beside a hidden column, then all shown", [](Table& t) { t.grid->HideColumn(2); },
+       [](Table& t) { t.grid->UnHideColumnsAll(); }},
+      {"grouped on a column in front", nullptr, [](Table& t) { t.grid->Group(2); }},
+      {"grouped and ungrouped",
+       nullptr,
+       [](Table& t) {
+         t.grid->Group(2);
+         t.grid->UnGroup();
+       }},
+      {"grouped on its own column and ungrouped",
+       nullptr,
+       [](Table& t) {
+         t.grid->Group(3);
+         t.grid->UnGroup();
+       }},
+      {"grouped, then edited and ungrouped", [](Table& t) { t.grid->Group(2); },
+       [](Table& t) { t.grid->UnGroup(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table t;
+    if (c.before) c.before(t);
+    t.Edit(L"echo", L"value", L"NEW");
+    ASSERT_EQ(L"NEW", t.Cells()[L"echo"][L"value"]);
+    c.change(t);
+    auto expected = t.Cells();
+    expected[L"echo"][L"value"] = L"v-echo";
+    t.undo->Undo();
+    EXPECT_EQ(expected, t.Cells()) << "only the changed cell gets its old value";
+    EXPECT_EQ(t.grid->RemapColInv(t.Col(L"value")), t.grid->GetCol()) << "the restored cell is current";
+    EXPECT_EQ(t.Shown(L"echo"), t.grid->GetRow());
+    t.undo->Redo();
+    expected[L"echo"][L"value"] = L"NEW";
+    EXPECT_EQ(expected, t.Cells());
+  }
+}
+
+TEST(UndoReorder, AStepWhoseColumnWentIsDropped) {
+  // The column removed, or taken out by grouping on it: the step goes, the
+  // one before it is undone, and no cell takes the dropped step's text.
+  struct Case {
+    const char* name;
+    std::function<void(Table&)> change;
+  } cases[] = {
+      {"the column removed", [](Table& t) { t.grid->RemoveCols(3, 1); }},
+      {"the columns cut back", [](Table& t) { t.grid->SetColCount(3); }},
+      {"grouped on the column", [](Table& t) { t.grid->Group(3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table t;
+    t.Edit(L"golf", L"kind", L"older");
+    t.Edit(L"echo", L"value", L"NEW");
+    c.change(t);
+    auto expected = t.Cells();
+    expected[L"golf"][L"kind"] = L"odd";
+    t.undo->Undo();
+    EXPECT_EQ(expected, t.Cells());
+    EXPECT_FALSE(t.undo->CanUndo());
+    EXPECT_EQ(1, t.undo->GetItemCount());
+  }
+}
