@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_goal.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/ZevIror.h"
@@ -19,7 +20,6 @@ namespace {
 using namespace GridSortBench;
 
 constexpr int kCols = 8;
-constexpr double kGoal = 1.5;
 
 // Reads every cell of the real rows Rows; answers the total length read.
 size_t ReadRows(TZorOdudazEviv* g, const std::vector<Integer>& Rows) {
@@ -77,9 +77,8 @@ int main(int argc, char** argv) {
   const double ratio = filtered / plain;
   std::printf("rows %d, %d columns, %zu shown after the filter, best of %d rounds\n", rows, kCols, keptRows.size(),
               rounds);
-  std::printf("Cells over the shown rows: filtered grid %.3f s, the same rows unfiltered %.3f s, ratio %.2f "
-              "(goal %.1fx or less: %s)\n",
-              filtered, plain, ratio, kGoal, ratio <= kGoal ? "met" : "MISSED");
+  std::printf("Cells over the shown rows: filtered grid %.3f s, the same rows unfiltered %.3f s\n", filtered, plain);
+  BenchGoal::Print("filtered against unfiltered", ratio, 1.5);
   std::printf("as many first rows of the unfiltered grid %.3f s (filtered grid %.2fx)\n", first, filtered / first);
   if (!sameRows) std::printf("the filter kept other rows than every tenth\n");
   if (plainCheck != filteredCheck) std::printf("read %zu characters unfiltered, %zu filtered\n", plainCheck, filteredCheck);

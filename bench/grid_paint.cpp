@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_goal.h"
 #include "bench/page_paint.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
@@ -110,9 +111,9 @@ int main(int argc, char** argv) {
   std::printf("grid, 1,000,000 rows:        %8.3f ms\n", bestLarge);
   std::printf("list view, report view:      %8.3f ms\n", bestList);
   std::printf("DrawTextW, the same texts:   %8.3f ms\n", bestText);
-  std::printf("ratio grid / list view:                  %6.2f (at most 1)\n", bestLarge / bestList);
-  std::printf("ratio grid / DrawTextW:                  %6.2f (at most 2)\n", bestLarge / bestText);
-  std::printf("ratio 1,000,000 rows / 1,000 rows:       %6.2f (at most 1.2)\n", bestLarge / bestSmall);
+  BenchGoal::Print("grid / list view", bestLarge / bestList, 1);
+  BenchGoal::Print("grid / DrawTextW", bestLarge / bestText, 1.8);
+  BenchGoal::Print("1,000,000 rows / 1,000 rows", bestLarge / bestSmall, 1.2);
 
   DestroyWindow(lv);
   delete form;

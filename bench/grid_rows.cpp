@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_goal.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/ZevIror.h"
 
@@ -187,6 +188,9 @@ int main(int argc, char** argv) {
   Print("hide", grid10.hide, vec10.hide, grid100.hide, vec100.hide);
   Print("unhide", grid10.unhide, vec10.unhide, grid100.unhide, vec100.unhide);
   Print("remove", grid10.remove, vec10.remove, grid100.remove, vec100.remove);
+  BenchGoal::Print("growth of hide from 10,000 to 100,000 rows", grid100.hide / grid10.hide, 12);
+  BenchGoal::Print("growth of unhide", grid100.unhide / grid10.unhide, 12);
+  BenchGoal::Print("growth of remove", grid100.remove / grid10.remove, 12);
   std::printf("hiding with a copied list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n",
               list10.hide * 1e3, list100.hide * 1e3, list100.hide / list10.hide);
   std::printf("showing again from a list per hidden row (no grid): %.2f ms, %.2f ms, growth %.1fx\n",

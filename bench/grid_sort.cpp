@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_goal.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
               gridNum / baseNum);
   std::printf("text:    grid %.3f s, std::stable_sort of strings %.3f s, ratio %.2f\n", gridText, baseText,
               gridText / baseText);
+  BenchGoal::Print("numeric column against std::stable_sort", gridNum / baseNum, 2.0);
+  BenchGoal::Print("text column against std::stable_sort (kept near 1.4x)", gridText / baseText, 1.5);
   if (!ordered) std::printf("the grid's rows are not in order\n");
   return ordered ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/bench_goal.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/ZevIror.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
   std::printf("rows %d, condition %ls, best of %d rounds\n", rows, kCondition, rounds);
   std::printf("grid (test and hide) %.3f s, plain loop %.3f s, ratio %.2f\n", grid, base, grid / base);
   std::printf("of which the test alone %.3f s, ratio %.2f\n", test, test / base);
+  BenchGoal::Print("filter against the plain loop", grid / base, 1.5);
   const bool same = size_t(rows) - failing == size_t(shown);
   if (!same) std::printf("the grid shows %d rows, the loop passes %zu\n", shown, size_t(rows) - failing);
   return same ? 0 : 1;

@@ -810,6 +810,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetGroupColumn() const { return FGroupColumn; }
   void SetGroupColumn(Integer Value);
   virtual void Group(Integer Colindex);
+  bool GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow);
+  void FinishGroup(Integer Colindex, Integer footerRows);
   virtual void UnGroup();
   virtual void SubGroup(Integer Colindex);
   virtual void SubUnGroup(Integer Colindex);

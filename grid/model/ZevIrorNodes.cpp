@@ -515,6 +515,10 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     }
     AddNode(RemapRowInv(np), i - np);
   };
+  if (GroupInOnePass(Colindex, grpc, colorSummaryRow)) {
+    FinishGroup(Colindex, footerRows);
+    return;
+  }
   Integer i = TStringGrid::GetFixedRows(), np = -1;
   UnicodeString last = kNoValue;
   while (i <= GetRowCountEx() - FFixedFooters - 1) {
@@ -538,6 +542,94 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
     if (gr->Summary) insertSummary(i);
   }
+  FinishGroup(Colindex, footerRows);
+}
+
+// The same layout as inserting the header and summary rows one by one, made
+// in one pass: the runs of equal values are found first, the new rows are
+// opened at the end at once and every row is put in its place by one
+// placing. Inserting row by row moves all rows below each insertion, which
+// makes grouping a large grid cost its rows times its groups. Grids where
+// an insertion does more than open a row (hidden rows, merged cells, cell
+// controls, selected rows, a footer the new rows would go under) take the
+// row-by-row way.
+bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow) {
+  const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
+  if (last < first || NumHiddenRows() > 0 || GetMergeCount() > 0 || FNumCellControls > 0 ||
+      FRowSelect->GetCount() > 0 || FSelectedRows->GetCount() > 0 ||
+      last + 1 > GetRowCountEx() - FloatingFooterRows())
+    return false;
+  const TGrouping* gr = FGrouping.get();
+  // The first data row of each run and its value.
+  std::vector<Integer> starts;
+  std::vector<UnicodeString> values;
+  {
+    const UnicodeString* prev = nullptr;
+    for (Integer r = first; r <= last; ++r) {
+      // The application stays responsive; a call per row would cost more
+      // than the grouping itself.
+      if ((r - first) % 1024 == 0) Application->ProcessMessages();
+      const UnicodeString& v = TStringGrid::GetCells(Colindex, r);
+      if (!prev || v != *prev) {
+        if (v == kNoValue) return false;  // the row-by-row way never opens this group
+        starts.push_back(r);
+        values.push_back(v);
+      }
+      prev = &v;
+    }
+  }
+  const Integer groups = Integer(starts.size());
+  const Integer added = groups + (gr->Summary ? groups : 0);
+  // The final order of the block from the first data row: a summary for
+  // the group before in front of each header but the first, the header,
+  // its rows; the last group's summary at the end. New rows are taken from
+  // the end in order.
+  std::vector<Integer> at, from, headers, summaries;
+  at.reserve(size_t(last - first + 1 + added));
+  from.reserve(at.capacity());
+  Integer fresh = last + 1;
+  auto put = [&](Integer row) {
+    at.push_back(first + Integer(at.size()));
+    from.push_back(row);
+  };
+  for (Integer g = 0; g < groups; ++g) {
+    if (g > 0 && gr->Summary) {
+      summaries.push_back(first + Integer(at.size()));
+      put(fresh++);
+    }
+    headers.push_back(first + Integer(at.size()));
+    put(fresh++);
+    const Integer end = g + 1 < groups ? starts[size_t(g) + 1] : last + 1;
+    for (Integer r = starts[size_t(g)]; r < end; ++r) put(r);
+  }
+  if (gr->Summary) {
+    summaries.push_back(first + Integer(at.size()));
+    put(fresh++);
+  }
+  InsertRows(last + 1, added, true);
+  {
+    auto whole = SetForScope(FSortSettings->SingleColumn, false);
+    auto sortRow = SetForScope(SortRow, SortRow);
+    PlaceSortedRows(at, from);
+  }
+  for (Integer g = 0; g < groups; ++g) {
+    const Integer h = headers[size_t(g)];
+    SetCellEx(grpc, h, values[size_t(g)]);
+    if (!gr->MergeHeader) ColorGroupRow(this, h, gcHeader);
+    const Integer end = g + 1 < groups ? (gr->Summary ? summaries[size_t(g)] : headers[size_t(g) + 1])
+                                       : (gr->Summary ? summaries.back() : first + Integer(at.size()));
+    AddNode(h, end - h);
+  }
+  for (Integer r : summaries) {
+    AddSummary(r);
+    if (ColorSummaryRow) ColorGroupRow(this, r, gcSummary);
+  }
+  return true;
+}
+
+// What grouping does once the header and summary rows stand.
+void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows) {
+  const TGrouping* gr = FGrouping.get();
   // Changes of the grouped column wait for it to come back.
   if (FUndoRedo) FUndoRedo->ColumnParked(Colindex);
   RemoveCols(Colindex, 1);

@@ -446,8 +446,13 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   if (rows.empty()) return;
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
+  // Hidden rows keep their places between the rows around them.
+  std::vector<Integer> removedReal;
+  if (NumHiddenRows() > 0)
+    for (Integer r : rows) removedReal.push_back(RemapRowInv(r));
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
+  LowerHiddenRows(removedReal);
   ChangeRowCount(count - n);
   CellControlsUpdate(false);
 }
