@@ -23,6 +23,17 @@ constexpr int kMaxDepth = 64;
 [[noreturn]] void InvalidStream() { throw EReadError(kInvalidStream); }
 [[noreturn]] void InvalidValue() { throw EReadError(kInvalidValue); }
 
+// The identifiers an integer property's values are written with: a
+// colour's names, or those the property declares (none for most).
+struct TIdents {
+  TPropInfo::TIntToIdent ToIdent;
+  TPropInfo::TIdentToInt FromIdent;
+};
+TIdents IdentsOf(const TPropInfo& Prop) {
+  if (Prop.Kind() == pkColor) return {ColorToIdent, IdentToColor};
+  return {Prop.ToIdent(), Prop.FromIdent()};
+}
+
 bool IsAscii(const UnicodeString& s) {
   for (wchar_t c : s)
     if (c > 0x7F) return false;
@@ -134,9 +145,18 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
   switch (Prop.Kind()) {
     case pkInteger:
     case pkInt64:
+    case pkColor: {
+      const Int64 v = Prop.GetOrd(Instance);
+      const TIdents idents = IdentsOf(Prop);
+      UnicodeString ident;
       WritePropName(Prop.Name());
-      WriteInteger(Prop.GetOrd(Instance));
+      if (idents.ToIdent && v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max() &&
+          idents.ToIdent(Integer(v), ident))
+        WriteIdent(ident);
+      else
+        WriteInteger(v);
       return;
+    }
     case pkBoolean:
       WritePropName(Prop.Name());
       WriteBoolean(Prop.GetOrd(Instance) != 0);
@@ -158,16 +178,6 @@ void TWriter::WriteProperty(TPersistent* Instance, const TPropInfo& Prop) {
       for (Integer i = 0; i < Prop.Enum()->Count() && i < 64; ++i)
         if (bits >> i & 1) WriteStr(Prop.Enum()->Name(i));
       WriteStr(UnicodeString());
-      return;
-    }
-    case pkColor: {
-      const Int64 v = Prop.GetOrd(Instance);
-      UnicodeString ident;
-      WritePropName(Prop.Name());
-      if (ColorToIdent(Integer(v), ident))
-        WriteIdent(ident);
-      else
-        WriteInteger(v);
       return;
     }
     case pkFloat:
@@ -401,8 +411,18 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
   switch (Prop.Kind()) {
     case pkInteger:
     case pkInt64:
-      Prop.SetOrd(Instance, inRange(ReadInt64()));
+    case pkColor: {
+      const TValueType t = ReadValue();
+      if (t != vaIdent) {
+        Prop.SetOrd(Instance, inRange(ReadIntegerOf(t)));
+        return;
+      }
+      const TIdents idents = IdentsOf(Prop);
+      Integer v = 0;
+      if (!idents.FromIdent || !idents.FromIdent(ReadStr(), v)) InvalidValue();
+      Prop.SetOrd(Instance, inRange(v));
       return;
+    }
     case pkBoolean:
       Prop.SetOrd(Instance, ReadBoolean());
       return;
@@ -425,17 +445,6 @@ void TReader::ReadPropValue(TPersistent* Instance, const TPropInfo& Prop) {
         bits |= uint64_t(1) << i;
       }
       Prop.SetOrd(Instance, Int64(bits));
-      return;
-    }
-    case pkColor: {
-      const TValueType t = ReadValue();
-      Integer c = 0;
-      if (t == vaIdent) {
-        if (!IdentToColor(ReadStr(), c)) InvalidValue();
-        Prop.SetOrd(Instance, c);
-      } else {
-        Prop.SetOrd(Instance, inRange(ReadIntegerOf(t)));
-      }
       return;
     }
     case pkFloat:

@@ -47,12 +47,12 @@ UnicodeString LowerCase(UnicodeString s) {
 }
 
 // ---------------------------------------------------------------------------
-// Colour names.
-struct ColorName {
-  TColor Value;
+// Colour and charset names.
+struct IdentName {
+  Integer Value;
   const wchar_t* Name;
 };
-const ColorName kColorNames[] = {
+const IdentName kColorNames[] = {
     {clBlack, L"clBlack"},
     {clMaroon, L"clMaroon"},
     {clGreen, L"clGreen"},
@@ -322,23 +322,59 @@ TColor ColorToRGB(TColor Color) {
   return Color;
 }
 
-bool ColorToIdent(Integer Color, UnicodeString& Ident) {
-  for (const auto& c : kColorNames)
-    if (c.Value == Color) {
+namespace {
+
+template <size_t N>
+bool ValueToIdent(const IdentName (&Map)[N], Integer Value, UnicodeString& Ident) {
+  for (const auto& c : Map)
+    if (c.Value == Value) {
       Ident = c.Name;
       return true;
     }
   return false;
 }
 
-bool IdentToColor(const UnicodeString& Ident, Integer& Color) {
+// Any case.
+template <size_t N>
+bool IdentToValue(const IdentName (&Map)[N], const UnicodeString& Ident, Integer& Value) {
   const UnicodeString lower = LowerCase(Ident);
-  for (const auto& c : kColorNames)
+  for (const auto& c : Map)
     if (LowerCase(c.Name) == lower) {
-      Color = c.Value;
+      Value = c.Value;
       return true;
     }
   return false;
+}
+
+const IdentName kCharsetNames[] = {
+    {ANSI_CHARSET, L"ANSI_CHARSET"},
+    {DEFAULT_CHARSET, L"DEFAULT_CHARSET"},
+    {SYMBOL_CHARSET, L"SYMBOL_CHARSET"},
+    {MAC_CHARSET, L"MAC_CHARSET"},
+    {SHIFTJIS_CHARSET, L"SHIFTJIS_CHARSET"},
+    {HANGEUL_CHARSET, L"HANGEUL_CHARSET"},
+    {JOHAB_CHARSET, L"JOHAB_CHARSET"},
+    {GB2312_CHARSET, L"GB2312_CHARSET"},
+    {CHINESEBIG5_CHARSET, L"CHINESEBIG5_CHARSET"},
+    {GREEK_CHARSET, L"GREEK_CHARSET"},
+    {TURKISH_CHARSET, L"TURKISH_CHARSET"},
+    {VIETNAMESE_CHARSET, L"VIETNAMESE_CHARSET"},
+    {HEBREW_CHARSET, L"HEBREW_CHARSET"},
+    {ARABIC_CHARSET, L"ARABIC_CHARSET"},
+    {BALTIC_CHARSET, L"BALTIC_CHARSET"},
+    {RUSSIAN_CHARSET, L"RUSSIAN_CHARSET"},
+    {THAI_CHARSET, L"THAI_CHARSET"},
+    {EASTEUROPE_CHARSET, L"EASTEUROPE_CHARSET"},
+    {OEM_CHARSET, L"OEM_CHARSET"},
+};
+
+}  // namespace
+
+bool ColorToIdent(Integer Color, UnicodeString& Ident) { return ValueToIdent(kColorNames, Color, Ident); }
+bool IdentToColor(const UnicodeString& Ident, Integer& Color) { return IdentToValue(kColorNames, Ident, Color); }
+bool CharsetToIdent(Integer Charset, UnicodeString& Ident) { return ValueToIdent(kCharsetNames, Charset, Ident); }
+bool IdentToCharset(const UnicodeString& Ident, Integer& Charset) {
+  return IdentToValue(kCharsetNames, Ident, Charset);
 }
 
 std::function<Integer()> ScreenDpiHook;
@@ -392,7 +428,29 @@ void TGraphicsObject::ModifiedNow() {
 UnicodeString TFont::DefaultName = L"Tahoma";
 Integer TFont::DefaultSize = 8;
 
-TFont::TFont() : FName(DefaultName), FHeight(-MulDiv(DefaultSize, 96, 72)) {}
+TFont::TFont() : FName(DefaultName), FHeight(DefaultHeight()) {}
+
+Integer TFont::DefaultHeight() { return -MulDiv(DefaultSize, 96, 72); }
+
+// What a new font has is left out of the stream. The size is read from older
+// streams but not written: the height holds it without rounding.
+void TFont::DeclareProperties(TPropertyList& P) {
+  TGraphicsObject::DeclareProperties(P);
+  P.Add(L"Charset", &TFont::GetCharset, &TFont::SetCharset)
+      .SetDefault(DEFAULT_CHARSET)
+      .SetIdents(CharsetToIdent, IdentToCharset);
+  P.AddColor(L"Color", &TFont::GetColor, &TFont::SetColor).SetDefault(clWindowText);
+  P.Add(L"Height", &TFont::GetHeight, &TFont::SetHeight).SetStored([](TPersistent* o) {
+    return static_cast<TFont*>(o)->FHeight != DefaultHeight();
+  });
+  P.Add(L"Name", &TFont::GetName, &TFont::SetName).SetStored([](TPersistent* o) {
+    return static_cast<TFont*>(o)->FName != DefaultName;
+  });
+  P.Add(L"Orientation", &TFont::GetOrientation, &TFont::SetOrientation).SetDefault(0);
+  P.Add(L"Pitch", &TFont::GetPitch, &TFont::SetPitch).SetDefault(fpDefault);
+  P.Add(L"Size", &TFont::GetSize, &TFont::SetSize).SetStored([](TPersistent*) { return false; });
+  P.Add(L"Style", &TFont::GetStyle, &TFont::SetStyle).SetDefault(0);
+}
 
 TFont::~TFont() {
   for (size_t i = 0; i < FSpareCount; ++i) DeleteObject(FSpares[i].Handle);

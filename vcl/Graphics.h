@@ -8,6 +8,7 @@
 
 #include "vcl/System.h"
 #include "vcl/Classes.h"
+#include "vcl/TypInfo.h"
 
 // ---------------------------------------------------------------------------
 // Colours. Red is the low byte. A negative value (high byte 0xFF) is a system
@@ -82,6 +83,10 @@ UnicodeString ColorToString(TColor Color);
 TColor StringToColor(const UnicodeString& S);
 bool ColorToIdent(Integer Color, UnicodeString& Ident);
 bool IdentToColor(const UnicodeString& Ident, Integer& Color);
+// A font charset's constant name ("DEFAULT_CHARSET"), as fonts are streamed
+// with; the reverse takes any case.
+bool CharsetToIdent(Integer Charset, UnicodeString& Ident);
+bool IdentToCharset(const UnicodeString& Ident, Integer& Charset);
 
 // The screen's pixels per inch (LOGPIXELSX of the screen, measured once).
 // Everything that scales by the screen resolution asks here; set
@@ -103,6 +108,14 @@ enum TPenMode {
   pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
 enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+
+// The names the component stream writes these with.
+VCL_ENUM_INFO(TFontStyle, L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut")
+VCL_ENUM_INFO(TFontPitch, L"fpDefault", L"fpVariable", L"fpFixed")
+VCL_ENUM_INFO(TPenStyle, L"psSolid", L"psDash", L"psDot", L"psDashDot", L"psDashDotDot", L"psClear",
+              L"psInsideFrame", L"psUserStyle", L"psAlternate")
+VCL_ENUM_INFO(TBrushStyle, L"bsSolid", L"bsClear", L"bsHorizontal", L"bsVertical", L"bsFDiagonal",
+              L"bsBDiagonal", L"bsCross", L"bsDiagCross")
 enum TFillStyle { fsSurface, fsBorder };
 enum TFillMode { fmAlternate, fmWinding };
 
@@ -195,7 +208,13 @@ class TFont : public TGraphicsObject {
   static Integer DefaultSize;
   ~TFont() override;
 
+ protected:
+  // Charset, Color, Height, Name, Orientation, Pitch and Style, each written
+  // only where it differs from a new font's; Size is read, not written.
+  void DeclareProperties(TPropertyList& P) override;
+
  private:
+  static Integer DefaultHeight();
   // The attributes a font handle is made from.
   struct TKey {
     UnicodeString Name;

@@ -123,6 +123,18 @@ class TPropInfo {
     FStored = std::move(Stored);
     return *this;
   }
+  // Identifiers of an integer property's values (a font's charset): the
+  // writer writes a value's identifier where it has one, the reader takes
+  // the identifier or the number.
+  using TIntToIdent = bool (*)(Integer Value, UnicodeString& Ident);
+  using TIdentToInt = bool (*)(const UnicodeString& Ident, Integer& Value);
+  TPropInfo& SetIdents(TIntToIdent ToIdent, TIdentToInt FromIdent) {
+    FToIdent = ToIdent;
+    FFromIdent = FromIdent;
+    return *this;
+  }
+  TIntToIdent ToIdent() const { return FToIdent; }
+  TIdentToInt FromIdent() const { return FFromIdent; }
   // The writer's rule: a Stored function when given; else ordinals unless
   // equal to their default, floats when not 0, strings when not empty,
   // references when set, collections when they have items, nested objects
@@ -150,6 +162,8 @@ class TPropInfo {
   Int64 FMin = 0, FMax = 0;
   std::optional<Int64> FDefault;
   TStoredFunc FStored;
+  TIntToIdent FToIdent = nullptr;
+  TIdentToInt FFromIdent = nullptr;
   std::function<Int64(TPersistent*)> FGetOrd;
   std::function<void(TPersistent*, Int64)> FSetOrd;
   std::function<Extended(TPersistent*)> FGetFloat;

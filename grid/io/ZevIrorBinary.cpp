@@ -23,8 +23,6 @@ VCL_ENUM_INFO(TVAlignment, L"vtaTop", L"vtaCenter", L"vtaBottom")
 VCL_ENUM_INFO(TCellType, L"ctBitmap", L"ctIcon", L"ctNone", L"ctImageList", L"ctCheckBox", L"ctDataCheckBox", L"ctRotated", L"ctDataImage", L"ctNode", L"ctRadio", L"ctEmpty", L"ctImages", L"ctPicture", L"ctFilePicture", L"ctValue", L"ctProgress", L"ctComment", L"ctButton", L"ctBitButton", L"ctVirtCheckBox", L"ctRowCheckBox", L"ctProgressPie", L"ctSummary", L"ctRangeIndicator", L"ctXPProgress", L"ctInterface", L"ctScrollbar", L"ctRadioButton", L"ctBalloon", L"ctShape", L"ctRating", L"ctTriStateCheckBox", L"ctExpand", L"ctDataPicture")
 VCL_ENUM_INFO(TCellVAlign, L"vaTop", L"vaBottom", L"vaCenter", L"vaUnderText", L"vaAboveText", L"vaFull")
 VCL_ENUM_INFO(TCellHAlign, L"haLeft", L"haRight", L"haCenter", L"haBeforeText", L"haAfterText", L"haFull")
-VCL_ENUM_INFO(TBrushStyle, L"bsSolid", L"bsClear", L"bsHorizontal", L"bsVertical", L"bsFDiagonal", L"bsBDiagonal", L"bsCross", L"bsDiagCross")
-VCL_ENUM_INFO(TFontStyle, L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut")
 VCL_ENUM_INFO(TCheckBoxState, L"cbUnchecked", L"cbChecked", L"cbGrayed")
 
 namespace {

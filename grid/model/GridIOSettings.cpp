@@ -13,8 +13,6 @@ VCL_ENUM_INFO(TPrintPosition, L"ppNone", L"ppTopLeft", L"ppTopRight", L"ppTopCen
 VCL_ENUM_INFO(TPrintBorders, L"pbNoborder", L"pbSingle", L"pbDouble", L"pbVertical", L"pbHorizontal", L"pbAround",
               L"pbAroundVertical", L"pbAroundHorizontal", L"pbCustom")
 VCL_ENUM_INFO(TFitToPage, L"fpNever", L"fpGrow", L"fpShrink", L"fpAlways", L"fpCustom")
-VCL_ENUM_INFO(TPenStyle, L"psSolid", L"psDash", L"psDot", L"psDashDot", L"psDashDotDot", L"psClear",
-              L"psInsideFrame", L"psUserStyle", L"psAlternate")
 VCL_ENUM_INFO(TPrinterOrientation, L"poPortrait", L"poLandscape")
 
 namespace {

@@ -60,7 +60,11 @@ TEST(PickerStreaming, DetailListKeepsItemsAndSelection) {
   two->SetNotes(L"<b>second</b>");
   d.SetItemIndex(1);
   d.SetItemHeight(30);
+  d.GetCaptionFont()->SetStyle({fsBold});
+  d.GetNotesFont()->SetColor(clGray);
   RoundTrip(&d, &e);
+  EXPECT_EQ(e.GetCaptionFont()->GetStyle(), TFontStyles{fsBold});
+  EXPECT_EQ(e.GetNotesFont()->GetColor(), clGray);
   ASSERT_EQ(e.GetItems()->GetCount(), 2);
   EXPECT_EQ(e.GetItems()->GetItems(1)->GetNotes(), L"<b>second</b>");
   EXPECT_EQ(e.GetItemIndex(), 1);

@@ -691,3 +691,37 @@ TEST(SettingsClasses, ExchangeAndPrintSettingsStreamWithoutTheirDefaults) {
   EXPECT_EQ(dp->GetTitleLines()->GetText(), L"Title\r\n");
   EXPECT_TRUE(dp->PrintComments);
 }
+
+// The print settings' fonts stream their contents: changed ones come back,
+// an unchanged one writes nothing.
+TEST(SettingsClasses, PrintSettingsFontsStreamTheirContents) {
+  TSettingsHolder src(nullptr);
+  TPrintSettings* ps = src.GetPrintSettings();
+  ps->GetFont()->SetName(L"Arial");
+  ps->GetFont()->SetSize(12);
+  ps->GetHeaderFont()->SetColor(clMaroon);
+  ps->GetHeaderFont()->SetStyle({fsBold, fsItalic});
+  ps->GetFooterFont()->SetStyle({fsStrikeOut});
+  const std::string bytes = Streamed(&src);
+  EXPECT_NE(bytes.find("PrintSettings.Font.Name"), std::string::npos);
+  EXPECT_NE(bytes.find("PrintSettings.HeaderFont.Style"), std::string::npos);
+  EXPECT_EQ(bytes.find("PrintSettings.FixedFont."), std::string::npos);
+  EXPECT_EQ(bytes.find("PrintSettings.HeaderFont.Name"), std::string::npos);
+
+  TSettingsHolder dst(nullptr);
+  TPrintSettings* dp = dst.GetPrintSettings();
+  dp->GetFixedFont()->SetColor(clGreen);  // left as it is: the stream says nothing of it
+  TMemoryStream ms;
+  ms.WriteBuffer(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  ms.ReadComponent(&dst);
+  EXPECT_EQ(dp->GetFont()->GetName(), L"Arial");
+  EXPECT_EQ(dp->GetFont()->GetSize(), 12);
+  EXPECT_EQ(dp->GetFont()->GetColor(), clWindowText);
+  EXPECT_EQ(dp->GetHeaderFont()->GetColor(), clMaroon);
+  EXPECT_EQ(dp->GetHeaderFont()->GetStyle(), (TFontStyles{fsBold, fsItalic}));
+  EXPECT_EQ(dp->GetHeaderFont()->GetName(), TFont::DefaultName);
+  EXPECT_EQ(dp->GetFooterFont()->GetStyle(), TFontStyles{fsStrikeOut});
+  EXPECT_EQ(dp->GetFooterFont()->GetSize(), TFont::DefaultSize);
+  EXPECT_EQ(dp->GetFixedFont()->GetColor(), clGreen);
+}

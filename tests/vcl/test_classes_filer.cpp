@@ -413,3 +413,109 @@ TEST(ClassesFiler, MutatedStreamsNeverCrash) {
     }
   });
 }
+
+namespace {
+
+// A component with a published font, as forms and settings hold them.
+class TFontHolder : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TFont* GetFont() { return &FFont; }
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    TComponent::DeclareProperties(P);
+    P.Add(L"Font", &TFontHolder::GetFont);
+  }
+
+ private:
+  TFont FFont;
+};
+
+}  // namespace
+
+// A font streams as nested "Font.*" properties, each only where it differs
+// from a new font; the charset by its constant's name.
+TEST(ClassesFiler, AFontStreamsWhatDiffersFromANewFont) {
+  TFontHolder fresh(nullptr);
+  TMemoryStream plain;
+  plain.WriteComponent(&fresh);
+  EXPECT_EQ(BytesOf(plain).find("Font."), std::string::npos);
+
+  TFontHolder src(nullptr);
+  TFont* f = src.GetFont();
+  f->SetName(L"Courier New");
+  f->SetSize(14);
+  f->SetColor(clNavy);
+  f->SetStyle({fsBold, fsUnderline});
+  f->SetCharset(RUSSIAN_CHARSET);
+  f->SetPitch(fpFixed);
+  f->SetOrientation(900);
+  TMemoryStream ms;
+  ms.WriteComponent(&src);
+  const std::string bytes = BytesOf(ms);
+  EXPECT_NE(bytes.find("\x0C" "Font.Charset" "\x07\x0F" "RUSSIAN_CHARSET"), std::string::npos);
+  EXPECT_NE(bytes.find("\x0A" "Font.Color" "\x07\x06" "clNavy"), std::string::npos);
+  const char style[] = "\x0A" "Font.Style" "\x0B\x06" "fsBold" "\x0B" "fsUnderline" "\x00";
+  EXPECT_NE(bytes.find(std::string(style, sizeof style - 1)), std::string::npos);
+  EXPECT_EQ(bytes.find("Font.Size"), std::string::npos);  // the height holds it
+  TFontHolder dst(nullptr);
+  ms.SetPosition(0);
+  ms.ReadComponent(&dst);
+  const TFont* d = dst.GetFont();
+  EXPECT_EQ(d->GetName(), L"Courier New");
+  EXPECT_EQ(d->GetHeight(), f->GetHeight());
+  EXPECT_EQ(d->GetSize(), 14);
+  EXPECT_EQ(d->GetColor(), clNavy);
+  EXPECT_EQ(d->GetStyle(), (TFontStyles{fsBold, fsUnderline}));
+  EXPECT_EQ(d->GetCharset(), RUSSIAN_CHARSET);
+  EXPECT_EQ(d->GetPitch(), fpFixed);
+  EXPECT_EQ(d->GetOrientation(), 900);
+
+  // One attribute changed writes that one only.
+  TFontHolder colourOnly(nullptr);
+  colourOnly.GetFont()->SetColor(clRed);
+  TMemoryStream one;
+  one.WriteComponent(&colourOnly);
+  const std::string oneBytes = BytesOf(one);
+  EXPECT_NE(oneBytes.find("Font.Color"), std::string::npos);
+  for (const char* name : {"Font.Charset", "Font.Height", "Font.Name", "Font.Orientation", "Font.Pitch", "Font.Style"})
+    EXPECT_EQ(oneBytes.find(name), std::string::npos) << name;
+
+  // Streams written elsewhere: a size instead of a height, a charset as a
+  // number or in other case; a charset that is no byte or has no name is refused.
+  struct Case {
+    const char* what;
+    std::function<void(TWriter&)> prop;
+    std::function<bool(const TFont&)> check;  // nullptr: refused
+  } cases[] = {
+      {"size", [](TWriter& w) { w.WriteStr(L"Font.Size"); w.WriteInteger(12); },
+       [](const TFont& t) { return t.GetSize() == 12 && t.GetHeight() == -16; }},
+      {"charset number", [](TWriter& w) { w.WriteStr(L"Font.Charset"); w.WriteInteger(GREEK_CHARSET); },
+       [](const TFont& t) { return t.GetCharset() == GREEK_CHARSET; }},
+      {"charset in lower case", [](TWriter& w) { w.WriteStr(L"Font.Charset"); w.WriteIdent(L"oem_charset"); },
+       [](const TFont& t) { return t.GetCharset() == OEM_CHARSET; }},
+      {"charset beyond a byte", [](TWriter& w) { w.WriteStr(L"Font.Charset"); w.WriteInteger(256); }, nullptr},
+      {"unknown charset", [](TWriter& w) { w.WriteStr(L"Font.Charset"); w.WriteIdent(L"KLINGON_CHARSET"); },
+       nullptr},
+      {"pitch beyond its names", [](TWriter& w) { w.WriteStr(L"Font.Pitch"); w.WriteInteger(3); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    TMemoryStream s;
+    TWriter w(&s);
+    w.WriteSignature();
+    w.WriteStr(L"TFontHolder");
+    w.WriteStr(L"");
+    c.prop(w);
+    w.WriteListEnd();
+    w.WriteListEnd();
+    s.SetPosition(0);
+    TFontHolder h(nullptr);
+    if (c.check) {
+      EXPECT_NO_THROW(s.ReadComponent(&h)) << c.what;
+      EXPECT_TRUE(c.check(*h.GetFont())) << c.what;
+    } else {
+      EXPECT_THROW(s.ReadComponent(&h), EReadError) << c.what;
+    }
+  }
+}
