@@ -1,0 +1,918 @@
+// The model-based test of the grid's data operations (see GridModel.h): a
+// fixed-seed run here; a long run by hand with scripts/model-run.sh SEED OPS.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "GridModel.h"
+#include "RowsFixture.h"
+#include "common/PinnedSettings.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/model/CellProperties.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIror.h"
+#include "render/ZezOdorFilter.h"
+#include "vcl/SysUtils.h"
+
+namespace GridModel {
+namespace {
+
+constexpr Integer kCols = 5;
+const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filteradd", "filterapply",
+                                "filteroff", "filterremove", "filterclear", "narrow",    "hide",
+                                "unhide",    "unhideall",    "insert",     "remove",    "move",
+                                "edit",      "editseq",      "undo",       "redo"};
+
+// What each column holds, and the compare kinds that suit it.
+enum TColType { ctId, ctNumber, ctWord, ctDate };
+const TColType kColType[kCols] = {ctId, ctNumber, ctWord, ctDate, ctNumber};
+
+std::vector<TSortStyle> KindsOf(Integer col) {
+  switch (kColType[col]) {
+    case ctId: return {ssAlphabetic};
+    case ctNumber: return col == 1 ? std::vector<TSortStyle>{ssNumeric, ssAlphabetic}
+                                   : std::vector<TSortStyle>{ssNumeric, ssAlphaNoCase};
+    case ctWord: return {ssAlphabetic, ssAlphaNoCase};
+    case ctDate: return {ssDate, ssAlphabetic};
+  }
+  return {ssAlphabetic};
+}
+
+const char* KindName(TSortStyle s) {
+  switch (s) {
+    case ssAlphabetic: return "text";
+    case ssAlphaNoCase: return "nocase";
+    case ssNumeric: return "numeric";
+    case ssDate: return "date";
+    default: return "?";
+  }
+}
+
+std::string Narrow(const UnicodeString& s) {
+  std::string out;
+  for (wchar_t ch : s) out += ch < 128 ? char(ch) : '?';
+  return out;
+}
+
+// A value for a cell of the column, from a random number.
+UnicodeString ValueFor(Integer col, uint32_t v) {
+  static const wchar_t* const words[] = {L"a", L"B", L"ab", L"Ba", L"b", L"bA", L"A", L""};
+  switch (kColType[col]) {
+    case ctId: return L"r" + std::to_wstring(v % 40);
+    case ctNumber:
+      if (v % 12 == 0) return L"";
+      return std::to_wstring(Integer(v / 12 % 23) - 5);
+    case ctWord: return words[v % 8];
+    case ctDate:
+      if (v % 10 == 0) return L"";
+      return std::to_wstring(1 + v / 10 % 3) + L"/" + std::to_wstring(1 + v / 30 % 5) + L"/" +
+             std::to_wstring(2020 + v / 150 % 2);
+  }
+  return L"";
+}
+
+// ---- the model -----------------------------------------------------------------------------
+
+struct MCell {
+  UnicodeString text;
+  TColor colour = 0;  // the brush colour of the cell's properties; 0: none
+};
+
+struct MRecord {
+  Integer id = 0;
+  std::vector<MCell> cells;
+  bool hidden = false;
+  Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
+};
+
+struct MFilter {
+  Integer col;
+  UnicodeString condition;
+  TFilterOperation op;
+  bool caseSensitive;
+  TFilterCells data;
+};
+
+struct MUndo {
+  Integer rec = -1;  // record id; -1 for a sequence marker
+  Integer col = -1;
+  UnicodeString value, orig;
+  bool start = false, stop = false;
+  bool Marker() const { return start || stop; }
+};
+
+struct TModel {
+  std::vector<MRecord> rows;  // real order; row 0 is the header
+  std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
+  Integer sortColumn = -1;
+  bool singleColumn = false, full = true;
+  TSortStyle kinds[kCols];
+  std::vector<MFilter> filters;
+  Integer level = 0;
+  bool active = false;
+  UnicodeString lastNarrow;
+  std::vector<MUndo> undo;
+  Integer undoLevel = 0, maxLevel = 0;
+
+  std::vector<size_t> Shown() const {
+    std::vector<size_t> v;
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (!rows[k].hidden) v.push_back(k);
+    return v;
+  }
+  MRecord* Find(Integer id) {
+    for (MRecord& r : rows)
+      if (r.id == id) return &r;
+    return nullptr;
+  }
+
+  // ---- sorting
+
+  int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
+    if (col < 0 || col >= kCols) return 0;
+    const UnicodeString &a = x.cells[size_t(col)].text, &b = y.cells[size_t(col)].text;
+    auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
+    switch (kinds[col]) {
+      case ssNumeric: return sign(a.empty() ? 0 : std::stoi(a), b.empty() ? 0 : std::stoi(b));
+      case ssDate: {
+        auto date = [](const UnicodeString& s) -> long {
+          if (s.empty()) return 0;
+          const size_t p = s.find(L'/'), q = s.rfind(L'/');
+          return std::stol(s.substr(q + 1)) * 10000 + std::stol(s.substr(0, p)) * 100 +
+                 std::stol(s.substr(p + 1, q - p - 1));
+        };
+        return sign(date(a), date(b));
+      }
+      case ssAlphaNoCase: {
+        auto up = [](UnicodeString s) {
+          for (wchar_t& ch : s)
+            if (ch >= L'a' && ch <= L'z') ch = wchar_t(ch - 32);
+          return s;
+        };
+        return sign(up(a).compare(up(b)), 0);
+      }
+      default: return sign(a.compare(b), 0);
+    }
+  }
+
+  // Ties fall through to the columns on the right when Full is set.
+  int CompareLine(Integer col, const MRecord& x, const MRecord& y) const {
+    for (;; ++col) {
+      const int r = CompareCell(col, x, y);
+      if (r != 0 || !full || col >= kCols - 1) return r;
+    }
+  }
+
+  void InitXRefIfStale() {
+    const size_t n = Shown().size();
+    if (xref.size() == n) return;
+    xref.resize(n);
+    for (size_t i = 0; i < n; ++i) xref[i] = Integer(i);
+  }
+
+  // Puts the stored rows in the order given: display row at[i] receives what
+  // display row from[i] held; whole records, or the one column's cells.
+  void Place(const std::vector<size_t>& at, const std::vector<size_t>& from, bool single, Integer col) {
+    const std::vector<size_t> shown = Shown();
+    std::vector<Integer> x = xref;
+    for (size_t i = 0; i < at.size(); ++i)
+      if (at[i] < xref.size() && from[i] < x.size()) xref[at[i]] = x[from[i]];
+    if (single) {
+      std::vector<MCell> cells;
+      std::vector<Integer> owners;
+      for (size_t f : from) {
+        cells.push_back(rows[shown[f]].cells[size_t(col)]);
+        owners.push_back(rows[shown[f]].id);
+      }
+      // Changes of the column follow their cells.
+      std::map<Integer, Integer> follow;
+      for (size_t i = 0; i < at.size(); ++i) follow[owners[i]] = rows[shown[at[i]]].id;
+      for (MUndo& u : undo)
+        if (!u.Marker() && u.col == col && follow.count(u.rec)) {
+          MRecord* r = Find(u.rec);
+          if (r && !r->hidden) u.rec = follow[u.rec];
+        }
+      for (size_t i = 0; i < at.size(); ++i) rows[shown[at[i]]].cells[size_t(col)] = cells[i];
+      return;
+    }
+    std::vector<MRecord> recs;
+    for (size_t f : from) recs.push_back(rows[shown[f]]);
+    for (size_t i = 0; i < at.size(); ++i) rows[shown[at[i]]] = recs[i];
+  }
+
+  void SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
+    InitXRefIfStale();
+    const std::vector<size_t> shown = Shown();
+    std::vector<size_t> at, from;
+    for (size_t i = 1; i < shown.size(); ++i) at.push_back(i);
+    from = at;
+    std::stable_sort(from.begin(), from.end(),
+                     [&](size_t p, size_t q) { return order(rows[shown[p]], rows[shown[q]]) < 0; });
+    Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
+  }
+
+  void Sort(Integer col, bool descending) {
+    sortColumn = col;
+    const int dir = descending ? -1 : 1;
+    SortBy([&](const MRecord& x, const MRecord& y) { return dir * CompareLine(col, x, y); });
+  }
+
+  void SortIndexed(const std::vector<std::pair<Integer, bool>>& indexes) {
+    SortBy([&](const MRecord& x, const MRecord& y) {
+      for (size_t i = 0;; ++i) {
+        const int r = CompareCell(indexes[i].first, x, y);
+        if (r == 0 && full && i + 1 < indexes.size()) continue;
+        return indexes[i].second ? r : -r;
+      }
+    });
+  }
+
+  void UnSort() {
+    const size_t n = Shown().size();
+    if (xref.size() != n) {
+      InitXRefIfStale();
+    } else {
+      std::vector<size_t> at, from;
+      for (size_t i = 0; i < n; ++i) at.push_back(i);
+      from = at;
+      std::stable_sort(from.begin(), from.end(), [&](size_t p, size_t q) { return xref[p] < xref[q]; });
+      Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
+    }
+    sortColumn = -1;
+  }
+
+  // ---- filtering
+
+  static UnicodeString RowText(const MRecord& r) {
+    UnicodeString s;
+    for (const MCell& c : r.cells) s += c.text + L"\r\n";
+    return s;
+  }
+
+  bool MatchItem(const MFilter& f, const MRecord& r) const {
+    if (f.data == fcRow) return AnsiUpperCase(RowText(r)).find(AnsiUpperCase(f.condition)) != UnicodeString::npos;
+    const UnicodeString text = Trim(r.cells[size_t(f.col)].text);
+    if (f.condition.empty()) return true;
+    try {
+      return ZezOdor::MatchStrEx(f.condition, text, f.caseSensitive);
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool Match(const MRecord& r) const {
+    bool result = true;
+    for (const MFilter& f : filters) {
+      const bool m = MatchItem(f, r);
+      switch (f.op) {
+        case foSHORT:
+          result = m;
+          if (!m) return result;
+          break;
+        case foNONE: result = m; break;
+        case foAND: result = result && m; break;
+        case foXOR: result = result != m; break;
+        case foOR: result = result || m; break;
+      }
+    }
+    return result;
+  }
+
+  void ApplyFilter() {
+    const std::vector<size_t> shown = Shown();
+    if (shown.size() <= 1) return;  // no normal row shown: no level
+    for (size_t i = 1; i < shown.size(); ++i) {
+      MRecord& r = rows[shown[i]];
+      if (!Match(r)) {
+        r.hidden = true;
+        r.level = level;
+      }
+    }
+    ++level;
+  }
+
+  void ShowLastLevel() {
+    for (MRecord& r : rows)
+      if (r.hidden && r.level == level - 1) r.hidden = false;
+    // The store goes with the last level; rows hidden otherwise share
+    // level 0 and came back with it, so nothing is left there.
+    if (level < 2)
+      rows.erase(std::remove_if(rows.begin(), rows.end(), [](const MRecord& r) { return r.hidden; }), rows.end());
+    --level;
+  }
+
+  void SetFilterActive(bool on) {
+    if (on == active) return;
+    if (on)
+      ApplyFilter();
+    else if (level > 0)
+      ShowLastLevel();
+    active = on;
+  }
+
+  void RemoveLastFilter() {
+    if (level < 1) return;
+    ShowLastLevel();
+    if (!filters.empty()) filters.pop_back();
+    if (level == 0) active = false;
+  }
+
+  void RemoveAllFilters() {
+    if (level != 0)
+      while (level > 0) RemoveLastFilter();
+    else
+      filters.clear();
+  }
+
+  void NarrowDown(const UnicodeString& cond, Integer col) {
+    auto makeItem = [&] {
+      filters.clear();
+      if (col == -1)
+        filters.push_back({-1, cond, foNONE, false, fcRow});
+      else
+        filters.push_back({col, L"*" + cond + L"*", foNONE, false, fcNormal});
+    };
+    auto startsWith = [](const UnicodeString& s, const UnicodeString& p) { return s.compare(0, p.size(), p) == 0; };
+    const size_t n = cond.size(), last = lastNarrow.size();
+    if (n == last + 1 && startsWith(cond, lastNarrow)) {
+      makeItem();
+      ApplyFilter();
+    } else if (n > 0 && n + 1 == last && startsWith(lastNarrow, cond)) {
+      RemoveLastFilter();
+    } else {
+      RemoveAllFilters();
+      if (n > 0) {
+        makeItem();
+        ApplyFilter();
+      }
+    }
+    lastNarrow = cond;
+  }
+
+  // ---- undo
+
+  bool Gone(const MUndo& u) { return !u.Marker() && !Find(u.rec); }
+  void Apply(const MUndo& u, bool undoing) {
+    if (MRecord* r = Find(u.rec)) r->cells[size_t(u.col)].text = undoing ? u.orig : u.value;
+  }
+  void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value) {
+    if (maxLevel > 0 && Integer(undo.size()) >= maxLevel) undo.erase(undo.begin());
+    MUndo u;
+    u.rec = rec;
+    u.col = col;
+    u.orig = old;
+    u.value = value;
+    undo.push_back(u);
+    undoLevel = Integer(undo.size());
+  }
+  void Marker(bool start) {
+    MUndo u;
+    u.start = start;
+    u.stop = !start;
+    undo.push_back(u);
+    undoLevel = Integer(undo.size());
+  }
+  void Undo() {
+    if (undoLevel <= 0 || Integer(undo.size()) < undoLevel) return;
+    while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
+    if (undoLevel == 0) return;
+    const MUndo item = undo[size_t(undoLevel - 1)];
+    if (item.stop) {
+      --undoLevel;
+      while (undoLevel > 0 && !undo[size_t(undoLevel - 1)].start) {
+        const MUndo& it = undo[size_t(undoLevel - 1)];
+        if (!it.Marker()) Apply(it, true);
+        --undoLevel;
+      }
+      if (undoLevel > 0) --undoLevel;
+      return;
+    }
+    if (!item.Marker()) Apply(item, true);
+    --undoLevel;
+  }
+  void Redo() {
+    if (undoLevel >= Integer(undo.size())) return;
+    while (undoLevel < Integer(undo.size()) && Gone(undo[size_t(undoLevel)])) undo.erase(undo.begin() + undoLevel);
+    if (undoLevel >= Integer(undo.size())) return;
+    const MUndo item = undo[size_t(undoLevel)];
+    ++undoLevel;
+    if (item.start) {
+      while (undoLevel < Integer(undo.size())) {
+        ++undoLevel;
+        const MUndo& it = undo[size_t(undoLevel - 1)];
+        if (it.stop) break;
+        if (!it.Marker()) Apply(it, false);
+      }
+      return;
+    }
+    if (!item.Marker()) Apply(item, false);
+  }
+};
+
+// ---- the grid next to the model -------------------------------------------------------------
+
+struct TPair {
+  std::unique_ptr<TZorOdudazEviv> g;
+  std::unique_ptr<TZevIrorUndoRedo> undo;  // destroyed before the grid
+  TModel m;
+  Integer nextId = 100;
+  std::string last;  // the step being done, for the messages
+
+  TPair(const TSequence& seq) : g(new TZorOdudazEviv(nullptr)) {
+    const Integer rows = 1 + Integer(seq.rows);
+    g->SetColCount(kCols);
+    g->SetRowCount(rows);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    // The header stays a fixed row while every normal row is hidden and
+    // comes back as one; without this the platform grid turns it into a
+    // normal row for good when the last normal row goes.
+    g->SetFixedRowAlways(true);
+    TSortSettings* s = g->GetSortSettings();
+    s->AutoFormat = false;
+    s->IgnoreBlanks = false;
+    s->AutoSortForGrouping = false;
+    g->OnGetFormat = [this](TObject*, Integer col, TSortStyle& style, UnicodeString&, UnicodeString&) {
+      if (col >= 0 && col < kCols) style = m.kinds[col];
+    };
+    undo.reset(new TZevIrorUndoRedo(nullptr));
+    g->SetUndoRedo(undo.get());
+    const uint32_t depth = seq.setup % 4;
+    m.maxLevel = depth == 0 ? 0 : Integer(2 + depth * 2);
+    undo->SetMaxLevel(m.maxLevel);
+    Rekind(seq.setup / 4);
+    MRecord header;
+    header.id = 0;
+    for (Integer c = 0; c < kCols; ++c) {
+      header.cells.push_back({L"H" + std::to_wstring(c), 0});
+      g->SetCellsEx(c, 0, header.cells.back().text);
+    }
+    m.rows.push_back(header);
+    for (Integer r = 1; r < rows; ++r) m.rows.insert(m.rows.begin() + r, Stamp(r, seq.setup + uint32_t(r) * 7919u));
+  }
+
+  void Rekind(uint32_t v) {
+    for (Integer c = 0; c < kCols; ++c) {
+      const std::vector<TSortStyle> k = KindsOf(c);
+      m.kinds[c] = k[v % k.size()];
+      v /= 2;
+    }
+  }
+
+  // A new record in the real row: texts in every column, colour objects in
+  // columns 1 and (for odd ids) 3.
+  MRecord Stamp(Integer realRow, uint32_t v) {
+    MRecord rec;
+    rec.id = nextId++;
+    std::mt19937 r(v);
+    for (Integer c = 0; c < kCols; ++c) {
+      MCell cell;
+      cell.text = c == 0 ? L"r" + std::to_wstring(rec.id) : ValueFor(c, r());
+      g->SetCellsEx(c, realRow, cell.text);
+      if (c == 1 || (c == 3 && rec.id % 2)) {
+        cell.colour = TColor(rec.id + (c == 3 ? 100000 : 0));
+        g->SetColors(c, realRow, cell.colour);
+      }
+      rec.cells.push_back(cell);
+    }
+    return rec;
+  }
+
+  Integer ShownCount() const { return Integer(m.Shown().size()); }
+
+  // ---- one step
+
+  void Do(const TOp& op) {
+    std::ostringstream d;
+    d << kOpNames[op.kind];
+    const std::vector<size_t> shown = m.Shown();
+    const Integer n = Integer(shown.size());  // shown rows with the header
+    TSortSettings* s = g->GetSortSettings();
+    switch (op.kind) {
+      case opSort: {
+        const Integer col = Integer(op.a % kCols);
+        const bool desc = op.b % 2;
+        m.singleColumn = op.c % 5 == 0;
+        m.full = op.c / 5 % 2 == 0;
+        if (op.d % 3 == 0) Rekind(op.d / 3);
+        s->SingleColumn = m.singleColumn;
+        s->Full = m.full;
+        d << " col" << col << (desc ? " desc" : " asc") << (m.singleColumn ? " single" : "")
+          << (m.full ? " full" : "");
+        for (Integer c = 0; c < kCols; ++c) d << " " << KindName(m.kinds[c]);
+        last = d.str();
+        m.Sort(col, desc);
+        g->Sort(col, desc ? sdDescending : sdAscending);
+        break;
+      }
+      case opSortIndexed: {
+        std::vector<std::pair<Integer, bool>> idx;
+        const uint32_t count = 1 + op.a % 3;
+        uint32_t v = op.b;
+        std::set<Integer> used;
+        for (uint32_t i = 0; i < count; ++i, v /= kCols) {
+          const Integer col = Integer(v % kCols);
+          if (!used.insert(col).second) continue;
+          idx.emplace_back(col, (op.c >> i) % 2 == 0);
+        }
+        m.singleColumn = false;
+        m.full = op.d % 4 != 0;
+        s->SingleColumn = false;
+        s->Full = m.full;
+        g->GetSortIndexes()->Clear();
+        for (auto& [col, asc] : idx) {
+          g->GetSortIndexes()->AddIndex(col, asc);
+          d << " col" << col << (asc ? " asc" : " desc");
+        }
+        d << (m.full ? " full" : "");
+        for (Integer c = 0; c < kCols; ++c) d << " " << KindName(m.kinds[c]);
+        last = d.str();
+        m.SortIndexed(idx);
+        g->QSortIndexed();
+        break;
+      }
+      case opUnSort:
+        last = d.str();
+        m.UnSort();
+        g->QUnSort();
+        break;
+      case opFilterAdd: {
+        const Integer col = Integer(op.a % kCols);
+        UnicodeString cond;
+        switch (kColType[col]) {
+          case ctId: cond = op.b % 2 ? L"r1*" : L"*0*"; break;
+          case ctNumber: cond = (op.b % 2 ? L">" : L"<") + std::to_wstring(Integer(op.b / 2 % 13) - 2); break;
+          case ctWord: cond = op.b % 3 == 0 ? L"a*" : op.b % 3 == 1 ? L"*b*" : L"B*"; break;
+          case ctDate: cond = op.b % 2 ? L"1/*" : L"*2021"; break;
+        }
+        const TFilterOperation ops[] = {foNONE, foAND, foOR};
+        const TFilterOperation fop = m.filters.empty() ? foNONE : ops[op.c % 3];
+        const bool cs = op.d % 2;
+        d << " col" << col << " '" << Narrow(cond) << "' op" << Integer(fop) << (cs ? " case" : "");
+        last = d.str();
+        m.filters.push_back({col, cond, fop, cs, fcVirtual});
+        TFilterData* f = g->GetFilter()->Add();
+        f->Column = SmallInt(col);
+        f->Condition = cond;
+        f->Operation = fop;
+        f->CaseSensitive = cs;
+        break;
+      }
+      case opFilterApply:
+        if (op.a % 2) {
+          last = d.str() + " active";
+          m.SetFilterActive(true);
+          g->SetFilterActive(true);
+        } else {
+          last = d.str() + " level";
+          m.ApplyFilter();
+          g->ApplyFilter();
+        }
+        break;
+      case opFilterOff:
+        last = d.str();
+        m.SetFilterActive(false);
+        g->SetFilterActive(false);
+        break;
+      case opFilterRemoveLast:
+        last = d.str();
+        m.RemoveLastFilter();
+        g->RemoveLastFilter();
+        break;
+      case opFilterRemoveAll:
+        last = d.str();
+        m.RemoveAllFilters();
+        g->RemoveAllFilters();
+        break;
+      case opNarrow: {
+        static const wchar_t chars[] = L"ab1r2/";
+        UnicodeString text = m.lastNarrow;
+        switch (op.a % 4) {
+          case 0: text += chars[op.b % 6]; break;
+          case 1:
+            if (!text.empty()) text.pop_back();
+            break;
+          case 2: text = UnicodeString(1, chars[op.b % 6]) + (op.b / 6 % 2 ? UnicodeString(1, chars[op.b / 12 % 6]) : L""); break;
+          default: text.clear(); break;
+        }
+        const Integer col = op.c % 3 == 0 ? Integer(op.d % kCols) : -1;
+        d << " '" << Narrow(text) << "' col" << col;
+        last = d.str();
+        m.NarrowDown(text, col);
+        g->NarrowDown(text, col);
+        break;
+      }
+      case opHide: {
+        const Integer total = Integer(m.rows.size());
+        if (total < 2) break;
+        const Integer a = 1 + Integer(op.a % uint32_t(total - 1)), b = a + Integer(op.b % 3);
+        d << " " << a << "-" << b;
+        last = d.str();
+        // One row stays stored: the header, since only normal rows are hidden.
+        for (Integer k = a; k <= std::min(b, total - 1); ++k)
+          if (!m.rows[size_t(k)].hidden) {
+            m.rows[size_t(k)].hidden = true;
+            m.rows[size_t(k)].level = 0;
+          }
+        g->HideRows(a, b);
+        break;
+      }
+      case opUnhide: {
+        std::vector<Integer> hidden;
+        for (size_t k = 0; k < m.rows.size(); ++k)
+          if (m.rows[k].hidden) hidden.push_back(Integer(k));
+        if (hidden.empty()) break;
+        const Integer a = hidden[op.a % hidden.size()], b = a + Integer(op.b % 4);
+        d << " " << a << "-" << b;
+        last = d.str();
+        for (Integer k = a; k <= b && k < Integer(m.rows.size()); ++k) m.rows[size_t(k)].hidden = false;
+        g->UnHideRows(a, b);
+        break;
+      }
+      case opUnhideAll:
+        last = d.str();
+        for (MRecord& r : m.rows) r.hidden = false;
+        g->UnHideRowsAll();
+        break;
+      case opInsert: {
+        const Integer at = 1 + Integer(op.a % uint32_t(n));  // the end included
+        d << " " << at;
+        last = d.str();
+        const size_t real = at < n ? shown[size_t(at)] : m.rows.size();
+        g->InsertRows(at, 1);
+        m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), Stamp(g->RemapRowInv(at), op.b));
+        break;
+      }
+      case opRemove: {
+        if (n <= 2) break;
+        const Integer at = 1 + Integer(op.a % uint32_t(n - 1));
+        d << " " << at;
+        last = d.str();
+        m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
+        g->RemoveRows(at, 1);
+        break;
+      }
+      case opMove: {
+        if (n <= 2) break;
+        const Integer from = 1 + Integer(op.a % uint32_t(n - 1)), to = 1 + Integer(op.b % uint32_t(n - 1));
+        d << " " << from << ">" << to;
+        last = d.str();
+        if (from == to) break;
+        const MRecord rec = m.rows[shown[size_t(from)]];
+        m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(from)]));
+        // Put in again before the shown row that is now at display row to.
+        const std::vector<size_t> rest = m.Shown();
+        const size_t real = size_t(to) < rest.size() ? rest[size_t(to)] : m.rows.size();
+        m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), rec);
+        g->MoveRow(from, to);
+        break;
+      }
+      case opEdit:
+      case opEditSequence: {
+        if (n <= 1) break;
+        const bool seq = op.kind == opEditSequence;
+        const uint32_t edits = seq ? 1 + op.d % 3 : 1;
+        if (seq) {
+          m.Marker(true);
+          undo->StartSequence();
+        }
+        uint32_t v = op.a;
+        for (uint32_t i = 0; i < edits; ++i, v = v * 2654435761u + 1) {
+          const std::vector<size_t> sh = m.Shown();
+          const Integer row = 1 + Integer(v % uint32_t(sh.size() - 1));
+          const Integer col = Integer((op.b + i) % kCols);
+          const UnicodeString value = ValueFor(col, op.c + i * 7);
+          d << " " << col << "," << row << "='" << Narrow(value) << "'";
+          MRecord& rec = m.rows[sh[size_t(row)]];
+          m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
+          rec.cells[size_t(col)].text = value;
+          last = d.str();
+          g->PasteInCell(col, row, value);
+        }
+        if (seq) {
+          m.Marker(false);
+          undo->StopSequence();
+        }
+        last = d.str();
+        break;
+      }
+      case opUndo:
+        last = d.str();
+        m.Undo();
+        undo->Undo();
+        break;
+      case opRedo:
+        last = d.str();
+        m.Redo();
+        undo->Redo();
+        break;
+      default: break;
+    }
+    if (last.empty()) last = d.str() + " (nothing)";
+  }
+
+  // ---- the comparison
+
+  std::string Check() {
+    std::ostringstream e;
+    TZorOdudazEviv* grid = g.get();
+    const Integer total = Integer(m.rows.size());
+    const std::vector<size_t> shown = m.Shown();
+    if (shown.size() > 1 && grid->GetFixedRows() != 1) e << "fixed rows " << grid->GetFixedRows() << "; ";
+    if (grid->GetAllRowCount() != total) e << "rows " << grid->GetAllRowCount() << " expected " << total << "; ";
+    if (grid->GetRowCount() != Integer(shown.size()))
+      e << "shown rows " << grid->GetRowCount() << " expected " << shown.size() << "; ";
+    if (grid->GetFilterLevel() != m.level) e << "filter level " << grid->GetFilterLevel() << " expected " << m.level << "; ";
+    if (grid->GetFilter()->GetCount() != Integer(m.filters.size()))
+      e << "filter items " << grid->GetFilter()->GetCount() << " expected " << m.filters.size() << "; ";
+    if (undo->GetLevel() != m.undoLevel || undo->GetItemCount() != Integer(m.undo.size()))
+      e << "undo level " << undo->GetLevel() << "/" << undo->GetItemCount() << " expected " << m.undoLevel << "/"
+        << m.undo.size() << "; ";
+    if (!e.str().empty()) return e.str() + Dump();
+    // Every real row: hidden flag, texts and colour objects.
+    for (Integer k = 0; k < total; ++k) {
+      const MRecord& rec = m.rows[size_t(k)];
+      if (grid->IsHiddenRow(k) != rec.hidden) e << "real row " << k << " (r" << rec.id << ") hidden " << !rec.hidden << "; ";
+      for (Integer c = 0; c < kCols; ++c) {
+        const UnicodeString t = grid->GetCellsEx(c, k);
+        if (t != rec.cells[size_t(c)].text)
+          e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(rec.cells[size_t(c)].text)
+            << "' (r" << rec.id << "); ";
+        TCellProperties* cp = RowsFixture::PropsOf(grid, c, k);
+        const TColor want = rec.cells[size_t(c)].colour;
+        if (want != 0 && (!cp || cp->GetBrushColor() != want))
+          e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << want
+            << "; ";
+        if (want == 0 && cp && cp->GetBrushColor() >= 100)
+          e << "colour " << c << "," << k << " " << Integer(cp->GetBrushColor()) << " where none belongs; ";
+      }
+      if (e.tellp() > 2000) break;
+    }
+    if (!e.str().empty()) return e.str() + Dump();
+    // The display rows are the shown records in order.
+    for (size_t d = 0; d < shown.size(); ++d) {
+      if (grid->RemapRowInv(Integer(d)) != Integer(shown[d]))
+        e << "display row " << d << " maps to " << grid->RemapRowInv(Integer(d)) << " expected " << shown[d] << "; ";
+      if (grid->GetGridCell(0, Integer(d)) != m.rows[shown[d]].cells[0].text)
+        e << "display row " << d << " shows " << Narrow(grid->GetGridCell(0, Integer(d))) << "; ";
+    }
+    // Every object has one home, and storage past the rows is empty.
+    std::multiset<TObject*> objects;
+    const Integer rowsScanned = std::max(grid->GetMaxRowCount(), Integer(shown.size())) + 4;
+    for (Integer r = 0; r < rowsScanned; ++r)
+      for (Integer c = 0; c < kCols + 2; ++c)
+        if (TObject* o = grid->GetGridObject(c, r)) {
+          objects.insert(o);
+          if (r >= Integer(shown.size())) e << "an object stays in storage row " << r << "; ";
+        }
+    TCollection* store = grid->GetGridItems();
+    for (Integer i = 0; i < store->GetCount(); ++i) {
+      TStringList* cells = static_cast<TGridItem*>(store->GetItem(i))->GetItems();
+      for (Integer c = 0; c < cells->GetCount(); ++c)
+        if (TObject* o = cells->GetObject(c)) objects.insert(o);
+    }
+    for (TObject* o : objects)
+      if (objects.count(o) != 1) {
+        e << "an object has two homes; ";
+        break;
+      }
+    return e.str().empty() ? e.str() : e.str() + Dump();
+  }
+
+  std::string Dump() {
+    std::ostringstream o;
+    o << "\n  model:";
+    for (const MRecord& r : m.rows) {
+      o << " " << (r.hidden ? "(" : "");
+      for (Integer c = 0; c < kCols; ++c) o << (c ? "|" : "") << Narrow(r.cells[size_t(c)].text);
+      if (r.hidden) o << ")" << r.level;
+    }
+    o << "\n  grid: ";
+    for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
+      o << " " << (g->IsHiddenRow(k) ? "(" : "");
+      for (Integer c = 0; c < kCols; ++c) o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
+      if (g->IsHiddenRow(k)) o << ")";
+    }
+    return o.str();
+  }
+};
+
+}  // namespace
+
+std::string Run(const TSequence& seq, std::string* log) {
+  PinnedFormatSettings en(EnglishSettings());
+  TPair p(seq);
+  std::string failure = p.Check();
+  if (!failure.empty()) return "at the start: " + failure;
+  for (size_t i = 0; i < seq.ops.size(); ++i) {
+    p.last.clear();
+    try {
+      p.Do(seq.ops[i]);
+    } catch (const std::exception& ex) {
+      return "step " + std::to_string(i + 1) + " (" + p.last + ") raised: " + ex.what();
+    }
+    if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
+    failure = p.Check();
+    if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
+  }
+  return "";
+}
+
+TSequence Random(uint64_t seed, size_t steps) {
+  std::mt19937_64 rng(seed);
+  TSequence seq;
+  seq.rows = uint32_t(3 + rng() % 10);
+  seq.setup = uint32_t(rng());
+  // Weights of the operations: the data-moving ones most.
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3};
+  int sum = 0;
+  for (int w : weights) sum += w;
+  for (size_t i = 0; i < steps; ++i) {
+    int pick = int(rng() % uint64_t(sum)), k = 0;
+    while (pick >= weights[k]) pick -= weights[k++];
+    seq.ops.push_back({TOpKind(k), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())});
+  }
+  return seq;
+}
+
+TSequence Shorten(TSequence seq) {
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (size_t i = seq.ops.size(); i-- > 0;) {
+      TSequence shorter = seq;
+      shorter.ops.erase(shorter.ops.begin() + std::ptrdiff_t(i));
+      if (!Run(shorter).empty()) {
+        seq = std::move(shorter);
+        progress = true;
+      }
+    }
+  }
+  return seq;
+}
+
+std::string AsSource(const TSequence& seq) {
+  static const char* const names[] = {
+      "opSort",         "opSortIndexed",      "opUnSort",          "opFilterAdd", "opFilterApply",
+      "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
+      "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
+      "opEdit",         "opEditSequence",     "opUndo",            "opRedo"};
+  std::ostringstream o;
+  o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
+  for (const TOp& op : seq.ops)
+    o << "      {" << names[op.kind] << ", " << op.a << "u, " << op.b << "u, " << op.c << "u, " << op.d << "u},\n";
+  o << "  }};\n  EXPECT_EQ(\"\", Run(seq));\n";
+  return o.str();
+}
+
+}  // namespace GridModel
+
+namespace {
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* e = std::getenv(name);
+  return e && *e ? std::strtoull(e, nullptr, 10) : fallback;
+}
+
+// Runs sequences of the given length from seed on until ops operations ran;
+// a failure is shrunk and printed as a ready reproduction.
+void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
+  using namespace GridModel;
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t done = 0, sequences = 0;
+  for (uint64_t s = seed; done < ops; ++s, ++sequences) {
+    const TSequence seq = Random(s, steps);
+    const std::string failure = Run(seq);
+    done += seq.ops.size();
+    if (failure.empty()) continue;
+    const TSequence small = Shorten(seq);
+    std::string log;
+    const std::string why = Run(small, &log);
+    ADD_FAILURE() << "sequence seed " << s << " fails; shortest found (" << small.ops.size() << " of "
+                  << seq.ops.size() << " steps):\n"
+                  << log << why << "\nreproduction:\n"
+                  << AsSource(small);
+    return;
+  }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("grid model: %llu operations in %llu sequences from seed %llu, %.1f s\n", (unsigned long long)done,
+              (unsigned long long)sequences, (unsigned long long)seed, secs);
+}
+
+}  // namespace
+
+// The grid and its model agree after every step of random sequences of
+// sorts, unsorts, filter levels, narrowing down, hiding and showing, row
+// inserts, removals and moves, edits, undo and redo.
+TEST(GridModel, RandomSequencesMatchTheModel) {
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 20000), 40);
+}
