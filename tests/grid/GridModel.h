@@ -39,6 +39,7 @@ enum TOpKind {
   opEditSequence,
   opUndo,
   opRedo,
+  opNode,
   opKindCount
 };
 

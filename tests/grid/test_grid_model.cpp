@@ -31,7 +31,7 @@ constexpr Integer kCols = 5;
 const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filteradd", "filterapply",
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
-                                "edit",      "editseq",      "undo",       "redo"};
+                                "edit",      "editseq",      "undo",       "redo",      "node"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -93,6 +93,8 @@ struct MRecord {
   std::vector<MCell> cells;
   bool hidden = false;
   Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
+  bool node = false, contracted = false;
+  Integer span = 0;  // real rows of the node's block, the node row included
 };
 
 struct MFilter {
@@ -202,7 +204,19 @@ struct TModel {
           MRecord* r = Find(u.rec);
           if (r && !r->hidden) u.rec = follow[u.rec];
         }
-      for (size_t i = 0; i < at.size(); ++i) rows[shown[at[i]]].cells[size_t(col)] = cells[i];
+      // A node is the graphic of its row's cell in the node column (0), so
+      // a sort of that column alone takes the node along with the cell.
+      std::vector<MRecord> nodes;
+      for (size_t f : from) nodes.push_back(rows[shown[f]]);
+      for (size_t i = 0; i < at.size(); ++i) {
+        MRecord& r = rows[shown[at[i]]];
+        r.cells[size_t(col)] = cells[i];
+        if (col == 0) {
+          r.node = nodes[i].node;
+          r.contracted = nodes[i].contracted;
+          r.span = nodes[i].span;
+        }
+      }
       return;
     }
     std::vector<MRecord> recs;
@@ -359,6 +373,60 @@ struct TModel {
     lastNarrow = cond;
   }
 
+  // ---- nodes
+
+  Integer NodeRow() const {
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].node) return Integer(k);
+    return -1;
+  }
+  bool AnyHidden() const {
+    for (const MRecord& r : rows)
+      if (r.hidden) return true;
+    return false;
+  }
+  // The rows after the node's row up to its span that are shown go.
+  void Contract(Integer k) {
+    rows[size_t(k)].contracted = true;
+    for (Integer i = k + 1; i < k + rows[size_t(k)].span && i < Integer(rows.size()); ++i)
+      if (!rows[size_t(i)].hidden) {
+        rows[size_t(i)].hidden = true;
+        rows[size_t(i)].level = 0;
+      }
+  }
+  // Every hidden row between the node's row and the next shown row comes
+  // back when the row right after the node's row is hidden: the grid shows
+  // the gap below the node, whatever hid its rows.
+  void Expand(Integer k) {
+    rows[size_t(k)].contracted = false;
+    const Integer from = k + 1;
+    Integer to = from;
+    while (to < Integer(rows.size()) && rows[size_t(to)].hidden) ++to;
+    if (from < Integer(rows.size()) && rows[size_t(from)].hidden)
+      for (Integer i = from; i < to; ++i) rows[size_t(i)].hidden = false;
+  }
+  void ExpandAll() {
+    for (MRecord& r : rows) r.hidden = r.contracted = false;
+  }
+  void ContractAll() {
+    bool any = false;
+    for (const MRecord& r : rows) any = any || (r.node && !r.hidden && !r.contracted);
+    if (!any) return;
+    ExpandAll();
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (!rows[k].node) continue;
+      rows[k].contracted = true;
+      const size_t span = size_t(std::max(rows[k].span, Integer(1)));
+      for (size_t i = k + 1; i < k + span && i < rows.size(); ++i) {
+        rows[i].hidden = true;
+        rows[i].level = level;
+      }
+      k += span - 1;
+    }
+    // Contracting all stacks a filter level, which stays after expanding.
+    ++level;
+  }
+
   // ---- undo
 
   bool Gone(const MUndo& u) { return !u.Marker() && !Find(u.rec); }
@@ -498,6 +566,19 @@ struct TPair {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
+    // While a node is in the grid, the operations that hide, show, insert,
+    // remove or move rows wait: the node's block and the hidden rows of
+    // filters share the store in ways this model leaves alone.
+    // TODO(lead): mix filters with expanding once filtered-out rows stay
+    // hidden when a node is expanded.
+    if (m.NodeRow() >= 0)
+      switch (op.kind) {
+        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
+        case opHide: case opUnhide: case opUnhideAll: case opInsert: case opRemove: case opMove:
+          last = d.str() + " (waits: a node is in)";
+          return;
+        default: break;
+      }
     switch (op.kind) {
       case opSort: {
         const Integer col = Integer(op.a % kCols);
@@ -716,6 +797,58 @@ struct TPair {
         m.Redo();
         undo->Redo();
         break;
+      case opNode: {
+        const Integer k = m.NodeRow();
+        switch (op.a % 7) {
+          case 0:
+          case 1: {  // a node over the next rows
+            if (k >= 0 || m.AnyHidden() || n <= 1) break;
+            const Integer at = 1 + Integer(op.b % uint32_t(n - 1)), span = 1 + Integer(op.c % 5);
+            const Integer real = Integer(shown[size_t(at)]);
+            d << " add " << real << "/" << span;
+            last = d.str();
+            m.rows[size_t(real)].node = true;
+            m.rows[size_t(real)].span = span;
+            g->AddNode(real, span);
+            break;
+          }
+          case 2:
+          case 3: {  // contract or expand the node
+            if (k < 0 || m.rows[size_t(k)].hidden) break;
+            const bool contract = !m.rows[size_t(k)].contracted;
+            d << (contract ? " contract " : " expand ") << k;
+            last = d.str();
+            if (contract) {
+              m.Contract(k);
+              g->ContractNode(k);
+            } else {
+              m.Expand(k);
+              g->ExpandNode(k);
+            }
+            break;
+          }
+          case 4:  // remove the node
+            if (k < 0 || m.rows[size_t(k)].hidden) break;
+            d << " remove " << k;
+            last = d.str();
+            if (m.rows[size_t(k)].contracted) m.Expand(k);
+            m.rows[size_t(k)].node = false;
+            m.rows[size_t(k)].span = 0;
+            g->RemoveNode(k);
+            break;
+          case 5:
+            last = d.str() + " contractall";
+            m.ContractAll();
+            g->ContractAll();
+            break;
+          default:
+            last = d.str() + " expandall";
+            m.ExpandAll();
+            g->ExpandAll();
+            break;
+        }
+        break;
+      }
       default: break;
     }
     if (last.empty()) last = d.str() + " (nothing)";
@@ -766,6 +899,16 @@ struct TPair {
       if (grid->GetGridCell(0, Integer(d)) != m.rows[shown[d]].cells[0].text)
         e << "display row " << d << " shows " << Narrow(grid->GetGridCell(0, Integer(d))) << "; ";
     }
+    // Node rows with their state, and the node count.
+    Integer nodes = 0;
+    for (const MRecord& r : m.rows) nodes += r.node ? 1 : 0;
+    if (grid->GetNumNodes() != nodes) e << "nodes " << grid->GetNumNodes() << " expected " << nodes << "; ";
+    for (size_t d = 1; d < shown.size(); ++d) {
+      const MRecord& r = m.rows[shown[d]];
+      if (grid->IsNode(Integer(d)) != r.node) e << "display row " << d << " node " << !r.node << "; ";
+      else if (r.node && grid->GetNodeState(Integer(d)) != r.contracted)
+        e << "display row " << d << " contracted " << !r.contracted << "; ";
+    }
     // Every object has one home, and storage past the rows is empty.
     std::multiset<TObject*> objects;
     const Integer rowsScanned = std::max(grid->GetMaxRowCount(), Integer(shown.size())) + 4;
@@ -796,6 +939,7 @@ struct TPair {
       o << " " << (r.hidden ? "(" : "");
       for (Integer c = 0; c < kCols; ++c) o << (c ? "|" : "") << Narrow(r.cells[size_t(c)].text);
       if (r.hidden) o << ")" << r.level;
+      if (r.node) o << (r.contracted ? "+" : "-") << r.span;
     }
     o << "\n  grid: ";
     for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
@@ -834,7 +978,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -865,7 +1009,7 @@ std::string AsSource(const TSequence& seq) {
       "opSort",         "opSortIndexed",      "opUnSort",          "opFilterAdd", "opFilterApply",
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
-      "opEdit",         "opEditSequence",     "opUndo",            "opRedo"};
+      "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "RowsFixture.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 
@@ -410,4 +411,24 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         CheckRows(g, {0, 1, -1, 3}, "filter removed after ungrouping");
       }
     }
+}
+
+// Contracting all nodes stacks a filter level. Taking that level back (or a
+// filter after it) must leave the header a fixed row: it used to turn into a
+// normal row, which the next filter then hid and the next sort moved.
+TEST(Nodes, TakingBackTheLevelOfContractAllKeepsTheHeaderFixed) {
+  TIdGrid t(6, 3);
+  t.g->AddNode(2, 3);
+  t.g->ContractAll();
+  ASSERT_EQ(1, t.g->GetFilterLevel());
+  t.g->RemoveLastFilter();
+  EXPECT_EQ(1, t.g->GetFixedRows());
+  EXPECT_EQ(6, t.g->GetRowCount());
+  // A filter afterwards tests the normal rows only.
+  TFilterData* f = t.g->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"none";
+  t.g->SetFilterActive(true);
+  EXPECT_FALSE(t.g->IsHiddenRow(0)) << "the header stays";
+  EXPECT_EQ(1, t.g->GetFixedRows());
 }
