@@ -12,5 +12,9 @@ trap stop_all EXIT
 start_display
 start_wineserver "$BUILD64/wineprefix"
 cd "$ROOT/tests/grid"
-PT_MODEL_SEED=$seed PT_MODEL_OPS=$ops "$BUILD64/wine-run.sh" "$BUILD64/grid_tests.exe" \
+# A copy of the program, so rebuilding the tests meanwhile does not disturb the run.
+copy="$ROOT/build/model/grid_tests-$seed.exe"
+mkdir -p "$ROOT/build/model"
+cp "$BUILD64/grid_tests.exe" "$copy"
+PT_MODEL_SEED=$seed PT_MODEL_OPS=$ops "$BUILD64/wine-run.sh" "$copy" \
   --gtest_filter='GridModel.RandomSequencesMatchTheModel'

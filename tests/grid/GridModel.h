@@ -40,6 +40,7 @@ enum TOpKind {
   opUndo,
   opRedo,
   opNode,
+  opColumn,
   opKindCount
 };
 

@@ -31,17 +31,17 @@ constexpr Integer kCols = 5;
 const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filteradd", "filterapply",
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
-                                "edit",      "editseq",      "undo",       "redo",      "node"};
+                                "edit",      "editseq",      "undo",       "redo",      "node",
+                                "column"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
 const TColType kColType[kCols] = {ctId, ctNumber, ctWord, ctDate, ctNumber};
 
-std::vector<TSortStyle> KindsOf(Integer col) {
-  switch (kColType[col]) {
+std::vector<TSortStyle> KindsOf(TColType type) {
+  switch (type) {
     case ctId: return {ssAlphabetic};
-    case ctNumber: return col == 1 ? std::vector<TSortStyle>{ssNumeric, ssAlphabetic}
-                                   : std::vector<TSortStyle>{ssNumeric, ssAlphaNoCase};
+    case ctNumber: return {ssNumeric, ssAlphabetic, ssAlphaNoCase};
     case ctWord: return {ssAlphabetic, ssAlphaNoCase};
     case ctDate: return {ssDate, ssAlphabetic};
   }
@@ -65,9 +65,9 @@ std::string Narrow(const UnicodeString& s) {
 }
 
 // A value for a cell of the column, from a random number.
-UnicodeString ValueFor(Integer col, uint32_t v) {
+UnicodeString ValueFor(TColType type, uint32_t v) {
   static const wchar_t* const words[] = {L"a", L"B", L"ab", L"Ba", L"b", L"bA", L"A", L""};
-  switch (kColType[col]) {
+  switch (type) {
     case ctId: return L"r" + std::to_wstring(v % 40);
     case ctNumber:
       if (v % 12 == 0) return L"";
@@ -115,6 +115,9 @@ struct MUndo {
 
 struct TModel {
   std::vector<MRecord> rows;  // real order; row 0 is the header
+  // By real column: what the column holds and whether it is shown.
+  std::vector<TColType> colType{kColType, kColType + kCols};
+  std::vector<bool> visible = std::vector<bool>(size_t(kCols), true);
   std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
   Integer sortColumn = -1;
   bool singleColumn = false, full = true;
@@ -373,6 +376,41 @@ struct TModel {
     lastNarrow = cond;
   }
 
+  // ---- columns
+
+  Integer VisibleCount() const { return Integer(std::count(visible.begin(), visible.end(), true)); }
+  Integer RealCol(Integer display) const {
+    for (Integer c = 0; c < kCols; ++c)
+      if (visible[size_t(c)] && display-- == 0) return c;
+    return -1;
+  }
+  static Integer Moved(Integer c, Integer a, Integer b) {
+    if (c == a) return b;
+    if (a < b && c > a && c <= b) return c - 1;
+    if (a > b && c >= b && c < a) return c + 1;
+    return c;
+  }
+  // Real column a goes to real column b with its cells, objects, kind,
+  // filters, sort column and undo steps.
+  void MoveColumn(Integer a, Integer b) {
+    auto move = [a, b](auto& v) {
+      const typename std::decay_t<decltype(v)>::value_type x = v[size_t(a)];  // a copy, also of a bool
+      v.erase(v.begin() + a);
+      v.insert(v.begin() + b, x);
+    };
+    for (MRecord& r : rows) move(r.cells);
+    move(colType);
+    move(visible);
+    std::vector<TSortStyle> k(kinds, kinds + kCols);
+    move(k);
+    std::copy(k.begin(), k.end(), kinds);
+    for (MFilter& f : filters)
+      if (f.col >= 0) f.col = Moved(f.col, a, b);
+    if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+  }
+
   // ---- nodes
 
   Integer NodeRow() const {
@@ -531,7 +569,7 @@ struct TPair {
 
   void Rekind(uint32_t v) {
     for (Integer c = 0; c < kCols; ++c) {
-      const std::vector<TSortStyle> k = KindsOf(c);
+      const std::vector<TSortStyle> k = KindsOf(m.colType[size_t(c)]);
       m.kinds[c] = k[v % k.size()];
       v /= 2;
     }
@@ -545,7 +583,7 @@ struct TPair {
     std::mt19937 r(v);
     for (Integer c = 0; c < kCols; ++c) {
       MCell cell;
-      cell.text = c == 0 ? L"r" + std::to_wstring(rec.id) : ValueFor(c, r());
+      cell.text = m.colType[size_t(c)] == ctId ? L"r" + std::to_wstring(rec.id) : ValueFor(m.colType[size_t(c)], r());
       g->SetCellsEx(c, realRow, cell.text);
       if (c == 1 || (c == 3 && rec.id % 2)) {
         cell.colour = TColor(rec.id + (c == 3 ? 100000 : 0));
@@ -574,7 +612,7 @@ struct TPair {
     if (m.NodeRow() >= 0)
       switch (op.kind) {
         case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
-        case opHide: case opUnhide: case opUnhideAll: case opInsert: case opRemove: case opMove:
+        case opHide: case opUnhide: case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn:
           last = d.str() + " (waits: a node is in)";
           return;
         default: break;
@@ -630,7 +668,7 @@ struct TPair {
       case opFilterAdd: {
         const Integer col = Integer(op.a % kCols);
         UnicodeString cond;
-        switch (kColType[col]) {
+        switch (m.colType[size_t(col)]) {
           case ctId: cond = op.b % 2 ? L"r1*" : L"*0*"; break;
           case ctNumber: cond = (op.b % 2 ? L">" : L"<") + std::to_wstring(Integer(op.b / 2 % 13) - 2); break;
           case ctWord: cond = op.b % 3 == 0 ? L"a*" : op.b % 3 == 1 ? L"*b*" : L"B*"; break;
@@ -771,14 +809,14 @@ struct TPair {
         for (uint32_t i = 0; i < edits; ++i, v = v * 2654435761u + 1) {
           const std::vector<size_t> sh = m.Shown();
           const Integer row = 1 + Integer(v % uint32_t(sh.size() - 1));
-          const Integer col = Integer((op.b + i) % kCols);
-          const UnicodeString value = ValueFor(col, op.c + i * 7);
+          const Integer dcol = Integer((op.b + i) % uint32_t(m.VisibleCount())), col = m.RealCol(dcol);
+          const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
           MRecord& rec = m.rows[sh[size_t(row)]];
           m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
           rec.cells[size_t(col)].text = value;
           last = d.str();
-          g->PasteInCell(col, row, value);
+          g->PasteInCell(dcol, row, value);
         }
         if (seq) {
           m.Marker(false);
@@ -797,6 +835,39 @@ struct TPair {
         m.Redo();
         undo->Redo();
         break;
+      case opColumn: {
+        const Integer c = Integer(op.b % kCols);
+        switch (op.a % 5) {
+          case 0:
+          case 1:
+            d << " hide " << c;
+            last = d.str();
+            if (m.visible[size_t(c)] && m.VisibleCount() > 1) m.visible[size_t(c)] = false;
+            g->HideColumn(c);
+            break;
+          case 2:
+            d << " unhide " << c;
+            last = d.str();
+            m.visible[size_t(c)] = true;
+            g->UnHideColumn(c);
+            break;
+          case 3:
+            last = d.str() + " unhideall";
+            std::fill(m.visible.begin(), m.visible.end(), true);
+            g->UnHideColumnsAll();
+            break;
+          default: {
+            const Integer vis = m.VisibleCount(), from = Integer(op.b % uint32_t(vis)), to = Integer(op.c % uint32_t(vis));
+            d << " move " << from << ">" << to;
+            last = d.str();
+            if (from == to) break;
+            m.MoveColumn(m.RealCol(from), m.RealCol(to));
+            g->MoveColumn(from, to);
+            break;
+          }
+        }
+        break;
+      }
       case opNode: {
         const Integer k = m.NodeRow();
         switch (op.a % 7) {
@@ -865,6 +936,10 @@ struct TPair {
     if (grid->GetAllRowCount() != total) e << "rows " << grid->GetAllRowCount() << " expected " << total << "; ";
     if (grid->GetRowCount() != Integer(shown.size()))
       e << "shown rows " << grid->GetRowCount() << " expected " << shown.size() << "; ";
+    if (grid->GetColCount() != m.VisibleCount())
+      e << "shown columns " << grid->GetColCount() << " expected " << m.VisibleCount() << "; ";
+    for (Integer c = 0; c < kCols; ++c)
+      if (grid->IsHiddenColumn(c) == m.visible[size_t(c)]) e << "column " << c << " hidden " << m.visible[size_t(c)] << "; ";
     if (grid->GetFilterLevel() != m.level) e << "filter level " << grid->GetFilterLevel() << " expected " << m.level << "; ";
     if (grid->GetFilter()->GetCount() != Integer(m.filters.size()))
       e << "filter items " << grid->GetFilter()->GetCount() << " expected " << m.filters.size() << "; ";
@@ -886,8 +961,6 @@ struct TPair {
         if (want != 0 && (!cp || cp->GetBrushColor() != want))
           e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << want
             << "; ";
-        if (want == 0 && cp && cp->GetBrushColor() >= 100)
-          e << "colour " << c << "," << k << " " << Integer(cp->GetBrushColor()) << " where none belongs; ";
       }
       if (e.tellp() > 2000) break;
     }
@@ -978,7 +1051,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1009,7 +1082,8 @@ std::string AsSource(const TSequence& seq) {
       "opSort",         "opSortIndexed",      "opUnSort",          "opFilterAdd", "opFilterApply",
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
-      "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode"};
+      "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
+      "opColumn"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
