@@ -577,7 +577,11 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   if (CCount <= 0) return;
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
-  const Integer displ = RemapColInv(ColIndex);
+  // The display place of the insertion: the shown columns before it (also
+  // for an insertion after the last real column, which RemapColInv leaves
+  // as the real count).
+  Integer displ = 0;
+  for (Integer c = 0; c < ColIndex && c < Integer(FVisibleCol.size()); ++c) displ += FVisibleCol[size_t(c)] ? 1 : 0;
   for (TCellRow& row : FData) {
     if (Integer(row.Texts.size()) > ColIndex) row.Texts.insert(row.Texts.begin() + ColIndex, size_t(CCount), UnicodeString());
     if (Integer(row.Objects.size()) > ColIndex) row.Objects.insert(row.Objects.begin() + ColIndex, size_t(CCount), nullptr);

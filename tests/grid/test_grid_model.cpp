@@ -121,7 +121,8 @@ struct TModel {
   std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
   Integer sortColumn = -1;
   bool singleColumn = false, full = true;
-  TSortStyle kinds[kCols];
+  std::vector<TSortStyle> kinds = std::vector<TSortStyle>(size_t(kCols), ssAlphabetic);
+  Integer Cols() const { return Integer(colType.size()); }
   std::vector<MFilter> filters;
   Integer level = 0;
   bool active = false;
@@ -144,7 +145,7 @@ struct TModel {
   // ---- sorting
 
   int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
-    if (col < 0 || col >= kCols) return 0;
+    if (col < 0 || col >= Cols()) return 0;
     const UnicodeString &a = x.cells[size_t(col)].text, &b = y.cells[size_t(col)].text;
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
     switch (kinds[col]) {
@@ -174,7 +175,7 @@ struct TModel {
   int CompareLine(Integer col, const MRecord& x, const MRecord& y) const {
     for (;; ++col) {
       const int r = CompareCell(col, x, y);
-      if (r != 0 || !full || col >= kCols - 1) return r;
+      if (r != 0 || !full || col >= Cols() - 1) return r;
     }
   }
 
@@ -192,6 +193,8 @@ struct TModel {
     std::vector<Integer> x = xref;
     for (size_t i = 0; i < at.size(); ++i)
       if (at[i] < xref.size() && from[i] < x.size()) xref[at[i]] = x[from[i]];
+    // Cells kept past the last column are empty: nothing to see moves.
+    if (single && col >= Cols()) return;
     if (single) {
       std::vector<MCell> cells;
       std::vector<Integer> owners;
@@ -278,7 +281,7 @@ struct TModel {
 
   bool MatchItem(const MFilter& f, const MRecord& r) const {
     if (f.data == fcRow) return AnsiUpperCase(RowText(r)).find(AnsiUpperCase(f.condition)) != UnicodeString::npos;
-    const UnicodeString text = Trim(r.cells[size_t(f.col)].text);
+    const UnicodeString text = f.col < Integer(r.cells.size()) ? Trim(r.cells[size_t(f.col)].text) : UnicodeString();
     if (f.condition.empty()) return true;
     try {
       return ZezOdor::MatchStrEx(f.condition, text, f.caseSensitive);
@@ -380,7 +383,7 @@ struct TModel {
 
   Integer VisibleCount() const { return Integer(std::count(visible.begin(), visible.end(), true)); }
   Integer RealCol(Integer display) const {
-    for (Integer c = 0; c < kCols; ++c)
+    for (Integer c = 0; c < Cols(); ++c)
       if (visible[size_t(c)] && display-- == 0) return c;
     return -1;
   }
@@ -401,14 +404,32 @@ struct TModel {
     for (MRecord& r : rows) move(r.cells);
     move(colType);
     move(visible);
-    std::vector<TSortStyle> k(kinds, kinds + kCols);
-    move(k);
-    std::copy(k.begin(), k.end(), kinds);
+    move(kinds);
     for (MFilter& f : filters)
       if (f.col >= 0) f.col = Moved(f.col, a, b);
     if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+  }
+
+  // Real columns inserted: empty, shown, sorted as text. Filter items and
+  // the sort column keep their numbers (the grid renumbers them only when a
+  // column moves); undo steps follow their columns.
+  void InsertColumns(Integer at, Integer count) {
+    for (MRecord& r : rows) r.cells.insert(r.cells.begin() + at, size_t(count), MCell());
+    colType.insert(colType.begin() + at, size_t(count), ctWord);
+    visible.insert(visible.begin() + at, size_t(count), true);
+    kinds.insert(kinds.begin() + at, size_t(count), ssAlphabetic);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= at) u.col += count;
+  }
+  void RemoveColumns(Integer at, Integer count) {
+    for (MRecord& r : rows) r.cells.erase(r.cells.begin() + at, r.cells.begin() + at + count);
+    colType.erase(colType.begin() + at, colType.begin() + at + count);
+    visible.erase(visible.begin() + at, visible.begin() + at + count);
+    kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= at) u.col = u.col < at + count ? -1 : u.col - count;
   }
 
   // ---- nodes
@@ -467,8 +488,9 @@ struct TModel {
 
   // ---- undo
 
-  bool Gone(const MUndo& u) { return !u.Marker() && !Find(u.rec); }
+  bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
   void Apply(const MUndo& u, bool undoing) {
+    if (u.col < 0 || u.col >= Cols()) return;
     if (MRecord* r = Find(u.rec)) r->cells[size_t(u.col)].text = undoing ? u.orig : u.value;
   }
   void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value) {
@@ -549,7 +571,7 @@ struct TPair {
     s->IgnoreBlanks = false;
     s->AutoSortForGrouping = false;
     g->OnGetFormat = [this](TObject*, Integer col, TSortStyle& style, UnicodeString&, UnicodeString&) {
-      if (col >= 0 && col < kCols) style = m.kinds[col];
+      if (col >= 0 && col < m.Cols()) style = m.kinds[size_t(col)];
     };
     undo.reset(new TZevIrorUndoRedo(nullptr));
     g->SetUndoRedo(undo.get());
@@ -559,7 +581,7 @@ struct TPair {
     Rekind(seq.setup / 4);
     MRecord header;
     header.id = 0;
-    for (Integer c = 0; c < kCols; ++c) {
+    for (Integer c = 0; c < m.Cols(); ++c) {
       header.cells.push_back({L"H" + std::to_wstring(c), 0});
       g->SetCellsEx(c, 0, header.cells.back().text);
     }
@@ -568,7 +590,7 @@ struct TPair {
   }
 
   void Rekind(uint32_t v) {
-    for (Integer c = 0; c < kCols; ++c) {
+    for (Integer c = 0; c < m.Cols(); ++c) {
       const std::vector<TSortStyle> k = KindsOf(m.colType[size_t(c)]);
       m.kinds[c] = k[v % k.size()];
       v /= 2;
@@ -581,7 +603,7 @@ struct TPair {
     MRecord rec;
     rec.id = nextId++;
     std::mt19937 r(v);
-    for (Integer c = 0; c < kCols; ++c) {
+    for (Integer c = 0; c < m.Cols(); ++c) {
       MCell cell;
       cell.text = m.colType[size_t(c)] == ctId ? L"r" + std::to_wstring(rec.id) : ValueFor(m.colType[size_t(c)], r());
       g->SetCellsEx(c, realRow, cell.text);
@@ -619,7 +641,7 @@ struct TPair {
       }
     switch (op.kind) {
       case opSort: {
-        const Integer col = Integer(op.a % kCols);
+        const Integer col = Integer(op.a % uint32_t(m.Cols()));
         const bool desc = op.b % 2;
         m.singleColumn = op.c % 5 == 0;
         m.full = op.c / 5 % 2 == 0;
@@ -628,7 +650,7 @@ struct TPair {
         s->Full = m.full;
         d << " col" << col << (desc ? " desc" : " asc") << (m.singleColumn ? " single" : "")
           << (m.full ? " full" : "");
-        for (Integer c = 0; c < kCols; ++c) d << " " << KindName(m.kinds[c]);
+        for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
         m.Sort(col, desc);
         g->Sort(col, desc ? sdDescending : sdAscending);
@@ -639,8 +661,8 @@ struct TPair {
         const uint32_t count = 1 + op.a % 3;
         uint32_t v = op.b;
         std::set<Integer> used;
-        for (uint32_t i = 0; i < count; ++i, v /= kCols) {
-          const Integer col = Integer(v % kCols);
+        for (uint32_t i = 0; i < count; ++i, v /= uint32_t(m.Cols())) {
+          const Integer col = Integer(v % uint32_t(m.Cols()));
           if (!used.insert(col).second) continue;
           idx.emplace_back(col, (op.c >> i) % 2 == 0);
         }
@@ -654,7 +676,7 @@ struct TPair {
           d << " col" << col << (asc ? " asc" : " desc");
         }
         d << (m.full ? " full" : "");
-        for (Integer c = 0; c < kCols; ++c) d << " " << KindName(m.kinds[c]);
+        for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
         m.SortIndexed(idx);
         g->QSortIndexed();
@@ -666,7 +688,7 @@ struct TPair {
         g->QUnSort();
         break;
       case opFilterAdd: {
-        const Integer col = Integer(op.a % kCols);
+        const Integer col = Integer(op.a % uint32_t(m.Cols()));
         UnicodeString cond;
         switch (m.colType[size_t(col)]) {
           case ctId: cond = op.b % 2 ? L"r1*" : L"*0*"; break;
@@ -724,7 +746,7 @@ struct TPair {
           case 2: text = UnicodeString(1, chars[op.b % 6]) + (op.b / 6 % 2 ? UnicodeString(1, chars[op.b / 12 % 6]) : L""); break;
           default: text.clear(); break;
         }
-        const Integer col = op.c % 3 == 0 ? Integer(op.d % kCols) : -1;
+        const Integer col = op.c % 3 == 0 ? Integer(op.d % uint32_t(m.Cols())) : -1;
         d << " '" << Narrow(text) << "' col" << col;
         last = d.str();
         m.NarrowDown(text, col);
@@ -836,8 +858,29 @@ struct TPair {
         undo->Redo();
         break;
       case opColumn: {
-        const Integer c = Integer(op.b % kCols);
-        switch (op.a % 5) {
+        const Integer c = Integer(op.b % uint32_t(m.Cols()));
+        switch (op.a % 7) {
+          case 5: {  // insert columns
+            if (m.Cols() >= 8) break;
+            const Integer at = Integer(op.b % uint32_t(m.Cols() + 1)), count = 1 + Integer(op.c % 2);
+            d << " insert " << at << "+" << count;
+            last = d.str();
+            m.InsertColumns(at, count);
+            g->InsertCols(at, count);
+            break;
+          }
+          case 6: {  // remove columns, as long as a shown one stays
+            if (m.Cols() <= 2) break;
+            const Integer count = std::min(1 + Integer(op.c % 2), m.Cols() - c);
+            Integer shownLeft = 0;
+            for (Integer k = 0; k < m.Cols(); ++k) shownLeft += m.visible[size_t(k)] && (k < c || k >= c + count) ? 1 : 0;
+            if (shownLeft == 0 || m.Cols() - count < 2) break;
+            d << " remove " << c << "+" << count;
+            last = d.str();
+            m.RemoveColumns(c, count);
+            g->RemoveCols(c, count);
+            break;
+          }
           case 0:
           case 1:
             d << " hide " << c;
@@ -938,7 +981,8 @@ struct TPair {
       e << "shown rows " << grid->GetRowCount() << " expected " << shown.size() << "; ";
     if (grid->GetColCount() != m.VisibleCount())
       e << "shown columns " << grid->GetColCount() << " expected " << m.VisibleCount() << "; ";
-    for (Integer c = 0; c < kCols; ++c)
+    if (grid->TotalColCount() != m.Cols()) e << "columns " << grid->TotalColCount() << " expected " << m.Cols() << "; ";
+    for (Integer c = 0; c < m.Cols(); ++c)
       if (grid->IsHiddenColumn(c) == m.visible[size_t(c)]) e << "column " << c << " hidden " << m.visible[size_t(c)] << "; ";
     if (grid->GetFilterLevel() != m.level) e << "filter level " << grid->GetFilterLevel() << " expected " << m.level << "; ";
     if (grid->GetFilter()->GetCount() != Integer(m.filters.size()))
@@ -951,7 +995,7 @@ struct TPair {
     for (Integer k = 0; k < total; ++k) {
       const MRecord& rec = m.rows[size_t(k)];
       if (grid->IsHiddenRow(k) != rec.hidden) e << "real row " << k << " (r" << rec.id << ") hidden " << !rec.hidden << "; ";
-      for (Integer c = 0; c < kCols; ++c) {
+      for (Integer c = 0; c < m.Cols(); ++c) {
         const UnicodeString t = grid->GetCellsEx(c, k);
         if (t != rec.cells[size_t(c)].text)
           e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(rec.cells[size_t(c)].text)
@@ -986,7 +1030,7 @@ struct TPair {
     std::multiset<TObject*> objects;
     const Integer rowsScanned = std::max(grid->GetMaxRowCount(), Integer(shown.size())) + 4;
     for (Integer r = 0; r < rowsScanned; ++r)
-      for (Integer c = 0; c < kCols + 2; ++c)
+      for (Integer c = 0; c < m.Cols() + 2; ++c)
         if (TObject* o = grid->GetGridObject(c, r)) {
           objects.insert(o);
           if (r >= Integer(shown.size())) e << "an object stays in storage row " << r << "; ";
@@ -1010,14 +1054,14 @@ struct TPair {
     o << "\n  model:";
     for (const MRecord& r : m.rows) {
       o << " " << (r.hidden ? "(" : "");
-      for (Integer c = 0; c < kCols; ++c) o << (c ? "|" : "") << Narrow(r.cells[size_t(c)].text);
+      for (size_t c = 0; c < r.cells.size(); ++c) o << (c ? "|" : "") << Narrow(r.cells[c].text);
       if (r.hidden) o << ")" << r.level;
       if (r.node) o << (r.contracted ? "+" : "-") << r.span;
     }
     o << "\n  grid: ";
     for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
       o << " " << (g->IsHiddenRow(k) ? "(" : "");
-      for (Integer c = 0; c < kCols; ++c) o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
+      for (Integer c = 0; c < g->TotalColCount(); ++c) o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
       if (g->IsHiddenRow(k)) o << ")";
     }
     return o.str();
@@ -1031,8 +1075,12 @@ std::string Run(const TSequence& seq, std::string* log) {
   TPair p(seq);
   std::string failure = p.Check();
   if (!failure.empty()) return "at the start: " + failure;
+  // PT_MODEL_TRACE=1 prints each step before it runs, for a run that dies.
+  static const bool trace = std::getenv("PT_MODEL_TRACE") != nullptr;
   for (size_t i = 0; i < seq.ops.size(); ++i) {
     p.last.clear();
+    if (trace) std::fprintf(stderr, "step %zu: %s %u %u %u %u\n", i + 1, kOpNames[seq.ops[i].kind], seq.ops[i].a,
+                            seq.ops[i].b, seq.ops[i].c, seq.ops[i].d);
     try {
       p.Do(seq.ops[i]);
     } catch (const std::exception& ex) {
@@ -1109,6 +1157,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
   uint64_t done = 0, sequences = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     const TSequence seq = Random(s, steps);
+    if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
     const std::string failure = Run(seq);
     done += seq.ops.size();
     if (failure.empty()) continue;

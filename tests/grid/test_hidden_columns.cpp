@@ -50,6 +50,26 @@ TEST(HiddenColumns, EdgeCases) {
   EXPECT_EQ(40, t.g->RemapColInv(40));
 }
 
+// Columns inserted after the last real column while a column is hidden: the
+// display widths are kept and the new column shows at the end. The display
+// place of the insertion used to be taken as the real count, past the
+// display widths, which wrote out of range.
+TEST(HiddenColumns, InsertingAtTheEndWithAColumnHidden) {
+  TIdGrid t(4, 5);
+  SetWidths(t.g.get());
+  t.g->HideColumn(1);
+  t.g->InsertCols(5, 2);
+  EXPECT_EQ(7, t.g->TotalColCount());
+  EXPECT_EQ(6, t.g->GetColCount());
+  const Integer d = t.g->GetDefaultColWidth();
+  EXPECT_EQ((std::vector<Integer>{40, 60, 70, 80, d, d}), Widths(t.g.get()));
+  EXPECT_FALSE(t.g->IsHiddenColumn(5));
+  EXPECT_TRUE(t.g->IsHiddenColumn(1));
+  t.g->UnHideColumn(1);
+  EXPECT_EQ((std::vector<Integer>{40, 50, 60, 70, 80, d, d}), Widths(t.g.get()));
+  CheckRows(t.g.get(), {0, 1, 2, 3, 4, -1, -1}, "inserted at the end");
+}
+
 TEST(HiddenColumns, SuppressedSizes) {
   TIdGrid t(5, 4);
   t.g->SetColWidths(2, 0);
