@@ -41,6 +41,7 @@ enum TOpKind {
   opRedo,
   opNode,
   opColumn,
+  opGroup,
   opKindCount
 };
 

@@ -32,7 +32,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
-                                "column"};
+                                "column",    "group"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -127,8 +127,14 @@ struct TModel {
   Integer level = 0;
   bool active = false;
   UnicodeString lastNarrow;
+  bool narrowing = false;  // the last narrowing down left a condition
   std::vector<MUndo> undo;
   Integer undoLevel = 0, maxLevel = 0;
+  // The grouped column while grouped, with what it was.
+  Integer groupCol = -1;
+  TColType groupType = ctWord;
+  TSortStyle groupKind = ssAlphabetic;
+  UnicodeString groupCaption;
 
   std::vector<size_t> Shown() const {
     std::vector<size_t> v;
@@ -149,13 +155,31 @@ struct TModel {
     const UnicodeString &a = x.cells[size_t(col)].text, &b = y.cells[size_t(col)].text;
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
     switch (kinds[col]) {
-      case ssNumeric: return sign(a.empty() ? 0 : std::stoi(a), b.empty() ? 0 : std::stoi(b));
+      case ssNumeric: {
+        // The leading whole number; a text that is not all number did not
+        // convert, and two of those are equal.
+        auto number = [](const UnicodeString& s, bool& conv) {
+          size_t i = s.size() > 0 && s[0] == L'-' ? 1 : 0, digits = i;
+          long v = 0;
+          for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) v = v * 10 + (s[i] - L'0');
+          conv = s.empty() || (i == s.size() && i > digits);
+          return i > digits && s[0] == L'-' ? -v : v;
+        };
+        bool ca, cb;
+        const long va = number(a, ca), vb = number(b, cb);
+        return !ca && !cb ? 0 : sign(va, vb);
+      }
       case ssDate: {
+        // m/d/yyyy; anything else reads as 0, as a failed conversion does.
         auto date = [](const UnicodeString& s) -> long {
-          if (s.empty()) return 0;
           const size_t p = s.find(L'/'), q = s.rfind(L'/');
-          return std::stol(s.substr(q + 1)) * 10000 + std::stol(s.substr(0, p)) * 100 +
-                 std::stol(s.substr(p + 1, q - p - 1));
+          if (p == UnicodeString::npos || p == q) return 0;
+          try {
+            return std::stol(s.substr(q + 1)) * 10000 + std::stol(s.substr(0, p)) * 100 +
+                   std::stol(s.substr(p + 1, q - p - 1));
+          } catch (...) {
+            return 0;
+          }
         };
         return sign(date(a), date(b));
       }
@@ -341,6 +365,7 @@ struct TModel {
   }
 
   void RemoveLastFilter() {
+    narrowing = false;
     if (level < 1) return;
     ShowLastLevel();
     if (!filters.empty()) filters.pop_back();
@@ -352,9 +377,11 @@ struct TModel {
       while (level > 0) RemoveLastFilter();
     else
       filters.clear();
+    narrowing = false;
   }
 
   void NarrowDown(const UnicodeString& cond, Integer col) {
+    narrowing = !cond.empty();
     auto makeItem = [&] {
       filters.clear();
       if (col == -1)
@@ -444,14 +471,39 @@ struct TModel {
       if (r.hidden) return true;
     return false;
   }
-  // The rows after the node's row up to its span that are shown go.
+  // The display row of a real row; a hidden one maps to the next shown.
+  Integer DisplayOf(Integer real) const {
+    Integer hidden = 0;
+    for (Integer i = 0; i < real && i < Integer(rows.size()); ++i) hidden += rows[size_t(i)].hidden ? 1 : 0;
+    return real - hidden;
+  }
+  // The shown rows of the node's block go. A contracted node met in the
+  // block is taken into it: it reads as expanded, and its block ends where
+  // the span, counted again on what is left, ends.
   void Contract(Integer k) {
     rows[size_t(k)].contracted = true;
-    for (Integer i = k + 1; i < k + rows[size_t(k)].span && i < Integer(rows.size()); ++i)
-      if (!rows[size_t(i)].hidden) {
-        rows[size_t(i)].hidden = true;
-        rows[size_t(i)].level = 0;
+    const Integer span = rows[size_t(k)].span, d = DisplayOf(k), a = d + 1;
+    auto blockEnd = [&] { return std::min(std::max(DisplayOf(k + span), d + 1), Integer(Shown().size())); };
+    auto hide = [&](Integer from, Integer to) {
+      const std::vector<size_t> sh = Shown();
+      for (Integer i = from; i <= to; ++i) {
+        rows[sh[size_t(i)]].hidden = true;
+        rows[sh[size_t(i)]].level = 0;
       }
+    };
+    Integer e = blockEnd();
+    for (Integer s = a; s < e;) {
+      MRecord& sub = rows[Shown()[size_t(s)]];
+      if (!sub.node || !sub.contracted) {
+        ++s;
+        continue;
+      }
+      sub.contracted = false;
+      hide(a, s);
+      e = blockEnd();
+      s = a;
+    }
+    if (a <= e - 1) hide(a, e - 1);
   }
   // Every hidden row between the node's row and the next shown row comes
   // back when the row right after the node's row is hidden: the grid shows
@@ -484,6 +536,86 @@ struct TModel {
     }
     // Contracting all stacks a filter level, which stays after expanding.
     ++level;
+  }
+
+  // ---- grouping
+
+  // A header row (a node over its run) before every run of equal values of
+  // the column, the header's text in the first other column; then the
+  // column goes, with its cells' objects. Its undo steps wait for it.
+  void Group(Integer col, Integer& nextId) {
+    const Integer grpc = col == 1 ? 2 : 1;
+    groupCaption = rows[0].cells[size_t(col)].text;
+    std::vector<MRecord> out;
+    out.push_back(rows[0]);
+    for (size_t k = 1; k < rows.size();) {
+      size_t e = k;
+      while (e < rows.size() && rows[e].cells[size_t(col)].text == rows[k].cells[size_t(col)].text) ++e;
+      MRecord h;
+      h.id = nextId++;
+      h.cells.resize(size_t(Cols()));
+      h.cells[size_t(grpc)].text = rows[k].cells[size_t(col)].text;
+      h.node = true;
+      h.span = Integer(e - k) + 1;
+      out.push_back(h);
+      for (; k < e; ++k) out.push_back(rows[k]);
+    }
+    rows = std::move(out);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= 0) u.col = u.col == col ? -2 : u.col > col ? u.col - 1 : u.col;
+    for (MRecord& r : rows) r.cells.erase(r.cells.begin() + col);
+    groupType = colType[size_t(col)];
+    groupKind = kinds[size_t(col)];
+    colType.erase(colType.begin() + col);
+    visible.erase(visible.begin() + col);
+    kinds.erase(kinds.begin() + col);
+    groupCol = col;
+  }
+
+  // Everything expanded, the column back (shown, its objects gone), each
+  // row's value from the header above it, the header rows gone. Hidden rows
+  // outside the blocks of the contracted nodes are hidden again: the grid
+  // takes them for rows hidden by hand, also those a sort carried out of
+  // their node's block.
+  void UnGroup() {
+    const Integer col = groupCol;
+    std::vector<std::pair<Integer, Integer>> blocks, keep;
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].node && !rows[k].hidden && rows[k].contracted)
+        blocks.emplace_back(Integer(k) + 1, Integer(k) + std::max(rows[k].span, Integer(1)) - 1);
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const Integer i = Integer(k);
+      if (rows[k].hidden && std::none_of(blocks.begin(), blocks.end(),
+                                         [i](const auto& b) { return i >= b.first && i <= b.second; }))
+        keep.emplace_back(rows[k].id, rows[k].level);
+    }
+    ExpandAll();
+    for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
+    rows[0].cells[size_t(col)].text = groupCaption;  // the header's caption, kept meanwhile
+    colType.insert(colType.begin() + col, groupType);
+    visible.insert(visible.begin() + col, true);
+    kinds.insert(kinds.begin() + col, groupKind);
+    for (MUndo& u : undo)
+      if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
+    const Integer grpc = col == 1 ? 2 : 1;
+    UnicodeString v;
+    std::vector<MRecord> out;
+    out.push_back(rows[0]);
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (rows[k].node) {
+        v = rows[k].cells[size_t(grpc)].text;
+        continue;
+      }
+      rows[k].cells[size_t(col)].text = v;
+      out.push_back(rows[k]);
+    }
+    rows = std::move(out);
+    for (const auto& [id, lvl] : keep)
+      if (MRecord* r = Find(id)) {
+        r->hidden = true;
+        r->level = lvl;
+      }
+    groupCol = -1;
   }
 
   // ---- undo
@@ -593,6 +725,9 @@ struct TPair {
     for (Integer c = 0; c < m.Cols(); ++c) {
       const std::vector<TSortStyle> k = KindsOf(m.colType[size_t(c)]);
       m.kinds[c] = k[v % k.size()];
+      // While grouped, column 1 holds the headers' texts too; sorted as
+      // numbers or dates, texts of other kinds would make no order.
+      if (m.groupCol >= 0 && c == 1) m.kinds[c] = ssAlphabetic;
       v /= 2;
     }
   }
@@ -858,6 +993,11 @@ struct TPair {
         undo->Redo();
         break;
       case opColumn: {
+        // The grouped column comes back at its number: columns wait meanwhile.
+        if (m.groupCol >= 0) {
+          last = d.str() + " (waits: grouped)";
+          break;
+        }
         const Integer c = Integer(op.b % uint32_t(m.Cols()));
         switch (op.a % 7) {
           case 5: {  // insert columns
@@ -909,6 +1049,28 @@ struct TPair {
             break;
           }
         }
+        break;
+      }
+      case opGroup: {
+        if (m.groupCol >= 0) {
+          last = d.str() + " ungroup";
+          m.UnGroup();
+          g->UnGroup();
+          break;
+        }
+        // Not under a filter: ungrouping judges the rows of contracted
+        // groups by the filter in force while the grouped column is out.
+        // TODO(lead): lift once expanding under a filter keeps filtered-out
+        // rows hidden.
+        if (m.NodeRow() >= 0 || m.AnyHidden() || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing)
+          break;
+        // Column 0 is never grouped: ungrouping leaves a grouping by it.
+        const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
+        d << " col" << col;
+        last = d.str();
+        m.Group(col, nextId);
+        Rekind(op.b);
+        g->Group(col);
         break;
       }
       case opNode: {
@@ -1099,7 +1261,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1131,12 +1293,12 @@ std::string AsSource(const TSequence& seq) {
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
-      "opColumn"};
+      "opColumn",       "opGroup"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
     o << "      {" << names[op.kind] << ", " << op.a << "u, " << op.b << "u, " << op.c << "u, " << op.d << "u},\n";
-  o << "  }};\n  EXPECT_EQ(\"\", Run(seq));\n";
+  o << "  }};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
   return o.str();
 }
 
