@@ -42,6 +42,7 @@ enum TOpKind {
   opNode,
   opColumn,
   opGroup,
+  opPaste,
   opKindCount
 };
 

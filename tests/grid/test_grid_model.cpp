@@ -18,6 +18,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
@@ -32,7 +33,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
-                                "column",    "group"};
+                                "column",    "group",        "paste"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -687,6 +688,7 @@ struct TPair {
   TModel m;
   Integer nextId = 100;
   std::string last;  // the step being done, for the messages
+  std::string copyFault;  // a copied text that was not the model's
 
   TPair(const TSequence& seq) : g(new TZorOdudazEviv(nullptr)) {
     const Integer rows = 1 + Integer(seq.rows);
@@ -698,6 +700,10 @@ struct TPair {
     // comes back as one; without this the platform grid turns it into a
     // normal row for good when the last normal row goes.
     g->SetFixedRowAlways(true);
+    // Blocks are pasted into the grid as it is, whatever the editing options.
+    g->GetNavigation()->AllowClipboardAlways = true;
+    g->GetNavigation()->AllowClipboardRowGrow = false;
+    g->GetNavigation()->AllowClipboardColGrow = false;
     TSortSettings* s = g->GetSortSettings();
     s->AutoFormat = false;
     s->IgnoreBlanks = false;
@@ -1051,6 +1057,71 @@ struct TPair {
         }
         break;
       }
+      case opPaste: {
+        // A block copied from the grid, or texts of its own, pasted at a
+        // display cell: one undo sequence, cells past the grid left out.
+        if (n <= 1) break;
+        const Integer vis = m.VisibleCount();
+        const Integer h = 1 + Integer(op.b % 3), w = 1 + Integer(op.b / 3 % 3);
+        const Integer top = 1 + Integer(op.c % uint32_t(n - 1)), left = Integer(op.c / 16 % uint32_t(vis));
+        UnicodeString text;
+        if (op.d % 2 == 0) {
+          const Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = Integer(op.a / 16 % uint32_t(vis));
+          const Integer sb = std::min(st + h - 1, n - 1), sr = std::min(sl + w - 1, vis - 1);
+          d << " copy " << sl << "," << st << "-" << sr << "," << sb;
+          // The text copied is the model's cells, tab between fields, a line
+          // break after every row of a block of more than one row.
+          UnicodeString want;
+          for (Integer r = st; r <= sb; ++r) {
+            for (Integer c = sl; c <= sr; ++c)
+              want += (c > sl ? L"\t" : L"") + m.rows[shown[size_t(r)]].cells[size_t(m.RealCol(c))].text;
+            if (st < sb) want += L"\r\n";
+          }
+          last = d.str();
+          text = g->CopyFuncStr(TGridRect{sl, st, sr, sb}, false);
+          if (text != want) copyFault = "copied '" + Narrow(text) + "' expected '" + Narrow(want) + "'";
+        } else {
+          for (Integer r = 0; r < h; ++r) {
+            for (Integer c = 0; c < w; ++c) {
+              const Integer real = left + c < vis ? m.RealCol(left + c) : -1;
+              text += (c ? L"\t" : L"") + ValueFor(real >= 0 ? m.colType[size_t(real)] : ctWord, op.d / 2 + uint32_t(r * 3 + c));
+            }
+            if (r + 1 < h) text += L"\r\n";
+          }
+        }
+        d << " paste " << left << "," << top << " '" << Narrow(text) << "'";
+        last = d.str();
+        m.Marker(true);
+        std::vector<UnicodeString> lines;
+        for (size_t pos = 0;;) {
+          const size_t cr = text.find(L"\r\n", pos);
+          lines.push_back(text.substr(pos, cr == UnicodeString::npos ? UnicodeString::npos : cr - pos));
+          if (cr == UnicodeString::npos) break;
+          pos = cr + 2;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+          // The empty rest after a final line break is no line.
+          if (i + 1 == lines.size() && lines[i].empty() && i > 0) break;
+          const Integer row = top + Integer(i);
+          Integer col = left;
+          for (size_t pos = 0;; ++col) {
+            const size_t tab = lines[i].find(L'\t', pos);
+            const UnicodeString field = lines[i].substr(pos, tab == UnicodeString::npos ? UnicodeString::npos : tab - pos);
+            if (col < vis && row < n) {
+              MRecord& rec = m.rows[shown[size_t(row)]];
+              const Integer real = m.RealCol(col);
+              m.Register(rec.id, real, rec.cells[size_t(real)].text, field);
+              rec.cells[size_t(real)].text = field;
+            }
+            if (tab == UnicodeString::npos) break;
+            pos = tab + 1;
+          }
+        }
+        m.Marker(false);
+        Integer cols = 0, rowsPasted = 0;
+        g->PasteText(left, top, text.c_str(), cols, rowsPasted);
+        break;
+      }
       case opGroup: {
         if (m.groupCol >= 0) {
           last = d.str() + " ungroup";
@@ -1134,6 +1205,7 @@ struct TPair {
 
   std::string Check() {
     std::ostringstream e;
+    if (!copyFault.empty()) return copyFault;
     TZorOdudazEviv* grid = g.get();
     const Integer total = Integer(m.rows.size());
     const std::vector<size_t> shown = m.Shown();
@@ -1261,7 +1333,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1293,7 +1365,7 @@ std::string AsSource(const TSequence& seq) {
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
-      "opColumn",       "opGroup"};
+      "opColumn",       "opGroup",            "opPaste"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)

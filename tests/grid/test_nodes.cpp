@@ -254,6 +254,24 @@ TEST(Grouping, GroupAndUnGroup) {
   CheckRows(t.g.get(), {0, 1, -1, 3}, "ungrouped");
 }
 
+// Grouping lays out its header rows without taking part in the sort
+// history: an unsort after it leaves the groups as they are. The layout used
+// to be recorded when the history happened to hold as many rows as the
+// grouped grid, and the unsort then moved every header row to the end.
+TEST(Grouping, UnsortAfterGroupingLeavesTheGroups) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"B"});
+  t.g->Group(2);
+  t.g->QUnSort();  // a history of the six rows of the grouped grid
+  t.g->UnGroup();
+  t.g->Group(2);
+  const std::vector<Integer> grouped = t.Ids();
+  t.g->QUnSort();
+  EXPECT_EQ(grouped, t.Ids());
+  EXPECT_TRUE(t.g->IsNode(1));
+  EXPECT_TRUE(t.g->IsNode(4));
+  CheckRows(t.g.get(), {0, 1, 3}, "unsorted");
+}
+
 TEST(Grouping, SummaryRowsFollowEachGroup) {
   TIdGrid t = KeyGrid({L"A", L"A", L"B", L"C"});
   t.g->GetGrouping()->Summary = true;
