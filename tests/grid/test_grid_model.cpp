@@ -1063,10 +1063,13 @@ struct TPair {
         if (n <= 1) break;
         const Integer vis = m.VisibleCount();
         const Integer h = 1 + Integer(op.b % 3), w = 1 + Integer(op.b / 3 % 3);
-        const Integer top = 1 + Integer(op.c % uint32_t(n - 1)), left = Integer(op.c / 16 % uint32_t(vis));
+        const Integer top = 1 + Integer(op.c % uint32_t(n - 1));
+        Integer left = Integer(op.c / 16 % uint32_t(vis));
         UnicodeString text;
         if (op.d % 2 == 0) {
-          const Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = Integer(op.a / 16 % uint32_t(vis));
+          // Into the same columns: a text of another kind would not sort
+          // in the model's terms (the grid reads some numbers as dates).
+          const Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = left;
           const Integer sb = std::min(st + h - 1, n - 1), sr = std::min(sl + w - 1, vis - 1);
           d << " copy " << sl << "," << st << "-" << sr << "," << sb;
           // The text copied is the model's cells, tab between fields, a line
