@@ -43,6 +43,7 @@ enum TOpKind {
   opColumn,
   opGroup,
   opPaste,
+  opReplace,
   opKindCount
 };
 

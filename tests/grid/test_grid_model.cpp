@@ -23,6 +23,7 @@
 #include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "render/ZezOdorFilter.h"
+#include "vcl/DateUtils.h"
 #include "vcl/SysUtils.h"
 
 namespace GridModel {
@@ -33,7 +34,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
-                                "column",    "group",        "paste"};
+                                "column",    "group",        "paste",      "replace"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -171,16 +172,11 @@ struct TModel {
         return !ca && !cb ? 0 : sign(va, vb);
       }
       case ssDate: {
-        // m/d/yyyy; anything else reads as 0, as a failed conversion does.
-        auto date = [](const UnicodeString& s) -> long {
-          const size_t p = s.find(L'/'), q = s.rfind(L'/');
-          if (p == UnicodeString::npos || p == q) return 0;
-          try {
-            return std::stol(s.substr(q + 1)) * 10000 + std::stol(s.substr(0, p)) * 100 +
-                   std::stol(s.substr(p + 1, q - p - 1));
-          } catch (...) {
-            return 0;
-          }
+        // Read by the run-time library's conversion, as the grid reads
+        // them: what does not convert counts as 0.
+        auto date = [](const UnicodeString& s) {
+          TDateTime v = 0;
+          return !s.empty() && TryStrToDateTime(s, v) ? v : 0.0;
         };
         return sign(date(a), date(b));
       }
@@ -1066,7 +1062,9 @@ struct TPair {
         const Integer top = 1 + Integer(op.c % uint32_t(n - 1));
         Integer left = Integer(op.c / 16 % uint32_t(vis));
         UnicodeString text;
-        if (op.d % 2 == 0) {
+        // While grouped, header rows would carry their texts into columns
+        // of other kinds: only texts of the grid's own kinds are pasted.
+        if (op.d % 2 == 0 && m.groupCol < 0) {
           // Into the same columns: a text of another kind would not sort
           // in the model's terms (the grid reads some numbers as dates).
           const Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = left;
@@ -1123,6 +1121,44 @@ struct TPair {
         m.Marker(false);
         Integer cols = 0, rowsPasted = 0;
         g->PasteText(left, top, text.c_str(), cols, rowsPasted);
+        break;
+      }
+      case opReplace: {
+        // Letters for letters: numbers and dates keep their kind.
+        static const wchar_t* const what[] = {L"a", L"b", L"A", L"ab"};
+        static const wchar_t* const with[] = {L"b", L"B", L"a", L""};
+        const UnicodeString from = what[op.a % 4], to = with[op.b % 4];
+        TFindParams params;
+        const bool matchCase = op.c % 2, hiddenCols = op.c / 2 % 2, hiddenRows = op.c / 4 % 2;
+        if (matchCase) params.Include(fnMatchCase);
+        if (hiddenCols) params.Include(fnIncludeHiddenColumns);
+        if (hiddenRows) params.Include(fnIncludeHiddenRows);
+        d << " '" << Narrow(from) << "'>'" << Narrow(to) << "'" << (matchCase ? " case" : "")
+          << (hiddenCols ? " hiddencols" : "") << (hiddenRows ? " hiddenrows" : "");
+        last = d.str();
+        auto upper = [matchCase](const UnicodeString& t) { return matchCase ? t : AnsiUpperCase(t); };
+        Integer count = 0;
+        for (size_t k = 1; k < m.rows.size(); ++k) {
+          MRecord& rec = m.rows[k];
+          if (rec.hidden && !hiddenRows) continue;
+          for (Integer c = 0; c < m.Cols(); ++c) {
+            if (!m.visible[size_t(c)] && !hiddenCols) continue;
+            const UnicodeString t = rec.cells[size_t(c)].text, hay = upper(t), needle = upper(from);
+            UnicodeString r;
+            size_t at = 0;
+            for (size_t p; (p = hay.find(needle, at)) != UnicodeString::npos; at = p + needle.size()) {
+              r.append(t, at, p - at);
+              r += to;
+            }
+            r.append(t, at, UnicodeString::npos);
+            if (r != t) {
+              rec.cells[size_t(c)].text = r;
+              ++count;
+            }
+          }
+        }
+        const Integer replaced = g->Replace(from, to, params);
+        if (replaced != count) copyFault = "replaced " + std::to_string(replaced) + " expected " + std::to_string(count);
         break;
       }
       case opGroup: {
@@ -1336,7 +1372,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1368,7 +1404,7 @@ std::string AsSource(const TSequence& seq) {
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
-      "opColumn",       "opGroup",            "opPaste"};
+      "opColumn",       "opGroup",            "opPaste",           "opReplace"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
