@@ -1289,6 +1289,40 @@ struct TPair {
       if (grid->GetGridCell(0, Integer(d)) != m.rows[shown[d]].cells[0].text)
         e << "display row " << d << " shows " << Narrow(grid->GetGridCell(0, Integer(d))) << "; ";
     }
+    // Column calculations against the model's numbers: the shown rows, and
+    // all rows (hidden ones counted); group header rows count for nothing
+    // while grouped, unless hidden.
+    for (Integer c = 0; c < m.Cols() && e.str().empty(); ++c) {
+      if (m.colType[size_t(c)] != ctNumber) continue;
+      auto value = [](const UnicodeString& t, double& v) {
+        if (t.empty()) return v = 0, true;
+        size_t used = 0;
+        try {
+          v = std::stoi(t, &used);
+        } catch (...) {
+          return false;
+        }
+        return used == t.size();
+      };
+      double sum = 0, all = 0, lo = 0, hi = 0;
+      bool seeded = false;
+      for (size_t k = 1; k < m.rows.size(); ++k) {
+        const MRecord& r = m.rows[k];
+        double v;
+        if ((!r.hidden && r.node && m.groupCol >= 0) || !value(r.cells[size_t(c)].text, v)) continue;
+        all += v;
+        if (r.hidden) continue;
+        sum += v;
+        lo = seeded ? std::min(lo, v) : v;
+        hi = seeded ? std::max(hi, v) : v;
+        seeded = true;
+      }
+      if (grid->ColumnSum(c) != sum) e << "sum of column " << c << " " << grid->ColumnSum(c) << " expected " << sum << "; ";
+      if (grid->ColumnMin(c) != lo) e << "min of column " << c << " " << grid->ColumnMin(c) << " expected " << lo << "; ";
+      if (grid->ColumnMax(c) != hi) e << "max of column " << c << " " << grid->ColumnMax(c) << " expected " << hi << "; ";
+      const double gridAll = grid->ColumnSum(c, 1, total - 1);
+      if (gridAll != all) e << "sum of all rows of column " << c << " " << gridAll << " expected " << all << "; ";
+    }
     // Node rows with their state, and the node count.
     Integer nodes = 0;
     for (const MRecord& r : m.rows) nodes += r.node ? 1 : 0;
