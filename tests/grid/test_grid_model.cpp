@@ -454,6 +454,11 @@ struct TModel {
     kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= at) u.col = u.col < at + count ? -1 : u.col - count;
+    KeepOneShown();
+  }
+  // One column stays shown: with the shown ones gone, the first other one.
+  void KeepOneShown() {
+    if (!visible.empty() && VisibleCount() == 0) visible[0] = true;
   }
 
   // ---- nodes
@@ -566,6 +571,7 @@ struct TModel {
     colType.erase(colType.begin() + col);
     visible.erase(visible.begin() + col);
     kinds.erase(kinds.begin() + col);
+    KeepOneShown();
     groupCol = col;
   }
 
@@ -1011,12 +1017,10 @@ struct TPair {
             g->InsertCols(at, count);
             break;
           }
-          case 6: {  // remove columns, as long as a shown one stays
+          case 6: {  // remove columns
             if (m.Cols() <= 2) break;
             const Integer count = std::min(1 + Integer(op.c % 2), m.Cols() - c);
-            Integer shownLeft = 0;
-            for (Integer k = 0; k < m.Cols(); ++k) shownLeft += m.visible[size_t(k)] && (k < c || k >= c + count) ? 1 : 0;
-            if (shownLeft == 0 || m.Cols() - count < 2) break;
+            if (m.Cols() - count < 2) break;
             d << " remove " << c << "+" << count;
             last = d.str();
             m.RemoveColumns(c, count);
@@ -1294,15 +1298,15 @@ struct TPair {
     // while grouped, unless hidden.
     for (Integer c = 0; c < m.Cols() && e.str().empty(); ++c) {
       if (m.colType[size_t(c)] != ctNumber) continue;
-      auto value = [](const UnicodeString& t, double& v) {
-        if (t.empty()) return v = 0, true;
-        size_t used = 0;
+      // A text reads as a number as the grid reads it (a date by its
+      // leading number); what it does not read is passed over.
+      auto value = [grid](const UnicodeString& t, double& v) {
         try {
-          v = std::stoi(t, &used);
+          v = grid->TextFloat(t);
+          return true;
         } catch (...) {
           return false;
         }
-        return used == t.size();
       };
       double sum = 0, all = 0, lo = 0, hi = 0;
       bool seeded = false;
