@@ -1492,5 +1492,5 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
 // sorts, unsorts, filter levels, narrowing down, hiding and showing, row
 // inserts, removals and moves, edits, undo and redo.
 TEST(GridModel, RandomSequencesMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 20000), 40);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 36000), 40);
 }
