@@ -1,9 +1,15 @@
 // A plain model of the grid's data next to a real grid: records with their
 // cells and colour objects in real order, hidden flags with the filter level
-// that hid them, the sort cross-reference, the filter list and levels, the
-// narrow-down text and the undo history. Random operations are applied to
-// both, and after every step the grid must hold exactly the model's records,
-// in the model's order, each cell and object in its record.
+// that hid them, nodes and their state, the columns with their kinds and
+// visibility, the grouping, the sort cross-reference, the filter list and
+// levels, the narrow-down text and the undo history. Random operations
+// (sorts of each kind, unsort, filter levels, narrowing down, hiding and
+// showing rows and columns, inserting, removing and moving rows and columns,
+// edits, undo and redo, nodes, grouping, copy and paste of blocks, find and
+// replace) are applied to both, and after every step the grid must hold
+// exactly the model's records, in the model's order, each cell and object in
+// its record; the column sums, minimum and maximum are read against the
+// model's numbers.
 //
 // Operations carry raw random numbers that are read against the state they
 // meet (a row number modulo the rows shown, ...), so that a sequence can be

@@ -1488,9 +1488,8 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
 
 }  // namespace
 
-// The grid and its model agree after every step of random sequences of
-// sorts, unsorts, filter levels, narrowing down, hiding and showing, row
-// inserts, removals and moves, edits, undo and redo.
+// The grid and its model agree after every step of random sequences of the
+// data operations (see GridModel.h).
 TEST(GridModel, RandomSequencesMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 36000), 40);
 }
