@@ -62,6 +62,7 @@ struct TSequence {
   uint32_t rows;   // normal rows at the start
   uint32_t setup;  // undo depth and the first column kinds
   std::vector<TOp> ops;
+  bool editor = false;  // edits typed into the editor of a grid on a shown form
 };
 
 // Runs the sequence on a fresh grid and model; answers the first

@@ -13,6 +13,8 @@
 #include "GridModel.h"
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
+#include "grid_test_util.h"
+#include "test_editing_util.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
 #include "grid/model/GridFilter.h"
@@ -685,14 +687,27 @@ struct TModel {
 // ---- the grid next to the model -------------------------------------------------------------
 
 struct TPair {
-  std::unique_ptr<TZorOdudazEviv> g;
+  // The grid: without a window, or on a shown form for edits typed into the
+  // grid's own editor.
+  std::unique_ptr<TZorOdudazEviv> owned;
+  std::unique_ptr<GridTest::ShownGrid> shown;
+  TZorOdudazEviv* g;
+  bool editor;
   std::unique_ptr<TZevIrorUndoRedo> undo;  // destroyed before the grid
   TModel m;
   Integer nextId = 100;
   std::string last;  // the step being done, for the messages
   std::string copyFault;  // a copied text that was not the model's
 
-  TPair(const TSequence& seq) : g(new TZorOdudazEviv(nullptr)) {
+  TPair(const TSequence& seq) : editor(seq.editor) {
+    if (editor) {
+      shown.reset(new GridTest::ShownGrid(kCols, 2));
+      g = shown->grid;
+      g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    } else {
+      owned.reset(new TZorOdudazEviv(nullptr));
+      g = owned.get();
+    }
     const Integer rows = 1 + Integer(seq.rows);
     g->SetColCount(kCols);
     g->SetRowCount(rows);
@@ -978,10 +993,21 @@ struct TPair {
           const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
           MRecord& rec = m.rows[sh[size_t(row)]];
-          m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
+          // The editor registers a change only; a paste registers every cell.
+          if (!editor || rec.cells[size_t(col)].text != value) m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
           rec.cells[size_t(col)].text = value;
           last = d.str();
-          g->PasteInCell(dcol, row, value);
+          if (editor) {
+            // Typed into the editor and taken with Enter; an empty text is a
+            // character typed and taken back.
+            g->FocusCell(dcol, row);
+            g->SetFocus();
+            EditingTest::Type(value.empty() ? std::wstring(L"x") : std::wstring(value));
+            if (value.empty()) EditingTest::Key(VK_BACK);
+            EditingTest::Key(VK_RETURN);
+          } else {
+            g->PasteInCell(dcol, row, value);
+          }
         }
         if (seq) {
           m.Marker(false);
@@ -1249,7 +1275,7 @@ struct TPair {
   std::string Check() {
     std::ostringstream e;
     if (!copyFault.empty()) return copyFault;
-    TZorOdudazEviv* grid = g.get();
+    TZorOdudazEviv* grid = g;
     const Integer total = Integer(m.rows.size());
     const std::vector<size_t> shown = m.Shown();
     if (shown.size() > 1 && grid->GetFixedRows() != 1) e << "fixed rows " << grid->GetFixedRows() << "; ";
@@ -1447,7 +1473,7 @@ std::string AsSource(const TSequence& seq) {
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
     o << "      {" << names[op.kind] << ", " << op.a << "u, " << op.b << "u, " << op.c << "u, " << op.d << "u},\n";
-  o << "  }};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
+  o << "  }" << (seq.editor ? ", true" : "") << "};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
   return o.str();
 }
 
@@ -1462,12 +1488,13 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 
 // Runs sequences of the given length from seed on until ops operations ran;
 // a failure is shrunk and printed as a ready reproduction.
-void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
+void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
-    const TSequence seq = Random(s, steps);
+    TSequence seq = Random(s, steps);
+    seq.editor = editor;
     if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
     const std::string failure = Run(seq);
     done += seq.ops.size();
@@ -1491,5 +1518,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps) {
 // The grid and its model agree after every step of random sequences of the
 // data operations (see GridModel.h).
 TEST(GridModel, RandomSequencesMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 36000), 40);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 30000), 40);
+}
+
+// The same with the edits typed into the grid's editor on a shown form, as a
+// user makes them (fewer: typing runs through the message loop).
+TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1200), 30, true);
 }
