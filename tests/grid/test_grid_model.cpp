@@ -786,9 +786,10 @@ struct TPair {
     TSortSettings* s = g->GetSortSettings();
     // While a node is in the grid, the operations that hide, show, insert,
     // remove or move rows wait: the node's block and the hidden rows of
-    // filters share the store in ways this model leaves alone.
-    // TODO(lead): mix filters with expanding once filtered-out rows stay
-    // hidden when a node is expanded.
+    // filters share the store in ways this model leaves alone: the grid
+    // keeps one store level for rows hidden by the program, by filters and
+    // by contracted nodes, so expanding a node also shows the rows a filter
+    // hid inside it, and taking a filter off shows them all.
     if (m.NodeRow() >= 0)
       switch (op.kind) {
         case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
@@ -1200,8 +1201,6 @@ struct TPair {
         }
         // Not under a filter: ungrouping judges the rows of contracted
         // groups by the filter in force while the grouped column is out.
-        // TODO(lead): lift once expanding under a filter keeps filtered-out
-        // rows hidden.
         if (m.NodeRow() >= 0 || m.AnyHidden() || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing)
           break;
         // Column 0 is never grouped: ungrouping leaves a grouping by it.
