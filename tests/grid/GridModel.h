@@ -6,7 +6,8 @@
 // (sorts of each kind, unsort, filter levels, narrowing down, hiding and
 // showing rows and columns, inserting, removing and moving rows and columns,
 // edits, undo and redo, nodes, grouping, copy and paste of blocks, find and
-// replace) are applied to both, and after every step the grid must hold
+// replace, group calculations into the group headers, the floating
+// footer's calculations) are applied to both, and after every step the grid must hold
 // exactly the model's records, in the model's order, each cell and object in
 // its record; the column sums, minimum and maximum are read against the
 // model's numbers.
@@ -50,6 +51,8 @@ enum TOpKind {
   opGroup,
   opPaste,
   opReplace,
+  opGroupCalc,
+  opFooter,
   opKindCount
 };
 

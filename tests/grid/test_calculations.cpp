@@ -213,6 +213,21 @@ TEST(Calculations, GroupResultsCoverTheRowsShownInTheGroup) {
     }
 }
 
+TEST(Calculations, AGroupReachingPastTheLastRowTakesOnlyTheRowsThere) {
+  // A sort of the whole grouped grid can leave a header at the bottom with
+  // its span still reaching below: the rows past the end held texts once
+  // (the grid was longer), and none of them may count.
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = Values({L"1", L"2", L"3", L"4", L"5"});
+  g->SetRowCount(4);
+  g->AddNode(3, 4);
+  g->GroupSum(1);
+  g->GroupCount(2);
+  EXPECT_EQ(L"0.00", g->GetGridCell(1, 3));
+  EXPECT_EQ(L"0", g->GetGridCell(2, 3));
+  EXPECT_EQ(4, g->GetRowCount());
+}
+
 TEST(Calculations, TheFooterRowTakesEachColumnsResult) {
   PinnedFormatSettings en(EnglishSettings());
   auto g = RowsFixture::Grid(4, 11);

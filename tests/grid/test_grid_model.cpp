@@ -36,7 +36,8 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "filteroff", "filterremove", "filterclear", "narrow",    "hide",
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
-                                "column",    "group",        "paste",      "replace"};
+                                "column",    "group",        "paste",      "replace",   "groupcalc",
+                                "footer"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -776,6 +777,39 @@ struct TPair {
 
   Integer ShownCount() const { return Integer(m.Shown().size()); }
 
+  // A text read as a number as the grid reads it (a date by its leading
+  // number); false for one it does not read, which calculations pass over.
+  bool Value(const UnicodeString& t, double& v) const {
+    try {
+      v = g->TextFloat(t);
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+
+  // The text the grid writes for a calculation over the values, in their
+  // order: 0 sum, 1 average over all the rows of the range (whether they
+  // held a number or not), 2 minimum, 3 maximum (0 without values), 4 the
+  // number of rows.
+  UnicodeString CalcText(int method, const std::vector<double>& vals, Integer rows) const {
+    double r = 0;
+    switch (method) {
+      case 0:
+      case 1:
+        for (double v : vals) r += v;
+        if (method == 1) r = rows > 0 ? r / rows : 0;
+        break;
+      case 2:
+      case 3:
+        for (size_t i = 0; i < vals.size(); ++i)
+          if (i == 0 || (method == 3 ? vals[i] > r : vals[i] < r)) r = vals[i];
+        break;
+      default: return IntToStr(rows);
+    }
+    return ::Format(g->FloatFormat, {r});
+  }
+
   // ---- one step
 
   void Do(const TOp& op) {
@@ -1192,6 +1226,94 @@ struct TPair {
         if (replaced != count) copyFault = "replaced " + std::to_string(replaced) + " expected " + std::to_string(count);
         break;
       }
+      case opGroupCalc: {
+        // Into the header row of every expanded group shown: the numbers of
+        // the group's shown rows (headers that a sort carried into the block
+        // hold no data and are passed over); the count takes every row shown
+        // in the block, the average divides by it.
+        if (m.groupCol < 0) {
+          last = d.str() + " (waits: not grouped)";
+          break;
+        }
+        const Integer col = Integer(op.a % uint32_t(m.Cols()));
+        const int method = int(op.b % 5);
+        static const char* const names[] = {"sum", "avg", "min", "max", "count"};
+        d << " " << names[method] << " col" << col;
+        last = d.str();
+        for (Integer k = 1; k < n;) {
+          const MRecord& h = m.rows[shown[size_t(k)]];
+          if (!h.node || h.contracted) {
+            ++k;
+            continue;
+          }
+          // A block that a sort left reaching past the last row ends there.
+          const Integer end =
+              std::min(std::max(m.DisplayOf(Integer(shown[size_t(k)]) + std::max(h.span, Integer(0))), k + 1), n);
+          std::vector<double> vals;
+          for (Integer r = k + 1; r < end; ++r) {
+            const MRecord& x = m.rows[shown[size_t(r)]];
+            double v;
+            if (!x.node && Value(x.cells[size_t(col)].text, v)) vals.push_back(v);
+          }
+          m.rows[shown[size_t(k)]].cells[size_t(col)].text = CalcText(method, vals, end - k - 1);
+          k = end;
+        }
+        switch (method) {
+          case 0: g->GroupSum(col); break;
+          case 1: g->GroupAvg(col); break;
+          case 2: g->GroupMin(col); break;
+          case 3: g->GroupMax(col); break;
+          default: g->GroupCount(col); break;
+        }
+        break;
+      }
+      case opFooter: {
+        // The footer's calculations take the grid's last row: a row is
+        // added at the end for them, and once the results are read the
+        // footer goes and the row with it, so the data stay as they were.
+        // Not while a node is in, as rows are not inserted then.
+        if (m.NodeRow() >= 0) {
+          last = d.str() + " (waits: a node is in)";
+          break;
+        }
+        const bool hiddenToo = op.a % 2;
+        static const TColumnCalcType types[] = {acSUM, acAVG, acMIN, acMAX, acCOUNT};
+        static const char* const names[] = {"sum", "avg", "min", "max", "count"};
+        std::vector<Integer> hidden;
+        for (size_t k = 1; k < m.rows.size(); ++k)
+          if (m.rows[k].hidden) hidden.push_back(Integer(k));
+        const Integer counted = n - 1 + (hiddenToo ? Integer(hidden.size()) : 0);
+        std::vector<std::pair<Integer, int>> calcs;
+        for (Integer c = 0; c < m.Cols(); ++c)
+          if (m.colType[size_t(c)] == ctNumber) calcs.emplace_back(c, int((op.b >> (3 * c)) % 5));
+        for (auto& [c, method] : calcs) d << " " << names[method] << " col" << c;
+        d << (hiddenToo ? " hidden rows too" : "");
+        last = d.str();
+        g->InsertRows(n, 1);
+        TFloatingFooter* ff = g->GetFloatingFooter();
+        ff->SetFooterStyle(fsFixedLastRow);
+        ff->CalculateHiddenRows = hiddenToo;
+        ff->SetVisible(true);
+        for (auto& [c, method] : calcs) {
+          // The shown rows in their order, then the hidden ones.
+          std::vector<double> vals;
+          double v;
+          for (Integer r = 1; r < n; ++r)
+            if (Value(m.rows[shown[size_t(r)]].cells[size_t(c)].text, v)) vals.push_back(v);
+          if (hiddenToo)
+            for (Integer k : hidden)
+              if (Value(m.rows[size_t(k)].cells[size_t(c)].text, v)) vals.push_back(v);
+          const UnicodeString want = CalcText(method, vals, counted);
+          ff->SetColumnCalc(c, types[method]);
+          const UnicodeString got = g->GetCellEx(c, n);
+          if (got != want && copyFault.empty())
+            copyFault = std::string("footer ") + names[method] + " of column " + std::to_string(c) + " '" +
+                        Narrow(got) + "' expected '" + Narrow(want) + "'";
+        }
+        ff->SetVisible(false);
+        g->RemoveRows(n, 1);
+        break;
+      }
       case opGroup: {
         if (m.groupCol >= 0) {
           last = d.str() + " ungroup";
@@ -1435,7 +1557,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1467,7 +1589,8 @@ std::string AsSource(const TSequence& seq) {
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
-      "opColumn",       "opGroup",            "opPaste",           "opReplace"};
+      "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
+      "opFooter"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
