@@ -7,7 +7,7 @@
 // showing rows and columns, inserting, removing and moving rows and columns,
 // edits, undo and redo, nodes, grouping, copy and paste of blocks, find and
 // replace, group calculations into the group headers, the floating
-// footer's calculations) are applied to both, and after every step the grid must hold
+// footer's calculations, merging and splitting cells) are applied to both, and after every step the grid must hold
 // exactly the model's records, in the model's order, each cell and object in
 // its record; the column sums, minimum and maximum are read against the
 // model's numbers.
@@ -53,6 +53,7 @@ enum TOpKind {
   opReplace,
   opGroupCalc,
   opFooter,
+  opMerge,
   opKindCount
 };
 

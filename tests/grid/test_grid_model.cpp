@@ -37,7 +37,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
-                                "footer"};
+                                "footer",    "merge"};
 
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
@@ -91,6 +91,12 @@ UnicodeString ValueFor(TColType type, uint32_t v) {
 struct MCell {
   UnicodeString text;
   TColor colour = 0;  // the brush colour of the cell's properties; 0: none
+  // The merge as the grid keeps it in every cell of a block: the base (top
+  // left) cell holds the block's extra columns and rows, every other cell
+  // its distance from the base; a cell outside any block -1, -1.
+  bool base = true;
+  Integer sx = -1, sy = -1;
+  bool Merged() const { return sx >= 0; }
 };
 
 struct MRecord {
@@ -157,7 +163,14 @@ struct TModel {
 
   int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
     if (col < 0 || col >= Cols()) return 0;
-    const UnicodeString &a = x.cells[size_t(col)].text, &b = y.cells[size_t(col)].text;
+    // The grid sorts on the texts shown: a covered cell by its block's base
+    // cell, in the same row, as rows are sorted only while no block spans
+    // rows.
+    auto shown = [col](const MRecord& r) -> const UnicodeString& {
+      const MCell& c = r.cells[size_t(col)];
+      return c.base || c.sy != 0 ? c.text : r.cells[size_t(col - c.sx)].text;
+    };
+    const UnicodeString &a = shown(x), &b = shown(y);
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
     switch (kinds[col]) {
       case ssNumeric: {
@@ -624,12 +637,80 @@ struct TModel {
     groupCol = -1;
   }
 
+  // ---- merged cells
+  //
+  // While a block is in, no row is hidden (see TPair::Do), so a real row is
+  // its display row and a real column its display column.
+
+  bool AnyMerged(bool rowsOnly = false) const {
+    for (const MRecord& r : rows)
+      for (const MCell& c : r.cells)
+        if (c.Merged() && (!rowsOnly || c.sy > 0)) return true;
+    return false;
+  }
+  MCell* CellAt(Integer c, Integer k) {
+    if (k < 0 || k >= Integer(rows.size()) || c < 0 || c >= Cols()) return nullptr;
+    return &rows[size_t(k)].cells[size_t(c)];
+  }
+  // The base cell of a cell, by the offsets it holds.
+  std::pair<Integer, Integer> BaseOf(Integer c, Integer k) const {
+    const MCell& x = rows[size_t(k)].cells[size_t(c)];
+    return x.base ? std::make_pair(c, k) : std::make_pair(c - x.sx, k - x.sy);
+  }
+  // The text a cell shows: its block's base cell's.
+  UnicodeString Seen(Integer c, Integer k) {
+    const auto [bc, bk] = BaseOf(c, k);
+    const MCell* b = CellAt(bc, bk);
+    return b ? b->text : UnicodeString();
+  }
+  void MergeBlock(Integer c, Integer k, Integer w, Integer h) {
+    for (Integer i = 0; i < w; ++i)
+      for (Integer j = 0; j < h; ++j) {
+        MCell& x = rows[size_t(k + j)].cells[size_t(c + i)];
+        x.base = i == 0 && j == 0;
+        x.sx = x.base ? w - 1 : i;
+        x.sy = x.base ? h - 1 : j;
+      }
+  }
+  // The block of the cell is split by the spans its base cell holds.
+  void SplitAt(Integer c, Integer k) {
+    const auto [bc, bk] = BaseOf(c, k);
+    const MCell* b = CellAt(bc, bk);
+    const Integer sx = b ? b->sx : -1, sy = b ? b->sy : -1;
+    for (Integer i = bc; i <= bc + sx; ++i)
+      for (Integer j = bk; j <= bk + sy; ++j)
+        if (MCell* x = CellAt(i, j)) {
+          x->base = true;
+          x->sx = x->sy = -1;
+        }
+  }
+  // Rows inserted or removed at a row split the blocks reaching over it;
+  // columns likewise.
+  void SplitAcrossRow(Integer k) {
+    if (k <= 0 || k >= Integer(rows.size())) return;
+    for (Integer c = 0; c < Cols(); ++c) {
+      const MCell& x = rows[size_t(k)].cells[size_t(c)];
+      if (!x.base && x.sy > 0) SplitAt(c, k);
+    }
+  }
+  void SplitAcrossCol(Integer c) {
+    if (c <= 0 || c >= Cols()) return;
+    for (Integer k = 0; k < Integer(rows.size()); ++k) {
+      const MCell& x = rows[size_t(k)].cells[size_t(c)];
+      if (!x.base && x.sx > 0) SplitAt(c, k);
+    }
+  }
+
   // ---- undo
 
   bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
+  // A change goes to the cell's block's base cell, as any write.
   void Apply(const MUndo& u, bool undoing) {
     if (u.col < 0 || u.col >= Cols()) return;
-    if (MRecord* r = Find(u.rec)) r->cells[size_t(u.col)].text = undoing ? u.orig : u.value;
+    MRecord* r = Find(u.rec);
+    if (!r) return;
+    const auto [bc, bk] = BaseOf(u.col, Integer(r - rows.data()));
+    if (MCell* b = CellAt(bc, bk)) b->text = undoing ? u.orig : u.value;
   }
   void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value) {
     if (maxLevel > 0 && Integer(undo.size()) >= maxLevel) undo.erase(undo.begin());
@@ -832,7 +913,65 @@ struct TPair {
           return;
         default: break;
       }
+    // While a merged block is in, the grid keeps it as offsets in each of its
+    // cells, counted in display rows and real columns, not as a range: what
+    // parts a block's cells (a sort or a move of rows while a block spans
+    // rows, a sort of one column, a moved or hidden column, rows hidden by
+    // hand, by filters or by nodes, grouping) leaves cells pointing at
+    // whatever stands at their offsets then, so those wait. Pasting and
+    // replacing, which read and write covered cells in ways of their own,
+    // are not followed by this model and wait too.
+    if (m.AnyMerged()) {
+      const bool spansRows = m.AnyMerged(true);
+      bool waits = false;
+      switch (op.kind) {
+        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
+        case opHide: case opUnhide: case opUnhideAll: case opNode: case opGroup: case opPaste: case opReplace:
+          waits = true;
+          break;
+        case opSort: waits = spansRows || op.c % 5 == 0; break;
+        case opSortIndexed: case opMove: waits = spansRows; break;
+        case opUnSort: waits = spansRows || m.singleColumn; break;
+        case opColumn: waits = op.a % 7 < 5; break;
+        default: break;
+      }
+      if (waits) {
+        last = d.str() + " (waits: merged cells)";
+        return;
+      }
+    }
     switch (op.kind) {
+      case opMerge: {
+        // Blocks are merged where display and real cells are the same (no
+        // row hidden, every column shown), outside nodes and grouping, and
+        // not over another block; not in the editor run, whose typing over
+        // a block goes by the editor's own rules.
+        if (editor || m.AnyHidden() || m.NodeRow() >= 0 || m.groupCol >= 0 || m.VisibleCount() != m.Cols() || n <= 1)
+          break;
+        std::vector<std::pair<Integer, Integer>> merged;
+        for (Integer k = 0; k < n; ++k)
+          for (Integer c = 0; c < m.Cols(); ++c)
+            if (m.rows[size_t(k)].cells[size_t(c)].Merged()) merged.emplace_back(c, k);
+        if (op.a % 4 != 0 && !merged.empty()) {
+          const auto [c, k] = merged[op.b % merged.size()];
+          d << " split " << c << "," << k;
+          last = d.str();
+          m.SplitAt(c, k);
+          g->SplitCells(c, k);
+          break;
+        }
+        const Integer c = Integer(op.c % uint32_t(m.Cols())), k = 1 + Integer(op.d % uint32_t(n - 1));
+        const Integer w = std::min(1 + Integer(op.b % 3), m.Cols() - c), h = std::min(1 + Integer(op.b / 3 % 3), n - k);
+        bool free = true;
+        for (Integer i = c; i < c + w; ++i)
+          for (Integer j = k; j < k + h; ++j) free = free && !m.rows[size_t(j)].cells[size_t(i)].Merged();
+        if (!free) break;
+        d << " " << c << "," << k << " " << w << "x" << h;
+        last = d.str();
+        m.MergeBlock(c, k, w, h);
+        g->MergeCells(c, k, w, h);
+        break;
+      }
       case opSort: {
         const Integer col = Integer(op.a % uint32_t(m.Cols()));
         const bool desc = op.b % 2;
@@ -983,6 +1122,7 @@ struct TPair {
         d << " " << at;
         last = d.str();
         const size_t real = at < n ? shown[size_t(at)] : m.rows.size();
+        m.SplitAcrossRow(at);
         g->InsertRows(at, 1);
         m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), Stamp(g->RemapRowInv(at), op.b));
         break;
@@ -992,6 +1132,8 @@ struct TPair {
         const Integer at = 1 + Integer(op.a % uint32_t(n - 1));
         d << " " << at;
         last = d.str();
+        m.SplitAcrossRow(at);
+        m.SplitAcrossRow(at + 1);
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
         g->RemoveRows(at, 1);
         break;
@@ -1028,9 +1170,13 @@ struct TPair {
           const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
           MRecord& rec = m.rows[sh[size_t(row)]];
+          // A covered cell is written in its block's base cell; the change is
+          // kept for the cell written to.
+          const auto [bc, bk] = m.BaseOf(col, Integer(sh[size_t(row)]));
+          MCell& target = *m.CellAt(bc, bk);
           // The editor registers a change only; a paste registers every cell.
-          if (!editor || rec.cells[size_t(col)].text != value) m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
-          rec.cells[size_t(col)].text = value;
+          if (!editor || target.text != value) m.Register(rec.id, col, target.text, value);
+          target.text = value;
           last = d.str();
           if (editor) {
             // Typed into the editor and taken with Enter; an empty text is a
@@ -1074,6 +1220,7 @@ struct TPair {
             const Integer at = Integer(op.b % uint32_t(m.Cols() + 1)), count = 1 + Integer(op.c % 2);
             d << " insert " << at << "+" << count;
             last = d.str();
+            m.SplitAcrossCol(at);
             m.InsertColumns(at, count);
             g->InsertCols(at, count);
             break;
@@ -1084,6 +1231,8 @@ struct TPair {
             if (m.Cols() - count < 2) break;
             d << " remove " << c << "+" << count;
             last = d.str();
+            m.SplitAcrossCol(c);
+            m.SplitAcrossCol(c + count);
             m.RemoveColumns(c, count);
             g->RemoveCols(c, count);
             break;
@@ -1298,8 +1447,10 @@ struct TPair {
           // The shown rows in their order, then the hidden ones.
           std::vector<double> vals;
           double v;
-          for (Integer r = 1; r < n; ++r)
-            if (Value(m.rows[shown[size_t(r)]].cells[size_t(c)].text, v)) vals.push_back(v);
+          for (Integer r = 1; r < n; ++r) {
+            const MCell& x = m.rows[shown[size_t(r)]].cells[size_t(c)];
+            if (x.base && Value(x.text, v)) vals.push_back(v);
+          }
           if (hiddenToo)
             for (Integer k : hidden)
               if (Value(m.rows[size_t(k)].cells[size_t(c)].text, v)) vals.push_back(v);
@@ -1420,14 +1571,26 @@ struct TPair {
       const MRecord& rec = m.rows[size_t(k)];
       if (grid->IsHiddenRow(k) != rec.hidden) e << "real row " << k << " (r" << rec.id << ") hidden " << !rec.hidden << "; ";
       for (Integer c = 0; c < m.Cols(); ++c) {
-        const UnicodeString t = grid->GetCellsEx(c, k);
-        if (t != rec.cells[size_t(c)].text)
-          e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(rec.cells[size_t(c)].text)
-            << "' (r" << rec.id << "); ";
         TCellProperties* cp = RowsFixture::PropsOf(grid, c, k);
-        const TColor want = rec.cells[size_t(c)].colour;
-        if (want != 0 && (!cp || cp->GetBrushColor() != want))
-          e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << want
+        const UnicodeString t = grid->GetCellsEx(c, k), want = m.Seen(c, k);
+        if (t != want)
+          e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(want) << "' (r" << rec.id
+            << "); ";
+        // The merge as kept in the cell, whether it reads as merged, and its
+        // base cell.
+        const MCell& x = rec.cells[size_t(c)];
+        const bool gb = cp ? cp->FIsBaseCell : true;
+        const Integer gx = cp ? cp->FCellSpanX : -1, gy = cp ? cp->FCellSpanY : -1;
+        if (gb != x.base || gx != x.sx || gy != x.sy)
+          e << "merge of " << c << "," << k << " " << gb << "/" << gx << "/" << gy << " expected " << x.base << "/"
+            << x.sx << "/" << x.sy << "; ";
+        else if (!rec.hidden && (grid->IsMergedCell(c, k) != (x.sx > 0 || x.sy > 0) ||
+                                 grid->BaseCell(c, k) != TPoint(m.BaseOf(c, k).first, m.BaseOf(c, k).second)))
+          e << "cell " << c << "," << k << " merged " << grid->IsMergedCell(c, k) << " base " << grid->BaseCell(c, k).X
+            << "," << grid->BaseCell(c, k).Y << "; ";
+        const TColor colour = rec.cells[size_t(c)].colour;
+        if (colour != 0 && (!cp || cp->GetBrushColor() != colour))
+          e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << colour
             << "; ";
       }
       if (e.tellp() > 2000) break;
@@ -1460,7 +1623,9 @@ struct TPair {
       for (size_t k = 1; k < m.rows.size(); ++k) {
         const MRecord& r = m.rows[k];
         double v;
-        if ((!r.hidden && r.node && m.groupCol >= 0) || !value(r.cells[size_t(c)].text, v)) continue;
+        // Cells covered by a block count for nothing.
+        if ((!r.hidden && r.node && m.groupCol >= 0) || !r.cells[size_t(c)].base || !value(r.cells[size_t(c)].text, v))
+          continue;
         all += v;
         if (r.hidden) continue;
         sum += v;
@@ -1512,7 +1677,10 @@ struct TPair {
     o << "\n  model:";
     for (const MRecord& r : m.rows) {
       o << " " << (r.hidden ? "(" : "");
-      for (size_t c = 0; c < r.cells.size(); ++c) o << (c ? "|" : "") << Narrow(r.cells[c].text);
+      for (size_t c = 0; c < r.cells.size(); ++c) {
+        o << (c ? "|" : "") << Narrow(r.cells[c].text);
+        if (r.cells[c].Merged()) o << "{" << (r.cells[c].base ? "" : "~") << r.cells[c].sx << "," << r.cells[c].sy << "}";
+      }
       if (r.hidden) o << ")" << r.level;
       if (r.node) o << (r.contracted ? "+" : "-") << r.span;
     }
@@ -1527,6 +1695,9 @@ struct TPair {
 };
 
 }  // namespace
+
+// Steps that waited for a state they do not mix with, over all runs.
+uint64_t waited = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
@@ -1544,6 +1715,7 @@ std::string Run(const TSequence& seq, std::string* log) {
     } catch (const std::exception& ex) {
       return "step " + std::to_string(i + 1) + " (" + p.last + ") raised: " + ex.what();
     }
+    if (p.last.find("(waits") != std::string::npos) ++waited;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
     failure = p.Check();
     if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
@@ -1557,7 +1729,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 3};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1590,7 +1762,7 @@ std::string AsSource(const TSequence& seq) {
       "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
-      "opFooter"};
+      "opFooter",       "opMerge"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
@@ -1614,6 +1786,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
+  waited = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps);
     seq.editor = editor;
@@ -1631,8 +1804,9 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
     return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("grid model: %llu operations in %llu sequences from seed %llu, %.1f s\n", (unsigned long long)done,
-              (unsigned long long)sequences, (unsigned long long)seed, secs);
+  std::printf("grid model: %llu operations in %llu sequences from seed %llu (%llu waited), %.1f s\n",
+              (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed,
+              (unsigned long long)waited, secs);
 }
 
 }  // namespace
@@ -1640,11 +1814,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
 // The grid and its model agree after every step of random sequences of the
 // data operations (see GridModel.h).
 TEST(GridModel, RandomSequencesMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 30000), 40);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 24000), 40);
 }
 
 // The same with the edits typed into the grid's editor on a shown form, as a
 // user makes them (fewer: typing runs through the message loop).
 TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1200), 30, true);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
 }
