@@ -174,17 +174,21 @@ struct TModel {
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
     switch (kinds[col]) {
       case ssNumeric: {
-        // The leading whole number; a text that is not all number did not
-        // convert, and two of those are equal.
+        // The leading number (with the decimals of a calculation's result);
+        // a text that is not all number did not convert, and two of those
+        // are equal.
         auto number = [](const UnicodeString& s, bool& conv) {
           size_t i = s.size() > 0 && s[0] == L'-' ? 1 : 0, digits = i;
-          long v = 0;
-          for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) v = v * 10 + (s[i] - L'0');
+          double v = 0;
+          auto digit = [&s](size_t k) { return k < s.size() && s[k] >= L'0' && s[k] <= L'9'; };
+          for (; digit(i); ++i) v = v * 10 + (s[i] - L'0');
+          if (i > digits && i < s.size() && s[i] == L'.' && digit(i + 1))
+            for (double f = 0.1; digit(++i); f /= 10) v += f * (s[i] - L'0');
           conv = s.empty() || (i == s.size() && i > digits);
           return i > digits && s[0] == L'-' ? -v : v;
         };
         bool ca, cb;
-        const long va = number(a, ca), vb = number(b, cb);
+        const double va = number(a, ca), vb = number(b, cb);
         return !ca && !cb ? 0 : sign(va, vb);
       }
       case ssDate: {
