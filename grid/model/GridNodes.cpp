@@ -54,6 +54,6 @@ void TSizeWhileTyping::Assign(TPersistent* Source) {
   }
 }
 
-TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection), FItems(new TStringList()) {}
+TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection) {}
 TGridItem::~TGridItem() = default;
-void TGridItem::SetItems(TStringList* Value) { FItems->Assign(Value); }
+void TGridItem::SetItems(TStringList* Value) { FItems.Assign(Value); }

@@ -68,7 +68,7 @@ class TGridItem : public TCollectionItem {
   void SetIdx(Integer Value) { FIdx = Value; }
   Integer GetHeight() const { return FHeight; }
   void SetHeight(Integer Value) { FHeight = Value; }
-  TStringList* GetItems() const { return FItems.get(); }
+  TStringList* GetItems() const { return &FItems; }
   void SetItems(TStringList* Value);
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
@@ -80,6 +80,8 @@ class TGridItem : public TCollectionItem {
   uint64_t FRowKey = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
-  std::unique_ptr<TStringList> FItems;
+  // Held in the item itself: a filter stores a great many items at once,
+  // and each allocation counts.
+  mutable TStringList FItems;
   Integer FLevel = 0;
 };

@@ -1189,6 +1189,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the hooks leave it alone and else built in Buffer; without Display the
   // stored text. Valid until cells change.
   const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true);
+  // Whether the display hook shows the stored text of (c, r) unchanged
+  // whatever it is: no display events, no links made in the text, no group
+  // count on the cell, and the hook not overridden.
+  bool DisplayLeavesText(Integer c, Integer r);
   void RunSort(TSortKind Kind, const std::function<void()>& Body);
 
   // =====================================================================

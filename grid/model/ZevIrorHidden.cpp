@@ -192,11 +192,16 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   std::vector<Integer> real;
   real.reserve(rows.size());
   for (Integer r : rows) real.push_back(RemapRowInv(r));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto* item = static_cast<TGridItem*>(FGridItems->Add());
-    StoreRowInItem(rows[i], item);
-    item->SetIdx(real[i]);
-    item->SetLevel(FFilterLevel);
+  {
+    // The store reports one change for all of the rows, not one per row.
+    FGridItems->BeginUpdate();
+    auto done = ScopeExit([this] { FGridItems->EndUpdate(); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto* item = static_cast<TGridItem*>(FGridItems->Add());
+      StoreRowInItem(rows[i], item);
+      item->SetIdx(real[i]);
+      item->SetLevel(FFilterLevel);
+    }
   }
   ++FFilterLevel;
   if (!rows.empty()) {

@@ -111,14 +111,20 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
   TStringList* cells = Item->GetItems();
   cells->Clear();
-  std::vector<UnicodeString>* texts = ARow < Integer(FData.size()) ? &FData[size_t(ARow)].Texts : nullptr;
-  const Integer stored =
-      texts ? Integer(std::max(texts->size(), FData[size_t(ARow)].Objects.size())) : 0;
+  TCellRow* row = ARow >= 0 && ARow < Integer(FData.size()) ? &FData[size_t(ARow)] : nullptr;
+  std::vector<UnicodeString>* texts = row ? &row->Texts : nullptr;
+  const Integer stored = row ? Integer(std::max(row->Texts.size(), row->Objects.size())) : 0;
   const Integer n = std::max(TotalColCount(), stored);
+  cells->SetCapacity(n);
   // The texts move: the storage row is emptied right after.
   for (Integer c = 0; c < n; ++c) {
-    cells->AddObject(UnicodeString(), GetGridObject(c, ARow));
-    if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
+    const size_t i = size_t(c);
+    TObject* o = row ? (i < row->Objects.size() ? row->Objects[i] : nullptr) : GetGridObject(c, ARow);
+    if (texts && i < texts->size()) {
+      cells->AddObjectMoved((*texts)[i], o);
+    } else {
+      cells->AddObject(UnicodeString(), o);
+    }
   }
   Item->SetHeight(GetRowHeights(ARow));
   // The row's identity goes with its cells; a row without one gets one, so

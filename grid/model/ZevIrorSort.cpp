@@ -461,19 +461,22 @@ class TSorter {
     }
   }
 
-  // A text entry: the first eight characters packed so that comparing the
+  // A text entry: the first twelve characters packed so that comparing the
   // packs orders as comparing the texts does as far as they reach, and
-  // where the rest of the text is.
+  // where the rest of the text is. Most texts of a column differ within
+  // them, so most comparisons never read the texts themselves, which lie
+  // scattered over the heap.
+  static constexpr size_t kHeadChars = 12;
   struct TTextRow {
-    uint64_t head[2];
+    uint64_t head[kHeadChars / 4];
     const wchar_t* chars;
     uint32_t size;
     Integer row;
   };
 
   static TTextRow TextRow(const UnicodeString& t, Integer row, bool noCase) {
-    TTextRow e{{0, 0}, t.data(), uint32_t(t.size()), row};
-    const size_t n = std::min<size_t>(t.size(), 8);
+    TTextRow e{{}, t.data(), uint32_t(t.size()), row};
+    const size_t n = std::min(t.size(), kHeadChars);
     for (size_t i = 0; i < n; ++i) {
       uint64_t ch = t[i];
       if (noCase && ch >= L'a' && ch <= L'z') ch -= 32;
@@ -485,7 +488,7 @@ class TSorter {
   // Two texts whose packs are equal, compared from where the packs end.
   static int CompareRest(const TTextRow& x, const TTextRow& y, bool noCase) {
     const uint32_t n = std::min(x.size, y.size);
-    for (uint32_t i = std::min<uint32_t>(8, n); i < n; ++i) {
+    for (uint32_t i = std::min<uint32_t>(kHeadChars, n); i < n; ++i) {
       wchar_t a = x.chars[i], b = y.chars[i];
       if (noCase) {
         if (a >= L'a' && a <= L'z') a = wchar_t(a - 32);
@@ -510,6 +513,7 @@ class TSorter {
     auto compare = [noCase](const TTextRow& x, const TTextRow& y) {
       if (x.head[0] != y.head[0]) return x.head[0] < y.head[0] ? -1 : 1;
       if (x.head[1] != y.head[1]) return x.head[1] < y.head[1] ? -1 : 1;
+      if (x.head[2] != y.head[2]) return x.head[2] < y.head[2] ? -1 : 1;
       return CompareRest(x, y, noCase);
     };
     std::sort(entries.begin(), entries.end(), [&compare, dir](const TTextRow& x, const TTextRow& y) {
@@ -838,7 +842,7 @@ const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeSt
     r = b.Y;
   }
   const UnicodeString& stored = TStringGrid::GetCells(c, r);
-  if (r >= FNormalRowCount) return stored;
+  if (r >= FNormalRowCount || DisplayLeavesText(c, r)) return stored;
   Buffer.assign(stored);
   DisplayText(c, r, Buffer);
   return Buffer == stored ? stored : Buffer;
@@ -918,18 +922,39 @@ struct TPlacing {
   // the reads overlap.
   template <class T>
   void MoveAll(std::vector<T>& v) const {
-    if (!contiguous || At.size() * 2 < v.size()) {
+    if (!contiguous || At.size() * 2 < v.size() || size_t(hi) >= v.size()) {
       Move([&v](Integer r) { return std::move(v[size_t(r)]); }, [&v](Integer r, T x) { v[size_t(r)] = std::move(x); });
       return;
     }
-    std::vector<T> moved(v.size());
-    for (size_t r = 0; r < v.size(); ++r)
-      if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < At.size(); ++i) {
-      if (i + kAhead < From.size()) __builtin_prefetch(&v[size_t(From[i + kAhead])]);
-      moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
+    // Places in a row from lo (as the sorts give them) are filled in turn,
+    // each built once by moving; else every place is made first.
+    const bool ascending =
+        std::adjacent_find(At.begin(), At.end(), [](Integer a, Integer b) { return b != a + 1; }) == At.end();
+    std::vector<T> moved;
+    if (ascending) {
+      moved.reserve(v.size());
+      for (size_t r = 0; r < size_t(lo); ++r) moved.push_back(std::move(v[r]));
+    } else {
+      moved.resize(v.size());
+      for (size_t r = 0; r < v.size(); ++r)
+        if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
     }
+    // Reading ahead, so that the reads of scattered rows overlap; a row may
+    // straddle two cache lines.
+    constexpr size_t kAhead = 24;
+    for (size_t i = 0; i < At.size(); ++i) {
+      if (i + kAhead < From.size()) {
+        const char* p = reinterpret_cast<const char*>(&v[size_t(From[i + kAhead])]);
+        __builtin_prefetch(p);
+        if (sizeof(T) > 1) __builtin_prefetch(p + sizeof(T) - 1);
+      }
+      if (ascending)
+        moved.push_back(std::move(v[size_t(From[i])]));
+      else
+        moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
+    }
+    if (ascending)
+      for (size_t r = size_t(hi) + 1; r < v.size(); ++r) moved.push_back(std::move(v[r]));
     v.swap(moved);
   }
 
@@ -948,9 +973,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   if (At.empty() || At == From) return;
   const TPlacing placing(At, From);
   const Integer top = placing.hi;
-  if (FSortRowXRef->GetCount() > top)
-    placing.Move([this](Integer r) { return FSortRowXRef->GetInteger(r); },
-            [this](Integer r, Integer v) { FSortRowXRef->SetInteger(r, v); });
+  if (FSortRowXRef->GetCount() > top) FSortRowXRef->EditAll([&](std::vector<Integer>& v) { placing.MoveAll(v); });
   if (FUseEnabledRows) {
     if (FEnabledRows->GetCount() <= top) FEnabledRows->SetCount(top + 1);
     placing.Move([this](Integer r) { return FEnabledRows->GetInteger(r); },
