@@ -737,10 +737,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);
   // The row's stored cells (every real column) into a hidden-row item; the
-  // texts move, for the row leaves the storage right after.
+  // cells move, for the row leaves the storage right after.
   void StoreRowInItem(Integer ARow, TGridItem* Item);
   // A hidden-row item's cells and height back into display row ARow.
   void RestoreRowFromItem(Integer ARow, TGridItem* Item);
+  // The cells of an item's list into a storage row (the list left empty).
+  void RestoreCellsFromList(TCellRow& row, TStringList* cells);
   // The real rows of the display rows [RowIndex, RowIndex + RCount).
   std::vector<Integer> RealRowsOf(Integer RowIndex, Integer RCount);
   // Every hidden row lower by the number of the given real rows (ascending)

@@ -353,7 +353,7 @@ TEST(RowResults, SortsAndFiltersReadTheDisplayedTexts) {
 
 // The rows a filter takes out keep everything they hold: the objects of
 // their cells and the cells stored past the column count come back with
-// them, each in its own row.
+// them, each in its own row, whether they were read while hidden or not.
 TEST(RowResults, FilteredRowsComeBackWithTheirObjectsAndCellsPastTheColumns) {
   PinnedFormatSettings en(EnglishSettings());
   std::mt19937 rnd(41);
@@ -389,6 +389,14 @@ TEST(RowResults, FilteredRowsComeBackWithTheirObjectsAndCellsPastTheColumns) {
   f->Condition = L"<1";
   g->SetFilterActive(true);
   ASSERT_LT(g->GetRowCount(), rows);
+  // Some hidden rows are read through Cells by real row meanwhile.
+  Integer readHidden = 0;
+  for (Integer r = 1; r < rows; r += 2)
+    if (g->IsHiddenRow(r)) {
+      ASSERT_EQ(recs[size_t(r - 1)], RecAt(g.get(), r)) << r;
+      ++readHidden;
+    }
+  ASSERT_GT(readHidden, 0);
   g->SetFilterActive(false);
   g->SetColCount(5);
   ASSERT_EQ(before, snapshot());
