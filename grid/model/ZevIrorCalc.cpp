@@ -21,7 +21,9 @@
 
 TZorOdudazEviv::TCalcRange TZorOdudazEviv::ColumnRange(Integer FromRow, Integer ToRow) {
   TCalcRange r;
-  r.From = FromRow == -1 ? TStringGrid::GetFixedRows() : FromRow;
+  // The fixed rows as the grid keeps them: with every normal row hidden the
+  // platform grid counts the header as a normal row.
+  r.From = FromRow == -1 ? GetFixedRowsEx() : FromRow;
   r.To = ToRow == -1 ? GetRowCountEx() - FFixedFooters - 1 : ToRow;
   const Integer lastData = FFloatingFooter->GetVisible() ? GetRowCountEx() - 2 : GetRowCountEx() - 1;
   r.Real = r.To > lastData;

@@ -27,8 +27,10 @@ UnicodeString RowText(TZorOdudazEviv& g, Integer row, wchar_t& sep) {
   UnicodeString text;
   TIntList* ignored = g.GetIgnoreColumns();
   if (ignored->GetCount() == 0) {
+    // Every stored text of the row, hidden columns too: the storage holds
+    // the real columns, so the shown count would stop short of the last.
     sep = L'\n';
-    for (Integer c = 0; c < g.GetColCountEx(); ++c) text += g.GetGridCell(c, row) + L"\r\n";
+    for (Integer c = 0; c < g.TotalColCount(); ++c) text += g.GetGridCell(c, row) + L"\r\n";
     return text;
   }
   sep = L',';

@@ -192,6 +192,10 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   std::vector<Integer> real;
   real.reserve(rows.size());
   for (Integer r : rows) real.push_back(RemapRowInv(r));
+  // Taking a level back restores the fixed rows recorded here; a level
+  // stacked without a filter (contracting all nodes) records them too, or
+  // taking it back would make the header a normal row.
+  FFilterFixedRows = FFixedRowsMin;
   {
     // The store reports one change for all of the rows, not one per row.
     FGridItems->BeginUpdate();

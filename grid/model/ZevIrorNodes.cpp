@@ -713,7 +713,12 @@ bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSu
   {
     auto whole = SetForScope(FSortSettings->SingleColumn, false);
     auto sortRow = SetForScope(SortRow, SortRow);
+    // The layout is no sort: the sort history stays as inserting the rows
+    // one by one leaves it.
+    TIntList history;
+    history.Assign(*FSortRowXRef);
     PlaceSortedRows(at, from);
+    FSortRowXRef->Assign(history);
   }
   for (Integer g = 0; g < groups; ++g) {
     const Integer h = headers[size_t(g)];

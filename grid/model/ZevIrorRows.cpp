@@ -561,12 +561,21 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   const Integer displ = RemapColInv(ColIndex);
   Integer shown = 0, hidden = 0;
   for (Integer c = ColIndex; c < ColIndex + CCount; ++c) (FVisibleCol[size_t(c)] ? shown : hidden) += 1;
+  // The platform grid keeps one display column: with every shown column
+  // removed, a remaining hidden column is shown in it.
+  const bool keepOne = shown >= GetColCountEx() && shown > 0;
   shown = std::min(shown, GetColCountEx() - 1);
   const Integer cols = GetColCountEx();
   if (shown > 0) std::rotate(FColWidths.begin() + displ, FColWidths.begin() + displ + shown, FColWidths.begin() + cols);
   FVisibleCol.erase(FVisibleCol.begin() + ColIndex, FVisibleCol.begin() + ColIndex + CCount);
   FAllColWidths.erase(FAllColWidths.begin() + ColIndex, FAllColWidths.begin() + ColIndex + CCount);
   FNumHidden -= hidden;
+  if (keepOne)
+    if (auto it = std::find(FVisibleCol.begin(), FVisibleCol.end(), false); it != FVisibleCol.end()) {
+      *it = true;
+      --FNumHidden;
+      FColWidths[0] = FAllColWidths[size_t(it - FVisibleCol.begin())];
+    }
   if (FUndoRedo)
     FUndoRedo->ColumnsRenumbered([ColIndex, CCount](Integer c) {
       return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
@@ -582,7 +591,11 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   if (CCount <= 0) return;
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
-  const Integer displ = RemapColInv(ColIndex);
+  // The display place of the insertion: the shown columns before it (also
+  // for an insertion after the last real column, which RemapColInv leaves
+  // as the real count).
+  Integer displ = 0;
+  for (Integer c = 0; c < ColIndex && c < Integer(FVisibleCol.size()); ++c) displ += FVisibleCol[size_t(c)] ? 1 : 0;
   for (TCellRow& row : FData) {
     if (Integer(row.Texts.size()) > ColIndex) row.Texts.insert(row.Texts.begin() + ColIndex, size_t(CCount), UnicodeString());
     if (Integer(row.Objects.size()) > ColIndex) row.Objects.insert(row.Objects.begin() + ColIndex, size_t(CCount), nullptr);

@@ -90,6 +90,24 @@ TEST(Calculations, HiddenAndFilteredRowsByTheRange) {
   EXPECT_DOUBLE_EQ(5, g->ColumnAvg(1, 1, 9));
 }
 
+// A filter that lets no row through leaves the header alone on the platform
+// grid, which then counts it as a normal row; with the fixed row kept, the
+// calculations count no row: the header's text used to be summed.
+TEST(Calculations, NoRowThroughTheFilterCountsNothing) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = Values({L"1", L"2", L"3"});
+  g->SetFixedRowAlways(true);
+  g->SetCells(1, 0, L"5");  // a header that reads as a number
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"none";
+  g->SetFilterActive(true);
+  ASSERT_EQ(1, g->GetRowCount());
+  EXPECT_DOUBLE_EQ(0, g->ColumnSum(1));
+  EXPECT_DOUBLE_EQ(0, g->ColumnMax(1));
+  EXPECT_DOUBLE_EQ(6, g->ColumnSum(1, 1, 3)) << "every real row";
+}
+
 namespace {
 // A grid of six rows under a header: column 1 the group keys, column 2 the
 // values, grouped on column 1.

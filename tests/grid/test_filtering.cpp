@@ -172,6 +172,19 @@ TEST(Filtering, AnEmptyNarrowDownKeepsRowsHiddenByNodes) {
   EXPECT_EQ(L"Bert", g->GetCells(1, 3));
 }
 
+// Narrowing down over whole rows reads every stored text of the row, also
+// with columns hidden: it used to read as many columns from the left as are
+// shown, so text in the last columns was not found.
+TEST(Filtering, NarrowingDownReadsTheWholeRowWithColumnsHidden) {
+  auto g = People();  // id, name, age
+  g->HideColumn(0);
+  g->NarrowDown(L"40");
+  EXPECT_EQ((std::vector<Integer>{3}), Shown(g.get())) << "the age of Bert, in the last column";
+  g->NarrowDown(L"");
+  g->NarrowDown(L"6");
+  EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get())) << "the id of Carl, in the hidden column";
+}
+
 TEST(Filtering, AFilterSavedAndLoadedBack) {
   const UnicodeString dir = TestUtil::TempDir();
   auto g = People();

@@ -50,6 +50,49 @@ TEST(HiddenColumns, EdgeCases) {
   EXPECT_EQ(40, t.g->RemapColInv(40));
 }
 
+// Columns inserted after the last real column while a column is hidden: the
+// display widths are kept and the new column shows at the end. The display
+// place of the insertion used to be taken as the real count, past the
+// display widths, which wrote out of range.
+TEST(HiddenColumns, InsertingAtTheEndWithAColumnHidden) {
+  TIdGrid t(4, 5);
+  SetWidths(t.g.get());
+  t.g->HideColumn(1);
+  t.g->InsertCols(5, 2);
+  EXPECT_EQ(7, t.g->TotalColCount());
+  EXPECT_EQ(6, t.g->GetColCount());
+  const Integer d = t.g->GetDefaultColWidth();
+  EXPECT_EQ((std::vector<Integer>{40, 60, 70, 80, d, d}), Widths(t.g.get()));
+  EXPECT_FALSE(t.g->IsHiddenColumn(5));
+  EXPECT_TRUE(t.g->IsHiddenColumn(1));
+  t.g->UnHideColumn(1);
+  EXPECT_EQ((std::vector<Integer>{40, 50, 60, 70, 80, d, d}), Widths(t.g.get()));
+  CheckRows(t.g.get(), {0, 1, 2, 3, 4, -1, -1}, "inserted at the end");
+}
+
+// Removing the only shown column while the others are hidden: the platform
+// grid keeps one display column, and a remaining column is shown in it. The
+// display column used to stay without a real column behind it, one column
+// more than the grid holds.
+TEST(HiddenColumns, RemovingTheOnlyShownColumnShowsAnother) {
+  TIdGrid t(4, 4);
+  t.g->HideColumn(0);
+  t.g->HideColumn(2);
+  t.g->HideColumn(3);
+  ASSERT_EQ(1, t.g->GetColCount());
+  t.g->RemoveCols(1, 1);
+  EXPECT_EQ(3, t.g->TotalColCount());
+  EXPECT_EQ(1, t.g->GetColCount());
+  EXPECT_EQ(2, t.g->NumHiddenColumns());
+  EXPECT_FALSE(t.g->IsHiddenColumn(0));
+  EXPECT_EQ(0, t.g->RemapCol(0));
+  t.g->UnHideColumnsAll();
+  EXPECT_EQ(3, t.g->GetColCount());
+  const Integer id = IdOf(t.g->GetCellsEx(0, 1));
+  EXPECT_EQ(CellText(id, 2), t.g->GetCellsEx(1, 1));
+  EXPECT_EQ(CellText(id, 3), t.g->GetCellsEx(2, 1));
+}
+
 TEST(HiddenColumns, SuppressedSizes) {
   TIdGrid t(5, 4);
   t.g->SetColWidths(2, 0);

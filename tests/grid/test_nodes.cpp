@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "RowsFixture.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 
@@ -253,6 +254,24 @@ TEST(Grouping, GroupAndUnGroup) {
   CheckRows(t.g.get(), {0, 1, -1, 3}, "ungrouped");
 }
 
+// Grouping lays out its header rows without taking part in the sort
+// history: an unsort after it leaves the groups as they are. The layout used
+// to be recorded when the history happened to hold as many rows as the
+// grouped grid, and the unsort then moved every header row to the end.
+TEST(Grouping, UnsortAfterGroupingLeavesTheGroups) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"B"});
+  t.g->Group(2);
+  t.g->QUnSort();  // a history of the six rows of the grouped grid
+  t.g->UnGroup();
+  t.g->Group(2);
+  const std::vector<Integer> grouped = t.Ids();
+  t.g->QUnSort();
+  EXPECT_EQ(grouped, t.Ids());
+  EXPECT_TRUE(t.g->IsNode(1));
+  EXPECT_TRUE(t.g->IsNode(4));
+  CheckRows(t.g.get(), {0, 1, 3}, "unsorted");
+}
+
 TEST(Grouping, SummaryRowsFollowEachGroup) {
   TIdGrid t = KeyGrid({L"A", L"A", L"B", L"C"});
   t.g->GetGrouping()->Summary = true;
@@ -410,4 +429,24 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         CheckRows(g, {0, 1, -1, 3}, "filter removed after ungrouping");
       }
     }
+}
+
+// Contracting all nodes stacks a filter level. Taking that level back (or a
+// filter after it) must leave the header a fixed row: it used to turn into a
+// normal row, which the next filter then hid and the next sort moved.
+TEST(Nodes, TakingBackTheLevelOfContractAllKeepsTheHeaderFixed) {
+  TIdGrid t(6, 3);
+  t.g->AddNode(2, 3);
+  t.g->ContractAll();
+  ASSERT_EQ(1, t.g->GetFilterLevel());
+  t.g->RemoveLastFilter();
+  EXPECT_EQ(1, t.g->GetFixedRows());
+  EXPECT_EQ(6, t.g->GetRowCount());
+  // A filter afterwards tests the normal rows only.
+  TFilterData* f = t.g->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"none";
+  t.g->SetFilterActive(true);
+  EXPECT_FALSE(t.g->IsHiddenRow(0)) << "the header stays";
+  EXPECT_EQ(1, t.g->GetFixedRows());
 }

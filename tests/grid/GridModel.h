@@ -1,0 +1,81 @@
+// A plain model of the grid's data next to a real grid: records with their
+// cells and colour objects in real order, hidden flags with the filter level
+// that hid them, nodes and their state, the columns with their kinds and
+// visibility, the grouping, the sort cross-reference, the filter list and
+// levels, the narrow-down text and the undo history. Random operations
+// (sorts of each kind, unsort, filter levels, narrowing down, hiding and
+// showing rows and columns, inserting, removing and moving rows and columns,
+// edits, undo and redo, nodes, grouping, copy and paste of blocks, find and
+// replace) are applied to both, and after every step the grid must hold
+// exactly the model's records, in the model's order, each cell and object in
+// its record; the column sums, minimum and maximum are read against the
+// model's numbers.
+//
+// Operations carry raw random numbers that are read against the state they
+// meet (a row number modulo the rows shown, ...), so that a sequence can be
+// replayed without some of its steps; that is how a failing sequence is
+// shrunk to a short reproduction.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace GridModel {
+
+enum TOpKind {
+  opSort,
+  opSortIndexed,
+  opUnSort,
+  opFilterAdd,
+  opFilterApply,
+  opFilterOff,
+  opFilterRemoveLast,
+  opFilterRemoveAll,
+  opNarrow,
+  opHide,
+  opUnhide,
+  opUnhideAll,
+  opInsert,
+  opRemove,
+  opMove,
+  opEdit,
+  opEditSequence,
+  opUndo,
+  opRedo,
+  opNode,
+  opColumn,
+  opGroup,
+  opPaste,
+  opReplace,
+  opKindCount
+};
+
+struct TOp {
+  TOpKind kind;
+  uint32_t a, b, c, d;
+};
+
+struct TSequence {
+  uint32_t rows;   // normal rows at the start
+  uint32_t setup;  // undo depth and the first column kinds
+  std::vector<TOp> ops;
+  bool editor = false;  // edits typed into the editor of a grid on a shown form
+};
+
+// Runs the sequence on a fresh grid and model; answers the first
+// disagreement ("" when none). The steps done are appended to log when given.
+std::string Run(const TSequence& seq, std::string* log = nullptr);
+
+// A random sequence of the given length.
+TSequence Random(uint64_t seed, size_t steps);
+
+// Drops steps while the sequence still fails.
+TSequence Shorten(TSequence seq);
+
+// The sequence as C++ source that replays it.
+std::string AsSource(const TSequence& seq);
+
+}  // namespace GridModel

@@ -1,0 +1,1527 @@
+// The model-based test of the grid's data operations (see GridModel.h): a
+// fixed-seed run here; a long run by hand with scripts/model-run.sh SEED OPS.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "GridModel.h"
+#include "RowsFixture.h"
+#include "common/PinnedSettings.h"
+#include "grid_test_util.h"
+#include "test_editing_util.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/model/CellProperties.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIror.h"
+#include "render/ZezOdorFilter.h"
+#include "vcl/DateUtils.h"
+#include "vcl/SysUtils.h"
+
+namespace GridModel {
+namespace {
+
+constexpr Integer kCols = 5;
+const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filteradd", "filterapply",
+                                "filteroff", "filterremove", "filterclear", "narrow",    "hide",
+                                "unhide",    "unhideall",    "insert",     "remove",    "move",
+                                "edit",      "editseq",      "undo",       "redo",      "node",
+                                "column",    "group",        "paste",      "replace"};
+
+// What each column holds, and the compare kinds that suit it.
+enum TColType { ctId, ctNumber, ctWord, ctDate };
+const TColType kColType[kCols] = {ctId, ctNumber, ctWord, ctDate, ctNumber};
+
+std::vector<TSortStyle> KindsOf(TColType type) {
+  switch (type) {
+    case ctId: return {ssAlphabetic};
+    case ctNumber: return {ssNumeric, ssAlphabetic, ssAlphaNoCase};
+    case ctWord: return {ssAlphabetic, ssAlphaNoCase};
+    case ctDate: return {ssDate, ssAlphabetic};
+  }
+  return {ssAlphabetic};
+}
+
+const char* KindName(TSortStyle s) {
+  switch (s) {
+    case ssAlphabetic: return "text";
+    case ssAlphaNoCase: return "nocase";
+    case ssNumeric: return "numeric";
+    case ssDate: return "date";
+    default: return "?";
+  }
+}
+
+std::string Narrow(const UnicodeString& s) {
+  std::string out;
+  for (wchar_t ch : s) out += ch < 128 ? char(ch) : '?';
+  return out;
+}
+
+// A value for a cell of the column, from a random number.
+UnicodeString ValueFor(TColType type, uint32_t v) {
+  static const wchar_t* const words[] = {L"a", L"B", L"ab", L"Ba", L"b", L"bA", L"A", L""};
+  switch (type) {
+    case ctId: return L"r" + std::to_wstring(v % 40);
+    case ctNumber:
+      if (v % 12 == 0) return L"";
+      return std::to_wstring(Integer(v / 12 % 23) - 5);
+    case ctWord: return words[v % 8];
+    case ctDate:
+      if (v % 10 == 0) return L"";
+      return std::to_wstring(1 + v / 10 % 3) + L"/" + std::to_wstring(1 + v / 30 % 5) + L"/" +
+             std::to_wstring(2020 + v / 150 % 2);
+  }
+  return L"";
+}
+
+// ---- the model -----------------------------------------------------------------------------
+
+struct MCell {
+  UnicodeString text;
+  TColor colour = 0;  // the brush colour of the cell's properties; 0: none
+};
+
+struct MRecord {
+  Integer id = 0;
+  std::vector<MCell> cells;
+  bool hidden = false;
+  Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
+  bool node = false, contracted = false;
+  Integer span = 0;  // real rows of the node's block, the node row included
+};
+
+struct MFilter {
+  Integer col;
+  UnicodeString condition;
+  TFilterOperation op;
+  bool caseSensitive;
+  TFilterCells data;
+};
+
+struct MUndo {
+  Integer rec = -1;  // record id; -1 for a sequence marker
+  Integer col = -1;
+  UnicodeString value, orig;
+  bool start = false, stop = false;
+  bool Marker() const { return start || stop; }
+};
+
+struct TModel {
+  std::vector<MRecord> rows;  // real order; row 0 is the header
+  // By real column: what the column holds and whether it is shown.
+  std::vector<TColType> colType{kColType, kColType + kCols};
+  std::vector<bool> visible = std::vector<bool>(size_t(kCols), true);
+  std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
+  Integer sortColumn = -1;
+  bool singleColumn = false, full = true;
+  std::vector<TSortStyle> kinds = std::vector<TSortStyle>(size_t(kCols), ssAlphabetic);
+  Integer Cols() const { return Integer(colType.size()); }
+  std::vector<MFilter> filters;
+  Integer level = 0;
+  bool active = false;
+  UnicodeString lastNarrow;
+  bool narrowing = false;  // the last narrowing down left a condition
+  std::vector<MUndo> undo;
+  Integer undoLevel = 0, maxLevel = 0;
+  // The grouped column while grouped, with what it was.
+  Integer groupCol = -1;
+  TColType groupType = ctWord;
+  TSortStyle groupKind = ssAlphabetic;
+  UnicodeString groupCaption;
+
+  std::vector<size_t> Shown() const {
+    std::vector<size_t> v;
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (!rows[k].hidden) v.push_back(k);
+    return v;
+  }
+  MRecord* Find(Integer id) {
+    for (MRecord& r : rows)
+      if (r.id == id) return &r;
+    return nullptr;
+  }
+
+  // ---- sorting
+
+  int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
+    if (col < 0 || col >= Cols()) return 0;
+    const UnicodeString &a = x.cells[size_t(col)].text, &b = y.cells[size_t(col)].text;
+    auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
+    switch (kinds[col]) {
+      case ssNumeric: {
+        // The leading whole number; a text that is not all number did not
+        // convert, and two of those are equal.
+        auto number = [](const UnicodeString& s, bool& conv) {
+          size_t i = s.size() > 0 && s[0] == L'-' ? 1 : 0, digits = i;
+          long v = 0;
+          for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) v = v * 10 + (s[i] - L'0');
+          conv = s.empty() || (i == s.size() && i > digits);
+          return i > digits && s[0] == L'-' ? -v : v;
+        };
+        bool ca, cb;
+        const long va = number(a, ca), vb = number(b, cb);
+        return !ca && !cb ? 0 : sign(va, vb);
+      }
+      case ssDate: {
+        // Read by the run-time library's conversion, as the grid reads
+        // them: what does not convert counts as 0.
+        auto date = [](const UnicodeString& s) {
+          TDateTime v = 0;
+          return !s.empty() && TryStrToDateTime(s, v) ? v : 0.0;
+        };
+        return sign(date(a), date(b));
+      }
+      case ssAlphaNoCase: {
+        auto up = [](UnicodeString s) {
+          for (wchar_t& ch : s)
+            if (ch >= L'a' && ch <= L'z') ch = wchar_t(ch - 32);
+          return s;
+        };
+        return sign(up(a).compare(up(b)), 0);
+      }
+      default: return sign(a.compare(b), 0);
+    }
+  }
+
+  // Ties fall through to the columns on the right when Full is set.
+  int CompareLine(Integer col, const MRecord& x, const MRecord& y) const {
+    for (;; ++col) {
+      const int r = CompareCell(col, x, y);
+      if (r != 0 || !full || col >= Cols() - 1) return r;
+    }
+  }
+
+  void InitXRefIfStale() {
+    const size_t n = Shown().size();
+    if (xref.size() == n) return;
+    xref.resize(n);
+    for (size_t i = 0; i < n; ++i) xref[i] = Integer(i);
+  }
+
+  // Puts the stored rows in the order given: display row at[i] receives what
+  // display row from[i] held; whole records, or the one column's cells.
+  void Place(const std::vector<size_t>& at, const std::vector<size_t>& from, bool single, Integer col) {
+    const std::vector<size_t> shown = Shown();
+    std::vector<Integer> x = xref;
+    for (size_t i = 0; i < at.size(); ++i)
+      if (at[i] < xref.size() && from[i] < x.size()) xref[at[i]] = x[from[i]];
+    // Cells kept past the last column are empty: nothing to see moves.
+    if (single && col >= Cols()) return;
+    if (single) {
+      std::vector<MCell> cells;
+      std::vector<Integer> owners;
+      for (size_t f : from) {
+        cells.push_back(rows[shown[f]].cells[size_t(col)]);
+        owners.push_back(rows[shown[f]].id);
+      }
+      // Changes of the column follow their cells.
+      std::map<Integer, Integer> follow;
+      for (size_t i = 0; i < at.size(); ++i) follow[owners[i]] = rows[shown[at[i]]].id;
+      for (MUndo& u : undo)
+        if (!u.Marker() && u.col == col && follow.count(u.rec)) {
+          MRecord* r = Find(u.rec);
+          if (r && !r->hidden) u.rec = follow[u.rec];
+        }
+      // A node is the graphic of its row's cell in the node column (0), so
+      // a sort of that column alone takes the node along with the cell.
+      std::vector<MRecord> nodes;
+      for (size_t f : from) nodes.push_back(rows[shown[f]]);
+      for (size_t i = 0; i < at.size(); ++i) {
+        MRecord& r = rows[shown[at[i]]];
+        r.cells[size_t(col)] = cells[i];
+        if (col == 0) {
+          r.node = nodes[i].node;
+          r.contracted = nodes[i].contracted;
+          r.span = nodes[i].span;
+        }
+      }
+      return;
+    }
+    std::vector<MRecord> recs;
+    for (size_t f : from) recs.push_back(rows[shown[f]]);
+    for (size_t i = 0; i < at.size(); ++i) rows[shown[at[i]]] = recs[i];
+  }
+
+  void SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
+    InitXRefIfStale();
+    const std::vector<size_t> shown = Shown();
+    std::vector<size_t> at, from;
+    for (size_t i = 1; i < shown.size(); ++i) at.push_back(i);
+    from = at;
+    std::stable_sort(from.begin(), from.end(),
+                     [&](size_t p, size_t q) { return order(rows[shown[p]], rows[shown[q]]) < 0; });
+    Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
+  }
+
+  void Sort(Integer col, bool descending) {
+    sortColumn = col;
+    const int dir = descending ? -1 : 1;
+    SortBy([&](const MRecord& x, const MRecord& y) { return dir * CompareLine(col, x, y); });
+  }
+
+  void SortIndexed(const std::vector<std::pair<Integer, bool>>& indexes) {
+    SortBy([&](const MRecord& x, const MRecord& y) {
+      for (size_t i = 0;; ++i) {
+        const int r = CompareCell(indexes[i].first, x, y);
+        if (r == 0 && full && i + 1 < indexes.size()) continue;
+        return indexes[i].second ? r : -r;
+      }
+    });
+  }
+
+  void UnSort() {
+    const size_t n = Shown().size();
+    if (xref.size() != n) {
+      InitXRefIfStale();
+    } else {
+      std::vector<size_t> at, from;
+      for (size_t i = 0; i < n; ++i) at.push_back(i);
+      from = at;
+      std::stable_sort(from.begin(), from.end(), [&](size_t p, size_t q) { return xref[p] < xref[q]; });
+      Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
+    }
+    sortColumn = -1;
+  }
+
+  // ---- filtering
+
+  static UnicodeString RowText(const MRecord& r) {
+    UnicodeString s;
+    for (const MCell& c : r.cells) s += c.text + L"\r\n";
+    return s;
+  }
+
+  bool MatchItem(const MFilter& f, const MRecord& r) const {
+    if (f.data == fcRow) return AnsiUpperCase(RowText(r)).find(AnsiUpperCase(f.condition)) != UnicodeString::npos;
+    const UnicodeString text = f.col < Integer(r.cells.size()) ? Trim(r.cells[size_t(f.col)].text) : UnicodeString();
+    if (f.condition.empty()) return true;
+    try {
+      return ZezOdor::MatchStrEx(f.condition, text, f.caseSensitive);
+    } catch (...) {
+      return false;
+    }
+  }
+
+  bool Match(const MRecord& r) const {
+    bool result = true;
+    for (const MFilter& f : filters) {
+      const bool m = MatchItem(f, r);
+      switch (f.op) {
+        case foSHORT:
+          result = m;
+          if (!m) return result;
+          break;
+        case foNONE: result = m; break;
+        case foAND: result = result && m; break;
+        case foXOR: result = result != m; break;
+        case foOR: result = result || m; break;
+      }
+    }
+    return result;
+  }
+
+  void ApplyFilter() {
+    const std::vector<size_t> shown = Shown();
+    if (shown.size() <= 1) return;  // no normal row shown: no level
+    for (size_t i = 1; i < shown.size(); ++i) {
+      MRecord& r = rows[shown[i]];
+      if (!Match(r)) {
+        r.hidden = true;
+        r.level = level;
+      }
+    }
+    ++level;
+  }
+
+  void ShowLastLevel() {
+    for (MRecord& r : rows)
+      if (r.hidden && r.level == level - 1) r.hidden = false;
+    // The store goes with the last level; rows hidden otherwise share
+    // level 0 and came back with it, so nothing is left there.
+    if (level < 2)
+      rows.erase(std::remove_if(rows.begin(), rows.end(), [](const MRecord& r) { return r.hidden; }), rows.end());
+    --level;
+  }
+
+  void SetFilterActive(bool on) {
+    if (on == active) return;
+    if (on)
+      ApplyFilter();
+    else if (level > 0)
+      ShowLastLevel();
+    active = on;
+  }
+
+  void RemoveLastFilter() {
+    narrowing = false;
+    if (level < 1) return;
+    ShowLastLevel();
+    if (!filters.empty()) filters.pop_back();
+    if (level == 0) active = false;
+  }
+
+  void RemoveAllFilters() {
+    if (level != 0)
+      while (level > 0) RemoveLastFilter();
+    else
+      filters.clear();
+    narrowing = false;
+  }
+
+  void NarrowDown(const UnicodeString& cond, Integer col) {
+    narrowing = !cond.empty();
+    auto makeItem = [&] {
+      filters.clear();
+      if (col == -1)
+        filters.push_back({-1, cond, foNONE, false, fcRow});
+      else
+        filters.push_back({col, L"*" + cond + L"*", foNONE, false, fcNormal});
+    };
+    auto startsWith = [](const UnicodeString& s, const UnicodeString& p) { return s.compare(0, p.size(), p) == 0; };
+    const size_t n = cond.size(), last = lastNarrow.size();
+    if (n == last + 1 && startsWith(cond, lastNarrow)) {
+      makeItem();
+      ApplyFilter();
+    } else if (n > 0 && n + 1 == last && startsWith(lastNarrow, cond)) {
+      RemoveLastFilter();
+    } else {
+      RemoveAllFilters();
+      if (n > 0) {
+        makeItem();
+        ApplyFilter();
+      }
+    }
+    lastNarrow = cond;
+  }
+
+  // ---- columns
+
+  Integer VisibleCount() const { return Integer(std::count(visible.begin(), visible.end(), true)); }
+  Integer RealCol(Integer display) const {
+    for (Integer c = 0; c < Cols(); ++c)
+      if (visible[size_t(c)] && display-- == 0) return c;
+    return -1;
+  }
+  static Integer Moved(Integer c, Integer a, Integer b) {
+    if (c == a) return b;
+    if (a < b && c > a && c <= b) return c - 1;
+    if (a > b && c >= b && c < a) return c + 1;
+    return c;
+  }
+  // Real column a goes to real column b with its cells, objects, kind,
+  // filters, sort column and undo steps.
+  void MoveColumn(Integer a, Integer b) {
+    auto move = [a, b](auto& v) {
+      const typename std::decay_t<decltype(v)>::value_type x = v[size_t(a)];  // a copy, also of a bool
+      v.erase(v.begin() + a);
+      v.insert(v.begin() + b, x);
+    };
+    for (MRecord& r : rows) move(r.cells);
+    move(colType);
+    move(visible);
+    move(kinds);
+    for (MFilter& f : filters)
+      if (f.col >= 0) f.col = Moved(f.col, a, b);
+    if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+  }
+
+  // Real columns inserted: empty, shown, sorted as text. Filter items and
+  // the sort column keep their numbers (the grid renumbers them only when a
+  // column moves); undo steps follow their columns.
+  void InsertColumns(Integer at, Integer count) {
+    for (MRecord& r : rows) r.cells.insert(r.cells.begin() + at, size_t(count), MCell());
+    colType.insert(colType.begin() + at, size_t(count), ctWord);
+    visible.insert(visible.begin() + at, size_t(count), true);
+    kinds.insert(kinds.begin() + at, size_t(count), ssAlphabetic);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= at) u.col += count;
+  }
+  void RemoveColumns(Integer at, Integer count) {
+    for (MRecord& r : rows) r.cells.erase(r.cells.begin() + at, r.cells.begin() + at + count);
+    colType.erase(colType.begin() + at, colType.begin() + at + count);
+    visible.erase(visible.begin() + at, visible.begin() + at + count);
+    kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= at) u.col = u.col < at + count ? -1 : u.col - count;
+    KeepOneShown();
+  }
+  // One column stays shown: with the shown ones gone, the first other one.
+  void KeepOneShown() {
+    if (!visible.empty() && VisibleCount() == 0) visible[0] = true;
+  }
+
+  // ---- nodes
+
+  Integer NodeRow() const {
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].node) return Integer(k);
+    return -1;
+  }
+  bool AnyHidden() const {
+    for (const MRecord& r : rows)
+      if (r.hidden) return true;
+    return false;
+  }
+  // The display row of a real row; a hidden one maps to the next shown.
+  Integer DisplayOf(Integer real) const {
+    Integer hidden = 0;
+    for (Integer i = 0; i < real && i < Integer(rows.size()); ++i) hidden += rows[size_t(i)].hidden ? 1 : 0;
+    return real - hidden;
+  }
+  // The shown rows of the node's block go. A contracted node met in the
+  // block is taken into it: it reads as expanded, and its block ends where
+  // the span, counted again on what is left, ends.
+  void Contract(Integer k) {
+    rows[size_t(k)].contracted = true;
+    const Integer span = rows[size_t(k)].span, d = DisplayOf(k), a = d + 1;
+    auto blockEnd = [&] { return std::min(std::max(DisplayOf(k + span), d + 1), Integer(Shown().size())); };
+    auto hide = [&](Integer from, Integer to) {
+      const std::vector<size_t> sh = Shown();
+      for (Integer i = from; i <= to; ++i) {
+        rows[sh[size_t(i)]].hidden = true;
+        rows[sh[size_t(i)]].level = 0;
+      }
+    };
+    Integer e = blockEnd();
+    for (Integer s = a; s < e;) {
+      MRecord& sub = rows[Shown()[size_t(s)]];
+      if (!sub.node || !sub.contracted) {
+        ++s;
+        continue;
+      }
+      sub.contracted = false;
+      hide(a, s);
+      e = blockEnd();
+      s = a;
+    }
+    if (a <= e - 1) hide(a, e - 1);
+  }
+  // Every hidden row between the node's row and the next shown row comes
+  // back when the row right after the node's row is hidden: the grid shows
+  // the gap below the node, whatever hid its rows.
+  void Expand(Integer k) {
+    rows[size_t(k)].contracted = false;
+    const Integer from = k + 1;
+    Integer to = from;
+    while (to < Integer(rows.size()) && rows[size_t(to)].hidden) ++to;
+    if (from < Integer(rows.size()) && rows[size_t(from)].hidden)
+      for (Integer i = from; i < to; ++i) rows[size_t(i)].hidden = false;
+  }
+  void ExpandAll() {
+    for (MRecord& r : rows) r.hidden = r.contracted = false;
+  }
+  void ContractAll() {
+    bool any = false;
+    for (const MRecord& r : rows) any = any || (r.node && !r.hidden && !r.contracted);
+    if (!any) return;
+    ExpandAll();
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (!rows[k].node) continue;
+      rows[k].contracted = true;
+      const size_t span = size_t(std::max(rows[k].span, Integer(1)));
+      for (size_t i = k + 1; i < k + span && i < rows.size(); ++i) {
+        rows[i].hidden = true;
+        rows[i].level = level;
+      }
+      k += span - 1;
+    }
+    // Contracting all stacks a filter level, which stays after expanding.
+    ++level;
+  }
+
+  // ---- grouping
+
+  // A header row (a node over its run) before every run of equal values of
+  // the column, the header's text in the first other column; then the
+  // column goes, with its cells' objects. Its undo steps wait for it.
+  void Group(Integer col, Integer& nextId) {
+    const Integer grpc = col == 1 ? 2 : 1;
+    groupCaption = rows[0].cells[size_t(col)].text;
+    std::vector<MRecord> out;
+    out.push_back(rows[0]);
+    for (size_t k = 1; k < rows.size();) {
+      size_t e = k;
+      while (e < rows.size() && rows[e].cells[size_t(col)].text == rows[k].cells[size_t(col)].text) ++e;
+      MRecord h;
+      h.id = nextId++;
+      h.cells.resize(size_t(Cols()));
+      h.cells[size_t(grpc)].text = rows[k].cells[size_t(col)].text;
+      h.node = true;
+      h.span = Integer(e - k) + 1;
+      out.push_back(h);
+      for (; k < e; ++k) out.push_back(rows[k]);
+    }
+    rows = std::move(out);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= 0) u.col = u.col == col ? -2 : u.col > col ? u.col - 1 : u.col;
+    for (MRecord& r : rows) r.cells.erase(r.cells.begin() + col);
+    groupType = colType[size_t(col)];
+    groupKind = kinds[size_t(col)];
+    colType.erase(colType.begin() + col);
+    visible.erase(visible.begin() + col);
+    kinds.erase(kinds.begin() + col);
+    KeepOneShown();
+    groupCol = col;
+  }
+
+  // Everything expanded, the column back (shown, its objects gone), each
+  // row's value from the header above it, the header rows gone. Hidden rows
+  // outside the blocks of the contracted nodes are hidden again: the grid
+  // takes them for rows hidden by hand, also those a sort carried out of
+  // their node's block.
+  void UnGroup() {
+    const Integer col = groupCol;
+    std::vector<std::pair<Integer, Integer>> blocks, keep;
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].node && !rows[k].hidden && rows[k].contracted)
+        blocks.emplace_back(Integer(k) + 1, Integer(k) + std::max(rows[k].span, Integer(1)) - 1);
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const Integer i = Integer(k);
+      if (rows[k].hidden && std::none_of(blocks.begin(), blocks.end(),
+                                         [i](const auto& b) { return i >= b.first && i <= b.second; }))
+        keep.emplace_back(rows[k].id, rows[k].level);
+    }
+    ExpandAll();
+    for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
+    rows[0].cells[size_t(col)].text = groupCaption;  // the header's caption, kept meanwhile
+    colType.insert(colType.begin() + col, groupType);
+    visible.insert(visible.begin() + col, true);
+    kinds.insert(kinds.begin() + col, groupKind);
+    for (MUndo& u : undo)
+      if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
+    const Integer grpc = col == 1 ? 2 : 1;
+    UnicodeString v;
+    std::vector<MRecord> out;
+    out.push_back(rows[0]);
+    for (size_t k = 1; k < rows.size(); ++k) {
+      if (rows[k].node) {
+        v = rows[k].cells[size_t(grpc)].text;
+        continue;
+      }
+      rows[k].cells[size_t(col)].text = v;
+      out.push_back(rows[k]);
+    }
+    rows = std::move(out);
+    for (const auto& [id, lvl] : keep)
+      if (MRecord* r = Find(id)) {
+        r->hidden = true;
+        r->level = lvl;
+      }
+    groupCol = -1;
+  }
+
+  // ---- undo
+
+  bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
+  void Apply(const MUndo& u, bool undoing) {
+    if (u.col < 0 || u.col >= Cols()) return;
+    if (MRecord* r = Find(u.rec)) r->cells[size_t(u.col)].text = undoing ? u.orig : u.value;
+  }
+  void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value) {
+    if (maxLevel > 0 && Integer(undo.size()) >= maxLevel) undo.erase(undo.begin());
+    MUndo u;
+    u.rec = rec;
+    u.col = col;
+    u.orig = old;
+    u.value = value;
+    undo.push_back(u);
+    undoLevel = Integer(undo.size());
+  }
+  void Marker(bool start) {
+    MUndo u;
+    u.start = start;
+    u.stop = !start;
+    undo.push_back(u);
+    undoLevel = Integer(undo.size());
+  }
+  void Undo() {
+    if (undoLevel <= 0 || Integer(undo.size()) < undoLevel) return;
+    while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
+    if (undoLevel == 0) return;
+    const MUndo item = undo[size_t(undoLevel - 1)];
+    if (item.stop) {
+      --undoLevel;
+      while (undoLevel > 0 && !undo[size_t(undoLevel - 1)].start) {
+        const MUndo& it = undo[size_t(undoLevel - 1)];
+        if (!it.Marker()) Apply(it, true);
+        --undoLevel;
+      }
+      if (undoLevel > 0) --undoLevel;
+      return;
+    }
+    if (!item.Marker()) Apply(item, true);
+    --undoLevel;
+  }
+  void Redo() {
+    if (undoLevel >= Integer(undo.size())) return;
+    while (undoLevel < Integer(undo.size()) && Gone(undo[size_t(undoLevel)])) undo.erase(undo.begin() + undoLevel);
+    if (undoLevel >= Integer(undo.size())) return;
+    const MUndo item = undo[size_t(undoLevel)];
+    ++undoLevel;
+    if (item.start) {
+      while (undoLevel < Integer(undo.size())) {
+        ++undoLevel;
+        const MUndo& it = undo[size_t(undoLevel - 1)];
+        if (it.stop) break;
+        if (!it.Marker()) Apply(it, false);
+      }
+      return;
+    }
+    if (!item.Marker()) Apply(item, false);
+  }
+};
+
+// ---- the grid next to the model -------------------------------------------------------------
+
+struct TPair {
+  // The grid: without a window, or on a shown form for edits typed into the
+  // grid's own editor.
+  std::unique_ptr<TZorOdudazEviv> owned;
+  std::unique_ptr<GridTest::ShownGrid> shown;
+  TZorOdudazEviv* g;
+  bool editor;
+  std::unique_ptr<TZevIrorUndoRedo> undo;  // destroyed before the grid
+  TModel m;
+  Integer nextId = 100;
+  std::string last;  // the step being done, for the messages
+  std::string copyFault;  // a copied text that was not the model's
+
+  TPair(const TSequence& seq) : editor(seq.editor) {
+    if (editor) {
+      shown.reset(new GridTest::ShownGrid(kCols, 2));
+      g = shown->grid;
+      g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    } else {
+      owned.reset(new TZorOdudazEviv(nullptr));
+      g = owned.get();
+    }
+    const Integer rows = 1 + Integer(seq.rows);
+    g->SetColCount(kCols);
+    g->SetRowCount(rows);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    // The header stays a fixed row while every normal row is hidden and
+    // comes back as one; without this the platform grid turns it into a
+    // normal row for good when the last normal row goes.
+    g->SetFixedRowAlways(true);
+    // Blocks are pasted into the grid as it is, whatever the editing options.
+    g->GetNavigation()->AllowClipboardAlways = true;
+    g->GetNavigation()->AllowClipboardRowGrow = false;
+    g->GetNavigation()->AllowClipboardColGrow = false;
+    TSortSettings* s = g->GetSortSettings();
+    s->AutoFormat = false;
+    s->IgnoreBlanks = false;
+    s->AutoSortForGrouping = false;
+    g->OnGetFormat = [this](TObject*, Integer col, TSortStyle& style, UnicodeString&, UnicodeString&) {
+      if (col >= 0 && col < m.Cols()) style = m.kinds[size_t(col)];
+    };
+    undo.reset(new TZevIrorUndoRedo(nullptr));
+    g->SetUndoRedo(undo.get());
+    const uint32_t depth = seq.setup % 4;
+    m.maxLevel = depth == 0 ? 0 : Integer(2 + depth * 2);
+    undo->SetMaxLevel(m.maxLevel);
+    Rekind(seq.setup / 4);
+    MRecord header;
+    header.id = 0;
+    for (Integer c = 0; c < m.Cols(); ++c) {
+      header.cells.push_back({L"H" + std::to_wstring(c), 0});
+      g->SetCellsEx(c, 0, header.cells.back().text);
+    }
+    m.rows.push_back(header);
+    for (Integer r = 1; r < rows; ++r) m.rows.insert(m.rows.begin() + r, Stamp(r, seq.setup + uint32_t(r) * 7919u));
+  }
+
+  void Rekind(uint32_t v) {
+    for (Integer c = 0; c < m.Cols(); ++c) {
+      const std::vector<TSortStyle> k = KindsOf(m.colType[size_t(c)]);
+      m.kinds[c] = k[v % k.size()];
+      // While grouped, column 1 holds the headers' texts too; sorted as
+      // numbers or dates, texts of other kinds would make no order.
+      if (m.groupCol >= 0 && c == 1) m.kinds[c] = ssAlphabetic;
+      v /= 2;
+    }
+  }
+
+  // A new record in the real row: texts in every column, colour objects in
+  // columns 1 and (for odd ids) 3.
+  MRecord Stamp(Integer realRow, uint32_t v) {
+    MRecord rec;
+    rec.id = nextId++;
+    std::mt19937 r(v);
+    for (Integer c = 0; c < m.Cols(); ++c) {
+      MCell cell;
+      cell.text = m.colType[size_t(c)] == ctId ? L"r" + std::to_wstring(rec.id) : ValueFor(m.colType[size_t(c)], r());
+      g->SetCellsEx(c, realRow, cell.text);
+      if (c == 1 || (c == 3 && rec.id % 2)) {
+        cell.colour = TColor(rec.id + (c == 3 ? 100000 : 0));
+        g->SetColors(c, realRow, cell.colour);
+      }
+      rec.cells.push_back(cell);
+    }
+    return rec;
+  }
+
+  Integer ShownCount() const { return Integer(m.Shown().size()); }
+
+  // ---- one step
+
+  void Do(const TOp& op) {
+    std::ostringstream d;
+    d << kOpNames[op.kind];
+    const std::vector<size_t> shown = m.Shown();
+    const Integer n = Integer(shown.size());  // shown rows with the header
+    TSortSettings* s = g->GetSortSettings();
+    // While a node is in the grid, the operations that hide, show, insert,
+    // remove or move rows wait: the node's block and the hidden rows of
+    // filters share the store in ways this model leaves alone: the grid
+    // keeps one store level for rows hidden by the program, by filters and
+    // by contracted nodes, so expanding a node also shows the rows a filter
+    // hid inside it, and taking a filter off shows them all.
+    if (m.NodeRow() >= 0)
+      switch (op.kind) {
+        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
+        case opHide: case opUnhide: case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn:
+          last = d.str() + " (waits: a node is in)";
+          return;
+        default: break;
+      }
+    switch (op.kind) {
+      case opSort: {
+        const Integer col = Integer(op.a % uint32_t(m.Cols()));
+        const bool desc = op.b % 2;
+        m.singleColumn = op.c % 5 == 0;
+        m.full = op.c / 5 % 2 == 0;
+        if (op.d % 3 == 0) Rekind(op.d / 3);
+        s->SingleColumn = m.singleColumn;
+        s->Full = m.full;
+        d << " col" << col << (desc ? " desc" : " asc") << (m.singleColumn ? " single" : "")
+          << (m.full ? " full" : "");
+        for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
+        last = d.str();
+        m.Sort(col, desc);
+        g->Sort(col, desc ? sdDescending : sdAscending);
+        break;
+      }
+      case opSortIndexed: {
+        std::vector<std::pair<Integer, bool>> idx;
+        const uint32_t count = 1 + op.a % 3;
+        uint32_t v = op.b;
+        std::set<Integer> used;
+        for (uint32_t i = 0; i < count; ++i, v /= uint32_t(m.Cols())) {
+          const Integer col = Integer(v % uint32_t(m.Cols()));
+          if (!used.insert(col).second) continue;
+          idx.emplace_back(col, (op.c >> i) % 2 == 0);
+        }
+        m.singleColumn = false;
+        m.full = op.d % 4 != 0;
+        s->SingleColumn = false;
+        s->Full = m.full;
+        g->GetSortIndexes()->Clear();
+        for (auto& [col, asc] : idx) {
+          g->GetSortIndexes()->AddIndex(col, asc);
+          d << " col" << col << (asc ? " asc" : " desc");
+        }
+        d << (m.full ? " full" : "");
+        for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
+        last = d.str();
+        m.SortIndexed(idx);
+        g->QSortIndexed();
+        break;
+      }
+      case opUnSort:
+        last = d.str();
+        m.UnSort();
+        g->QUnSort();
+        break;
+      case opFilterAdd: {
+        const Integer col = Integer(op.a % uint32_t(m.Cols()));
+        UnicodeString cond;
+        switch (m.colType[size_t(col)]) {
+          case ctId: cond = op.b % 2 ? L"r1*" : L"*0*"; break;
+          case ctNumber: cond = (op.b % 2 ? L">" : L"<") + std::to_wstring(Integer(op.b / 2 % 13) - 2); break;
+          case ctWord: cond = op.b % 3 == 0 ? L"a*" : op.b % 3 == 1 ? L"*b*" : L"B*"; break;
+          case ctDate: cond = op.b % 2 ? L"1/*" : L"*2021"; break;
+        }
+        const TFilterOperation ops[] = {foNONE, foAND, foOR};
+        const TFilterOperation fop = m.filters.empty() ? foNONE : ops[op.c % 3];
+        const bool cs = op.d % 2;
+        d << " col" << col << " '" << Narrow(cond) << "' op" << Integer(fop) << (cs ? " case" : "");
+        last = d.str();
+        m.filters.push_back({col, cond, fop, cs, fcVirtual});
+        TFilterData* f = g->GetFilter()->Add();
+        f->Column = SmallInt(col);
+        f->Condition = cond;
+        f->Operation = fop;
+        f->CaseSensitive = cs;
+        break;
+      }
+      case opFilterApply:
+        if (op.a % 2) {
+          last = d.str() + " active";
+          m.SetFilterActive(true);
+          g->SetFilterActive(true);
+        } else {
+          last = d.str() + " level";
+          m.ApplyFilter();
+          g->ApplyFilter();
+        }
+        break;
+      case opFilterOff:
+        last = d.str();
+        m.SetFilterActive(false);
+        g->SetFilterActive(false);
+        break;
+      case opFilterRemoveLast:
+        last = d.str();
+        m.RemoveLastFilter();
+        g->RemoveLastFilter();
+        break;
+      case opFilterRemoveAll:
+        last = d.str();
+        m.RemoveAllFilters();
+        g->RemoveAllFilters();
+        break;
+      case opNarrow: {
+        static const wchar_t chars[] = L"ab1r2/";
+        UnicodeString text = m.lastNarrow;
+        switch (op.a % 4) {
+          case 0: text += chars[op.b % 6]; break;
+          case 1:
+            if (!text.empty()) text.pop_back();
+            break;
+          case 2: text = UnicodeString(1, chars[op.b % 6]) + (op.b / 6 % 2 ? UnicodeString(1, chars[op.b / 12 % 6]) : L""); break;
+          default: text.clear(); break;
+        }
+        const Integer col = op.c % 3 == 0 ? Integer(op.d % uint32_t(m.Cols())) : -1;
+        d << " '" << Narrow(text) << "' col" << col;
+        last = d.str();
+        m.NarrowDown(text, col);
+        g->NarrowDown(text, col);
+        break;
+      }
+      case opHide: {
+        const Integer total = Integer(m.rows.size());
+        if (total < 2) break;
+        const Integer a = 1 + Integer(op.a % uint32_t(total - 1)), b = a + Integer(op.b % 3);
+        d << " " << a << "-" << b;
+        last = d.str();
+        // One row stays stored: the header, since only normal rows are hidden.
+        for (Integer k = a; k <= std::min(b, total - 1); ++k)
+          if (!m.rows[size_t(k)].hidden) {
+            m.rows[size_t(k)].hidden = true;
+            m.rows[size_t(k)].level = 0;
+          }
+        g->HideRows(a, b);
+        break;
+      }
+      case opUnhide: {
+        std::vector<Integer> hidden;
+        for (size_t k = 0; k < m.rows.size(); ++k)
+          if (m.rows[k].hidden) hidden.push_back(Integer(k));
+        if (hidden.empty()) break;
+        const Integer a = hidden[op.a % hidden.size()], b = a + Integer(op.b % 4);
+        d << " " << a << "-" << b;
+        last = d.str();
+        for (Integer k = a; k <= b && k < Integer(m.rows.size()); ++k) m.rows[size_t(k)].hidden = false;
+        g->UnHideRows(a, b);
+        break;
+      }
+      case opUnhideAll:
+        last = d.str();
+        for (MRecord& r : m.rows) r.hidden = false;
+        g->UnHideRowsAll();
+        break;
+      case opInsert: {
+        const Integer at = 1 + Integer(op.a % uint32_t(n));  // the end included
+        d << " " << at;
+        last = d.str();
+        const size_t real = at < n ? shown[size_t(at)] : m.rows.size();
+        g->InsertRows(at, 1);
+        m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), Stamp(g->RemapRowInv(at), op.b));
+        break;
+      }
+      case opRemove: {
+        if (n <= 2) break;
+        const Integer at = 1 + Integer(op.a % uint32_t(n - 1));
+        d << " " << at;
+        last = d.str();
+        m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
+        g->RemoveRows(at, 1);
+        break;
+      }
+      case opMove: {
+        if (n <= 2) break;
+        const Integer from = 1 + Integer(op.a % uint32_t(n - 1)), to = 1 + Integer(op.b % uint32_t(n - 1));
+        d << " " << from << ">" << to;
+        last = d.str();
+        if (from == to) break;
+        const MRecord rec = m.rows[shown[size_t(from)]];
+        m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(from)]));
+        // Put in again before the shown row that is now at display row to.
+        const std::vector<size_t> rest = m.Shown();
+        const size_t real = size_t(to) < rest.size() ? rest[size_t(to)] : m.rows.size();
+        m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), rec);
+        g->MoveRow(from, to);
+        break;
+      }
+      case opEdit:
+      case opEditSequence: {
+        if (n <= 1) break;
+        const bool seq = op.kind == opEditSequence;
+        const uint32_t edits = seq ? 1 + op.d % 3 : 1;
+        if (seq) {
+          m.Marker(true);
+          undo->StartSequence();
+        }
+        uint32_t v = op.a;
+        for (uint32_t i = 0; i < edits; ++i, v = v * 2654435761u + 1) {
+          const std::vector<size_t> sh = m.Shown();
+          const Integer row = 1 + Integer(v % uint32_t(sh.size() - 1));
+          const Integer dcol = Integer((op.b + i) % uint32_t(m.VisibleCount())), col = m.RealCol(dcol);
+          const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
+          d << " " << col << "," << row << "='" << Narrow(value) << "'";
+          MRecord& rec = m.rows[sh[size_t(row)]];
+          // The editor registers a change only; a paste registers every cell.
+          if (!editor || rec.cells[size_t(col)].text != value) m.Register(rec.id, col, rec.cells[size_t(col)].text, value);
+          rec.cells[size_t(col)].text = value;
+          last = d.str();
+          if (editor) {
+            // Typed into the editor and taken with Enter; an empty text is a
+            // character typed and taken back.
+            g->FocusCell(dcol, row);
+            g->SetFocus();
+            EditingTest::Type(value.empty() ? std::wstring(L"x") : std::wstring(value));
+            if (value.empty()) EditingTest::Key(VK_BACK);
+            EditingTest::Key(VK_RETURN);
+          } else {
+            g->PasteInCell(dcol, row, value);
+          }
+        }
+        if (seq) {
+          m.Marker(false);
+          undo->StopSequence();
+        }
+        last = d.str();
+        break;
+      }
+      case opUndo:
+        last = d.str();
+        m.Undo();
+        undo->Undo();
+        break;
+      case opRedo:
+        last = d.str();
+        m.Redo();
+        undo->Redo();
+        break;
+      case opColumn: {
+        // The grouped column comes back at its number: columns wait meanwhile.
+        if (m.groupCol >= 0) {
+          last = d.str() + " (waits: grouped)";
+          break;
+        }
+        const Integer c = Integer(op.b % uint32_t(m.Cols()));
+        switch (op.a % 7) {
+          case 5: {  // insert columns
+            if (m.Cols() >= 8) break;
+            const Integer at = Integer(op.b % uint32_t(m.Cols() + 1)), count = 1 + Integer(op.c % 2);
+            d << " insert " << at << "+" << count;
+            last = d.str();
+            m.InsertColumns(at, count);
+            g->InsertCols(at, count);
+            break;
+          }
+          case 6: {  // remove columns
+            if (m.Cols() <= 2) break;
+            const Integer count = std::min(1 + Integer(op.c % 2), m.Cols() - c);
+            if (m.Cols() - count < 2) break;
+            d << " remove " << c << "+" << count;
+            last = d.str();
+            m.RemoveColumns(c, count);
+            g->RemoveCols(c, count);
+            break;
+          }
+          case 0:
+          case 1:
+            d << " hide " << c;
+            last = d.str();
+            if (m.visible[size_t(c)] && m.VisibleCount() > 1) m.visible[size_t(c)] = false;
+            g->HideColumn(c);
+            break;
+          case 2:
+            d << " unhide " << c;
+            last = d.str();
+            m.visible[size_t(c)] = true;
+            g->UnHideColumn(c);
+            break;
+          case 3:
+            last = d.str() + " unhideall";
+            std::fill(m.visible.begin(), m.visible.end(), true);
+            g->UnHideColumnsAll();
+            break;
+          default: {
+            const Integer vis = m.VisibleCount(), from = Integer(op.b % uint32_t(vis)), to = Integer(op.c % uint32_t(vis));
+            d << " move " << from << ">" << to;
+            last = d.str();
+            if (from == to) break;
+            m.MoveColumn(m.RealCol(from), m.RealCol(to));
+            g->MoveColumn(from, to);
+            break;
+          }
+        }
+        break;
+      }
+      case opPaste: {
+        // A block copied from the grid, or texts of its own, pasted at a
+        // display cell: one undo sequence, cells past the grid left out.
+        if (n <= 1) break;
+        const Integer vis = m.VisibleCount();
+        const Integer h = 1 + Integer(op.b % 3), w = 1 + Integer(op.b / 3 % 3);
+        const Integer top = 1 + Integer(op.c % uint32_t(n - 1));
+        Integer left = Integer(op.c / 16 % uint32_t(vis));
+        UnicodeString text;
+        // While grouped, header rows would carry their texts into columns
+        // of other kinds: only texts of the grid's own kinds are pasted.
+        if (op.d % 2 == 0 && m.groupCol < 0) {
+          // Into the same columns: a text of another kind would not sort
+          // in the model's terms (the grid reads some numbers as dates).
+          const Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = left;
+          const Integer sb = std::min(st + h - 1, n - 1), sr = std::min(sl + w - 1, vis - 1);
+          d << " copy " << sl << "," << st << "-" << sr << "," << sb;
+          // The text copied is the model's cells, tab between fields, a line
+          // break after every row of a block of more than one row.
+          UnicodeString want;
+          for (Integer r = st; r <= sb; ++r) {
+            for (Integer c = sl; c <= sr; ++c)
+              want += (c > sl ? L"\t" : L"") + m.rows[shown[size_t(r)]].cells[size_t(m.RealCol(c))].text;
+            if (st < sb) want += L"\r\n";
+          }
+          last = d.str();
+          text = g->CopyFuncStr(TGridRect{sl, st, sr, sb}, false);
+          if (text != want) copyFault = "copied '" + Narrow(text) + "' expected '" + Narrow(want) + "'";
+        } else {
+          for (Integer r = 0; r < h; ++r) {
+            for (Integer c = 0; c < w; ++c) {
+              const Integer real = left + c < vis ? m.RealCol(left + c) : -1;
+              text += (c ? L"\t" : L"") + ValueFor(real >= 0 ? m.colType[size_t(real)] : ctWord, op.d / 2 + uint32_t(r * 3 + c));
+            }
+            if (r + 1 < h) text += L"\r\n";
+          }
+        }
+        d << " paste " << left << "," << top << " '" << Narrow(text) << "'";
+        last = d.str();
+        m.Marker(true);
+        std::vector<UnicodeString> lines;
+        for (size_t pos = 0;;) {
+          const size_t cr = text.find(L"\r\n", pos);
+          lines.push_back(text.substr(pos, cr == UnicodeString::npos ? UnicodeString::npos : cr - pos));
+          if (cr == UnicodeString::npos) break;
+          pos = cr + 2;
+        }
+        for (size_t i = 0; i < lines.size(); ++i) {
+          // The empty rest after a final line break is no line.
+          if (i + 1 == lines.size() && lines[i].empty() && i > 0) break;
+          const Integer row = top + Integer(i);
+          Integer col = left;
+          for (size_t pos = 0;; ++col) {
+            const size_t tab = lines[i].find(L'\t', pos);
+            const UnicodeString field = lines[i].substr(pos, tab == UnicodeString::npos ? UnicodeString::npos : tab - pos);
+            if (col < vis && row < n) {
+              MRecord& rec = m.rows[shown[size_t(row)]];
+              const Integer real = m.RealCol(col);
+              m.Register(rec.id, real, rec.cells[size_t(real)].text, field);
+              rec.cells[size_t(real)].text = field;
+            }
+            if (tab == UnicodeString::npos) break;
+            pos = tab + 1;
+          }
+        }
+        m.Marker(false);
+        Integer cols = 0, rowsPasted = 0;
+        g->PasteText(left, top, text.c_str(), cols, rowsPasted);
+        break;
+      }
+      case opReplace: {
+        // Letters for letters: numbers and dates keep their kind.
+        static const wchar_t* const what[] = {L"a", L"b", L"A", L"ab"};
+        static const wchar_t* const with[] = {L"b", L"B", L"a", L""};
+        const UnicodeString from = what[op.a % 4], to = with[op.b % 4];
+        TFindParams params;
+        const bool matchCase = op.c % 2, hiddenCols = op.c / 2 % 2, hiddenRows = op.c / 4 % 2;
+        if (matchCase) params.Include(fnMatchCase);
+        if (hiddenCols) params.Include(fnIncludeHiddenColumns);
+        if (hiddenRows) params.Include(fnIncludeHiddenRows);
+        d << " '" << Narrow(from) << "'>'" << Narrow(to) << "'" << (matchCase ? " case" : "")
+          << (hiddenCols ? " hiddencols" : "") << (hiddenRows ? " hiddenrows" : "");
+        last = d.str();
+        auto upper = [matchCase](const UnicodeString& t) { return matchCase ? t : AnsiUpperCase(t); };
+        Integer count = 0;
+        for (size_t k = 1; k < m.rows.size(); ++k) {
+          MRecord& rec = m.rows[k];
+          if (rec.hidden && !hiddenRows) continue;
+          for (Integer c = 0; c < m.Cols(); ++c) {
+            if (!m.visible[size_t(c)] && !hiddenCols) continue;
+            const UnicodeString t = rec.cells[size_t(c)].text, hay = upper(t), needle = upper(from);
+            UnicodeString r;
+            size_t at = 0;
+            for (size_t p; (p = hay.find(needle, at)) != UnicodeString::npos; at = p + needle.size()) {
+              r.append(t, at, p - at);
+              r += to;
+            }
+            r.append(t, at, UnicodeString::npos);
+            if (r != t) {
+              rec.cells[size_t(c)].text = r;
+              ++count;
+            }
+          }
+        }
+        const Integer replaced = g->Replace(from, to, params);
+        if (replaced != count) copyFault = "replaced " + std::to_string(replaced) + " expected " + std::to_string(count);
+        break;
+      }
+      case opGroup: {
+        if (m.groupCol >= 0) {
+          last = d.str() + " ungroup";
+          m.UnGroup();
+          g->UnGroup();
+          break;
+        }
+        // Not under a filter: ungrouping judges the rows of contracted
+        // groups by the filter in force while the grouped column is out.
+        if (m.NodeRow() >= 0 || m.AnyHidden() || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing)
+          break;
+        // Column 0 is never grouped: ungrouping leaves a grouping by it.
+        const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
+        d << " col" << col;
+        last = d.str();
+        m.Group(col, nextId);
+        Rekind(op.b);
+        g->Group(col);
+        break;
+      }
+      case opNode: {
+        const Integer k = m.NodeRow();
+        switch (op.a % 7) {
+          case 0:
+          case 1: {  // a node over the next rows
+            if (k >= 0 || m.AnyHidden() || n <= 1) break;
+            const Integer at = 1 + Integer(op.b % uint32_t(n - 1)), span = 1 + Integer(op.c % 5);
+            const Integer real = Integer(shown[size_t(at)]);
+            d << " add " << real << "/" << span;
+            last = d.str();
+            m.rows[size_t(real)].node = true;
+            m.rows[size_t(real)].span = span;
+            g->AddNode(real, span);
+            break;
+          }
+          case 2:
+          case 3: {  // contract or expand the node
+            if (k < 0 || m.rows[size_t(k)].hidden) break;
+            const bool contract = !m.rows[size_t(k)].contracted;
+            d << (contract ? " contract " : " expand ") << k;
+            last = d.str();
+            if (contract) {
+              m.Contract(k);
+              g->ContractNode(k);
+            } else {
+              m.Expand(k);
+              g->ExpandNode(k);
+            }
+            break;
+          }
+          case 4:  // remove the node
+            if (k < 0 || m.rows[size_t(k)].hidden) break;
+            d << " remove " << k;
+            last = d.str();
+            if (m.rows[size_t(k)].contracted) m.Expand(k);
+            m.rows[size_t(k)].node = false;
+            m.rows[size_t(k)].span = 0;
+            g->RemoveNode(k);
+            break;
+          case 5:
+            last = d.str() + " contractall";
+            m.ContractAll();
+            g->ContractAll();
+            break;
+          default:
+            last = d.str() + " expandall";
+            m.ExpandAll();
+            g->ExpandAll();
+            break;
+        }
+        break;
+      }
+      default: break;
+    }
+    if (last.empty()) last = d.str() + " (nothing)";
+  }
+
+  // ---- the comparison
+
+  std::string Check() {
+    std::ostringstream e;
+    if (!copyFault.empty()) return copyFault;
+    TZorOdudazEviv* grid = g;
+    const Integer total = Integer(m.rows.size());
+    const std::vector<size_t> shown = m.Shown();
+    if (shown.size() > 1 && grid->GetFixedRows() != 1) e << "fixed rows " << grid->GetFixedRows() << "; ";
+    if (grid->GetAllRowCount() != total) e << "rows " << grid->GetAllRowCount() << " expected " << total << "; ";
+    if (grid->GetRowCount() != Integer(shown.size()))
+      e << "shown rows " << grid->GetRowCount() << " expected " << shown.size() << "; ";
+    if (grid->GetColCount() != m.VisibleCount())
+      e << "shown columns " << grid->GetColCount() << " expected " << m.VisibleCount() << "; ";
+    if (grid->TotalColCount() != m.Cols()) e << "columns " << grid->TotalColCount() << " expected " << m.Cols() << "; ";
+    for (Integer c = 0; c < m.Cols(); ++c)
+      if (grid->IsHiddenColumn(c) == m.visible[size_t(c)]) e << "column " << c << " hidden " << m.visible[size_t(c)] << "; ";
+    if (grid->GetFilterLevel() != m.level) e << "filter level " << grid->GetFilterLevel() << " expected " << m.level << "; ";
+    if (grid->GetFilter()->GetCount() != Integer(m.filters.size()))
+      e << "filter items " << grid->GetFilter()->GetCount() << " expected " << m.filters.size() << "; ";
+    if (undo->GetLevel() != m.undoLevel || undo->GetItemCount() != Integer(m.undo.size()))
+      e << "undo level " << undo->GetLevel() << "/" << undo->GetItemCount() << " expected " << m.undoLevel << "/"
+        << m.undo.size() << "; ";
+    if (!e.str().empty()) return e.str() + Dump();
+    // Every real row: hidden flag, texts and colour objects.
+    for (Integer k = 0; k < total; ++k) {
+      const MRecord& rec = m.rows[size_t(k)];
+      if (grid->IsHiddenRow(k) != rec.hidden) e << "real row " << k << " (r" << rec.id << ") hidden " << !rec.hidden << "; ";
+      for (Integer c = 0; c < m.Cols(); ++c) {
+        const UnicodeString t = grid->GetCellsEx(c, k);
+        if (t != rec.cells[size_t(c)].text)
+          e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(rec.cells[size_t(c)].text)
+            << "' (r" << rec.id << "); ";
+        TCellProperties* cp = RowsFixture::PropsOf(grid, c, k);
+        const TColor want = rec.cells[size_t(c)].colour;
+        if (want != 0 && (!cp || cp->GetBrushColor() != want))
+          e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << want
+            << "; ";
+      }
+      if (e.tellp() > 2000) break;
+    }
+    if (!e.str().empty()) return e.str() + Dump();
+    // The display rows are the shown records in order.
+    for (size_t d = 0; d < shown.size(); ++d) {
+      if (grid->RemapRowInv(Integer(d)) != Integer(shown[d]))
+        e << "display row " << d << " maps to " << grid->RemapRowInv(Integer(d)) << " expected " << shown[d] << "; ";
+      if (grid->GetGridCell(0, Integer(d)) != m.rows[shown[d]].cells[0].text)
+        e << "display row " << d << " shows " << Narrow(grid->GetGridCell(0, Integer(d))) << "; ";
+    }
+    // Column calculations against the model's numbers: the shown rows, and
+    // all rows (hidden ones counted); group header rows count for nothing
+    // while grouped, unless hidden.
+    for (Integer c = 0; c < m.Cols() && e.str().empty(); ++c) {
+      if (m.colType[size_t(c)] != ctNumber) continue;
+      // A text reads as a number as the grid reads it (a date by its
+      // leading number); what it does not read is passed over.
+      auto value = [grid](const UnicodeString& t, double& v) {
+        try {
+          v = grid->TextFloat(t);
+          return true;
+        } catch (...) {
+          return false;
+        }
+      };
+      double sum = 0, all = 0, lo = 0, hi = 0;
+      bool seeded = false;
+      for (size_t k = 1; k < m.rows.size(); ++k) {
+        const MRecord& r = m.rows[k];
+        double v;
+        if ((!r.hidden && r.node && m.groupCol >= 0) || !value(r.cells[size_t(c)].text, v)) continue;
+        all += v;
+        if (r.hidden) continue;
+        sum += v;
+        lo = seeded ? std::min(lo, v) : v;
+        hi = seeded ? std::max(hi, v) : v;
+        seeded = true;
+      }
+      if (grid->ColumnSum(c) != sum) e << "sum of column " << c << " " << grid->ColumnSum(c) << " expected " << sum << "; ";
+      if (grid->ColumnMin(c) != lo) e << "min of column " << c << " " << grid->ColumnMin(c) << " expected " << lo << "; ";
+      if (grid->ColumnMax(c) != hi) e << "max of column " << c << " " << grid->ColumnMax(c) << " expected " << hi << "; ";
+      const double gridAll = grid->ColumnSum(c, 1, total - 1);
+      if (gridAll != all) e << "sum of all rows of column " << c << " " << gridAll << " expected " << all << "; ";
+    }
+    // Node rows with their state, and the node count.
+    Integer nodes = 0;
+    for (const MRecord& r : m.rows) nodes += r.node ? 1 : 0;
+    if (grid->GetNumNodes() != nodes) e << "nodes " << grid->GetNumNodes() << " expected " << nodes << "; ";
+    for (size_t d = 1; d < shown.size(); ++d) {
+      const MRecord& r = m.rows[shown[d]];
+      if (grid->IsNode(Integer(d)) != r.node) e << "display row " << d << " node " << !r.node << "; ";
+      else if (r.node && grid->GetNodeState(Integer(d)) != r.contracted)
+        e << "display row " << d << " contracted " << !r.contracted << "; ";
+    }
+    // Every object has one home, and storage past the rows is empty.
+    std::multiset<TObject*> objects;
+    const Integer rowsScanned = std::max(grid->GetMaxRowCount(), Integer(shown.size())) + 4;
+    for (Integer r = 0; r < rowsScanned; ++r)
+      for (Integer c = 0; c < m.Cols() + 2; ++c)
+        if (TObject* o = grid->GetGridObject(c, r)) {
+          objects.insert(o);
+          if (r >= Integer(shown.size())) e << "an object stays in storage row " << r << "; ";
+        }
+    TCollection* store = grid->GetGridItems();
+    for (Integer i = 0; i < store->GetCount(); ++i) {
+      TStringList* cells = static_cast<TGridItem*>(store->GetItem(i))->GetItems();
+      for (Integer c = 0; c < cells->GetCount(); ++c)
+        if (TObject* o = cells->GetObject(c)) objects.insert(o);
+    }
+    for (TObject* o : objects)
+      if (objects.count(o) != 1) {
+        e << "an object has two homes; ";
+        break;
+      }
+    return e.str().empty() ? e.str() : e.str() + Dump();
+  }
+
+  std::string Dump() {
+    std::ostringstream o;
+    o << "\n  model:";
+    for (const MRecord& r : m.rows) {
+      o << " " << (r.hidden ? "(" : "");
+      for (size_t c = 0; c < r.cells.size(); ++c) o << (c ? "|" : "") << Narrow(r.cells[c].text);
+      if (r.hidden) o << ")" << r.level;
+      if (r.node) o << (r.contracted ? "+" : "-") << r.span;
+    }
+    o << "\n  grid: ";
+    for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
+      o << " " << (g->IsHiddenRow(k) ? "(" : "");
+      for (Integer c = 0; c < g->TotalColCount(); ++c) o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
+      if (g->IsHiddenRow(k)) o << ")";
+    }
+    return o.str();
+  }
+};
+
+}  // namespace
+
+std::string Run(const TSequence& seq, std::string* log) {
+  PinnedFormatSettings en(EnglishSettings());
+  TPair p(seq);
+  std::string failure = p.Check();
+  if (!failure.empty()) return "at the start: " + failure;
+  // PT_MODEL_TRACE=1 prints each step before it runs, for a run that dies.
+  static const bool trace = std::getenv("PT_MODEL_TRACE") != nullptr;
+  for (size_t i = 0; i < seq.ops.size(); ++i) {
+    p.last.clear();
+    if (trace) std::fprintf(stderr, "step %zu: %s %u %u %u %u\n", i + 1, kOpNames[seq.ops[i].kind], seq.ops[i].a,
+                            seq.ops[i].b, seq.ops[i].c, seq.ops[i].d);
+    try {
+      p.Do(seq.ops[i]);
+    } catch (const std::exception& ex) {
+      return "step " + std::to_string(i + 1) + " (" + p.last + ") raised: " + ex.what();
+    }
+    if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
+    failure = p.Check();
+    if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
+  }
+  return "";
+}
+
+TSequence Random(uint64_t seed, size_t steps) {
+  std::mt19937_64 rng(seed);
+  TSequence seq;
+  seq.rows = uint32_t(3 + rng() % 10);
+  seq.setup = uint32_t(rng());
+  // Weights of the operations: the data-moving ones most.
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2};
+  int sum = 0;
+  for (int w : weights) sum += w;
+  for (size_t i = 0; i < steps; ++i) {
+    int pick = int(rng() % uint64_t(sum)), k = 0;
+    while (pick >= weights[k]) pick -= weights[k++];
+    seq.ops.push_back({TOpKind(k), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())});
+  }
+  return seq;
+}
+
+TSequence Shorten(TSequence seq) {
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (size_t i = seq.ops.size(); i-- > 0;) {
+      TSequence shorter = seq;
+      shorter.ops.erase(shorter.ops.begin() + std::ptrdiff_t(i));
+      if (!Run(shorter).empty()) {
+        seq = std::move(shorter);
+        progress = true;
+      }
+    }
+  }
+  return seq;
+}
+
+std::string AsSource(const TSequence& seq) {
+  static const char* const names[] = {
+      "opSort",         "opSortIndexed",      "opUnSort",          "opFilterAdd", "opFilterApply",
+      "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
+      "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
+      "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
+      "opColumn",       "opGroup",            "opPaste",           "opReplace"};
+  std::ostringstream o;
+  o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
+  for (const TOp& op : seq.ops)
+    o << "      {" << names[op.kind] << ", " << op.a << "u, " << op.b << "u, " << op.c << "u, " << op.d << "u},\n";
+  o << "  }" << (seq.editor ? ", true" : "") << "};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
+  return o.str();
+}
+
+}  // namespace GridModel
+
+namespace {
+
+uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* e = std::getenv(name);
+  return e && *e ? std::strtoull(e, nullptr, 10) : fallback;
+}
+
+// Runs sequences of the given length from seed on until ops operations ran;
+// a failure is shrunk and printed as a ready reproduction.
+void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
+  using namespace GridModel;
+  const auto start = std::chrono::steady_clock::now();
+  uint64_t done = 0, sequences = 0;
+  for (uint64_t s = seed; done < ops; ++s, ++sequences) {
+    TSequence seq = Random(s, steps);
+    seq.editor = editor;
+    if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
+    const std::string failure = Run(seq);
+    done += seq.ops.size();
+    if (failure.empty()) continue;
+    const TSequence small = Shorten(seq);
+    std::string log;
+    const std::string why = Run(small, &log);
+    ADD_FAILURE() << "sequence seed " << s << " fails; shortest found (" << small.ops.size() << " of "
+                  << seq.ops.size() << " steps):\n"
+                  << log << why << "\nreproduction:\n"
+                  << AsSource(small);
+    return;
+  }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("grid model: %llu operations in %llu sequences from seed %llu, %.1f s\n", (unsigned long long)done,
+              (unsigned long long)sequences, (unsigned long long)seed, secs);
+}
+
+}  // namespace
+
+// The grid and its model agree after every step of random sequences of the
+// data operations (see GridModel.h).
+TEST(GridModel, RandomSequencesMatchTheModel) {
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 30000), 40);
+}
+
+// The same with the edits typed into the grid's editor on a shown form, as a
+// user makes them (fewer: typing runs through the message loop).
+TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1200), 30, true);
+}
