@@ -6,11 +6,14 @@
 // For the record also the first rows of the unfiltered grid, as many: its
 // rows lie together in memory, where the rows the filter kept are spread
 // over the whole storage.
-//   bench_grid_filtered_read.exe [rounds] [rows]
+// The reads are sampled in turns; the figure is the median of the samples'
+// ratios.
+//   bench_grid_filtered_read.exe [samples] [rows]
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_goal.h"
+#include "bench/bench_sample.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/ZevIror.h"
@@ -54,32 +57,33 @@ int main(int argc, char** argv) {
     if (r % 10 == 0) keptRows.push_back(r + 1);
   for (size_t k = 1; k <= keptRows.size(); ++k) firstRows.push_back(Integer(k));
 
-  double plain = 1e9, first = 1e9, filtered = 1e9;
+  BenchSample::Series read, firstRead;
   size_t plainCheck = 0, filteredCheck = 0;
   bool sameRows = true;
   for (int k = 0; k < rounds; ++k) {
-    const auto t0 = Clock::now();
-    plainCheck = ReadRows(g.get(), keptRows);
-    plain = std::min(plain, Seconds(t0, Clock::now()));
-    const auto t1 = Clock::now();
-    ReadRows(g.get(), firstRows);
-    first = std::min(first, Seconds(t1, Clock::now()));
+    const double plain = BenchSample::Sample([&] { return BenchSample::Time([&] { plainCheck = ReadRows(g.get(), keptRows); }); });
+    const double first = BenchSample::Sample([&] { return BenchSample::Time([&] { ReadRows(g.get(), firstRows); }); });
 
     g->SetFilterActive(true);
     std::vector<Integer> shown;
     for (Integer d = 1; d < g->GetRowCount(); ++d) shown.push_back(g->RealRowIndex(d));
     sameRows = sameRows && shown == keptRows;
-    const auto t2 = Clock::now();
-    filteredCheck = ReadRows(g.get(), shown);
-    filtered = std::min(filtered, Seconds(t2, Clock::now()));
+    const double filtered =
+        BenchSample::Sample([&] { return BenchSample::Time([&] { filteredCheck = ReadRows(g.get(), shown); }); });
     g->SetFilterActive(false);
+    read.base.push_back(plain);
+    read.subject.push_back(filtered);
+    firstRead.base.push_back(first);
+    firstRead.subject.push_back(filtered);
   }
-  const double ratio = filtered / plain;
-  std::printf("rows %d, %d columns, %zu shown after the filter, best of %d rounds\n", rows, kCols, keptRows.size(),
+  const double ratio = read.Ratio();
+  std::printf("rows %d, %d columns, %zu shown after the filter, median of %d samples\n", rows, kCols, keptRows.size(),
               rounds);
-  std::printf("Cells over the shown rows: filtered grid %.3f s, the same rows unfiltered %.3f s\n", filtered, plain);
+  std::printf("Cells over the shown rows: filtered grid %.3f s, the same rows unfiltered %.3f s\n", read.Subject(),
+              read.Base());
   BenchGoal::Print("filtered against unfiltered", ratio, 1.5);
-  std::printf("as many first rows of the unfiltered grid %.3f s (filtered grid %.2fx)\n", first, filtered / first);
+  std::printf("as many first rows of the unfiltered grid %.3f s (filtered grid %.2fx)\n", firstRead.Base(),
+              firstRead.Ratio());
   if (!sameRows) std::printf("the filter kept other rows than every tenth\n");
   if (plainCheck != filteredCheck) std::printf("read %zu characters unfiltered, %zu filtered\n", plainCheck, filteredCheck);
   return sameRows && plainCheck == filteredCheck ? 0 : 1;

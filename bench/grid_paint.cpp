@@ -5,7 +5,9 @@
 // As the list view has a header and rows, the grid has one fixed row (its
 // header cells, in the look's header gradient and the bold fixed font) over
 // 39 rows of plain text cells.
-//   bench_grid_paint.exe [rounds]
+// The four are sampled in turns, a sample repeating its paints until they
+// have run long enough; the figures are the medians of the samples' ratios.
+//   bench_grid_paint.exe [samples]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench_goal.h"
+#include "bench/bench_sample.h"
 #include "bench/page_paint.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
@@ -95,25 +98,37 @@ int main(int argc, char** argv) {
   HWND lv = MakeListView(form, texts);
   HFONT font = small.grid->GetFont()->GetHandle();
 
-  double bestSmall = 1e9, bestLarge = 1e9, bestList = 1e9, bestText = 1e9;
+  // A sample: rounds of kPaintsPerRound paints (each answering milliseconds
+  // per page) until they have run long enough; milliseconds per page.
+  auto sample = [](auto round) {
+    return BenchSample::Sample([&] { return round() * kPaintsPerRound / 1e3; }) * 1e3 / kPaintsPerRound;
+  };
+  auto cellRect = [](int r, int c) {
+    return RECT{c * kColWidth + 3, r * kRowHeight + 3, (c + 1) * kColWidth - 3, (r + 1) * kRowHeight - 1};
+  };
+  std::vector<double> small_, large_, list_, text_, perList, perText, perSmall;
   for (int i = 0; i < rounds; ++i) {
-    bestSmall = std::min(bestSmall, PaintGrid(small.grid, dc));
-    bestLarge = std::min(bestLarge, PaintGrid(large.grid, dc));
-    bestList = std::min(bestList, PaintListView(lv, dc));
-    bestText = std::min(bestText, PaintTexts(texts, dc, font, [](int r, int c) {
-                          return RECT{c * kColWidth + 3, r * kRowHeight + 3, (c + 1) * kColWidth - 3,
-                                      (r + 1) * kRowHeight - 1};
-                        }));
+    const double mt = sample([&] { return PaintTexts(texts, dc, font, cellRect); });
+    const double ml = sample([&] { return PaintGrid(large.grid, dc); });
+    const double mv = sample([&] { return PaintListView(lv, dc); });
+    const double ms = sample([&] { return PaintGrid(small.grid, dc); });
+    small_.push_back(ms);
+    large_.push_back(ml);
+    list_.push_back(mv);
+    text_.push_back(mt);
+    perList.push_back(ml / mv);
+    perText.push_back(ml / mt);
+    perSmall.push_back(ml / ms);
   }
-  std::printf("one page of %d x %d plain text cells, best of %d rounds of %d paints\n", kPageRows, kCols, rounds,
-              kPaintsPerRound);
-  std::printf("grid, 1,000 rows:            %8.3f ms\n", bestSmall);
-  std::printf("grid, 1,000,000 rows:        %8.3f ms\n", bestLarge);
-  std::printf("list view, report view:      %8.3f ms\n", bestList);
-  std::printf("DrawTextW, the same texts:   %8.3f ms\n", bestText);
-  BenchGoal::Print("grid / list view", bestLarge / bestList, 1);
-  BenchGoal::Print("grid / DrawTextW", bestLarge / bestText, 1.8);
-  BenchGoal::Print("1,000,000 rows / 1,000 rows", bestLarge / bestSmall, 1.2);
+  using BenchSample::Median;
+  std::printf("one page of %d x %d plain text cells, median of %d samples\n", kPageRows, kCols, rounds);
+  std::printf("grid, 1,000 rows:            %8.3f ms\n", Median(small_));
+  std::printf("grid, 1,000,000 rows:        %8.3f ms\n", Median(large_));
+  std::printf("list view, report view:      %8.3f ms\n", Median(list_));
+  std::printf("DrawTextW, the same texts:   %8.3f ms\n", Median(text_));
+  BenchGoal::Print("grid / list view", Median(perList), 1);
+  BenchGoal::Print("grid / DrawTextW", Median(perText), 1.8);
+  BenchGoal::Print("1,000,000 rows / 1,000 rows", Median(perSmall), 1.2);
 
   DestroyWindow(lv);
   delete form;

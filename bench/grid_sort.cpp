@@ -1,13 +1,14 @@
 // Sorting 1,000,000 rows of the library grid on a numeric and on a text
 // column (automatic detection, as a header click sorts), beside
 // std::stable_sort of the same keys (the numbers as doubles, the texts as
-// strings) in the same process. Each side runs several rounds from the same
-// unsorted order; the best round counts.
-//   bench_grid_sort.exe [rounds] [rows]
+// strings) in the same process. Each side sorts from the same unsorted
+// order, the sides in turns; the median of the samples' ratios counts.
+//   bench_grid_sort.exe [samples] [rows]
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_goal.h"
+#include "bench/bench_sample.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
@@ -61,28 +62,30 @@ int main(int argc, char** argv) {
     g->SetCells(2, r + 1, d.texts[size_t(r)]);
   }
 
-  double baseNum = 1e9, baseText = 1e9, gridNum = 1e9, gridText = 1e9;
+  BenchSample::Series num, text;
   bool ordered = true;
-  for (int k = 0; k < rounds; ++k) {
-    baseNum = std::min(baseNum, TimeStableSort(d.numbers));
-    baseText = std::min(baseText, TimeStableSort(d.texts));
-    for (int col : {1, 2}) {
+  auto gridSort = [&](int col) {
+    return BenchSample::Sample([&] {
       g->QUnSort();
-      const auto t0 = Clock::now();
-      g->Sort(col, sdAscending);
-      const double t = Seconds(t0, Clock::now());
-      (col == 1 ? gridNum : gridText) = std::min(col == 1 ? gridNum : gridText, t);
+      const double t = BenchSample::Time([&] { g->Sort(col, sdAscending); });
       for (int r = 2; r <= rows && ordered; r += rows / 1000 + 1)
         ordered = g->Compare(col, r - 1, r, sdAscending) <= 0;
-    }
+      return t;
+    });
+  };
+  for (int k = 0; k < rounds; ++k) {
+    num.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.numbers); }));
+    num.subject.push_back(gridSort(1));
+    text.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.texts); }));
+    text.subject.push_back(gridSort(2));
   }
-  std::printf("rows %d, best of %d rounds\n", rows, rounds);
-  std::printf("numeric: grid %.3f s, std::stable_sort of doubles %.3f s, ratio %.2f\n", gridNum, baseNum,
-              gridNum / baseNum);
-  std::printf("text:    grid %.3f s, std::stable_sort of strings %.3f s, ratio %.2f\n", gridText, baseText,
-              gridText / baseText);
-  BenchGoal::Print("numeric column against std::stable_sort", gridNum / baseNum, 2.0);
-  BenchGoal::Print("text column against std::stable_sort (kept near 1.4x)", gridText / baseText, 1.5);
+  std::printf("rows %d, median of %d samples\n", rows, rounds);
+  std::printf("numeric: grid %.3f s, std::stable_sort of doubles %.3f s, ratio %.2f\n", num.Subject(), num.Base(),
+              num.Ratio());
+  std::printf("text:    grid %.3f s, std::stable_sort of strings %.3f s, ratio %.2f\n", text.Subject(), text.Base(),
+              text.Ratio());
+  BenchGoal::Print("numeric column against std::stable_sort", num.Ratio(), 2.0);
+  BenchGoal::Print("text column against std::stable_sort (kept near 1.4x)", text.Ratio(), 1.5);
   if (!ordered) std::printf("the grid's rows are not in order\n");
   return ordered ? 0 : 1;
 }

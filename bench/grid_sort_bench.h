@@ -1,5 +1,5 @@
 // What the sorting, filtering and sizing benchmarks share: the clock, the
-// command line (rounds, rows) and parameter-like cell texts.
+// command line (samples, rows) and parameter-like cell texts.
 #pragma once
 
 #include <algorithm>
@@ -20,7 +20,7 @@ inline double Seconds(Clock::time_point a, Clock::time_point b) {
 struct Args {
   int rounds, rows;
   Args(int argc, char** argv, int defaultRows)
-      : rounds(argc > 1 ? std::max(1, std::atoi(argv[1])) : 3),
+      : rounds(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5),
         rows(argc > 2 ? std::max(10, std::atoi(argv[2])) : defaultRows) {}
 };
 

@@ -1,13 +1,14 @@
 // Filtering 1,000,000 rows of the library grid with one condition, beside a
 // plain loop that runs the same test (the condition language on the same
 // texts) and collects the failing rows, in the same process; also the
-// grid's test alone, without taking the rows out. The best of several rounds
-// counts.
-//   bench_grid_sort_filter.exe [rounds] [rows]
+// grid's test alone, without taking the rows out. The sides are sampled in
+// turns; the median of the samples' ratios counts.
+//   bench_grid_sort_filter.exe [samples] [rows]
 #include <cstdio>
 #include <memory>
 
 #include "bench/bench_goal.h"
+#include "bench/bench_sample.h"
 #include "bench/grid_sort_bench.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/ZevIror.h"
@@ -38,34 +39,43 @@ int main(int argc, char** argv) {
   f->Column = 1;
   f->Condition = kCondition;
 
-  double base = 1e9, grid = 1e9, test = 1e9;
+  BenchSample::Series filter, test;
   size_t failing = 0;
   Integer shown = 0;
   for (int k = 0; k < rounds; ++k) {
-    const auto t0 = Clock::now();
-    std::vector<int> out;
-    for (int r = 0; r < rows; ++r)
-      if (!ZezOdor::MatchStrEx(kCondition, texts[size_t(r)], true)) out.push_back(r);
-    base = std::min(base, Seconds(t0, Clock::now()));
-    failing = out.size();
+    const double base = BenchSample::Sample([&] {
+      return BenchSample::Time([&] {
+        std::vector<int> out;
+        for (int r = 0; r < rows; ++r)
+          if (!ZezOdor::MatchStrEx(kCondition, texts[size_t(r)], true)) out.push_back(r);
+        failing = out.size();
+      });
+    });
+    filter.base.push_back(base);
+    test.base.push_back(base);
 
     // The grid's test alone, without taking the rows out.
-    const auto t2 = Clock::now();
-    size_t failingTest = 0;
-    for (Integer r = 1; r <= rows; ++r) failingTest += g->MatchFilter(r) ? 0 : 1;
-    test = std::min(test, Seconds(t2, Clock::now()));
-    if (failingTest != failing) std::printf("the grid's test fails %zu rows, the loop %zu\n", failingTest, failing);
+    test.subject.push_back(BenchSample::Sample([&] {
+      size_t failingTest = 0;
+      const double t = BenchSample::Time([&] {
+        for (Integer r = 1; r <= rows; ++r) failingTest += g->MatchFilter(r) ? 0 : 1;
+      });
+      if (failingTest != failing) std::printf("the grid's test fails %zu rows, the loop %zu\n", failingTest, failing);
+      return t;
+    }));
 
-    const auto t1 = Clock::now();
-    g->SetFilterActive(true);
-    grid = std::min(grid, Seconds(t1, Clock::now()));
-    shown = g->GetRowCount() - 1;
-    g->SetFilterActive(false);
+    filter.subject.push_back(BenchSample::Sample([&] {
+      const double t = BenchSample::Time([&] { g->SetFilterActive(true); });
+      shown = g->GetRowCount() - 1;
+      g->SetFilterActive(false);
+      return t;
+    }));
   }
-  std::printf("rows %d, condition %ls, best of %d rounds\n", rows, kCondition, rounds);
-  std::printf("grid (test and hide) %.3f s, plain loop %.3f s, ratio %.2f\n", grid, base, grid / base);
-  std::printf("of which the test alone %.3f s, ratio %.2f\n", test, test / base);
-  BenchGoal::Print("filter against the plain loop", grid / base, 1.5);
+  std::printf("rows %d, condition %ls, median of %d samples\n", rows, kCondition, rounds);
+  std::printf("grid (test and hide) %.3f s, plain loop %.3f s, ratio %.2f\n", filter.Subject(), filter.Base(),
+              filter.Ratio());
+  std::printf("of which the test alone %.3f s, ratio %.2f\n", test.Subject(), test.Ratio());
+  BenchGoal::Print("filter against the plain loop", filter.Ratio(), 1.5);
   const bool same = size_t(rows) - failing == size_t(shown);
   if (!same) std::printf("the grid shows %d rows, the loop passes %zu\n", shown, size_t(rows) - failing);
   return same ? 0 : 1;

@@ -474,6 +474,11 @@ class TStringList : public TStrings {
   // Swaps the text of a line with S, so that texts pass in and out of the
   // list without a copy; raises like Put.
   void SwapString(Integer Index, UnicodeString& S);
+  // AddObject that takes S's text instead of copying it (S is left empty).
+  Integer AddObjectMoved(UnicodeString& S, TObject* AObject);
+  // Room for NewCapacity lines without growing (never below the count).
+  Integer GetCapacity() const { return Integer(FList.capacity()); }
+  void SetCapacity(Integer NewCapacity);
   TObject* GetObject(Integer Index) const override;
   void PutObject(Integer Index, TObject* AObject) override;
 

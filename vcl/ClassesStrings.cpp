@@ -496,6 +496,23 @@ void TStringList::SwapString(Integer Index, UnicodeString& S) {
   Changed();
 }
 
+Integer TStringList::AddObjectMoved(UnicodeString& S, TObject* AObject) {
+  if (FSorted) {
+    const Integer index = AddObject(S, AObject);
+    S.clear();
+    return index;
+  }
+  Changing();
+  FList.push_back(Item{std::move(S), AObject});
+  S.clear();
+  Changed();
+  return GetCount() - 1;
+}
+
+void TStringList::SetCapacity(Integer NewCapacity) {
+  if (NewCapacity > GetCount()) FList.reserve(size_t(NewCapacity));
+}
+
 TObject* TStringList::GetObject(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) IndexError(Index);
   return FList[size_t(Index)].FObject;

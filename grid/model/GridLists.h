@@ -52,6 +52,15 @@ class TIntList : public TObject {
   void SetStrValue(const UnicodeString& Value);
 
   const std::vector<Integer>& Items() const { return FItems; }
+  // Edit(values) changes the values in place (not their count), then
+  // OnChange fires once: for work on every entry at a time.
+  template <class F>
+  void EditAll(F Edit) {
+    const size_t n = FItems.size();
+    Edit(FItems);
+    FItems.resize(n);
+    Changed();
+  }
 
   TImageChangeEvent OnChange;
 

@@ -1,4 +1,5 @@
 #include "grid/model/GridNodes.h"
+#include <algorithm>
 
 #include "grid/model/ZevIror.h"
 
@@ -54,6 +55,45 @@ void TSizeWhileTyping::Assign(TPersistent* Source) {
   }
 }
 
-TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection), FItems(new TStringList()) {}
+TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection) {}
 TGridItem::~TGridItem() = default;
-void TGridItem::SetItems(TStringList* Value) { FItems->Assign(Value); }
+void TGridItem::SetItems(TStringList* Value) {
+  std::vector<UnicodeString>().swap(FTexts);
+  std::vector<TObject*>().swap(FObjects);
+  FTaken = false;
+  FItems.Assign(Value);
+}
+
+void TGridItem::TakeCells(std::vector<UnicodeString>&& Texts, std::vector<TObject*>&& Objects, Integer Count) {
+  FItems.Clear();
+  FTexts = std::move(Texts);
+  FObjects = std::move(Objects);
+  FCount = std::max<Integer>(Count, Integer(std::max(FTexts.size(), FObjects.size())));
+  FTaken = true;
+}
+
+bool TGridItem::GiveCells(std::vector<UnicodeString>& Texts, std::vector<TObject*>& Objects) {
+  if (!FTaken) return false;
+  Texts = std::move(FTexts);
+  Objects = std::move(FObjects);
+  FTexts.clear();
+  FObjects.clear();
+  FTaken = false;
+  return true;
+}
+
+void TGridItem::MakeList() const {
+  FTaken = false;
+  FItems.Clear();
+  FItems.SetCapacity(FCount);
+  for (Integer c = 0; c < FCount; ++c) {
+    const size_t i = size_t(c);
+    TObject* o = i < FObjects.size() ? FObjects[i] : nullptr;
+    if (i < FTexts.size())
+      FItems.AddObjectMoved(FTexts[i], o);
+    else
+      FItems.AddObject(UnicodeString(), o);
+  }
+  std::vector<UnicodeString>().swap(FTexts);
+  std::vector<TObject*>().swap(FObjects);
+}

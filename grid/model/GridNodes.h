@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "grid/model/GridTypes.h"
 
@@ -68,8 +69,18 @@ class TGridItem : public TCollectionItem {
   void SetIdx(Integer Value) { FIdx = Value; }
   Integer GetHeight() const { return FHeight; }
   void SetHeight(Integer Value) { FHeight = Value; }
-  TStringList* GetItems() const { return FItems.get(); }
+  TStringList* GetItems() const {
+    if (FTaken) MakeList();
+    return &FItems;
+  }
   void SetItems(TStringList* Value);
+  // The cells of a storage row taken whole, texts and objects by real
+  // column, to be shown as Count lines: the list is made of them only when
+  // it is asked for, so that a row hidden and shown again unread (as a
+  // filter does with most of its rows) costs no list.
+  void TakeCells(std::vector<UnicodeString>&& Texts, std::vector<TObject*>&& Objects, Integer Count);
+  // The cells back as they were taken, when the list was never made: true.
+  bool GiveCells(std::vector<UnicodeString>& Texts, std::vector<TObject*>& Objects);
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
   // The row's identity while it is out of the storage (see TStringGrid::TRowKey).
@@ -80,6 +91,13 @@ class TGridItem : public TCollectionItem {
   uint64_t FRowKey = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
-  std::unique_ptr<TStringList> FItems;
+  void MakeList() const;
+  // Held in the item itself: a filter stores a great many items at once,
+  // and each allocation counts.
+  mutable TStringList FItems;
+  mutable std::vector<UnicodeString> FTexts;
+  mutable std::vector<TObject*> FObjects;
+  mutable Integer FCount = 0;
+  mutable bool FTaken = false;
   Integer FLevel = 0;
 };

@@ -737,10 +737,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // display rows [From, To), all real columns.
   void FreeRowProperties(Integer From, Integer To);
   // The row's stored cells (every real column) into a hidden-row item; the
-  // texts move, for the row leaves the storage right after.
+  // cells move, for the row leaves the storage right after.
   void StoreRowInItem(Integer ARow, TGridItem* Item);
   // A hidden-row item's cells and height back into display row ARow.
   void RestoreRowFromItem(Integer ARow, TGridItem* Item);
+  // The cells of an item's list into a storage row (the list left empty).
+  void RestoreCellsFromList(TCellRow& row, TStringList* cells);
   // The real rows of the display rows [RowIndex, RowIndex + RCount).
   std::vector<Integer> RealRowsOf(Integer RowIndex, Integer RCount);
   // Every hidden row lower by the number of the given real rows (ascending)
@@ -1189,6 +1191,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the hooks leave it alone and else built in Buffer; without Display the
   // stored text. Valid until cells change.
   const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true);
+  // Whether the display hook shows the stored text of (c, r) unchanged
+  // whatever it is: no display events, no links made in the text, no group
+  // count on the cell, and the hook not overridden.
+  bool DisplayLeavesText(Integer c, Integer r);
   void RunSort(TSortKind Kind, const std::function<void()>& Body);
 
   // =====================================================================

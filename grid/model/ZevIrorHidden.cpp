@@ -196,11 +196,16 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   // stacked without a filter (contracting all nodes) records them too, or
   // taking it back would make the header a normal row.
   FFilterFixedRows = FFixedRowsMin;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    auto* item = static_cast<TGridItem*>(FGridItems->Add());
-    StoreRowInItem(rows[i], item);
-    item->SetIdx(real[i]);
-    item->SetLevel(FFilterLevel);
+  {
+    // The store reports one change for all of the rows, not one per row.
+    FGridItems->BeginUpdate();
+    auto done = ScopeExit([this] { FGridItems->EndUpdate(); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+      auto* item = static_cast<TGridItem*>(FGridItems->Add());
+      StoreRowInItem(rows[i], item);
+      item->SetIdx(real[i]);
+      item->SetLevel(FFilterLevel);
+    }
   }
   ++FFilterLevel;
   if (!rows.empty()) {

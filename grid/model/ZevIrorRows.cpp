@@ -109,21 +109,22 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
 }
 
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
-  TStringList* cells = Item->GetItems();
-  cells->Clear();
-  std::vector<UnicodeString>* texts = ARow < Integer(FData.size()) ? &FData[size_t(ARow)].Texts : nullptr;
-  const Integer stored =
-      texts ? Integer(std::max(texts->size(), FData[size_t(ARow)].Objects.size())) : 0;
-  const Integer n = std::max(TotalColCount(), stored);
-  // The texts move: the storage row is emptied right after.
-  for (Integer c = 0; c < n; ++c) {
-    cells->AddObject(UnicodeString(), GetGridObject(c, ARow));
-    if (texts && c < Integer(texts->size())) cells->SwapString(c, (*texts)[size_t(c)]);
+  TCellRow* row = ARow >= 0 && ARow < Integer(FData.size()) ? &FData[size_t(ARow)] : nullptr;
+  if (row) {
+    // The cells go whole: the storage row is emptied right after.
+    const size_t stored = std::max(row->Texts.size(), row->Objects.size());
+    Item->TakeCells(std::move(row->Texts), std::move(row->Objects), std::max(TotalColCount(), Integer(stored)));
+    row->Texts.clear();
+    row->Objects.clear();
+  } else {
+    TStringList* cells = Item->GetItems();
+    cells->Clear();
+    for (Integer c = 0; c < TotalColCount(); ++c) cells->AddObject(UnicodeString(), GetGridObject(c, ARow));
   }
   Item->SetHeight(GetRowHeights(ARow));
   // The row's identity goes with its cells; a row without one gets one, so
   // that grouping finds the hidden rows again once it has shown them.
-  if (texts) {
+  if (row) {
     RowKey(ARow);
     Item->SetRowKey(std::exchange(FData[size_t(ARow)].Key.Value, 0));
   }
@@ -131,8 +132,16 @@ void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
 
 void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
   if (FData.size() <= size_t(ARow)) FData.resize(size_t(ARow) + 1);
-  TStringList* cells = Item->GetItems();
   TCellRow& row = FData[size_t(ARow)];
+  // Cells never read while hidden come back whole, as they went.
+  if (!Item->GiveCells(row.Texts, row.Objects)) RestoreCellsFromList(row, Item->GetItems());
+  // The row owns its objects again, and its identity.
+  row.Key.Value = Item->GetRowKey();
+  Item->SetRowKey(0);
+  if (ARow < Integer(FRowHeights.size())) FRowHeights[size_t(ARow)] = Item->GetHeight();
+}
+
+void TZorOdudazEviv::RestoreCellsFromList(TCellRow& row, TStringList* cells) {
   const size_t n = size_t(std::max(cells->GetCount(), TotalColCount()));
   row.Texts.assign(n, UnicodeString());
   row.Objects.clear();
@@ -144,11 +153,7 @@ void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
       row.Objects[size_t(c)] = o;
     }
   }
-  // The row owns its objects again, and its identity.
   cells->Clear();
-  row.Key.Value = Item->GetRowKey();
-  Item->SetRowKey(0);
-  if (ARow < Integer(FRowHeights.size())) FRowHeights[size_t(ARow)] = Item->GetHeight();
 }
 
 std::vector<Integer> TZorOdudazEviv::RealRowsOf(Integer RowIndex, Integer RCount) {

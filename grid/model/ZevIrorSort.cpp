@@ -437,7 +437,17 @@ class TSorter {
            if (ties)
              Runs(run, [&](size_t a, size_t b) { return value[run[a]] == value[run[b]]; },
                   [&](std::vector<uint32_t>& same) {
-                    StableSort(same, [&](uint32_t x, uint32_t y) { return TieOrder(rows[x], rows[y]) < 0; });
+                    // Places in rows by row, to put the ordered rows back as places.
+                    std::vector<std::pair<Integer, uint32_t>> placeOf;
+                    std::vector<Integer> tied;
+                    for (uint32_t x : same) {
+                      placeOf.emplace_back(rows[x], x);
+                      tied.push_back(rows[x]);
+                    }
+                    std::sort(placeOf.begin(), placeOf.end());
+                    tied = OrderTied(std::move(tied));
+                    for (size_t k = 0; k < same.size(); ++k)
+                      same[k] = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair{tied[k], uint32_t(0)})->second;
                   });
          });
     std::vector<Integer> result(n);
@@ -461,19 +471,22 @@ class TSorter {
     }
   }
 
-  // A text entry: the first eight characters packed so that comparing the
+  // A text entry: the first twelve characters packed so that comparing the
   // packs orders as comparing the texts does as far as they reach, and
-  // where the rest of the text is.
+  // where the rest of the text is. Most texts of a column differ within
+  // them, so most comparisons never read the texts themselves, which lie
+  // scattered over the heap.
+  static constexpr size_t kHeadChars = 12;
   struct TTextRow {
-    uint64_t head[2];
+    uint64_t head[kHeadChars / 4];
     const wchar_t* chars;
     uint32_t size;
     Integer row;
   };
 
   static TTextRow TextRow(const UnicodeString& t, Integer row, bool noCase) {
-    TTextRow e{{0, 0}, t.data(), uint32_t(t.size()), row};
-    const size_t n = std::min<size_t>(t.size(), 8);
+    TTextRow e{{}, t.data(), uint32_t(t.size()), row};
+    const size_t n = std::min(t.size(), kHeadChars);
     for (size_t i = 0; i < n; ++i) {
       uint64_t ch = t[i];
       if (noCase && ch >= L'a' && ch <= L'z') ch -= 32;
@@ -485,7 +498,7 @@ class TSorter {
   // Two texts whose packs are equal, compared from where the packs end.
   static int CompareRest(const TTextRow& x, const TTextRow& y, bool noCase) {
     const uint32_t n = std::min(x.size, y.size);
-    for (uint32_t i = std::min<uint32_t>(8, n); i < n; ++i) {
+    for (uint32_t i = std::min<uint32_t>(kHeadChars, n); i < n; ++i) {
       wchar_t a = x.chars[i], b = y.chars[i];
       if (noCase) {
         if (a >= L'a' && a <= L'z') a = wchar_t(a - 32);
@@ -510,6 +523,7 @@ class TSorter {
     auto compare = [noCase](const TTextRow& x, const TTextRow& y) {
       if (x.head[0] != y.head[0]) return x.head[0] < y.head[0] ? -1 : 1;
       if (x.head[1] != y.head[1]) return x.head[1] < y.head[1] ? -1 : 1;
+      if (x.head[2] != y.head[2]) return x.head[2] < y.head[2] ? -1 : 1;
       return CompareRest(x, y, noCase);
     };
     std::sort(entries.begin(), entries.end(), [&compare, dir](const TTextRow& x, const TTextRow& y) {
@@ -519,9 +533,37 @@ class TSorter {
     if (HasTies())
       Runs(entries, [&](size_t a, size_t b) { return compare(entries[a], entries[b]) == 0; },
            [this](std::vector<TTextRow>& run) {
-             StableSort(run, [this](const TTextRow& x, const TTextRow& y) { return TieOrder(x.row, y.row) < 0; });
+             // Only the rows are read from here on: the texts of a run are equal.
+             std::vector<Integer> tied;
+             for (const TTextRow& e : run) tied.push_back(e.row);
+             tied = OrderTied(std::move(tied));
+             for (size_t k = 0; k < run.size(); ++k) run[k].row = tied[k];
            });
     return RowsOf(entries);
+  }
+
+  // Rows whose first sort column compares equal, in the order of the later
+  // columns. A sort by one column orders them as a sort by the next column
+  // would, with its fast ways (and its own ties by the columns after it):
+  // the same order as comparing the pairs through the columns, in time that
+  // grows with the rows as a sort does. The indexed sort, and a few rows
+  // (where a sort's set-up costs more than the comparisons), compare the pairs.
+  std::vector<Integer> OrderTied(std::vector<Integer> rows) {
+    constexpr size_t kFewRows = 8;
+    if (indexed_ || rows.size() < kFewRows) {
+      StableSort(rows, [this](Integer x, Integer y) { return TieOrder(x, y) < 0; });
+      return rows;
+    }
+    const bool indexed = indexed_, desc = primaryDesc_, ignored = primaryIgnored_;
+    const Integer col = primaryCol_;
+    const TSortDirection sd = primarySd_;
+    rows = Order(rows, false, col + 1);
+    indexed_ = indexed;
+    primaryDesc_ = desc;
+    primaryIgnored_ = ignored;
+    primaryCol_ = col;
+    primarySd_ = sd;
+    return rows;
   }
 
   // A number that compares by its value alone (read, converted, no blank to
@@ -838,7 +880,7 @@ const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeSt
     r = b.Y;
   }
   const UnicodeString& stored = TStringGrid::GetCells(c, r);
-  if (r >= FNormalRowCount) return stored;
+  if (r >= FNormalRowCount || DisplayLeavesText(c, r)) return stored;
   Buffer.assign(stored);
   DisplayText(c, r, Buffer);
   return Buffer == stored ? stored : Buffer;
@@ -918,19 +960,82 @@ struct TPlacing {
   // the reads overlap.
   template <class T>
   void MoveAll(std::vector<T>& v) const {
-    if (!contiguous || At.size() * 2 < v.size()) {
+    if (!contiguous || At.size() * 2 < v.size() || size_t(hi) >= v.size()) {
       Move([&v](Integer r) { return std::move(v[size_t(r)]); }, [&v](Integer r, T x) { v[size_t(r)] = std::move(x); });
       return;
     }
-    std::vector<T> moved(v.size());
-    for (size_t r = 0; r < v.size(); ++r)
-      if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < At.size(); ++i) {
-      if (i + kAhead < From.size()) __builtin_prefetch(&v[size_t(From[i + kAhead])]);
-      moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
+    const bool ascending =
+        std::adjacent_find(At.begin(), At.end(), [](Integer a, Integer b) { return b != a + 1; }) == At.end();
+    // Large values (rows) move in place; small ones (numbers) are gathered
+    // into a new list, which costs less than following the cycles.
+    if (ascending && sizeof(T) > 16) {
+      Permute(v);
+      return;
     }
+    std::vector<T> moved;
+    if (ascending) {
+      moved.reserve(v.size());
+      for (size_t r = 0; r < size_t(lo); ++r) moved.push_back(std::move(v[r]));
+    } else {
+      moved.resize(v.size());
+      for (size_t r = 0; r < v.size(); ++r)
+        if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
+    }
+    constexpr size_t kAhead = 24;
+    for (size_t i = 0; i < At.size(); ++i) {
+      if (i + kAhead < From.size()) Prefetch(&v[size_t(From[i + kAhead])]);
+      if (ascending)
+        moved.push_back(std::move(v[size_t(From[i])]));
+      else
+        moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
+    }
+    if (ascending)
+      for (size_t r = size_t(hi) + 1; r < v.size(); ++r) moved.push_back(std::move(v[r]));
     v.swap(moved);
+  }
+
+  // Asks for both cache lines a value may straddle.
+  template <class T>
+  static void Prefetch(const T* x) {
+    const char* p = reinterpret_cast<const char*>(x);
+    __builtin_prefetch(p);
+    if (sizeof(T) > 1) __builtin_prefetch(p + sizeof(T) - 1);
+  }
+
+  // The places lo + i, each taking the value at From[i], in place: along
+  // each cycle of the permutation every value moves once, into the place
+  // that the one before it left, so nothing new is allocated and the rows
+  // need no second pass. A cursor walks each cycle some steps ahead and
+  // asks for the values there, so that the reads of scattered rows overlap.
+  template <class T>
+  void Permute(std::vector<T>& v) const {
+    const size_t n = From.size(), base = size_t(lo);
+    auto next = [&](size_t p) { return size_t(From[p]) - base; };
+    std::vector<bool> done(n, false);
+    constexpr int kAhead = 16;
+    for (size_t start = 0; start < n; ++start) {
+      if (done[start]) continue;
+      done[start] = true;
+      size_t p = start, src = next(start);
+      if (src == start) continue;
+      size_t ahead = src;
+      for (int k = 0; k < kAhead && ahead != start; ++k) {
+        Prefetch(&v[base + ahead]);
+        ahead = next(ahead);
+      }
+      T first = std::move(v[base + start]);
+      while (src != start) {
+        if (ahead != start) {
+          Prefetch(&v[base + ahead]);
+          ahead = next(ahead);
+        }
+        v[base + p] = std::move(v[base + src]);
+        done[src] = true;
+        p = src;
+        src = next(p);
+      }
+      v[base + p] = std::move(first);
+    }
   }
 
   // Whether the placing changes anything in v (not when the values of its
@@ -948,9 +1053,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   if (At.empty() || At == From) return;
   const TPlacing placing(At, From);
   const Integer top = placing.hi;
-  if (FSortRowXRef->GetCount() > top)
-    placing.Move([this](Integer r) { return FSortRowXRef->GetInteger(r); },
-            [this](Integer r, Integer v) { FSortRowXRef->SetInteger(r, v); });
+  if (FSortRowXRef->GetCount() > top) FSortRowXRef->EditAll([&](std::vector<Integer>& v) { placing.MoveAll(v); });
   if (FUseEnabledRows) {
     if (FEnabledRows->GetCount() <= top) FEnabledRows->SetCount(top + 1);
     placing.Move([this](Integer r) { return FEnabledRows->GetInteger(r); },

@@ -10,6 +10,7 @@
 // (GetGridCell/SetGridCell: the stored text, nothing else).
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
@@ -43,6 +44,13 @@ void TZorOdudazEviv::GetDisplText(Integer c, Integer r, UnicodeString& Value) {
     else
       Value += L" (" + IntToStr(n) + L")";
   }
+}
+
+// In step with GetDisplText above: every change it makes to a text has its
+// condition here.
+bool TZorOdudazEviv::DisplayLeavesText(Integer c, Integer r) {
+  return typeid(*this) == typeid(TZorOdudazEviv) && !OnGetDisplText && !OnGetDisplWideText && !FURLShowInText &&
+         !(FGrouping->ShowGroupCount && c == 1 && IsNode(r));
 }
 
 void TZorOdudazEviv::SetURLShow(bool Value) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
 #include "render/ZezOdorFilter.h"
+#include "render/ZezOdorText.h"
 
 namespace {
 
@@ -274,4 +277,127 @@ TEST(RowResults, GroupInOnePassMatchesTheRowByRowWay) {
       ASSERT_EQ(slow->GetRowHeights(r), fast->GetRowHeights(r));
     }
   }
+}
+
+// Sorting and filtering compare what the cells show: with a display event,
+// a wide display event or links made in the text, the rows come in the
+// order of their displayed texts and the filter tests those, as the plain
+// way over the displayed texts gives; with none, the stored texts.
+TEST(RowResults, SortsAndFiltersReadTheDisplayedTexts) {
+  PinnedFormatSettings en(EnglishSettings());
+  auto reversed = [](UnicodeString v) {
+    std::reverse(v.begin(), v.end());
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> set;
+  };
+  const Case cases[] = {
+      {"none", [](TZorOdudazEviv*) {}},
+      {"display event",
+       [&](TZorOdudazEviv* g) {
+         g->OnGetDisplText = [&](TObject*, Integer c, Integer, UnicodeString& v) {
+           if (c == 2) v = reversed(v);
+         };
+       }},
+      {"wide display event",
+       [&](TZorOdudazEviv* g) {
+         g->OnGetDisplWideText = [&](TObject*, Integer c, Integer, WideString& v) {
+           if (c == 2) v = reversed(v);
+         };
+       }},
+      {"links in the text", [](TZorOdudazEviv* g) { g->SetURLShowInText(true); }},
+  };
+  std::mt19937 rnd(29);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Rec> recs = RandomRecords(rnd, 300);
+    // Some words become links, which sort apart from the plain words.
+    for (size_t i = 0; i < recs.size(); i += 4) recs[i].word = L"www." + recs[i].word.substr(0, 3) + L".org";
+    auto g = GridOf(recs);
+    g->GetSortSettings()->Full = false;
+    c.set(g.get());
+    std::vector<std::pair<UnicodeString, Rec>> keyed;  // the displayed word and the record
+    for (size_t i = 0; i < recs.size(); ++i) keyed.emplace_back(g->GetCellEx(2, Integer(i) + 1), recs[i]);
+    if (std::string(c.name) != "none") ASSERT_NE(keyed[0].first, recs[0].word) << "the display changes the text";
+
+    std::vector<std::pair<UnicodeString, Rec>> sorted = keyed;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Rec> want;
+    for (const auto& k : sorted) want.push_back(k.second);
+    g->Sort(2, sdAscending);
+    ASSERT_EQ(want, Shown(g.get())) << "sorted";
+    g->QUnSort();
+    ASSERT_EQ(recs, Shown(g.get())) << "unsorted";
+
+    if (std::string(c.name) == "links in the text") continue;  // the filter reads links without their markup
+    const UnicodeString condition = L"G*|1*";  // the stored words start with letters, the reversed with digits
+    TFilterData* f = g->GetFilter()->Add();
+    f->Column = 2;
+    f->Condition = condition;
+    g->SetFilterActive(true);
+    want.clear();
+    for (const auto& k : keyed) {
+      // A text the wide hook gave is encoded; the filter tests it decoded.
+      const UnicodeString tested = k.first.find(L"|\\") != UnicodeString::npos ? ZezOdor::DecodeWideStr(k.first) : k.first;
+      if (ZezOdor::MatchStrEx(condition, tested, true)) want.push_back(k.second);
+    }
+    ASSERT_FALSE(want.empty());
+    ASSERT_LT(want.size(), recs.size());
+    ASSERT_EQ(want, Shown(g.get())) << "filtered";
+    g->SetFilterActive(false);
+    ASSERT_EQ(recs, Shown(g.get())) << "shown again";
+  }
+}
+
+// The rows a filter takes out keep everything they hold: the objects of
+// their cells and the cells stored past the column count come back with
+// them, each in its own row, whether they were read while hidden or not.
+TEST(RowResults, FilteredRowsComeBackWithTheirObjectsAndCellsPastTheColumns) {
+  PinnedFormatSettings en(EnglishSettings());
+  std::mt19937 rnd(41);
+  const std::vector<Rec> recs = RandomRecords(rnd, 200);
+  auto g = GridOf(recs);
+  const Integer rows = g->GetRowCount();
+  std::vector<std::unique_ptr<TObject>> objects;
+  g->SetColCount(5);
+  for (Integer r = 1; r < rows; ++r) {
+    g->SetCells(4, r, L"past " + std::to_wstring(r));
+    if (r % 3 == 0) {
+      objects.emplace_back(new TObject());
+      g->SetObjects(r % 2 ? 1 : 4, r, objects.back().get());
+    }
+  }
+  g->SetColCount(3);
+  auto snapshot = [&] {
+    std::vector<std::pair<UnicodeString, std::vector<TObject*>>> s;
+    for (Integer r = 1; r < rows; ++r) {
+      std::vector<TObject*> o;
+      for (Integer c = 0; c < 5; ++c) o.push_back(g->GetObjects(c, r));
+      s.emplace_back(g->GetCells(0, r) + L"|" + g->GetCells(1, r) + L"|" + g->GetCells(2, r) + L"|" +
+                         g->GetCells(4, r),
+                     o);
+    }
+    return s;
+  };
+  g->SetColCount(5);
+  const auto before = snapshot();
+  g->SetColCount(3);
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"<1";
+  g->SetFilterActive(true);
+  ASSERT_LT(g->GetRowCount(), rows);
+  // Some hidden rows are read through Cells by real row meanwhile.
+  Integer readHidden = 0;
+  for (Integer r = 1; r < rows; r += 2)
+    if (g->IsHiddenRow(r)) {
+      ASSERT_EQ(recs[size_t(r - 1)], RecAt(g.get(), r)) << r;
+      ++readHidden;
+    }
+  ASSERT_GT(readHidden, 0);
+  g->SetFilterActive(false);
+  g->SetColCount(5);
+  ASSERT_EQ(before, snapshot());
 }
