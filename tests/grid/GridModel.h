@@ -5,8 +5,9 @@
 // levels, the narrow-down text and the undo history. Random operations
 // (sorts of each kind, unsort, filter levels, narrowing down, hiding and
 // showing rows and columns, inserting, removing and moving rows and columns,
-// edits, undo and redo, nodes, grouping, copy and paste of blocks, find and
-// replace, group calculations into the group headers, the floating
+// edits, undo and redo, nodes, grouping with or without summary rows, copy
+// and paste of blocks, find and replace, group calculations into the group
+// headers or summary rows, the floating
 // footer's calculations, merging and splitting cells) are applied to both, and after every step the grid must hold
 // exactly the model's records, in the model's order, each cell and object in
 // its record; the column sums, minimum and maximum are read against the

@@ -97,6 +97,7 @@ struct MCell {
   bool base = true;
   Integer sx = -1, sy = -1;
   bool Merged() const { return sx >= 0; }
+  bool summary = false;  // the summary row's mark, in a column 0 cell
 };
 
 struct MRecord {
@@ -106,6 +107,10 @@ struct MRecord {
   Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
   bool node = false, contracted = false;
   Integer span = 0;  // real rows of the node's block, the node row included
+  // A group's summary row: the row after the group's block, outside the
+  // node's span. Its mark is the graphic of its cell in column 0, so it
+  // goes where that cell goes and stays on a row that outlives its group.
+  bool Summary() const { return !cells.empty() && cells[0].summary; }
 };
 
 struct MFilter {
@@ -146,6 +151,7 @@ struct TModel {
   TColType groupType = ctWord;
   TSortStyle groupKind = ssAlphabetic;
   UnicodeString groupCaption;
+  bool groupSummary = false;  // the grouping added a summary row after each group
 
   std::vector<size_t> Shown() const {
     std::vector<size_t> v;
@@ -354,7 +360,8 @@ struct TModel {
     if (shown.size() <= 1) return;  // no normal row shown: no level
     for (size_t i = 1; i < shown.size(); ++i) {
       MRecord& r = rows[shown[i]];
-      if (!Match(r)) {
+      // Group headers and summaries are not data: filters pass them over.
+      if (!r.node && !r.Summary() && !Match(r)) {
         r.hidden = true;
         r.level = level;
       }
@@ -565,8 +572,9 @@ struct TModel {
   // A header row (a node over its run) before every run of equal values of
   // the column, the header's text in the first other column; then the
   // column goes, with its cells' objects. Its undo steps wait for it.
-  void Group(Integer col, Integer& nextId) {
+  void Group(Integer col, Integer& nextId, bool summary) {
     const Integer grpc = col == 1 ? 2 : 1;
+    groupSummary = summary;
     groupCaption = rows[0].cells[size_t(col)].text;
     std::vector<MRecord> out;
     out.push_back(rows[0]);
@@ -581,6 +589,13 @@ struct TModel {
       h.span = Integer(e - k) + 1;
       out.push_back(h);
       for (; k < e; ++k) out.push_back(rows[k]);
+      if (summary) {
+        MRecord t;
+        t.id = nextId++;
+        t.cells.resize(size_t(Cols()));
+        t.cells[0].summary = true;
+        out.push_back(t);
+      }
     }
     rows = std::move(out);
     for (MUndo& u : undo)
@@ -621,18 +636,22 @@ struct TModel {
     for (MUndo& u : undo)
       if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
     const Integer grpc = col == 1 ? 2 : 1;
+    // Each header goes with the summary row standing right after its
+    // block then, counted among the rows left at that moment; a summary
+    // found anywhere else (a sort carried it away) stays as a plain row with
+    // its mark, as any other row takes the header's value above it.
     UnicodeString v;
-    std::vector<MRecord> out;
-    out.push_back(rows[0]);
-    for (size_t k = 1; k < rows.size(); ++k) {
-      if (rows[k].node) {
-        v = rows[k].cells[size_t(grpc)].text;
+    for (size_t k = 1; k < rows.size();) {
+      if (!rows[k].node) {
+        rows[k].cells[size_t(col)].text = v;
+        ++k;
         continue;
       }
-      rows[k].cells[size_t(col)].text = v;
-      out.push_back(rows[k]);
+      const size_t s = k + size_t(rows[k].span);
+      if (groupSummary && s < rows.size() && rows[s].Summary()) rows.erase(rows.begin() + std::ptrdiff_t(s));
+      v = rows[k].cells[size_t(grpc)].text;
+      rows.erase(rows.begin() + std::ptrdiff_t(k));
     }
-    rows = std::move(out);
     for (const auto& [id, lvl] : keep)
       if (MRecord* r = Find(id)) {
         r->hidden = true;
@@ -1380,10 +1399,13 @@ struct TPair {
         break;
       }
       case opGroupCalc: {
-        // Into the header row of every expanded group shown: the numbers of
-        // the group's shown rows (headers that a sort carried into the block
-        // hold no data and are passed over); the count takes every row shown
-        // in the block, the average divides by it.
+        // Into the header row of every expanded group shown, or with
+        // summary rows into the group's summary: the row right after its
+        // block when that is a shown summary row, else nowhere. The numbers
+        // of the group's shown rows (headers and summaries that a sort
+        // carried into the block hold no data and are passed over); the
+        // count takes every row shown in the block, the average divides by
+        // it.
         if (m.groupCol < 0) {
           last = d.str() + " (waits: not grouped)";
           break;
@@ -1406,9 +1428,14 @@ struct TPair {
           for (Integer r = k + 1; r < end; ++r) {
             const MRecord& x = m.rows[shown[size_t(r)]];
             double v;
-            if (!x.node && Value(x.cells[size_t(col)].text, v)) vals.push_back(v);
+            if (!x.node && !x.Summary() && Value(x.cells[size_t(col)].text, v)) vals.push_back(v);
           }
-          m.rows[shown[size_t(k)]].cells[size_t(col)].text = CalcText(method, vals, end - k - 1);
+          Integer target = k;
+          if (m.groupSummary) {
+            const bool next = end < n && shown[size_t(end)] == shown[size_t(k)] + size_t(std::max(h.span, Integer(0)));
+            target = next && m.rows[shown[size_t(end)]].Summary() ? end : -1;
+          }
+          if (target >= 0) m.rows[shown[size_t(target)]].cells[size_t(col)].text = CalcText(method, vals, end - k - 1);
           k = end;
         }
         switch (method) {
@@ -1482,10 +1509,12 @@ struct TPair {
           break;
         // Column 0 is never grouped: ungrouping leaves a grouping by it.
         const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
-        d << " col" << col;
+        const bool summary = op.c % 2;
+        d << " col" << col << (summary ? " summary" : "");
         last = d.str();
-        m.Group(col, nextId);
+        m.Group(col, nextId, summary);
         Rekind(op.b);
+        g->GetGrouping()->Summary = summary;
         g->Group(col);
         break;
       }
@@ -1501,6 +1530,9 @@ struct TPair {
             last = d.str();
             m.rows[size_t(real)].node = true;
             m.rows[size_t(real)].span = span;
+            // The node is the cell's graphic: it takes the place of a
+            // summary's mark that outlived its group.
+            m.rows[size_t(real)].cells[0].summary = false;
             g->AddNode(real, span);
             break;
           }
@@ -1608,8 +1640,8 @@ struct TPair {
         e << "display row " << d << " shows " << Narrow(grid->GetGridCell(0, Integer(d))) << "; ";
     }
     // Column calculations against the model's numbers: the shown rows, and
-    // all rows (hidden ones counted); group header rows count for nothing
-    // while grouped, unless hidden.
+    // all rows (hidden ones counted); group header and summary rows count
+    // for nothing while grouped, unless hidden.
     for (Integer c = 0; c < m.Cols() && e.str().empty(); ++c) {
       if (m.colType[size_t(c)] != ctNumber) continue;
       // A text reads as a number as the grid reads it (a date by its
@@ -1628,7 +1660,7 @@ struct TPair {
         const MRecord& r = m.rows[k];
         double v;
         // Cells covered by a block count for nothing.
-        if ((!r.hidden && r.node && m.groupCol >= 0) || !r.cells[size_t(c)].base || !value(r.cells[size_t(c)].text, v))
+        if ((!r.hidden && (r.node || r.Summary()) && m.groupCol >= 0) || !r.cells[size_t(c)].base || !value(r.cells[size_t(c)].text, v))
           continue;
         all += v;
         if (r.hidden) continue;
@@ -1652,6 +1684,7 @@ struct TPair {
       if (grid->IsNode(Integer(d)) != r.node) e << "display row " << d << " node " << !r.node << "; ";
       else if (r.node && grid->GetNodeState(Integer(d)) != r.contracted)
         e << "display row " << d << " contracted " << !r.contracted << "; ";
+      if (grid->IsSummary(Integer(d)) != r.Summary()) e << "display row " << d << " summary " << !r.Summary() << "; ";
     }
     // Every object has one home, and storage past the rows is empty.
     std::multiset<TObject*> objects;
@@ -1687,6 +1720,7 @@ struct TPair {
       }
       if (r.hidden) o << ")" << r.level;
       if (r.node) o << (r.contracted ? "+" : "-") << r.span;
+      if (r.Summary()) o << "=";
     }
     o << "\n  grid: ";
     for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
