@@ -1478,9 +1478,12 @@ struct TPair {
           // The shown rows in their order, then the hidden ones.
           std::vector<double> vals;
           double v;
+          // While grouped, a summary row (one a sort carried out of its
+          // place outlives the node that owned it) holds no data.
           for (Integer r = 1; r < n; ++r) {
-            const MCell& x = m.rows[shown[size_t(r)]].cells[size_t(c)];
-            if (x.base && Value(x.text, v)) vals.push_back(v);
+            const MRecord& rec = m.rows[shown[size_t(r)]];
+            const MCell& x = rec.cells[size_t(c)];
+            if (x.base && !(m.groupCol >= 0 && rec.Summary()) && Value(x.text, v)) vals.push_back(v);
           }
           if (hiddenToo)
             for (Integer k : hidden)
