@@ -791,6 +791,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The display row just after the shown rows of the block of node row
   // ARow (display): the span counts real rows, and rows hidden inside the
   // block (filtered, hidden, under a contracted node) take no display row.
+  // Never past the last row: a sort of the whole grid can carry a group's
+  // rows away from its header, leaving a span that reaches beyond the end.
   Integer NodeBlockEnd(Integer ARow);
   void SetNodeSpan(Integer ARow, Integer Span);
   void UpdateNodeSpan(Integer ARow, Integer Delta);

@@ -2,8 +2,6 @@
 // headers, or into the summary rows when groups have them. The column
 // functions and the typed cell writers come from the calculation and value
 // topics; this unit only walks the groups.
-#include <algorithm>
-
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
@@ -16,9 +14,7 @@ void TZorOdudazEviv::GroupCalc(Integer ACol, Integer method) {
     }
     // The group's rows the user sees; rows hidden inside it (by hand, by a
     // filter) count for nothing.
-    // A block can reach past the last row (a sort of the whole grid carries
-    // a group's rows away from its header): only the rows there are count.
-    const Integer end = std::min(NodeBlockEnd(r), GetRowCountEx());
+    const Integer end = NodeBlockEnd(r);
     const Integer from = r + 1, to = end - 1;
     // The result goes to the row shown as the group's header, or as its
     // summary: the row right after the group, when it is a shown summary row

@@ -98,7 +98,8 @@ Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
 }
 
 Integer TZorOdudazEviv::NodeBlockEnd(Integer ARow) {
-  return std::max(RemapRow(RemapRowInv(ARow) + std::max(GetNodeSpan(ARow), 0)), ARow + 1);
+  const Integer end = std::max(RemapRow(RemapRowInv(ARow) + std::max(GetNodeSpan(ARow), 0)), ARow + 1);
+  return std::min(end, GetRowCountEx());
 }
 
 void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
@@ -285,8 +286,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
   if (!cg || cg->FCellBoolean || IsHiddenRow(RealRow)) return;
   SetNodeContracted(this, cg, r, true);
   const Integer span = cg->FCellIndex;
-  Integer e = span > 0 ? NodeBlockEnd(r) : NextNodeRow(this, r);
-  e = std::min(e, GetRowCountEx());
+  Integer e = std::min(span > 0 ? NodeBlockEnd(r) : NextNodeRow(this, r), GetRowCountEx());
   const Integer a = r + 1;
   // A contracted sub-node becomes part of this node's hidden block and reads
   // as expanded once this node is expanded again.
