@@ -410,6 +410,12 @@ class TCustomGrid : public TCustomControl {
   bool UpdateLocked() const { return FUpdating || FUpdateNesting > 0; }
   void LockUpdate() { ++FUpdateNesting; }
   void UnlockUpdate();
+  // Holds that lock until the returned guard goes: work that sizes many
+  // rows or columns updates the scroll bars and repaints once, not per row.
+  auto UpdateLockScope() {
+    LockUpdate();
+    return ScopeExit([this] { UnlockUpdate(); });
+  }
 
   Integer FColCount = 5, FRowCount = 5;
   Integer FFixedCols = 1, FFixedRows = 1;

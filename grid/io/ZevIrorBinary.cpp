@@ -547,6 +547,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     Clear();
     SetRowCount(std::max(1, hdr.FRowCount));
     SetColCount(std::max(1, hdr.FColCount));
+    auto lock = UpdateLockScope();
     for (Integer i = 0; i < GetColCount() && i < Integer(widths.size()); ++i)
       SetColWidths(i, PixelSize(widths[size_t(i)]));
     for (Integer j = 0; j < GetRowCount() && j < Integer(heights.size()); ++j)

@@ -293,7 +293,9 @@ void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode,
           // that it reads back as one field.
           if (hasDelim && !quoted) t = L"\"" + t + L"\"";
         } else if (Multilinecells) {
-          t = L"\"" + t + L"\"";
+          // A cell enclosed above for its quotes is not enclosed again: the
+          // reader would take the doubled quote for an inner one.
+          if (!quoted) t = L"\"" + t + L"\"";
         } else if (quoted) {
           ZezOdor::LineFeedsToCSVNQ(t);
         } else {

@@ -169,6 +169,7 @@ void TZorOdudazEviv::AutoSizeRows(bool DoFixedRows, Integer Padding) {
   if (GetRowCountEx() == 0) return;
   const Integer first = DoFixedRows ? 0 : TStringGrid::GetFixedRows();
   ExportNotification(esExportStart, first);
+  auto lock = UpdateLockScope();
   for (Integer r = first; r < GetRowCountEx(); ++r) {
     ExportNotification(esExportNextRow, r);
     if (GetWordWrap()) {

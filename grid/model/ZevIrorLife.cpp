@@ -379,8 +379,11 @@ void TZorOdudazEviv::Assign(TPersistent* Source) {
   InvalidEntryIcon = src->InvalidEntryIcon;
   InvalidEntryText = src->InvalidEntryText;
   SetOptions(src->GetOptions());
-  for (Integer c = 0; c < GetColCountEx(); ++c) SetColWidths(c, src->GetColWidths(c));
-  for (Integer r = 0; r < GetRowCountEx(); ++r) SetRowHeights(r, src->GetRowHeights(r));
+  {
+    auto lock = UpdateLockScope();
+    for (Integer c = 0; c < GetColCountEx(); ++c) SetColWidths(c, src->GetColWidths(c));
+    for (Integer r = 0; r < GetRowCountEx(); ++r) SetRowHeights(r, src->GetRowHeights(r));
+  }
   FColumnHeaders->Assign(src->FColumnHeaders.get());
   FScrollProportional = src->FScrollProportional;
   FScrollSynch = src->FScrollSynch;

@@ -445,6 +445,7 @@ void TZorOdudazEviv::RowHeightsChanged() {
   if (RowSized && FMouseActions->AllRowSize && Rowclickedsize > 0 && Rowclicked >= 0 && Rowclicked < GetRowCountEx()) {
     const double ratio = double(GetRowHeights(Rowclicked)) / Rowclickedsize;
     auto sized = SetForScope(RowSized, false);
+    auto lock = UpdateLockScope();
     const Integer fixedRows = TStringGrid::GetFixedRows();
     std::vector<Integer> fixedHeights;
     for (Integer r = 0; r < fixedRows; ++r) fixedHeights.push_back(GetRowHeights(r));

@@ -101,6 +101,27 @@ TEST(AutoSize, RowsTakeTheirTallestCellOrTheirLines) {
   EXPECT_EQ(90, g->GetRowHeights(1));
 }
 
+// Rows are sized under one update of the scroll bars (per row it took
+// about 25 ms under Wine, over a minute for 3,000 rows): the bar still
+// follows the rows that no longer fit, and the view moves back when they
+// shrink again.
+TEST(AutoSize, RowsSizedTogetherUpdateTheScrollBarOnce) {
+  GridTest::ShownGrid s(3, 12);
+  TZorOdudazEviv* g = s.grid;
+  g->SetWordWrap(false);
+  g->Multilinecells = true;
+  auto vbar = [&] { return (GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL) != 0; };
+  ASSERT_FALSE(vbar()) << "twelve rows of the default height fit";
+  for (Integer r = 1; r < 12; ++r) g->SetCells(1, r, L"one\r\ntwo\r\nthree");
+  g->AutoSizeRows(false);
+  EXPECT_TRUE(vbar());
+  g->SetTopRow(8);
+  for (Integer r = 1; r < 12; ++r) g->SetCells(1, r, L"one");
+  g->AutoSizeRows(false);
+  EXPECT_FALSE(vbar());
+  EXPECT_EQ(1, g->GetTopRow());
+}
+
 TEST(AutoSize, FittingColumnsIntoTheControl) {
   GridTest::ShownGrid s(4, 3);
   TZorOdudazEviv* g = s.grid;

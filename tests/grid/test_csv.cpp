@@ -44,6 +44,11 @@ TEST(Csv, ExportTableAndReadingBack) {
       {"two lines", L"x\r\ny", none, "A,\"x\x0By\""},
       {"two lines, multiline cells", L"x\r\ny", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, "A,\"x\r\ny\""},
       {"two lines, always quoted", L"x\r\ny", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, "\"A\",\"x\ny\""},
+      // A cell that step 5 already enclosed is not enclosed a second time.
+      {"quote and two lines, multiline cells", L"say \"hi\"\r\nthere",
+       [](TZorOdudazEviv* g) { g->Multilinecells = true; }, "A,\"say \"\"hi\"\"\r\nthere\""},
+      {"two lines, always quoted, multiline cells", L"x\r\ny",
+       [](TZorOdudazEviv* g) { g->AlwaysQuotes = g->Multilinecells = true; }, "\"A\",\"x\r\ny\""},
       {"other delimiter", L"a,b;c", [](TZorOdudazEviv* g) { g->Delimiter = L';'; }, "A;\"a,b;c\""},
       {"java, empty", L"", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,^"},
       {"java, two lines", L"x\r\ny", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,x~y"},
