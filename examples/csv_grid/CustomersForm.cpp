@@ -35,8 +35,10 @@ TCustomersForm::TCustomersForm(TComponent* AOwner) : TForm(AOwner) {
   BuildForm([this] {
     SetCaption(L"Customers");
     SetPosition(poScreenCenter);
-    GetFont()->SetName(L"Tahoma");
-    GetFont()->SetHeight(-11);
+    // A font with Greek and Cyrillic letters (on Windows and in Wine's
+    // replacements alike); the controls take the form's font.
+    GetFont()->SetName(L"Segoe UI");
+    GetFont()->SetHeight(-12);
 
     // Above the grid: the filter box. Typing narrows the records down to
     // those whose city holds the text.
@@ -48,11 +50,11 @@ TCustomersForm::TCustomersForm(TComponent* AOwner) : TForm(AOwner) {
     FilterPanel->SetShowCaption(false);
     FilterLabel = new TLabel(this);
     FilterLabel->SetParent(FilterPanel);
-    FilterLabel->SetBounds(8, 9, 80, 14);
+    FilterLabel->SetBounds(8, 8, 88, 16);
     FilterLabel->SetCaption(L"City contains:");
     FilterEdit = new TEdit(this);
     FilterEdit->SetParent(FilterPanel);
-    FilterEdit->SetBounds(90, 5, 180, 21);
+    FilterEdit->SetBounds(100, 5, 180, 21);
     FilterEdit->OnChange = [this](TObject*) { FilterChanged(); };
 
     StatusBar = new TStatusBar(this);

@@ -263,7 +263,6 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
 }
 
 int Picture(TCustomersForm& Form, const UnicodeString& Sample, const UnicodeString& OutFile) {
-  Form.SetBorderStyle(bsSingle);
   Form.SetPosition(poDesigned);
   Form.SetBounds(10, 10, Form.GetWidth(), Form.GetHeight());
   Form.Show();

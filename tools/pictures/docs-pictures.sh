@@ -16,9 +16,14 @@ for src in "$ROOT"/tools/pictures/*.cpp; do
   name=$(basename "$src" .cpp)
   tools+=("$name")
 done
+# The example programs make the pictures of their own windows.
+examples=()
+for dir in "$ROOT"/examples/*/; do
+  ls "$dir"*.cpp >/dev/null 2>&1 && examples+=("$(basename "$dir")")
+done
 # The tool's own program brings its examples beside the programs of the build,
 # which the picture of its main window opens.
-cmake --build "$BUILD64" -j "$JOBS" --target "${tools[@]/#/tool_}" QVK_rOrovozeri
+cmake --build "$BUILD64" -j "$JOBS" --target "${tools[@]/#/tool_}" "${examples[@]/#/example_}" QVK_rOrovozeri
 unset DISPLAY
 trap stop_all EXIT
 start_display
@@ -26,15 +31,21 @@ start_printer
 start_wineserver "$BUILD64/wineprefix"
 out=$(mktemp -d)
 cd "$out"
-for tool in "${tools[@]}"; do
+run() {
   rm -f ./*.bmp ./*.png
-  "$BUILD64/wine-run.sh" "$BUILD64/tool_$tool.exe" >/dev/null
+  "$BUILD64/wine-run.sh" "$@" >/dev/null
   for pic in ./*.bmp ./*.png; do
     [ -f "$pic" ] || continue
     name=$(basename "$pic"); name=${name%.*}
     convert "$pic" -alpha off "$ROOT/docs/$name.png"
     echo "docs/$name.png"
   done
+}
+for tool in "${tools[@]}"; do
+  run "$BUILD64/tool_$tool.exe"
+done
+for example in "${examples[@]}"; do
+  run "$BUILD64/example_$example.exe" --picture "example-${example//_/-}.bmp"
 done
 cd "$ROOT"
 rm -rf "$out"
