@@ -184,9 +184,7 @@ void TCustomersForm::OpenFile(const UnicodeString& FileName) {
   Grid->AutoSizeRows(false, 2);
   UndoRedo->Reset();
   Grid->SetRow(Grid->GetFixedRows());
-  FFileName = FileName;
-  SetCaption(L"Customers - " + ExtractFileName(FileName));
-  ShowStatus();
+  ShowFile(FileName);
 }
 
 void TCustomersForm::SaveFile(const UnicodeString& FileName) {
@@ -202,7 +200,11 @@ void TCustomersForm::SaveFile(const UnicodeString& FileName) {
     throw;
   }
   if (!filter.empty()) Grid->NarrowDown(filter, colCity);
-  FFileName = FileName;
+  ShowFile(FileName);
+}
+
+void TCustomersForm::ShowFile(const UnicodeString& FileName) {
+  SetCaption(L"Customers - " + ExtractFileName(FileName));
   ShowStatus();
 }
 

@@ -52,7 +52,8 @@ class TCustomersForm : public TForm {
   void FilterChanged();
   // The counts and the record of a display row (the current row by default).
   void ShowStatus(Integer ARow = -1);
+  // The file's name in the title, the counts in the status bar.
+  void ShowFile(const UnicodeString& FileName);
   // Runs a menu command, showing what went wrong instead of ending the program.
   void Guarded(const std::function<void()>& Command);
-  UnicodeString FFileName;
 };

@@ -10,6 +10,7 @@
 #include "grid/model/ZevIror.h"
 #include "tools/pictures/ScreenCopy.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Printers.h"
 #include "vcl/StdCtrls.h"
 
 namespace SelfCheck {
@@ -238,6 +239,25 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(Count(html, "<tr") == size_t(g->GetRowCount()) && html.find(city) != std::string::npos,
         "the HTML export holds the header and the rows shown, in Unicode");
 
+  // Printing the records shown, onto pages in memory put in place of the
+  // default printer.
+  {
+    TPrinter memory;
+    auto pages = std::make_unique<TMemoryPrinterTarget>();
+    TMemoryPrinterTarget* target = pages.get();
+    memory.SetTarget(std::move(pages));
+    TPrinter* printer = SetPrinter(&memory);
+    bool printed = true;
+    try {
+      Form.PrintGrid();
+    } catch (const Exception&) {
+      printed = false;
+    }
+    SetPrinter(printer);
+    Check(printed && !target->Pages().empty() && Integer(target->Pages().size()) == g->FPrintPageNum,
+          "printing puts the records shown on pages");
+  }
+
   // Deleting the filter text shows every record again, the edit in place.
   Form.FilterEdit->SetFocus();
   Key(VK_BACK);
@@ -255,6 +275,14 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
     raised = true;
   }
   Check(raised && AllRecords(g) == kept, "an empty file is refused and the records stay");
+
+  // Opening a file while a filter and a sort are on starts afresh.
+  Form.FilterEdit->SetFocus();
+  Type(L"zü");
+  Form.OpenFile(dir + L"saved.csv");
+  Check(Form.RecordCount() == 3000 && Form.ShownCount() == 3000 && Form.FilterEdit->GetText().empty() &&
+            g->GetSortSettings()->Column == -1 && ById(g, id)[F::colOrders] == L"4242",
+        "a file opened under a filter and a sort shows all of its records");
 
   for (const wchar_t* f : {L"saved.csv", L"shown.html", L"empty.csv"}) DeleteFileW((dir + f).c_str());
   RemoveDirectoryW(dir.c_str());
