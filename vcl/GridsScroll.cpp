@@ -97,7 +97,11 @@ void TCustomGrid::UpdateScrollRange() {
 void TCustomGrid::AdjustScrollBar(int ABar, bool ANeeded) {
   const bool shown = GetWindowLongW(FHandle, GWL_STYLE) & (ABar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
   if (ANeeded) {
-    ::SetScrollRange(FHandle, ABar, 0, kScrollScale, FALSE);
+    // Every row or column sized updates the bars: setting what they already
+    // show cost milliseconds a call under Wine (the bar redraws).
+    int lo = 0, hi = 0;
+    ::GetScrollRange(FHandle, ABar, &lo, &hi);
+    if (lo != 0 || hi != kScrollScale) ::SetScrollRange(FHandle, ABar, 0, kScrollScale, FALSE);
     if (!shown) ::ShowScrollBar(FHandle, ABar, TRUE);
   } else if (shown) {
     ::SetScrollRange(FHandle, ABar, 0, 0, FALSE);
@@ -124,10 +128,12 @@ void TCustomGrid::UpdateScrollPos() {
     return;
   }
   const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
-  if (style & WS_VSCROLL)
-    ::SetScrollPos(FHandle, SB_VERT, ScalePos(FTopLeft.Y, FFixedRows, FRowCount, GetVisibleRowCount()), TRUE);
-  if (style & WS_HSCROLL)
-    ::SetScrollPos(FHandle, SB_HORZ, ScalePos(FTopLeft.X, FFixedCols, FColCount, GetVisibleColCount()), TRUE);
+  // Only a position that differs is set (and redrawn).
+  auto setPos = [this](int Bar, int Pos) {
+    if (::GetScrollPos(FHandle, Bar) != Pos) ::SetScrollPos(FHandle, Bar, Pos, TRUE);
+  };
+  if (style & WS_VSCROLL) setPos(SB_VERT, ScalePos(FTopLeft.Y, FFixedRows, FRowCount, GetVisibleRowCount()));
+  if (style & WS_HSCROLL) setPos(SB_HORZ, ScalePos(FTopLeft.X, FFixedCols, FColCount, GetVisibleColCount()));
 }
 
 void TCustomGrid::ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos) {

@@ -68,42 +68,36 @@ void TCustomGrid::DeleteRows(Integer ARow, Integer ACount) {
   ACount = std::min(ACount, FRowCount - 1);
   if (ACount == 0) return;
   const Integer count = FRowCount;
-  LockUpdate();
-  try {
-    MoveToEnd(FRowHeights, ARow, ACount, count);
-    LayoutChanged();
-    // The current cell, anchor and top row go where the single deletes take
-    // them: each moves its row to the end, then the count drops by one.
-    const TGridRect oldSel = GetSelection();
-    const bool parked = SelectionParked();
-    Integer fixed = FFixedRows, cur = FCurrent.Y, anchor = FAnchor.Y, top = FTopLeft.Y;
-    for (Integer c = count; c > count - ACount; --c) {
-      if (!parked) {
-        cur = MovedIndex(cur, ARow, c - 1);
-        anchor = MovedIndex(anchor, ARow, c - 1);
-      }
-      if (c - 1 <= fixed) fixed = c - 2;
-      auto clampY = [&](Integer y) { return std::clamp(y, std::min(fixed, c - 2), c - 2); };
-      if (!parked) {
-        cur = clampY(cur);
-        anchor = clampY(anchor);
-      }
-      top = clampY(top);
+  auto lock = UpdateLockScope();
+  MoveToEnd(FRowHeights, ARow, ACount, count);
+  LayoutChanged();
+  // The current cell, anchor and top row go where the single deletes take
+  // them: each moves its row to the end, then the count drops by one.
+  const TGridRect oldSel = GetSelection();
+  const bool parked = SelectionParked();
+  Integer fixed = FFixedRows, cur = FCurrent.Y, anchor = FAnchor.Y, top = FTopLeft.Y;
+  for (Integer c = count; c > count - ACount; --c) {
+    if (!parked) {
+      cur = MovedIndex(cur, ARow, c - 1);
+      anchor = MovedIndex(anchor, ARow, c - 1);
     }
-    FCurrent.Y = cur;
-    FAnchor.Y = anchor;
-    FTopLeft.Y = top;
-    FInplaceRow = -1;
-    RowsMovedToEnd(ARow, ACount);
-    SelectionMoved(oldSel);
-    InvalidateGrid();
-    ChangeSize(FColCount, count - ACount);
-    if (EditorVisible()) UpdateEdit();
-  } catch (...) {
-    UnlockUpdate();
-    throw;
+    if (c - 1 <= fixed) fixed = c - 2;
+    auto clampY = [&](Integer y) { return std::clamp(y, std::min(fixed, c - 2), c - 2); };
+    if (!parked) {
+      cur = clampY(cur);
+      anchor = clampY(anchor);
+    }
+    top = clampY(top);
   }
-  UnlockUpdate();
+  FCurrent.Y = cur;
+  FAnchor.Y = anchor;
+  FTopLeft.Y = top;
+  FInplaceRow = -1;
+  RowsMovedToEnd(ARow, ACount);
+  SelectionMoved(oldSel);
+  InvalidateGrid();
+  ChangeSize(FColCount, count - ACount);
+  if (EditorVisible()) UpdateEdit();
 }
 
 // ---- Mouse ------------------------------------------------------------------

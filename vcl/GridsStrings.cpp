@@ -51,17 +51,11 @@ void TStringGridStrings::Assign(TPersistent* Source) {
   if (src == this) return;
   const Integer n = std::min(src->GetCount(), GetCount());
   // One repaint for the whole row or column, when the lock is released.
-  FGrid->LockUpdate();
-  try {
-    for (Integer i = 0; i < n; ++i) {
-      Put(i, src->Get(i));
-      PutObject(i, src->GetObject(i));
-    }
-  } catch (...) {
-    FGrid->UnlockUpdate();
-    throw;
+  auto lock = FGrid->UpdateLockScope();
+  for (Integer i = 0; i < n; ++i) {
+    Put(i, src->Get(i));
+    PutObject(i, src->GetObject(i));
   }
-  FGrid->UnlockUpdate();
 }
 
 Integer TStringGridStrings::Add(const UnicodeString& S) {

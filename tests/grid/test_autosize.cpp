@@ -122,6 +122,27 @@ TEST(AutoSize, RowsSizedTogetherUpdateTheScrollBarOnce) {
   EXPECT_EQ(1, g->GetTopRow());
 }
 
+// The program's own loop over the rows: the bars are set only where they
+// change, and still follow the rows and the view.
+TEST(AutoSize, RowsSizedOneByOneKeepTheScrollBarInStep) {
+  GridTest::ShownGrid s(3, 12);
+  TZorOdudazEviv* g = s.grid;
+  auto vbar = [&] { return (GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL) != 0; };
+  ASSERT_FALSE(vbar());
+  for (Integer r = 1; r < 12; ++r) g->SetRowHeights(r, 60);
+  EXPECT_TRUE(vbar());
+  EXPECT_EQ(0, GetScrollPos(s.h, SB_VERT));
+  g->SetTopRow(6);
+  const Integer middle = GetScrollPos(s.h, SB_VERT);
+  EXPECT_GT(middle, 0);
+  for (Integer r = 1; r < 12; ++r) g->SetRowHeights(r, 61);
+  EXPECT_EQ(middle, GetScrollPos(s.h, SB_VERT)) << "same top row, same position";
+  g->SetTopRow(1);
+  EXPECT_EQ(0, GetScrollPos(s.h, SB_VERT));
+  for (Integer r = 1; r < 12; ++r) g->SetRowHeights(r, 20);
+  EXPECT_FALSE(vbar());
+}
+
 TEST(AutoSize, FittingColumnsIntoTheControl) {
   GridTest::ShownGrid s(4, 3);
   TZorOdudazEviv* g = s.grid;

@@ -44,7 +44,7 @@ TEST(Csv, ExportTableAndReadingBack) {
       {"two lines", L"x\r\ny", none, "A,\"x\x0By\""},
       {"two lines, multiline cells", L"x\r\ny", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, "A,\"x\r\ny\""},
       {"two lines, always quoted", L"x\r\ny", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, "\"A\",\"x\ny\""},
-      // A cell that step 5 already enclosed is not enclosed a second time.
+      // A cell already enclosed for its quotes is not enclosed a second time.
       {"quote and two lines, multiline cells", L"say \"hi\"\r\nthere",
        [](TZorOdudazEviv* g) { g->Multilinecells = true; }, "A,\"say \"\"hi\"\"\r\nthere\""},
       {"two lines, always quoted, multiline cells", L"x\r\ny",
