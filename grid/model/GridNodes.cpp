@@ -55,6 +55,9 @@ void TSizeWhileTyping::Assign(TPersistent* Source) {
   }
 }
 
+THiddenRowStore::THiddenRowStore() : TCollection(CollectionItemClass<TGridItem>()) {}
+void THiddenRowStore::Notify(TCollectionItem*, TCollectionNotification) { ++FChanges; }
+
 TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection) {}
 TGridItem::~TGridItem() = default;
 void TGridItem::SetItems(TStringList* Value) {

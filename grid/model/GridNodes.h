@@ -101,3 +101,18 @@ class TGridItem : public TCollectionItem {
   mutable bool FTaken = false;
   Integer FLevel = 0;
 };
+
+// The hidden-row store: it counts the items that join and leave it, so that
+// what is derived from it (the grid's index of its keys) knows when it is
+// out of date.
+class THiddenRowStore : public TCollection {
+ public:
+  THiddenRowStore();
+  uint64_t GetChanges() const { return FChanges; }
+
+ protected:
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+ private:
+  uint64_t FChanges = 0;
+};

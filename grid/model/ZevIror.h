@@ -595,6 +595,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FindHiddenRowKey(uint64_t Key) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
+  // The hidden-row item holding the row of Key, or nullptr.
+  TGridItem* HiddenRowByKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -2415,6 +2417,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FHiddenRowLastReal = kNoHiddenRowPlace;
   Integer FHiddenRowLastBefore = 0;
   TGridItem* FHiddenRowLastItem = nullptr;
+  // The keys of the hidden rows, ascending, each with its item, and the
+  // store's change count they were gathered at (ZevIrorRowKeys.cpp).
+  std::vector<std::pair<uint64_t, TGridItem*>> FHiddenRowKeys;
+  uint64_t FHiddenRowKeysOf = UINT64_MAX;
 
   // -- looks
   TGridLook FLook = glXP;

@@ -115,7 +115,7 @@ TZorOdudazEviv::TZorOdudazEviv(TComponent* AOwner) : TBaseGrid(AOwner) {
   SetWidth(400);
   SetHeight(250);
 
-  FGridItems.reset(new TCollection(CollectionItemClass<TGridItem>()));
+  FGridItems.reset(new THiddenRowStore());
   FFilter.reset(new TFilter(this));
   FBalloonSettings.reset(new TBalloonSettings());
   FBalloonSettings->OnEnableChange = [this](TObject* s) { BalloonChange(s); };

@@ -1,31 +1,51 @@
 // The hidden rows' side of row identity: a hidden row keeps its identity in
 // its hidden-row item, so that the undo history reaches it there.
+#include <algorithm>
+
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridNodes.h"
 #include "grid/model/ZevIror.h"
 
-namespace {
-TGridItem* HiddenItem(TCollection* Store, uint64_t Key) {
-  if (!Store || Key == 0) return nullptr;
-  for (Integer i = 0; i < Store->GetCount(); ++i)
-    if (auto* item = static_cast<TGridItem*>(Store->GetItem(i)); item->GetRowKey() == Key) return item;
-  return nullptr;
+TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
+  if (Key == 0 || NumHiddenRows() == 0) return nullptr;
+  // The grid makes its store (ZevIrorLife.cpp), always of this class.
+  const uint64_t changes = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
+  if (FHiddenRowKeysOf != changes) {
+    // Sorted with the store's order behind the key: of items sharing a key
+    // the first in the store answers.
+    std::vector<std::pair<uint64_t, Integer>> keys;
+    keys.reserve(size_t(NumHiddenRows()));
+    for (Integer i = 0; i < NumHiddenRows(); ++i)
+      if (const uint64_t k = static_cast<TGridItem*>(FGridItems->GetItem(i))->GetRowKey()) keys.emplace_back(k, i);
+    std::sort(keys.begin(), keys.end());
+    FHiddenRowKeys.clear();
+    FHiddenRowKeys.reserve(keys.size());
+    for (const auto& [k, i] : keys) FHiddenRowKeys.emplace_back(k, static_cast<TGridItem*>(FGridItems->GetItem(i)));
+    FHiddenRowKeysOf = changes;
+  }
+  const auto it = std::lower_bound(FHiddenRowKeys.begin(), FHiddenRowKeys.end(), Key,
+                                   [](const auto& e, uint64_t k) { return e.first < k; });
+  if (it == FHiddenRowKeys.end() || it->first != Key) return nullptr;
+  if (it->second->GetRowKey() == Key) return it->second;
+  // The key was handed over since (a row shown again while the store kept
+  // its size): gathered anew at the next look.
+  FHiddenRowKeysOf = UINT64_MAX;
+  return HiddenRowByKey(Key);
 }
-}  // namespace
 
 Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key) {
-  TGridItem* item = HiddenItem(FGridItems.get(), Key);
+  TGridItem* item = HiddenRowByKey(Key);
   return item ? item->GetIdx() : -1;
 }
 
 UnicodeString TZorOdudazEviv::GetHiddenRowCell(uint64_t Key, Integer ACol) {
-  TGridItem* item = HiddenItem(FGridItems.get(), Key);
+  TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0 || ACol >= item->GetItems()->GetCount()) return UnicodeString();
   return item->GetItems()->GetStrings(ACol);
 }
 
 void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) {
-  TGridItem* item = HiddenItem(FGridItems.get(), Key);
+  TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;
   TStringList* cells = item->GetItems();
   // A check box keeps its state in its graphic; other cells in their text.
