@@ -1,10 +1,11 @@
 // Undoing a paste under a filter: a block of changed cells pasted into one
-// column of a grid with one row in twenty pasted, then a filter that hides
-// nine rows in ten (most pasted rows among them), then one undo of the
-// paste, which writes most of its cells into hidden rows. The undo against
-// the filter's own run in the same process, at 100,000 and 300,000 rows;
-// the growth is the ratio of the two sizes' undo medians. The filter and
-// the undo are sampled in turns; the median of the samples' ratios counts.
+// column of the last rows of a grid, one row in twenty, then a filter that
+// hides nine rows in ten (most pasted rows among them), then one undo of
+// the paste, which writes most of its cells into hidden rows far down the
+// hidden-row store. The undo against the filter's own run in the same
+// process, at 100,000 and 300,000 rows; the growth is the ratio of the two
+// sizes' undo medians. The filter and the undo are sampled in turns; the
+// median of the samples' ratios counts.
 //   bench_grid_undo_filtered.exe [samples] [rows of the larger grid]
 #include <cstdio>
 #include <memory>
@@ -46,7 +47,7 @@ Result Run(int rounds, int rows) {
   Result result;
   auto paste = [&] {
     Integer cols = 0, lines = 0;
-    g->PasteText(1, 1, block.c_str(), cols, lines);
+    g->PasteText(1, rows - pasted + 1, block.c_str(), cols, lines);
   };
   for (int k = 0; k < rounds; ++k) {
     result.series.base.push_back(BenchSample::Sample([&] {
