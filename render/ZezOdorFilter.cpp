@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cwchar>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "render/WholeInt.h"
@@ -67,31 +69,85 @@ UnicodeString Operand(const UnicodeString& pat, size_t p, bool afterGreater) {
   return r;
 }
 
+// An operand of a comparison with what comparing needs of it, read once.
+struct TCompared {
+  UnicodeString text;
+  bool isDate = false, isNumber = false;
+  TDateTime date = 0;
+  double number = 0;
+  explicit TCompared(UnicodeString s) : text(std::move(s)) {
+    isDate = ZezOdor::IsDate(text, date);
+    isNumber = ReadWholeFloat(ZezOdor::StripThousandSep(text), number);
+  }
+};
+
 // Compares value with operand: > 0 when value is greater.
-int CompareValues(const UnicodeString& value, const UnicodeString& operand) {
-  double a, b;
-  TDateTime da, db;
-  const bool aDate = ZezOdor::IsDate(value, da), bDate = ZezOdor::IsDate(operand, db);
-  if (!aDate && !bDate && ReadWholeFloat(ZezOdor::StripThousandSep(value), a) &&
-      ReadWholeFloat(ZezOdor::StripThousandSep(operand), b))
-    return a > b ? 1 : (a < b ? -1 : 0);
-  if (aDate && bDate) return da > db ? 1 : (da < db ? -1 : 0);
-  const int c = wcsncmp(value.c_str(), operand.c_str(), 255);
+int CompareValues(const UnicodeString& value, const TCompared& operand) {
+  double a;
+  TDateTime da;
+  const bool aDate = ZezOdor::IsDate(value, da);
+  if (!aDate && !operand.isDate && operand.isNumber && ReadWholeFloat(ZezOdor::StripThousandSep(value), a))
+    return a > operand.number ? 1 : (a < operand.number ? -1 : 0);
+  if (aDate && operand.isDate) return da > operand.date ? 1 : (da < operand.date ? -1 : 0);
+  const int c = wcsncmp(value.c_str(), operand.text.c_str(), 255);
   return c > 0 ? 1 : (c < 0 ? -1 : 0);
 }
+
+// The comparisons of one operand (">10", "<=b", ">5&<10", ">5^<2") and how
+// they join with its wildcard match, read once from the pattern.
+struct TComparisons {
+  std::unique_ptr<TCompared> gt, lt;
+  bool gtIncl = false, ltIncl = false, bang = false, caret = false, amp = false;
+
+  explicit TComparisons(const UnicodeString& pat) {
+    const wchar_t* g = ZezOdor::StrUnquotedPos(pat.c_str(), L'>');
+    const wchar_t* l = ZezOdor::StrUnquotedPos(pat.c_str(), L'<');
+    bang = ZezOdor::StrUnquotedPos(pat.c_str(), L'!') != nullptr;
+    caret = ZezOdor::StrUnquotedPos(pat.c_str(), L'^') != nullptr;
+    amp = ZezOdor::StrUnquotedPos(pat.c_str(), L'&') != nullptr;
+    auto read = [&](const wchar_t* at, bool& incl, bool afterGreater) {
+      size_t p = size_t(at - pat.c_str()) + 1;
+      incl = p < pat.size() && pat[p] == L'=';
+      if (incl) ++p;
+      return std::make_unique<TCompared>(Operand(pat, p, afterGreater));
+    };
+    if (g) gt = read(g, gtIncl, true);
+    if (l) lt = read(l, ltIncl, false);
+  }
+  bool Compares() const { return gt || lt; }
+  // 1 or 0 where the comparisons decide, -1 where the wildcard match of the
+  // whole pattern does. Value() gives the value, asked only when compared.
+  template <class Value>
+  int Decide(Value value) const {
+    bool gtMet = true, ltMet = true;
+    if (gt) {
+      const int c = CompareValues(value(), *gt);
+      gtMet = gtIncl ? c >= 0 : c > 0;
+    }
+    if (lt) {
+      const int c = CompareValues(value(), *lt);
+      ltMet = ltIncl ? c <= 0 : c < 0;
+    }
+    const bool gtMade = gt || bang, ltMade = lt || bang;
+    if (caret && (gtMade || ltMade)) return ltMet || gtMet;
+    if (amp && gtMade && ltMade) return ltMet && gtMet;
+    if ((gt && gtMet) || (lt && ltMet)) return 1;
+    return -1;
+  }
+};
 
 struct Token {
   enum Kind { Star, Any, Not, Lit } kind;
   wchar_t ch;
 };
 
-// Wildcard match of a pattern over the whole value, position by position:
-// '*' matches any run, '?' one character, a double quote is skipped and a
-// doubled one matches a double quote. '!' (a plain character when the
-// pattern starts with a double quote) negates the match of the rest of the
-// pattern at the point where it stands, so "!a*" is any value not starting
-// with a, while "a!b" needs an "a" first and then anything but "b".
-bool WildMatch(const UnicodeString& pat, const UnicodeString& val) {
+// The tokens of a wildcard pattern: '*' matches any run, '?' one character,
+// a double quote is skipped and a doubled one matches a double quote. '!'
+// (a plain character when the pattern starts with a double quote) negates
+// the match of the rest of the pattern at the point where it stands, so
+// "!a*" is any value not starting with a, while "a!b" needs an "a" first
+// and then anything but "b".
+std::vector<Token> WildTokens(const UnicodeString& pat) {
   std::vector<Token> tk;
   bool prevSkippedQuote = false;
   const bool quotedStart = !pat.empty() && IsQuote(pat[0]);
@@ -116,9 +172,14 @@ bool WildMatch(const UnicodeString& pat, const UnicodeString& val) {
       tk.push_back({Token::Lit, c});
     }
   }
-  // From the end of the pattern backwards: at[k] tells whether the pattern
-  // from the current token on matches the value from position k on. Time
-  // grows with pattern length times value length, never exponentially.
+  return tk;
+}
+
+// Wildcard match of the tokens over the whole value, position by position,
+// from the end of the pattern backwards: at[k] tells whether the pattern
+// from the current token on matches the value from position k on. Time
+// grows with pattern length times value length, never exponentially.
+bool WildMatch(const std::vector<Token>& tk, std::wstring_view val) {
   const size_t n = val.size();
   std::vector<char> at(n + 1, 0), before(n + 1, 0);
   at[n] = 1;
@@ -153,7 +214,53 @@ bool Combine(wchar_t op, bool sofar, bool now) {
   }
 }
 
-bool MatchExpr(UnicodeString s, const UnicodeString& value, bool DoCase, int depth);
+enum class TStep { Operand, Group, TooDeep };
+
+// The steps of an expression at a nesting depth, strictly left to right:
+// Visit(op, kind, text) for each operand or parenthesised group, op being
+// the operator before it (0 for the first). A group's text is visited
+// unparsed, to be walked at the next depth by whoever wants its answer.
+template <class Visit>
+void ForEachStep(UnicodeString s, int depth, Visit visit) {
+  wchar_t lastOp = 0;
+  for (;;) {
+    int vp;
+    const wchar_t found = ZezOdor::FirstChar(L"(;^&|", s, vp);
+    if (!found) break;
+    if (s[0] == L'(') {
+      const int cp = ZezOdor::ClosingParenthesis(s);
+      // An unclosed group runs to the end of the text.
+      const size_t end = cp > 0 ? size_t(cp) - 1 : s.size();
+      // Very deep nesting is evaluated as far as a sane depth allows.
+      visit(lastOp, depth < 200 ? TStep::Group : TStep::TooDeep, s.substr(1, end - 1));
+      s.erase(0, cp > 0 ? size_t(cp) : s.size());
+    } else {
+      visit(lastOp, TStep::Operand, s.substr(0, size_t(vp) - 1));
+      s.erase(0, size_t(vp));
+    }
+    lastOp = found;
+  }
+  visit(lastOp, TStep::Operand, s);
+}
+
+// The expression as written for MatchStrEx: blanks outside quotes dropped,
+// a leading "=" too.
+UnicodeString ExpressionOf(const UnicodeString& s1) {
+  UnicodeString s = ZezOdor::StripLogicSpaces(Trim(s1));
+  if (!s.empty() && s[0] == L'=') s.erase(0, 1);
+  return s;
+}
+
+bool MatchExpr(const UnicodeString& s, const UnicodeString& value, bool DoCase, int depth) {
+  bool result = true;
+  ForEachStep(s, depth, [&](wchar_t op, TStep kind, const UnicodeString& text) {
+    bool now = false;
+    if (kind == TStep::Operand) now = ZezOdor::MatchStr(text, value, DoCase);
+    if (kind == TStep::Group) now = MatchExpr(text, value, DoCase, depth + 1);
+    result = Combine(op, result, now);
+  });
+  return result;
+}
 
 }  // namespace
 
@@ -276,29 +383,8 @@ bool IsDate(const UnicodeString& s, TDateTime& dt) {
 bool Matches(const wchar_t* s0a, const wchar_t* s1a) {
   const UnicodeString pat = s0a ? s0a : L"";
   const UnicodeString val = s1a ? s1a : L"";
-  const wchar_t* gt = StrUnquotedPos(pat.c_str(), L'>');
-  const wchar_t* lt = StrUnquotedPos(pat.c_str(), L'<');
-  const bool hasBang = StrUnquotedPos(pat.c_str(), L'!') != nullptr;
-  bool gtMet = true, ltMet = true;
-  if (gt) {
-    size_t p = size_t(gt - pat.c_str()) + 1;
-    const bool incl = p < pat.size() && pat[p] == L'=';
-    if (incl) ++p;
-    const int c = CompareValues(val, Operand(pat, p, true));
-    gtMet = incl ? c >= 0 : c > 0;
-  }
-  if (lt) {
-    size_t p = size_t(lt - pat.c_str()) + 1;
-    const bool incl = p < pat.size() && pat[p] == L'=';
-    if (incl) ++p;
-    const int c = CompareValues(val, Operand(pat, p, false));
-    ltMet = incl ? c <= 0 : c < 0;
-  }
-  const bool gtMade = gt || hasBang, ltMade = lt || hasBang;
-  if (StrUnquotedPos(pat.c_str(), L'^') && (gtMade || ltMade)) return ltMet || gtMet;
-  if (StrUnquotedPos(pat.c_str(), L'&') && gtMade && ltMade) return ltMet && gtMet;
-  if ((gt && gtMet) || (lt && ltMet)) return true;
-  return WildMatch(pat, val);
+  const int decided = TComparisons(pat).Decide([&]() -> const UnicodeString& { return val; });
+  return decided >= 0 ? decided != 0 : WildMatch(WildTokens(pat), val);
 }
 
 bool MatchStr(const UnicodeString& s1, const UnicodeString& s2, bool DoCase) {
@@ -308,39 +394,168 @@ bool MatchStr(const UnicodeString& s1, const UnicodeString& s2, bool DoCase) {
 }
 
 bool MatchStrEx(const UnicodeString& s1, const UnicodeString& s2, bool DoCase) {
-  UnicodeString s = StripLogicSpaces(Trim(s1));
-  if (!s.empty() && s[0] == L'=') s.erase(0, 1);
-  return MatchExpr(s, s2, DoCase, 0);
+  return MatchExpr(ExpressionOf(s1), s2, DoCase, 0);
 }
 
 }  // namespace ZezOdor
 
-namespace {
+// ---- a condition parsed once ---------------------------------------------------------------
 
-bool MatchExpr(UnicodeString s, const UnicodeString& value, bool DoCase, int depth) {
-  bool result = true;
-  wchar_t lastOp = 0;
-  for (;;) {
-    int vp;
-    const wchar_t found = ZezOdor::FirstChar(L"(;^&|", s, vp);
-    if (!found) break;
-    bool now;
-    if (s[0] == L'(') {
-      const int cp = ZezOdor::ClosingParenthesis(s);
-      // An unclosed group runs to the end of the text.
-      const size_t end = cp > 0 ? size_t(cp) - 1 : s.size();
-      const UnicodeString group = s.substr(1, end - 1);
-      // Very deep nesting is evaluated as far as a sane depth allows.
-      now = depth < 200 ? MatchExpr(group, value, DoCase, depth + 1) : false;
-      s.erase(0, cp > 0 ? size_t(cp) : s.size());
-    } else {
-      now = ZezOdor::MatchStr(s.substr(0, size_t(vp) - 1), value, DoCase);
-      s.erase(0, size_t(vp));
-    }
-    result = Combine(lastOp, result, now);
-    lastOp = found;
+namespace ZezOdor {
+
+// A value as the operands read it.
+struct TCondition::TValue {
+  std::wstring_view whole;  // as given
+  std::wstring_view read;   // up to a NUL, as Matches reads it
+  bool doCase;
+  int ascii = -1;
+  std::unique_ptr<UnicodeString> text;
+
+  TValue(std::wstring_view v, bool DoCase) : whole(v), read(v.substr(0, std::min(v.size(), v.find(L'\0')))), doCase(DoCase) {}
+  // The value as a string, upper-cased where the case does not count.
+  const UnicodeString& Text() {
+    if (!text) text = std::make_unique<UnicodeString>(doCase ? UnicodeString(read) : AnsiUpperCase(UnicodeString(read)));
+    return *text;
   }
-  return Combine(lastOp, result, ZezOdor::MatchStr(s, value, DoCase));
+  bool Ascii() {
+    if (ascii < 0) {
+      wchar_t any = 0;
+      for (wchar_t c : read) any |= c;
+      ascii = any < 0x80;
+    }
+    return ascii != 0;
+  }
+};
+
+// One operand: MatchStr's answer for a value.
+struct TCondition::TLeaf {
+  enum TShape { General, Equal, Prefix, Suffix, Contains, Anything };
+  bool emptyOnly, doCase;
+  UnicodeString pat;  // as Matches reads it: upper-cased where the case does not count
+  TComparisons cmp;
+  std::vector<Token> tokens;
+  bool negates = false;
+  TShape shape = General;
+  std::wstring lit;  // the text of a plain shape
+
+  TLeaf(const UnicodeString& s1, bool DoCase)
+      : emptyOnly(s1 == L"\"\""), doCase(DoCase), pat(Read(s1, DoCase)), cmp(pat), tokens(WildTokens(pat)) {
+    size_t lits = 0;
+    for (const Token& t : tokens) {
+      negates |= t.kind == Token::Not;
+      lits += t.kind == Token::Lit;
+    }
+    const size_t n = tokens.size();
+    const bool starFirst = n > 0 && tokens[0].kind == Token::Star, starLast = n > 1 && tokens[n - 1].kind == Token::Star;
+    if (lits + starFirst + starLast != n) return;  // '?', '!' or an inner '*'
+    for (const Token& t : tokens)
+      if (t.kind == Token::Lit) lit += t.ch;
+    shape = n == 1 && starFirst ? Anything
+            : starFirst && starLast ? Contains
+            : starFirst             ? Suffix
+            : starLast              ? Prefix
+                                    : Equal;
+  }
+  static UnicodeString Read(const UnicodeString& s1, bool DoCase) {
+    const UnicodeString cut(s1.c_str());
+    return DoCase ? cut : AnsiUpperCase(cut);
+  }
+
+  bool Matches(TValue& v) const {
+    if (emptyOnly) return v.whole.empty();
+    const int decided = cmp.Decide([&]() -> const UnicodeString& { return v.Text(); });
+    if (decided >= 0) return decided != 0;
+    if (negates) return WildMatch(tokens, v.Text());
+    if (doCase) return Wild<false>(v.read);
+    // An ASCII value is upper-cased letter by letter as it is compared.
+    if (v.Ascii()) return Wild<true>(v.read);
+    return Wild<false>(v.Text());
+  }
+
+  template <bool Fold>
+  static bool Same(wchar_t a, wchar_t p) {
+    if (Fold && a >= L'a' && a <= L'z') a = wchar_t(a - (L'a' - L'A'));
+    return a == p;
+  }
+  template <bool Fold>
+  bool SameRun(std::wstring_view v, size_t at) const {
+    for (size_t i = 0; i < lit.size(); ++i)
+      if (!Same<Fold>(v[at + i], lit[i])) return false;
+    return true;
+  }
+  template <bool Fold>
+  bool Wild(std::wstring_view v) const {
+    const size_t n = v.size(), m = lit.size();
+    switch (shape) {
+      case Anything: return true;
+      case Equal: return n == m && SameRun<Fold>(v, 0);
+      case Prefix: return n >= m && SameRun<Fold>(v, 0);
+      case Suffix: return n >= m && SameRun<Fold>(v, n - m);
+      case Contains:
+        if (!Fold) return v.find(lit) != std::wstring_view::npos;
+        for (size_t at = 0; at + m <= n; ++at)
+          if (SameRun<Fold>(v, at)) return true;
+        return false;
+      case General: break;
+    }
+    // '*' and '?' without '!': the greedy match that steps back to the last
+    // star on a mismatch.
+    const size_t tn = tokens.size();
+    size_t t = 0, i = 0, star = std::wstring_view::npos, from = 0;
+    while (i < n) {
+      if (t < tn && tokens[t].kind == Token::Star) {
+        star = t++;
+        from = i;
+      } else if (t < tn && (tokens[t].kind == Token::Any || Same<Fold>(v[i], tokens[t].ch))) {
+        ++t;
+        ++i;
+      } else if (star != std::wstring_view::npos) {
+        t = star + 1;
+        i = ++from;
+      } else {
+        return false;
+      }
+    }
+    while (t < tn && tokens[t].kind == Token::Star) ++t;
+    return t == tn;
+  }
+};
+
+TCondition::TCondition(const UnicodeString& Condition, bool DoCase) : FDoCase(DoCase) {
+  Compile(ExpressionOf(Condition), 0);
 }
 
-}  // namespace
+TCondition::~TCondition() = default;
+
+int TCondition::Compile(const UnicodeString& s, int depth) {
+  const int seq = int(FSeqs.size());
+  FSeqs.emplace_back();
+  ForEachStep(s, depth, [&](wchar_t op, TStep kind, const UnicodeString& text) {
+    TPart part{op, -1, -1};
+    if (kind == TStep::Operand) {
+      part.Leaf = int(FLeaves.size());
+      FLeaves.push_back(std::make_unique<TLeaf>(text, FDoCase));
+    }
+    if (kind == TStep::Group) part.Group = Compile(text, depth + 1);
+    FSeqs[size_t(seq)].push_back(part);
+  });
+  return seq;
+}
+
+bool TCondition::Eval(int Seq, TValue& Value) const {
+  bool result = true;
+  for (const TPart& p : FSeqs[size_t(Seq)]) {
+    bool now = false;
+    if (p.Leaf >= 0) now = FLeaves[size_t(p.Leaf)]->Matches(Value);
+    if (p.Group >= 0) now = Eval(p.Group, Value);
+    result = Combine(p.Op, result, now);
+  }
+  return result;
+}
+
+bool TCondition::Matches(std::wstring_view Value) const {
+  TValue v(Value, FDoCase);
+  return Eval(0, v);
+}
+
+}  // namespace ZezOdor

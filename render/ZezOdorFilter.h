@@ -3,9 +3,42 @@
 // combinations and parentheses. Operators bind strictly left to right.
 #pragma once
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "vcl/System.h"
 
 namespace ZezOdor {
+
+// A condition parsed once, to test many values with: Matches answers what
+// MatchStrEx(Condition, value, DoCase) answers. Plain wildcard operands
+// ("text", "*text*", "text*", "*text") are matched in place, without a
+// string built per value; a value is upper-cased only where a comparison
+// or a character outside ASCII needs it when the case does not count.
+class TCondition {
+ public:
+  TCondition(const UnicodeString& Condition, bool DoCase);
+  ~TCondition();
+  TCondition(const TCondition&) = delete;
+  TCondition& operator=(const TCondition&) = delete;
+  bool Matches(std::wstring_view Value) const;
+
+ private:
+  struct TLeaf;
+  struct TValue;
+  // One step of an expression: the operator before it and an operand
+  // (Leaf), a group (Group) or, past the depth evaluated, neither.
+  struct TPart {
+    wchar_t Op;
+    int Leaf, Group;
+  };
+  int Compile(const UnicodeString& s, int depth);
+  bool Eval(int Seq, TValue& Value) const;
+  bool FDoCase;
+  std::vector<std::unique_ptr<TLeaf>> FLeaves;
+  std::vector<std::vector<TPart>> FSeqs;
+};
 
 // True when value s2 satisfies expression s1.
 bool MatchStrEx(const UnicodeString& s1, const UnicodeString& s2, bool DoCase);

@@ -8,6 +8,7 @@
 #include "grid/model/GridTypes.h"
 
 class TBitmap;
+struct TParsedCondition;
 
 class TFilterData : public TCollectionItem {
  public:
@@ -28,6 +29,10 @@ class TFilterData : public TCollectionItem {
   TFilterType FilterType = ftStartsWith;
   bool Enabled = true;
   bool RemoveAccented = false;
+  // The condition as parsed for testing rows: made by the first row a
+  // filter run tests and kept while the condition and its settings stay
+  // (grid/model/ZevIrorFilter.cpp).
+  mutable std::shared_ptr<const TParsedCondition> Parsed;
 };
 
 class TFilter : public TOwnedCollection {

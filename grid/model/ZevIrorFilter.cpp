@@ -15,7 +15,25 @@
 #include "vcl/Menus.h"
 #include "vcl/SysUtils.h"
 
+// A filter item's condition parsed, with what it was parsed of.
+struct TParsedCondition {
+  UnicodeString Condition;
+  bool CaseSensitive, RemoveAccented;
+  ZezOdor::TCondition Test;
+};
+
 namespace {
+
+// The item's condition parsed; Condition is the text to parse, the item's
+// own or its plain form without accents.
+const ZezOdor::TCondition& ParsedCondition(const TFilterData& f, const UnicodeString& Condition) {
+  const TParsedCondition* p = f.Parsed.get();
+  if (!p || p->Condition != f.Condition || p->CaseSensitive != f.CaseSensitive || p->RemoveAccented != f.RemoveAccented) {
+    f.Parsed.reset(new TParsedCondition{f.Condition, f.CaseSensitive, f.RemoveAccented, {Condition, f.CaseSensitive}});
+    p = f.Parsed.get();
+  }
+  return p->Test;
+}
 
 bool StartsWith(const UnicodeString& s, const UnicodeString& part) {
   return s.size() >= part.size() && s.compare(0, part.size(), part) == 0;
@@ -108,7 +126,7 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
   }
   if (condition->empty()) return true;
   try {
-    if (f.Method == fmExpression) return ZezOdor::MatchStrEx(*condition, *t, f.CaseSensitive);
+    if (f.Method == fmExpression) return ParsedCondition(f, *condition).Matches(*t);
     if (*condition == L"\"\"") return t->empty();
     return *condition == *t;
   } catch (...) {
@@ -168,6 +186,9 @@ void TZorOdudazEviv::FilterRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::ApplyFilter() {
+  // Each run parses its conditions anew: the number and date formats they
+  // were read with may have changed since the last.
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) FFilter->GetItems(i)->Parsed.reset();
   FFilterFixedRows = FFixedRowsMin;
   const Integer total = GetRowCountEx() - FFixedFooters - FFilterFixedRows;
   if (total <= 0) return;
