@@ -1,5 +1,8 @@
 #include "grid/model/GridNodes.h"
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "grid/model/ZevIror.h"
 
@@ -55,7 +58,100 @@ void TSizeWhileTyping::Assign(TPersistent* Source) {
   }
 }
 
-THiddenRowStore::THiddenRowStore() : TCollection(CollectionItemClass<TGridItem>()) {}
+
+namespace {
+
+// The blocks the items come from, for every grid of the process: a free
+// list threaded through the free slots, blocks growing to a bound. The
+// blocks stay while a store exists, so that filtering again reuses memory
+// already touched (fresh memory cost more than the rest of hiding), and are
+// freed once no store and no item is left. A spin lock guards it (a grid is
+// used by one thread at a time, so it is almost never contended).
+class TItemPool {
+ public:
+  void Attach() {
+    TLock lock(FBusy);
+    ++FStores;
+  }
+  void Detach() {
+    TLock lock(FBusy);
+    --FStores;
+    ReleaseIfUnused();
+  }
+  void* Get() {
+    TLock lock(FBusy);
+    if (!FFree) Grow();
+    TSlot* s = FFree;
+    FFree = s->Next;
+    ++FLive;
+    return s;
+  }
+  void Put(void* Ptr) {
+    TLock lock(FBusy);
+    auto* s = static_cast<TSlot*>(Ptr);
+    s->Next = FFree;
+    FFree = s;
+    --FLive;
+    ReleaseIfUnused();
+  }
+
+ private:
+  void ReleaseIfUnused() {
+    if (FLive > 0 || FStores > 0) return;
+    FBlocks.clear();
+    FFree = nullptr;
+    FNextBlock = kFirstBlock;
+  }
+  union TSlot {
+    TSlot* Next;
+    alignas(TGridItem) unsigned char Bytes[sizeof(TGridItem)];
+  };
+  struct TLock {
+    std::atomic_flag& Flag;
+    explicit TLock(std::atomic_flag& f) : Flag(f) {
+      while (Flag.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~TLock() { Flag.clear(std::memory_order_release); }
+  };
+  static constexpr size_t kFirstBlock = 64, kLastBlock = 16384;
+  void Grow() {
+    const size_t n = FNextBlock;
+    FNextBlock = std::min(n * 2, kLastBlock);
+    FBlocks.emplace_back(new TSlot[n]);
+    TSlot* b = FBlocks.back().get();
+    for (size_t i = n; i-- > 0;) {
+      b[i].Next = FFree;
+      FFree = &b[i];
+    }
+  }
+  std::atomic_flag FBusy = ATOMIC_FLAG_INIT;
+  std::vector<std::unique_ptr<TSlot[]>> FBlocks;
+  TSlot* FFree = nullptr;
+  size_t FLive = 0, FStores = 0, FNextBlock = kFirstBlock;
+};
+
+// Never destroyed: an item may outlive every static of the process.
+TItemPool& ItemPool() {
+  static TItemPool* pool = new TItemPool();
+  return *pool;
+}
+
+}  // namespace
+
+void* TGridItem::operator new(size_t Size) {
+  return Size == sizeof(TGridItem) ? ItemPool().Get() : ::operator new(Size);
+}
+
+void TGridItem::operator delete(void* Ptr, size_t Size) {
+  if (!Ptr) return;
+  if (Size == sizeof(TGridItem))
+    ItemPool().Put(Ptr);
+  else
+    ::operator delete(Ptr);
+}
+
+THiddenRowStore::THiddenRowStore() : TCollection(CollectionItemClass<TGridItem>()) { ItemPool().Attach(); }
+THiddenRowStore::~THiddenRowStore() { ItemPool().Detach(); }
 void THiddenRowStore::Notify(TCollectionItem*, TCollectionNotification) { ++FChanges; }
 
 TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection) {}
@@ -64,11 +160,11 @@ void TGridItem::SetItems(TStringList* Value) {
   std::vector<UnicodeString>().swap(FTexts);
   std::vector<TObject*>().swap(FObjects);
   FTaken = false;
-  FItems.Assign(Value);
+  GetItems()->Assign(Value);
 }
 
 void TGridItem::TakeCells(std::vector<UnicodeString>&& Texts, std::vector<TObject*>&& Objects, Integer Count) {
-  FItems.Clear();
+  if (FItems) FItems->Clear();
   FTexts = std::move(Texts);
   FObjects = std::move(Objects);
   FCount = std::max<Integer>(Count, Integer(std::max(FTexts.size(), FObjects.size())));
@@ -86,16 +182,18 @@ bool TGridItem::GiveCells(std::vector<UnicodeString>& Texts, std::vector<TObject
 }
 
 void TGridItem::MakeList() const {
+  if (!FItems) FItems = std::make_unique<TStringList>();
+  if (!FTaken) return;
   FTaken = false;
-  FItems.Clear();
-  FItems.SetCapacity(FCount);
+  FItems->Clear();
+  FItems->SetCapacity(FCount);
   for (Integer c = 0; c < FCount; ++c) {
     const size_t i = size_t(c);
     TObject* o = i < FObjects.size() ? FObjects[i] : nullptr;
     if (i < FTexts.size())
-      FItems.AddObjectMoved(FTexts[i], o);
+      FItems->AddObjectMoved(FTexts[i], o);
     else
-      FItems.AddObject(UnicodeString(), o);
+      FItems->AddObject(UnicodeString(), o);
   }
   std::vector<UnicodeString>().swap(FTexts);
   std::vector<TObject*>().swap(FObjects);

@@ -61,17 +61,22 @@ class TSizeWhileTyping : public TPersistent {
 // One hidden row: its real index, height, cell texts with their property
 // objects (index = real column) and the filter level that hid it. While the
 // row is hidden the item holds the only reference to those objects.
+// Items come from blocks of many (a filter hides a great many rows at once,
+// and an allocation per row cost more than the rest of hiding it), kept for
+// reuse while a hidden-row store exists.
 class TGridItem : public TCollectionItem {
  public:
   explicit TGridItem(TCollection* Collection);
   ~TGridItem() override;
+  static void* operator new(size_t Size);
+  static void operator delete(void* Ptr, size_t Size);
   Integer GetIdx() const { return FIdx; }
   void SetIdx(Integer Value) { FIdx = Value; }
   Integer GetHeight() const { return FHeight; }
   void SetHeight(Integer Value) { FHeight = Value; }
   TStringList* GetItems() const {
-    if (FTaken) MakeList();
-    return &FItems;
+    if (FTaken || !FItems) MakeList();
+    return FItems.get();
   }
   void SetItems(TStringList* Value);
   // The cells of a storage row taken whole, texts and objects by real
@@ -86,19 +91,22 @@ class TGridItem : public TCollectionItem {
   // The row's identity while it is out of the storage (see TStringGrid::TRowKey).
   uint64_t GetRowKey() const { return FRowKey; }
   void SetRowKey(uint64_t Value) { FRowKey = Value; }
+  // Marks an item that is about to leave the store (see RestoreItems).
+  bool GetLeaving() const { return FLeaving; }
+  void SetLeaving(bool Value) { FLeaving = Value; }
 
  private:
   uint64_t FRowKey = 0;
   Integer FIdx = 0;
   Integer FHeight = 0;
   void MakeList() const;
-  // Held in the item itself: a filter stores a great many items at once,
-  // and each allocation counts.
-  mutable TStringList FItems;
+  // Made when the cells are first read as a list: most hidden rows never are.
+  mutable std::unique_ptr<TStringList> FItems;
   mutable std::vector<UnicodeString> FTexts;
   mutable std::vector<TObject*> FObjects;
   mutable Integer FCount = 0;
   mutable bool FTaken = false;
+  bool FLeaving = false;
   Integer FLevel = 0;
 };
 
@@ -108,6 +116,7 @@ class TGridItem : public TCollectionItem {
 class THiddenRowStore : public TCollection {
  public:
   THiddenRowStore();
+  ~THiddenRowStore() override;
   uint64_t GetChanges() const { return FChanges; }
 
  protected:

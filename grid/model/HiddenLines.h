@@ -59,4 +59,28 @@ inline Integer ToReal(const std::vector<Integer>& Hidden, Integer Display) {
   return Display + lo;
 }
 
+// ToDisplay of ascending real lines, in one walk along the hidden lines.
+inline std::vector<Integer> ToDisplayAscending(const std::vector<Integer>& Hidden, const std::vector<Integer>& Real) {
+  std::vector<Integer> display;
+  display.reserve(Real.size());
+  size_t h = 0;
+  for (Integer r : Real) {
+    while (h < Hidden.size() && Hidden[h] < r) ++h;
+    display.push_back(r - Integer(h));
+  }
+  return display;
+}
+
+// ToReal of ascending display lines, in one walk along the hidden lines.
+inline std::vector<Integer> ToRealAscending(const std::vector<Integer>& Hidden, const std::vector<Integer>& Display) {
+  std::vector<Integer> real;
+  real.reserve(Display.size());
+  size_t h = 0;
+  for (Integer d : Display) {
+    while (h < Hidden.size() && Hidden[h] - Integer(h) <= d) ++h;
+    real.push_back(d + Integer(h));
+  }
+  return real;
+}
+
 }  // namespace HiddenLines

@@ -2,7 +2,6 @@
 // columns (kept in place), index mapping, suppressed sizes, moving rows and
 // columns, and the column order.
 #include <algorithm>
-#include <unordered_set>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -15,6 +14,14 @@
 
 namespace {
 TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGridItem*>(store.GetItem(i)); }
+
+// Items in ascending real index, the store's order kept among equal ones.
+// A level's items mostly come in that order already (it hides its rows top
+// down), and the check costs far less than the sort.
+void SortByIdx(std::vector<TGridItem*>& Items) {
+  const auto before = [](const TGridItem* a, const TGridItem* b) { return a->GetIdx() < b->GetIdx(); };
+  if (!std::is_sorted(Items.begin(), Items.end(), before)) std::stable_sort(Items.begin(), Items.end(), before);
+}
 
 // An entry moved from one place of a list to another.
 template <class List>
@@ -189,9 +196,8 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
   // before) still maps its rows and puts them back in their places.
-  std::vector<Integer> real;
-  real.reserve(rows.size());
-  for (Integer r : rows) real.push_back(RemapRowInv(r));
+  const std::vector<Integer> real =
+      NumHiddenRows() > 0 ? HiddenLines::ToRealAscending(HiddenRowIndexes(), rows) : rows;
   // Taking a level back restores the fixed rows recorded here; a level
   // stacked without a filter (contracting all nodes) records them too, or
   // taking it back would make the header a normal row.
@@ -209,7 +215,8 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   }
   ++FFilterLevel;
   if (!rows.empty()) {
-    CompactRows(rows, count);
+    // The rows' cells are in their items: the storage drops the shells.
+    CompactRows(rows, count, true);
     EmptyStorageRows(count - Integer(rows.size()), count, true);
     ChangeRowCount(count - Integer(rows.size()));
   }
@@ -250,9 +257,9 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
   if (k == NumHiddenRows()) {
     FGridItems->Clear();
   } else {
-    const std::unordered_set<TGridItem*> gone(Items.begin(), Items.end());
+    for (TGridItem* item : Items) item->SetLeaving(true);
     for (Integer i = NumHiddenRows() - 1; i >= 0; --i)
-      if (TGridItem* item = ItemAt(*FGridItems, i); gone.count(item)) delete item;
+      if (TGridItem* item = ItemAt(*FGridItems, i); item->GetLeaving()) delete item;
   }
   DestroyHiddenRowLookup();
   InvalidateGrid();
@@ -314,8 +321,7 @@ void TZorOdudazEviv::UnHideRowsAll() {
   if (NumHiddenRows() == 0) return;
   std::vector<TGridItem*> items;
   for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
-  std::stable_sort(items.begin(), items.end(),
-                   [](const TGridItem* a, const TGridItem* b) { return a->GetIdx() < b->GetIdx(); });
+  SortByIdx(items);
   std::vector<Integer> targets;
   for (TGridItem* item : items) targets.push_back(item->GetIdx());
   {
@@ -337,13 +343,13 @@ void TZorOdudazEviv::UnHideRowList() {
     else
       staying.push_back(item->GetIdx());
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const TGridItem* a, const TGridItem* b) { return a->GetIdx() < b->GetIdx(); });
-  std::sort(staying.begin(), staying.end());
+  SortByIdx(items);
+  if (!std::is_sorted(staying.begin(), staying.end())) std::sort(staying.begin(), staying.end());
   // A row comes back where it shows between the rows that stay hidden.
-  std::vector<Integer> targets;
-  targets.reserve(items.size());
-  for (TGridItem* item : items) targets.push_back(HiddenLines::ToDisplay(staying, item->GetIdx()));
+  std::vector<Integer> reals;
+  reals.reserve(items.size());
+  for (TGridItem* item : items) reals.push_back(item->GetIdx());
+  const std::vector<Integer> targets = HiddenLines::ToDisplayAscending(staying, reals);
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   {
     auto blockFilter = SetForScope(FBlockFilterUpdate, true);
