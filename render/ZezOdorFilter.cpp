@@ -521,9 +521,28 @@ struct TCondition::TLeaf {
   }
 };
 
-TCondition::TCondition(const UnicodeString& Condition, bool DoCase) : FDoCase(DoCase) {
+// What reading a comparison's operand as a number or a date depends on.
+struct TCondition::TFormats {
+  wchar_t Decimal, Thousand, Date, Time;
+  UnicodeString ShortDate;
+  bool InForce() const {
+    return Decimal == FormatSettings.DecimalSeparator && Thousand == FormatSettings.ThousandSeparator &&
+           Date == FormatSettings.DateSeparator && Time == FormatSettings.TimeSeparator &&
+           ShortDate == FormatSettings.ShortDateFormat;
+  }
+};
+
+TCondition::TCondition(const UnicodeString& Condition, bool DoCase)
+    : FDoCase(DoCase),
+      FFormats(new TFormats{FormatSettings.DecimalSeparator, FormatSettings.ThousandSeparator,
+                            FormatSettings.DateSeparator, FormatSettings.TimeSeparator, FormatSettings.ShortDateFormat}) {
   Compile(ExpressionOf(Condition), 0);
+  bool compares = false;
+  for (const auto& leaf : FLeaves) compares = compares || leaf->cmp.Compares();
+  if (!compares) FFormats.reset();
 }
+
+bool TCondition::FormatsInForce() const { return !FFormats || FFormats->InForce(); }
 
 TCondition::~TCondition() = default;
 

@@ -23,10 +23,16 @@ class TCondition {
   TCondition(const TCondition&) = delete;
   TCondition& operator=(const TCondition&) = delete;
   bool Matches(std::wstring_view Value) const;
+  // Whether the number and date formats its comparisons' operands were read
+  // with are the ones in force (true for a condition that compares
+  // nothing): a condition kept for later use answers as parsed afresh only
+  // while they are.
+  bool FormatsInForce() const;
 
  private:
   struct TLeaf;
   struct TValue;
+  struct TFormats;
   // One step of an expression: the operator before it and an operand
   // (Leaf), a group (Group) or, past the depth evaluated, neither.
   struct TPart {
@@ -36,6 +42,7 @@ class TCondition {
   int Compile(const UnicodeString& s, int depth);
   bool Eval(int Seq, TValue& Value) const;
   bool FDoCase;
+  std::unique_ptr<TFormats> FFormats;  // none when nothing compares
   std::vector<std::unique_ptr<TLeaf>> FLeaves;
   std::vector<std::vector<TPart>> FSeqs;
 };

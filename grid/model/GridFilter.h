@@ -29,9 +29,9 @@ class TFilterData : public TCollectionItem {
   TFilterType FilterType = ftStartsWith;
   bool Enabled = true;
   bool RemoveAccented = false;
-  // The condition as parsed for testing rows: made by the first row a
-  // filter run tests and kept while the condition and its settings stay
-  // (grid/model/ZevIrorFilter.cpp).
+  // The condition as parsed for testing rows: made by the first row tested
+  // and kept while the condition, its settings and the number and date
+  // formats its comparisons read stay (grid/model/ZevIrorFilter.cpp).
   mutable std::shared_ptr<const TParsedCondition> Parsed;
 };
 

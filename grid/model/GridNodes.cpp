@@ -153,6 +153,8 @@ void TGridItem::operator delete(void* Ptr, size_t Size) {
 THiddenRowStore::THiddenRowStore() : TCollection(CollectionItemClass<TGridItem>()) { ItemPool().Attach(); }
 THiddenRowStore::~THiddenRowStore() { ItemPool().Detach(); }
 void THiddenRowStore::Notify(TCollectionItem*, TCollectionNotification) { ++FChanges; }
+// A move reports only this (through the item's Changed).
+void THiddenRowStore::Update(TCollectionItem*) { ++FChanges; }
 
 TGridItem::TGridItem(TCollection* Collection) : TCollectionItem(Collection) {}
 TGridItem::~TGridItem() = default;
@@ -179,6 +181,35 @@ bool TGridItem::GiveCells(std::vector<UnicodeString>& Texts, std::vector<TObject
   FObjects.clear();
   FTaken = false;
   return true;
+}
+
+UnicodeString TGridItem::GetCell(Integer ACol) const {
+  if (!FTaken) {
+    const TStringList* cells = GetItems();
+    return ACol >= 0 && ACol < cells->GetCount() ? cells->GetStrings(ACol) : UnicodeString();
+  }
+  return ACol >= 0 && size_t(ACol) < FTexts.size() ? FTexts[size_t(ACol)] : UnicodeString();
+}
+
+TObject* TGridItem::GetCellObject(Integer ACol) const {
+  if (!FTaken) {
+    const TStringList* cells = GetItems();
+    return ACol >= 0 && ACol < cells->GetCount() ? cells->GetObject(ACol) : nullptr;
+  }
+  return ACol >= 0 && size_t(ACol) < FObjects.size() ? FObjects[size_t(ACol)] : nullptr;
+}
+
+void TGridItem::SetCell(Integer ACol, const UnicodeString& Value) {
+  if (ACol < 0) return;
+  if (!FTaken) {
+    TStringList* cells = GetItems();
+    while (cells->GetCount() <= ACol) cells->Add(UnicodeString());
+    cells->SetStrings(ACol, Value);
+    return;
+  }
+  if (size_t(ACol) >= FTexts.size()) FTexts.resize(size_t(ACol) + 1);
+  FTexts[size_t(ACol)] = Value;
+  FCount = std::max(FCount, ACol + 1);
 }
 
 void TGridItem::MakeList() const {

@@ -86,6 +86,13 @@ class TGridItem : public TCollectionItem {
   void TakeCells(std::vector<UnicodeString>&& Texts, std::vector<TObject*>&& Objects, Integer Count);
   // The cells back as they were taken, when the list was never made: true.
   bool GiveCells(std::vector<UnicodeString>& Texts, std::vector<TObject*>& Objects);
+  // One cell by real column, read or written in whichever form the cells
+  // are held, so that the undo history writing into a hidden row makes no
+  // list. A column past the last cell reads empty; writing it adds empty
+  // cells up to it.
+  UnicodeString GetCell(Integer ACol) const;
+  TObject* GetCellObject(Integer ACol) const;
+  void SetCell(Integer ACol, const UnicodeString& Value);
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
   // The row's identity while it is out of the storage (see TStringGrid::TRowKey).
@@ -110,9 +117,9 @@ class TGridItem : public TCollectionItem {
   Integer FLevel = 0;
 };
 
-// The hidden-row store: it counts the items that join and leave it, so that
-// what is derived from it (the grid's index of its keys) knows when it is
-// out of date.
+// The hidden-row store: it counts the items that join and leave it and the
+// moves of items in it, so that what is derived from it (the grid's index of
+// its keys, the order of its levels) knows when it is out of date.
 class THiddenRowStore : public TCollection {
  public:
   THiddenRowStore();
@@ -121,6 +128,7 @@ class THiddenRowStore : public TCollection {
 
  protected:
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+  void Update(TCollectionItem* Item) override;
 
  private:
   uint64_t FChanges = 0;

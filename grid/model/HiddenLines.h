@@ -59,6 +59,36 @@ inline Integer ToReal(const std::vector<Integer>& Hidden, Integer Display) {
   return Display + lo;
 }
 
+// Sorts values that come as a few ascending runs, one after another (the
+// rows of each hiding appended in turn), by merging the runs pairwise:
+// linear for one run, where a sort costs a logarithm per value. Values in
+// many runs are sorted outright.
+template <class T>
+void SortRuns(std::vector<T>& Values) {
+  constexpr size_t kMostRuns = 64;
+  std::vector<size_t> starts{0};
+  for (size_t i = 1; i < Values.size(); ++i) {
+    if (!(Values[i] < Values[i - 1])) continue;
+    if (starts.size() == kMostRuns) {
+      std::sort(Values.begin(), Values.end());
+      return;
+    }
+    starts.push_back(i);
+  }
+  starts.push_back(Values.size());
+  const auto at = [&](size_t k) { return Values.begin() + std::ptrdiff_t(starts[k]); };
+  while (starts.size() > 2) {
+    std::vector<size_t> merged{0};
+    for (size_t k = 2; k < starts.size(); k += 2) {
+      std::inplace_merge(at(k - 2), at(k - 1), at(k));
+      merged.push_back(starts[k]);
+    }
+    // An odd run out stays as it is, for the next round.
+    if (merged.back() != starts.back()) merged.push_back(starts.back());
+    starts = std::move(merged);
+  }
+}
+
 // ToDisplay of ascending real lines, in one walk along the hidden lines.
 inline std::vector<Integer> ToDisplayAscending(const std::vector<Integer>& Hidden, const std::vector<Integer>& Real) {
   std::vector<Integer> display;

@@ -652,11 +652,34 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     return PlaceHiddenRow(Real, Item);
   }
   Integer PlaceHiddenRow(Integer Real, TGridItem*& Item);
+  // The hidden real rows, ascending and distinct, each with the store's
+  // first item of that row.
+  struct THiddenRowLookup {
+    std::vector<Integer> Rows;
+    std::vector<TGridItem*> Items;
+  };
   // Puts hidden-row items back at the display rows Targets of the grid grown
   // by their number (ascending; corrected into a valid run so that no row is
   // overwritten), moving the shown rows apart with their heights, and takes
-  // the items out of the store.
-  void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets);
+  // the items out of the store. LookupAfter: the lookup was made ready for
+  // the rows that stay hidden (TakeNewestLevel); else it is made again when
+  // next needed.
+  void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
+  // HideRowList of rows already checked (RowsToTakeOut): one filter level.
+  void HideRowLevel(const std::vector<Integer>& Rows);
+  // The lookup with the items appended to the store from its place First
+  // on (their real rows Real, ascending, none hidden before) merged in.
+  void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
+  // Whether the items' levels ascend along the store, as far as the grid
+  // knows: true for an empty store and after the levels' own appends and
+  // removals, false once anything else changed the store.
+  bool HiddenLevelsInOrder() const;
+  void NoteHiddenLevelsInOrder();
+  // The items of the newest level Level and where they show again, without
+  // a walk over the rest of the store, the lookup made ready for after them
+  // (see RestoreItems): possible when the levels are in order and the
+  // lookup holds every item. False (nothing filled) otherwise.
+  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
   void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
@@ -773,7 +796,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FloatingFooterRows();
   // The rows of a row list to take out: ascending, distinct, existing
   // display rows, never every row (the first listed one then stays).
-  std::vector<Integer> RowsToTakeOut(TIntList* RowList);
+  std::vector<Integer> RowsToTakeOut(std::vector<Integer> Rows);
 
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
@@ -2405,21 +2428,25 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
       if (P) P->Release();
     }
   } FSelListenerRef{FISelect};
-  std::unique_ptr<TIntList> FHiddenRowLookup;
-  // Beside each entry of the lookup, the store's first item of that index,
-  // and the store's size when the lookup was built (a store changed behind
-  // the grid's back rebuilds it).
-  std::vector<TGridItem*> FHiddenRowItems;
-  Integer FHiddenRowLookupCount = 0;
+  // Beside each entry of the lookup, the store's first item of that index;
+  // and the store's size when the lookup was made, -1 for none (a store
+  // changed behind the grid's back rebuilds it).
+  THiddenRowLookup FHiddenRowLookup;
+  Integer FHiddenRowLookupCount = -1;
+  // The store's change count at which its items' levels were last known to
+  // ascend along the store (levels appended in turn), so that the newest
+  // level is the store's tail (HiddenLevelsInOrder).
+  uint64_t FHiddenLevelsInOrderAt = UINT64_MAX;
   // The last row HiddenRowsBefore placed (a row's cells are read in a run);
   // kNoHiddenRowPlace when the lookup changed since.
   static constexpr Integer kNoHiddenRowPlace = INT32_MIN;
   Integer FHiddenRowLastReal = kNoHiddenRowPlace;
   Integer FHiddenRowLastBefore = 0;
   TGridItem* FHiddenRowLastItem = nullptr;
-  // The keys of the hidden rows, ascending, each with its item, and the
-  // store's change count they were gathered at (ZevIrorRowKeys.cpp).
-  std::vector<std::pair<uint64_t, TGridItem*>> FHiddenRowKeys;
+  // The keys of the hidden rows, ascending, each with its item's place in
+  // the store, and the store's change count they were gathered at
+  // (ZevIrorRowKeys.cpp).
+  std::vector<std::pair<uint64_t, Integer>> FHiddenRowKeys;
   uint64_t FHiddenRowKeysOf = UINT64_MAX;
 
   // -- looks

@@ -25,10 +25,13 @@ struct TParsedCondition {
 namespace {
 
 // The item's condition parsed; Condition is the text to parse, the item's
-// own or its plain form without accents.
+// own or its plain form without accents. The parse kept is used while what
+// it was made of holds: the condition, its settings and the formats its
+// comparisons read.
 const ZezOdor::TCondition& ParsedCondition(const TFilterData& f, const UnicodeString& Condition) {
   const TParsedCondition* p = f.Parsed.get();
-  if (!p || p->Condition != f.Condition || p->CaseSensitive != f.CaseSensitive || p->RemoveAccented != f.RemoveAccented) {
+  if (!p || p->Condition != f.Condition || p->CaseSensitive != f.CaseSensitive || p->RemoveAccented != f.RemoveAccented ||
+      !p->Test.FormatsInForce()) {
     f.Parsed.reset(new TParsedCondition{f.Condition, f.CaseSensitive, f.RemoveAccented, {Condition, f.CaseSensitive}});
     p = f.Parsed.get();
   }
@@ -186,13 +189,12 @@ void TZorOdudazEviv::FilterRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::ApplyFilter() {
-  // Each run parses its conditions anew: the number and date formats they
-  // were read with may have changed since the last.
-  for (Integer i = 0; i < FFilter->GetCount(); ++i) FFilter->GetItems(i)->Parsed.reset();
   FFilterFixedRows = FFixedRowsMin;
   const Integer total = GetRowCountEx() - FFixedFooters - FFilterFixedRows;
   if (total <= 0) return;
-  std::unique_ptr<TIntList> failing(new TIntList());
+  // Room for every row, touched only as far as rows fail.
+  std::vector<Integer> failing;
+  failing.reserve(size_t(total));
   const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
   Integer steps = 0;
   auto progress = [&] {
@@ -200,12 +202,12 @@ void TZorOdudazEviv::ApplyFilter() {
   };
   for (Integer r = first; r <= last; ++r) {
     if (!FilterNormalCellsOnly || (!IsNode(r) && !IsSummary(r)))
-      if (!MatchFilter(r)) failing->Insert(failing->GetCount(), r);
+      if (!MatchFilter(r)) failing.push_back(r);
     ++steps;
     progress();
   }
   progress();
-  HideRowList(failing.get());
+  HideRowLevel(RowsToTakeOut(std::move(failing)));
 }
 
 void TZorOdudazEviv::SetFilterActive(bool Value) {

@@ -46,34 +46,129 @@ Integer MovedIndex(Integer i, Integer from, Integer to) {
 // ---- the hidden-row store and the mapping ---------------------------------------------
 
 void TZorOdudazEviv::InitHiddenRowLookup() {
-  if (FHiddenRowLookup && FHiddenRowLookupCount == NumHiddenRows()) return;
-  // Index and store position; sorting the pairs keeps, for an index held by
-  // several items, the first in the store in front.
+  if (FHiddenRowLookupCount == NumHiddenRows()) return;
+  // Index and store position; in order, the pairs keep, for an index held
+  // by several items, the first in the store in front. The store holds its
+  // rows level by level, each level ascending: the runs are merged.
   std::vector<std::pair<Integer, Integer>> idx;
   idx.reserve(size_t(NumHiddenRows()));
   for (Integer i = 0; i < NumHiddenRows(); ++i) idx.emplace_back(ItemAt(*FGridItems, i)->GetIdx(), i);
-  std::sort(idx.begin(), idx.end());
-  FHiddenRowLookup.reset(new TIntList(-1, -1));
-  FHiddenRowItems.clear();
-  FHiddenRowItems.reserve(idx.size());
+  HiddenLines::SortRuns(idx);
+  THiddenRowLookup& l = FHiddenRowLookup;
+  l.Rows.clear();
+  l.Items.clear();
+  l.Rows.reserve(idx.size());
+  l.Items.reserve(idx.size());
   for (size_t k = 0; k < idx.size(); ++k) {
     if (k > 0 && idx[k].first == idx[k - 1].first) continue;
-    FHiddenRowLookup->Insert(FHiddenRowLookup->GetCount(), idx[k].first);
-    FHiddenRowItems.push_back(ItemAt(*FGridItems, idx[k].second));
+    l.Rows.push_back(idx[k].first);
+    l.Items.push_back(ItemAt(*FGridItems, idx[k].second));
   }
   FHiddenRowLookupCount = NumHiddenRows();
   FHiddenRowLastReal = kNoHiddenRowPlace;
 }
 
 void TZorOdudazEviv::DestroyHiddenRowLookup() {
-  FHiddenRowLookup.reset();
-  FHiddenRowItems.clear();
+  // The room stays for the next lookup (ReleaseHiddenRowRoom frees it).
+  FHiddenRowLookup.Rows.clear();
+  FHiddenRowLookup.Items.clear();
+  FHiddenRowLookupCount = -1;
   FHiddenRowLastReal = kNoHiddenRowPlace;
 }
 
 const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
   InitHiddenRowLookup();
-  return FHiddenRowLookup->Items();
+  return FHiddenRowLookup.Rows;
+}
+
+void TZorOdudazEviv::AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First) {
+  THiddenRowLookup& l = FHiddenRowLookup;
+  if (FHiddenRowLookupCount != First || NumHiddenRows() - First != Integer(Real.size())) {
+    DestroyHiddenRowLookup();
+    return;
+  }
+  // Merged in place from the back. The room is made for every row of the
+  // grid at once, so that a level stacked on it takes no new memory.
+  size_t a = l.Rows.size(), b = Real.size(), w = a + b;
+  if (l.Rows.capacity() < w) {
+    const size_t room = std::max(w, size_t(GetAllRowCount()));
+    l.Rows.reserve(room);
+    l.Items.reserve(room);
+  }
+  l.Rows.resize(w);
+  l.Items.resize(w);
+  while (b > 0) {
+    if (a > 0 && l.Rows[a - 1] == Real[b - 1]) {
+      // A row held twice: the lookup is made anew, as it keeps the first.
+      DestroyHiddenRowLookup();
+      return;
+    }
+    --w;
+    if (a > 0 && l.Rows[a - 1] > Real[b - 1]) {
+      --a;
+      l.Rows[w] = l.Rows[a];
+      l.Items[w] = l.Items[a];
+    } else {
+      --b;
+      l.Rows[w] = Real[b];
+      l.Items[w] = ItemAt(*FGridItems, First + Integer(b));
+    }
+  }
+  FHiddenRowLookupCount = NumHiddenRows();
+  FHiddenRowLastReal = kNoHiddenRowPlace;
+}
+
+bool TZorOdudazEviv::HiddenLevelsInOrder() const {
+  return NumHiddenRows() == 0 || FHiddenLevelsInOrderAt == static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
+}
+
+void TZorOdudazEviv::NoteHiddenLevelsInOrder() {
+  FHiddenLevelsInOrderAt = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
+}
+
+bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets) {
+  THiddenRowLookup& l = FHiddenRowLookup;
+  const Integer n = NumHiddenRows();
+  if (!HiddenLevelsInOrder() || FHiddenRowLookupCount != n || Integer(l.Rows.size()) != n) return false;
+  // The levels ascend: the newest one is the store's tail.
+  Integer first = n;
+  while (first > 0 && ItemAt(*FGridItems, first - 1)->GetLevel() == Level) --first;
+  if (first > 0 && ItemAt(*FGridItems, first - 1)->GetLevel() > Level) return false;
+  Items.clear();
+  Targets.clear();
+  if (first == n) return true;
+  Items.reserve(size_t(n - first));
+  for (Integer i = first; i < n; ++i) Items.push_back(ItemAt(*FGridItems, i));
+  SortByIdx(Items);
+  // An item's place in the lookup counts the hidden rows before it; those
+  // that stay hidden are the ones not leaving with it. Leaving entries are
+  // marked and the lookup closes up over them: it is the lookup after the
+  // level has gone, valid again once its items left the store.
+  Targets.reserve(Items.size());
+  size_t at = 0;
+  for (size_t j = 0; j < Items.size(); ++j) {
+    const Integer real = Items[j]->GetIdx();
+    while (at < l.Rows.size() && l.Rows[at] < real) ++at;
+    if (at == l.Rows.size() || l.Items[at] != Items[j]) {
+      DestroyHiddenRowLookup();
+      Items.clear();
+      Targets.clear();
+      return false;
+    }
+    l.Items[at] = nullptr;
+    Targets.push_back(real - Integer(at - j));
+  }
+  size_t w = 0;
+  for (size_t k = 0; k < l.Rows.size(); ++k)
+    if (l.Items[k]) {
+      l.Rows[w] = l.Rows[k];
+      l.Items[w++] = l.Items[k];
+    }
+  l.Rows.resize(w);
+  l.Items.resize(w);
+  FHiddenRowLookupCount = -1;
+  FHiddenRowLastReal = kNoHiddenRowPlace;
+  return true;
 }
 
 Integer TZorOdudazEviv::PlaceHiddenRow(Integer Real, TGridItem*& Item) {
@@ -85,7 +180,7 @@ Integer TZorOdudazEviv::PlaceHiddenRow(Integer Real, TGridItem*& Item) {
   const Integer before = FHiddenRowLastReal != kNoHiddenRowPlace && Real > FHiddenRowLastReal
                              ? HiddenLines::CountBeforeFrom(hidden, Real, FHiddenRowLastBefore)
                              : HiddenLines::CountBefore(hidden, Real);
-  if (size_t(before) < hidden.size() && hidden[size_t(before)] == Real) Item = FHiddenRowItems[size_t(before)];
+  if (size_t(before) < hidden.size() && hidden[size_t(before)] == Real) Item = FHiddenRowLookup.Items[size_t(before)];
   FHiddenRowLastReal = Real;
   FHiddenRowLastBefore = before;
   FHiddenRowLastItem = Item;
@@ -191,13 +286,20 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
 }
 
 void TZorOdudazEviv::HideRowList(TIntList* RowList) {
-  const std::vector<Integer> rows = RowsToTakeOut(RowList);
+  HideRowLevel(RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>()));
+}
+
+void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows) {
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
   // before) still maps its rows and puts them back in their places.
-  const std::vector<Integer> real =
-      NumHiddenRows() > 0 ? HiddenLines::ToRealAscending(HiddenRowIndexes(), rows) : rows;
+  const std::vector<Integer>& hidden = HiddenRowIndexes();
+  std::vector<Integer> mapped;
+  if (!hidden.empty()) mapped = HiddenLines::ToRealAscending(hidden, rows);
+  const std::vector<Integer>& real = hidden.empty() ? rows : mapped;
+  const Integer first = NumHiddenRows();
+  const bool inOrder = HiddenLevelsInOrder() && (first == 0 || ItemAt(*FGridItems, first - 1)->GetLevel() <= FFilterLevel);
   // Taking a level back restores the fixed rows recorded here; a level
   // stacked without a filter (contracting all nodes) records them too, or
   // taking it back would make the header a normal row.
@@ -213,6 +315,10 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
       item->SetLevel(FFilterLevel);
     }
   }
+  if (inOrder) NoteHiddenLevelsInOrder();
+  // The next reader (the next level of a narrowing, painting, the undo
+  // history) finds the lookup made, without a walk over the whole store.
+  AddToHiddenRowLookup(real, first);
   ++FFilterLevel;
   if (!rows.empty()) {
     // The rows' cells are in their items: the storage drops the shells.
@@ -220,13 +326,13 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
     EmptyStorageRows(count - Integer(rows.size()), count, true);
     ChangeRowCount(count - Integer(rows.size()));
   }
-  DestroyHiddenRowLookup();
   CellControlsUpdate(false);
 }
 
 // ---- showing hidden rows ---------------------------------------------------------------
 
-void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets) {
+void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets,
+                                  bool LookupAfter) {
   const Integer k = Integer(Items.size());
   if (k == 0) return;
   const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
@@ -253,15 +359,25 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
       --r;
     }
   }
-  // Items leave the store last first, each in constant time.
+  // Items leave the store last first, each in constant time; the walk ends
+  // with the last of them (a level's items are mostly the store's tail).
+  const bool inOrder = HiddenLevelsInOrder();
   if (k == NumHiddenRows()) {
     FGridItems->Clear();
   } else {
     for (TGridItem* item : Items) item->SetLeaving(true);
-    for (Integer i = NumHiddenRows() - 1; i >= 0; --i)
-      if (TGridItem* item = ItemAt(*FGridItems, i); item->GetLeaving()) delete item;
+    Integer left = k;
+    for (Integer i = NumHiddenRows() - 1; i >= 0 && left > 0; --i)
+      if (TGridItem* item = ItemAt(*FGridItems, i); item->GetLeaving()) {
+        delete item;
+        --left;
+      }
   }
-  DestroyHiddenRowLookup();
+  if (inOrder) NoteHiddenLevelsInOrder();
+  if (LookupAfter && FHiddenRowLookupCount == -1 && Integer(FHiddenRowLookup.Rows.size()) == NumHiddenRows())
+    FHiddenRowLookupCount = NumHiddenRows();
+  else
+    DestroyHiddenRowLookup();
   InvalidateGrid();
   TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
   if (!GetComponentState().Contains(csDestroying)) CellsChanged(changed);
@@ -298,7 +414,7 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     items.push_back(item);
     targets.push_back(displFrom + idx - FromRow);
   }
-  RestoreItems(items, targets);
+  RestoreItems(items, std::move(targets));
   if (TControl* c = GetCellControls(1, FromRow)) {
     const TRect r = CellRect(1, RemapRow(FromRow));
     c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top - 1);
@@ -327,37 +443,43 @@ void TZorOdudazEviv::UnHideRowsAll() {
   {
     auto noControls = SetForScope(ccuCall, false);
     auto notModified = SetForScope(FShowModified->Enabled, false);
-    RestoreItems(items, targets);
+    RestoreItems(items, std::move(targets));
   }
   CellControlsUpdate(false);
 }
 
 void TZorOdudazEviv::UnHideRowList() {
   const Integer level = FFilterLevel - 1;
-  std::vector<TGridItem*> items;
-  std::vector<Integer> staying;  // real rows that stay hidden
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
-    TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetLevel() == level)
-      items.push_back(item);
-    else
-      staying.push_back(item->GetIdx());
-  }
-  SortByIdx(items);
-  if (!std::is_sorted(staying.begin(), staying.end())) std::sort(staying.begin(), staying.end());
-  // A row comes back where it shows between the rows that stay hidden.
-  std::vector<Integer> reals;
-  reals.reserve(items.size());
-  for (TGridItem* item : items) reals.push_back(item->GetIdx());
-  const std::vector<Integer> targets = HiddenLines::ToDisplayAscending(staying, reals);
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+  std::vector<TGridItem*> items;
+  std::vector<Integer> targets;
+  const bool newest = TakeNewestLevel(level, items, targets);
+  if (!newest) {
+    std::vector<Integer> staying;  // real rows that stay hidden
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+      TGridItem* item = ItemAt(*FGridItems, i);
+      if (item->GetLevel() == level)
+        items.push_back(item);
+      else
+        staying.push_back(item->GetIdx());
+    }
+    SortByIdx(items);
+    if (!std::is_sorted(staying.begin(), staying.end())) std::sort(staying.begin(), staying.end());
+    // A row comes back where it shows between the rows that stay hidden.
+    std::vector<Integer> reals;
+    reals.reserve(items.size());
+    for (TGridItem* item : items) reals.push_back(item->GetIdx());
+    targets = HiddenLines::ToDisplayAscending(staying, reals);
+  }
   {
     auto blockFilter = SetForScope(FBlockFilterUpdate, true);
-    RestoreItems(items, targets);
+    RestoreItems(items, std::move(targets), newest);
   }
   // The rows of the earlier levels (and of nodes) go with the last level.
-  if (FFilterLevel < 2) FGridItems->Clear();
-  DestroyHiddenRowLookup();
+  if (FFilterLevel < 2 && NumHiddenRows() > 0) {
+    FGridItems->Clear();
+    DestroyHiddenRowLookup();
+  }
   CellControlsUpdate(false);
 }
 

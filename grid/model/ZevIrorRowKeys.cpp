@@ -4,6 +4,7 @@
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridNodes.h"
+#include "grid/model/HiddenLines.h"
 #include "grid/model/ZevIror.h"
 
 TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
@@ -17,18 +18,19 @@ TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
     keys.reserve(size_t(NumHiddenRows()));
     for (Integer i = 0; i < NumHiddenRows(); ++i)
       if (const uint64_t k = static_cast<TGridItem*>(FGridItems->GetItem(i))->GetRowKey()) keys.emplace_back(k, i);
-    std::sort(keys.begin(), keys.end());
-    FHiddenRowKeys.clear();
-    FHiddenRowKeys.reserve(keys.size());
-    for (const auto& [k, i] : keys) FHiddenRowKeys.emplace_back(k, static_cast<TGridItem*>(FGridItems->GetItem(i)));
+    // Keys are given as rows are hidden, top down: the store holds them in
+    // a few ascending runs.
+    HiddenLines::SortRuns(keys);
+    FHiddenRowKeys = std::move(keys);
     FHiddenRowKeysOf = changes;
   }
   const auto it = std::lower_bound(FHiddenRowKeys.begin(), FHiddenRowKeys.end(), Key,
                                    [](const auto& e, uint64_t k) { return e.first < k; });
   if (it == FHiddenRowKeys.end() || it->first != Key) return nullptr;
-  if (it->second->GetRowKey() == Key) return it->second;
-  // The key was handed over since (a row shown again while the store kept
-  // its size): gathered anew at the next look.
+  if (it->second < NumHiddenRows())
+    if (auto* item = static_cast<TGridItem*>(FGridItems->GetItem(it->second)); item->GetRowKey() == Key) return item;
+  // The key was handed over or the store reordered since, without an item
+  // joining or leaving it: gathered anew.
   FHiddenRowKeysOf = UINT64_MAX;
   return HiddenRowByKey(Key);
 }
@@ -40,16 +42,14 @@ Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key) {
 
 UnicodeString TZorOdudazEviv::GetHiddenRowCell(uint64_t Key, Integer ACol) {
   TGridItem* item = HiddenRowByKey(Key);
-  if (!item || ACol < 0 || ACol >= item->GetItems()->GetCount()) return UnicodeString();
-  return item->GetItems()->GetStrings(ACol);
+  return item ? item->GetCell(ACol) : UnicodeString();
 }
 
 void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) {
   TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;
-  TStringList* cells = item->GetItems();
   // A check box keeps its state in its graphic; other cells in their text.
-  auto* cp = ACol < cells->GetCount() ? dynamic_cast<TCellProperties*>(cells->GetObject(ACol)) : nullptr;
+  auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(ACol));
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
     if (cg->FCellType == ctCheckBox) {
       cg->FCellBoolean = Value == CheckTrue;
@@ -60,6 +60,5 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
       return;
     }
   }
-  while (cells->GetCount() <= ACol) cells->Add(UnicodeString());
-  cells->SetStrings(ACol, Value);
+  item->SetCell(ACol, Value);
 }

@@ -438,10 +438,8 @@ void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   CellsChanged(changed);
 }
 
-std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(TIntList* RowList) {
-  std::vector<Integer> rows;
-  if (RowList) rows = RowList->Items();
-  std::sort(rows.begin(), rows.end());
+std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(std::vector<Integer> rows) {
+  if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   const Integer count = GetRowCountEx();
   rows.erase(std::remove_if(rows.begin(), rows.end(), [count](Integer r) { return r < 0 || r >= count; }),
@@ -451,7 +449,7 @@ std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(TIntList* RowList) {
 }
 
 void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
-  const std::vector<Integer> rows = RowsToTakeOut(RowList);
+  const std::vector<Integer> rows = RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>());
   if (rows.empty()) return;
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());

@@ -12,6 +12,7 @@
 #include "grid/model/GridLists.h"
 #include "grid/model/ZevIror.h"
 #include "grid/view/FilterControls.h"
+#include "render/ZezOdorFilter.h"
 #include "grid_test_util.h"
 
 namespace {
@@ -102,6 +103,26 @@ TEST(Filtering, PrefixSuffixDisabledItemsAndTheCustomEvent) {
   g->OnCustomFilter = [&g](TObject*, Integer row, bool& accept) { accept = g->GetCells(2, row) != L"31"; };
   g->SetFilterActive(true);
   EXPECT_EQ((std::vector<Integer>{2, 3, 4, 5, 7}), Shown(g.get())) << "an empty list leaves it to the event";
+}
+
+TEST(Filtering, AConditionKeptBetweenTestsReadsItsOperandsInTheFormatsInForce) {
+  // Rows tested one by one, with the formats changed between the tests: each
+  // answer is the one of the condition read afresh.
+  const Texts cells = {L"20", L"1,500", L"1.500", L"2.500,5", L"03.02.2020", L"3/2/2020", L"12/31/2019"};
+  const UnicodeString conditions[] = {L">1.500", L"<2,000", L">=02.03.2020", L"<1/1/2020&>9"};
+  PinnedFormatSettings pinned(EnglishSettings());
+  for (const UnicodeString& condition : conditions) {
+    auto g = RowsFixture::Grid(2, Integer(cells.size()) + 1);
+    for (size_t i = 0; i < cells.size(); ++i) g->SetCells(1, Integer(i) + 1, cells[i]);
+    AddItem(g.get(), {1, condition, foNONE});
+    for (const TFormatSettings& fs : {EnglishSettings(), GermanSettings(), EnglishSettings()}) {
+      FormatSettings = fs;
+      for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(ZezOdor::MatchStrEx(condition, cells[i], true), g->MatchFilter(Integer(i) + 1))
+            << WideToUtf8(condition) << " on " << WideToUtf8(cells[i]) << ", decimal separator "
+            << char(fs.DecimalSeparator);
+    }
+  }
 }
 
 TEST(Filtering, LevelsStackAndComeBackOneByOne) {
