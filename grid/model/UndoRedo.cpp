@@ -70,7 +70,9 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) {
     FRowsByKey.reset();
     return Locate(Item);
   }
-  const Integer real = FGrid->FindHiddenRowKey(key);
+  // A row hidden since the change was made mostly stands at the real row
+  // its display row was then.
+  const Integer real = FGrid->FindHiddenRowKey(key, row);
   if (real >= 0) return {TPlace::Hidden, real};
   return {};
 }

@@ -592,11 +592,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetRealRow();
   Integer GetRealCol();
   // Hidden rows keep their identity in the hidden-row store.
-  Integer FindHiddenRowKey(uint64_t Key) override;
+  Integer FindHiddenRowKey(uint64_t Key, Integer Near) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
-  // The hidden-row item holding the row of Key, or nullptr.
-  TGridItem* HiddenRowByKey(uint64_t Key);
+  // The hidden-row item holding the row of Key, or nullptr; the item of the
+  // hidden real row Near is tried first.
+  TGridItem* HiddenRowByKey(uint64_t Key, Integer Near = -1);
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -2448,6 +2449,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (ZevIrorRowKeys.cpp).
   std::vector<std::pair<uint64_t, Integer>> FHiddenRowKeys;
   uint64_t FHiddenRowKeysOf = UINT64_MAX;
+  // The item HiddenRowByKey found last and the store's change count then:
+  // a step's write follows its look-up.
+  TGridItem* FHiddenRowKeyLast = nullptr;
+  uint64_t FHiddenRowKeyLastOf = UINT64_MAX;
 
   // -- looks
   TGridLook FLook = glXP;

@@ -7,36 +7,44 @@
 #include "grid/model/HiddenLines.h"
 #include "grid/model/ZevIror.h"
 
-TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
+TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key, Integer Near) {
   if (Key == 0 || NumHiddenRows() == 0) return nullptr;
   // The grid makes its store (ZevIrorLife.cpp), always of this class.
   const uint64_t changes = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
+  const auto found = [&](TGridItem* item) {
+    FHiddenRowKeyLast = item;
+    FHiddenRowKeyLastOf = changes;
+    return item;
+  };
+  if (FHiddenRowKeyLastOf == changes && FHiddenRowKeyLast->GetRowKey() == Key) return FHiddenRowKeyLast;
+  if (Near >= 0)
+    if (TGridItem* item = HiddenRowItem(Near); item && item->GetRowKey() == Key) return found(item);
   if (FHiddenRowKeysOf != changes) {
     // Sorted with the store's order behind the key: of items sharing a key
-    // the first in the store answers.
-    std::vector<std::pair<uint64_t, Integer>> keys;
-    keys.reserve(size_t(NumHiddenRows()));
+    // the first in the store answers. Keys are given as rows are hidden,
+    // top down: the store holds them in a few ascending runs.
+    FHiddenRowKeys.clear();
+    FHiddenRowKeys.reserve(size_t(NumHiddenRows()));
     for (Integer i = 0; i < NumHiddenRows(); ++i)
-      if (const uint64_t k = static_cast<TGridItem*>(FGridItems->GetItem(i))->GetRowKey()) keys.emplace_back(k, i);
-    // Keys are given as rows are hidden, top down: the store holds them in
-    // a few ascending runs.
-    HiddenLines::SortRuns(keys);
-    FHiddenRowKeys = std::move(keys);
+      if (const uint64_t k = static_cast<TGridItem*>(FGridItems->GetItem(i))->GetRowKey())
+        FHiddenRowKeys.emplace_back(k, i);
+    HiddenLines::SortRuns(FHiddenRowKeys);
     FHiddenRowKeysOf = changes;
   }
   const auto it = std::lower_bound(FHiddenRowKeys.begin(), FHiddenRowKeys.end(), Key,
                                    [](const auto& e, uint64_t k) { return e.first < k; });
   if (it == FHiddenRowKeys.end() || it->first != Key) return nullptr;
   if (it->second < NumHiddenRows())
-    if (auto* item = static_cast<TGridItem*>(FGridItems->GetItem(it->second)); item->GetRowKey() == Key) return item;
+    if (auto* item = static_cast<TGridItem*>(FGridItems->GetItem(it->second)); item->GetRowKey() == Key)
+      return found(item);
   // The key was handed over or the store reordered since, without an item
   // joining or leaving it: gathered anew.
   FHiddenRowKeysOf = UINT64_MAX;
   return HiddenRowByKey(Key);
 }
 
-Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key) {
-  TGridItem* item = HiddenRowByKey(Key);
+Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key, Integer Near) {
+  TGridItem* item = HiddenRowByKey(Key, Near);
   return item ? item->GetIdx() : -1;
 }
 
