@@ -4,9 +4,13 @@
 // (test and hide), its test alone (without taking the rows out), and
 // removing the filter again against the filter's own run. Then narrowing
 // down as a filter box does, key by key: "5", "55", and back to "5", each
-// step beside the plain loop over the rows the step reads (for the step
-// back, the rows the step before read). The sides are sampled in turns; the
-// median of the samples' ratios counts.
+// step beside the plain loop over the rows the step reads: all rows for
+// "5", the rows "5" left for "55". The step back reads no text; it shows
+// again the rows "55" hid, and its baseline is the plain loop over those
+// rows with the condition they failed, which collects every one of them
+// (the loop reads each row's text and records the row; the grid puts each
+// row back in its place). The sides are sampled in turns; the median of the
+// samples' ratios counts.
 //   bench_grid_sort_filter.exe [samples] [rows]
 #include <cstdio>
 #include <cwchar>
@@ -91,18 +95,21 @@ int main(int argc, char** argv) {
   BenchGoal::Print("removing the filter against the filter", removal.Ratio(), 1);
 
   // Narrowing down, key by key, with the rows each step reads.
-  std::vector<const wchar_t*> after5;
+  std::vector<const wchar_t*> after5, shownAgain;
   for (const wchar_t* t : all)
     if (std::wcsstr(t, L"5")) after5.push_back(t);
-  const std::vector<const wchar_t*>* reads[] = {&all, &after5, &after5};
+  for (const wchar_t* t : after5)
+    if (!std::wcsstr(t, L"55")) shownAgain.push_back(t);
+  const std::vector<const wchar_t*>* reads[] = {&all, &after5, &shownAgain};
   const wchar_t* parts[] = {L"5", L"55", L"5"};
+  const wchar_t* baseParts[] = {L"5", L"55", L"55"};
   const char* steps[] = {"narrowing down to \"5\"", "narrowing on to \"55\"", "back to \"5\""};
   BenchSample::Series narrow[3];
   Integer narrowShown[3] = {};
   for (int k = 0; k < rounds; ++k) {
     for (int s = 0; s < 3; ++s)
       narrow[s].base.push_back(
-          BenchSample::Sample([&] { return BenchSample::Time([&] { Failing(*reads[s], parts[s]); }); }));
+          BenchSample::Sample([&] { return BenchSample::Time([&] { Failing(*reads[s], baseParts[s]); }); }));
     double t[3] = {};
     int reps = 0;
     while (t[0] < BenchSample::kMinSampleSeconds) {

@@ -408,22 +408,21 @@ struct TCondition::TValue {
   std::wstring_view whole;  // as given
   std::wstring_view read;   // up to a NUL, as Matches reads it
   bool doCase;
-  int ascii = -1;
+  bool ascii;  // read holds no character outside ASCII
   std::unique_ptr<UnicodeString> text;
 
-  TValue(std::wstring_view v, bool DoCase) : whole(v), read(v.substr(0, std::min(v.size(), v.find(L'\0')))), doCase(DoCase) {}
+  // One pass finds the end and whether the text is ASCII.
+  TValue(std::wstring_view v, bool DoCase) : whole(v), doCase(DoCase) {
+    wchar_t any = 0;
+    size_t n = 0;
+    for (; n < v.size() && v[n]; ++n) any |= v[n];
+    read = v.substr(0, n);
+    ascii = any < 0x80;
+  }
   // The value as a string, upper-cased where the case does not count.
   const UnicodeString& Text() {
     if (!text) text = std::make_unique<UnicodeString>(doCase ? UnicodeString(read) : AnsiUpperCase(UnicodeString(read)));
     return *text;
-  }
-  bool Ascii() {
-    if (ascii < 0) {
-      wchar_t any = 0;
-      for (wchar_t c : read) any |= c;
-      ascii = any < 0x80;
-    }
-    return ascii != 0;
   }
 };
 
@@ -437,6 +436,7 @@ struct TCondition::TLeaf {
   bool negates = false;
   TShape shape = General;
   std::wstring lit;  // the text of a plain shape
+  bool letters = true;  // whether lit holds a letter that folding could meet
 
   TLeaf(const UnicodeString& s1, bool DoCase)
       : emptyOnly(s1 == L"\"\""), doCase(DoCase), pat(Read(s1, DoCase)), cmp(pat), tokens(WildTokens(pat)) {
@@ -450,6 +450,8 @@ struct TCondition::TLeaf {
     if (lits + starFirst + starLast != n) return;  // '?', '!' or an inner '*'
     for (const Token& t : tokens)
       if (t.kind == Token::Lit) lit += t.ch;
+    letters = false;
+    for (wchar_t c : lit) letters = letters || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
     shape = n == 1 && starFirst ? Anything
             : starFirst && starLast ? Contains
             : starFirst             ? Suffix
@@ -467,8 +469,9 @@ struct TCondition::TLeaf {
     if (decided >= 0) return decided != 0;
     if (negates) return WildMatch(tokens, v.Text());
     if (doCase) return Wild<false>(v.read);
-    // An ASCII value is upper-cased letter by letter as it is compared.
-    if (v.Ascii()) return Wild<true>(v.read);
+    // An ASCII value is upper-cased letter by letter as it is compared, and
+    // not at all against a text without letters.
+    if (v.ascii) return letters ? Wild<true>(v.read) : Wild<false>(v.read);
     return Wild<false>(v.Text());
   }
 

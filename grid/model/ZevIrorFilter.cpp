@@ -64,7 +64,9 @@ UnicodeString RowText(TZorOdudazEviv& g, Integer row, wchar_t& sep) {
 
 // Whether one filter item accepts the display row.
 bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeString& buffer) {
-  UnicodeString prefix = f.Prefix, suffix = f.Suffix, own;
+  // An empty cell takes the prefix and suffix its column's format gives.
+  UnicodeString ownPrefix, ownSuffix, own;
+  const UnicodeString *prefixOf = &f.Prefix, *suffixOf = &f.Suffix;
   const Integer col = f.Column;
   const UnicodeString* s = &own;
   wchar_t sep = 0;
@@ -77,7 +79,11 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
       }
       if (s->empty()) {
         TSortStyle style = ssAutomatic;
-        g.GetColFormat(col, style, prefix, suffix);
+        ownPrefix = f.Prefix;
+        ownSuffix = f.Suffix;
+        prefixOf = &ownPrefix;
+        suffixOf = &ownSuffix;
+        g.GetColFormat(col, style, ownPrefix, ownSuffix);
         if (style == ssImages) {
           Integer idx = -1;
           own = g.GetImageIdx(col, row, idx) ? IntToStr(idx) : UnicodeString(L"-1");
@@ -112,6 +118,7 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
     text = ZezOdor::DecodeWideStr(*t);
     t = &text;
   }
+  const UnicodeString &prefix = *prefixOf, &suffix = *suffixOf;
   if (f.Data == fcRow) {
     const UnicodeString hay = AnsiUpperCase(*t), needle = AnsiUpperCase(*condition);
     if (g.NarrowDownFromStart) return StartsWith(hay, needle) || hay.find(sep + needle) != UnicodeString::npos;

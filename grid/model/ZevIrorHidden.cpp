@@ -129,37 +129,46 @@ void TZorOdudazEviv::NoteHiddenLevelsInOrder() {
 bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets) {
   THiddenRowLookup& l = FHiddenRowLookup;
   const Integer n = NumHiddenRows();
-  if (!HiddenLevelsInOrder() || FHiddenRowLookupCount != n || Integer(l.Rows.size()) != n) return false;
-  // The levels ascend: the newest one is the store's tail.
-  Integer first = n;
-  while (first > 0 && ItemAt(*FGridItems, first - 1)->GetLevel() == Level) --first;
-  if (first > 0 && ItemAt(*FGridItems, first - 1)->GetLevel() > Level) return false;
   Items.clear();
   Targets.clear();
-  if (first == n) return true;
-  Items.reserve(size_t(n - first));
-  for (Integer i = first; i < n; ++i) Items.push_back(ItemAt(*FGridItems, i));
-  SortByIdx(Items);
-  // An item's place in the lookup counts the hidden rows before it; those
-  // that stay hidden are the ones not leaving with it. Leaving entries are
-  // marked and the lookup closes up over them: it is the lookup after the
-  // level has gone, valid again once its items left the store.
-  Targets.reserve(Items.size());
-  size_t at = 0;
-  for (size_t j = 0; j < Items.size(); ++j) {
-    const Integer real = Items[j]->GetIdx();
-    while (at < l.Rows.size() && l.Rows[at] < real) ++at;
-    if (at == l.Rows.size() || l.Items[at] != Items[j]) {
-      DestroyHiddenRowLookup();
-      Items.clear();
-      Targets.clear();
-      return false;
+  if (!HiddenLevelsInOrder() || FHiddenRowLookupCount != n || Integer(l.Rows.size()) != n) return false;
+  if (n > 0 && ItemAt(*FGridItems, n - 1)->GetLevel() > Level) return false;
+  // The levels ascend, so the newest one is the store's tail, and a level
+  // hides its rows top down. One walk back along the tail and the lookup:
+  // an item's place in the lookup counts the hidden rows before it, and
+  // those of them that do not leave with it stay hidden. The leaving
+  // entries are marked and the lookup closes up over them: it is then the
+  // lookup after the level, valid once its items have left the store.
+  const auto fail = [&] {
+    DestroyHiddenRowLookup();
+    Items.clear();
+    Targets.clear();
+    return false;
+  };
+  // Room for the whole store: only the part used is touched.
+  Items.reserve(size_t(n));
+  Targets.reserve(size_t(n));
+  size_t at = l.Rows.size();
+  for (Integer i = n; i > 0; --i) {
+    TGridItem* item = ItemAt(*FGridItems, i - 1);
+    if (item->GetLevel() != Level) {
+      if (item->GetLevel() > Level) return fail();
+      break;
     }
-    l.Items[at] = nullptr;
-    Targets.push_back(real - Integer(at - j));
+    const Integer real = item->GetIdx();
+    while (at > 0 && l.Rows[at - 1] > real) --at;
+    if (at == 0 || l.Rows[at - 1] != real || l.Items[at - 1] != item) return fail();
+    l.Items[--at] = nullptr;
+    // Counted from the end; made the count from the start below.
+    Targets.push_back(real - Integer(at) - Integer(Items.size()));
+    Items.push_back(item);
   }
-  size_t w = 0;
-  for (size_t k = 0; k < l.Rows.size(); ++k)
+  if (Items.empty()) return true;
+  std::reverse(Items.begin(), Items.end());
+  std::reverse(Targets.begin(), Targets.end());
+  for (Integer& t : Targets) t += Integer(Items.size()) - 1;
+  size_t w = at;
+  for (size_t k = at; k < l.Rows.size(); ++k)
     if (l.Items[k]) {
       l.Rows[w] = l.Rows[k];
       l.Items[w++] = l.Items[k];
