@@ -3,9 +3,9 @@
 // hides nine rows in ten (most pasted rows among them), then one undo of
 // the paste, which writes most of its cells into hidden rows far down the
 // hidden-row store. The undo against the filter's own run in the same
-// process, at 100,000 and 300,000 rows; the growth is the ratio of the two
-// sizes' undo medians. The filter and the undo are sampled in turns; the
-// median of the samples' ratios counts.
+// process, at 100,000 and 300,000 rows; the growth is the undo's at the
+// larger size against the smaller. Filter and undo, and the two sizes, are
+// sampled in turns; the median of the samples' ratios counts.
 //   bench_grid_undo_filtered.exe [samples] [rows of the larger grid]
 #include <cstdio>
 #include <memory>
@@ -20,71 +20,81 @@
 
 namespace {
 
-struct Result {
-  BenchSample::Series series;  // base: the filter; subject: the undo
-  bool restored = true;
-};
-
-Result Run(int rounds, int rows) {
-  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
-  g->SetColCount(2);
-  g->SetRowCount(rows + 1);
-  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
-  for (int r = 0; r < rows; ++r) {
-    g->SetCells(0, r + 1, std::to_wstring(r % 10));
-    g->SetCells(1, r + 1, L"old " + std::to_wstring(r));
+// One grid with its history and the block pasted into it.
+class TCase {
+ public:
+  explicit TCase(int Rows) : rows(Rows), pasted(Rows / 20), g(new TZorOdudazEviv(nullptr)), undo(new TZevIrorUndoRedo(nullptr)) {
+    g->SetColCount(2);
+    g->SetRowCount(rows + 1);
+    g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    for (int r = 0; r < rows; ++r) {
+      g->SetCells(0, r + 1, std::to_wstring(r % 10));
+      g->SetCells(1, r + 1, L"old " + std::to_wstring(r));
+    }
+    g->SetUndoRedo(undo.get());
+    TFilterData* f = g->GetFilter()->Add();
+    f->Column = 0;
+    f->Condition = L"0";
+    for (int i = 0; i < pasted; ++i) block += L"new " + std::to_wstring(i) + L"\r\n";
   }
-  std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
-  g->SetUndoRedo(undo.get());
-  TFilterData* f = g->GetFilter()->Add();
-  f->Column = 0;
-  f->Condition = L"0";
+  ~TCase() { g->SetUndoRedo(nullptr); }
 
-  const int pasted = rows / 20;
-  std::wstring block;
-  for (int i = 0; i < pasted; ++i) block += L"new " + std::to_wstring(i) + L"\r\n";
-
-  Result result;
-  auto paste = [&] {
-    Integer cols = 0, lines = 0;
-    g->PasteText(1, rows - pasted + 1, block.c_str(), cols, lines);
-  };
-  for (int k = 0; k < rounds; ++k) {
-    result.series.base.push_back(BenchSample::Sample([&] {
+  double Filter() {
+    return BenchSample::Sample([&] {
       const double t = BenchSample::Time([&] { g->SetFilterActive(true); });
       g->SetFilterActive(false);
       return t;
-    }));
-    result.series.subject.push_back(BenchSample::Sample([&] {
-      paste();
+    });
+  }
+  double Undo() {
+    return BenchSample::Sample([&] {
+      Integer cols = 0, lines = 0;
+      g->PasteText(1, rows - pasted + 1, block.c_str(), cols, lines);
       g->SetFilterActive(true);
       const double t = BenchSample::Time([&] { undo->Undo(); });
       g->SetFilterActive(false);
       undo->Reset();
       return t;
-    }));
+    });
   }
-  for (int r = 0; r < rows && result.restored; ++r)
-    result.restored = g->GetCells(1, r + 1) == L"old " + std::to_wstring(r);
-  g->SetUndoRedo(nullptr);
-  return result;
-}
+  bool Restored() const {
+    for (int r = 0; r < rows; ++r)
+      if (g->GetCells(1, r + 1) != L"old " + std::to_wstring(r)) return false;
+    return true;
+  }
+
+  const int rows, pasted;
+  BenchSample::Series series;  // base: the filter; subject: the undo
+
+ private:
+  std::unique_ptr<TZorOdudazEviv> g;
+  std::unique_ptr<TZevIrorUndoRedo> undo;
+  std::wstring block;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const GridSortBench::Args args(argc, argv, 300000);
-  const int large = args.rows, small = std::max(10, large / 3);
-  const Result a = Run(args.rounds, small), b = Run(args.rounds, large);
+  TCase small(std::max(10, args.rows / 3)), large(args.rows);
+  // Both sizes in each round, so that a spell of load on the machine falls
+  // on both sides of the growth too.
+  BenchSample::Series growth;
+  for (int k = 0; k < args.rounds; ++k)
+    for (TCase* c : {&small, &large}) {
+      c->series.base.push_back(c->Filter());
+      c->series.subject.push_back(c->Undo());
+      (c == &small ? growth.base : growth.subject).push_back(c->series.subject.back());
+    }
   bool ok = true;
-  for (const auto& [rows, r] : {std::pair{small, &a}, std::pair{large, &b}}) {
-    std::printf("%d rows, %d pasted cells: undo %.4f s, filter %.4f s, median of %d samples\n", rows, rows / 20,
-                r->series.Subject(), r->series.Base(), args.rounds);
-    const std::string what = "undo against the filter at " + std::to_string(rows) + " rows";
-    BenchGoal::Print(what.c_str(), r->series.Ratio(), 1.0);
-    if (!r->restored) std::printf("the undo left cells other than they were before the paste\n");
-    ok = ok && r->restored;
+  for (const TCase* c : {&small, &large}) {
+    std::printf("%d rows, %d pasted cells: undo %.4f s, filter %.4f s, median of %d samples\n", c->rows, c->pasted,
+                c->series.Subject(), c->series.Base(), args.rounds);
+    const std::string what = "undo against the filter at " + std::to_string(c->rows) + " rows";
+    BenchGoal::Print(what.c_str(), c->series.Ratio(), 1.0);
+    if (!c->Restored()) std::printf("the undo left cells other than they were before the paste\n");
+    ok = ok && c->Restored();
   }
-  BenchGoal::Print("undo growth for three times the rows", b.series.Subject() / a.series.Subject(), 3.5);
+  BenchGoal::Print("undo growth for three times the rows", growth.Ratio(), 3.5);
   return ok ? 0 : 1;
 }

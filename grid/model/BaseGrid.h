@@ -178,9 +178,11 @@ class TBaseGrid : public TObjStringGrid {
     return ARow >= 0 && size_t(ARow) < FData.size() ? FData[size_t(ARow)].Key.Value : 0;
   }
   // A row that is out of the display (hidden) and holds Key: its real row,
-  // -1 when there is none. Near is a real row to look at first (-1: none).
-  // The base grid hides no rows.
-  virtual Integer FindHiddenRowKey(uint64_t, Integer /*Near*/) { return -1; }
+  // -1 when there is none. The base grid hides no rows.
+  virtual Integer FindHiddenRowKey(uint64_t) { return -1; }
+  // Whether the hidden row at real row Real holds Key: the look that costs
+  // next to nothing, for a row that was hidden where it stood.
+  virtual bool HiddenRowKeyAt(uint64_t, Integer) { return false; }
   // A cell (real column) of the hidden row that holds Key.
   virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}

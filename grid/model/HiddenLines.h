@@ -33,6 +33,21 @@ inline Integer CountBeforeFrom(const std::vector<Integer>& Hidden, Integer Real,
                  Hidden.begin());
 }
 
+// CountBefore where the count is known to be at most From (a read after
+// one of a higher line): the same galloping search, downwards, so that a
+// run of descending reads (an undo restores the newest change first) stays
+// near where it is too.
+inline Integer CountBeforeDownFrom(const std::vector<Integer>& Hidden, Integer Real, Integer From) {
+  size_t hi = std::min(size_t(From), Hidden.size()), lo = hi, step = 1;
+  while (lo > 0 && Hidden[lo - 1] >= Real) {
+    hi = lo - 1;
+    lo = hi > step ? hi - step : 0;
+    step *= 2;
+  }
+  return Integer(std::lower_bound(Hidden.begin() + std::ptrdiff_t(lo), Hidden.begin() + std::ptrdiff_t(hi), Real) -
+                 Hidden.begin());
+}
+
 inline bool Contains(const std::vector<Integer>& Hidden, Integer Real) {
   return std::binary_search(Hidden.begin(), Hidden.end(), Real);
 }

@@ -59,6 +59,9 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) {
   const uint64_t key = Item->GetRowKey();
   if (key == 0) return row >= 0 && row < rows ? TPlace{TPlace::Shown, row} : TPlace{};
   if (row >= 0 && row < rows && FGrid->PeekRowKey(row) == key) return {TPlace::Shown, row};
+  // A row hidden since the change was made mostly stands at the real row
+  // its display row was then.
+  if (FGrid->HiddenRowKeyAt(key, row)) return {TPlace::Hidden, row};
   if (!FRowsByKey) {
     FRowsByKey.emplace();
     for (Integer r = 0; r < rows; ++r)
@@ -70,9 +73,7 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) {
     FRowsByKey.reset();
     return Locate(Item);
   }
-  // A row hidden since the change was made mostly stands at the real row
-  // its display row was then.
-  const Integer real = FGrid->FindHiddenRowKey(key, row);
+  const Integer real = FGrid->FindHiddenRowKey(key);
   if (real >= 0) return {TPlace::Hidden, real};
   return {};
 }
@@ -122,7 +123,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   const TPlace place = Locate(Item);
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;
-  const UnicodeString value = Undoing ? Item->GetOrigValue() : Item->GetValue();
+  const UnicodeString& value = Undoing ? Item->GetOrigValue() : Item->GetValue();
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
   if (place.Kind == TPlace::Hidden) {
     // The row is out of sight: its stored cell takes the value, the current

@@ -19,9 +19,9 @@ class TUndoRedoItem : public TCollectionItem {
   void SetRow(Integer v) { FRow = v; }
   Integer GetCol() const { return FCol; }
   void SetCol(Integer v) { FCol = v; }
-  UnicodeString GetValue() const { return FValue; }
+  const UnicodeString& GetValue() const { return FValue; }
   void SetValue(const UnicodeString& v) { FValue = v; }
-  UnicodeString GetOrigValue() const { return FOrigValue; }
+  const UnicodeString& GetOrigValue() const { return FOrigValue; }
   void SetOrigValue(const UnicodeString& v) { FOrigValue = v; }
   bool GetSequenceStart() const { return FSequenceStart; }
   void SetSequenceStart(bool v) { FSequenceStart = v; }

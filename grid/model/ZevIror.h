@@ -592,12 +592,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetRealRow();
   Integer GetRealCol();
   // Hidden rows keep their identity in the hidden-row store.
-  Integer FindHiddenRowKey(uint64_t Key, Integer Near) override;
+  Integer FindHiddenRowKey(uint64_t Key) override;
+  bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
-  // The hidden-row item holding the row of Key, or nullptr; the item of the
-  // hidden real row Near is tried first.
-  TGridItem* HiddenRowByKey(uint64_t Key, Integer Near = -1);
+  // The hidden-row item holding the row of Key, or nullptr.
+  TGridItem* HiddenRowByKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -646,10 +646,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // it, and its item when it is hidden itself. One bisection answers both
   // (and none for another read of the same row), so a cell read pays one.
   Integer HiddenRowsBefore(Integer Real, TGridItem*& Item) {
-    if (Real == FHiddenRowLastReal && FHiddenRowLookupCount == NumHiddenRows()) {
-      Item = FHiddenRowLastItem;
-      return FHiddenRowLastBefore;
-    }
+    if (FHiddenRowLookupCount == NumHiddenRows())
+      for (const THiddenRowPlace& p : FHiddenRowPlaces)
+        if (p.Real == Real) {
+          Item = p.Item;
+          return p.Before;
+        }
     return PlaceHiddenRow(Real, Item);
   }
   Integer PlaceHiddenRow(Integer Real, TGridItem*& Item);
@@ -2438,12 +2440,20 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // ascend along the store (levels appended in turn), so that the newest
   // level is the store's tail (HiddenLevelsInOrder).
   uint64_t FHiddenLevelsInOrderAt = UINT64_MAX;
-  // The last row HiddenRowsBefore placed (a row's cells are read in a run);
-  // kNoHiddenRowPlace when the lookup changed since.
+  // The last rows HiddenRowsBefore placed, for two runs of reads at once (a
+  // row's cells are read in a run; the undo history writes hidden rows and
+  // makes a shown row current in turns); Real is kNoHiddenRowPlace when the
+  // lookup changed since.
   static constexpr Integer kNoHiddenRowPlace = INT32_MIN;
-  Integer FHiddenRowLastReal = kNoHiddenRowPlace;
-  Integer FHiddenRowLastBefore = 0;
-  TGridItem* FHiddenRowLastItem = nullptr;
+  struct THiddenRowPlace {
+    Integer Real = kNoHiddenRowPlace;
+    Integer Before = 0;
+    TGridItem* Item = nullptr;
+  };
+  THiddenRowPlace FHiddenRowPlaces[2];
+  void ForgetHiddenRowPlaces() {
+    for (THiddenRowPlace& p : FHiddenRowPlaces) p.Real = kNoHiddenRowPlace;
+  }
   // The keys of the hidden rows, ascending, each with its item's place in
   // the store, and the store's change count they were gathered at
   // (ZevIrorRowKeys.cpp).

@@ -2,6 +2,7 @@
 // columns (kept in place), index mapping, suppressed sizes, moving rows and
 // columns, and the column order.
 #include <algorithm>
+#include <cstdlib>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -65,7 +66,7 @@ void TZorOdudazEviv::InitHiddenRowLookup() {
     l.Items.push_back(ItemAt(*FGridItems, idx[k].second));
   }
   FHiddenRowLookupCount = NumHiddenRows();
-  FHiddenRowLastReal = kNoHiddenRowPlace;
+  ForgetHiddenRowPlaces();
 }
 
 void TZorOdudazEviv::DestroyHiddenRowLookup() {
@@ -73,7 +74,7 @@ void TZorOdudazEviv::DestroyHiddenRowLookup() {
   FHiddenRowLookup.Rows.clear();
   FHiddenRowLookup.Items.clear();
   FHiddenRowLookupCount = -1;
-  FHiddenRowLastReal = kNoHiddenRowPlace;
+  ForgetHiddenRowPlaces();
 }
 
 const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
@@ -115,7 +116,7 @@ void TZorOdudazEviv::AddToHiddenRowLookup(const std::vector<Integer>& Real, Inte
     }
   }
   FHiddenRowLookupCount = NumHiddenRows();
-  FHiddenRowLastReal = kNoHiddenRowPlace;
+  ForgetHiddenRowPlaces();
 }
 
 bool TZorOdudazEviv::HiddenLevelsInOrder() const {
@@ -176,7 +177,7 @@ bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Ite
   l.Rows.resize(w);
   l.Items.resize(w);
   FHiddenRowLookupCount = -1;
-  FHiddenRowLastReal = kNoHiddenRowPlace;
+  ForgetHiddenRowPlaces();
   return true;
 }
 
@@ -185,14 +186,25 @@ Integer TZorOdudazEviv::PlaceHiddenRow(Integer Real, TGridItem*& Item) {
   if (NumHiddenRows() == 0) return 0;
   // (A rebuilt lookup forgets the last row.)
   const std::vector<Integer>& hidden = HiddenRowIndexes();
-  // Readers mostly walk the rows downwards.
-  const Integer before = FHiddenRowLastReal != kNoHiddenRowPlace && Real > FHiddenRowLastReal
-                             ? HiddenLines::CountBeforeFrom(hidden, Real, FHiddenRowLastBefore)
-                             : HiddenLines::CountBefore(hidden, Real);
+  // Readers mostly walk the rows downwards, the undo history upwards: the
+  // count gallops from the nearer of the last places.
+  THiddenRowPlace* from = nullptr;
+  for (THiddenRowPlace& p : FHiddenRowPlaces)
+    if (p.Real != kNoHiddenRowPlace && (!from || std::abs(int64_t(p.Real) - Real) < std::abs(int64_t(from->Real) - Real)))
+      from = &p;
+  const Integer before = !from               ? HiddenLines::CountBefore(hidden, Real)
+                         : Real > from->Real ? HiddenLines::CountBeforeFrom(hidden, Real, from->Before)
+                                             : HiddenLines::CountBeforeDownFrom(hidden, Real, from->Before);
   if (size_t(before) < hidden.size() && hidden[size_t(before)] == Real) Item = FHiddenRowLookup.Items[size_t(before)];
-  FHiddenRowLastReal = Real;
-  FHiddenRowLastBefore = before;
-  FHiddenRowLastItem = Item;
+  // The place takes a free slot, else the one it was found from: two runs
+  // of reads far apart keep a slot each.
+  THiddenRowPlace* to = from;
+  for (THiddenRowPlace& p : FHiddenRowPlaces)
+    if (p.Real == kNoHiddenRowPlace) {
+      to = &p;
+      break;
+    }
+  *to = {Real, before, Item};
   return before;
 }
 

@@ -7,18 +7,21 @@
 #include "grid/model/HiddenLines.h"
 #include "grid/model/ZevIror.h"
 
-TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key, Integer Near) {
+bool TZorOdudazEviv::HiddenRowKeyAt(uint64_t Key, Integer Real) {
+  if (Key == 0 || Real < 0 || NumHiddenRows() == 0) return false;
+  TGridItem* item = HiddenRowItem(Real);
+  if (!item || item->GetRowKey() != Key) return false;
+  // The write that follows finds it again at once.
+  FHiddenRowKeyLast = item;
+  FHiddenRowKeyLastOf = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
+  return true;
+}
+
+TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
   if (Key == 0 || NumHiddenRows() == 0) return nullptr;
   // The grid makes its store (ZevIrorLife.cpp), always of this class.
   const uint64_t changes = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
-  const auto found = [&](TGridItem* item) {
-    FHiddenRowKeyLast = item;
-    FHiddenRowKeyLastOf = changes;
-    return item;
-  };
   if (FHiddenRowKeyLastOf == changes && FHiddenRowKeyLast->GetRowKey() == Key) return FHiddenRowKeyLast;
-  if (Near >= 0)
-    if (TGridItem* item = HiddenRowItem(Near); item && item->GetRowKey() == Key) return found(item);
   if (FHiddenRowKeysOf != changes) {
     // Sorted with the store's order behind the key: of items sharing a key
     // the first in the store answers. Keys are given as rows are hidden,
@@ -35,16 +38,19 @@ TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key, Integer Near) {
                                    [](const auto& e, uint64_t k) { return e.first < k; });
   if (it == FHiddenRowKeys.end() || it->first != Key) return nullptr;
   if (it->second < NumHiddenRows())
-    if (auto* item = static_cast<TGridItem*>(FGridItems->GetItem(it->second)); item->GetRowKey() == Key)
-      return found(item);
+    if (auto* item = static_cast<TGridItem*>(FGridItems->GetItem(it->second)); item->GetRowKey() == Key) {
+      FHiddenRowKeyLast = item;
+      FHiddenRowKeyLastOf = changes;
+      return item;
+    }
   // The key was handed over or the store reordered since, without an item
   // joining or leaving it: gathered anew.
   FHiddenRowKeysOf = UINT64_MAX;
   return HiddenRowByKey(Key);
 }
 
-Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key, Integer Near) {
-  TGridItem* item = HiddenRowByKey(Key, Near);
+Integer TZorOdudazEviv::FindHiddenRowKey(uint64_t Key) {
+  TGridItem* item = HiddenRowByKey(Key);
   return item ? item->GetIdx() : -1;
 }
 

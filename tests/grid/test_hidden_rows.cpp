@@ -31,8 +31,30 @@ TEST(HiddenLines, CountingOnFromAKnownCountAgreesWithBisection) {
     const Integer count = HiddenLines::CountBefore(hidden, real);
     for (Integer from = 0; from <= count; ++from)
       ASSERT_EQ(count, HiddenLines::CountBeforeFrom(hidden, real, from)) << real << " from " << from;
+    for (Integer from = count; from <= Integer(hidden.size()); ++from)
+      ASSERT_EQ(count, HiddenLines::CountBeforeDownFrom(hidden, real, from)) << real << " down from " << from;
   }
   EXPECT_EQ(0, HiddenLines::CountBeforeFrom({}, 7, 0));
+  EXPECT_EQ(0, HiddenLines::CountBeforeDownFrom({}, 7, 0));
+}
+
+TEST(HiddenLines, SortingRunsAgreesWithASort) {
+  std::mt19937 rnd(7);
+  // Runs one after another as levels append them, up to more runs than
+  // are merged, with values repeated across runs.
+  for (int runs : {0, 1, 2, 3, 5, 64, 65, 300}) {
+    std::vector<std::pair<Integer, Integer>> values;
+    for (int k = 0; k < runs; ++k) {
+      std::vector<Integer> run(rnd() % 20);
+      for (Integer& v : run) v = Integer(rnd() % 50);
+      std::sort(run.begin(), run.end());
+      for (Integer v : run) values.emplace_back(v, Integer(values.size()));
+    }
+    std::vector<std::pair<Integer, Integer>> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    HiddenLines::SortRuns(values);
+    EXPECT_EQ(sorted, values) << runs << " runs";
+  }
 }
 
 // Every reader of a real row against a linear look through the store (the
