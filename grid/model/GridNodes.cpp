@@ -65,8 +65,9 @@ namespace {
 // list threaded through the free slots, blocks growing to a bound. The
 // blocks stay while a store exists, so that filtering again reuses memory
 // already touched (fresh memory cost more than the rest of hiding), and are
-// freed once no store and no item is left. A spin lock guards it (a grid is
-// used by one thread at a time, so it is almost never contended).
+// freed once no store and no item is left, or when a grid asks for it while
+// no item is (Trim). A spin lock guards it (a grid is used by one thread at
+// a time, so it is almost never contended).
 class TItemPool {
  public:
   void Attach() {
@@ -86,6 +87,14 @@ class TItemPool {
     ++FLive;
     return s;
   }
+  void Trim() {
+    TLock lock(FBusy);
+    if (FLive == 0) Release();
+  }
+  size_t Held() {
+    TLock lock(FBusy);
+    return FHeld * sizeof(TSlot);
+  }
   void Put(void* Ptr) {
     TLock lock(FBusy);
     auto* s = static_cast<TSlot*>(Ptr);
@@ -97,10 +106,13 @@ class TItemPool {
 
  private:
   void ReleaseIfUnused() {
-    if (FLive > 0 || FStores > 0) return;
+    if (FLive == 0 && FStores == 0) Release();
+  }
+  void Release() {
     FBlocks.clear();
     FFree = nullptr;
     FNextBlock = kFirstBlock;
+    FHeld = 0;
   }
   union TSlot {
     TSlot* Next;
@@ -118,6 +130,7 @@ class TItemPool {
     const size_t n = FNextBlock;
     FNextBlock = std::min(n * 2, kLastBlock);
     FBlocks.emplace_back(new TSlot[n]);
+    FHeld += n;
     TSlot* b = FBlocks.back().get();
     for (size_t i = n; i-- > 0;) {
       b[i].Next = FFree;
@@ -127,7 +140,7 @@ class TItemPool {
   std::atomic_flag FBusy = ATOMIC_FLAG_INIT;
   std::vector<std::unique_ptr<TSlot[]>> FBlocks;
   TSlot* FFree = nullptr;
-  size_t FLive = 0, FStores = 0, FNextBlock = kFirstBlock;
+  size_t FLive = 0, FStores = 0, FNextBlock = kFirstBlock, FHeld = 0;
 };
 
 // Never destroyed: an item may outlive every static of the process.
@@ -149,6 +162,9 @@ void TGridItem::operator delete(void* Ptr, size_t Size) {
   else
     ::operator delete(Ptr);
 }
+
+void TGridItem::ReleaseSpare() { ItemPool().Trim(); }
+size_t TGridItem::HeldBytes() { return ItemPool().Held(); }
 
 THiddenRowStore::THiddenRowStore() : TCollection(CollectionItemClass<TGridItem>()) { ItemPool().Attach(); }
 THiddenRowStore::~THiddenRowStore() { ItemPool().Detach(); }

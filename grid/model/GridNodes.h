@@ -70,6 +70,9 @@ class TGridItem : public TCollectionItem {
   ~TGridItem() override;
   static void* operator new(size_t Size);
   static void operator delete(void* Ptr, size_t Size);
+  // Frees the blocks when no item of any grid is alive; the bytes they hold.
+  static void ReleaseSpare();
+  static size_t HeldBytes();
   Integer GetIdx() const { return FIdx; }
   void SetIdx(Integer Value) { FIdx = Value; }
   Integer GetHeight() const { return FHeight; }

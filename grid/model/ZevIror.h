@@ -673,6 +673,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
+  // The room kept for hiding rows again (the lookup's, the key index's and
+  // the items' blocks), given back when no row is hidden: the grid's timer
+  // does it once the store has been empty at two ticks, so that a burst of
+  // filtering keeps its room and a grid done with filtering does not.
+  void ReleaseHiddenRowRoom();
   // Whether the items' levels ascend along the store, as far as the grid
   // knows: true for an empty store and after the levels' own appends and
   // removals, false once anything else changed the store.
@@ -2626,6 +2631,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // for character n, 0 to 255).
   uint64_t FValidCharSet[4] = {};
   Integer FTimerTicks = 0;
+  // The grid timer's ticks in a row that found no hidden row.
+  Integer FEmptyStoreTicks = 0;
   bool FGridBlink = false;
   Integer FHoverFixedX = -1, FHoverFixedY = -1;
   TPoint FHoverButton{-1, -1}, FHotFixedCell{-1, -1}, FHoverCell{-1, -1};

@@ -77,6 +77,15 @@ void TZorOdudazEviv::DestroyHiddenRowLookup() {
   ForgetHiddenRowPlaces();
 }
 
+void TZorOdudazEviv::ReleaseHiddenRowRoom() {
+  if (NumHiddenRows() > 0) return;
+  DestroyHiddenRowLookup();
+  FHiddenRowLookup = THiddenRowLookup();
+  std::vector<std::pair<uint64_t, Integer>>().swap(FHiddenRowKeys);
+  FHiddenRowKeysOf = UINT64_MAX;
+  TGridItem::ReleaseSpare();
+}
+
 const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
   InitHiddenRowLookup();
   return FHiddenRowLookup.Rows;

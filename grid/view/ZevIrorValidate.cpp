@@ -380,6 +380,8 @@ void TZorOdudazEviv::WMTimer(TWMTimer& Msg) {
   }
   if (FGridTimerID != 0 && Msg.TimerID() == UINT_PTR(FGridTimerID)) {
     ++FTimerTicks;
+    FEmptyStoreTicks = NumHiddenRows() > 0 ? 0 : FEmptyStoreTicks + 1;
+    if (FEmptyStoreTicks == 2) ReleaseHiddenRowRoom();
     if (FNavigation->AutoGotoIncremental && ++SearchTics >= 4) {
       SearchInc.clear();
       SearchTics = 0;

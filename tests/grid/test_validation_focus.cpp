@@ -1,6 +1,8 @@
 // Focus, timer and sizing messages of the grid: the grid's timer ticks, the
 // hover focus, and the column sizes that follow a resized grid.
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridIOSettings.h"
+#include "grid/model/GridNodes.h"
 #include "test_editing_util.h"
 
 using namespace EditingTest;
@@ -42,6 +44,24 @@ TEST(GridTimer, BlinkingRepaintsNothingWithoutABlinkTag) {
   SendMessageW(s.h, WM_TIMER, WPARAM(s.grid->FGridTimerID), 0);
   ASSERT_TRUE(GetUpdateRect(s.h, &u, FALSE));
   EXPECT_TRUE(TRect(u) == s.grid->CellRect(2, 2)) << "only the blinking cell";
+}
+
+TEST(GridTimer, TheRoomOfAFilterGoesBackWhenTwoTicksFindNoRowHidden) {
+  GridTest::ShownGrid s(2, 2001);
+  for (Integer r = 1; r <= 2000; ++r) s.grid->SetCells(1, r, r % 2 ? L"a" : L"b");
+  TFilterData* f = s.grid->GetFilter()->Add();
+  f->Column = 1;
+  f->Condition = L"a";
+  s.grid->SetFilterActive(true);
+  Tick(s.grid);
+  Tick(s.grid);
+  EXPECT_GT(TGridItem::HeldBytes(), 0u) << "kept while rows are hidden";
+  s.grid->SetFilterActive(false);
+  Tick(s.grid);
+  Tick(s.grid);
+  EXPECT_EQ(0u, TGridItem::HeldBytes());
+  s.grid->SetFilterActive(true);
+  EXPECT_EQ(1001, s.grid->GetRowCount()) << "filtering again takes room anew";
 }
 
 TEST(GridSize, StretchingWidensTheLastColumnToTheNewWidth) {
