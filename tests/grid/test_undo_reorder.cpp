@@ -164,6 +164,37 @@ TEST(UndoReorder, UndoAndRedoFollowTheChangedRecord) {
   }
 }
 
+TEST(UndoReorder, AChangeFilteredOutSinceIsUndoneAndRedoneInTheHiddenRowUnread) {
+  // Nothing reads the hidden record's cells before the undo writes them; the
+  // events report its real row with its text. The change is made with every
+  // row shown (the record is hidden where it stood), or under a filter that
+  // shows it elsewhere (the history looks it up by its identity).
+  for (const wchar_t* before : {L"", L"*o*"}) {
+    SCOPED_TRACE(before[0] ? "edited under a filter" : "edited unfiltered");
+    Records m;
+    if (before[0]) AddFilter(m.grid, 1, before);
+    m.Edit(L"echo", L"NEW");
+    m.grid->SetFilterActive(false);
+    m.grid->GetFilter()->Clear();
+    std::vector<std::wstring> events;
+    const auto log = [&events](TObject*, TBaseGrid*, Integer col, Integer row, const UnicodeString& now,
+                               const UnicodeString& to) {
+      events.push_back(std::to_wstring(col) + L"," + std::to_wstring(row) + L":" + now + L">" + to);
+    };
+    m.undo->OnUndo = log;
+    m.undo->OnRedo = log;
+    AddFilter(m.grid, 1, L"!echo");
+    ASSERT_EQ(-1, m.Shown(L"echo"));
+    m.undo->Undo();
+    m.undo->Redo();
+    m.undo->Undo();
+    EXPECT_EQ((std::vector<std::wstring>{L"2,4:NEW>v-echo", L"2,4:v-echo>NEW", L"2,4:NEW>v-echo"}), events);
+    m.grid->SetFilterActive(false);
+    EXPECT_EQ(L"v-echo", m.Values()[L"echo"]);
+    EXPECT_EQ(L"v-golf", m.Values()[L"golf"]);
+  }
+}
+
 TEST(UndoReorder, AStepWhoseRecordWasRemovedIsDropped) {
   Records m;
   m.Edit(L"golf", L"older");
