@@ -217,15 +217,22 @@ TObject* TGridItem::GetCellObject(Integer ACol) const {
 
 void TGridItem::SetCell(Integer ACol, const UnicodeString& Value) {
   if (ACol < 0) return;
+  GrowCells(ACol + 1);
   if (!FTaken) {
-    TStringList* cells = GetItems();
-    while (cells->GetCount() <= ACol) cells->Add(UnicodeString());
-    cells->SetStrings(ACol, Value);
+    GetItems()->SetStrings(ACol, Value);
     return;
   }
   if (size_t(ACol) >= FTexts.size()) FTexts.resize(size_t(ACol) + 1);
   FTexts[size_t(ACol)] = Value;
-  FCount = std::max(FCount, ACol + 1);
+}
+
+void TGridItem::GrowCells(Integer Count) {
+  if (FTaken) {
+    FCount = std::max(FCount, Count);
+    return;
+  }
+  TStringList* cells = GetItems();
+  while (cells->GetCount() < Count) cells->Add(UnicodeString());
 }
 
 void TGridItem::MakeList() const {

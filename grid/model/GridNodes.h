@@ -96,6 +96,9 @@ class TGridItem : public TCollectionItem {
   UnicodeString GetCell(Integer ACol) const;
   TObject* GetCellObject(Integer ACol) const;
   void SetCell(Integer ACol, const UnicodeString& Value);
+  // At least Count cells, the added ones empty (as a list or as the count
+  // the list will have).
+  void GrowCells(Integer Count);
   Integer GetLevel() const { return FLevel; }
   void SetLevel(Integer Value) { FLevel = Value; }
   // The row's identity while it is out of the storage (see TStringGrid::TRowKey).

@@ -39,9 +39,9 @@ UnicodeString TZorOdudazEviv::GetCellsEx(Integer i, Integer j) {
   TGridItem* item;
   const Integer before = HiddenRowsBefore(j, item);
   if (item) {
-    TStringList* hidden = item->GetItems();
-    GrowTo(hidden, i);
-    UnicodeString value = hidden->Get(i);
+    // Read in whichever form the item holds its cells: a read makes no list.
+    item->GrowCells(i + 1);
+    UnicodeString value = item->GetCell(i);
     GetDisplText(i, j, value);
     return value;
   }
@@ -73,10 +73,7 @@ UnicodeString TZorOdudazEviv::GetGridCellsEx(Integer i, Integer j) {
   if (i < 0 || j < 0) return UnicodeString();
   TGridItem* item;
   const Integer before = HiddenRowsBefore(j, item);
-  if (item) {
-    TStringList* hidden = item->GetItems();
-    return i < hidden->GetCount() ? hidden->Get(i) : UnicodeString();
-  }
+  if (item) return item->GetCell(i);
   return GetGridCell(i, j - before);
 }
 

@@ -83,6 +83,19 @@ TEST_F(Access, HiddenRowReadGrowsItsList) {
   EXPECT_EQ(L"kept", g->GetGridCellsEx(0, 12));
   EXPECT_EQ(L"", g->GetGridCellsEx(7, 12));
   EXPECT_EQ(5, item->GetItems()->GetCount()) << "the raw read does not grow it";
+  // A row hidden by the grid holds its cells without a list until one is
+  // asked for: reads grow it all the same, the raw read not.
+  g->SetColCount(3);
+  g->SetRowCount(10);
+  g->SetCells(1, 3, L"three");
+  g->HideRow(3);
+  EXPECT_EQ(L"", g->GetCells(6, 3));
+  EXPECT_EQ(L"three", g->GetCells(1, 3));
+  EXPECT_EQ(L"", g->GetGridCellsEx(9, 3));
+  auto* hidden = static_cast<TGridItem*>(g->GetGridItems()->GetItem(0));
+  ASSERT_EQ(3, hidden->GetIdx()) << "in its place before the one of row 12";
+  EXPECT_EQ(7, hidden->GetItems()->GetCount());
+  EXPECT_EQ(L"three", hidden->GetItems()->GetStrings(1));
 }
 
 TEST_F(Access, RowColourNoneKeepsMergedCells) {
