@@ -146,6 +146,15 @@ UnicodeString TempFolder() {
   return dir + L"\\";
 }
 
+// The grid's vertical bar, at its first position after a file is opened, is
+// drawn where the user sees it: on the screen.
+void CheckScrollBarOnScreen(TZorOdudazEviv* g) {
+  const HWND h = g->GetHandle();
+  Check((GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL) && GetScrollPos(h, SB_VERT) == 0 &&
+            ScreenCopy::ScrollBarPainted(h, SB_VERT),
+        "the grid's vertical scroll bar is painted on the screen");
+}
+
 }  // namespace
 
 int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
@@ -164,6 +173,7 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(ById(g, L"10")[F::colNote] == L"Ask for Mr. \"Bob\" Miller", "quotes inside a field read as written");
   Check(ById(g, L"11")[F::colNote] == L"Ships to: Rue de l'Église 4\r\nattention: \"Goods in\"",
         "a field with a line break stays one cell");
+  CheckScrollBarOnScreen(g);
 
   // Sort by header clicks: Id twice (down), then Orders (up).
   Click(g, F::colId, 0);
