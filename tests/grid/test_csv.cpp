@@ -2,6 +2,7 @@
 // delimiter detection, the row options, failures and the clean-up after
 // them, and mutated files.
 #include <functional>
+#include <optional>
 
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
@@ -34,7 +35,7 @@ TEST(Csv, ExportTableAndReadingBack) {
     UnicodeString value;
     Setup setup;
     std::string line;  // the file's line, ANSI
-    UnicodeString back = L"\x1";  // the cell read back, when not the value
+    std::optional<UnicodeString> back;  // the cell read back, when not the value
   } cases[] = {
       {"plain", L"plain", none, "A,plain"},
       {"quote, no delimiter", L"say \"hi\"", none, "A,\"say \"\"hi\"\"\""},
@@ -76,7 +77,7 @@ TEST(Csv, ExportTableAndReadingBack) {
       h->Delimiter = g->Delimiter;
     });
     EXPECT_EQ(L"A", h->GetGridCell(0, 0));
-    EXPECT_EQ(c.back == L"\x1" ? c.value : c.back, h->GetGridCell(1, 0));
+    EXPECT_EQ(c.back.value_or(c.value), h->GetGridCell(1, 0));
     EXPECT_EQ(2, h->GetColCount());
     EXPECT_EQ(1, h->GetRowCount());
   }

@@ -204,7 +204,11 @@ std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin
 std::string Narrowed(std::wstring_view s) {
   std::string r;
   for (wchar_t ch : s)
-    r += ch == L'\r' ? "<CR>" : ch == L'\n' ? "<LF>\n" : ch == 11 ? "<VT>" : ch == L'\t' ? "<TAB>" : std::string(1, char(ch));
+    r += ch == L'\r'   ? "<CR>"
+         : ch == L'\n' ? "<LF>\n"
+         : ch == 11    ? "<VT>"
+         : ch == L'\t' ? "<TAB>"
+                       : std::string(1, char(ch));
   return r;
 }
 
@@ -304,7 +308,8 @@ TEST(ExchangeRoundTrip, LineBreaksOfEveryKindKeepEachRecordInItsPlace) {
     for (Integer r = 0; r < rows * copies; ++r) {
       ASSERT_EQ(size_t(cols), records[size_t(r)].size()) << "record " << r;
       for (Integer c = 0; c < cols && !w.clipboard; ++c)
-        EXPECT_EQ(plain(source->GetGridCell(c, r % rows)), plain(records[size_t(r)][size_t(c)])) << "field " << c << "," << r;
+        EXPECT_EQ(plain(source->GetGridCell(c, r % rows)), plain(records[size_t(r)][size_t(c)]))
+            << "field " << c << "," << r;
     }
   };
   for (const Writer& w : writers) {
