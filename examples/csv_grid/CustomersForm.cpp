@@ -208,8 +208,8 @@ void TCustomersForm::OpenFile(const UnicodeString& FileName) {
   FilterEdit->SetText(L"");  // takes the filter off
   Grid->GetSortSettings()->Remove();
   // A load writes the file's cells over the grid's and leaves the rest: a
-  // smaller file would show the old cells below and beside its own. The
-  // grid is emptied and made small first.
+  // smaller file would show old cells beside its own, and old rows below it
+  // once rows are added. The grid is emptied and made small first.
   Grid->ClearAll();
   Grid->SetColCount(1);
   Grid->SetRowCount(2);
