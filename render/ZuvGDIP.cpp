@@ -97,6 +97,14 @@ inline RectF* RF(TGPRectF* r) { return reinterpret_cast<RectF*>(r); }
 inline const Gdiplus::Rect* RI(const TGPRect* r) { return reinterpret_cast<const Gdiplus::Rect*>(r); }
 template <class W>
 auto N(W* w) -> decltype(w->GetNative()) { return w ? w->GetNative() : nullptr; }
+// True when any of the objects a call cannot do without is nil or holds no
+// native object (its creation failed). Such a call answers InvalidParameter
+// and leaves GDI+ alone: GDI+ does not check every handle it is given, and
+// a null path to draw faults inside its DLL.
+template <class... W>
+bool Missing(W*... w) {
+  return ((!w || !w->GetNative()) || ...);
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -133,10 +141,10 @@ LASTSTATUS_IMPL(TGPGraphics, lastResult)
 
 TGPGraphics::TGPGraphics(HDC hdc) { lastResult = F::GdipCreateFromHDC(hdc, &nativeGraphics); }
 TGPGraphics::TGPGraphics(TGPImage* image) {
-  if (image)
-    lastResult = F::GdipGetImageGraphicsContext(image->GetNative(), &nativeGraphics);
-  else
+  if (Missing(image))
     lastResult = InvalidParameter;
+  else
+    lastResult = F::GdipGetImageGraphicsContext(image->GetNative(), &nativeGraphics);
 }
 TGPGraphics::~TGPGraphics() {
   if (nativeGraphics) F::GdipDeleteGraphics(nativeGraphics);
@@ -188,26 +196,28 @@ Status TGPGraphics::ScaleTransform(float sx, float sy, MatrixOrder order) {
 }
 Status TGPGraphics::ResetTransform() { return SetStatus(F::GdipResetWorldTransform(nativeGraphics)); }
 Status TGPGraphics::SetClip(TGPRegion* region, CombineMode mode) {
-  if (!region) return SetStatus(InvalidParameter);
+  if (Missing(region)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipSetClipRegion(nativeGraphics, region->GetNative(), mode));
 }
 Status TGPGraphics::SetClip(TGPGraphicsPath* path, CombineMode mode) {
-  if (!path) return SetStatus(InvalidParameter);
+  if (Missing(path)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipSetClipPath(nativeGraphics, path->GetNative(), mode));
 }
 Status TGPGraphics::ExcludeClip(const TGPRectF& r) {
   return SetStatus(F::GdipSetClipRect(nativeGraphics, r.X, r.Y, r.Width, r.Height, CombineModeExclude));
 }
 Status TGPGraphics::ExcludeClip(TGPRegion* region) {
-  if (!region) return SetStatus(InvalidParameter);
+  if (Missing(region)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipSetClipRegion(nativeGraphics, region->GetNative(), CombineModeExclude));
 }
 Status TGPGraphics::ResetClip() { return SetStatus(F::GdipResetClip(nativeGraphics)); }
 
 Status TGPGraphics::DrawLine(TGPPen* pen, float x1, float y1, float x2, float y2) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawLine(nativeGraphics, N(pen), x1, y1, x2, y2));
 }
 Status TGPGraphics::DrawArc(TGPPen* pen, float x, float y, float w, float h, float start, float sweep) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawArc(nativeGraphics, N(pen), x, y, w, h, start, sweep));
 }
 Status TGPGraphics::DrawArc(TGPPen* pen, const TGPRectF& r, float start, float sweep) {
@@ -215,6 +225,7 @@ Status TGPGraphics::DrawArc(TGPPen* pen, const TGPRectF& r, float start, float s
 }
 Status TGPGraphics::DrawBezier(TGPPen* pen, float x1, float y1, float x2, float y2, float x3, float y3,
                                float x4, float y4) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawBezier(nativeGraphics, N(pen), x1, y1, x2, y2, x3, y3, x4, y4));
 }
 Status TGPGraphics::DrawBezier(TGPPen* pen, const TGPPointF& p1, const TGPPointF& p2, const TGPPointF& p3,
@@ -222,70 +233,83 @@ Status TGPGraphics::DrawBezier(TGPPen* pen, const TGPPointF& p1, const TGPPointF
   return DrawBezier(pen, p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y, p4.X, p4.Y);
 }
 Status TGPGraphics::DrawBeziers(TGPPen* pen, const TGPPointF* points, Integer count) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawBeziers(nativeGraphics, N(pen), PF(points), count));
 }
 Status TGPGraphics::DrawRectangle(TGPPen* pen, float x, float y, float w, float h) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawRectangle(nativeGraphics, N(pen), x, y, w, h));
 }
 Status TGPGraphics::DrawRectangle(TGPPen* pen, const TGPRectF& r) { return DrawRectangle(pen, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::DrawEllipse(TGPPen* pen, float x, float y, float w, float h) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawEllipse(nativeGraphics, N(pen), x, y, w, h));
 }
 Status TGPGraphics::DrawEllipse(TGPPen* pen, const TGPRectF& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::DrawEllipse(TGPPen* pen, Integer x, Integer y, Integer w, Integer h) {
+  if (Missing(pen)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawEllipseI(nativeGraphics, N(pen), x, y, w, h));
 }
 Status TGPGraphics::DrawEllipse(TGPPen* pen, const TGPRect& r) { return DrawEllipse(pen, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::DrawPath(TGPPen* pen, TGPGraphicsPath* path) {
-  return SetStatus(F::GdipDrawPath(nativeGraphics, N(pen), N(path)));
+  if (Missing(pen, path)) return SetStatus(InvalidParameter);
+  return SetStatus(F::GdipDrawPath(nativeGraphics, pen->GetNative(), path->GetNative()));
 }
 Status TGPGraphics::FillRectangle(TGPBrush* brush, float x, float y, float w, float h) {
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillRectangle(nativeGraphics, N(brush), x, y, w, h));
 }
 Status TGPGraphics::FillRectangle(TGPBrush* brush, const TGPRectF& r) {
   return FillRectangle(brush, r.X, r.Y, r.Width, r.Height);
 }
 Status TGPGraphics::FillPolygon(TGPBrush* brush, const TGPPointF* points, Integer count) {
-  if (!brush) return SetStatus(InvalidParameter);
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillPolygon2(nativeGraphics, brush->GetNative(), PF(points), count));
 }
 Status TGPGraphics::FillPolygon(TGPBrush* brush, const TGPPointF* points, Integer count, FillMode mode) {
-  if (!brush) return SetStatus(InvalidParameter);
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillPolygon(nativeGraphics, brush->GetNative(), PF(points), count, mode));
 }
 Status TGPGraphics::FillPolygon(TGPBrush* brush, const TGPPoint* points, Integer count) {
-  if (!brush) return SetStatus(InvalidParameter);
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillPolygon2I(nativeGraphics, brush->GetNative(), PI(points), count));
 }
 Status TGPGraphics::FillPolygon(TGPBrush* brush, const TGPPoint* points, Integer count, FillMode mode) {
-  if (!brush) return SetStatus(InvalidParameter);
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillPolygonI(nativeGraphics, brush->GetNative(), PI(points), count, mode));
 }
 Status TGPGraphics::FillEllipse(TGPBrush* brush, float x, float y, float w, float h) {
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillEllipse(nativeGraphics, N(brush), x, y, w, h));
 }
 Status TGPGraphics::FillEllipse(TGPBrush* brush, const TGPRectF& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::FillEllipse(TGPBrush* brush, Integer x, Integer y, Integer w, Integer h) {
+  if (Missing(brush)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipFillEllipseI(nativeGraphics, N(brush), x, y, w, h));
 }
 Status TGPGraphics::FillEllipse(TGPBrush* brush, const TGPRect& r) { return FillEllipse(brush, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::FillPath(TGPBrush* brush, TGPGraphicsPath* path) {
-  return SetStatus(F::GdipFillPath(nativeGraphics, N(brush), N(path)));
+  if (Missing(brush, path)) return SetStatus(InvalidParameter);
+  return SetStatus(F::GdipFillPath(nativeGraphics, brush->GetNative(), path->GetNative()));
 }
 
 Status TGPGraphics::DrawImage(TGPImage* image, float x, float y, float w, float h) {
+  if (Missing(image)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawImageRect(nativeGraphics, N(image), x, y, w, h));
 }
 Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& r) { return DrawImage(image, r.X, r.Y, r.Width, r.Height); }
 Status TGPGraphics::DrawImage(TGPImage* image, Integer x, Integer y) {
+  if (Missing(image)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawImageI(nativeGraphics, N(image), x, y));
 }
 Status TGPGraphics::DrawImage(TGPImage* image, const TGPRectF& d, float sx, float sy, float sw, float sh,
                               Unit_ srcUnit, TGPImageAttributes* attrs, ImageAbort callback, void* data) {
+  if (Missing(image)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawImageRectRect(nativeGraphics, N(image), d.X, d.Y, d.Width, d.Height, sx, sy, sw,
                                             sh, srcUnit, N(attrs), callback, data));
 }
 Status TGPGraphics::DrawImageRect(TGPImage* image, Integer x, Integer y, Integer w, Integer h) {
+  if (Missing(image)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipDrawImageRect(nativeGraphics, N(image), float(x), float(y), float(w), float(h)));
 }
 Status TGPGraphics::DrawImageRect(TGPImage* image, const TGPRectF& r) {
@@ -439,7 +463,8 @@ ARGB TGPHatchBrush::GetBackgroundColor() {
 
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode) {
   GpTexture* t = nullptr;
-  lastResult = F::GdipCreateTexture(N(image), wrapMode, &t);
+  lastResult = Missing(image) ? InvalidParameter
+                              : F::GdipCreateTexture(image->GetNative(), wrapMode, &t);
   nativeBrush = t;
 }
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRectF& r)
@@ -448,22 +473,26 @@ TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, const TGPRe
     : TGPTextureBrush(image, wrapMode, r.X, r.Y, r.Width, r.Height) {}
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, float x, float y, float w, float h) {
   GpTexture* t = nullptr;
-  lastResult = F::GdipCreateTexture2(N(image), wrapMode, x, y, w, h, &t);
+  lastResult = Missing(image) ? InvalidParameter
+                              : F::GdipCreateTexture2(image->GetNative(), wrapMode, x, y, w, h, &t);
   nativeBrush = t;
 }
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, WrapMode wrapMode, Integer x, Integer y, Integer w, Integer h) {
   GpTexture* t = nullptr;
-  lastResult = F::GdipCreateTexture2I(N(image), wrapMode, x, y, w, h, &t);
+  lastResult = Missing(image) ? InvalidParameter
+                              : F::GdipCreateTexture2I(image->GetNative(), wrapMode, x, y, w, h, &t);
   nativeBrush = t;
 }
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, TGPImageAttributes* attrs, const TGPRectF& r) {
   GpTexture* t = nullptr;
-  lastResult = F::GdipCreateTextureIA(N(image), N(attrs), r.X, r.Y, r.Width, r.Height, &t);
+  lastResult = Missing(image) ? InvalidParameter
+                              : F::GdipCreateTextureIA(image->GetNative(), N(attrs), r.X, r.Y, r.Width, r.Height, &t);
   nativeBrush = t;
 }
 TGPTextureBrush::TGPTextureBrush(TGPImage* image, TGPImageAttributes* attrs, const TGPRect& r) {
   GpTexture* t = nullptr;
-  lastResult = F::GdipCreateTextureIAI(N(image), N(attrs), r.X, r.Y, r.Width, r.Height, &t);
+  lastResult = Missing(image) ? InvalidParameter
+                              : F::GdipCreateTextureIAI(image->GetNative(), N(attrs), r.X, r.Y, r.Width, r.Height, &t);
   nativeBrush = t;
 }
 Status TGPTextureBrush::SetWrapMode(WrapMode mode) { return SetStatus(F::GdipSetTextureWrapMode(tex(), mode)); }
@@ -528,7 +557,7 @@ Status TGPLinearGradientBrush::SetGammaCorrection(bool use) {
 
 TGPPathGradientBrush::TGPPathGradientBrush(TGPGraphicsPath* path) {
   GpPathGradient* b = nullptr;
-  lastResult = F::GdipCreatePathGradientFromPath(N(path), &b);
+  lastResult = Missing(path) ? InvalidParameter : F::GdipCreatePathGradientFromPath(path->GetNative(), &b);
   nativeBrush = b;
 }
 Status TGPPathGradientBrush::SetCenterColor(ARGB c) { return SetStatus(F::GdipSetPathGradientCenterColor(pg(), c)); }
@@ -590,7 +619,8 @@ STATUS_IMPL(TGPPen, lastResult)
 LASTSTATUS_IMPL(TGPPen, lastResult)
 TGPPen::TGPPen(ARGB color, float width) { lastResult = F::GdipCreatePen1(color, width, UnitWorld, &nativePen); }
 TGPPen::TGPPen(TGPBrush* brush, float width) {
-  lastResult = F::GdipCreatePen2(N(brush), width, UnitWorld, &nativePen);
+  lastResult = Missing(brush) ? InvalidParameter
+                              : F::GdipCreatePen2(brush->GetNative(), width, UnitWorld, &nativePen);
 }
 TGPPen::~TGPPen() {
   if (nativePen) F::GdipDeletePen(nativePen);
@@ -612,7 +642,10 @@ TGPBrush* TGPPen::GetBrush() {
     default: return new TGPBrush(b, s);
   }
 }
-Status TGPPen::SetBrush(TGPBrush* brush) { return SetStatus(F::GdipSetPenBrushFill(nativePen, N(brush))); }
+Status TGPPen::SetBrush(TGPBrush* brush) {
+  if (Missing(brush)) return SetStatus(InvalidParameter);
+  return SetStatus(F::GdipSetPenBrushFill(nativePen, brush->GetNative()));
+}
 Status TGPPen::SetDashStyle(DashStyle style) { return SetStatus(F::GdipSetPenDashStyle(nativePen, style)); }
 DashStyle TGPPen::GetDashStyle() {
   DashStyle d = DashStyleSolid;
@@ -736,7 +769,7 @@ TGPMatrix::~TGPMatrix() {
 TGPMatrix* TGPMatrix::Clone() {
   GpMatrix* m = nullptr;
   if (SetStatus(F::GdipCloneMatrix(nativeMatrix, &m)) != Ok) return nullptr;
-  return new TGPMatrix(m, lastResult);
+  return new TGPMatrix(m, Ok);
 }
 Status TGPMatrix::GetElements(float* m) { return SetStatus(F::GdipGetMatrixElements(nativeMatrix, m)); }
 Status TGPMatrix::SetElements(float m11, float m12, float m21, float m22, float dx, float dy) {
@@ -801,18 +834,21 @@ bool TGPMatrix::IsIdentity() {
 STATUS_IMPL(TGPRegion, lastResult)
 LASTSTATUS_IMPL(TGPRegion, lastResult)
 TGPRegion::TGPRegion(const TGPRectF& r) { lastResult = F::GdipCreateRegionRect(RF(&r), &nativeRegion); }
-TGPRegion::TGPRegion(TGPGraphicsPath* path) { lastResult = F::GdipCreateRegionPath(N(path), &nativeRegion); }
+TGPRegion::TGPRegion(TGPGraphicsPath* path) {
+  lastResult = Missing(path) ? InvalidParameter : F::GdipCreateRegionPath(path->GetNative(), &nativeRegion);
+}
 TGPRegion::~TGPRegion() {
   if (nativeRegion) F::GdipDeleteRegion(nativeRegion);
 }
 Status TGPRegion::Union(TGPGraphicsPath* path) {
+  if (Missing(path)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipCombineRegionPath(nativeRegion, N(path), CombineModeUnion));
 }
 Status TGPRegion::Union(const TGPRectF& r) {
   return SetStatus(F::GdipCombineRegionRect(nativeRegion, RF(&r), CombineModeUnion));
 }
 Status TGPRegion::Exclude(TGPGraphicsPath* path) {
-  if (!path) return SetStatus(InvalidParameter);
+  if (Missing(path)) return SetStatus(InvalidParameter);
   return SetStatus(F::GdipCombineRegionPath(nativeRegion, path->GetNative(), CombineModeExclude));
 }
 

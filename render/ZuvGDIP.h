@@ -3,7 +3,10 @@
 // Every class wraps one native GDI+ handle. Each operation is one flat-API
 // call; its status is returned and, when it is not Ok, remembered in the
 // wrapper until GetLastStatus reads it. Nothing here raises. A wrapper never
-// frees the wrappers passed to it; whoever creates a wrapper frees it.
+// frees the wrappers passed to it; whoever creates a wrapper frees it. A pen,
+// brush, path, region or image that a call cannot do without, given nil or
+// holding no native object, makes the call answer InvalidParameter without
+// reaching GDI+ (optional ones, such as image attributes, may be nil).
 //
 // GDI+ is started when this unit is initialised and shut down when the
 // program ends; allocating a wrapper while it is not running starts it again.
@@ -162,7 +165,6 @@ class TGPGraphics : public TGdiplusBase {
   Status DrawPath(TGPPen* pen, TGPGraphicsPath* path);
   Status FillRectangle(TGPBrush* brush, float x, float y, float w, float h);
   Status FillRectangle(TGPBrush* brush, const TGPRectF& rect);
-  // The brush is required.
   Status FillPolygon(TGPBrush* brush, const TGPPointF* points, Integer count);
   Status FillPolygon(TGPBrush* brush, const TGPPointF* points, Integer count, FillMode mode);
   Status FillPolygon(TGPBrush* brush, const TGPPoint* points, Integer count);
@@ -392,7 +394,8 @@ class TGPMatrix : public TGdiplusBase {
   ~TGPMatrix() override;
   Status GetLastStatus();
   Gdiplus::GpMatrix* GetNative() const { return nativeMatrix; }
-  // nullptr when the native clone fails.
+  // nullptr when the native clone fails. The clone starts with no failure of
+  // its own: what the source remembers stays with the source.
   TGPMatrix* Clone();
   Status GetElements(float* m);
   Status SetElements(float m11, float m12, float m21, float m22, float dx, float dy);
@@ -429,7 +432,6 @@ class TGPRegion : public TGdiplusBase {
   Gdiplus::GpRegion* GetNative() const { return nativeRegion; }
   Status Union(TGPGraphicsPath* path);
   Status Union(const TGPRectF& rect);
-  // The path is required.
   Status Exclude(TGPGraphicsPath* path);
 
  protected:

@@ -8,13 +8,17 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=5G
 
-configure_and_build() { # dir toolchain [extra cmake args...]
+configure() { # dir toolchain [extra cmake args...]: once per build folder
   local dir=$1 tc=$2; shift 2
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/$tc" "$@" >/dev/null
   fi
-  cmake --build "$dir" -j "$JOBS"
+}
+
+configure_and_build() { # dir toolchain [extra cmake args...]: every target
+  configure "$@"
+  cmake --build "$1" -j "$JOBS"
 }
 
 XVFB_PID=

@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the tool, or with --example the
-# example program of the grid library (examples/csv_grid). Without a display
-# it runs on a virtual one, saves a screenshot and tells where.
-#   bash scripts/run.sh [--example] [arguments of the program]
+# Installs what is missing, builds the program it starts (and the libraries it
+# links, nothing else) and starts it: the tool, or with --example an example
+# program of the grid library, examples/NAME (csv_grid when no NAME is given).
+# Without a display it runs on a virtual one, saves a screenshot and tells
+# where.
+#   bash scripts/run.sh [arguments of the tool]
+#   bash scripts/run.sh --example [NAME] [arguments of the program]
 set -e
 source "$(dirname "$0")/env.sh"
-bash "$ROOT/scripts/deps.sh"
-configure_and_build "$BUILD64" toolchain-mingw64.cmake
 if [ "$1" = "--example" ]; then
   shift
-  EXE="$BUILD64/example_csv_grid.exe"
+  name=csv_grid
+  # A first argument that names a folder of examples/ is the program's name;
+  # anything else goes to the program.
+  if [ -n "$1" ] && [ -d "$ROOT/examples/$1" ]; then
+    name=$1
+    shift
+  fi
+  if ! ls "$ROOT/examples/$name/"*.cpp >/dev/null 2>&1; then
+    echo "examples/$name holds no .cpp file: an example program is a folder of examples/ with sources" >&2
+    exit 2
+  fi
+  TARGET="example_$name"
   WORKDIR="$BUILD64"
 else
-  EXE="$BUILD64/QVK_rOrovozeri.exe"
+  TARGET=QVK_rOrovozeri
   WORKDIR="$BUILD64/examples"
 fi
+EXE="$BUILD64/$TARGET.exe"
+bash "$ROOT/scripts/deps.sh"
+configure "$BUILD64" toolchain-mingw64.cmake
+cmake --build "$BUILD64" -j "$JOBS" --target "$TARGET"
 headless=
 [ -z "$DISPLAY" ] && headless=1
 trap stop_all EXIT

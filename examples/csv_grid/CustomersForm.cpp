@@ -1,5 +1,7 @@
 #include "examples/csv_grid/CustomersForm.h"
 
+#include <algorithm>
+
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/GridIOSettings.h"
@@ -19,6 +21,38 @@ TMenuItem* Item(TComponent* owner, const wchar_t* caption, TShortCut key = scNon
   i->SetShortCut(key);
   i->OnClick = std::move(onClick);
   return i;
+}
+
+// The encoding to read a file in: none for a file that starts with a
+// byte-order mark, which the grid reads itself (an encoding given to
+// LoadFromCSV would win over the mark), else UTF-8, the sample's encoding.
+// Raises when the file cannot be opened or holds no text.
+TEncoding* FileEncoding(const UnicodeString& FileName) {
+  TFileStream f(FileName, fmOpenRead | fmShareDenyNone);
+  TBytes head(size_t(std::min<Int64>(f.GetSize(), 4)));
+  if (!head.empty()) f.ReadBuffer(head.data(), Integer(head.size()));
+  TEncoding* marked = nullptr;
+  const Integer mark = TEncoding::GetBufferEncoding(head, marked);
+  if (f.GetSize() <= mark) throw Exception(L"\"" + FileName + L"\" is empty");
+  return mark > 0 ? nullptr : TEncoding::UTF8();
+}
+
+// The filter box's text as a condition that finds it anywhere in the city,
+// as typed. NarrowDown takes a condition ("*", "?", quotes, "&", "|", "!",
+// comparisons), so a "(" or a quote typed into the box would be read as
+// syntax. With NarrowDownFromStart the grid makes the condition the text
+// and a "*"; a text that starts with a double quote and a "*" finds the
+// rest anywhere, every character but "*" and "?" as written (a quote in it
+// doubled). NarrowDown encloses a text with a blank in double quotes itself,
+// so such a text gets the "*" alone.
+UnicodeString LiteralCondition(const UnicodeString& Text) {
+  if (Text.empty()) return Text;
+  UnicodeString c = Text.find(L' ') == UnicodeString::npos ? L"\"*" : L"*";
+  for (wchar_t ch : Text) {
+    c += ch;
+    if (ch == L'"') c += ch;
+  }
+  return c;
 }
 
 // A file name from a dialog, empty when the user cancelled.
@@ -72,6 +106,7 @@ TCustomersForm::TCustomersForm(TComponent* AOwner) : TForm(AOwner) {
     SetClientHeight(520);
     SetActiveControl(Grid);
   });
+  ShowStatus();
 }
 
 void TCustomersForm::SetUpGrid() {
@@ -99,6 +134,8 @@ void TCustomersForm::SetUpGrid() {
         Style = ssAnsiAlphaNoCase;
     }
   };
+  // The filter box's text is found anywhere in the city (LiteralCondition).
+  g->NarrowDownFromStart = true;
   // Ctrl+C, Ctrl+X and Ctrl+V (and Ctrl/Shift+Insert, Shift+Delete) in the grid.
   g->GetNavigation()->AllowClipboardShortCuts = true;
   // Edits, pastes and cuts are recorded for Undo and Redo.
@@ -167,18 +204,26 @@ void TCustomersForm::Guarded(const std::function<void()>& Command) {
 void TCustomersForm::OpenFile(const UnicodeString& FileName) {
   // Checked before anything is cleared, so a file that cannot be read leaves
   // the records on screen as they were.
-  {
-    TFileStream probe(FileName, fmOpenRead | fmShareDenyNone);
-    if (probe.GetSize() == 0) throw Exception(L"\"" + FileName + L"\" is empty");
-  }
+  TEncoding* encoding = FileEncoding(FileName);
   FilterEdit->SetText(L"");  // takes the filter off
   Grid->GetSortSettings()->Remove();
+  // A load writes the file's cells over the grid's and leaves the rest: a
+  // smaller file would show old cells beside its own, and old rows below it
+  // once rows are added. The grid is emptied and made small first.
   Grid->ClearAll();
   Grid->SetColCount(1);
   Grid->SetRowCount(2);
   // Without a byte-order mark a file is read in the ANSI code page unless
   // its encoding is given.
-  Grid->LoadFromCSV(FileName, TEncoding::UTF8());
+  if (encoding)
+    Grid->LoadFromCSV(FileName, encoding);
+  else
+    Grid->LoadFromCSV(FileName);
+  // A file of one line (the header alone) leaves one row, which can hold no
+  // fixed row: FixedRows drops to 0 and would stay 0 for the next file. The
+  // header row is set back after every load, over an empty first record.
+  if (Grid->GetRowCount() < 2) Grid->SetRowCount(2);
+  Grid->SetFixedRows(1);
   Grid->AutoSizeColumns(false, 10);
   // Cells with line breaks show their lines.
   Grid->AutoSizeRows(false, 2);
@@ -191,19 +236,20 @@ void TCustomersForm::SaveFile(const UnicodeString& FileName) {
   // An export writes the rows shown: take the filter off while saving so
   // every record is written, then put it back.
   const UnicodeString filter = FilterEdit->GetText();
-  if (!filter.empty()) Grid->NarrowDown(L"", colCity);
+  if (!filter.empty()) FilterCity(L"");
   try {
     // Unicode: UTF-8 with a byte-order mark, so names in any script survive.
     Grid->SaveToCSV(FileName, true);
   } catch (...) {
-    if (!filter.empty()) Grid->NarrowDown(filter, colCity);
+    if (!filter.empty()) FilterCity(filter);
     throw;
   }
-  if (!filter.empty()) Grid->NarrowDown(filter, colCity);
+  if (!filter.empty()) FilterCity(filter);
   ShowFile(FileName);
 }
 
 void TCustomersForm::ShowFile(const UnicodeString& FileName) {
+  FFileName = FileName;
   SetCaption(L"Customers - " + ExtractFileName(FileName));
   ShowStatus();
 }
@@ -246,13 +292,23 @@ Integer TCustomersForm::RecordCount() { return Grid->GetAllRowCount() - Grid->Ge
 Integer TCustomersForm::ShownCount() { return Grid->GetRowCount() - Grid->GetFixedRows(); }
 
 void TCustomersForm::FilterChanged() {
-  // Each letter typed narrows the shown rows down further; a deleted letter
-  // takes back one step.
-  Grid->NarrowDown(FilterEdit->GetText(), colCity);
+  FilterCity(FilterEdit->GetText());
   ShowStatus();
 }
 
+void TCustomersForm::FilterCity(const UnicodeString& Text) {
+  // Each letter typed narrows the shown rows down further; a deleted letter
+  // takes back one step.
+  Grid->NarrowDown(LiteralCondition(Text), colCity);
+}
+
 void TCustomersForm::ShowStatus(Integer ARow) {
+  // The grid is never without rows: before a file is loaded it holds empty
+  // ones, which are no customers.
+  if (FFileName.empty()) {
+    StatusBar->SetSimpleText(L"No file open");
+    return;
+  }
   UnicodeString s = IntToStr(ShownCount()) + L" of " + IntToStr(RecordCount()) + L" customers";
   const Integer record = Grid->RealRowIndex(ARow < 0 ? Grid->GetRow() : ARow);
   if (ShownCount() > 0 && Grid->GetColCount() > colName)

@@ -50,10 +50,16 @@ class TCustomersForm : public TForm {
   void SetUpGrid();
   void BuildMenu();
   void FilterChanged();
+  // Shows the records whose city holds the text, in any case.
+  void FilterCity(const UnicodeString& Text);
   // The counts and the record of a display row (the current row by default).
   void ShowStatus(Integer ARow = -1);
   // The file's name in the title, the counts in the status bar.
   void ShowFile(const UnicodeString& FileName);
   // Runs a menu command, showing what went wrong instead of ending the program.
   void Guarded(const std::function<void()>& Command);
+
+  // The file the records came from or were last saved to; empty until one
+  // is loaded.
+  UnicodeString FFileName;
 };

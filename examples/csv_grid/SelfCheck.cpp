@@ -1,6 +1,7 @@
 #include "examples/csv_grid/SelfCheck.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
 #include <map>
 #include <vector>
@@ -146,6 +147,56 @@ UnicodeString TempFolder() {
   return dir + L"\\";
 }
 
+// The grid's vertical bar, at its first position after a file is opened, is
+// drawn where the user sees it: on the screen.
+void CheckScrollBarOnScreen(TZorOdudazEviv* g) {
+  const HWND h = g->GetHandle();
+  Check((GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL) && GetScrollPos(h, SB_VERT) == 0 &&
+            ScreenCopy::ScrollBarPainted(h, SB_VERT),
+        "the grid's vertical scroll bar is painted on the screen");
+}
+
+// Files of a user's own, made here: what one load leaves for the next, a
+// byte-order mark, and the filter box taking its text as typed.
+void OwnFiles(TCustomersForm& Form, const UnicodeString& dir) {
+  TZorOdudazEviv* g = Form.Grid;
+  auto write = [&](const wchar_t* name, const wchar_t* text, TEncoding* encoding) {
+    TStringList lines;
+    lines.SetText(text);
+    lines.SaveToFile(dir + name, encoding);
+    return dir + name;
+  };
+  Form.OpenFile(write(L"header.csv", L"Id,Name,City\r\n", TEncoding::UTF8()));
+  Form.OpenFile(write(L"utf16.csv",
+                      L"Id,Name,City\r\n"
+                      L"1,Anna,Sankt Pölten (Ost)\r\n"
+                      L"2,Bea,\"Bad \"\"Alte\"\" Stadt\"\r\n"
+                      L"3,Cid,A&B Town\r\n"
+                      L"4,Dan,Wow!\r\n"
+                      L"5,Eve,Πάτρα\r\n",
+                      TEncoding::Unicode()));
+  Check(g->GetFixedRows() == 1 && g->GetCells(1, 0) == L"Name" && Form.RecordCount() == 5,
+        "after a file of a header alone, the next file's first line is the header again");
+  Check(g->GetColCount() == 3 && g->GetAllRowCount() == 6 && g->GetCells(2, 5) == L"Πάτρα",
+        "a UTF-16 file with a byte-order mark reads as written, none of the last file's cells left");
+
+  // Each text typed into the box, and the records whose city holds it.
+  const std::pair<const wchar_t*, Integer> typed[] = {
+      {L"(", 1}, {L"Bad \"Alte\"", 1}, {L"\"alte\"", 1}, {L"a&b", 1}, {L"w!", 1}, {L"t|", 0}, {L">A", 0},
+  };
+  bool literal = true;
+  for (const auto& [text, shown] : typed) {
+    Form.FilterEdit->SetFocus();
+    Form.FilterEdit->SetText(L"");
+    Type(text);
+    literal &= Form.ShownCount() == shown;
+    if (Form.ShownCount() != shown) std::printf("  \"%s\" shows %d\n", WideToUtf8(text).c_str(), int(Form.ShownCount()));
+  }
+  Form.FilterEdit->SetText(L"");
+  Check(literal, "the filter box finds its text as typed, operators of the condition language included");
+  for (const wchar_t* f : {L"header.csv", L"utf16.csv"}) DeleteFileW((dir + f).c_str());
+}
+
 }  // namespace
 
 int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
@@ -153,6 +204,18 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   TZorOdudazEviv* g = Form.Grid;
   Form.Show();
   Settle(300);
+  const UnicodeString dir = TempFolder();
+
+  // Before a file is loaded, and after a file fails to load, the grid's
+  // empty rows are no customers.
+  bool raised = false;
+  try {
+    Form.OpenFile(dir + L"missing.csv");
+  } catch (const Exception&) {
+    raised = true;
+  }
+  Check(raised && Form.StatusBar->GetSimpleText().find(L" of ") == UnicodeString::npos,
+        "the status bar counts no records before a file is loaded");
 
   // Open: every record, with quotes, line breaks and non-Latin text intact.
   Form.OpenFile(Sample);
@@ -164,6 +227,7 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(ById(g, L"10")[F::colNote] == L"Ask for Mr. \"Bob\" Miller", "quotes inside a field read as written");
   Check(ById(g, L"11")[F::colNote] == L"Ships to: Rue de l'Église 4\r\nattention: \"Goods in\"",
         "a field with a line break stays one cell");
+  CheckScrollBarOnScreen(g);
 
   // Sort by header clicks: Id twice (down), then Orders (up).
   Click(g, F::colId, 0);
@@ -219,7 +283,6 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(Shown(g, F::colName, 3) == name3, "Ctrl+Z takes the paste back");
 
   // Save while filtered: every record is written, the filter stays.
-  const UnicodeString dir = TempFolder();
   const Integer shown = Form.ShownCount();
   Form.SaveFile(dir + L"saved.csv");
   Check(Form.ShownCount() == shown && Form.FilterEdit->GetText() == L"zü", "saving keeps the filter");
@@ -265,16 +328,24 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(Form.ShownCount() == 3000 && ById(g, id)[F::colOrders] == L"4242",
         "an emptied filter box shows every record again");
 
-  // A file that cannot be read is reported and leaves the records alone.
+  // A file that cannot be read is reported and leaves the records alone:
+  // an empty one, and one that holds a byte-order mark and nothing else.
   const std::vector<Record> kept = AllRecords(g);
-  bool raised = false;
-  try {
-    CloseHandle(CreateFileW((dir + L"empty.csv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    Form.OpenFile(dir + L"empty.csv");
-  } catch (const Exception&) {
-    raised = true;
+  bool refused = true;
+  for (const char* bytes : {"", "\xEF\xBB\xBF"}) {
+    HANDLE f = CreateFileW((dir + L"empty.csv").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(f, bytes, DWORD(std::strlen(bytes)), &written, nullptr);
+    CloseHandle(f);
+    raised = false;
+    try {
+      Form.OpenFile(dir + L"empty.csv");
+    } catch (const Exception&) {
+      raised = true;
+    }
+    refused &= raised && AllRecords(g) == kept;
   }
-  Check(raised && AllRecords(g) == kept, "an empty file is refused and the records stay");
+  Check(refused, "a file without text is refused and the records stay");
 
   // Opening a file while a filter and a sort are on starts afresh.
   Form.FilterEdit->SetFocus();
@@ -283,6 +354,8 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   Check(Form.RecordCount() == 3000 && Form.ShownCount() == 3000 && Form.FilterEdit->GetText().empty() &&
             g->GetSortSettings()->Column == -1 && ById(g, id)[F::colOrders] == L"4242",
         "a file opened under a filter and a sort shows all of its records");
+
+  OwnFiles(Form, dir);
 
   for (const wchar_t* f : {L"saved.csv", L"shown.html", L"empty.csv"}) DeleteFileW((dir + f).c_str());
   RemoveDirectoryW(dir.c_str());

@@ -35,6 +35,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       try {
         form->OpenFile(arg.empty() ? sample : arg);
       } catch (const Exception& e) {
+        // Where the platform raised (a file that cannot be opened, say), the
+        // message is its own, in the German edition's words.
         Application->MessageBox(e.Message, L"Customers", MB_OK | MB_ICONERROR);
       }
       Application->Run();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/model/ZevIror.h"
@@ -120,6 +121,38 @@ inline std::vector<std::wstring_view> SplitLines(const UnicodeString& Text) {
     if (i < v.size() && v[i] == L'\n') ++i;
   }
   return lines;
+}
+
+// Every line break of a cell's text as CR LF: a lone CR or LF, at which a
+// line reader splits just as at CR LF, becomes CR LF too, so that the
+// writers' rules for line breaks cover it. Answers whether the text holds a
+// line break at all.
+inline bool BreaksToCRLF(UnicodeString& Text) {
+  size_t lone = 0;
+  bool any = false;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n') {
+      any = true;
+      ++i;
+    } else if (Text[i] == L'\r' || Text[i] == L'\n') {
+      any = true;
+      ++lone;
+    }
+  }
+  if (lone == 0) return any;
+  UnicodeString s;
+  s.reserve(Text.size() + lone);
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const wchar_t ch = Text[i];
+    if (ch == L'\r' || ch == L'\n') {
+      s += L"\r\n";
+      if (ch == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n') ++i;
+    } else {
+      s += ch;
+    }
+  }
+  Text = std::move(s);
+  return true;
 }
 
 // Writes Text to a new file: the encoding's byte-order mark, then the text.

@@ -264,12 +264,16 @@ void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode,
       UnicodeString t = SaveCell(SavedColumn(this, c), r);
       // One look at the text finds what the rules below ask about; most
       // cells hold none of it.
-      bool hasQuote = false, hasDelim = false, hasCR = false;
+      bool hasQuote = false, hasDelim = false, hasBreak = false;
       for (wchar_t ch : t) {
         hasQuote |= ch == L'"';
         hasDelim |= ch == d;
-        hasCR |= ch == L'\r';
+        hasBreak |= ch == L'\r' || ch == L'\n';
       }
+      // Any CR or LF would end the record where a reader splits lines: each
+      // becomes a CR LF, which the forms below keep inside the field, and
+      // reads back as CR LF.
+      if (hasBreak) BreaksToCRLF(t);
       if (QuoteQuoteCells && hasQuote) t = ZezOdor::CSVQuotes(t);
       if (OemConvert) {
         ZezOdor::StringToOem(t);
@@ -286,7 +290,7 @@ void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode,
         else if (QuoteEmptyCells)
           t = L"\"\"";
       }
-      if (hasDelim || (hasCR && ZezOdor::LinesInText(t, true) > 1)) {
+      if (hasDelim || hasBreak) {
         if (JavaCSV) {
           ZezOdor::LineFeedsToJava(t);
           // A field that holds the delimiter is quoted in this form too, so

@@ -296,11 +296,13 @@ static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow)
     G->CellToRich(RCol, ARow, re);
     t = re->GetText();
   }
+  // A lone LF or CR is a line break too: a reader of the text would split
+  // the row there, or the paste take the field's quotes for its own.
+  if (!GridExchange::BreaksToCRLF(t)) return t;
   if (G->ExcelClipboardFormat && ZezOdor::LinesInText(t, G->Multilinecells) > 1) {
     ZezOdor::LineFeedsToCSV(t = ZezOdor::CSVQuotes(t));
-  } else if (t.find(L'\r') != UnicodeString::npos) {
-    t = StringReplace(StringReplace(t, L"\r\n", L"\n", {rfReplaceAll}), L"\r", L"\n", {rfReplaceAll});
-    t = L"\"" + ZezOdor::CSVQuotes(t) + L"\"";
+  } else {
+    t = L"\"" + ZezOdor::CSVQuotes(StringReplace(t, L"\r\n", L"\n", {rfReplaceAll})) + L"\"";
   }
   return t;
 }

@@ -230,6 +230,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetTopRow(Integer Value) { SetTopRowEx(Value); }
   Integer GetDefaultRowHeight() const { return GetDefRowHeightEx(); }
   void SetDefaultRowHeight(Integer Value) { SetDefRowHeightEx(Value); }
+  // A cell by real row: rows hidden by a filter or a node count too, so the current record is
+  // GetCells(c, GetRealRow()) and a shown row r is GetCells(c, RealRowIndex(r)).
   UnicodeString GetCells(Integer ACol, Integer ARow) { return GetCellsEx(ACol, ARow); }
   void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) { SetCellsEx(ACol, ARow, Value); }
   TObject* GetObjects(Integer ACol, Integer ARow) { return GetObjectsEx(ACol, ARow); }
@@ -400,6 +402,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetAllColWidths(Integer i);
   void SetAllColWidths(Integer i, Integer Value);
   Integer GetAllColCount() const;
+  // Every row, hidden ones too; GetRowCount counts the rows shown.
   Integer GetAllRowCount() const;
   Integer GetLastCol() const { return GetColCountEx() - 1; }
   Integer GetLastRow() const { return GetRowCountEx() - 1; }
@@ -581,6 +584,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer NumHiddenRows() const { return FGridItems ? FGridItems->GetCount() : 0; }
   Integer TotalRowCount() const { return GetAllRowCount(); }
   Integer RemapRow(Integer ARow);
+  // The shown row of a real row, and the real row of a shown row (RealRowIndex).
   Integer DisplRowIndex(Integer ARow) { return RemapRow(ARow); }
   Integer RemapRowInv(Integer ARow);
   Integer RealRowIndex(Integer ARow) { return RemapRowInv(ARow); }
@@ -589,6 +593,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer RemapColInv(Integer ACol);
   Integer DisplColIndex(Integer ACol) override;
   Integer TotalColCount() const override;
+  // The real row and column of the current (shown) cell.
   Integer GetRealRow();
   Integer GetRealCol();
   // Hidden rows keep their identity in the hidden-row store.
@@ -1199,6 +1204,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer CompareLineIndexed(Integer Colidx, Integer ARow1, Integer ARow2);
   TColumnType ColumnType(Integer Col);
   bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
+  // Sorts the rows below the fixed ones by Col in the sort settings' direction (Sort names the
+  // direction too), each column's kind of sort from OnGetFormat; QSort sorts by SortSettings.Column.
   void SortByColumn(Integer Col);
   void Sort(Integer Column, TSortDirection Direction);
   virtual void QSort();
@@ -1238,11 +1245,16 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // =====================================================================
   virtual bool MatchFilter(Integer ARow);
   void FilterRow(Integer ARow);
+  // The items of GetFilter() hold conditions (render/ZezOdorFilter.h). FilterActive on hides the
+  // rows that fail them as a new level of hidden rows, off shows that level again.
   void ApplyFilter();
   bool GetFilterActive() const { return FFilterActive; }
   void SetFilterActive(bool Value);
   bool RemoveLastFilter();
   void RemoveAllFilters();
+  // Filters as the user types: rows whose cell in AColumn matches "*" + ACondition + "*" (quoted when
+  // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; a character more narrows,
+  // one less widens, "" shows all. AColumn -1: ACondition as written, anywhere in the row.
   void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
   void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
   void SaveFilter(const UnicodeString& FileName);
@@ -1280,6 +1292,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // =====================================================================
   // Find and replace (grid/model/ZevIrorFind.cpp)
   // =====================================================================
+  // The next cell after StartCell ((-1, -1): from the start) whose text holds s, in any case unless
+  // fnMatchCase, as (column, shown row); (-1, -1) when none. With fnMatchRegular s is a condition.
+  // FindNext goes on after the cell found last.
   TPoint Find(TPoint StartCell, const UnicodeString& s, TFindParams FindParams);
   TPoint FindWide(TPoint StartCell, const WideString& s, TFindParams FindParams);
   TPoint FindFirst(const UnicodeString& s, TFindParams FindParams);
@@ -1864,9 +1879,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void LoadFromBinStream(TStream* Stream);
   void SaveToBinFile(const UnicodeString& FileName);
   void LoadFromBinFile(const UnicodeString& FileName);
+  // Writes the rows shown (hidden rows left out), ANSI unless Unicode (then Encoding, UTF-8 with its
+  // byte-order mark). A cell's line breaks are kept in quotes (with Multilinecells as line breaks,
+  // else as character 11) and read back as CR LF.
   void SaveToCSV(const UnicodeString& FileName, bool Unicode = false);
   void AppendToCSV(const UnicodeString& FileName, bool Unicode = false);
   void OutputToCSV(const UnicodeString& FileName, bool appendmode, bool unicode);
+  // Reads a file into the cells from the top left, without clearing first (a cell it gives no field
+  // keeps its text; a one-line file leaves FixedRows 0). Without AEncoding a byte-order mark decides,
+  // else ANSI; AEncoding wins over a mark.
   void LoadFromCSV(const UnicodeString& FileName, Integer MaxRows = 0);
   void LoadFromCSV(const UnicodeString& FileName, TEncoding* AEncoding, Integer MaxRows = 0);
   void InsertFromCSV(const UnicodeString& FileName, Integer MaxRows = 0);

@@ -249,7 +249,9 @@ void TZorOdudazEviv::EndUpdate() {
   // lock stays hidden, and showing it later repaints it whole.
   if (!HandleAllocated() || !GetVisible()) return;
   SendMessageW(GetHandle(), WM_SETREDRAW, 1, 0);
-  InvalidateRect(GetHandle(), nullptr, FALSE);
+  // Nothing was drawn during the lock, the frame neither: a scroll bar shown
+  // or changed meanwhile is drawn now.
+  RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
   NCPaintProc();
   if (FSearchFooter->GetVisible()) FSearchFooter->SetVisible(true);
   if (FNumCellControls > 0) CellControlsUpdate(false);

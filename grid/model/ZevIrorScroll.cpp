@@ -261,7 +261,19 @@ void TZorOdudazEviv::UpdateVScroller() {
 void TZorOdudazEviv::SetScrollProportional(bool Value) {
   if (FScrollProportional == Value) return;
   FScrollProportional = Value;
+  const bool off = !Value && HandleAllocated();
+  if (off) {
+    // The proportional page would stay on the bars and keep the thumb from
+    // the last positions, and with it the last page.
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_PAGE;
+    si.nPage = 0;
+    for (int bar : {SB_VERT, SB_HORZ}) ::SetScrollInfo(GetHandle(), bar, &si, FALSE);
+  }
   UpdateScrollRange();
+  // The thumbs change their size, where the position may stay: draw them.
+  if (off) RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
 }
 
 void TZorOdudazEviv::SetScrollBarAlways(TScrollBarAlways Value) {

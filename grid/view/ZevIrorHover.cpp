@@ -201,13 +201,18 @@ void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
   bool special = false;
   if (!designing) {
+    // A move that reports the button up between the press on a row header
+    // and its release is no move of the drag (the system reports the cursor
+    // placed anew that way): the drag stays a row drag.
+    const bool rowDragPaused =
+        FMouseSelectMode == msRow && FMouseSelectStart >= 0 && FMouseDownMove && !Shift.Contains(ssLeft);
     if (FMouseSelectMode != msResize || FMouseDownMove == false) FMouseSelectMode = msNormal;
     const TRect handle = ResizerRect(this, X, Y);
     if (X >= handle.Left && X < handle.Right && Y >= handle.Top && Y < handle.Bottom) FMouseSelectMode = msResize;
     const Integer lastRow = GetRowCountEx() - (FixedLastRowShown(this) ? 2 : 1);
     // A row drag that scrolled up over the header row stays a row drag, so
     // the next move scrolls on.
-    if (rowDragScrolledUp && x >= 0 && x < fc && y >= 0 && y < fr) {
+    if (rowDragPaused || (rowDragScrolledUp && x >= 0 && x < fc && y >= 0 && y < fr)) {
       FMouseSelectMode = msRow;
     } else if (x >= 0 && y >= 0 && x < fc && y < fr && FMouseActions->AllSelect) {
       FMouseSelectMode = msAll;

@@ -7,11 +7,13 @@
 // showing rows and columns, inserting, removing and moving rows and columns,
 // edits, undo and redo, nodes, grouping with or without summary rows, copy
 // and paste of blocks, find and replace, group calculations into the group
-// headers or summary rows, the floating
-// footer's calculations, merging and splitting cells) are applied to both, and after every step the grid must hold
-// exactly the model's records, in the model's order, each cell and object in
-// its record; the column sums, minimum and maximum are read against the
-// model's numbers.
+// headers or summary rows, the floating footer's calculations, merging and
+// splitting cells) are applied to both; rows hidden and shown by the
+// program meet nodes, grouping and group calculations, the model following
+// the grid's one hidden-row level for them and for contracted nodes. After
+// every step the grid must hold exactly the model's records, in the model's
+// order, each cell and object in its record; the column sums, minimum and
+// maximum are read against the model's numbers.
 //
 // Operations carry raw random numbers that are read against the state they
 // meet (a row number modulo the rows shown, ...), so that a sequence can be

@@ -213,6 +213,35 @@ TEST(Calculations, GroupResultsCoverTheRowsShownInTheGroup) {
     }
 }
 
+TEST(Calculations, AGroupWhoseSummaryIsHiddenWritesNowhere) {
+  // Groups a (1, 2) and b (10, 20) with summary rows; a's summary row and
+  // the whole of group b but its summary hidden by the program. The row
+  // shown after a's block is then b's summary, which is not a's.
+  PinnedFormatSettings en(EnglishSettings());
+  auto g = RowsFixture::Grid(3, 5);
+  g->GetGrouping()->Summary = true;
+  const wchar_t* const keys[] = {L"a", L"a", L"b", L"b"};
+  const wchar_t* const nums[] = {L"1", L"2", L"10", L"20"};
+  for (Integer r = 1; r <= 4; ++r) {
+    g->SetCells(1, r, keys[r - 1]);
+    g->SetCells(2, r, nums[r - 1]);
+  }
+  g->Group(1);
+  // Real rows (read by real row below): 1 a, 2-3 its rows, 4 its summary, 5 b, 6-7 its rows, 8 its summary.
+  ASSERT_EQ(9, g->GetRowCount());
+  ASSERT_TRUE(g->IsSummary(4) && g->IsSummary(8));
+  g->SetCells(1, 8, L"b's");
+  g->HideRows(4, 7);
+  ASSERT_EQ(5, g->GetRowCount());
+  g->GroupSum(1);
+  EXPECT_EQ(L"b's", g->GetCellsEx(1, 8));
+  EXPECT_EQ(L"a", g->GetCellsEx(1, 1)) << "a header takes no result while there are summary rows";
+  g->UnHideRowsAll();
+  g->GroupSum(1);
+  EXPECT_EQ(L"3.00", g->GetCellsEx(1, 4));
+  EXPECT_EQ(L"30.00", g->GetCellsEx(1, 8));
+}
+
 TEST(Calculations, AGroupReachingPastTheLastRowTakesOnlyTheRowsThere) {
   // A sort of the whole grouped grid can leave a header at the bottom with
   // its span still reaching below: the rows past the end held texts once

@@ -2,6 +2,7 @@
 // delimiter detection, the row options, failures and the clean-up after
 // them, and mutated files.
 #include <functional>
+#include <optional>
 
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
@@ -34,6 +35,7 @@ TEST(Csv, ExportTableAndReadingBack) {
     UnicodeString value;
     Setup setup;
     std::string line;  // the file's line, ANSI
+    std::optional<UnicodeString> back;  // the cell read back, when not the value
   } cases[] = {
       {"plain", L"plain", none, "A,plain"},
       {"quote, no delimiter", L"say \"hi\"", none, "A,\"say \"\"hi\"\"\""},
@@ -54,6 +56,14 @@ TEST(Csv, ExportTableAndReadingBack) {
       {"java, two lines", L"x\r\ny", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,x~y"},
       {"java, delimiter", L"a,b", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,\"a,b\""},
       {"java, delimiter and lines", L"a,b\r\nc", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,\"a,b~c\""},
+      // A lone LF or CR ends a line for a reader as CR LF does: it is a line
+      // break of the cell, and comes back as CR LF.
+      {"lone LF", L"x\ny", none, "A,\"x\x0By\"", L"x\r\ny"},
+      {"lone CR, multiline cells", L"x\ry", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, "A,\"x\r\ny\"",
+       L"x\r\ny"},
+      {"lone LF and quote", L"\"x\"\ny", none, "A,\"\"\"x\"\"\ny\"", L"\"x\"\r\ny"},
+      {"java, lone CR", L"x\ry", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,x~y", L"x\r\ny"},
+      {"line break at the end", L"x\r\n", none, "A,\"x\x0B\""},
   };
   const UnicodeString dir = TestUtil::TempDir();
   for (const auto& c : cases) {
@@ -67,7 +77,7 @@ TEST(Csv, ExportTableAndReadingBack) {
       h->Delimiter = g->Delimiter;
     });
     EXPECT_EQ(L"A", h->GetGridCell(0, 0));
-    EXPECT_EQ(c.value, h->GetGridCell(1, 0));
+    EXPECT_EQ(c.back.value_or(c.value), h->GetGridCell(1, 0));
     EXPECT_EQ(2, h->GetColCount());
     EXPECT_EQ(1, h->GetRowCount());
   }

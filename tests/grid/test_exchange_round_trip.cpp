@@ -1,12 +1,16 @@
 // One grid of every kind of cell written and read back through each format
 // that has a reader, compared cell by cell; what a format cannot carry is
-// named with what comes back instead.
+// named with what comes back instead. Line breaks of every kind through the
+// text writers whose readers split lines.
 #include <functional>
 #include <map>
+#include <string_view>
 
+#include "clipboard_test_util.h"
 #include "exchange_test_util.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridLists.h"
+#include "grid/model/GridSettings.h"
 
 using namespace ExchangeTest;
 
@@ -142,6 +146,175 @@ TEST(ExchangeRoundTrip, EveryFormatWithAReader) {
     EXPECT_EQ(fmt.name == std::string("XML") ? L"" : L"merged", g->GetCellEx(3, 1));
     EXPECT_EQ(fmt.graphics ? ctCheckBox : ctEmpty, g->GetCellType(2, 2));
     EXPECT_EQ(fmt.graphics ? ctBitmap : ctEmpty, g->GetCellType(3, 2));
+  }
+}
+
+// ---- line breaks through the writers whose readers split lines ------------------------------
+
+using Records = std::vector<std::vector<std::wstring>>;
+
+// A reader of delimited text by RFC 4180, as other programs read it: a field
+// that starts with a double quote runs to the closing one (a doubled quote
+// inside stands for one), and outside quotes a record ends at CR LF, CR or
+// LF alike.
+Records ReadDelimited(std::wstring_view s, wchar_t delim) {
+  Records records;
+  std::vector<std::wstring> record;
+  std::wstring field;
+  bool quoted = false, started = false;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const wchar_t ch = s[i];
+    if (quoted) {
+      if (ch != L'"') {
+        field += ch;
+      } else if (i + 1 < s.size() && s[i + 1] == L'"') {
+        field += L'"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (ch == L'"' && field.empty()) {
+      quoted = started = true;
+    } else if (ch == delim) {
+      record.push_back(field);
+      field.clear();
+      started = true;
+    } else if (ch == L'\r' || ch == L'\n') {
+      record.push_back(field);
+      records.push_back(record);
+      record.clear();
+      field.clear();
+      started = false;
+      if (ch == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') ++i;
+    } else {
+      field += ch;
+      started = true;
+    }
+  }
+  if (started || !field.empty() || !record.empty()) {
+    record.push_back(field);
+    records.push_back(record);
+  }
+  return records;
+}
+
+std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin(), bytes.end()); }
+
+// A text for a failure message, its control characters shown.
+std::string Narrowed(std::wstring_view s) {
+  std::string r;
+  for (wchar_t ch : s)
+    r += ch == L'\r'   ? "<CR>"
+         : ch == L'\n' ? "<LF>\n"
+         : ch == 11    ? "<VT>"
+         : ch == L'\t' ? "<TAB>"
+                       : std::string(1, char(ch));
+  return r;
+}
+
+// Every line break of a text as CR LF, as the grid's readers give them back.
+UnicodeString AsCRLF(const UnicodeString& s) {
+  UnicodeString r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == L'\r' || s[i] == L'\n') {
+      r += L"\r\n";
+      if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') ++i;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+TEST(ExchangeRoundTrip, LineBreaksOfEveryKindKeepEachRecordInItsPlace) {
+  // Each row: its name, a value, another value; a plain row at the end, so
+  // a record split or joined moves the rows after it.
+  const UnicodeString values[] = {L"a\nb",    L"c\rd",          L"e\r\nf", L"say \"hi\"", L"g,h",  L"\"q\"\nr",
+                                  L"i,j\rk",  L"l\r\n",         L"\n",     L"m\n\rn",     L"\"s\"", L"t\"\ru"};
+  const Integer n = Integer(std::size(values)), rows = n + 1, cols = 3;
+  auto source = Plain(cols, rows);
+  for (Integer r = 0; r < rows; ++r) {
+    source->SetGridCell(0, r, L"row" + std::to_wstring(r));
+    source->SetGridCell(1, r, r < n ? values[r] : L"last");
+    source->SetGridCell(2, r, r < n ? values[(r + 5) % n] : L"end");
+  }
+  const UnicodeString file = TestUtil::TempDir() + L"breaks.csv";
+  using Setup = std::function<void(TZorOdudazEviv*)>;
+  struct Writer {
+    const char* name;
+    Setup setup;
+    bool clipboard;  // else a CSV file
+    bool append;     // written, then appended once more
+  } writers[] = {
+      {"SaveToCSV", [](TZorOdudazEviv*) {}, false, false},
+      {"SaveToCSV, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, false, false},
+      {"SaveToCSV, always quoted", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, false, false},
+      {"SaveToCSV, Java form", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, false, false},
+      {"AppendToCSV", [](TZorOdudazEviv*) {}, false, true},
+      {"AppendToCSV, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, false, true},
+      {"clipboard", [](TZorOdudazEviv*) {}, true, false},
+      {"clipboard, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, true, false},
+      {"clipboard, spreadsheet form", [](TZorOdudazEviv* g) { g->ExcelClipboardFormat = true; }, true, false},
+      {"clipboard, spreadsheet form, multi-line cells",
+       [](TZorOdudazEviv* g) { g->ExcelClipboardFormat = g->Multilinecells = true; }, true, false},
+  };
+  // A lambda per writer, so that a failed assertion ends that writer's part.
+  auto check = [&](const Writer& w) {
+    source->Multilinecells = source->AlwaysQuotes = source->JavaCSV = source->ExcelClipboardFormat = false;
+    w.setup(source.get());
+    const bool java = source->JavaCSV;
+    auto back = Plain(2, 2);
+    std::wstring text;
+    if (w.clipboard) {
+      source->CopyToClipBoard();
+      text = Clipboard()->GetAsText();
+      back->SetColCount(cols);
+      back->SetRowCount(rows);
+      back->GetNavigation()->AllowClipboardAlways = true;
+      back->PasteFromClipboard();
+    } else {
+      source->SaveToCSV(file);
+      if (w.append) source->AppendToCSV(file);
+      text = Widened(TestUtil::ReadFile(file));
+      back->JavaCSV = java;
+      back->Delimiter = L',';
+      back->LoadFromCSV(file);
+    }
+    const Integer copies = w.append ? 2 : 1;
+    // The grid's own reader: every cell in its place, a lone break back as
+    // CR LF.
+    ASSERT_EQ(rows * copies, back->GetRowCount()) << Narrowed(text);
+    ASSERT_EQ(cols, back->GetColCount()) << Narrowed(text);
+    for (Integer r = 0; r < rows * copies; ++r)
+      for (Integer c = 0; c < cols; ++c)
+        EXPECT_EQ(AsCRLF(source->GetGridCell(c, r % rows)), back->GetGridCell(c, r)) << "cell " << c << "," << r;
+    // Another program's reader: the same records, line breaks in any form
+    // (the spreadsheet's character 11, or the Java form's "~" and "^"). The
+    // clipboard's text has a record per row too; its fields are the
+    // clipboard's own (a quote that opens a field without a line break is
+    // a character of the cell there).
+    auto plain = [java](std::wstring s) {
+      if (java && s == L"^") s.clear();
+      std::wstring r;
+      for (size_t i = 0; i < s.size(); ++i) {
+        const wchar_t ch = s[i];
+        if (ch == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') continue;
+        r += ch == L'\r' || ch == L'\n' || ch == 11 || (java && ch == L'~') ? L'\n' : ch;
+      }
+      return r;
+    };
+    const Records records = ReadDelimited(text, w.clipboard ? L'\t' : L',');
+    ASSERT_EQ(size_t(rows * copies), records.size()) << Narrowed(text);
+    for (Integer r = 0; r < rows * copies; ++r) {
+      ASSERT_EQ(size_t(cols), records[size_t(r)].size()) << "record " << r;
+      for (Integer c = 0; c < cols && !w.clipboard; ++c)
+        EXPECT_EQ(plain(source->GetGridCell(c, r % rows)), plain(records[size_t(r)][size_t(c)]))
+            << "field " << c << "," << r;
+    }
+  };
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.name);
+    check(w);
   }
 }
 

@@ -922,16 +922,18 @@ struct TPair {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
-    // While a node is in the grid, the operations that hide, show, insert,
+    // While a node is in the grid, filters and the operations that insert,
     // remove or move rows wait: the node's block and the hidden rows of
-    // filters share the store in ways this model leaves alone: the grid
-    // keeps one store level for rows hidden by the program, by filters and
-    // by contracted nodes, so expanding a node also shows the rows a filter
-    // hid inside it, and taking a filter off shows them all.
+    // filters share the store in ways this model leaves alone. Rows hidden
+    // and shown by the program mix with nodes and grouping: the grid keeps
+    // one store level for them and for contracted nodes, which the model
+    // follows (expanding a node shows every hidden row below it up to the
+    // next shown row, whoever hid it; showing a row of a contracted block
+    // leaves the node contracted).
     if (m.NodeRow() >= 0)
       switch (op.kind) {
         case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
-        case opHide: case opUnhide: case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn:
+        case opInsert: case opRemove: case opMove: case opColumn:
           last = d.str() + " (waits: a node is in)";
           return;
         default: break;
@@ -1508,8 +1510,9 @@ struct TPair {
         }
         // Not under a filter: ungrouping judges the rows of contracted
         // groups by the filter in force while the grouped column is out.
-        if (m.NodeRow() >= 0 || m.AnyHidden() || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing)
-          break;
+        // Rows hidden by the program are grouped with the others and stay
+        // hidden.
+        if (m.NodeRow() >= 0 || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing) break;
         // Column 0 is never grouped: ungrouping leaves a grouping by it.
         const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
         const bool summary = op.c % 2;
@@ -1526,7 +1529,7 @@ struct TPair {
         switch (op.a % 7) {
           case 0:
           case 1: {  // a node over the next rows
-            if (k >= 0 || m.AnyHidden() || n <= 1) break;
+            if (k >= 0 || n <= 1) break;
             const Integer at = 1 + Integer(op.b % uint32_t(n - 1)), span = 1 + Integer(op.c % 5);
             const Integer real = Integer(shown[size_t(at)]);
             d << " add " << real << "/" << span;
@@ -1853,9 +1856,15 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
 }  // namespace
 
 // The grid and its model agree after every step of random sequences of the
-// data operations (see GridModel.h).
+// data operations (see GridModel.h). Two fixed seeds share the operations,
+// far enough apart that their sequences never meet; PT_MODEL_SEED runs one.
 TEST(GridModel, RandomSequencesMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_OPS", 24000), 40);
+  const uint64_t ops = EnvNumber("PT_MODEL_OPS", 24000);
+  if (std::getenv("PT_MODEL_SEED")) return RunMany(EnvNumber("PT_MODEL_SEED", 1), ops, 40);
+  for (uint64_t seed : {uint64_t(1), uint64_t(700001)}) {
+    RunMany(seed, ops / 2, 40);
+    if (HasFailure()) return;
+  }
 }
 
 // The same with the edits typed into the grid's editor on a shown form, as a

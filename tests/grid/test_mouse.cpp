@@ -292,29 +292,43 @@ TEST(GridMouse, DraggingHeadersMovesColumnsAndRows) {
 }
 
 // A row-header drag held over the header row keeps scrolling up, one row
-// each move, down to the first normal row. The pointer is put over the
-// header first: a system cursor moved during the drag would report moves
-// without the button held.
+// each move, down to the first normal row. Two ways in: the system cursor
+// left over the header before the press (the drag's moves posted alone), and
+// the cursor following every move, as a mouse moves it: the system then
+// reports each new place once more, as a move of its own without the button
+// (the button is down for the posted messages only).
 TEST(GridMouse, ARowHeaderDragOverTheHeaderRowScrollsUpOneRowEachMove) {
-  MouseDriver m(4, 40);
-  m.grid->GetMouseActions()->RowSelect = true;
-  m.grid->SetTopRow(4);
-  const TPoint header = m.Center(0, 0), start = m.Center(0, 6), next = m.Center(0, 5);
-  m.MovePt(header.X, header.Y);
-  auto post = [&](UINT msg, WPARAM keys, TPoint p) {
-    PostMessageW(m.h, msg, keys, MAKELPARAM(p.X, p.Y));
-    Pump();
+  struct Case {
+    const char* name;
+    Integer cols, rows, top, pressed;
+    bool cursorFollows;
+    std::vector<Integer> tops;  // after each move over the header
+  } cases[] = {
+      {"cursor left over the header", 4, 40, 4, 6, false, {3, 2, 1, 1, 1}},
+      {"cursor following the moves", 6, 60, 10, 12, true, {9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1}},
   };
-  post(WM_MOUSEMOVE, 0, start);
-  post(WM_LBUTTONDOWN, MK_LBUTTON, start);
-  post(WM_MOUSEMOVE, MK_LBUTTON, next);
-  std::vector<Integer> tops;
-  for (Integer i = 0; i < 5; ++i) {
-    post(WM_MOUSEMOVE, MK_LBUTTON, TPoint(header.X, header.Y - i % 2));
-    tops.push_back(m.grid->GetTopRow());
+  for (const Case& c : cases) {
+    MouseDriver m(c.cols, c.rows);
+    m.grid->GetMouseActions()->RowSelect = true;
+    m.grid->SetTopRow(c.top);
+    const TPoint header = m.Center(0, 0), start = m.Center(0, c.pressed), next = m.Center(0, c.pressed - 1);
+    auto post = [&](UINT msg, WPARAM keys, TPoint p) {
+      if (c.cursorFollows) return m.Post(msg, keys, p.X, p.Y);
+      PostMessageW(m.h, msg, keys, MAKELPARAM(p.X, p.Y));
+      Pump();
+    };
+    if (!c.cursorFollows) m.MovePt(header.X, header.Y);
+    post(WM_MOUSEMOVE, 0, start);
+    post(WM_LBUTTONDOWN, MK_LBUTTON, start);
+    post(WM_MOUSEMOVE, MK_LBUTTON, next);
+    std::vector<Integer> tops;
+    for (size_t i = 0; i < c.tops.size(); ++i) {
+      post(WM_MOUSEMOVE, MK_LBUTTON, TPoint(header.X, header.Y - Integer(i % 2)));
+      tops.push_back(m.grid->GetTopRow());
+    }
+    post(WM_LBUTTONUP, 0, header);
+    EXPECT_EQ(c.tops, tops) << c.name;
   }
-  post(WM_LBUTTONUP, 0, header);
-  EXPECT_EQ((std::vector<Integer>{3, 2, 1, 1, 1}), tops);
 }
 
 // A column moved by the program goes through the steps of a mouse move: the

@@ -1,11 +1,14 @@
 // Scrolling and sizing: scroll hints, the in-cell scroll bar, scroll bars
 // kept by the grid, drag and stepped scrolling, stretching, sizing events.
+#include <functional>
+
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/view/HTMLHintWindow.h"
 #include "grid_paint_util.h"
 #include "mouse_test_util.h"
+#include "tools/pictures/ScreenCopy.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -248,6 +251,59 @@ TEST(Scrolling, BarsKeptByTheGrid) {
   GetScrollInfo(s.h, SB_VERT, &si);
   EXPECT_GT(si.nPos, 40);
   EXPECT_LT(si.nPos, 90);
+}
+
+// What the user sees: the vertical bar, at its first position, is drawn on
+// the screen after each way it comes to be shown or changed.
+TEST(Scrolling, TheVerticalBarIsPaintedOnTheScreen) {
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> act;
+  } cases[] = {
+      {"rows added under the update lock",
+       [](TZorOdudazEviv* g) {
+         g->BeginUpdate();
+         g->SetRowCount(60);
+         g->EndUpdate();
+       }},
+      {"rows sized one by one", [](TZorOdudazEviv* g) { for (Integer r = 1; r < 12; ++r) g->SetRowHeights(r, 60); }},
+      {"the proportional thumb switched off",
+       [](TZorOdudazEviv* g) {
+         g->SetRowCount(60);
+         g->SetScrollProportional(true);
+         GridTest::Pump();
+         g->SetScrollProportional(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    GridTest::ShownGrid s(3, 12);
+    ASSERT_FALSE(GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL) << "twelve rows fit";
+    SetCursorPos(0, 0);  // no hot part on the bar
+    c.act(s.grid);
+    Pump();
+    ASSERT_TRUE(GetWindowLongW(s.h, GWL_STYLE) & WS_VSCROLL) << c.name;
+    EXPECT_EQ(0, GetScrollPos(s.h, SB_VERT)) << c.name;
+    EXPECT_TRUE(ScreenCopy::ScrollBarPainted(s.h, SB_VERT)) << c.name;
+  }
+}
+
+// Switched off, the proportional thumb leaves no page behind: every
+// position maps to the rows and the thumb reaches the last page.
+TEST(Scrolling, TheThumbReachesTheLastPageAfterTheProportionalOneIsOff) {
+  GridTest::ShownGrid s(5, 100);
+  s.grid->SetScrollProportional(true);
+  Pump();
+  s.grid->SetScrollProportional(false);
+  SCROLLINFO si{};
+  si.cbSize = sizeof(si);
+  si.fMask = SIF_ALL;
+  GetScrollInfo(s.h, SB_VERT, &si);
+  EXPECT_EQ(0u, si.nPage);
+  const Integer highest = si.nMax - std::max<Integer>(Integer(si.nPage) - 1, 0);
+  EXPECT_EQ(127, highest) << "the highest place of the thumb";
+  PostMessageW(s.h, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, highest), 0);
+  Pump();
+  EXPECT_EQ(100 - s.grid->GetVisibleRowCount(), s.grid->GetTopRow()) << "the last page";
 }
 
 TEST(Scrolling, DragScrollingFollowsTheMargins) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "render/ZuvGDIP.h"
 
@@ -51,17 +53,7 @@ TEST(GDIPlus, StatusIsRememberedUntilRead) {
   EXPECT_NE(Gdiplus::Ok, none.GetLastStatus());
 }
 
-TEST(GDIPlus, ArgumentsTheLayerRequires) {
-  auto surface = Surface(4, 4, clWhite);
-  TGPGraphics g(surface->GetCanvas()->GetHandle());
-  const TGPPointF pts[3] = {{0, 0}, {3, 0}, {0, 3}};
-  EXPECT_EQ(Gdiplus::InvalidParameter, g.FillPolygon(nullptr, pts, 3));
-  EXPECT_EQ(Gdiplus::InvalidParameter, g.SetClip(static_cast<TGPRegion*>(nullptr)));
-  EXPECT_EQ(Gdiplus::InvalidParameter, g.ExcludeClip(static_cast<TGPRegion*>(nullptr)));
-  TGPRegion region(TGPRectF{0, 0, 2, 2});
-  EXPECT_EQ(Gdiplus::InvalidParameter, region.Exclude(nullptr));
-
-  // Surround colours of a path gradient.
+TEST(GDIPlus, SurroundColoursAreCheckedAgainstThePath) {
   TGPGraphicsPath path;
   path.AddEllipse(0, 0, 10, 10);
   TGPPathGradientBrush brush(&path);
@@ -78,6 +70,140 @@ TEST(GDIPlus, ArgumentsTheLayerRequires) {
   Integer room = 0;
   EXPECT_EQ(Gdiplus::InsufficientBuffer, brush.GetSurroundColors(out, room));
   EXPECT_EQ(Gdiplus::InvalidParameter, brush.GetSurroundColors(nullptr, room));
+}
+
+// Each call below is given a pen, brush, path, region or image it cannot do
+// without, either nil or a wrapper whose own creation failed. The layer answers
+// InvalidParameter, remembers it, and leaves GDI+ alone: GDI+ does not check
+// every such handle and faults inside its DLL on some (a null path to draw).
+TEST(GDIPlus, MissingObjectsAreRefusedBeforeGDIPlus) {
+  using Gdiplus::InvalidParameter;
+  auto surface = Surface(8, 8, clWhite);
+  TGPGraphics g(surface->GetCanvas()->GetHandle());
+  TGPPen pen(ZuvGDIP::MakeColor(0, 0, 0));
+  TGPSolidBrush brush(ZuvGDIP::MakeColor(0, 0, 0));
+  TGPGraphicsPath path;
+  path.AddRectangle(TGPRectF{1, 1, 4, 4});
+  TGPImageAttributes attrs;
+  TGPRegion region(TGPRectF{0, 0, 8, 8});
+  // Wrappers without a native object.
+  TGPGraphicsPath deadPath(static_cast<const TGPPointF*>(nullptr), nullptr, 3);
+  TGPImage deadImage(L"Z:\\no\\such\\file.png");
+  TGPTextureBrush deadBrush(&deadImage);
+  TGPPen deadPen(&deadBrush);
+  ASSERT_EQ(nullptr, deadPath.GetNative());
+  ASSERT_EQ(nullptr, deadImage.GetNative());
+  ASSERT_EQ(nullptr, deadBrush.GetNative());
+  ASSERT_EQ(nullptr, deadPen.GetNative());
+
+  TGPPen* const noPen = nullptr;
+  TGPBrush* const noBrush = nullptr;
+  TGPGraphicsPath* const noPath = nullptr;
+  TGPImage* const noImage = nullptr;
+  TGPRegion* const noRegion = nullptr;
+  const TGPPointF pts[4] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+  const TGPPoint ipts[3] = {{0, 0}, {3, 0}, {0, 3}};
+  // The status the call answered and the one its object then remembers.
+  using Result = std::pair<Status, Status>;
+  auto onG = [&g](Status s) { return Result{s, g.GetLastStatus()}; };
+  auto made = [](auto&& w) { const Status s = w.GetLastStatus(); return Result{s, s}; };
+  const std::pair<const char*, std::function<Result()>> calls[] = {
+      {"DrawPath nil path", [&] { return onG(g.DrawPath(&pen, noPath)); }},
+      {"DrawPath dead path", [&] { return onG(g.DrawPath(&pen, &deadPath)); }},
+      {"DrawPath nil pen", [&] { return onG(g.DrawPath(noPen, &path)); }},
+      {"FillPath nil path", [&] { return onG(g.FillPath(&brush, noPath)); }},
+      {"FillPath dead path", [&] { return onG(g.FillPath(&brush, &deadPath)); }},
+      {"FillPath nil brush", [&] { return onG(g.FillPath(noBrush, &path)); }},
+      {"DrawLine", [&] { return onG(g.DrawLine(noPen, 0, 0, 3, 3)); }},
+      {"DrawLine dead pen", [&] { return onG(g.DrawLine(&deadPen, 0, 0, 3, 3)); }},
+      {"DrawArc", [&] { return onG(g.DrawArc(noPen, TGPRectF{0, 0, 4, 4}, 0, 90)); }},
+      {"DrawBezier", [&] { return onG(g.DrawBezier(noPen, pts[0], pts[1], pts[2], pts[3])); }},
+      {"DrawBeziers", [&] { return onG(g.DrawBeziers(noPen, pts, 4)); }},
+      {"DrawRectangle", [&] { return onG(g.DrawRectangle(noPen, TGPRectF{0, 0, 4, 4})); }},
+      {"DrawEllipse", [&] { return onG(g.DrawEllipse(noPen, TGPRectF{0, 0, 4, 4})); }},
+      {"DrawEllipse integer", [&] { return onG(g.DrawEllipse(noPen, TGPRect{0, 0, 4, 4})); }},
+      {"FillRectangle", [&] { return onG(g.FillRectangle(noBrush, TGPRectF{0, 0, 4, 4})); }},
+      {"FillRectangle dead brush", [&] { return onG(g.FillRectangle(&deadBrush, TGPRectF{0, 0, 4, 4})); }},
+      {"FillPolygon", [&] { return onG(g.FillPolygon(noBrush, pts, 4)); }},
+      {"FillPolygon dead brush",
+       [&] { return onG(g.FillPolygon(&deadBrush, ipts, 3, Gdiplus::FillModeWinding)); }},
+      {"FillEllipse", [&] { return onG(g.FillEllipse(noBrush, TGPRectF{0, 0, 4, 4})); }},
+      {"FillEllipse integer", [&] { return onG(g.FillEllipse(noBrush, TGPRect{0, 0, 4, 4})); }},
+      {"DrawImage", [&] { return onG(g.DrawImage(noImage, TGPRectF{0, 0, 4, 4})); }},
+      {"DrawImage dead image", [&] { return onG(g.DrawImage(&deadImage, TGPRectF{0, 0, 4, 4})); }},
+      {"DrawImage unscaled", [&] { return onG(g.DrawImage(noImage, 0, 0)); }},
+      {"DrawImage part", [&] {
+         return onG(g.DrawImage(noImage, TGPRectF{0, 0, 4, 4}, 0, 0, 4, 4, Gdiplus::UnitPixel, &attrs));
+       }},
+      {"DrawImageRect", [&] { return onG(g.DrawImageRect(noImage, 0, 0, 4, 4)); }},
+      {"SetClip path", [&] { return onG(g.SetClip(noPath)); }},
+      {"SetClip dead path", [&] { return onG(g.SetClip(&deadPath)); }},
+      {"SetClip region", [&] { return onG(g.SetClip(noRegion)); }},
+      {"ExcludeClip region", [&] { return onG(g.ExcludeClip(noRegion)); }},
+      {"Graphics of a dead image", [&] { return made(TGPGraphics(&deadImage)); }},
+      {"Pen of no brush", [&] { return made(TGPPen(noBrush)); }},
+      {"Pen of a dead brush", [&] { return made(TGPPen(&deadBrush)); }},
+      {"Pen SetBrush", [&] { return Result{pen.SetBrush(noBrush), pen.GetLastStatus()}; }},
+      {"Region of no path", [&] { return made(TGPRegion(noPath)); }},
+      {"Region of a dead path", [&] { return made(TGPRegion(&deadPath)); }},
+      {"Region Union", [&] { return Result{region.Union(noPath), region.GetLastStatus()}; }},
+      {"Region Exclude", [&] { return Result{region.Exclude(noPath), region.GetLastStatus()}; }},
+      {"Region Exclude dead path", [&] { return Result{region.Exclude(&deadPath), region.GetLastStatus()}; }},
+      {"Path gradient of no path", [&] { return made(TGPPathGradientBrush(noPath)); }},
+      {"Path gradient of a dead path", [&] { return made(TGPPathGradientBrush(&deadPath)); }},
+      {"Texture of no image", [&] { return made(TGPTextureBrush(noImage)); }},
+      {"Texture of part of no image",
+       [&] { return made(TGPTextureBrush(noImage, Gdiplus::WrapModeTile, 0.0f, 0.0f, 2.0f, 2.0f)); }},
+      {"Texture of part of no image, integer",
+       [&] { return made(TGPTextureBrush(noImage, Gdiplus::WrapModeTile, TGPRect{0, 0, 2, 2})); }},
+      {"Texture of no image with attributes",
+       [&] { return made(TGPTextureBrush(noImage, &attrs, TGPRectF{0, 0, 2, 2})); }},
+      {"Texture of no image with attributes, integer",
+       [&] { return made(TGPTextureBrush(noImage, &attrs, TGPRect{0, 0, 2, 2})); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const Result r = call();
+    EXPECT_EQ(InvalidParameter, r.first) << name;
+    EXPECT_EQ(InvalidParameter, r.second) << name;
+  }
+  // The objects given are whole and still work; no clip was left behind.
+  EXPECT_EQ(Gdiplus::Ok, g.DrawPath(&pen, &path));
+  EXPECT_EQ(Gdiplus::Ok, g.FillPath(&brush, &path));
+  EXPECT_EQ(Gdiplus::Ok, g.GetLastStatus());
+  g.Flush();
+  EXPECT_EQ(clBlack, surface->GetCanvas()->GetPixels(3, 3));
+}
+
+// A clone's remembered status is that of its own creation, not a failure the
+// source remembers.
+TEST(GDIPlus, ClonesStartWithTheirOwnStatus) {
+  TGPMatrix m;
+  m.Translate(5, 7);
+  EXPECT_EQ(Gdiplus::InvalidParameter, m.Multiply(nullptr));
+  std::unique_ptr<TGPMatrix> c(m.Clone());
+  ASSERT_NE(nullptr, c);
+  EXPECT_EQ(Gdiplus::Ok, c->GetLastStatus());
+  EXPECT_FLOAT_EQ(7, c->OffsetY());
+  EXPECT_EQ(Gdiplus::InvalidParameter, m.GetLastStatus());  // the source keeps its own
+
+  TGPImageAttributes attrs;
+  EXPECT_EQ(Gdiplus::InvalidParameter, attrs.GetAdjustedPalette(nullptr, Gdiplus::ColorAdjustTypeDefault));
+  std::unique_ptr<TGPImageAttributes> ac(attrs.Clone());
+  EXPECT_EQ(Gdiplus::Ok, ac->GetLastStatus());
+  EXPECT_EQ(Gdiplus::InvalidParameter, attrs.GetLastStatus());
+
+  // A clone that fails: the matrix answers nil, the attributes answer a
+  // wrapper that carries the failure.
+  TGPMatrix dead(TGPRectF{0, 0, 1, 1}, static_cast<const TGPPointF*>(nullptr));
+  ASSERT_EQ(nullptr, dead.GetNative());
+  EXPECT_EQ(nullptr, dead.Clone());
+  struct DeadAttributes : TGPImageAttributes {
+    DeadAttributes() : TGPImageAttributes(nullptr, Gdiplus::Ok) {}
+  } deadAttrs;
+  std::unique_ptr<TGPImageAttributes> failed(deadAttrs.Clone());
+  ASSERT_NE(nullptr, failed);
+  EXPECT_EQ(nullptr, failed->GetNative());
+  EXPECT_EQ(Gdiplus::InvalidParameter, failed->GetLastStatus());
 }
 
 TEST(GDIPlus, MatrixOperations) {

@@ -5,6 +5,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 #include "vcl/Forms.h"
 
 namespace ScreenCopy {
@@ -35,6 +37,44 @@ inline void SaveScreenRect(const TRect& r, const UnicodeString& path) {
   BitBlt(bmp.GetCanvas()->GetHandle(), 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
   ReleaseDC(nullptr, screen);
   bmp.SaveToFile(path);
+}
+
+// The pixels of a rectangle of the screen, row by row, as the user sees them.
+inline std::vector<uint32_t> ScreenPixels(const TRect& r) {
+  std::vector<uint32_t> px(size_t(std::max<LONG>(r.Width(), 0) * std::max<LONG>(r.Height(), 0)));
+  if (px.empty()) return px;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.Width(), -r.Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, r.Width(), r.Height(), screen, r.Left, r.Top, SRCCOPY);
+  GdiFlush();
+  const auto* p = static_cast<const uint32_t*>(bits);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = p[i] & 0xFFFFFF;
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return px;
+}
+
+// Whether a window's shown scroll bar (SB_VERT or SB_HORZ) looks on the
+// screen as it does once the window has drawn its frame again: a bar left
+// unpainted shows what was on the screen before (black on a new one).
+inline bool ScrollBarPainted(HWND h, int Bar) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetScrollBarInfo(h, Bar == SB_VERT ? OBJID_VSCROLL : OBJID_HSCROLL, &info)) return false;
+  if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return false;
+  const TRect r(info.rcScrollBar.left, info.rcScrollBar.top, info.rcScrollBar.right, info.rcScrollBar.bottom);
+  Settle(100);
+  const std::vector<uint32_t> shown = ScreenPixels(r);
+  RedrawWindow(h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+  Settle(100);
+  return !shown.empty() && shown == ScreenPixels(r);
 }
 
 }  // namespace ScreenCopy

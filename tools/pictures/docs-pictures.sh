@@ -16,10 +16,11 @@ for src in "$ROOT"/tools/pictures/*.cpp; do
   name=$(basename "$src" .cpp)
   tools+=("$name")
 done
-# The example programs make the pictures of their own windows.
+# The example programs that can make the pictures of their own windows
+# (--picture) do; a program without it would only start and wait.
 examples=()
 for dir in "$ROOT"/examples/*/; do
-  ls "$dir"*.cpp >/dev/null 2>&1 && examples+=("$(basename "$dir")")
+  grep -qs -- --picture "$dir"*.cpp && examples+=("$(basename "$dir")")
 done
 # The tool's own program brings its examples beside the programs of the build,
 # which the picture of its main window opens.
