@@ -11,24 +11,12 @@
 #include "render/ZezOdorFilter.h"
 #include "vcl/SysUtils.h"
 
+#include "test_locale_fixture.h"
+
 using namespace ZezOdor;
 
 namespace {
 
-class Locale {
- public:
-  Locale(wchar_t dec, wchar_t thou, wchar_t date, const wchar_t* shortDate) : saved_(FormatSettings) {
-    FormatSettings.DecimalSeparator = dec;
-    FormatSettings.ThousandSeparator = thou;
-    FormatSettings.DateSeparator = date;
-    FormatSettings.TimeSeparator = L':';
-    FormatSettings.ShortDateFormat = shortDate;
-  }
-  ~Locale() { FormatSettings = saved_; }
-
- private:
-  TFormatSettings saved_;
-};
 
 // Each condition against each value, both ways of matching.
 void Compare(const std::vector<std::wstring>& conditions, const std::vector<std::wstring>& values) {
@@ -68,11 +56,11 @@ TEST(Condition, WrittenCasesOfEveryKindAnswerAsTheLanguage) {
       L"a|b", L"a*|*c", L"ab;c", L"a&b", L"(a*|b*)&!*z", L"((a))", L"(a", L"a)", L"(a|b)c", L"!(a)", L"a|(b&c)",
   };
   {
-    Locale en(L'.', L',', L'/', L"M/d/yyyy");
+    ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
     Compare(conditions, kValues);
   }
   {
-    Locale de(L',', L'.', L'.', L"dd.MM.yyyy");
+    ConditionLocale de(L',', L'.', L'.', L"dd.MM.yyyy");
     Compare(conditions, kValues);
   }
 }
@@ -89,6 +77,6 @@ TEST(Condition, RandomConditionsAndValuesAnswerAsTheLanguage) {
   std::vector<std::wstring> conditions, values = kValues;
   for (int i = 0; i < 400; ++i) conditions.push_back(random(condChars, 7));
   for (int i = 0; i < 40; ++i) values.push_back(random(valueChars, 8));
-  Locale en(L'.', L',', L'/', L"M/d/yyyy");
+  ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
   Compare(conditions, values);
 }

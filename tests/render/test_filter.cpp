@@ -6,23 +6,11 @@
 #include "render/ZezOdorFilter.h"
 #include "vcl/SysUtils.h"
 
+#include "test_locale_fixture.h"
+
 using namespace ZezOdor;
 
 namespace {
-class Locale {
- public:
-  Locale(wchar_t dec, wchar_t thou, wchar_t date, const wchar_t* shortDate) : saved_(FormatSettings) {
-    FormatSettings.DecimalSeparator = dec;
-    FormatSettings.ThousandSeparator = thou;
-    FormatSettings.DateSeparator = date;
-    FormatSettings.TimeSeparator = L':';
-    FormatSettings.ShortDateFormat = shortDate;
-  }
-  ~Locale() { FormatSettings = saved_; }
-
- private:
-  TFormatSettings saved_;
-};
 
 struct Case {
   const wchar_t *cond, *value;
@@ -37,7 +25,7 @@ void Check(const Case* cases, size_t n, bool doCase = false) {
 }  // namespace
 
 TEST(Filter, WildcardsNegationAndQuotes) {
-  Locale en(L'.', L',', L'/', L"M/d/yyyy");
+  ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
   const Case cases[] = {
       {L"=abc", L"abc", true},     {L"abc", L"abd", false},      {L"a*", L"apple", true},
       {L"a*", L"banana", false},   {L"*a*", L"banana", true},    {L"*a*", L"xyz", false},
@@ -58,7 +46,7 @@ TEST(Filter, WildcardsNegationAndQuotes) {
 
 TEST(Filter, ComparisonsNumbersDatesAndTexts) {
   {
-    Locale en(L'.', L',', L'/', L"M/d/yyyy");
+    ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
     const Case cases[] = {
         {L">10", L"20", true},   {L">10", L"9", false},     {L">=10", L"10", true},
         {L">10", L"10", false},  {L"<5", L"4.5", true},     {L"<=5", L"5", true},
@@ -76,7 +64,7 @@ TEST(Filter, ComparisonsNumbersDatesAndTexts) {
     Check(cases, std::size(cases));
   }
   {
-    Locale de(L',', L'.', L'.', L"dd.MM.yyyy");
+    ConditionLocale de(L',', L'.', L'.', L"dd.MM.yyyy");
     const Case cases[] = {
         {L">1.000,5", L"2000", true},       {L">1.000,5", L"999", false},
         {L">01.01.2020", L"02.01.2020", true}, {L">01.01.2020", L"31.12.2019", false},
@@ -89,7 +77,7 @@ TEST(Filter, ComparisonsNumbersDatesAndTexts) {
 TEST(Filter, OneOperandJoinsTwoComparisons) {
   // The operand of a comparison ends at "^", so the comparison behind it
   // compares numbers too (as text, "9" would sort after "10^<3").
-  Locale en(L'.', L',', L'/', L"M/d/yyyy");
+  ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
   struct C {
     const wchar_t *cond, *value;
     bool want;
@@ -102,7 +90,7 @@ TEST(Filter, OneOperandJoinsTwoComparisons) {
 }
 
 TEST(Filter, OperatorsBindLeftToRight) {
-  Locale en(L'.', L',', L'/', L"M/d/yyyy");
+  ConditionLocale en(L'.', L',', L'/', L"M/d/yyyy");
   const Case cases[] = {
       {L"a|b&c", L"a", false},   // (a or b) and c
       {L"a|(b&c)", L"a", true},
@@ -137,7 +125,7 @@ TEST(Filter, SupportRoutines) {
   EXPECT_EQ(vp, -1);
   const wchar_t* s = L"\">\">x";
   EXPECT_EQ(StrUnquotedPos(s, L'>'), s + 3);
-  Locale de(L',', L'.', L'.', L"dd.MM.yyyy");
+  ConditionLocale de(L',', L'.', L'.', L"dd.MM.yyyy");
   EXPECT_EQ(StripThousandSep(L"1.234,5"), L"1234.5");
   TDateTime dt = -1;
   EXPECT_TRUE(IsDate(L"31.12.2019 12:30", dt));
