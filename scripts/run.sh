@@ -16,6 +16,11 @@ if [ "$1" = "--example" ]; then
   if [ -n "$1" ] && [ -d "$ROOT/examples/$1" ]; then
     name=$1
     shift
+  elif [[ -n "$1" && "$1" != -* && "$1" != */* && "$1" != *.* && ! -e "$1" ]]; then
+    # A bare word that is neither a folder of examples/ nor a file is a
+    # mistyped name far more often than an argument.
+    echo "examples/$1 does not exist; the examples are: $(cd "$ROOT/examples" && ls -d */ | tr -d / | xargs)" >&2
+    exit 2
   fi
   if ! ls "$ROOT/examples/$name/"*.cpp >/dev/null 2>&1; then
     echo "examples/$name holds no .cpp file: an example program is a folder of examples/ with sources" >&2
