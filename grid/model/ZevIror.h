@@ -1253,8 +1253,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool RemoveLastFilter();
   void RemoveAllFilters();
   // Filters as the user types: rows whose cell in AColumn matches "*" + ACondition + "*" (quoted when
-  // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; a character more narrows,
-  // one less widens, "" shows all. AColumn -1: ACondition as written, anywhere in the row.
+  // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; "" shows all. AColumn -1:
+  // ACondition as written, anywhere in the row. Each call shows the rows of its text however the text
+  // was reached: a character more adds a level, one less takes one back where levels and texts match;
+  // a paste, a jump or the same text again narrows afresh.
   void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
   void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
   void SaveFilter(const UnicodeString& FileName);
@@ -2565,6 +2567,22 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FFilterFixedRows = 0;
   bool FIsNarrowDown = false;
   UnicodeString FLastFilter;
+  // Counts every level made or taken back, by whatever means.
+  uint64_t FFilterLevelChanges = 0;
+  // The narrowing's own levels, oldest first: the text each was made for,
+  // with how the narrowing read it. They hide what they hid while no level
+  // was made or taken back since (FFilterLevelChanges still FNarrowStamp)
+  // and as many rows are hidden (FNarrowHidden: expanding all nodes shows
+  // every row and leaves the levels); else the next narrowing starts afresh.
+  struct TNarrowing {
+    Integer Column = -1;
+    bool RemoveAccented = false, FromStart = false;
+    bool operator==(const TNarrowing&) const = default;
+  };
+  std::vector<UnicodeString> FNarrowTexts;
+  TNarrowing FNarrowHow;
+  uint64_t FNarrowStamp = 0;
+  Integer FNarrowHidden = 0;
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

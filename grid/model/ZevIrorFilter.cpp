@@ -144,6 +144,15 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
   }
 }
 
+// Whether every row a narrowing with Text shows is among the rows shown for
+// Shorter, a text it starts with, so that Text's level may stand on
+// Shorter's. Over whole rows the text is found as it stands. In a column it
+// is read as a condition, where wildcards only narrow as the text grows but
+// the language's other characters may widen ("a|" asks for a or more).
+bool NarrowsFrom(const UnicodeString& Text, const UnicodeString& Shorter, bool WholeRow) {
+  return StartsWith(Text, Shorter) && (WholeRow || Text.find_first_of(L"&|;^()<>!\"") == UnicodeString::npos);
+}
+
 // A relative name means the same file to the writer and to the reader: the
 // one in the current folder.
 UnicodeString FullFileName(const UnicodeString& name) {
@@ -241,6 +250,7 @@ void TZorOdudazEviv::SetFilterActive(bool Value) {
 void TZorOdudazEviv::ShowLastFilterLevel() {
   UnHideRowList();
   --FFilterLevel;
+  ++FFilterLevelChanges;
   if (FFilterFixedRows < GetRowCountEx() && FFilterFixedRows != TStringGrid::GetFixedRows())
     SetFixedRowsEx(FFilterFixedRows);
   if (FSelHidden) UnHideSelection();
@@ -273,7 +283,6 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, Integer AColumn
 }
 
 void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn) {
-  FIsNarrowDown = !ACondition.empty();
   SetFixedRowAlways(true);
   auto makeItem = [&] {
     FFilter->Clear();
@@ -292,22 +301,42 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
     const UnicodeString v = ACondition.find(L' ') != UnicodeString::npos ? L"\"" + ACondition + L"\"" : ACondition;
     f->Condition = NarrowDownFromStart ? L"=" + v + L"*" : L"*" + v + L"*";
   };
-  const size_t n = ACondition.size(), last = FLastFilter.size();
-  if (n == last + 1 && StartsWith(ACondition, FLastFilter)) {
-    makeItem();
-    ApplyFilter();
-  } else if (n > 0 && n + 1 == last && StartsWith(FLastFilter, ACondition)) {
-    RemoveLastFilter();
-  } else {
-    // An emptied box takes back the filter levels only: rows hidden by
-    // contracted nodes or by hiding stay in the store.
-    RemoveAllFilters();
-    if (n > 0) {
-      makeItem();
-      ApplyFilter();
+  // Whatever the user typed, pasted or took off, the rows shown are those a
+  // narrowing with the box's text alone shows. Levels are kept one per text
+  // the narrowing made them for, and used while they are the levels in force
+  // and were read the same way. The same text again starts afresh: that is
+  // how a caller has rows tested again after it changed cells.
+  const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart};
+  const bool own = FNarrowStamp == FFilterLevelChanges && FNarrowHidden == NumHiddenRows() &&
+                   FFilterLevel == Integer(FNarrowTexts.size()) && how == FNarrowHow && ACondition != FLastFilter;
+  if (own && !ACondition.empty()) {
+    // The levels of texts the new one does not narrow go: one for a
+    // character taken off, all of them for another start.
+    while (!FNarrowTexts.empty() && FNarrowTexts.back() != ACondition &&
+           !NarrowsFrom(ACondition, FNarrowTexts.back(), AColumn == -1)) {
+      RemoveLastFilter();
+      FNarrowTexts.pop_back();
     }
+  } else {
+    // An emptied box, or levels that are not the narrowing's own: the
+    // filter levels go, and only they: rows hidden by contracted nodes or
+    // by hiding stay in the store.
+    RemoveAllFilters();
+    FNarrowTexts.clear();
+  }
+  if (!ACondition.empty() && (FNarrowTexts.empty() || FNarrowTexts.back() != ACondition)) {
+    makeItem();
+    const Integer before = FFilterLevel;
+    ApplyFilter();
+    // With no row left to test no level is made, and none is needed: the
+    // text's rows are among the none shown.
+    if (FFilterLevel > before) FNarrowTexts.push_back(ACondition);
   }
   FLastFilter = ACondition;
+  FNarrowHow = how;
+  FNarrowStamp = FFilterLevelChanges;
+  FNarrowHidden = NumHiddenRows();
+  FIsNarrowDown = !ACondition.empty();
   // Each step shows or hides rows, and a footer over the shown rows must
   // follow it as it follows every other filter.
   CalcFooter(-1);

@@ -350,6 +350,7 @@ void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows) {
   // history) finds the lookup made, without a walk over the whole store.
   AddToHiddenRowLookup(real, first);
   ++FFilterLevel;
+  ++FFilterLevelChanges;
   if (!rows.empty()) {
     // The rows' cells are in their items: the storage drops the shells.
     CompactRows(rows, count, true);

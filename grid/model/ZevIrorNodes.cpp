@@ -556,6 +556,8 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
     }
     return;
   }
+  // The levels come back as they were made: a narrowing still owns its own.
+  const uint64_t changes = g->FFilterLevelChanges;
   g->FFilterLevel = 0;
   for (const std::vector<uint64_t>& level : Kept.Levels) {
     const auto rows = ShownRowsByKey(g);
@@ -567,6 +569,7 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
     for (Integer r : shown) list.Add(r);
     g->HideRowList(&list);
   }
+  g->FFilterLevelChanges = changes;
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 // the drop-down and filter-edit commits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "RowsFixture.h"
@@ -125,6 +126,89 @@ TEST(Filtering, AConditionKeptBetweenTestsReadsItsOperandsInTheFormatsInForce) {
   }
 }
 
+// A filter item keeps its condition parsed between runs. Each thing the parse
+// was made with changes alone between two runs, and the second run answers
+// as the condition read afresh.
+TEST(Filtering, AConditionKeptBetweenRunsIsReadAgainWhenWhatItWasReadWithChanges) {
+  using Change = std::function<void(TFilterData&, TFormatSettings&)>;
+  const struct {
+    const char* name;
+    Texts cells;
+    UnicodeString condition;
+    Change change;
+    std::vector<Integer> before, after;
+  } cases[] = {
+      {"the decimal separator alone",
+       {L"2", L"1,50", L"1,2"},
+       L">1,5",
+       [](TFilterData&, TFormatSettings& fs) { fs.DecimalSeparator = L','; },
+       {1, 2},
+       {1}},
+      {"the thousand separator alone",
+       {L"999", L"1500", L"2,000"},
+       L">1,000",
+       [](TFilterData&, TFormatSettings& fs) { fs.ThousandSeparator = L','; },
+       {1, 2, 3},
+       {2, 3}},
+      {"the short date format",
+       {L"2/20/2020", L"4/4/2020", L"20/2/2020"},
+       L">2/3/2020",
+       [](TFilterData&, TFormatSettings& fs) { fs.ShortDateFormat = L"d/M/yyyy"; },
+       {1, 2, 3},
+       {2}},
+      {"the date separator",
+       {L"10.1.2020", L"3.1.2019"},
+       L">2.3.2020",
+       [](TFilterData&, TFormatSettings& fs) { fs.DateSeparator = L'.'; },
+       {2},
+       {1}},
+      {"the time separator",
+       {L"2/3/2020 9.00", L"2/3/2020 10.45"},
+       L">\"2/3/2020 10.30\"",
+       [](TFilterData&, TFormatSettings& fs) { fs.TimeSeparator = L'.'; },
+       {1, 2},
+       {2}},
+      {"the item's case",
+       {L"abc", L"Abc", L"xyz"},
+       L"a*",
+       [](TFilterData& f, TFormatSettings&) { f.CaseSensitive = false; },
+       {1},
+       {1, 2}},
+      {"the item's accents",
+       {L"\u00e9lan", L"elan", L"Elan"},
+       L"\u00e9*",
+       [](TFilterData& f, TFormatSettings&) { f.RemoveAccented = true; },
+       {1},
+       {1, 2}},
+      {"the condition",
+       {L"abc", L"Abc", L"xyz"},
+       L"a*",
+       [](TFilterData& f, TFormatSettings&) { f.Condition = L"x*"; },
+       {1},
+       {3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A thousand separator apart from the decimal separators of both
+    // languages, so that each changes alone.
+    TFormatSettings fs = EnglishSettings();
+    fs.ThousandSeparator = L'\'';
+    PinnedFormatSettings pinned(fs);
+    auto g = RowsFixture::Grid(2, Integer(c.cells.size()) + 1);
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      g->SetCells(0, Integer(i) + 1, std::to_wstring(i + 1));
+      g->SetCells(1, Integer(i) + 1, c.cells[i]);
+    }
+    TFilterData* f = AddItem(g.get(), {1, c.condition, foNONE});
+    g->SetFilterActive(true);
+    EXPECT_EQ(c.before, Shown(g.get()));
+    g->SetFilterActive(false);
+    c.change(*f, FormatSettings);
+    g->SetFilterActive(true);
+    EXPECT_EQ(c.after, Shown(g.get()));
+  }
+}
+
 TEST(Filtering, LevelsStackAndComeBackOneByOne) {
   auto g = People();
   AddItem(g.get(), {1, L"*a*", foNONE, fmExpression, false});
@@ -178,6 +262,99 @@ TEST(Filtering, NarrowingDownStacksALevelPerCharacter) {
   g->NarrowDown(L"l", 1);
   g->NarrowDown(L"l ", 1);
   g->NarrowDown(L"l O", 1);
+  EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get()));
+}
+
+// A search box as the user meets it: typing, mistyping into an empty result,
+// deleting, pasting, jumping. After every step the rows shown are those a
+// narrowing with the box's text alone shows, for a column and for the whole
+// row, from the start of a cell or anywhere in it.
+TEST(Filtering, NarrowingDownShowsTheRowsOfTheBoxsTextAfterEveryStep) {
+  const Texts names = {L"abc", L"abd", L"xyz", L"xab", L"Ab d", L"", L"a|b", L"b ab"};
+  const Texts others = {L"z", L"cab", L"ab", L"", L"q", L"abz", L"x", L"d"};
+  auto grid = [&] {
+    auto g = RowsFixture::Grid(3, Integer(names.size()) + 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+      g->SetCells(0, Integer(i) + 1, std::to_wstring(i + 1));
+      g->SetCells(1, Integer(i) + 1, names[i]);
+      g->SetCells(2, Integer(i) + 1, others[i]);
+    }
+    return g;
+  };
+  const struct {
+    const char* name;
+    Texts steps;
+  } sequences[] = {
+      {"typing on", {L"a", L"ab", L"abc"}},
+      {"into an empty result and out of it", {L"a", L"ab", L"abz", L"abzz", L"abz", L"ab", L"a"}},
+      {"typing on after an empty result", {L"ab", L"abq", L"abqd", L"abq", L"abqd", L"ab"}},
+      {"several Backspaces in a row", {L"a", L"ab", L"abd", L"ab", L"a", L""}},
+      {"a paste, then Backspaces", {L"abd", L"ab", L"a", L""}},
+      {"a paste over a narrowing", {L"x", L"abd", L"ab"}},
+      {"a jump to a shorter text", {L"a", L"ab", L"abc", L"a", L"ab"}},
+      {"a mistyped letter replaced", {L"a", L"ab", L"abx", L"ab", L"abd"}},
+      {"the emptied box, then typing again", {L"a", L"ab", L"", L"b", L"", L""}},
+      {"a blank", {L"b", L"b ", L"b a", L"b ", L"b", L"b d"}},
+      {"characters of the condition language", {L"a", L"a|", L"a|b", L"a|", L"a", L"(", L"", L"!", L"!a"}},
+      {"the same text again", {L"ab", L"ab", L"a", L"a"}},
+  };
+  // The reference narrows with each text from an emptied box.
+  auto g = grid(), fresh = grid();
+  for (const Integer col : {1, -1})
+    for (const bool fromStart : {false, true})
+      for (const auto& sequence : sequences) {
+        g->NarrowDown(L"");
+        g->NarrowDownFromStart = fresh->NarrowDownFromStart = fromStart;
+        UnicodeString typed;
+        for (const UnicodeString& text : sequence.steps) {
+          typed += L" '" + text + L"'";
+          g->NarrowDown(text, col);
+          fresh->NarrowDown(L"");
+          fresh->NarrowDown(text, col);
+          EXPECT_EQ(Shown(fresh.get()), Shown(g.get()))
+              << sequence.name << ": column " << col << (fromStart ? ", from the start" : ", anywhere")
+              << ", after" << WideToUtf8(typed);
+        }
+      }
+}
+
+// Typing on stays one level per character and taking one off takes a level
+// back; a text that left no row to test made no level, so taking its last
+// character off takes nothing back.
+TEST(Filtering, NarrowingDownKeepsOneLevelPerCharacterTyped) {
+  auto g = People();
+  const struct {
+    UnicodeString text;
+    Integer levels;
+    std::vector<Integer> shown;
+  } steps[] = {
+      {L"a", 1, {1, 2, 4, 6, 7}}, {L"an", 2, {1, 2}},   {L"anx", 3, {}},
+      {L"anxx", 3, {}},           {L"anx", 3, {}},       {L"an", 2, {1, 2}},
+      {L"ann", 3, {1}},           {L"anto", 3, {2}},     {L"ant", 3, {2}},
+      {L"an", 2, {1, 2}},         {L"a", 1, {1, 2, 4, 6, 7}},
+  };
+  for (const auto& step : steps) {
+    g->NarrowDown(step.text, 1);
+    EXPECT_EQ(step.levels, g->GetFilterLevel()) << WideToUtf8(step.text);
+    EXPECT_EQ(step.shown, Shown(g.get())) << WideToUtf8(step.text);
+  }
+  // A level made by the program in between: taking a character off takes
+  // back none of its levels blindly, the narrowing starts afresh.
+  g->NarrowDown(L"an", 1);
+  AddItem(g.get(), {2, L"31", foNONE});
+  g->ApplyFilter();
+  ASSERT_EQ((std::vector<Integer>{1}), Shown(g.get()));
+  g->NarrowDown(L"a", 1);
+  EXPECT_EQ((std::vector<Integer>{1, 2, 4, 6, 7}), Shown(g.get()));
+  EXPECT_EQ(1, g->GetFilterLevel());
+  // A text read another way is another narrowing: from the start of the
+  // name, then anywhere in it.
+  g->NarrowDown(L"");
+  g->NarrowDownFromStart = true;
+  g->NarrowDown(L"a", 1);
+  ASSERT_EQ((std::vector<Integer>{1, 2, 7}), Shown(g.get()));
+  g->NarrowDownFromStart = false;
+  g->NarrowDown(L"ar", 1);
   EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get()));
 }
 

@@ -39,6 +39,10 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
                                 "footer",    "merge"};
 
+// Narrowing steps whose rows were checked against the box's text alone,
+// over all runs.
+uint64_t narrowsChecked = 0;
+
 // What each column holds, and the compare kinds that suit it.
 enum TColType { ctId, ctNumber, ctWord, ctDate };
 const TColType kColType[kCols] = {ctId, ctNumber, ctWord, ctDate, ctNumber};
@@ -144,6 +148,13 @@ struct TModel {
   bool active = false;
   UnicodeString lastNarrow;
   bool narrowing = false;  // the last narrowing down left a condition
+  // The narrowing's own levels: the text each was made for, with the
+  // column, while no level was made or taken back otherwise.
+  std::vector<UnicodeString> narrowTexts;
+  Integer narrowCol = -1;
+  uint64_t levelChanges = 0, narrowStamp = 0;
+  size_t narrowHidden = 0;
+  size_t HiddenCount() const { return rows.size() - Shown().size(); }
   std::vector<MUndo> undo;
   Integer undoLevel = 0, maxLevel = 0;
   // The grouped column while grouped, with what it was.
@@ -367,6 +378,7 @@ struct TModel {
       }
     }
     ++level;
+    ++levelChanges;
   }
 
   void ShowLastLevel() {
@@ -377,6 +389,7 @@ struct TModel {
     if (level < 2)
       rows.erase(std::remove_if(rows.begin(), rows.end(), [](const MRecord& r) { return r.hidden; }), rows.end());
     --level;
+    ++levelChanges;
   }
 
   void SetFilterActive(bool on) {
@@ -404,30 +417,44 @@ struct TModel {
     narrowing = false;
   }
 
+  // The item a narrowing makes of a text.
+  static MFilter NarrowItem(const UnicodeString& cond, Integer col) {
+    if (col == -1) return {-1, cond, foNONE, false, fcRow};
+    return {col, L"*" + cond + L"*", foNONE, false, fcNormal};
+  }
+
+  // A level per text typed on, taken back per character taken off, while
+  // the levels are the narrowing's own; a text that does not go on from the
+  // newest level's (a paste, a jump, the same text) narrows afresh, and a
+  // text that leaves no row to test makes no level.
   void NarrowDown(const UnicodeString& cond, Integer col) {
-    narrowing = !cond.empty();
-    auto makeItem = [&] {
-      filters.clear();
-      if (col == -1)
-        filters.push_back({-1, cond, foNONE, false, fcRow});
-      else
-        filters.push_back({col, L"*" + cond + L"*", foNONE, false, fcNormal});
-    };
     auto startsWith = [](const UnicodeString& s, const UnicodeString& p) { return s.compare(0, p.size(), p) == 0; };
-    const size_t n = cond.size(), last = lastNarrow.size();
-    if (n == last + 1 && startsWith(cond, lastNarrow)) {
-      makeItem();
-      ApplyFilter();
-    } else if (n > 0 && n + 1 == last && startsWith(lastNarrow, cond)) {
-      RemoveLastFilter();
+    auto goesOn = [&](const UnicodeString& from) {
+      return cond == from ||
+             (startsWith(cond, from) && (col == -1 || cond.find_first_of(L"&|;^()<>!\"") == UnicodeString::npos));
+    };
+    const bool own = narrowStamp == levelChanges && narrowHidden == HiddenCount() &&
+                     level == Integer(narrowTexts.size()) && col == narrowCol && cond != lastNarrow;
+    if (own && !cond.empty()) {
+      while (!narrowTexts.empty() && !goesOn(narrowTexts.back())) {
+        RemoveLastFilter();
+        narrowTexts.pop_back();
+      }
     } else {
       RemoveAllFilters();
-      if (n > 0) {
-        makeItem();
-        ApplyFilter();
-      }
+      narrowTexts.clear();
+    }
+    if (!cond.empty() && (narrowTexts.empty() || narrowTexts.back() != cond)) {
+      filters = {NarrowItem(cond, col)};
+      const Integer before = level;
+      ApplyFilter();
+      if (level > before) narrowTexts.push_back(cond);
     }
     lastNarrow = cond;
+    narrowCol = col;
+    narrowStamp = levelChanges;
+    narrowHidden = HiddenCount();
+    narrowing = !cond.empty();
   }
 
   // ---- columns
@@ -565,6 +592,7 @@ struct TModel {
     }
     // Contracting all stacks a filter level, which stays after expanding.
     ++level;
+    ++levelChanges;
   }
 
   // ---- grouping
@@ -803,6 +831,10 @@ struct TPair {
   Integer nextId = 100;
   std::string last;  // the step being done, for the messages
   std::string copyFault;  // a copied text that was not the model's
+  // Only narrowing steps since no row was hidden, and what they showed
+  // that a narrowing with the box's text alone would not.
+  bool narrowPure = false;
+  std::string narrowFault;
 
   TPair(const TSequence& seq) : editor(seq.editor) {
     if (editor) {
@@ -919,6 +951,7 @@ struct TPair {
   void Do(const TOp& op) {
     std::ostringstream d;
     d << kOpNames[op.kind];
+    if (op.kind != opNarrow) narrowPure = false;
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
@@ -1093,21 +1126,46 @@ struct TPair {
         g->RemoveAllFilters();
         break;
       case opNarrow: {
-        static const wchar_t chars[] = L"ab1r2/";
-        UnicodeString text = m.lastNarrow;
-        switch (op.a % 4) {
-          case 0: text += chars[op.b % 6]; break;
-          case 1:
-            if (!text.empty()) text.pop_back();
-            break;
-          case 2: text = UnicodeString(1, chars[op.b % 6]) + (op.b / 6 % 2 ? UnicodeString(1, chars[op.b / 12 % 6]) : L""); break;
-          default: text.clear(); break;
-        }
+        // A search box on one column or on whole rows, used for a few
+        // steps: typing on, taking characters off, typing into and out of
+        // empty results, pasting, jumping, emptying it.
+        static const wchar_t chars[] = L"ab1r2/|A";
+        std::mt19937 rng(op.b);
+        auto pick = [&rng] { return chars[rng() % 8]; };
         const Integer col = op.c % 3 == 0 ? Integer(op.d % uint32_t(m.Cols())) : -1;
-        d << " '" << Narrow(text) << "' col" << col;
-        last = d.str();
-        m.NarrowDown(text, col);
-        g->NarrowDown(text, col);
+        d << " col" << col;
+        for (uint32_t step = 0, steps = 1 + op.a / 8 % 4; step < steps; ++step) {
+          UnicodeString text = m.lastNarrow;
+          switch (rng() % 10) {
+            case 0: case 1: case 2: case 3: text += pick(); break;
+            case 4: case 5: case 6:
+              if (!text.empty()) text.pop_back();
+              break;
+            case 7: text += UnicodeString{pick(), pick()}; break;
+            case 8: text = UnicodeString(1, pick()) + (rng() % 2 ? UnicodeString(1, pick()) : L""); break;
+            default: text.clear(); break;
+          }
+          d << " '" << Narrow(text) << "'";
+          last = d.str();
+          narrowPure = narrowPure || !m.AnyHidden();
+          m.NarrowDown(text, col);
+          g->NarrowDown(text, col);
+          // Since no row was hidden, only the box has changed: the rows
+          // shown are the rows of its text, however it was reached.
+          if (narrowPure && narrowFault.empty()) {
+            ++narrowsChecked;
+            const MFilter item = TModel::NarrowItem(text, col);
+            std::vector<Integer> want, shownIds;
+            for (size_t k = 1; k < m.rows.size(); ++k) {
+              const MRecord& r = m.rows[k];
+              if (text.empty() || r.node || r.Summary() || m.MatchItem(item, r)) want.push_back(r.id);
+            }
+            for (size_t k : m.Shown())
+              if (k > 0) shownIds.push_back(m.rows[k].id);
+            if (want != shownIds) narrowFault = "the rows shown are not those of the box's text";
+          }
+          if (!narrowFault.empty()) break;
+        }
         break;
       }
       case opHide: {
@@ -1589,6 +1647,7 @@ struct TPair {
   std::string Check() {
     std::ostringstream e;
     if (!copyFault.empty()) return copyFault;
+    if (!narrowFault.empty()) return narrowFault + Dump();
     TZorOdudazEviv* grid = g;
     const Integer total = Integer(m.rows.size());
     const std::vector<size_t> shown = m.Shown();
@@ -1830,7 +1889,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = 0;
+  waited = narrowsChecked = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps);
     seq.editor = editor;
@@ -1848,9 +1907,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
     return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("grid model: %llu operations in %llu sequences from seed %llu (%llu waited), %.1f s\n",
-              (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed,
-              (unsigned long long)waited, secs);
+  std::printf(
+      "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu narrowing steps checked "
+      "against the box's text), %.1f s\n",
+      (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
+      (unsigned long long)narrowsChecked, secs);
 }
 
 }  // namespace
