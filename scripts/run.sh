@@ -2,8 +2,11 @@
 # Installs what is missing, builds the program it starts (and the libraries it
 # links, nothing else) and starts it: the tool, or with --example an example
 # program of the grid library, examples/NAME (csv_grid when no NAME is given).
-# Without a display it runs on a virtual one, saves a screenshot and tells
-# where.
+# Without a display it runs on a virtual one: a program that ends within
+# PT_SHOT_DELAY seconds (6 by default) ends as it would on a display; one
+# still running then is photographed (the path is printed) and closed.
+# Returns the program's exit status, or 0 when it was closed after its
+# screenshot.
 #   bash scripts/run.sh [arguments of the tool]
 #   bash scripts/run.sh --example [NAME] [arguments of the program]
 set -e
@@ -27,12 +30,14 @@ if [ "$1" = "--example" ]; then
     exit 2
   fi
   TARGET="example_$name"
-  WORKDIR="$BUILD64"
+  # Each example program has a folder of its own, with its data beside it.
+  WORKDIR="$BUILD64/examples/$name"
+  EXE="$WORKDIR/$TARGET.exe"
 else
   TARGET=QVK_rOrovozeri
   WORKDIR="$BUILD64/examples"
+  EXE="$BUILD64/$TARGET.exe"
 fi
-EXE="$BUILD64/$TARGET.exe"
 bash "$ROOT/scripts/deps.sh"
 configure "$BUILD64" toolchain-mingw64.cmake
 cmake --build "$BUILD64" -j "$JOBS" --target "$TARGET"
@@ -45,10 +50,22 @@ cd "$WORKDIR"
 if [ -n "$headless" ]; then
   "$("$ROOT/tools/wine-prefix.sh" --wine)" "$EXE" "$@" &
   app=$!
-  sleep "${PT_SHOT_DELAY:-6}"
+  delay=${PT_SHOT_DELAY:-6}
+  # Tenths of a second, so that a delay such as 2.5 works too.
+  ticks=$(awk -v d="$delay" 'BEGIN { t = int(d * 10); print (t > 0 ? t : 1) }')
+  for _ in $(seq "$ticks"); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! kill -0 "$app" 2>/dev/null; then
+    status=0
+    wait "$app" || status=$?
+    echo "No display: the program ran on a virtual one and ended with exit status $status"
+    exit "$status"
+  fi
   shot="$ROOT/build/screenshot.png"
   import -window root "$shot"
-  echo "No display: the program ran on a virtual one; screenshot saved to $shot"
+  echo "No display: the program ran on a virtual one; screenshot saved to $shot after ${delay} s (PT_SHOT_DELAY), then the program was closed"
   kill "$app" 2>/dev/null || true
 else
   "$("$ROOT/tools/wine-prefix.sh" --wine)" "$EXE" "$@"

@@ -287,6 +287,17 @@ UnicodeString TCustomersForm::CurrentRecordCell(Integer ACol) {
   return Grid->GetCells(ACol, Grid->GetRealRow());
 }
 
+void TCustomersForm::SetRecordCell(Integer ACol, Integer ARecordRow, const UnicodeString& Text) {
+  // The undo history records what the user types, pastes and cuts; SetCells
+  // records nothing. RegisterChange takes the shown row (it keeps that row's
+  // identity, so undo finds the record after sorts and filters), SetCells
+  // the real row. Record first, while the cell still holds the old text.
+  if (!Grid->IsHiddenRow(ARecordRow))
+    UndoRedo->RegisterChange(ACol, Grid->DisplRowIndex(ARecordRow), Grid->GetCells(ACol, ARecordRow), Text);
+  Grid->SetCells(ACol, ARecordRow, Text);
+  ShowStatus();
+}
+
 Integer TCustomersForm::RecordCount() { return Grid->GetAllRowCount() - Grid->GetFixedRows(); }
 
 Integer TCustomersForm::ShownCount() { return Grid->GetRowCount() - Grid->GetFixedRows(); }

@@ -34,6 +34,10 @@ class TCustomersForm : public TForm {
   // The text of the current record's cell in a column, whatever rows a
   // filter hides and wherever a sort moved it.
   UnicodeString CurrentRecordCell(Integer ACol);
+  // A change made by the program: writes Text into the cell of a record (a
+  // real row, hidden rows counted) and records it for Undo and Redo as if
+  // it had been typed. A record the filter hides is written, not recorded.
+  void SetRecordCell(Integer ACol, Integer ARecordRow, const UnicodeString& Text);
   // Records loaded, and the records the filter lets through.
   Integer RecordCount();
   Integer ShownCount();

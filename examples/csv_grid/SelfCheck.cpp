@@ -282,6 +282,21 @@ int Smoke(TCustomersForm& Form, const UnicodeString& Sample) {
   CtrlKey('Z');
   Check(Shown(g, F::colName, 3) == name3, "Ctrl+Z takes the paste back");
 
+  // A change made in code, under the filter and the sort: the last record
+  // shown, which stands at another real row than its shown one.
+  {
+    const std::vector<Record> was = AllRecords(g);
+    const Integer shownRow = g->GetRowCount() - 1, record = g->RealRowIndex(shownRow);
+    std::vector<Record> changed = was;
+    changed[size_t(record - g->GetFixedRows())][F::colNote] = L"Called back";
+    Form.SetRecordCell(F::colNote, record, L"Called back");
+    Check(record != shownRow && AllRecords(g) == changed, "a change made in code changes its own record alone");
+    CtrlKey('Z');
+    Check(AllRecords(g) == was, "Ctrl+Z takes a change made in code back, in its own record");
+    CtrlKey('Y');
+    Check(AllRecords(g) == changed, "Ctrl+Y makes the change made in code again");
+  }
+
   // Save while filtered: every record is written, the filter stays.
   const Integer shown = Form.ShownCount();
   Form.SaveFile(dir + L"saved.csv");

@@ -188,7 +188,7 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}
 
   TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
-  // Links the undo component and makes this grid its grid.
+  // Links the undo component (grid/model/UndoRedo.h) and makes this grid its grid.
   void SetUndoRedo(TZevIrorUndoRedo* Value);
   bool GetHasCellProps() const { return FHasCellProps; }
   Integer GetMergeCount() const { return FMergeCount; }

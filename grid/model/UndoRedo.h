@@ -50,8 +50,9 @@ class TUndoRedoCollection : public TCollection {
   TUndoRedoItem* AddItem();
 };
 
-// Row is the display row of the cell written; for a row that is hidden at
-// the time, its real row (the stored cell is written, nothing moves).
+// Row is the display row of the cell written (its record: RealRowIndex(Row)),
+// as RegisterChange took it; for a row that is hidden at the time, its real
+// row (the stored cell is written, nothing moves).
 using TZevIrorUndoRedoEvent = std::function<void(TObject* Sender, TBaseGrid* Grid, Integer Col, Integer Row,
                                                  const UnicodeString& OrigValue, const UnicodeString& NewValue)>;
 
@@ -62,6 +63,10 @@ class TZevIrorUndoRedo : public TComponent {
 
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // ACol is a real column, ARow a shown row, DisplRowIndex(real row), not the
+  // real row SetCells takes. The grid records what the user types, pastes and
+  // cuts; SetCells records nothing, so a program records its own change of a
+  // shown row here, before its SetCells.
   virtual void RegisterChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
                               const UnicodeString& NewValue);
   virtual void StartSequence();

@@ -402,7 +402,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetAllColWidths(Integer i);
   void SetAllColWidths(Integer i, Integer Value);
   Integer GetAllColCount() const;
-  // Every row, hidden ones too; GetRowCount counts the rows shown.
+  // Every row, hidden ones and the fixed (header) rows too; GetRowCount counts the rows shown.
   Integer GetAllRowCount() const;
   Integer GetLastCol() const { return GetColCountEx() - 1; }
   Integer GetLastRow() const { return GetRowCountEx() - 1; }
@@ -1245,8 +1245,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // =====================================================================
   virtual bool MatchFilter(Integer ARow);
   void FilterRow(Integer ARow);
-  // The items of GetFilter() hold conditions (render/ZezOdorFilter.h). FilterActive on hides the
-  // rows that fail them as a new level of hidden rows, off shows that level again.
+  // The items of GetFilter() (classes in grid/model/GridFilter.h) hold conditions in the language of
+  // render/ZezOdorFilter.h. FilterActive on hides the rows that fail them as a new level of hidden
+  // rows, off shows that level again.
   void ApplyFilter();
   bool GetFilterActive() const { return FFilterActive; }
   void SetFilterActive(bool Value);

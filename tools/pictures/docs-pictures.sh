@@ -46,7 +46,7 @@ for tool in "${tools[@]}"; do
   run "$BUILD64/tool_$tool.exe"
 done
 for example in "${examples[@]}"; do
-  run "$BUILD64/example_$example.exe" --picture "example-${example//_/-}.bmp"
+  run "$BUILD64/examples/$example/example_$example.exe" --picture "example-${example//_/-}.bmp"
 done
 cd "$ROOT"
 rm -rf "$out"
