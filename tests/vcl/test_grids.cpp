@@ -692,10 +692,8 @@ TEST(GridMouse, DraggingAFixedHeaderMovesTheColumn) {
 TEST(GridMouse, DraggingAHeaderShowsWhereTheColumnWillLand) {
   GridFixture f;
   f.grid->SetOptions(f.grid->GetOptions() + TGridOptions{goColMoving});
-  POINT saved, inside{150, 60};
+  POINT saved;
   GetCursorPos(&saved);
-  ClientToScreen(f.h, &inside);
-  SetCursorPos(inside.x, inside.y);  // the move timer must not scroll
   HDC dc = GetDC(f.h);
   struct Case {
     const char* name;
@@ -705,6 +703,15 @@ TEST(GridMouse, DraggingAHeaderShowsWhereTheColumnWillLand) {
   for (auto& c : cases) {
     const COLORREF plain = GetPixel(dc, c.lineX, 60);
     TPoint a = f.Centre(c.from, 0), b = f.Centre(c.to, 0);
+    // The cursor waits over the target, inside the grid (the move timer must
+    // not scroll): moving it makes a mouse move of its own, which may come
+    // late on a busy machine and must then land where the posted one does.
+    POINT over{b.X, b.Y};
+    ClientToScreen(f.h, &over);
+    SetCursorPos(over.x, over.y);
+    Pump();
+    Sleep(30);
+    Pump();
     f.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.X, a.Y));
     f.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b.X, b.Y));
     EXPECT_EQ(GetPixel(dc, c.lineX, 60), ~plain & 0xFFFFFF) << c.name;
