@@ -1,6 +1,8 @@
 // XML export and import of the grid's cells (a list element of record
 // elements of field elements), and JSON export.
 #include <functional>
+#include <string_view>
+#include <utility>
 
 #include "grid/io/Exchange_p.h"
 #include "grid/io/XmlTree_p.h"
@@ -9,24 +11,84 @@ using namespace GridExchange;
 
 namespace {
 
-// The writer's escapes, in this order. "&" is written as "$amp;", which is
-// the stored form readers of these files expect.
+// XML 1.0 cannot carry a control character other than TAB, LF and CR, not
+// even as a character reference, and the platform's parser drops white
+// space at the ends of a text (a text of white space alone too) however it
+// is written. Such characters therefore go into the file as "&amp;#N;",
+// which the parser hands on as the text "&#N;" and the reader turns back
+// into character N. No file written before holds that text: every "&" of a
+// cell was written as "$amp;".
+bool XmlSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool XmlCannotCarry(wchar_t c) { return c < 0x20 && !XmlSpace(c); }
+const UnicodeString kAmp = L"$amp;";
+
+UnicodeString CharRef(wchar_t c) { return L"&amp;#" + IntToStr(Integer(c)) + L";"; }
+
+// The text of a cell's element: "&" as "$amp;", then ">", "<" and double
+// quotes as their entities, the stored form readers of these files expect.
+// White space at the ends and characters XML cannot carry as above, and the
+// "$" of a "$amp;" the cell holds as text too, so that it reads back as it
+// is. Line breaks inside the text are written as they are.
 UnicodeString EscapeXML(const UnicodeString& s) {
-  UnicodeString r = StringReplace(s, L"&", L"$amp;", {rfReplaceAll});
-  r = StringReplace(r, L">", L"&gt;", {rfReplaceAll});
-  r = StringReplace(r, L"<", L"&lt;", {rfReplaceAll});
-  return StringReplace(r, L"\"", L"&quot;", {rfReplaceAll});
+  size_t first = 0, last = s.size();
+  while (first < last && XmlSpace(s[first])) ++first;
+  while (last > first && XmlSpace(s[last - 1])) --last;
+  UnicodeString r;
+  r.reserve(s.size() + 8);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const wchar_t c = s[i];
+    if (i < first || i >= last || XmlCannotCarry(c) || (c == L'$' && s.compare(i, kAmp.size(), kAmp) == 0))
+      r += CharRef(c);
+    else if (c == L'&')
+      r += kAmp;
+    else if (c == L'>')
+      r += L"&gt;";
+    else if (c == L'<')
+      r += L"&lt;";
+    else if (c == L'"')
+      r += L"&quot;";
+    else
+      r += c;
+  }
+  return r;
 }
 
-// The reverse: the DOM has already decoded the real entities, so what is
-// left are texts the writer escaped twice ("&gt;" written as "$amp;gt;");
-// "$amp;" goes last, so a cell that held "&lt;" reads back as "&lt;".
+// The character an escape at s[i] stands for, and the escape's length (0
+// where none starts): "$amp;"; "&gt;", "&lt;" and "&quot;", which are left
+// in the parser's text where a file escaped a text twice; and "&#N;" of an
+// ASCII character N.
+std::pair<wchar_t, size_t> EscapeAt(const UnicodeString& s, size_t i) {
+  static const std::pair<std::wstring_view, wchar_t> kNamed[] = {
+      {L"$amp;", L'&'}, {L"&gt;", L'>'}, {L"&lt;", L'<'}, {L"&quot;", L'"'}};
+  for (const auto& [name, ch] : kNamed)
+    if (s.compare(i, name.size(), name) == 0) return {ch, name.size()};
+  if (s.compare(i, 2, L"&#") == 0) {
+    size_t j = i + 2;
+    unsigned v = 0;
+    while (j < s.size() && j < i + 5 && s[j] >= L'0' && s[j] <= L'9') v = v * 10 + unsigned(s[j++] - L'0');
+    if (j > i + 2 && j < s.size() && s[j] == L';' && v < 0x80) return {wchar_t(v), j + 1 - i};
+  }
+  return {0, 0};
+}
+
+// The reverse of EscapeXML on the text the parser gives, in one pass: what
+// it puts in is not read again, so a cell that held "&lt;" reads back as
+// "&lt;". Line breaks come back as CR LF, whatever the file had (the parser
+// reads every one as LF).
 UnicodeString UnescapeXML(const UnicodeString& s) {
-  if (s.find(L'&') == UnicodeString::npos && s.find(L'$') == UnicodeString::npos) return s;
-  UnicodeString r = StringReplace(s, L"&gt;", L">", {rfReplaceAll});
-  r = StringReplace(r, L"&lt;", L"<", {rfReplaceAll});
-  r = StringReplace(r, L"&quot;", L"\"", {rfReplaceAll});
-  return StringReplace(r, L"$amp;", L"&", {rfReplaceAll});
+  UnicodeString r;
+  r.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const auto [ch, length] = s[i] == L'$' || s[i] == L'&' ? EscapeAt(s, i) : std::pair<wchar_t, size_t>{0, 0};
+    if (length) {
+      r += ch;
+      i += length;
+    } else {
+      r += s[i++];
+    }
+  }
+  BreaksToCRLF(r);
+  return r;
 }
 
 // JSON text of a cell: quotes, backslashes and control characters escaped,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/PinnedSettings.h"
@@ -78,6 +79,34 @@ inline UnicodeString Dump(TZorOdudazEviv* g) {
       if (!g->GetGridCell(c, r).empty())
         s += std::to_wstring(c) + L"," + std::to_wstring(r) + L"=" + g->GetGridCell(c, r) + L"\n";
   return s;
+}
+
+// A text for a failure message: line breaks, TAB, other control characters
+// and characters beyond ASCII shown by name or number.
+inline std::string Narrowed(std::wstring_view s) {
+  std::string r;
+  for (wchar_t ch : s)
+    r += ch == L'\r'   ? "<CR>"
+         : ch == L'\n' ? "<LF>\n"
+         : ch == 11    ? "<VT>"
+         : ch == L'\t' ? "<TAB>"
+         : ch < 0x20 || ch > 0x7E ? "<" + std::to_string(unsigned(ch)) + ">"
+                       : std::string(1, char(ch));
+  return r;
+}
+
+// Every line break of a text as CR LF, as the grid's readers give them back.
+inline UnicodeString AsCRLF(const UnicodeString& s) {
+  UnicodeString r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == L'\r' || s[i] == L'\n') {
+      r += L"\r\n";
+      if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') ++i;
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
 }
 
 }  // namespace ExchangeTest

@@ -110,8 +110,8 @@ TEST(ExchangeRoundTrip, EveryFormatWithAReader) {
       {"XML",
        [](TZorOdudazEviv* g, const UnicodeString& f) { g->SaveToXML(f, L"list", L"row", nullptr, true); },
        [](TZorOdudazEviv* g, const UnicodeString& f) { g->LoadFromXML(f); },
-       // ANSI output; the parser reads a line break as LF alone.
-       with(asText, {{{1, 3}, L"O? ?"}, {{0, 2}, L"line1\nline2"}, {{3, 1}, L""}}), false, false},
+       // ANSI output; a merged block's covered cells are not written.
+       with(asText, {{{1, 3}, L"O? ?"}, {{3, 1}, L""}}), false, false},
       {"fixed width",
        [&](TZorOdudazEviv* g, const UnicodeString& f) {
          widths.Clear();
@@ -199,32 +199,6 @@ Records ReadDelimited(std::wstring_view s, wchar_t delim) {
 }
 
 std::wstring Widened(const std::string& bytes) { return std::wstring(bytes.begin(), bytes.end()); }
-
-// A text for a failure message, its control characters shown.
-std::string Narrowed(std::wstring_view s) {
-  std::string r;
-  for (wchar_t ch : s)
-    r += ch == L'\r'   ? "<CR>"
-         : ch == L'\n' ? "<LF>\n"
-         : ch == 11    ? "<VT>"
-         : ch == L'\t' ? "<TAB>"
-                       : std::string(1, char(ch));
-  return r;
-}
-
-// Every line break of a text as CR LF, as the grid's readers give them back.
-UnicodeString AsCRLF(const UnicodeString& s) {
-  UnicodeString r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == L'\r' || s[i] == L'\n') {
-      r += L"\r\n";
-      if (s[i] == L'\r' && i + 1 < s.size() && s[i + 1] == L'\n') ++i;
-    } else {
-      r += s[i];
-    }
-  }
-  return r;
-}
 
 TEST(ExchangeRoundTrip, LineBreaksOfEveryKindKeepEachRecordInItsPlace) {
   // Each row: its name, a value, another value; a plain row at the end, so

@@ -49,6 +49,127 @@ TEST(Xml, ReadsWhatItWrites) {
     for (Integer c = 0; c < 3; ++c) EXPECT_EQ(g->GetGridCell(c, r), h->GetGridCell(c, r)) << c << "," << r;
 }
 
+// Saves g and loads the file into a new grid. A file the reader refuses is
+// a failure that names the parser's message, and the grid comes back empty.
+GridPtr SavedAndLoaded(TZorOdudazEviv* g, bool exportEmpty, std::string* file = nullptr) {
+  const UnicodeString f = TestUtil::TempDir() + L"trip.xml";
+  g->SaveToXML(f, L"list", L"rec", nullptr, exportEmpty);
+  if (file) *file = TestUtil::ReadFile(f);
+  auto h = Plain(1, 1);
+  try {
+    h->LoadFromXML(f);
+  } catch (const Exception& e) {
+    ADD_FAILURE() << "the file does not load: " << Narrowed(e.Message);
+  }
+  return h;
+}
+
+// What the parser would change (white space at a text's ends, a text of
+// white space alone, CR) or refuse (control characters), with what the file
+// holds for it; each comes back between its neighbours, line breaks as CR LF.
+TEST(Xml, SmallTextsComeBackAsWritten) {
+  const struct {
+    const wchar_t* text;
+    const char* written;
+  } cases[] = {
+      {L"a\r\nb", "a\r\nb"},
+      {L"a\rb", "a\rb"},
+      {L"a\nb", "a\nb"},
+      {L"a\r\n", "a&amp;#13;&amp;#10;"},
+      {L"a\r", "a&amp;#13;"},
+      {L"\r\na", "&amp;#13;&amp;#10;a"},
+      {L" ", "&amp;#32;"},
+      {L"\t", "&amp;#9;"},
+      {L"\n", "&amp;#10;"},
+      {L" \"", "&amp;#32;&quot;"},
+      {L" <", "&amp;#32;&lt;"},
+      {L"\" ", "&quot;&amp;#32;"},
+      {L"< ", "&lt;&amp;#32;"},
+      {L" a \t b\t", "&amp;#32;a \t b&amp;#9;"},
+      {L"\" \"", "&quot; &quot;"},
+      {L"a\x0B" L"b", "a&amp;#11;b"},
+      {L"\x0B", "&amp;#11;"},
+      {L"\x01\x08\x0C\x1F", "&amp;#1;&amp;#8;&amp;#12;&amp;#31;"},
+      {L" \x0B ", "&amp;#32;&amp;#11;&amp;#32;"},
+      // The writer's escape of "&" and of these characters, held as text.
+      {L"$amp;", "&amp;#36;amp;"},
+      {L"$$amp;amp;", "$&amp;#36;amp;amp;"},
+      {L"&#11;", "$amp;#11;"},
+      {L"&lt; & $", "$amp;lt; $amp; $"},
+  };
+  const Integer n = Integer(std::size(cases));
+  auto g = Plain(3, n);
+  for (Integer r = 0; r < n; ++r) {
+    g->SetGridCell(0, r, L"x");
+    g->SetGridCell(1, r, cases[r].text);
+    g->SetGridCell(2, r, L"y");
+  }
+  std::string file;
+  auto h = SavedAndLoaded(g.get(), true, &file);
+  for (Integer r = 0; r < n; ++r) {
+    SCOPED_TRACE(Narrowed(cases[r].text));
+    EXPECT_NE(std::string::npos, file.find("<FIELD1>" + std::string(cases[r].written) + "</FIELD1>\r\n"));
+    if (r >= h->GetRowCount() || h->GetColCount() < 3) continue;
+    EXPECT_EQ(L"x", h->GetGridCell(0, r));
+    EXPECT_EQ(Narrowed(AsCRLF(cases[r].text)), Narrowed(h->GetGridCell(1, r)));
+    EXPECT_EQ(L"y", h->GetGridCell(2, r));
+  }
+  EXPECT_EQ(n, h->GetRowCount());
+  EXPECT_EQ(3, h->GetColCount());
+}
+
+// Random texts over the characters that trouble XML: blanks and line breaks
+// of every kind anywhere, ends too; TAB, quotes, markup characters, "&" and
+// the pieces of the writer's escapes; characters XML cannot carry; accented
+// letters (the file is in the ANSI code page); empty cells and a long cell.
+// Without empty cells exported, a record's cells close up to the left.
+TEST(Xml, RandomTextsComeBackAsWritten) {
+  static const wchar_t* const kPieces[] = {L"a",  L"b",    L"Z9",     L" ",      L"  ",     L"\t",     L"\"",
+                                           L"<",  L">",    L"&",      L"~",      L"^",      L"#",      L";",
+                                           L"$",  L"amp;", L"&lt;",   L"\x0B",   L"\x01",   L"\x1F",   L"\r",
+                                           L"\n", L"\r\n", L"\x00E9", L"\x00FC", L"\x00C4"};
+  const Integer cols = 8, rows = 20;
+  for (uint64_t seed : {55u, 56u, 57u}) {
+    Fuzz::Rng rng(seed);
+    auto randomText = [&](size_t length) {
+      UnicodeString t;
+      while (t.size() < length) t += kPieces[rng.Below(std::size(kPieces))];
+      return t;
+    };
+    auto g = Plain(cols, rows);
+    for (Integer r = 0; r < rows; ++r)
+      for (Integer c = 0; c < cols; ++c) {
+        UnicodeString t;
+        if (!rng.Chance(15))
+          do t = randomText(1 + rng.Below(10));
+          while (t == L"\"\"");  // reads back empty: kept so for empty cells
+        g->SetGridCell(c, r, t);
+      }
+    g->SetGridCell(Integer(rng.Below(cols)), Integer(rng.Below(rows)), randomText(3000));
+    for (bool exportEmpty : {true, false}) {
+      SCOPED_TRACE(std::to_string(seed) + (exportEmpty ? ", empty cells exported" : ", empty cells left out"));
+      auto h = SavedAndLoaded(g.get(), exportEmpty);
+      Integer changed = 0;
+      std::string report;
+      for (Integer r = 0; r < rows; ++r) {
+        std::vector<UnicodeString> row;
+        for (Integer c = 0; c < cols; ++c)
+          if (exportEmpty || !g->GetGridCell(c, r).empty()) row.push_back(g->GetGridCell(c, r));
+        for (Integer c = 0; c < cols; ++c) {
+          const UnicodeString want = c < Integer(row.size()) ? AsCRLF(row[size_t(c)]) : UnicodeString();
+          const UnicodeString got =
+              c < h->GetColCount() && r < h->GetRowCount() ? h->GetGridCell(c, r) : UnicodeString();
+          if (want == got) continue;
+          if (++changed <= 5)
+            report += std::to_string(c) + "," + std::to_string(r) + ": [" + Narrowed(want) + "] came back as [" +
+                      Narrowed(got) + "]\n";
+        }
+      }
+      EXPECT_EQ(0, changed) << "of " << cols * rows << " cells\n" << report;
+    }
+  }
+}
+
 TEST(Xml, RecordsFieldNamesAttributesAndLevels) {
   const UnicodeString f = TestUtil::TempDir() + L"r.xml";
   TestUtil::WriteFile(f, "<list><r><a>1</a><b>2</b></r><r><a>3</a><b>4</b></r><r><a>5</a><b>6</b></r></list>");
