@@ -279,6 +279,11 @@ void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode,
         ZezOdor::StringToOem(t);
         hasDelim = t.find(d) != UnicodeString::npos;
       }
+      // The reader drops the blanks at the start of a field outside double
+      // quotes: a cell that starts with one is enclosed, as one that holds
+      // the delimiter is, so that it reads back whole.
+      const bool leadingBlank = !t.empty() && t[0] == L' ';
+      const bool enclose = hasDelim || leadingBlank;
       bool quoted = false;
       if ((AlwaysQuotes || (!hasDelim && hasQuote)) && QuoteQuoteCells) {
         t = L"\"" + t + L"\"";
@@ -290,12 +295,11 @@ void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode,
         else if (QuoteEmptyCells)
           t = L"\"\"";
       }
-      if (hasDelim || hasBreak) {
+      if (enclose || hasBreak) {
         if (JavaCSV) {
           ZezOdor::LineFeedsToJava(t);
-          // A field that holds the delimiter is quoted in this form too, so
-          // that it reads back as one field.
-          if (hasDelim && !quoted) t = L"\"" + t + L"\"";
+          // Enclosed in this form too, so that it reads back as one field.
+          if (enclose && !quoted) t = L"\"" + t + L"\"";
         } else if (Multilinecells) {
           // A cell enclosed above for its quotes is not enclosed again: the
           // reader would take the doubled quote for an inner one.

@@ -14,12 +14,23 @@ using namespace GridExchange;
 
 namespace {
 
+// The reader decodes a text only when it holds character 8 (an LF): a text
+// whose line breaks are all lone CRs would come back with a TAB for each.
+// Such breaks are written as CR LF, and come back as line breaks.
+UnicodeString LoneCRsAsCRLF(const UnicodeString& s) {
+  if (s.find(L'\r') == UnicodeString::npos || s.find(L'\n') != UnicodeString::npos) return s;
+  UnicodeString r = s;
+  BreaksToCRLF(r);
+  return r;
+}
+
 // A cell's text on one line of the file: a text with a line break (CR or a
 // lone LF) gets CR as character 9, LF as 8 and character 0 as 1. A lone LF
 // must be encoded too: the file is read back line by line, and a raw LF
 // would end the line inside the cell.
 UnicodeString CellTextToLine(const UnicodeString& s) {
-  if (s.find(L'\r') == UnicodeString::npos && s.find(L'\n') != UnicodeString::npos) {
+  if (s.find(L'\r') != UnicodeString::npos) return ZezOdor::LfToFile(LoneCRsAsCRLF(s));
+  if (s.find(L'\n') != UnicodeString::npos) {
     UnicodeString r = s;
     for (auto& c : r) {
       if (c == 10) c = 8;
@@ -27,7 +38,7 @@ UnicodeString CellTextToLine(const UnicodeString& s) {
     }
     return r;
   }
-  return ZezOdor::LfToFile(s);
+  return s;
 }
 
 // The text before the first comma (the whole text without one) and the text
@@ -220,7 +231,7 @@ void TZorOdudazEviv::SaveToStream(TStream* Stream) {
     notes.Row(r);
     for (Integer c = c0; c <= c1; ++c) {
       const UnicodeString s = SaveCell(c, r);
-      if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(s));
+      if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(LoneCRsAsCRLF(s)));
     }
   }
   notes.Done();

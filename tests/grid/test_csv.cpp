@@ -64,6 +64,18 @@ TEST(Csv, ExportTableAndReadingBack) {
       {"lone LF and quote", L"\"x\"\ny", none, "A,\"\"\"x\"\"\ny\"", L"\"x\"\r\ny"},
       {"java, lone CR", L"x\ry", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,x~y", L"x\r\ny"},
       {"line break at the end", L"x\r\n", none, "A,\"x\x0B\""},
+      // The reader drops blanks at the start of an unquoted field: a cell
+      // that starts with one is enclosed, in every form. Blanks at the end
+      // need nothing.
+      {"leading blank", L" x", none, "A,\" x\""},
+      {"blanks alone", L"  ", none, "A,\"  \""},
+      {"leading blank and quote", L" \"x\"", none, "A,\" \"\"x\"\"\""},
+      {"leading blank and two lines", L" x\r\ny", none, "A,\" x\x0By\""},
+      {"leading blank, java", L" x", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,\" x\""},
+      {"leading blank and two lines, java", L" x\r\ny", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, "A,\" x~y\""},
+      {"leading blank, multiline cells", L" x\r\ny", [](TZorOdudazEviv* g) { g->Multilinecells = true; },
+       "A,\" x\r\ny\""},
+      {"trailing blank", L"x ", none, "A,x "},
   };
   const UnicodeString dir = TestUtil::TempDir();
   for (const auto& c : cases) {
@@ -202,7 +214,7 @@ TEST(Csv, MalformedFieldsAndBlanks) {
   const UnicodeString f = TestUtil::TempDir() + L"q.csv";
   TestUtil::WriteFile(f, "  lead,\"open,next,last\r\n\"a\"\"b\",  \"q\"\r\n");
   auto g = Loaded(f, [](TZorOdudazEviv* g) { g->CSVMultilineCellImport = false; });
-  EXPECT_EQ(L"lead", g->GetGridCell(0, 0)) << "leading blanks go";
+  EXPECT_EQ(L"lead", g->GetGridCell(0, 0)) << "leading blanks of an unquoted field go";
   EXPECT_EQ(L"", g->GetGridCell(1, 0)) << "a quote never closed makes an empty field";
   EXPECT_EQ(L"next", g->GetGridCell(2, 0)) << "and the line goes on after the next delimiter";
   EXPECT_EQ(L"a\"b", g->GetGridCell(0, 1));

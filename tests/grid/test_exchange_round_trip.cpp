@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "clipboard_test_util.h"
+#include "common/Fuzz.h"
 #include "exchange_test_util.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridLists.h"
@@ -289,6 +290,196 @@ TEST(ExchangeRoundTrip, LineBreaksOfEveryKindKeepEachRecordInItsPlace) {
   for (const Writer& w : writers) {
     SCOPED_TRACE(w.name);
     check(w);
+  }
+}
+
+// ---- random texts through each writer setup ------------------------------------------------
+
+// A random cell text of the pieces that writers and readers treat apart:
+// blanks at either end, quotes, each delimiter, line breaks of every kind,
+// the forms' own markers ("~", "^", character 11), and letters of other
+// scripts (an emoji of two UTF-16 units among them). Pieces that hold a
+// character of LeaveOut are not used.
+UnicodeString RandomText(Fuzz::Rng& rng, std::wstring_view LeaveOut = {}) {
+  static const wchar_t* const kPieces[] = {
+      L"a",  L"Zz", L"42", L" ",  L"  ", L"\"", L"\"\"", L",", L";",      L"\t",
+      L"'",  L"~",  L"^",  L"\r\n", L"\n", L"\r",   L"\x0B",  L"\x03A9\x03BC\x03AD\x03B3\x03B1",
+      L"\x0416\x0443\x043A", L"\x6F22\x5B57", L"\xD83D\xDE00"};
+  static const wchar_t* const kWhole[] = {L"", L" ", L"  ", L"^", L"\"\"", L" \"a\"", L"\r\n"};
+  auto usable = [&](std::wstring_view p) { return p.find_first_of(LeaveOut) == std::wstring_view::npos; };
+  if (rng.Chance(15)) {
+    const wchar_t* w = kWhole[rng.Below(std::size(kWhole))];
+    return usable(w) ? w : L"";
+  }
+  UnicodeString s;
+  for (size_t n = 1 + rng.Below(6); n > 0; --n) {
+    const wchar_t* p = kPieces[rng.Below(std::size(kPieces))];
+    if (usable(p)) s += p;
+  }
+  return s;
+}
+
+GridPtr RandomGrid(Fuzz::Rng& rng, Integer cols, Integer rows, std::wstring_view LeaveOut = {}) {
+  auto g = Plain(cols, rows);
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) g->SetGridCell(c, r, RandomText(rng, LeaveOut));
+  return g;
+}
+
+// Expects the cells of the sources one below the other in back, each as
+// Expected makes of its text; one failure names the first cells that differ.
+void ExpectBack(const std::vector<TZorOdudazEviv*>& Sources, TZorOdudazEviv* back,
+                const std::function<UnicodeString(const UnicodeString&)>& Expected, const std::string& written) {
+  Integer rows = 0;
+  for (TZorOdudazEviv* s : Sources) rows += s->GetRowCount();
+  EXPECT_EQ(rows, back->GetRowCount()) << Narrowed(Widened(written.substr(0, 2000)));
+  std::string diffs;
+  int count = 0;
+  Integer at = 0;
+  for (TZorOdudazEviv* s : Sources) {
+    for (Integer r = 0; r < s->GetRowCount(); ++r, ++at)
+      for (Integer c = 0; c < s->GetColCount(); ++c) {
+        const UnicodeString text = s->GetGridCell(c, r), want = Expected(text), got = back->GetGridCell(c, at);
+        if (want == got) continue;
+        if (++count <= 5)
+          diffs += "cell " + std::to_string(c) + "," + std::to_string(at) + ": [" + Narrowed(text) + "] came back as [" +
+                   Narrowed(got) + "]\n";
+      }
+  }
+  EXPECT_EQ(0, count) << diffs;
+}
+
+// What the reader gives back of a text the grid wrote as CSV: the text, with
+// every line break as CR LF, but for what the forms define (kept):
+// - without JavaCSV, character 11 is the spreadsheet's line break inside a
+//   field: it comes back as CR LF;
+// - with JavaCSV, "~" is the line break, and a cell of "^" alone is the
+//   empty cell.
+UnicodeString CsvBack(UnicodeString s, bool java) {
+  if (java) {
+    s = StringReplace(s, L"~", L"\r\n", {rfReplaceAll});
+    if (s == L"^") s.clear();
+  } else {
+    s = StringReplace(s, UnicodeString(1, wchar_t(11)), L"\r\n", {rfReplaceAll});
+  }
+  return AsCRLF(s);
+}
+
+TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
+  using Setup = std::function<void(TZorOdudazEviv*)>;
+  const struct {
+    const char* name;
+    Setup setup;
+    bool append;  // a second grid appended to the file
+  } setups[] = {
+      {"defaults", [](TZorOdudazEviv*) {}, false},
+      {"always quoted", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, false},
+      {"empty cells not quoted", [](TZorOdudazEviv* g) { g->QuoteEmptyCells = false; }, false},
+      {"Java form", [](TZorOdudazEviv* g) { g->JavaCSV = true; }, false},
+      {"multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, false},
+      {"semicolons", [](TZorOdudazEviv* g) { g->Delimiter = L';'; }, false},
+      {"tabs", [](TZorOdudazEviv* g) { g->Delimiter = L'\t'; }, false},
+      {"appended", [](TZorOdudazEviv*) {}, true},
+      {"appended, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, true},
+  };
+  const UnicodeString file = TestUtil::TempDir() + L"random.csv";
+  uint64_t seed = 5400;
+  for (const auto& s : setups) {
+    SCOPED_TRACE(s.name);
+    Fuzz::Rng rng(++seed);
+    std::vector<GridPtr> sources;
+    sources.push_back(RandomGrid(rng, 5, 60));
+    s.setup(sources[0].get());
+    sources[0]->SaveToCSV(file, true);
+    if (s.append) {
+      sources.push_back(RandomGrid(rng, 5, 60));
+      s.setup(sources[1].get());
+      sources[1]->AppendToCSV(file, true);
+    }
+    // The reader is told the delimiter: detection guesses from the first two
+    // lines, and texts full of candidates can mislead it.
+    auto back = Plain(2, 2);
+    back->Delimiter = sources[0]->Delimiter ? sources[0]->Delimiter : L',';
+    back->JavaCSV = sources[0]->JavaCSV;
+    back->LoadFromCSV(file);
+    const bool java = back->JavaCSV;
+    std::vector<TZorOdudazEviv*> written;
+    for (const GridPtr& g : sources) written.push_back(g.get());
+    ExpectBack(written, back.get(),
+               [java](const UnicodeString& t) { return CsvBack(t, java); }, TestUtil::ReadFile(file));
+    EXPECT_LE(back->GetColCount(), 5);
+  }
+}
+
+// The grid's other text formats with a reader of their own keep a cell's
+// blanks too. What they give back otherwise (kept, the formats' own codes):
+// - the grid text file and its stream form write a cell with a line break
+//   on one line, a CR as a TAB: a TAB in such a cell comes back as CR (the
+//   stream form keeps a cell whose breaks are all lone LFs as it is), and a
+//   cell whose breaks are all lone CRs comes back with CR LF;
+// - the clipboard's text ends a cell at a TAB and reads character 11 as the
+//   spreadsheet's line break, so the texts here hold neither; line breaks
+//   come back as CR LF.
+TEST(ExchangeRoundTrip, RandomTextsThroughTheOtherTextFormats) {
+  auto oneLine = [](UnicodeString s, bool loneLFsCoded) {
+    const bool cr = s.find(L'\r') != UnicodeString::npos, lf = s.find(L'\n') != UnicodeString::npos;
+    if (cr && !lf) s = AsCRLF(s);
+    if (cr || (lf && loneLFsCoded)) s = StringReplace(s, L"\t", L"\r", {rfReplaceAll});
+    return s;
+  };
+  const UnicodeString file = TestUtil::TempDir() + L"random.txt";
+  const struct {
+    const char* name;
+    std::function<std::string(TZorOdudazEviv*)> write;  // answers what it wrote
+    std::function<void(TZorOdudazEviv*)> read;
+    std::function<UnicodeString(const UnicodeString&)> back;
+    std::wstring_view leaveOut;
+  } formats[] = {
+      {"text file",
+       [&](TZorOdudazEviv* g) {
+         g->SaveToFile(file, true);
+         return TestUtil::ReadFile(file);
+       },
+       [&](TZorOdudazEviv* g) {
+         g->Multilinecells = true;
+         g->LoadFromFile(file);
+       },
+       [&](const UnicodeString& t) { return oneLine(t, true); }, {}},
+      {"text stream",
+       [&](TZorOdudazEviv* g) {
+         TMemoryStream ms;
+         g->SaveToStream(&ms);
+         ms.SaveToFile(file);
+         return Bytes(ms);
+       },
+       [&](TZorOdudazEviv* g) {
+         TMemoryStream ms;
+         ms.LoadFromFile(file);
+         g->LoadFromStream(&ms);
+       },
+       [&](const UnicodeString& t) { return oneLine(t, false); }, {}},
+      {"clipboard",
+       [](TZorOdudazEviv* g) {
+         g->CopyToClipBoard();
+         return U8(Clipboard()->GetAsText());
+       },
+       [](TZorOdudazEviv* g) {
+         g->SetColCount(5);
+         g->SetRowCount(60);
+         g->GetNavigation()->AllowClipboardAlways = true;
+         g->PasteFromClipboard();
+       },
+       AsCRLF, L"\t\x0B"},
+  };
+  uint64_t seed = 5500;
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    Fuzz::Rng rng(++seed);
+    auto source = RandomGrid(rng, 5, 60, f.leaveOut);
+    const std::string written = f.write(source.get());
+    auto back = Plain(2, 2);
+    f.read(back.get());
+    ExpectBack({source.get()}, back.get(), f.back, written);
   }
 }
 

@@ -48,8 +48,8 @@ Fuzz::Options Quick(uint64_t Seed, int Budget = 1500, size_t MaxSize = 4096) {
 }
 
 int Guarded(const char* What, const std::vector<std::string>& Seeds, const Fuzz::Options& O,
-            const std::function<void(const std::string&)>& Body) {
-  HangGuard guard(What);
+            const std::function<void(const std::string&)>& Body, int LimitMs = 10000) {
+  HangGuard guard(What, LimitMs);
   return Fuzz::Run(Seeds, O, [&](const std::string& input) {
            guard.Arm();
            Body(input);
@@ -231,11 +231,17 @@ TEST(ParsersFuzz, FormatAndDatePictures) {
               "s", "z", "am/pm", "\"", "'"};
   const UnicodeString text = L"text";
   const TFormatSettings german = GermanSettings();
-  const int rounds = Guarded("Format", seeds, o, [&](const std::string& bytes) {
-    const UnicodeString fmt = Widen(bytes);
-    MayRefuse<EConvertError>([&] { Format(fmt, {3, 7, 2.5, text, L'c', Int64(-9), nullptr}, german); });
-    MayRefuse<EConvertError>([&] { FormatDateTime(fmt, 45000.75, german); });
-  });
+  // A width of a hundred million ("%99989999d", a mutation away from the
+  // seeds) is a format too: that round builds a text of 200 MB, 5 to 7 s of
+  // CPU time under Wine here. Its limit leaves room for a slower core.
+  const int rounds = Guarded(
+      "Format", seeds, o,
+      [&](const std::string& bytes) {
+        const UnicodeString fmt = Widen(bytes);
+        MayRefuse<EConvertError>([&] { Format(fmt, {3, 7, 2.5, text, L'c', Int64(-9), nullptr}, german); });
+        MayRefuse<EConvertError>([&] { FormatDateTime(fmt, 45000.75, german); });
+      },
+      60000);
   EXPECT_GT(rounds, 100);
 }
 
