@@ -9,8 +9,10 @@
 // again the rows "55" hid, and its baseline is the plain loop over those
 // rows with the condition they failed, which collects every one of them
 // (the loop reads each row's text and records the row; the grid puts each
-// row back in its place). The sides are sampled in turns; the median of the
-// samples' ratios counts.
+// row back in its place). Last, a cell is edited after "5" and "55" is
+// typed: the change between the keys makes the step test every row afresh,
+// beside the plain loop over all rows. The sides are sampled in turns; the
+// median of the samples' ratios counts.
 //   bench_grid_sort_filter.exe [samples] [rows]
 #include <cstdio>
 #include <cwchar>
@@ -100,33 +102,40 @@ int main(int argc, char** argv) {
     if (std::wcsstr(t, L"5")) after5.push_back(t);
   for (const wchar_t* t : after5)
     if (!std::wcsstr(t, L"55")) shownAgain.push_back(t);
-  const std::vector<const wchar_t*>* reads[] = {&all, &after5, &shownAgain};
-  const wchar_t* parts[] = {L"5", L"55", L"5"};
-  const wchar_t* baseParts[] = {L"5", L"55", L"55"};
-  const char* steps[] = {"narrowing down to \"5\"", "narrowing on to \"55\"", "back to \"5\""};
-  BenchSample::Series narrow[3];
-  Integer narrowShown[3] = {};
+  const std::vector<const wchar_t*>* reads[] = {&all, &after5, &shownAgain, &all};
+  const wchar_t* parts[] = {L"5", L"55", L"5", L"55"};
+  const wchar_t* baseParts[] = {L"5", L"55", L"55", L"55"};
+  const char* steps[] = {"narrowing down to \"5\"", "narrowing on to \"55\"", "back to \"5\"",
+                         "on to \"55\" after an edit"};
+  constexpr int kSteps = 4;
+  BenchSample::Series narrow[kSteps];
+  Integer narrowShown[kSteps] = {};
+  // The edit: the first record's text with a letter more, then without it
+  // again; neither holds "55" unless the text does.
+  const std::wstring edited[2] = {texts[0] + L"x", texts[0]};
+  int edits = 0;
   for (int k = 0; k < rounds; ++k) {
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < kSteps; ++s)
       narrow[s].base.push_back(
           BenchSample::Sample([&] { return BenchSample::Time([&] { Failing(*reads[s], baseParts[s]); }); }));
-    double t[3] = {};
+    double t[kSteps] = {};
     int reps = 0;
     while (t[0] < BenchSample::kMinSampleSeconds) {
-      for (int s = 0; s < 3; ++s) {
+      for (int s = 0; s < kSteps; ++s) {
+        if (s == 3) g->SetCells(1, 1, edited[edits++ % 2]);  // the box holds "5"
         t[s] += BenchSample::Time([&] { g->NarrowDown(parts[s], 1); });
         narrowShown[s] = g->GetRowCount() - 1;
       }
       g->NarrowDown(L"", 1);
       ++reps;
     }
-    for (int s = 0; s < 3; ++s) narrow[s].subject.push_back(t[s] / reps);
+    for (int s = 0; s < kSteps; ++s) narrow[s].subject.push_back(t[s] / reps);
   }
   size_t with55 = 0;
   for (const wchar_t* t : all) with55 += std::wcsstr(t, L"55") ? 1 : 0;
-  const size_t want[3] = {after5.size(), with55, after5.size()};
+  const size_t want[kSteps] = {after5.size(), with55, after5.size(), with55};
   bool sameNarrow = true;
-  for (int s = 0; s < 3; ++s) {
+  for (int s = 0; s < kSteps; ++s) {
     std::printf("%s: %.3f s over %zu rows, plain loop %.3f s, %d rows shown\n", steps[s], narrow[s].Subject(),
                 reads[s]->size(), narrow[s].Base(), narrowShown[s]);
     BenchGoal::Print(steps[s], narrow[s].Ratio(), 6);

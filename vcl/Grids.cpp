@@ -33,6 +33,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   NewRowCount = std::max(1, NewRowCount);
   if (NewColCount == FColCount && NewRowCount == FRowCount) return;
   const Integer oldCols = FColCount, oldRows = FRowCount;
+  ++FContentChanges;
   if (NewColCount <= FFixedCols) FFixedCols = NewColCount - 1;
   if (NewRowCount <= FFixedRows) FFixedRows = NewRowCount - 1;
   FColWidths.resize(size_t(NewColCount), FDefaultColWidth);

@@ -184,6 +184,13 @@ class TCustomGrid : public TCustomControl {
   void SetFixedCols(Integer v);
   Integer GetFixedRows() const { return FFixedRows; }
   void SetFixedRows(Integer v);
+  // Counts every change of the stored cells or of the counts: a text
+  // written, rows or columns added, removed or moved. Whoever keeps
+  // something worked out from the cells (which rows a search text leaves)
+  // compares it to tell whether that may be out of date. Code that moves
+  // cells in the storage by itself notes its change.
+  uint64_t GetContentChanges() const { return FContentChanges; }
+  void NoteContentChange() { ++FContentChanges; }
 
   // Position.
   Integer GetCol() const { return FCurrent.X; }
@@ -418,6 +425,7 @@ class TCustomGrid : public TCustomControl {
   }
 
   Integer FColCount = 5, FRowCount = 5;
+  uint64_t FContentChanges = 0;
   Integer FFixedCols = 1, FFixedRows = 1;
   Integer FDefaultColWidth = 64, FDefaultRowHeight = 24, FGridLineWidth = 1;
   std::vector<Integer> FColWidths, FRowHeights;
@@ -532,6 +540,7 @@ class TStringGrid : public TDrawGrid {
       auto& texts = FData[size_t(ARow)].Texts;
       if (size_t(ACol) < texts.size()) {
         texts[size_t(ACol)] = Value;
+        ++FContentChanges;
         if (HandleAllocated()) CellChanged(ACol, ARow);
         return;
       }

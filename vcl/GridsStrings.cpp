@@ -119,6 +119,7 @@ const UnicodeString& TStringGrid::CellOutside(Integer ACol, Integer ARow) const 
 
 void TStringGrid::SetCellGrowing(Integer ACol, Integer ARow, const UnicodeString& Value) {
   CheckCell(ACol, ARow);
+  ++FContentChanges;
   auto& texts = StoredRow(ARow).Texts;
   if (size_t(ACol) >= texts.size()) {
     // Growing the row moves its texts: a value read from this row by
@@ -199,6 +200,7 @@ void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     move(row.Texts);
     move(row.Objects);
   }
+  ++FContentChanges;
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }
 
@@ -208,12 +210,14 @@ void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
     if (FData.size() < need) FData.resize(need);
     MoveItem(FData, FromIndex, ToIndex);
   }
+  ++FContentChanges;
   TDrawGrid::RowMoved(FromIndex, ToIndex);
 }
 
 void TStringGrid::RowsMovedToEnd(Integer ARow, Integer ACount) {
   if (FData.size() < size_t(FRowCount)) FData.resize(size_t(FRowCount));
   MoveToEnd(FData, ARow, ACount, FRowCount);
+  ++FContentChanges;
   // Each move is still reported, as the single deletes report it; the
   // contents have all moved already.
   FRowsMoved = true;

@@ -107,6 +107,11 @@ class TGridItem : public TCollectionItem {
   // Marks an item that is about to leave the store (see RestoreItems).
   bool GetLeaving() const { return FLeaving; }
   void SetLeaving(bool Value) { FLeaving = Value; }
+  // Hidden by a filter (a filter level), as opposed to by the program or a
+  // contracted node: narrowing down takes filtered rows back and leaves the
+  // others hidden.
+  bool GetFiltered() const { return FFiltered; }
+  void SetFiltered(bool Value) { FFiltered = Value; }
 
  private:
   uint64_t FRowKey = 0;
@@ -120,6 +125,7 @@ class TGridItem : public TCollectionItem {
   mutable Integer FCount = 0;
   mutable bool FTaken = false;
   bool FLeaving = false;
+  bool FFiltered = false;
   Integer FLevel = 0;
 };
 

@@ -674,7 +674,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // next needed.
   void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
   // HideRowList of rows already checked (RowsToTakeOut): one filter level.
-  void HideRowLevel(const std::vector<Integer>& Rows);
+  // Filtered false: rows the program or the nodes hide (contracting all,
+  // hiding the selected rows), which a narrowing leaves hidden.
+  void HideRowLevel(const std::vector<Integer>& Rows, bool Filtered = true);
+  // The levels are no longer known to lie in order along the store.
+  void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
+  // The rows a filter hid shown again, but for those inside the block of a
+  // contracted node, which stay hidden as the node's; the rows that stay
+  // hidden make level 0 and FFilterLevel becomes 0.
+  void ShowFilteredRows();
+  // The real rows (first, last) kept out of view by each contracted node:
+  // shown node rows, and node rows that ShowFilteredRows shows again.
+  std::vector<std::pair<Integer, Integer>> ContractedBlocks(bool WithFilteredNodes);
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
@@ -692,7 +703,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // a walk over the rest of the store, the lookup made ready for after them
   // (see RestoreItems): possible when the levels are in order and the
   // lookup holds every item. False (nothing filled) otherwise.
-  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets);
+  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets,
+                       bool FilteredOnly = false);
+  // UnHideRowList of a level; FilteredOnly shows only the rows a filter hid
+  // and keeps the store's other rows (see RemoveLastFilterInt).
+  void ShowLevel(Integer Level, bool FilteredOnly);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
   void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
@@ -1255,9 +1270,21 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveAllFilters();
   // Filters as the user types: rows whose cell in AColumn matches "*" + ACondition + "*" (quoted when
   // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; "" shows all. AColumn -1:
-  // ACondition as written, anywhere in the row. Each call shows the rows of its text however the text
-  // was reached: a character more adds a level, one less takes one back where levels and texts match;
-  // a paste, a jump or the same text again narrows afresh.
+  // ACondition as written, anywhere in the row.
+  // After each call the rows shown are exactly the rows whose text now holds ACondition, among the
+  // rows that contracted nodes and the program's own hiding (HideRow, HideRows, HideSelectedRows)
+  // keep out of view: those stay hidden at every call, the emptied box included, until the program
+  // shows them or the node is expanded. Whatever changed since the last call counts: texts typed,
+  // pasted, undone or set in code (shown or hidden rows), rows added, removed or moved, files loaded,
+  // rows hidden or shown, nodes, grouping, sorting. A character typed on with nothing changed adds
+  // one level over the rows shown and a Backspace takes it back; after a change, a paste or a jump
+  // the rows are tested afresh, once. The same text again also tests afresh: that is how a program
+  // has rows tested again after a change the grid cannot see (what an OnCustomFilter handler says).
+  // The narrowing replaces the program's filter: the first call clears the filter items and takes
+  // back every filter level (ApplyFilter, FilterActive, HideRowList), so rows a filter of the
+  // program's hid show where they hold the text, and the emptied box leaves no filter item. A
+  // program that wants conditions of its own beside a search box puts both into filter items and
+  // applies them itself (see the README).
   void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
   void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
   void SaveFilter(const UnicodeString& FileName);
@@ -1284,7 +1311,19 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   static UnicodeString QuotedFilterValue(const UnicodeString& Value);
   // The newest level of hidden rows shown again, with the fixed rows and a
   // selection hidden with them.
-  void ShowLastFilterLevel();
+  void ShowLastFilterLevel(bool FilteredOnly = false);
+  // RemoveLastFilter; FilteredOnly takes back only the rows a filter hid
+  // (the narrowing's own levels), not the program's or the nodes' rows
+  // that share level 0 with the first.
+  bool RemoveLastFilterInt(bool FilteredOnly);
+  // Every filter level taken back, and only the rows filters hid: rows the
+  // program hid and rows of contracted nodes stay hidden (a filtered row in
+  // a contracted node's block stays, as the node's). The filter items go.
+  void RemoveFilterLevels();
+  // Moves with every change that can change which rows a text leaves: the
+  // cells' texts (shown or hidden rows), rows added, removed or moved, the
+  // hidden-row store, nodes, filter levels.
+  uint64_t NarrowingStamp() const;
   // Set by DoFilterEditDone before OnFilterEditUpdate; a handler clears it to
   // apply the filter itself later (OnFilterEditDone).
   bool DoAutoEditFilter = true;
@@ -2571,10 +2610,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Counts every level made or taken back, by whatever means.
   uint64_t FFilterLevelChanges = 0;
   // The narrowing's own levels, oldest first: the text each was made for,
-  // with how the narrowing read it. They hide what they hid while no level
-  // was made or taken back since (FFilterLevelChanges still FNarrowStamp)
-  // and as many rows are hidden (FNarrowHidden: expanding all nodes shows
-  // every row and leaves the levels); else the next narrowing starts afresh.
+  // with how the narrowing read it. They hide what they hid while nothing
+  // changed since (NarrowingStamp() still FNarrowStamp); else the next
+  // narrowing starts afresh.
   struct TNarrowing {
     Integer Column = -1;
     bool RemoveAccented = false, FromStart = false;
@@ -2583,7 +2621,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   std::vector<UnicodeString> FNarrowTexts;
   TNarrowing FNarrowHow;
   uint64_t FNarrowStamp = 0;
-  Integer FNarrowHidden = 0;
+  // The stamps before and after the last grouping: ungrouping right after
+  // it gives back the same rows with the same texts and levels, so a
+  // narrowing made before the grouping holds again.
+  struct TGroupStamps {
+    uint64_t Before = 0, After = 0;
+  } FGroupStamps;
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

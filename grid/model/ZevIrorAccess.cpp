@@ -58,6 +58,7 @@ void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value
       TStringList* hidden = item->GetItems();
       GrowTo(hidden, i);
       hidden->Put(i, Value);
+      NoteContentChange();
       return;
     }
   }
@@ -83,6 +84,7 @@ void TZorOdudazEviv::SetGridCellsEx(Integer i, Integer j, const UnicodeString& V
     if (TStringList* hidden = HiddenRow(j)) {
       GrowTo(hidden, i);
       hidden->Put(i, Value);
+      NoteContentChange();
       return;
     }
   SetGridCell(i, RemapRow(j), Value);

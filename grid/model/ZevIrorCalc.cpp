@@ -299,6 +299,7 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= GetColCountEx() || ACol2 >= GetColCountEx()) return;
   const Integer a = RemapCol(ACol1), b = RemapCol(ACol2);
   const size_t need = size_t(std::max(a, b)) + 1;
+  NoteContentChange();
   for (TCellRow& row : FData) {
     if (row.Texts.size() < need) row.Texts.resize(need);
     std::swap(row.Texts[size_t(a)], row.Texts[size_t(b)]);
@@ -343,6 +344,7 @@ void TZorOdudazEviv::SwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
   if (FData.size() <= size_t(std::max(ARow1, ARow2))) FData.resize(size_t(std::max(ARow1, ARow2)) + 1);
   std::swap(FData[size_t(ARow1)], FData[size_t(ARow2)]);
+  NoteContentChange();
   const Integer h1 = GetRowHeights(ARow1), h2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, h2);
   SetRowHeights(ARow2, h1);

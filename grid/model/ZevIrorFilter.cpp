@@ -6,6 +6,7 @@
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
 #include "render/RazHTMLE.h"
@@ -247,8 +248,8 @@ void TZorOdudazEviv::SetFilterActive(bool Value) {
 
 // The newest level of hidden rows shown again, with the fixed rows and a
 // selection hidden with the rows.
-void TZorOdudazEviv::ShowLastFilterLevel() {
-  UnHideRowList();
+void TZorOdudazEviv::ShowLastFilterLevel(bool FilteredOnly) {
+  ShowLevel(FFilterLevel - 1, FilteredOnly);
   --FFilterLevel;
   ++FFilterLevelChanges;
   if (FFilterFixedRows < GetRowCountEx() && FFilterFixedRows != TStringGrid::GetFixedRows())
@@ -256,15 +257,32 @@ void TZorOdudazEviv::ShowLastFilterLevel() {
   if (FSelHidden) UnHideSelection();
 }
 
-bool TZorOdudazEviv::RemoveLastFilter() {
+bool TZorOdudazEviv::RemoveLastFilter() { return RemoveLastFilterInt(false); }
+
+bool TZorOdudazEviv::RemoveLastFilterInt(bool FilteredOnly) {
   FIsNarrowDown = false;
   if (FFilterLevel < 1) return false;
-  ShowLastFilterLevel();
+  ShowLastFilterLevel(FilteredOnly);
   CalcFooter(-1);
   if (FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
   // With the last level gone nothing is filtered any more.
   if (FFilterLevel == 0) FFilterActive = false;
   return FFilterLevel > 1;
+}
+
+void TZorOdudazEviv::RemoveFilterLevels() {
+  const bool levels = FFilterLevel > 0;
+  ShowFilteredRows();
+  // As taking the levels back one by one leaves them: the fixed rows
+  // recorded when the first was made, and a selection hidden with the rows.
+  if (levels) {
+    if (FFilterFixedRows < GetRowCountEx() && FFilterFixedRows != TStringGrid::GetFixedRows())
+      SetFixedRowsEx(FFilterFixedRows);
+    if (FSelHidden) UnHideSelection();
+  }
+  FFilter->Clear();
+  FFilterActive = false;
+  FIsNarrowDown = false;
 }
 
 void TZorOdudazEviv::RemoveAllFilters() {
@@ -301,31 +319,38 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
     const UnicodeString v = ACondition.find(L' ') != UnicodeString::npos ? L"\"" + ACondition + L"\"" : ACondition;
     f->Condition = NarrowDownFromStart ? L"=" + v + L"*" : L"*" + v + L"*";
   };
-  // Whatever the user typed, pasted or took off, the rows shown are those a
-  // narrowing with the box's text alone shows. Levels are kept one per text
-  // the narrowing made them for, and used while they are the levels in force
-  // and were read the same way. The same text again starts afresh: that is
-  // how a caller has rows tested again after it changed cells.
+  // Whatever the user typed, pasted or took off, and whatever changed
+  // between two calls, the rows shown are those a narrowing with the box's
+  // text alone shows. Levels are kept one per text the narrowing made them
+  // for, and used while nothing that decides which rows a text leaves has
+  // changed since they were made (the stamp) and they were read the same
+  // way. The same text again starts afresh: that is how a caller has rows
+  // tested again after a change the grid cannot see.
   const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart};
-  const bool own = FNarrowStamp == FFilterLevelChanges && FNarrowHidden == NumHiddenRows() &&
-                   FFilterLevel == Integer(FNarrowTexts.size()) && how == FNarrowHow && ACondition != FLastFilter;
+  const bool own = FNarrowStamp == NarrowingStamp() && FFilterLevel == Integer(FNarrowTexts.size()) &&
+                   how == FNarrowHow && ACondition != FLastFilter;
   if (own && !ACondition.empty()) {
     // The levels of texts the new one does not narrow go: one for a
-    // character taken off, all of them for another start.
+    // character taken off, all of them for another start. Only the rows
+    // the levels hid come back; the program's and the nodes' share level 0
+    // with the first and stay.
     while (!FNarrowTexts.empty() && FNarrowTexts.back() != ACondition &&
            !NarrowsFrom(ACondition, FNarrowTexts.back(), AColumn == -1)) {
-      RemoveLastFilter();
+      RemoveLastFilterInt(true);
       FNarrowTexts.pop_back();
     }
   } else {
-    // An emptied box, or levels that are not the narrowing's own: the
-    // filter levels go, and only they: rows hidden by contracted nodes or
-    // by hiding stay in the store.
-    RemoveAllFilters();
+    // An emptied box, a change since, or levels that are not the
+    // narrowing's own: the filter levels go, and only they: rows hidden by
+    // contracted nodes or by the program stay hidden.
+    RemoveFilterLevels();
     FNarrowTexts.clear();
   }
+  // The filter holds the box's condition while its levels are in force,
+  // also after a Backspace took back the level (and the item) of a longer
+  // text: ungrouping tests the rows of closed groups with it.
+  if (!ACondition.empty()) makeItem();
   if (!ACondition.empty() && (FNarrowTexts.empty() || FNarrowTexts.back() != ACondition)) {
-    makeItem();
     const Integer before = FFilterLevel;
     ApplyFilter();
     // With no row left to test no level is made, and none is needed: the
@@ -334,12 +359,16 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   }
   FLastFilter = ACondition;
   FNarrowHow = how;
-  FNarrowStamp = FFilterLevelChanges;
-  FNarrowHidden = NumHiddenRows();
   FIsNarrowDown = !ACondition.empty();
   // Each step shows or hides rows, and a footer over the shown rows must
   // follow it as it follows every other filter.
   CalcFooter(-1);
+  FNarrowStamp = NarrowingStamp();
+}
+
+uint64_t TZorOdudazEviv::NarrowingStamp() const {
+  // Each count only grows, so their sum moves whenever one of them does.
+  return GetContentChanges() + static_cast<const THiddenRowStore&>(*FGridItems).GetChanges() + FFilterLevelChanges;
 }
 
 // ---- filter files --------------------------------------------------------------------------

@@ -136,7 +136,8 @@ void TZorOdudazEviv::NoteHiddenLevelsInOrder() {
   FHiddenLevelsInOrderAt = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
 }
 
-bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets) {
+bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets,
+                                     bool FilteredOnly) {
   THiddenRowLookup& l = FHiddenRowLookup;
   const Integer n = NumHiddenRows();
   Items.clear();
@@ -161,7 +162,7 @@ bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Ite
   size_t at = l.Rows.size();
   for (Integer i = n; i > 0; --i) {
     TGridItem* item = ItemAt(*FGridItems, i - 1);
-    if (item->GetLevel() != Level) {
+    if (item->GetLevel() != Level || (FilteredOnly && !item->GetFiltered())) {
       if (item->GetLevel() > Level) return fail();
       break;
     }
@@ -273,7 +274,23 @@ void TZorOdudazEviv::ForEachCellControl(
 // ---- hiding rows -----------------------------------------------------------------------
 
 void TZorOdudazEviv::HideRow(Integer ARow) { HideRows(ARow, ARow); }
-void TZorOdudazEviv::HideRows(Integer FromRow, Integer ToRow) { HideRowsInt(FromRow, ToRow, false); }
+void TZorOdudazEviv::HideRows(Integer FromRow, Integer ToRow) {
+  // A row of the range that a filter hid is the program's now: it stays
+  // hidden when a narrowing takes the filters back.
+  bool retagged = false;
+  for (Integer i = 0; i < NumHiddenRows(); ++i)
+    if (TGridItem* item = ItemAt(*FGridItems, i);
+        item->GetFiltered() && item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) {
+      item->SetFiltered(false);
+      retagged = true;
+    }
+  if (retagged) {
+    // A level's tail may now hold a row that does not leave with it.
+    ForgetHiddenLevelsInOrder();
+    NoteContentChange();
+  }
+  HideRowsInt(FromRow, ToRow, false);
+}
 
 // Hiding a range whose first row is hidden already does nothing; the rows
 // keep their own heights and go to the end of the store.
@@ -319,7 +336,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   HideRowLevel(RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>()));
 }
 
-void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows) {
+void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, bool Filtered) {
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -343,6 +360,7 @@ void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows) {
       StoreRowInItem(rows[i], item);
       item->SetIdx(real[i]);
       item->SetLevel(FFilterLevel);
+      item->SetFiltered(Filtered);
     }
   }
   if (inOrder) NoteHiddenLevelsInOrder();
@@ -479,38 +497,79 @@ void TZorOdudazEviv::UnHideRowsAll() {
   CellControlsUpdate(false);
 }
 
-void TZorOdudazEviv::UnHideRowList() {
-  const Integer level = FFilterLevel - 1;
+void TZorOdudazEviv::UnHideRowList() { ShowLevel(FFilterLevel - 1, false); }
+
+namespace {
+// Where rows come back between the rows that stay hidden (real rows,
+// ascending): each at the display row it has once all of them show.
+std::vector<Integer> TargetsAmong(std::vector<TGridItem*>& Items, std::vector<Integer>& Staying) {
+  SortByIdx(Items);
+  if (!std::is_sorted(Staying.begin(), Staying.end())) std::sort(Staying.begin(), Staying.end());
+  std::vector<Integer> reals;
+  reals.reserve(Items.size());
+  for (TGridItem* item : Items) reals.push_back(item->GetIdx());
+  return HiddenLines::ToDisplayAscending(Staying, reals);
+}
+}  // namespace
+
+void TZorOdudazEviv::ShowLevel(Integer Level, bool FilteredOnly) {
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
-  const bool newest = TakeNewestLevel(level, items, targets);
+  const bool newest = TakeNewestLevel(Level, items, targets, FilteredOnly);
   if (!newest) {
     std::vector<Integer> staying;  // real rows that stay hidden
     for (Integer i = 0; i < NumHiddenRows(); ++i) {
       TGridItem* item = ItemAt(*FGridItems, i);
-      if (item->GetLevel() == level)
+      if (item->GetLevel() == Level && (!FilteredOnly || item->GetFiltered()))
         items.push_back(item);
       else
         staying.push_back(item->GetIdx());
     }
-    SortByIdx(items);
-    if (!std::is_sorted(staying.begin(), staying.end())) std::sort(staying.begin(), staying.end());
-    // A row comes back where it shows between the rows that stay hidden.
-    std::vector<Integer> reals;
-    reals.reserve(items.size());
-    for (TGridItem* item : items) reals.push_back(item->GetIdx());
-    targets = HiddenLines::ToDisplayAscending(staying, reals);
+    targets = TargetsAmong(items, staying);
   }
   {
     auto blockFilter = SetForScope(FBlockFilterUpdate, true);
     RestoreItems(items, std::move(targets), newest);
   }
   // The rows of the earlier levels (and of nodes) go with the last level.
-  if (FFilterLevel < 2 && NumHiddenRows() > 0) {
+  if (!FilteredOnly && FFilterLevel < 2 && NumHiddenRows() > 0) {
     FGridItems->Clear();
     DestroyHiddenRowLookup();
   }
+  CellControlsUpdate(false);
+}
+
+void TZorOdudazEviv::ShowFilteredRows() {
+  const std::vector<std::pair<Integer, Integer>> blocks = ContractedBlocks(true);
+  auto inBlock = [&blocks](Integer real) {
+    return std::any_of(blocks.begin(), blocks.end(), [real](const auto& b) { return real >= b.first && real <= b.second; });
+  };
+  std::vector<TGridItem*> items;
+  std::vector<Integer> staying;
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetFiltered() && !inBlock(item->GetIdx())) {
+      items.push_back(item);
+      continue;
+    }
+    // The program's rows, and the node's now: one level 0, as HideRows makes.
+    item->SetFiltered(false);
+    item->SetLevel(0);
+    staying.push_back(item->GetIdx());
+  }
+  if (!items.empty()) {
+    if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
+    std::vector<Integer> targets = TargetsAmong(items, staying);
+    auto blockFilter = SetForScope(FBlockFilterUpdate, true);
+    auto noControls = SetForScope(ccuCall, false);
+    auto notModified = SetForScope(FShowModified->Enabled, false);
+    RestoreItems(items, std::move(targets));
+  }
+  if (FFilterLevel > 0 || !items.empty()) ++FFilterLevelChanges;
+  FFilterLevel = 0;
+  // What stays is one level: a level stacked on it is the store's tail.
+  NoteHiddenLevelsInOrder();
   CellControlsUpdate(false);
 }
 

@@ -4,6 +4,7 @@
 // rows through the hidden-row store; grouping builds headers as nodes.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
@@ -33,6 +34,9 @@ void SetRowCollapsed(TZorOdudazEviv* g, Integer ARow, bool Collapsed) {
 }
 
 void SetNodeContracted(TZorOdudazEviv* g, TCellGraphic* cg, Integer ARow, bool Contracted) {
+  // Rows shown or hidden with a node follow its state: what was worked out
+  // from the rows shown may be out of date.
+  g->NoteContentChange();
   cg->FCellBoolean = Contracted;
   SetRowCollapsed(g, ARow, Contracted);
 }
@@ -187,6 +191,7 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
     r = RemapRow(ARow);
   }
   const Integer nc = FCellNode->GetNodeColumn();
+  NoteContentChange();
   TCellGraphic* cg = CreateCellGraphic(nc, r);
   cg->FCellType = ctNode;
   cg->FCellBoolean = false;
@@ -205,6 +210,7 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
 void TZorOdudazEviv::AddSummary(Integer ARow) {
   const Integer r = RemapRow(ARow);
   if (ARow < 0 || r >= GetRowCountEx()) return;
+  NoteContentChange();
   CreateCellGraphic(0, r)->FCellType = ctSummary;
 }
 
@@ -213,6 +219,7 @@ namespace {
 void DropNodeGraphic(TZorOdudazEviv* g, Integer ARow) {
   TCellProperties* cp = g->FindCellProperties(g->GetCellNode()->GetNodeColumn(), ARow);
   if (!cp) return;
+  g->NoteContentChange();
   delete cp->FGraphicObject;
   cp->FGraphicObject = nullptr;
 }
@@ -299,12 +306,14 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
     const Integer subSpan = sub->FCellIndex;
     SetNodeContracted(this, sub, s, false);
     if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
-    HideRows(RemapRowInv(a), RemapRowInv(s));
+    HideRowsInt(RemapRowInv(a), RemapRowInv(s), false);
     e = span > 0 ? NodeBlockEnd(r) : e - (s - a + 1) - (subSpan - 1);
     e = std::min(e, GetRowCountEx());
     s = a;
   }
-  if (a <= e - 1) HideRows(RemapRowInv(a), RemapRowInv(e - 1));
+  // Rows a filter hid in the block stay the filter's: contracting is not
+  // the program hiding them.
+  if (a <= e - 1) HideRowsInt(RemapRowInv(a), RemapRowInv(e - 1), false);
   CalcFooter(-1);
 }
 
@@ -346,11 +355,35 @@ void TZorOdudazEviv::ContractAll() {
       for (Integer k = r + 1; k < r + span && k < GetRowCountEx(); ++k) rows.Add(k);
       r += span;
     }
-    HideRowList(&rows);
+    // The nodes' rows, which a narrowing leaves hidden.
+    HideRowLevel(RowsToTakeOut(rows.Items()), false);
   }
   CellControlsUpdate(false);
   if (FSearchFooter->GetVisible()) SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
   CalcFooter(-1);
+}
+
+std::vector<std::pair<Integer, Integer>> TZorOdudazEviv::ContractedBlocks(bool WithFilteredNodes) {
+  std::vector<std::pair<Integer, Integer>> blocks;
+  if (FNumNodes <= 0) return blocks;
+  for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
+    if (TCellGraphic* cg = NodeGraphic(this, r); cg && cg->FCellBoolean) {
+      const Integer real = RemapRowInv(r);
+      // Without a span the block reaches to the next node, as contracting reads it.
+      const Integer last = cg->FCellIndex > 0 ? real + cg->FCellIndex - 1 : RemapRowInv(NextNodeRow(this, r)) - 1;
+      if (last > real) blocks.emplace_back(real + 1, last);
+    }
+  if (!WithFilteredNodes) return blocks;
+  const Integer nc = FCellNode->GetNodeColumn();
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
+    if (!item->GetFiltered()) continue;
+    auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(nc));
+    auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr;
+    if (cg && cg->FCellType == ctNode && cg->FCellBoolean && cg->FCellIndex > 1)
+      blocks.emplace_back(item->GetIdx() + 1, item->GetIdx() + cg->FCellIndex - 1);
+  }
+  return blocks;
 }
 
 // ---- rows inside nodes --------------------------------------------------------------------------
@@ -482,6 +515,8 @@ namespace {
 struct TKeptHidden {
   // Keys by filter level; without a filter level, the rows hidden by hand.
   std::vector<std::vector<uint64_t>> Levels;
+  // The rows among them that the program or a node hid, not a filter.
+  std::unordered_set<uint64_t> NotFiltered;
   // Rows of contracted blocks; those the filter in force rejects stay hidden.
   std::vector<uint64_t> InBlocks;
   Integer FilterLevels = 0;
@@ -492,12 +527,7 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
   TKeptHidden kept;
   if (g->NumHiddenRows() == 0) return kept;
   std::vector<std::pair<Integer, Integer>> blocks;  // real rows, inclusive
-  if (BlocksComeBack)
-    for (Integer r = g->GetFixedRows(); r < g->GetRowCountEx(); ++r)
-      if (TCellGraphic* cg = NodeGraphic(g, r); cg && cg->FCellBoolean) {
-        const Integer real = g->RemapRowInv(r);
-        blocks.emplace_back(real + 1, real + std::max(cg->FCellIndex, 1) - 1);
-      }
+  if (BlocksComeBack) blocks = g->ContractedBlocks(false);
   kept.FilterLevels = g->FFilterLevel;
   kept.Levels.resize(size_t(std::max(g->FFilterLevel, 1)));
   TCollection* store = g->GetGridItems();
@@ -511,6 +541,7 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
     } else {
       const size_t level = size_t(std::clamp(item->GetLevel(), 0, Integer(kept.Levels.size()) - 1));
       kept.Levels[level].push_back(item->GetRowKey());
+      if (!item->GetFiltered()) kept.NotFiltered.insert(item->GetRowKey());
     }
   }
   return kept;
@@ -556,8 +587,8 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
     }
     return;
   }
-  // The levels come back as they were made: a narrowing still owns its own.
-  const uint64_t changes = g->FFilterLevelChanges;
+  // The levels come back as they were made, each row hidden by a filter or
+  // otherwise as it was.
   g->FFilterLevel = 0;
   for (const std::vector<uint64_t>& level : Kept.Levels) {
     const auto rows = ShownRowsByKey(g);
@@ -569,7 +600,13 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
     for (Integer r : shown) list.Add(r);
     g->HideRowList(&list);
   }
-  g->FFilterLevelChanges = changes;
+  if (!Kept.NotFiltered.empty()) {
+    TCollection* store = g->GetGridItems();
+    for (Integer i = 0; i < store->GetCount(); ++i) {
+      auto* item = static_cast<TGridItem*>(store->GetItem(i));
+      if (Kept.NotFiltered.count(item->GetRowKey())) item->SetFiltered(false);
+    }
+  }
 }
 }  // namespace
 
@@ -584,6 +621,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
+  // Declared first, so that it notes the stamp once all of grouping is done.
+  auto stamps = ScopeExit([this, before = NarrowingStamp()] { FGroupStamps = {before, NarrowingStamp()}; });
   const TKeptHidden kept = KeepHidden(this, false);
   if (!kept.Empty()) UnHideRowsAll();
   const Integer footerRows = FloatingFooterRows() > 0 ? 2 : 1;
@@ -776,8 +815,17 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows) {
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
+  // Right after grouping, ungrouping gives back the rows with the texts and
+  // the levels they had before it: a narrowing made before the grouping
+  // holds again and types on level by level. Not when rows of closed groups
+  // come back: those were never tested by the levels below the newest.
+  bool back = NarrowingStamp() == FGroupStamps.After && FNarrowStamp == FGroupStamps.Before;
+  auto narrowing = ScopeExit([this, &back] {
+    if (back) FNarrowStamp = NarrowingStamp();
+  });
   auto expandOne = SetForScope(FCellNode->ExpandOne, false);
   TKeptHidden kept = KeepHidden(this, true);
+  back = back && kept.InBlocks.empty();
   ExpandAll();
   KeepFilteredBlockRows(this, kept);
   const Integer col = FGroupColumn;

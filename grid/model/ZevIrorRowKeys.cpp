@@ -62,6 +62,7 @@ UnicodeString TZorOdudazEviv::GetHiddenRowCell(uint64_t Key, Integer ACol) {
 void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) {
   TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;
+  NoteContentChange();
   // A check box keeps its state in its graphic; other cells in their text.
   auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(ACol));
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {

@@ -36,6 +36,7 @@ void FreeProperties(TObject* slot) {
 // ---- storage work ------------------------------------------------------------------------
 
 void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights) {
+  NoteContentChange();
   if (RCount <= 0 || RowIndex < 0 || RowIndex + RCount > End) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
   std::rotate(FData.begin() + RowIndex, FData.begin() + RowIndex + RCount, FData.begin() + End);
@@ -45,6 +46,7 @@ void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer E
 }
 
 void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End, bool Drop) {
+  NoteContentChange();
   if (Rows.empty()) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
   const bool heights = Integer(FRowHeights.size()) >= End;
@@ -109,6 +111,7 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
 }
 
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
+  NoteContentChange();
   TCellRow* row = ARow >= 0 && ARow < Integer(FData.size()) ? &FData[size_t(ARow)] : nullptr;
   if (row) {
     // The cells go whole: the storage row is emptied right after.
@@ -131,6 +134,7 @@ void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
 }
 
 void TZorOdudazEviv::RestoreRowFromItem(Integer ARow, TGridItem* Item) {
+  NoteContentChange();
   if (FData.size() <= size_t(ARow)) FData.resize(size_t(ARow) + 1);
   TCellRow& row = FData[size_t(ARow)];
   // Cells never read while hidden come back whole, as they went.
@@ -486,6 +490,7 @@ void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCel
 }
 
 void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
+  NoteContentChange();
   if (RCount <= 0) return;
   const Integer oldCount = GetRowCountEx();
   // With a footer row the new rows go before it.
@@ -531,6 +536,7 @@ void TZorOdudazEviv::AddRow() {
 // ---- columns ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
+  NoteContentChange();
   const Integer total = TotalColCount();
   if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
   CCount = std::min(CCount, total - ColIndex);
@@ -586,6 +592,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
 }
 
 void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
+  NoteContentChange();
   if (CCount <= 0) return;
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
@@ -702,7 +709,8 @@ void TZorOdudazEviv::HideSelectedRows() {
   TIntList rows;
   for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
     if (r >= fixedRows && r < GetRowCountEx()) rows.Add(r);
-  HideRowList(&rows);
+  // The program's hiding, as HideRows: a narrowing leaves these rows hidden.
+  HideRowLevel(RowsToTakeOut(rows.Items()), false);
 }
 
 void TZorOdudazEviv::HideUnSelectedRows() {
@@ -751,6 +759,7 @@ void TZorOdudazEviv::RemoveUnSelectedCols() {
 // ---- clearing -------------------------------------------------------------------------------
 
 void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  NoteContentChange();
   const bool destroying = GetComponentState().Contains(csDestroying);
   ARow1 = std::max(ARow1, 0);
   ACol1 = std::max(ACol1, 0);
@@ -862,6 +871,7 @@ void TZorOdudazEviv::ClearAll() {
     ClearRect(0, 0, std::max(FMaxColCount, TotalColCount()) - 1, std::max(FMaxRowCount, GetRowCountEx()) - 1);
   SearchInc.clear();
   // The hidden rows stay hidden, empty.
+  NoteContentChange();
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
     for (Integer c = 0; c < cells->GetCount(); ++c) FreeProperties(cells->GetObject(c));

@@ -1051,6 +1051,7 @@ struct TPlacing {
 
 void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::vector<Integer>& From) {
   if (At.empty() || At == From) return;
+  NoteContentChange();
   const TPlacing placing(At, From);
   const Integer top = placing.hi;
   if (FSortRowXRef->GetCount() > top) FSortRowXRef->EditAll([&](std::vector<Integer>& v) { placing.MoveAll(v); });

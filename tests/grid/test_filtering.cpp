@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "RowsFixture.h"
@@ -11,10 +13,13 @@
 #include "common/TestUtil.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "grid/view/FilterControls.h"
 #include "render/ZezOdorFilter.h"
 #include "grid_test_util.h"
+#include "test_editing_util.h"
 
 namespace {
 
@@ -270,8 +275,8 @@ TEST(Filtering, NarrowingDownStacksALevelPerCharacter) {
 // narrowing with the box's text alone shows, for a column and for the whole
 // row, from the start of a cell or anywhere in it.
 TEST(Filtering, NarrowingDownShowsTheRowsOfTheBoxsTextAfterEveryStep) {
-  const Texts names = {L"abc", L"abd", L"xyz", L"xab", L"Ab d", L"", L"a|b", L"b ab"};
-  const Texts others = {L"z", L"cab", L"ab", L"", L"q", L"abz", L"x", L"d"};
+  const Texts names = {L"abc", L"abd", L"xyz", L"xab", L"Ab d", L"", L"a|b", L"b ab", L"la bd"};
+  const Texts others = {L"z", L"cab", L"ab", L"", L"q", L"abz", L"x", L"d", L"k"};
   auto grid = [&] {
     auto g = RowsFixture::Grid(3, Integer(names.size()) + 1);
     for (size_t i = 0; i < names.size(); ++i) {
@@ -296,6 +301,9 @@ TEST(Filtering, NarrowingDownShowsTheRowsOfTheBoxsTextAfterEveryStep) {
       {"the emptied box, then typing again", {L"a", L"ab", L"", L"b", L"", L""}},
       {"a blank", {L"b", L"b ", L"b a", L"b ", L"b", L"b d"}},
       {"characters of the condition language", {L"a", L"a|", L"a|b", L"a|", L"a", L"(", L"", L"!", L"!a"}},
+      // A double quote changes which blanks of the quoted condition are
+      // inside quotes: "a \"b" asks for "a b", which "a \"" does not hold.
+      {"a double quote", {L"a", L"a ", L"a \"", L"a \"b", L"a \"", L"a"}},
       {"the same text again", {L"ab", L"ab", L"a", L"a"}},
   };
   // The reference narrows with each text from an emptied box.
@@ -347,6 +355,17 @@ TEST(Filtering, NarrowingDownKeepsOneLevelPerCharacterTyped) {
   g->NarrowDown(L"a", 1);
   EXPECT_EQ((std::vector<Integer>{1, 2, 4, 6, 7}), Shown(g.get()));
   EXPECT_EQ(1, g->GetFilterLevel());
+  // Grouping and ungrouping between two keys gives back the rows with their
+  // texts and levels: typing on stacks one level more.
+  g->NarrowDown(L"");
+  g->NarrowDown(L"a", 1);
+  g->NarrowDown(L"an", 1);
+  g->GetSortSettings()->AutoSortForGrouping = false;
+  g->Group(2);
+  g->UnGroup();
+  g->NarrowDown(L"ann", 1);
+  EXPECT_EQ((std::vector<Integer>{1}), Shown(g.get()));
+  EXPECT_EQ(3, g->GetFilterLevel()) << "grouped and ungrouped between two keys";
   // A text read another way is another narrowing: from the start of the
   // name, then anywhere in it.
   g->NarrowDown(L"");
@@ -356,6 +375,199 @@ TEST(Filtering, NarrowingDownKeepsOneLevelPerCharacterTyped) {
   g->NarrowDownFromStart = false;
   g->NarrowDown(L"ar", 1);
   EXPECT_EQ((std::vector<Integer>{6}), Shown(g.get()));
+}
+
+// A search box over records that change between two keys: an editable grid
+// on a shown form with an undo history, records 1-8 with an id in column 0,
+// a name in column 1 and a colour in column 2. Whatever changed, after each
+// key the rows shown are the rows whose text now holds the box's text,
+// among the rows that contracted nodes and the program's hiding keep out of
+// view; node and group header rows are never filtered.
+struct SearchBox {
+  GridTest::ShownGrid shown{3, 9};
+  TZorOdudazEviv* g = shown.grid;
+  std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
+  Integer col;
+  UnicodeString text;
+  std::set<Integer> hiddenByProgram;  // ids
+  std::map<Integer, Integer> nodes;   // the id of a node's row: its span
+  std::set<Integer> contracted;       // ids of contracted nodes' rows
+  Integer nextId = 9;
+
+  explicit SearchBox(Integer Col) : col(Col) {
+    const Texts names = {L"abc", L"abd", L"xyz", L"qab", L"bbb", L"Abe", L"zzz", L"cab"};
+    const Texts colours = {L"red", L"blue", L"red", L"blue", L"red", L"green", L"red", L"blue"};
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    g->SetUndoRedo(undo.get());
+    for (size_t i = 0; i < names.size(); ++i) Record(Integer(i) + 1, Integer(i) + 1, names[i], colours[i]);
+  }
+  ~SearchBox() { g->SetUndoRedo(nullptr); }
+  void Record(Integer real, Integer id, const UnicodeString& name, const UnicodeString& colour) {
+    g->SetCells(0, real, std::to_wstring(id));
+    g->SetCells(1, real, name);
+    g->SetCells(2, real, colour);
+  }
+  Integer Real(Integer id) {
+    for (Integer k = 0; k < g->GetAllRowCount(); ++k)
+      if (RowsFixture::IdOf(g->GetGridCellsEx(0, k)) == id) return k;
+    ADD_FAILURE() << "no record " << id;
+    return -1;
+  }
+  Integer Displayed(Integer id) { return g->RemapRow(Real(id)); }
+  // Typed over the record's name and taken with Enter.
+  void Type(Integer id, const std::wstring& name) {
+    g->FocusCell(1, Displayed(id));
+    g->SetFocus();
+    EditingTest::Type(name);
+    EditingTest::Key(VK_RETURN);
+  }
+  void Key(const UnicodeString& t) {
+    text = t;
+    g->NarrowDown(t, col);
+    g->Invalidate();
+    GridTest::Pump();
+  }
+  bool Holds(Integer real) {
+    const UnicodeString want = AnsiUpperCase(text);
+    if (col >= 0) return AnsiUpperCase(Trim(g->GetGridCellsEx(col, real))).find(want) != UnicodeString::npos;
+    for (Integer c = 0; c < g->TotalColCount(); ++c)
+      if (AnsiUpperCase(g->GetGridCellsEx(c, real)).find(want) != UnicodeString::npos) return true;
+    return false;
+  }
+  // A row by its id, a group header row by its text.
+  std::string Name(Integer real) {
+    const Integer id = RowsFixture::IdOf(g->GetGridCellsEx(0, real));
+    return id >= 0 ? std::to_string(id) : "[" + WideToUtf8(g->GetGridCellsEx(1, real) + g->GetGridCellsEx(2, real)) + "]";
+  }
+  std::vector<std::string> Expected() {
+    std::vector<std::string> rows;
+    for (Integer k = 1; k < g->GetAllRowCount(); ++k) {
+      const Integer id = RowsFixture::IdOf(g->GetGridCellsEx(0, k));
+      bool kept = hiddenByProgram.count(id) > 0;
+      for (const auto& [node, span] : nodes)
+        if (contracted.count(node) && k > Real(node) && k < Real(node) + span) kept = true;
+      if (kept) continue;
+      if (text.empty() || id < 0 || nodes.count(id) || Holds(k)) rows.push_back(Name(k));
+    }
+    return rows;
+  }
+  std::vector<std::string> Shown() {
+    std::vector<std::string> rows;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(Name(g->RemapRowInv(r)));
+    return rows;
+  }
+};
+
+TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
+  using Change = std::function<void(SearchBox&)>;
+  struct Step {
+    UnicodeString text;
+    Change change;  // a change instead of a key
+    Step(const wchar_t* t) : text(t) {}
+    Step(Change c) : change(std::move(c)) {}
+  };
+  const Change addNode = [](SearchBox& b) {  // record 2 over records 3 and 4
+    b.g->AddNode(b.Real(2), 3);
+    b.nodes[2] = 3;
+  };
+  const Change addSecondNode = [](SearchBox& b) {  // record 6 over records 7 and 8
+    b.g->AddNode(b.Real(6), 3);
+    b.nodes[6] = 3;
+  };
+  auto contract = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->ContractNode(b.Real(id));
+      b.contracted.insert(id);
+    });
+  };
+  auto expand = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->ExpandNode(b.Real(id));
+      b.contracted.erase(id);
+    });
+  };
+  auto hide = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->HideRow(b.Real(id));
+      b.hiddenByProgram.insert(id);
+    });
+  };
+  auto show = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->UnHideRow(b.Real(id));
+      b.hiddenByProgram.erase(id);
+    });
+  };
+  auto type = [](Integer id, const wchar_t* name) { return Change([=](SearchBox& b) { b.Type(id, name); }); };
+  const Change undo = [](SearchBox& b) { b.undo->Undo(); };
+  const Change redo = [](SearchBox& b) { b.undo->Redo(); };
+  auto added = [](std::function<Integer(SearchBox&)> add) {
+    return Change([add](SearchBox& b) {
+      const Integer real = add(b);
+      b.Record(real, b.nextId, L"xab", L"red");
+      ++b.nextId;
+    });
+  };
+  const Change loaded = [](SearchBox& b) {
+    const UnicodeString file = TestUtil::TempDir() + L"\\narrowing-load.csv";
+    TestUtil::WriteFile(file, "id,name,colour\r\n21,zab,red\r\n22,aaa,blue\r\n23,q,red\r\n24,ab,green\r\n");
+    b.g->LoadFromCSV(file);
+  };
+  // The program takes the narrowing's level back and applies a filter of
+  // its own that hides as many rows (the blue records 2, 4 and 8, where "a"
+  // hid 3, 5 and 7).
+  const Change ownFilter = [](SearchBox& b) {
+    b.g->RemoveLastFilter();
+    AddItem(b.g, {2, L"!blue", foNONE});
+    b.g->ApplyFilter();
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } sequences[] = {
+      {"a name set in code on a shown row", {L"a", Change([](SearchBox& b) { b.g->SetCells(1, b.Real(1), L"qqq"); }), L"ab", L"a"}},
+      {"a name set in code on a hidden row", {L"a", Change([](SearchBox& b) { b.g->SetCells(1, b.Real(7), L"abz"); }), L"ab", L"abz", L""}},
+      {"a name typed into the editor", {L"a", type(2, L"zz"), L"ab", L"a", L""}},
+      {"a typed name undone and redone", {L"a", type(1, L"zz"), L"ab", undo, L"abc", redo, L"ab", L"a"}},
+      {"a row added by the row count", {L"a", added([](SearchBox& b) { b.g->SetRowCount(b.g->GetRowCount() + 1); return b.g->RemapRowInv(b.g->GetRowCount() - 1); }), L"ab", L"a", L""}},
+      {"a row added", {L"a", added([](SearchBox& b) { b.g->AddRow(); return b.g->RemapRowInv(b.g->GetRowCount() - 1); }), L"ab", L"a"}},
+      {"a row inserted", {L"ab", added([](SearchBox& b) { b.g->InsertRows(1, 1); return b.g->RemapRowInv(1); }), L"abx", L"ab", L"a"}},
+      {"a row removed", {L"a", Change([](SearchBox& b) { b.g->RemoveRows(b.Displayed(2), 1); }), L"ab", L"a", L""}},
+      {"a file loaded", {L"a", loaded, L"ab", L"a"}},
+      {"a shown row hidden by the program, then shown", {L"a", hide(1), L"ab", L"a", L"", L"b", show(1), L"ab", L""}},
+      {"a row the narrowing hid hidden by the program", {L"a", hide(5), L"", L"b", L""}},
+      {"a node contracted", {addNode, L"a", contract(2), L"ab", L"a", L""}},
+      {"a node expanded", {addNode, contract(2), L"a", expand(2), L"ab", L""}},
+      {"one node contracted, another expanded", {addNode, addSecondNode, contract(6), L"a", contract(2), expand(6), L"ab", L"a", L""}},
+      {"grouped, then ungrouped", {L"a", Change([](SearchBox& b) { b.g->Group(2); }), L"ab", L"a", Change([](SearchBox& b) { b.g->UnGroup(); }), L"ab", L""}},
+      {"sorted", {L"a", Change([](SearchBox& b) { b.g->GetSortSettings()->Column = 1; b.g->GetSortSettings()->Direction = sdDescending; b.g->QSort(); }), L"ab", L"a", L""}},
+      {"a filter level of the program's in place of the narrowing's", {L"a", ownFilter, L"ab", L"a", L""}},
+  };
+  for (const Integer col : {1, -1})
+    for (const auto& sequence : sequences) {
+      SearchBox b(col);
+      std::string done;
+      bool changed = true;
+      for (const Step& step : sequence.steps) {
+        if (step.change) {
+          step.change(b);
+          done += " (change)";
+          changed = true;
+          continue;
+        }
+        const UnicodeString before = b.text;
+        const Integer levels = b.g->GetFilterLevel(), rows = b.g->GetRowCount();
+        b.Key(step.text);
+        done += " '" + WideToUtf8(step.text) + "'";
+        EXPECT_EQ(b.Expected(), b.Shown()) << sequence.name << ", column " << col << ", after" << done;
+        // With nothing changed, a character typed on is one level more over the rows shown.
+        if (!changed && !before.empty() && step.text.size() == before.size() + 1 && step.text.compare(0, before.size(), before) == 0 && rows > 1)
+          EXPECT_EQ(levels + 1, b.g->GetFilterLevel()) << sequence.name << ", column " << col << ", after" << done;
+        changed = false;
+      }
+    }
 }
 
 TEST(Filtering, AnEmptyNarrowDownKeepsRowsHiddenByNodes) {

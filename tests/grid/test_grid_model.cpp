@@ -109,6 +109,7 @@ struct MRecord {
   std::vector<MCell> cells;
   bool hidden = false;
   Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
+  bool kept = false;  // hidden by the program or a contracted node, not by a filter
   bool node = false, contracted = false;
   Integer span = 0;  // real rows of the node's block, the node row included
   // A group's summary row: the row after the group's block, outside the
@@ -149,12 +150,9 @@ struct TModel {
   UnicodeString lastNarrow;
   bool narrowing = false;  // the last narrowing down left a condition
   // The narrowing's own levels: the text each was made for, with the
-  // column, while no level was made or taken back otherwise.
+  // column, while nothing changed since.
   std::vector<UnicodeString> narrowTexts;
   Integer narrowCol = -1;
-  uint64_t levelChanges = 0, narrowStamp = 0;
-  size_t narrowHidden = 0;
-  size_t HiddenCount() const { return rows.size() - Shown().size(); }
   std::vector<MUndo> undo;
   Integer undoLevel = 0, maxLevel = 0;
   // The grouped column while grouped, with what it was.
@@ -375,21 +373,30 @@ struct TModel {
       if (!r.node && !r.Summary() && !Match(r)) {
         r.hidden = true;
         r.level = level;
+        r.kept = false;
       }
     }
     ++level;
-    ++levelChanges;
   }
 
-  void ShowLastLevel() {
+  // FilteredOnly: only the rows a filter hid come back (the narrowing's own
+  // levels); the program's and the nodes' rows stay.
+  void ShowLastLevel(bool filteredOnly = false) {
     for (MRecord& r : rows)
-      if (r.hidden && r.level == level - 1) r.hidden = false;
+      if (r.hidden && r.level == level - 1 && (!filteredOnly || !r.kept)) r.hidden = false;
     // The store goes with the last level; rows hidden otherwise share
     // level 0 and came back with it, so nothing is left there.
-    if (level < 2)
+    if (!filteredOnly && level < 2)
       rows.erase(std::remove_if(rows.begin(), rows.end(), [](const MRecord& r) { return r.hidden; }), rows.end());
     --level;
-    ++levelChanges;
+  }
+
+  // The real rows a shown contracted node keeps out of view.
+  bool InContractedBlock(size_t k) const {
+    for (size_t n = 0; n < k; ++n)
+      if (rows[n].node && rows[n].contracted && !rows[n].hidden && k < n + size_t(std::max(rows[n].span, Integer(1))))
+        return true;
+    return false;
   }
 
   void SetFilterActive(bool on) {
@@ -401,10 +408,10 @@ struct TModel {
     active = on;
   }
 
-  void RemoveLastFilter() {
+  void RemoveLastFilter(bool filteredOnly = false) {
     narrowing = false;
     if (level < 1) return;
-    ShowLastLevel();
+    ShowLastLevel(filteredOnly);
     if (!filters.empty()) filters.pop_back();
     if (level == 0) active = false;
   }
@@ -423,37 +430,54 @@ struct TModel {
     return {col, L"*" + cond + L"*", foNONE, false, fcNormal};
   }
 
+  // Every filter level taken back, and only the rows filters hid: the
+  // program's rows stay hidden, and so do a contracted node's, which become
+  // the node's. What stays hidden is level 0.
+  void RemoveFilterLevels() {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      MRecord& r = rows[k];
+      if (!r.hidden) continue;
+      if (!r.kept && !InContractedBlock(k)) {
+        r.hidden = false;
+        continue;
+      }
+      r.kept = true;
+      r.level = 0;
+    }
+    level = 0;
+    filters.clear();
+    active = narrowing = false;
+  }
+
   // A level per text typed on, taken back per character taken off, while
-  // the levels are the narrowing's own; a text that does not go on from the
-  // newest level's (a paste, a jump, the same text) narrows afresh, and a
-  // text that leaves no row to test makes no level.
-  void NarrowDown(const UnicodeString& cond, Integer col) {
+  // nothing changed since the last step (valid) and the levels are the
+  // narrowing's own; a text that does not go on from the newest level's (a
+  // paste, a jump, the same text) narrows afresh, and a text that leaves no
+  // row to test makes no level.
+  void NarrowDown(const UnicodeString& cond, Integer col, bool valid) {
     auto startsWith = [](const UnicodeString& s, const UnicodeString& p) { return s.compare(0, p.size(), p) == 0; };
     auto goesOn = [&](const UnicodeString& from) {
       return cond == from ||
              (startsWith(cond, from) && (col == -1 || cond.find_first_of(L"&|;^()<>!\"") == UnicodeString::npos));
     };
-    const bool own = narrowStamp == levelChanges && narrowHidden == HiddenCount() &&
-                     level == Integer(narrowTexts.size()) && col == narrowCol && cond != lastNarrow;
+    const bool own = valid && level == Integer(narrowTexts.size()) && col == narrowCol && cond != lastNarrow;
     if (own && !cond.empty()) {
       while (!narrowTexts.empty() && !goesOn(narrowTexts.back())) {
-        RemoveLastFilter();
+        RemoveLastFilter(true);
         narrowTexts.pop_back();
       }
     } else {
-      RemoveAllFilters();
+      RemoveFilterLevels();
       narrowTexts.clear();
     }
+    if (!cond.empty()) filters = {NarrowItem(cond, col)};
     if (!cond.empty() && (narrowTexts.empty() || narrowTexts.back() != cond)) {
-      filters = {NarrowItem(cond, col)};
       const Integer before = level;
       ApplyFilter();
       if (level > before) narrowTexts.push_back(cond);
     }
     lastNarrow = cond;
     narrowCol = col;
-    narrowStamp = levelChanges;
-    narrowHidden = HiddenCount();
     narrowing = !cond.empty();
   }
 
@@ -545,6 +569,7 @@ struct TModel {
       for (Integer i = from; i <= to; ++i) {
         rows[sh[size_t(i)]].hidden = true;
         rows[sh[size_t(i)]].level = 0;
+        rows[sh[size_t(i)]].kept = true;
       }
     };
     Integer e = blockEnd();
@@ -587,12 +612,12 @@ struct TModel {
       for (size_t i = k + 1; i < k + span && i < rows.size(); ++i) {
         rows[i].hidden = true;
         rows[i].level = level;
+        rows[i].kept = true;
       }
       k += span - 1;
     }
     // Contracting all stacks a filter level, which stays after expanding.
     ++level;
-    ++levelChanges;
   }
 
   // ---- grouping
@@ -640,20 +665,25 @@ struct TModel {
 
   // Everything expanded, the column back (shown, its objects gone), each
   // row's value from the header above it, the header rows gone. Hidden rows
-  // outside the blocks of the contracted nodes are hidden again: the grid
-  // takes them for rows hidden by hand, also those a sort carried out of
-  // their node's block.
+  // outside the blocks of the contracted nodes are hidden again at their
+  // levels, by a filter or otherwise as they were, also those a sort
+  // carried out of their node's block. Under a filter or a narrowing, the
+  // rows of the blocks that it rejects join its newest level.
   void UnGroup() {
     const Integer col = groupCol;
-    std::vector<std::pair<Integer, Integer>> blocks, keep;
-    for (size_t k = 0; k < rows.size(); ++k)
-      if (rows[k].node && !rows[k].hidden && rows[k].contracted)
-        blocks.emplace_back(Integer(k) + 1, Integer(k) + std::max(rows[k].span, Integer(1)) - 1);
+    struct Kept {
+      Integer id, level;
+      bool kept;
+    };
+    std::vector<Kept> keep;
+    const bool filtered = (active || narrowing) && level > 0;
     for (size_t k = 0; k < rows.size(); ++k) {
-      const Integer i = Integer(k);
-      if (rows[k].hidden && std::none_of(blocks.begin(), blocks.end(),
-                                         [i](const auto& b) { return i >= b.first && i <= b.second; }))
-        keep.emplace_back(rows[k].id, rows[k].level);
+      const MRecord& r = rows[k];
+      if (!r.hidden) continue;
+      if (!InContractedBlock(k))
+        keep.push_back({r.id, r.level, r.kept});
+      else if (filtered && !r.node && !r.Summary() && !Match(r))
+        keep.push_back({r.id, level - 1, false});
     }
     ExpandAll();
     for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
@@ -680,10 +710,11 @@ struct TModel {
       v = rows[k].cells[size_t(grpc)].text;
       rows.erase(rows.begin() + std::ptrdiff_t(k));
     }
-    for (const auto& [id, lvl] : keep)
-      if (MRecord* r = Find(id)) {
+    for (const Kept& k : keep)
+      if (MRecord* r = Find(k.id)) {
         r->hidden = true;
-        r->level = lvl;
+        r->level = k.level;
+        r->kept = k.kept;
       }
     groupCol = -1;
   }
@@ -831,9 +862,10 @@ struct TPair {
   Integer nextId = 100;
   std::string last;  // the step being done, for the messages
   std::string copyFault;  // a copied text that was not the model's
-  // Only narrowing steps since no row was hidden, and what they showed
-  // that a narrowing with the box's text alone would not.
-  bool narrowPure = false;
+  // Nothing was done since the last narrowing step but narrowing, so its
+  // levels hold; and what a step showed that is not the rows of the box's
+  // text among the rows kept hidden.
+  bool narrowValid = false;
   std::string narrowFault;
 
   TPair(const TSequence& seq) : editor(seq.editor) {
@@ -951,7 +983,7 @@ struct TPair {
   void Do(const TOp& op) {
     std::ostringstream d;
     d << kOpNames[op.kind];
-    if (op.kind != opNarrow) narrowPure = false;
+    if (op.kind != opNarrow) narrowValid = false;
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
@@ -965,7 +997,7 @@ struct TPair {
     // leaves the node contracted).
     if (m.NodeRow() >= 0)
       switch (op.kind) {
-        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
+        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll:
         case opInsert: case opRemove: case opMove: case opColumn:
           last = d.str() + " (waits: a node is in)";
           return;
@@ -1147,17 +1179,30 @@ struct TPair {
           }
           d << " '" << Narrow(text) << "'";
           last = d.str();
-          narrowPure = narrowPure || !m.AnyHidden();
-          m.NarrowDown(text, col);
           g->NarrowDown(text, col);
-          // Since no row was hidden, only the box has changed: the rows
-          // shown are the rows of its text, however it was reached.
-          if (narrowPure && narrowFault.empty()) {
+          if (narrowValid) {
+            m.NarrowDown(text, col, true);
+          } else {
+            // After a change the grid may go on from its levels or narrow
+            // afresh (its choice): the model follows the one whose level
+            // count the grid shows. Either must show the rows below.
+            TModel own = m;
+            own.NarrowDown(text, col, true);
+            m.NarrowDown(text, col, false);
+            if (g->GetFilterLevel() == own.level && own.level != m.level) m = std::move(own);
+          }
+          narrowValid = true;
+          // Whatever happened before, the rows shown are the rows of the
+          // box's text among the rows the program and contracted nodes keep
+          // hidden; group headers and summaries are never filtered.
+          if (narrowFault.empty()) {
             ++narrowsChecked;
             const MFilter item = TModel::NarrowItem(text, col);
             std::vector<Integer> want, shownIds;
             for (size_t k = 1; k < m.rows.size(); ++k) {
               const MRecord& r = m.rows[k];
+              // A row the program showed in a contracted block is shown.
+              if (r.hidden && (r.kept || m.InContractedBlock(k))) continue;
               if (text.empty() || r.node || r.Summary() || m.MatchItem(item, r)) want.push_back(r.id);
             }
             for (size_t k : m.Shown())
@@ -1175,11 +1220,15 @@ struct TPair {
         d << " " << a << "-" << b;
         last = d.str();
         // One row stays stored: the header, since only normal rows are hidden.
-        for (Integer k = a; k <= std::min(b, total - 1); ++k)
-          if (!m.rows[size_t(k)].hidden) {
-            m.rows[size_t(k)].hidden = true;
-            m.rows[size_t(k)].level = 0;
+        // A row a filter hid already is the program's now.
+        for (Integer k = a; k <= std::min(b, total - 1); ++k) {
+          MRecord& r = m.rows[size_t(k)];
+          if (!r.hidden) {
+            r.hidden = true;
+            r.level = 0;
           }
+          r.kept = true;
+        }
         g->HideRows(a, b);
         break;
       }
@@ -1566,11 +1615,10 @@ struct TPair {
           g->UnGroup();
           break;
         }
-        // Not under a filter: ungrouping judges the rows of contracted
-        // groups by the filter in force while the grouped column is out.
-        // Rows hidden by the program are grouped with the others and stay
-        // hidden.
-        if (m.NodeRow() >= 0 || n <= 1 || m.Cols() <= 2 || m.level > 0 || m.active || m.narrowing) break;
+        // Rows hidden by the program or a filter are grouped with the
+        // others and stay hidden at their levels; ungrouping judges the rows
+        // of contracted groups by the filter in force.
+        if (m.NodeRow() >= 0 || n <= 1 || m.Cols() <= 2) break;
         // Column 0 is never grouped: ungrouping leaves a grouping by it.
         const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
         const bool summary = op.c % 2;
