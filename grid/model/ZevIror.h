@@ -683,9 +683,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // contracted node, which stay hidden as the node's; the rows that stay
   // hidden make level 0 and FFilterLevel becomes 0.
   void ShowFilteredRows();
-  // The real rows (first, last) kept out of view by each contracted node:
-  // shown node rows, and node rows that ShowFilteredRows shows again.
+  // The real rows (first, last) kept out of view by the contracted nodes:
+  // shown node rows, and node rows that ShowFilteredRows shows again. In
+  // ascending, separate runs, for InRuns.
   std::vector<std::pair<Integer, Integer>> ContractedBlocks(bool WithFilteredNodes);
+  static bool InRuns(const std::vector<std::pair<Integer, Integer>>& Runs, Integer Real);
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);

@@ -542,14 +542,11 @@ void TZorOdudazEviv::ShowLevel(Integer Level, bool FilteredOnly) {
 
 void TZorOdudazEviv::ShowFilteredRows() {
   const std::vector<std::pair<Integer, Integer>> blocks = ContractedBlocks(true);
-  auto inBlock = [&blocks](Integer real) {
-    return std::any_of(blocks.begin(), blocks.end(), [real](const auto& b) { return real >= b.first && real <= b.second; });
-  };
   std::vector<TGridItem*> items;
   std::vector<Integer> staying;
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetFiltered() && !inBlock(item->GetIdx())) {
+    if (item->GetFiltered() && !InRuns(blocks, item->GetIdx())) {
       items.push_back(item);
       continue;
     }

@@ -373,9 +373,8 @@ std::vector<std::pair<Integer, Integer>> TZorOdudazEviv::ContractedBlocks(bool W
       const Integer last = cg->FCellIndex > 0 ? real + cg->FCellIndex - 1 : RemapRowInv(NextNodeRow(this, r)) - 1;
       if (last > real) blocks.emplace_back(real + 1, last);
     }
-  if (!WithFilteredNodes) return blocks;
   const Integer nc = FCellNode->GetNodeColumn();
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+  for (Integer i = 0; WithFilteredNodes && i < NumHiddenRows(); ++i) {
     auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
     if (!item->GetFiltered()) continue;
     auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(nc));
@@ -383,7 +382,23 @@ std::vector<std::pair<Integer, Integer>> TZorOdudazEviv::ContractedBlocks(bool W
     if (cg && cg->FCellType == ctNode && cg->FCellBoolean && cg->FCellIndex > 1)
       blocks.emplace_back(item->GetIdx() + 1, item->GetIdx() + cg->FCellIndex - 1);
   }
-  return blocks;
+  // Nested blocks and blocks that touch make one run: a row is found by
+  // one bisection (a grid grouped into thousands of closed groups asks for
+  // every hidden row).
+  std::sort(blocks.begin(), blocks.end());
+  std::vector<std::pair<Integer, Integer>> runs;
+  for (const auto& b : blocks)
+    if (!runs.empty() && b.first <= runs.back().second + 1)
+      runs.back().second = std::max(runs.back().second, b.second);
+    else
+      runs.push_back(b);
+  return runs;
+}
+
+bool TZorOdudazEviv::InRuns(const std::vector<std::pair<Integer, Integer>>& Runs, Integer Real) {
+  const auto after = std::upper_bound(Runs.begin(), Runs.end(), Real,
+                                      [](Integer r, const std::pair<Integer, Integer>& b) { return r < b.first; });
+  return after != Runs.begin() && Real <= std::prev(after)->second;
 }
 
 // ---- rows inside nodes --------------------------------------------------------------------------
@@ -534,9 +549,7 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
   for (Integer i = 0; i < store->GetCount(); ++i) {
     auto* item = static_cast<TGridItem*>(store->GetItem(i));
     const Integer idx = item->GetIdx();
-    const bool inBlock = std::any_of(blocks.begin(), blocks.end(),
-                                     [idx](const auto& b) { return idx >= b.first && idx <= b.second; });
-    if (inBlock) {
+    if (TZorOdudazEviv::InRuns(blocks, idx)) {
       kept.InBlocks.push_back(item->GetRowKey());
     } else {
       const size_t level = size_t(std::clamp(item->GetLevel(), 0, Integer(kept.Levels.size()) - 1));
