@@ -442,7 +442,9 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       const Integer h = SaveHidden ? c : RemapCol(c);
       cell.FCol = Word(c);
       cell.FRow = Word(g);
-      cell.FCell = ZezOdor::ToFixedDecSep(GetCellEx(h, g));
+      // A covered cell gives its own text: the block's text travels once, with
+      // its base cell.
+      cell.FCell = ZezOdor::ToFixedDecSep(GetOwnCellEx(h, g));
       cell.FHasProp = HasCellProperties(h, g);
       Stream->WriteComponent(&cell);
       if (!cell.FHasProp) continue;

@@ -76,8 +76,14 @@ bool StreamHasData(TStream* Stream) { return Stream->GetPosition() < Stream->Get
 }  // namespace
 
 UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
-  UnicodeString s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
-  if (!SaveMergedCells && !IsBaseCell(ACol, ARow)) s.clear();
+  // A cell covered by a merged block contributes its own text (or none
+  // without SaveMergedCells), never the base cell's: the block's text is
+  // written once, with its base cell.
+  UnicodeString s;
+  if (IsBaseCell(ACol, ARow))
+    s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+  else if (SaveMergedCells)
+    s = SaveVirtCells ? GetOwnCellEx(ACol, ARow) : GetGridCell(ACol, ARow);
   if (s.empty()) {
     switch (GetCellType(ACol, ARow)) {
       case ctCheckBox: {
