@@ -307,6 +307,10 @@ TEST(Json, RowsFieldsAndEscapes) {
   empty->SaveFixedCells = false;
   empty->SaveToJSON(f, L"", nullptr);
   EXPECT_EQ("{\"grid\":[]}\r\n", TestUtil::ReadFile(f)) << "no rows: still a whole text";
+  g->HideColumn(0);
+  g->SaveToJSON(f, L"", nullptr);
+  EXPECT_EQ("{\"grid\":[[\"back\\\\slash\"]\r\n,[\"\\u03a9\"]\r\n]}\r\n", TestUtil::ReadFile(f))
+      << "the shown column's texts, not the hidden one's";
 }
 
 }  // namespace
