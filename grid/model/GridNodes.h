@@ -112,6 +112,10 @@ class TGridItem : public TCollectionItem {
   // others hidden.
   bool GetFiltered() const { return FFiltered; }
   void SetFiltered(bool Value) { FFiltered = Value; }
+  // Hidden by the program (HideRows and kin): node operations never show
+  // it; only the program does.
+  bool GetByProgram() const { return FByProgram; }
+  void SetByProgram(bool Value) { FByProgram = Value; }
 
  private:
   uint64_t FRowKey = 0;
@@ -126,6 +130,7 @@ class TGridItem : public TCollectionItem {
   mutable bool FTaken = false;
   bool FLeaving = false;
   bool FFiltered = false;
+  bool FByProgram = false;
   Integer FLevel = 0;
 };
 

@@ -571,13 +571,24 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Hidden rows and columns, index mapping, moving, column order
   // (grid/model/ZevIrorHidden.cpp)
   // =====================================================================
+  // The program's hiding, by real row (shown or hidden). The rows become
+  // the program's: they stay hidden whatever a filter, the search box, a
+  // node or a group does (expanding, contracting, ungrouping) until the
+  // program shows them (UnHideRow, UnHideRows, UnHideRowsAll); a row of the
+  // range that a filter or a contracted node hid already becomes the
+  // program's too. HideRowsEx hides nothing more when the range's first row
+  // is hidden, and puts its rows at the end of the store.
   void HideRow(Integer ARow);
   void HideRows(Integer FromRow, Integer ToRow);
-  void HideRowList(TIntList* RowList);
   void HideRowsEx(Integer FromRow, Integer ToRow);
+  // One filter level of display rows, as a filter makes it.
+  void HideRowList(TIntList* RowList);
+  // Shows the hidden rows of a real range whose first row is hidden,
+  // whoever hid them.
   void UnHideRow(Integer ARow);
   void UnHideRows(Integer FromRow, Integer ToRow);
   void UnHideRowsAll();
+  // Takes the newest filter level back.
   void UnHideRowList();
   bool IsHiddenRow(Integer Rowindex);
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden);
@@ -673,10 +684,20 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the rows that stay hidden (TakeNewestLevel); else it is made again when
   // next needed.
   void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
-  // HideRowList of rows already checked (RowsToTakeOut): one filter level.
-  // Filtered false: rows the program or the nodes hide (contracting all,
-  // hiding the selected rows), which a narrowing leaves hidden.
-  void HideRowLevel(const std::vector<Integer>& Rows, bool Filtered = true);
+  // Who hid a hidden row: a filter (a narrowing takes it back), the program
+  // (only the program shows it again) or a contracted node (expanding shows
+  // it).
+  enum class THiddenBy { Filter, Program, Node };
+  // HideRowList of rows already checked (RowsToTakeOut): one level, of the
+  // filter's rows or of rows the program or the nodes hide (hiding the
+  // selected rows, contracting all).
+  void HideRowLevel(const std::vector<Integer>& Rows, THiddenBy By = THiddenBy::Filter);
+  // The hidden rows of a real range become the program's, also those a
+  // filter or a contracted node hid.
+  void TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow);
+  // Shows the hidden rows of a real range but the program's, which stay
+  // hidden in their places (expanding nodes).
+  void UnHideRowsButProgram(Integer FromRow, Integer ToRow);
   // The levels are no longer known to lie in order along the store.
   void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
@@ -712,7 +733,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ShowLevel(Integer Level, bool FilteredOnly);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
-  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
+  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By);
   // UnHideRows without its flags and control update; false when FromRow is
   // not hidden (nothing restored).
   bool UnHideRowsInt(Integer FromRow, Integer ToRow);
@@ -746,6 +767,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveDuplicates(Integer ACol, bool DoCase);
   void RemoveSelectedRows();
   void RemoveUnSelectedRows();
+  // The program's hiding of the selected rows, or of the others, as
+  // HideRows: the rows stay hidden until the program shows them.
   void HideSelectedRows();
   void HideUnSelectedRows();
   void RemoveSelectedCols();

@@ -500,6 +500,20 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       b.hiddenByProgram.erase(id);
     });
   };
+  auto hideEx = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->HideRowsEx(b.Real(id), b.Real(id));
+      b.hiddenByProgram.insert(id);
+    });
+  };
+  const Change contractAll = [](SearchBox& b) {
+    b.g->ContractAll();
+    for (const auto& [id, span] : b.nodes) b.contracted.insert(id);
+  };
+  const Change expandAll = [](SearchBox& b) {
+    b.g->ExpandAll();
+    b.contracted.clear();
+  };
   auto type = [](Integer id, const wchar_t* name) { return Change([=](SearchBox& b) { b.Type(id, name); }); };
   const Change undo = [](SearchBox& b) { b.undo->Undo(); };
   const Change redo = [](SearchBox& b) { b.undo->Redo(); };
@@ -538,6 +552,10 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       {"a file loaded", {L"a", loaded, L"ab", L"a"}},
       {"a shown row hidden by the program, then shown", {L"a", hide(1), L"ab", L"a", L"", L"b", show(1), L"ab", L""}},
       {"a row the narrowing hid hidden by the program", {L"a", hide(5), L"", L"b", L""}},
+      {"a row the narrowing hid hidden by HideRowsEx", {L"a", hideEx(5), L"", L"b", L""}},
+      {"a row the program hid, all contracted and expanded", {addNode, hide(7), L"a", contractAll, L"ab", expandAll, L"a", L""}},
+      {"a row the program hid in a block, the node contracted and expanded", {addNode, hide(3), L"b", contract(2), expand(2), L"bb", L"b", L""}},
+      {"a row the program hid in a closed block, all expanded", {addNode, L"a", contract(2), hide(4), expandAll, L"ab", L""}},
       {"a node contracted", {addNode, L"a", contract(2), L"ab", L"a", L""}},
       {"a node expanded", {addNode, contract(2), L"a", expand(2), L"ab", L""}},
       {"one node contracted, another expanded", {addNode, addSecondNode, contract(6), L"a", contract(2), expand(6), L"ab", L"a", L""}},
