@@ -2638,9 +2638,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // with how the narrowing read it. They hide what they hid while nothing
   // changed since (NarrowingStamp() still FNarrowStamp); else the next
   // narrowing starts afresh.
+  // How the narrowing's levels read the rows: the box's column and options,
+  // and the settings every test reads (ignored columns, whether node and
+  // summary rows are left out), which the program may change between keys.
   struct TNarrowing {
     Integer Column = -1;
-    bool RemoveAccented = false, FromStart = false;
+    bool RemoveAccented = false, FromStart = false, NormalCellsOnly = true;
+    std::vector<Integer> IgnoreColumns;
     bool operator==(const TNarrowing&) const = default;
   };
   std::vector<UnicodeString> FNarrowTexts;

@@ -326,7 +326,7 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   // changed since they were made (the stamp) and they were read the same
   // way. The same text again starts afresh: that is how a caller has rows
   // tested again after a change the grid cannot see.
-  const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart};
+  const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart, FilterNormalCellsOnly, FIgnoreColumns->Items()};
   const bool own = FNarrowStamp == NarrowingStamp() && FFilterLevel == Integer(FNarrowTexts.size()) &&
                    how == FNarrowHow && ACondition != FLastFilter;
   if (own && !ACondition.empty()) {

@@ -753,6 +753,8 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  // A column's number names another column's texts now.
+  NoteContentChange();
   const size_t need = size_t(std::max(a, b)) + 1;
   auto move = [&](auto& items) {
     if (items.empty()) return;
