@@ -94,6 +94,9 @@ class TGridItem : public TCollectionItem {
   // list. A column past the last cell reads empty; writing it adds empty
   // cells up to it.
   UnicodeString GetCell(Integer ACol) const;
+  // GetCell read in place where the cells are held as taken (Buffer holds
+  // the text otherwise): testing a hidden row copies no text.
+  const UnicodeString& GetCellRef(Integer ACol, UnicodeString& Buffer) const;
   TObject* GetCellObject(Integer ACol) const;
   void SetCell(Integer ACol, const UnicodeString& Value);
   // At least Count cells, the added ones empty (as a list or as the count

@@ -702,8 +702,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
   // contracted node, which stay hidden as the node's; the rows that stay
-  // hidden make level 0 and FFilterLevel becomes 0.
-  void ShowFilteredRows();
+  // hidden make level 0 and FFilterLevel becomes 0. Retest (when the filter
+  // can test hidden rows): the filter items in force test the rows a filter
+  // hid where they are, and those that fail stay hidden as the filter's at
+  // level 0, which the caller's next filter level joins; true when any did.
+  bool ShowFilteredRows(bool Retest = false);
+  // Whether the filter tests a hidden row in its item as it tests a shown
+  // one: the narrowing's one item over a column or whole rows, without a
+  // custom filter, nodes, grouping or a change of FilterNormalCellsOnly
+  // since the narrowing's levels were made.
+  bool FilterTestsHiddenRows();
+  bool MatchHiddenRow(const TGridItem& Item);
   // The real rows (first, last) kept out of view by the contracted nodes:
   // shown node rows, and node rows that ShowFilteredRows shows again. In
   // ascending, separate runs, for InRuns.
@@ -1344,7 +1353,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Every filter level taken back, and only the rows filters hid: rows the
   // program hid and rows of contracted nodes stay hidden (a filtered row in
   // a contracted node's block stays, as the node's). The filter items go.
-  void RemoveFilterLevels();
+  // Retest: see ShowFilteredRows; true when rows failing the filter in
+  // force stayed hidden.
+  bool RemoveFilterLevels(bool Retest = false);
   // Moves with every change that can change which rows a text leaves: the
   // cells' texts (shown or hidden rows), rows added, removed or moved, the
   // hidden-row store, nodes, filter levels.

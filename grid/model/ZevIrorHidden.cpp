@@ -568,14 +568,21 @@ void TZorOdudazEviv::UnHideRowsButProgram(Integer FromRow, Integer ToRow) {
   CellControlsUpdate(false);
 }
 
-void TZorOdudazEviv::ShowFilteredRows() {
+bool TZorOdudazEviv::ShowFilteredRows(bool Retest) {
   const std::vector<std::pair<Integer, Integer>> blocks = ContractedBlocks(true);
   std::vector<TGridItem*> items;
   std::vector<Integer> staying;
+  bool kept = false;
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TGridItem* item = ItemAt(*FGridItems, i);
     if (item->GetFiltered() && !InRuns(blocks, item->GetIdx())) {
-      items.push_back(item);
+      if (Retest && !MatchHiddenRow(*item)) {
+        item->SetLevel(0);
+        staying.push_back(item->GetIdx());
+        kept = true;
+      } else {
+        items.push_back(item);
+      }
       continue;
     }
     // The program's rows, and the node's now: one level 0, as HideRows makes.
@@ -593,9 +600,14 @@ void TZorOdudazEviv::ShowFilteredRows() {
   }
   if (FFilterLevel > 0 || !items.empty()) ++FFilterLevelChanges;
   FFilterLevel = 0;
-  // What stays is one level: a level stacked on it is the store's tail.
-  NoteHiddenLevelsInOrder();
+  // What stays is one level: a level stacked on it is the store's tail,
+  // unless filtered rows stayed among the others.
+  if (kept)
+    ForgetHiddenLevelsInOrder();
+  else
+    NoteHiddenLevelsInOrder();
   CellControlsUpdate(false);
+  return kept;
 }
 
 // ---- columns ---------------------------------------------------------------------------

@@ -590,6 +590,7 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       {"grouped, then ungrouped", {L"a", Change([](SearchBox& b) { b.g->Group(2); }), L"ab", L"a", Change([](SearchBox& b) { b.g->UnGroup(); }), L"ab", L""}},
       {"sorted", {L"a", Change([](SearchBox& b) { b.g->GetSortSettings()->Column = 1; b.g->GetSortSettings()->Direction = sdDescending; b.g->QSort(); }), L"ab", L"a", L""}},
       {"a filter level of the program's in place of the narrowing's", {L"a", ownFilter, L"ab", L"a", L""}},
+      {"a name set in code while the box shows no row", {L"zzzz", Change([](SearchBox& b) { b.g->SetCells(1, b.Real(1), L"abq"); }), L"zzzzz", L"zzz", L"a", L""}},
       {"a column moved", {L"r", moved([](TZorOdudazEviv* g) { g->MoveColumn(1, 2); }), L"re", L"r", L""}},
       {"a column moved by the platform grid", {L"r", moved([](TZorOdudazEviv* g) { g->TCustomGrid::MoveColumn(1, 2); }), L"re", L"r", L""}},
       {"a column dragged by its header", {L"c", headerDragged, L"ca", L"c", L""}},
