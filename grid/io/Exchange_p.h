@@ -67,6 +67,12 @@ inline Integer SavedColumn(TZorOdudazEviv* Grid, Integer c) {
   return Grid->SaveHiddenCells ? c : Grid->RemapCol(c);
 }
 
+// The width of saved column c: of the storage column when AllColumns (the
+// hidden columns are saved too), else of the shown column.
+inline Integer SavedColumnWidth(TZorOdudazEviv* Grid, Integer c, bool AllColumns) {
+  return AllColumns ? Grid->GetAllColWidths(c) : Grid->GetColWidths(c);
+}
+
 // The count of hidden columns an export adds after the save range.
 inline Integer HiddenExtension(TZorOdudazEviv* Grid) { return Grid->SaveHiddenCells ? Grid->NumHiddenColumns() : 0; }
 

@@ -360,13 +360,27 @@ bool IsContentKind(TCellType t) {
   }
 }
 
-UnicodeString JoinSizes(TZorOdudazEviv* G, Integer From, Integer To, bool Cols) {
+// The widths of columns From..To (storage columns when AllColumns, else
+// shown ones), or the heights of rows From..To, as a comma list.
+UnicodeString JoinSizes(TZorOdudazEviv* G, Integer From, Integer To, bool Cols, bool AllColumns = false) {
   UnicodeString s;
   for (Integer i = From; i <= To; ++i) {
     if (i > From) s += L',';
-    s += IntToStr(Cols ? G->GetColWidths(i) : G->GetRowHeights(i));
+    s += IntToStr(Cols ? SavedColumnWidth(G, i, AllColumns) : G->GetRowHeights(i));
   }
   return s;
+}
+
+// The span a node at shown row Row is written with when the rows Row..Bottom
+// are written: the rows of its block among them. Rows of the block that are
+// not written (a contracted node's, rows hidden otherwise, rows beyond the
+// rectangle) are not claimed, so that the node never takes the rows written
+// after it.
+Integer SpanInStream(TZorOdudazEviv* G, Integer Row, Integer Bottom, Integer Span) {
+  const Integer end = G->RealRowIndex(Row) + std::max(1, Span);
+  Integer n = 1;
+  while (Row + n <= Bottom && G->RealRowIndex(Row + n) < end) ++n;
+  return n;
 }
 
 // The number of entries of a comma list (an empty list has none).
@@ -422,12 +436,14 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
   // in the wrong cells.
   if (left < 0 || top < 0 || right > 0xFFFF || bottom > 0xFFFF)
     throw EZevIrorError(L"Cells beyond column or row 65535 cannot be written to a cell stream");
+  // The hidden columns written count as the grid's.
+  const Integer cols = GetColCount() + (SaveHidden ? NumHiddenColumns() : 0);
   if (SaveFixedCells)
-    hdr.FFullGrid = GetRowCount() == hdr.FRowCount && GetColCount() == hdr.FColCount;
+    hdr.FFullGrid = GetRowCount() == hdr.FRowCount && cols == hdr.FColCount;
   else
-    hdr.FFullGrid = GetRowCount() - GetFixedRows() == hdr.FRowCount && GetColCount() - GetFixedCols() == hdr.FColCount;
+    hdr.FFullGrid = GetRowCount() - GetFixedRows() == hdr.FRowCount && cols - GetFixedCols() == hdr.FColCount;
   hdr.FID = HandleAllocated() ? Integer(reinterpret_cast<intptr_t>(GetHandle())) : 0;
-  hdr.FColWidths = JoinSizes(this, left, right, true);
+  hdr.FColWidths = JoinSizes(this, left, right, true, SaveHidden);
   hdr.FRowHeights = JoinSizes(this, top, bottom, false);
   Stream->WriteComponent(&hdr);
 
@@ -442,7 +458,9 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       const Integer h = SaveHidden ? c : RemapCol(c);
       cell.FCol = Word(c);
       cell.FRow = Word(g);
-      cell.FCell = ZezOdor::ToFixedDecSep(GetCellEx(h, g));
+      // A covered cell gives its own text: the block's text travels once, with
+      // its base cell.
+      cell.FCell = ZezOdor::ToFixedDecSep(GetOwnCellEx(h, g));
       cell.FHasProp = HasCellProperties(h, g);
       Stream->WriteComponent(&cell);
       if (!cell.FHasProp) continue;
@@ -462,6 +480,7 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       rec.Graphic->Reset();
       TStreamedCellGraphic* rg = rec.Graphic->FGraphic.get();
       CopyGraphicFields(rg, cg);
+      if (kind == ctNode) rg->FCellIndex = SpanInStream(this, g, bottom, cg->FCellIndex);
       const bool comment = !cg->FCellComment.empty();
       if (comment) {
         rg->FCellType = ctComment;

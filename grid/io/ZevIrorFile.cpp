@@ -73,11 +73,57 @@ UnicodeString ReadLine(TStream* Stream) {
 
 bool StreamHasData(TStream* Stream) { return Stream->GetPosition() < Stream->GetSize(); }
 
+// How often, in milliseconds, a long load lets the window answer.
+constexpr DWORD kProcessMessagesEvery = 30;
+
+// The grid's text stream: the counts, the widths, then a line for each
+// cell with a text, relative to the first saved column and row. The rows of
+// the save range shown and its shown columns (every storage column with
+// hidden cells saved); with EveryRecord every row the grid stores, hidden
+// ones too (their stored texts through the display hooks), and every
+// storage column.
+void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
+  const bool allCols = EveryRecord || G->SaveHiddenCells;
+  const Integer h = allCols ? G->NumHiddenColumns() : 0;
+  const Integer c0 = G->GetSaveStartCol(), c1 = G->GetSaveEndCol() + h;
+  const Integer r0 = G->GetSaveStartRow();
+  // The last row saved, shown and by real row: the footer rows are the last
+  // rows either way.
+  const Integer shownEnd = G->GetSaveEndRow();
+  const Integer r1 = EveryRecord ? shownEnd + G->NumHiddenRows() : shownEnd;
+  WriteLine(Stream, IntToStr(c1 - c0 + 1) + L"," + IntToStr(r1 - r0 + 1));
+  for (Integer i = 0; i < G->GetColCount() + h; ++i)
+    WriteLine(Stream, L"cw " + IntToStr(i) + L"," + IntToStr(SavedColumnWidth(G, i, allCols)));
+  TExportScope notes(G, r0);
+  // With EveryRecord r is the real row and shown the display row of it,
+  // counted along; a hidden row has none.
+  Integer shown = EveryRecord ? G->RemapRow(r0) : r0;
+  for (Integer r = r0; r <= r1; ++r) {
+    const bool hidden = EveryRecord && G->IsHiddenRow(r);
+    if (!hidden) notes.Row(shown);
+    for (Integer c = c0; c <= c1; ++c) {
+      const Integer k = allCols ? c : G->RemapCol(c);
+      const UnicodeString s = !hidden           ? G->SaveCell(k, shown)
+                              : G->SaveVirtCells ? G->GetCellsEx(k, r)
+                                                 : G->GetGridCellsEx(k, r);
+      if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(LoneCRsAsCRLF(s)));
+    }
+    if (!hidden) ++shown;
+  }
+  notes.Done();
+}
+
 }  // namespace
 
 UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
-  UnicodeString s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
-  if (!SaveMergedCells && !IsBaseCell(ACol, ARow)) s.clear();
+  // A cell covered by a merged block contributes its own text (or none
+  // without SaveMergedCells), never the base cell's: the block's text is
+  // written once, with its base cell.
+  UnicodeString s;
+  if (IsBaseCell(ACol, ARow))
+    s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+  else if (SaveMergedCells)
+    s = SaveVirtCells ? GetOwnCellEx(ACol, ARow) : GetGridCell(ACol, ARow);
   if (s.empty()) {
     switch (GetCellType(ACol, ARow)) {
       case ctCheckBox: {
@@ -154,13 +200,14 @@ void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
   const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
   TStringList lines;
   lines.Add(IntToStr(GetSaveColCount() + h) + L"," + IntToStr(GetSaveRowCount()));
-  for (Integer i = c0; i <= c1; ++i) lines.Add(L"cw " + IntToStr(i) + L"," + IntToStr(GetColWidths(i)));
+  for (Integer i = c0; i <= c1; ++i)
+    lines.Add(L"cw " + IntToStr(i) + L"," + IntToStr(SavedColumnWidth(this, i, SaveHiddenCells)));
   TExportScope notes(this, r0);
   TProgress progress(this);
   for (Integer r = r0; r <= r1; ++r) {
     notes.Row(r);
     for (Integer c = c0; c <= c1; ++c) {
-      const UnicodeString s = SaveCell(c, r);
+      const UnicodeString s = SaveCell(SavedColumn(this, c), r);
       if (!s.empty()) lines.Add(IntToStr(c) + L"," + IntToStr(r) + L"," + CellTextToLine(s));
     }
     progress.Step(r - r0, r1 - r0 + 1);
@@ -194,6 +241,9 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
   {
     TUpdateScope lock(this);
     TProgress progress(this);
+    // Messages are processed now and then, not after every line: the window
+    // answers as soon, and a large file loads in a fraction of the time.
+    DWORD processed = GetTickCount();
     while (!lines.GetEOF()) {
       lines.ReadLn(line);
       if (line.compare(0, 2, L"cw") == 0) {
@@ -213,7 +263,10 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
           LoadCell(c, r, ZezOdor::FileToLf(line.substr(p2 + 1), Multilinecells));
         progress.Step(std::max(0, r), GetRowCount());
       }
-      Application->ProcessMessages();
+      if (GetTickCount() - processed >= kProcessMessagesEvery) {
+        Application->ProcessMessages();
+        processed = GetTickCount();
+      }
     }
   }
   ImportDone(this);
@@ -221,20 +274,17 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
 
 // ---- grid text stream --------------------------------------------------------------------
 
-void TZorOdudazEviv::SaveToStream(TStream* Stream) {
-  const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol();
-  const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
-  WriteLine(Stream, IntToStr(GetSaveColCount()) + L"," + IntToStr(GetSaveRowCount()));
-  for (Integer i = 0; i < GetColCount(); ++i) WriteLine(Stream, L"cw " + IntToStr(i) + L"," + IntToStr(GetColWidths(i)));
-  TExportScope notes(this, r0);
-  for (Integer r = r0; r <= r1; ++r) {
-    notes.Row(r);
-    for (Integer c = c0; c <= c1; ++c) {
-      const UnicodeString s = SaveCell(c, r);
-      if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(LoneCRsAsCRLF(s)));
-    }
-  }
-  notes.Done();
+void TZorOdudazEviv::SaveToStream(TStream* Stream) { WriteStreamForm(this, Stream, false); }
+
+// The target gets every record and column of the source, hidden ones too,
+// as rows and columns of its own: the source's view is not copied.
+void TZorOdudazEviv::AssignCells(TPersistent* Source) {
+  auto* src = dynamic_cast<TZorOdudazEviv*>(Source);
+  if (!src) return;
+  TMemoryStream ms;
+  WriteStreamForm(src, &ms, true);
+  ms.SetPosition(0);
+  LoadFromStream(&ms);
 }
 
 void TZorOdudazEviv::LoadFromStream(TStream* Stream) {

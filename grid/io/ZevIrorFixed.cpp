@@ -139,7 +139,7 @@ void TZorOdudazEviv::SaveToFixed(const UnicodeString& FileName, TIntList* positi
   auto restore = ScopeExit([&] { SetColCount(cols); });
   const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol();
   for (Integer c = c0; c <= c1; ++c)
-    if (positions->GetCount() <= c - c0) positions->Add(MaxCharsInCol(c) + 1);
+    if (positions->GetCount() <= c - c0) positions->Add(MaxCharsInCol(SavedColumn(this, c)) + 1);
   TExportScope notes(this, GetSaveStartRow());
   for (Integer r = GetSaveStartRow(); r <= GetSaveEndRow(); ++r) {
     notes.Row(r);

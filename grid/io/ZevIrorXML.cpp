@@ -1,6 +1,7 @@
 // XML export and import of the grid's cells (a list element of record
 // elements of field elements), and JSON export.
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -122,33 +123,58 @@ UnicodeString EscapeJSON(const UnicodeString& s) {
 
 void TZorOdudazEviv::SaveToXML(const UnicodeString& FileName, const UnicodeString& ListDescr,
                                const UnicodeString& RecordDescr, TStrings* FieldDescr, bool ExportEmptyCells) {
+  // Written in UTF-8 when the declaration names it, so that it tells the
+  // truth; else in the ANSI code page, whatever it declares.
+  const bool utf8 = SameText(XMLEncoding, L"UTF-8") || SameText(XMLEncoding, L"UTF8");
   TextFile f;
-  CreateTextFile(f, FileName);
-  auto close = ScopeExit([&] { CloseFile(f); });
-  Writeln(f, L"<?xml version=\"1.0\" encoding=\"" + XMLEncoding + L"\"?>");
-  Writeln(f, L"<" + ListDescr + L">");
+  std::unique_ptr<TFileStream> u8;
+  UnicodeString u8Text;
+  if (utf8) {
+    try {
+      u8 = std::make_unique<TFileStream>(FileName, fmCreate);
+    } catch (const EFCreateError&) {
+      throw EZevIrorError(L"Cannot Create file " + FileName);
+    }
+  } else {
+    CreateTextFile(f, FileName);
+  }
+  auto close = ScopeExit([&] {
+    if (!u8) CloseFile(f);
+  });
+  auto line = [&](const UnicodeString& s) {
+    if (!u8) return Writeln(f, s);
+    u8Text += s;
+    u8Text += L"\r\n";
+  };
+  line(L"<?xml version=\"1.0\" encoding=\"" + XMLEncoding + L"\"?>");
+  line(L"<" + ListDescr + L">");
   const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol() + HiddenExtension(this);
   const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
   TExportScope notes(this, r0);
   TProgress progress(this);
   for (Integer r = r0; r <= r1; ++r) {
     notes.Row(r);
-    Writeln(f, L"<" + RecordDescr + L">");
+    line(L"<" + RecordDescr + L">");
     for (Integer c = c0; c <= c1; ++c) {
+      // A covered cell of a merged block has its element too (with its own
+      // text): the reader places elements in order.
       const Integer k = SavedColumn(this, c);
-      if (!IsBaseCell(k, r)) continue;
       UnicodeString t = SaveCell(k, r);
       if (t.empty() && !ExportEmptyCells) continue;
       if (t.empty() && QuoteEmptyCells) t = L"\"\"";
       const Integer i = k - c0;
       const UnicodeString tag =
           FieldDescr && i >= 0 && i < FieldDescr->GetCount() ? FieldDescr->Get(i) : L"FIELD" + IntToStr(i);
-      Writeln(f, L"<" + tag + L">" + EscapeXML(t) + L"</" + tag + L">");
+      line(L"<" + tag + L">" + EscapeXML(t) + L"</" + tag + L">");
     }
-    Writeln(f, L"</" + RecordDescr + L">");
+    line(L"</" + RecordDescr + L">");
     progress.Step(r - r0, r1 - r0 + 1);
   }
-  Writeln(f, L"</" + ListDescr + L">");
+  line(L"</" + ListDescr + L">");
+  if (u8) {
+    const TBytes bytes = TEncoding::UTF8()->GetBytes(u8Text);
+    if (!bytes.empty()) u8->WriteBuffer(bytes.data(), Integer(bytes.size()));
+  }
   notes.Done();
 }
 

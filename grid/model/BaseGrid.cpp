@@ -109,14 +109,19 @@ uint64_t TBaseGrid::RowKey(Integer ARow) {
 }
 
 UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {
-  // The text is built in the result itself, so that a plain cell costs one copy.
-  UnicodeString text;
-  if (c < 0 || r < 0) return text;
+  if (c < 0 || r < 0) return UnicodeString();
   if (TCellProperties* cp = FindCellProperties(c, r)) {
     const TPoint b = cp->GetBaseCell(c, r);
     c = b.X;
     r = b.Y;
   }
+  return GetOwnCellEx(c, r);
+}
+
+UnicodeString TBaseGrid::GetOwnCellEx(Integer c, Integer r) {
+  // The text is built in the result itself, so that a plain cell costs one copy.
+  UnicodeString text;
+  if (c < 0 || r < 0) return text;
   text = TStringGrid::GetCells(c, r);
   if (r < FNormalRowCount) DisplayText(c, r, text);
   return text;

@@ -46,6 +46,12 @@ class TBaseGrid : public TObjStringGrid {
   }
 
   UnicodeString GetCellEx(Integer c, Integer r);
+  // The cell's own stored text as GetCellEx hands texts out (through the
+  // display hooks), also for a cell covered by a merged block, for which
+  // GetCellEx gives the base cell's text: what a cell contributes to an
+  // export or a copy, so that a block split after a round trip shows each
+  // cell's text once.
+  UnicodeString GetOwnCellEx(Integer c, Integer r);
   void SetCellEx(Integer c, Integer r, const UnicodeString& Value);
   // Raw text and slot: no base cell, no hooks, no events.
   UnicodeString GetGridCell(Integer c, Integer r) const;

@@ -458,15 +458,6 @@ void TZorOdudazEviv::Assign(TPersistent* Source) {
   AssignCells(Source);
 }
 
-void TZorOdudazEviv::AssignCells(TPersistent* Source) {
-  auto* src = dynamic_cast<TZorOdudazEviv*>(Source);
-  if (!src) return;
-  TMemoryStream ms;
-  src->SaveToStream(&ms);
-  ms.SetPosition(0);
-  LoadFromStream(&ms);
-}
-
 HRESULT STDMETHODCALLTYPE TZorOdudazEviv::QueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
   if (IsEqualGUID(riid, IID_IUnknown) || IsEqualGUID(riid, ZuvStyleIF::IID_IWYNStyle) ||

@@ -128,6 +128,36 @@ TEST(BinStream, AnotherGridReadsEverything) {
   EXPECT_EQ(L"40", g->GetGridCell(4, 4));
 }
 
+// A covered cell keeps a text of its own under the block; the stream carries
+// that text, not the block's, so that splitting the block after a round trip
+// shows each text once and loses none. Both on the whole grid and on a block
+// written from inside it.
+TEST(BinStream, CoveredCellsTravelWithTheirOwnText) {
+  for (const bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "whole grid" : "a block of cells");
+    auto src = NewGrid(4, 3);
+    src->SetGridCell(1, 1, L"base");
+    src->SetGridCell(2, 1, L"own");
+    src->SetGridCell(1, 2, L"below");
+    src->MergeCells(1, 1, 2, 2);
+    ASSERT_EQ(L"base", src->GetCellEx(2, 1));
+    TMemoryStream ms;
+    if (whole) src->SaveToBinStream(&ms);
+    else src->SaveRectToBinStream(TRect(1, 1, 3, 2), &ms, false);
+    ms.SetPosition(0);
+    auto g = NewGrid(4, 3);
+    if (whole) g->LoadFromBinStream(&ms);
+    else g->LoadAtPointFromBinStream(TPoint(1, 1), &ms);
+    EXPECT_EQ(L"base", g->GetCellEx(2, 2)) << "the block is whole again";
+    EXPECT_EQ(L"own", g->GetGridCell(2, 1));
+    EXPECT_EQ(L"below", g->GetGridCell(1, 2));
+    EXPECT_EQ(L"", g->GetGridCell(2, 2)) << "an empty covered cell stays empty";
+    g->SplitCells(1, 1);
+    EXPECT_EQ(L"base|own|below|", g->GetCellEx(1, 1) + L"|" + g->GetCellEx(2, 1) + L"|" + g->GetCellEx(1, 2) +
+                                      L"|" + g->GetCellEx(2, 2));
+  }
+}
+
 TEST(BinStream, PartialBlockLandsAtThePoint) {
   RichGrid src;
   TMemoryStream ms;

@@ -55,11 +55,11 @@ struct Format {
 
 TEST(ExchangeRoundTrip, EveryFormatWithAReader) {
   PinnedFormatSettings pin(EnglishSettings());
-  // Every cell of a merged block is written with the block's text, and read
-  // back as the cell's own (only XML leaves covered cells out).
-  const Cells merged = {{{3, 1}, L"merged"}};
+  // A covered cell of a merged block is written with its own text (here
+  // none), so the block's text comes back once.
+  const Cells merged = {};
   // Graphic cells go into text formats as their text: a check box as "Y".
-  const Cells asText = {{{2, 2}, L"Y"}, {{3, 1}, L"merged"}};
+  const Cells asText = {{{2, 2}, L"Y"}};
   auto with = [](Cells c, std::initializer_list<Cells::value_type> more) {
     for (const auto& m : more) c[m.first] = m.second;
     return c;
@@ -111,8 +111,7 @@ TEST(ExchangeRoundTrip, EveryFormatWithAReader) {
       {"XML",
        [](TZorOdudazEviv* g, const UnicodeString& f) { g->SaveToXML(f, L"list", L"row", nullptr, true); },
        [](TZorOdudazEviv* g, const UnicodeString& f) { g->LoadFromXML(f); },
-       // ANSI output; a merged block's covered cells are not written.
-       with(asText, {{{1, 3}, L"O? ?"}, {{3, 1}, L""}}), false, false},
+       with(asText, {{{1, 3}, L"O? ?"}}), false, false},
       {"fixed width",
        [&](TZorOdudazEviv* g, const UnicodeString& f) {
          widths.Clear();
@@ -144,7 +143,7 @@ TEST(ExchangeRoundTrip, EveryFormatWithAReader) {
         EXPECT_EQ(want, g->GetGridCell(c, r)) << "cell " << c << "," << r;
       }
     EXPECT_EQ(fmt.merges, g->IsMergedCell(3, 1));
-    EXPECT_EQ(fmt.name == std::string("XML") ? L"" : L"merged", g->GetCellEx(3, 1));
+    EXPECT_EQ(fmt.merges ? L"merged" : L"", g->GetCellEx(3, 1));
     EXPECT_EQ(fmt.graphics ? ctCheckBox : ctEmpty, g->GetCellType(2, 2));
     EXPECT_EQ(fmt.graphics ? ctBitmap : ctEmpty, g->GetCellType(3, 2));
   }

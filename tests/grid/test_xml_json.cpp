@@ -49,6 +49,31 @@ TEST(Xml, ReadsWhatItWrites) {
     for (Integer c = 0; c < 3; ++c) EXPECT_EQ(g->GetGridCell(c, r), h->GetGridCell(c, r)) << c << "," << r;
 }
 
+// A file declared UTF-8 is written in UTF-8, however the name is spelt:
+// every character comes back, ANSI or not, with the escapes of the grid's
+// own files; the default declaration keeps ANSI bytes.
+TEST(Xml, DeclaredUtf8IsWrittenInUtf8) {
+  const UnicodeString texts[] = {L"\x00FC" L"ber", L"\x03A9\x6F22 \x2713", L"a&b <c>", L" \x00E9 ", L"\xD83D\xDE00"};
+  auto g = Plain(5, 1);
+  for (Integer c = 0; c < 5; ++c) g->SetGridCell(c, 0, texts[c]);
+  const UnicodeString f = TestUtil::TempDir() + L"u8.xml";
+  for (const wchar_t* name : {L"UTF-8", L"utf-8", L"UTF8", L"utf8"}) {
+    SCOPED_TRACE(Narrowed(name));
+    g->XMLEncoding = name;
+    g->SaveToXML(f, L"list", L"rec", nullptr, true);
+    const std::string bytes = TestUtil::ReadFile(f);
+    EXPECT_EQ(0u, bytes.find("<?xml version=\"1.0\" encoding=\"" + U8(name) + "\"?>\r\n<list>")) << "no byte-order mark";
+    EXPECT_NE(std::string::npos, bytes.find("<FIELD0>\xC3\xBC" "ber</FIELD0>"));
+    auto h = Plain(1, 1);
+    h->LoadFromXML(f);
+    ASSERT_EQ(5, h->GetColCount());
+    for (Integer c = 0; c < 5; ++c) EXPECT_EQ(texts[c], h->GetGridCell(c, 0)) << Narrowed(texts[c]);
+  }
+  g->XMLEncoding = L"ISO-8859-1";
+  g->SaveToXML(f, L"list", L"rec", nullptr, true);
+  EXPECT_NE(std::string::npos, TestUtil::ReadFile(f).find("<FIELD0>\xFC" "ber</FIELD0>")) << "the default stays ANSI";
+}
+
 // Saves g and loads the file into a new grid. A file the reader refuses is
 // a failure that names the parser's message, and the grid comes back empty.
 GridPtr SavedAndLoaded(TZorOdudazEviv* g, bool exportEmpty, std::string* file = nullptr) {
