@@ -181,7 +181,7 @@ class TCellsBefore {
     if (!Grid->GetUndoRedo()) return;
     FCells = std::move(Cells);
     for (const TPoint& p : FCells) {
-      FTexts.push_back(Grid->GetOwnCellText(p.X, p.Y));
+      FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
       FMerges.push_back(Grid->GetCellMerge(p.X, p.Y));
     }
   }
@@ -191,7 +191,7 @@ class TCellsBefore {
     TUndoGroup group(undo);
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
-      const UnicodeString now = FGrid->GetOwnCellText(p.X, p.Y);
+      const UnicodeString now = FGrid->GetOwnCellEx(p.X, p.Y);
       if (now != FTexts[i]) undo->RegisterOwnChange(p.X, p.Y, FTexts[i], now);
     }
     // After the texts: an undo takes the blocks back first, so that every
@@ -324,9 +324,7 @@ UnicodeString TSeries::Value(Integer i) const {
 // text made plain as the settings say, and a multi-line text in double
 // quotes with one LF per line break (or the spreadsheet's form).
 static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow) {
-  // A covered cell of a merged block gives its own text, not its block's:
-  // pasted elsewhere, every cell arrives with what it holds.
-  UnicodeString t = G->IsCoveredCell(RCol, ARow) ? G->GetGridCell(RCol, ARow) : G->SaveCell(RCol, ARow);
+  UnicodeString t = G->SaveCell(RCol, ARow);
   if (StartsWith(t, L"|\\")) t = ZezOdor::DecodeWideStr(t);
   if (!G->GetNavigation()->CopyHTMLTagsToClipboard && Contains(t, L"</")) {
     t = G->GetStrippedCell(RCol, ARow);
@@ -533,7 +531,7 @@ void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString
   const Integer rc = SaveHiddenCells ? ACol : RemapCol(ACol);
   // Each field to its own cell: a covered cell of a merged block keeps the
   // field as its own text rather than overwriting its block's.
-  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellText(rc, ARow), Value);
+  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
   if (HasCheckBox(rc, ARow) && !HasDataCheckBox(rc, ARow))
     SetCheckBoxStateInt(rc, ARow, Value == GetCheckTrue(rc, ARow));
   else
@@ -619,7 +617,8 @@ Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Int
     ms.SetPosition(0);
     {
       TUpdateScope lock(this);
-      PlaceCellBlock(TPoint(ACol, ARow), &ms, [this, always](Integer c, Integer r) { return always || IsEditable(c, r); });
+      PlaceCellBlock(TPoint(ACol, ARow), &ms,
+                     [this, always](Integer c, Integer r) { return always || IsEditable(c, r); });
     }
     const bool own = HandleAllocated() && hdr.ID == Integer(reinterpret_cast<intptr_t>(GetHandle()));
     PasteNotify(own ? FClipTopLeft : TPoint(-1, -1), gr, FClipLastOp);

@@ -259,10 +259,6 @@ void TBaseGrid::NilCell(Integer ACol, Integer ARow) {
 
 // ---- merged cells ------------------------------------------------------------------
 
-UnicodeString TBaseGrid::GetOwnCellText(Integer c, Integer r) {
-  return IsCoveredCell(c, r) ? GetGridCell(c, r) : GetCellEx(c, r);
-}
-
 void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value) {
   if (IsCoveredCell(c, r))
     SetGridCell(c, r, Value);

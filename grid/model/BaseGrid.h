@@ -71,12 +71,10 @@ class TBaseGrid : public TObjStringGrid {
   void NilCell(Integer ACol, Integer ARow);
 
   // ---- merged cells ------------------------------------------------------------
-  // A cell's own text: a covered cell of a merged block keeps a text of its
-  // own beneath its block's (GetCellEx gives the block's base text); any
-  // other cell's is GetCellEx's. The setter writes the cell itself, never
-  // the base of its block.
+  // A covered cell of a merged block keeps a text of its own beneath its
+  // block's (GetOwnCellEx reads it): this writes the cell itself, never the
+  // base of its block; any other cell as SetCellEx does.
   bool IsCoveredCell(Integer ACol, Integer ARow) const { return BaseCell(ACol, ARow) != TPoint(ACol, ARow); }
-  UnicodeString GetOwnCellText(Integer c, Integer r);
   void SetOwnCellText(Integer c, Integer r, const UnicodeString& Value);
   // The cell's place in a merged block, and the same put back (nothing is
   // made for a cell of no block that stays one).

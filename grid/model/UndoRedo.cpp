@@ -33,6 +33,7 @@ TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const Uni
   item->SetRow(ARow);
   item->SetValue(NewValue);
   item->SetOrigValue(OldValue);
+  item->SetOwnText(FOwnText);
   if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
   FLevel = GetItemCount();
   return item;
@@ -45,7 +46,10 @@ void TZevIrorUndoRedo::RegisterChange(Integer ACol, Integer ARow, const UnicodeS
 
 void TZevIrorUndoRedo::RegisterOwnChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
                                          const UnicodeString& NewValue) {
-  AddChange(ACol, ARow, OldValue, NewValue)->SetOwnText(true);
+  // Through the virtual registration, so that a descendant sees every text
+  // change.
+  auto own = SetForScope(FOwnText, true);
+  RegisterChange(ACol, ARow, OldValue, NewValue);
 }
 
 void TZevIrorUndoRedo::RegisterMergeChange(Integer ACol, Integer ARow, const TCellMerge& OldValue,
@@ -160,7 +164,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   }
   Item->SetRow(row);
   const bool own = Item->GetOwnText();
-  if (event) event(this, FGrid, col, row, own ? FGrid->GetOwnCellText(col, row) : FGrid->GetCellEx(col, row), value);
+  if (event) event(this, FGrid, col, row, own ? FGrid->GetOwnCellEx(col, row) : FGrid->GetCellEx(col, row), value);
   // A check cell keeps its state in its graphic, not in its text.
   if (FGrid->IsCheckCell(col, row))
     FGrid->SetAsCheck(col, row, value);

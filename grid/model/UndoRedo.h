@@ -152,6 +152,9 @@ class TZevIrorUndoRedo : public TComponent {
   // cells through the grid's check setter), makes the cell current.
   void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint);
 
+  // Set while RegisterOwnChange registers: the item added is of a cell's
+  // own text.
+  bool FOwnText = false;
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;

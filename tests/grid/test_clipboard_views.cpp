@@ -291,7 +291,11 @@ TEST(ClipboardViews, TransfersUnderEveryViewKeepTheRecords) {
           for (Integer c = 1; c <= 2; ++c) Write(expect, src, c, r, L"");
         expect.blocks.erase(sourceBlock);
       } else if (t.kind == TTransfer::Drag) {
-        EXPECT_EQ(DWORD(DROPEFFECT_COPY), DragSelection(g, AtCell(target, t.tc, tr), DROPEFFECT_COPY));
+        // Near the cell's top left corner: the centre of a merged block's
+        // base cell lies in the cell beside it.
+        const TRect cr = target->CellRect(t.tc, tr);
+        const TPoint at = target->ClientToScreen(TPoint(cr.Left + 4, cr.Top + 4));
+        EXPECT_EQ(DWORD(DROPEFFECT_COPY), DragSelection(g, at, DROPEFFECT_COPY));
         Land(expect, dst, texts, t.tc, tr, t.grow, mergedBlock);
       } else {
         g->CopySelectionToClipboard();
