@@ -105,13 +105,14 @@ TBook Initial() {
   return b;
 }
 
-// A view: how it is put in force and ended, and the real column shown at
-// each normal display column.
+// A view: how it is put in force and ended, the real column shown at each
+// normal display column, the column grouped on, and the block it merges.
 struct TView {
   const char* name;
   std::function<void(TZorOdudazEviv*)> arrange, end;
   std::vector<Integer> fields{1, 2, 3, 4};
-  Integer groupField = 0;  // the column grouped on
+  Integer groupField = 0;
+  UnicodeString block;
 };
 
 void AddFilter(TZorOdudazEviv* g, Integer col, const wchar_t* condition) {
@@ -133,9 +134,9 @@ const std::vector<TView>& Views() {
       {"a hidden column", [](TZorOdudazEviv* g) { g->HideColumn(2); },
        [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); }, {1, 3, 4}},
       {"a merged block as the source", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 2); },
-       [](TZorOdudazEviv*) {}},
+       [](TZorOdudazEviv*) {}, {1, 2, 3, 4}, 0, Block(1, L"r1", 2, 2)},
       {"a merged block as the target", [](TZorOdudazEviv* g) { g->MergeCells(2, 5, 2, 1); },
-       [](TZorOdudazEviv*) {}},
+       [](TZorOdudazEviv*) {}, {1, 2, 3, 4}, 0, Block(2, L"r5", 2, 1)},
       {"grouped", [](TZorOdudazEviv* g) { g->Group(4); }, [](TZorOdudazEviv* g) { g->UnGroup(); }, {1, 2, 3}, 4},
       {"a contracted node",
        [](TZorOdudazEviv* g) {
@@ -157,7 +158,7 @@ struct TTransfer {
   bool second;         // into a second grid, without a view
   Integer tc, tr;      // the target's display cell; row -1: the last row shown
   bool grow;           // rows are added past the end
-  enum TUndo { NoUndo, UndoInView, UndoAfterView } undo;
+  enum TUndo { NoUndo, UndoInView, UndoAfterView, RedoInView } undo;
 };
 
 const TTransfer kTransfers[] = {
@@ -168,20 +169,23 @@ const TTransfer kTransfers[] = {
     {"text paste past the end, rows added", TTransfer::Paste, false, false, 1, -1, true, TTransfer::NoUndo},
     {"cell paste past the end, rows added", TTransfer::Paste, true, false, 1, -1, true, TTransfer::NoUndo},
     {"cell paste past the end, no rows added", TTransfer::Paste, true, false, 1, -1, false, TTransfer::NoUndo},
+    {"text paste at the first row shown", TTransfer::Paste, false, false, 1, 1, true, TTransfer::NoUndo},
     {"text drag", TTransfer::Drag, false, false, 2, 5, true, TTransfer::NoUndo},
     {"cell drag", TTransfer::Drag, true, false, 2, 5, true, TTransfer::NoUndo},
     {"cell cut", TTransfer::Cut, true, false, 0, 0, true, TTransfer::NoUndo},
     {"cell cut, undone", TTransfer::Cut, true, false, 0, 0, true, TTransfer::UndoInView},
     {"text paste, undone", TTransfer::Paste, false, false, 2, 5, true, TTransfer::UndoInView},
     {"cell paste, undone", TTransfer::Paste, true, false, 2, 5, true, TTransfer::UndoInView},
+    {"cell paste, undone and redone", TTransfer::Paste, true, false, 2, 5, true, TTransfer::RedoInView},
+    {"cell cut, undone and redone", TTransfer::Cut, true, false, 0, 0, true, TTransfer::RedoInView},
     {"text paste, undone after the view ended", TTransfer::Paste, false, false, 2, 5, true, TTransfer::UndoAfterView},
     {"cell paste, undone after the view ended", TTransfer::Paste, true, false, 2, 5, true, TTransfer::UndoAfterView},
 };
 
 // Where a grid's display cells are in the records: the id of each display
-// row ("" for a row that is no record, such as a group header) and the real
-// column of each display column.
-// A group header row holds its group's value in display column 1.
+// row ("" for a row that is no record, such as a group header), what it
+// shows in display column 1 (a group header its group's value), and the
+// real column of each display column.
 struct TPlaces {
   std::vector<UnicodeString> ids, shown;
   std::vector<Integer> fields;
@@ -270,10 +274,7 @@ TEST(ClipboardViews, TransfersUnderEveryViewKeepTheRecords) {
       }
       view.arrange(g);
       TBook expect = Initial();
-      if (std::string(view.name).find("merged block as the source") != std::string::npos)
-        expect.blocks.insert(Block(1, L"r1", 2, 2));
-      if (std::string(view.name).find("merged block as the target") != std::string::npos)
-        expect.blocks.insert(Block(2, L"r5", 2, 1));
+      if (!view.block.empty()) expect.blocks.insert(view.block);
       const TBook original = expect;
       TBook expectTarget = Initial();
 
@@ -303,10 +304,11 @@ TEST(ClipboardViews, TransfersUnderEveryViewKeepTheRecords) {
         target->PasteSelectionFromClipboard();
         Land(b ? expectTarget : expect, dst, texts, t.tc, tr, t.grow, mergedBlock);
       }
-      if (t.undo == TTransfer::UndoInView) a.undo->Undo();
+      if (t.undo == TTransfer::UndoInView || t.undo == TTransfer::RedoInView) a.undo->Undo();
+      if (t.undo == TTransfer::RedoInView) a.undo->Redo();
       view.end(g);
       if (t.undo == TTransfer::UndoAfterView) a.undo->Undo();
-      if (t.undo != TTransfer::NoUndo) expect = original;
+      if (t.undo == TTransfer::UndoInView || t.undo == TTransfer::UndoAfterView) expect = original;
 
       const TBook got = Read(g);
       bool ok = got == expect;
