@@ -2,6 +2,8 @@
 // beside a plain loop over the same file in the same process: read the
 // bytes, decode them, split lines and fields at the delimiter into strings
 // (import); join strings with the delimiter, encode and write (export).
+// Then the grid's own text file against CSV: 30,000 records of 4 fields
+// written both ways by the grid, each loaded into a fresh grid.
 //   bench_grid_csv.exe [rounds]
 #include <algorithm>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_goal.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/SysUtils.h"
 
@@ -98,6 +101,48 @@ struct Times {
   double import = 1e9, exportTime = 1e9;
 };
 
+// Best load times of the grid text file and of CSV holding the same
+// 30,000 records; false when a load gives other cells than were saved.
+bool TextFileAgainstCsv(const std::wstring& dir, int rounds, double& textFile, double& csv) {
+  constexpr int kRecords = 30000;
+  const std::wstring txt = dir + L"bench_grid_text_file.txt", csvName = dir + L"bench_grid_text_file.csv";
+  {
+    TZorOdudazEviv src(nullptr);
+    src.SetFixedRows(0);
+    src.SetFixedCols(0);
+    src.SetColCount(4);
+    src.SetRowCount(kRecords);
+    for (int r = 0; r < kRecords; ++r) {
+      src.SetCells(0, r, L"r" + std::to_wstring(r));
+      src.SetCells(1, r, L"Name " + std::to_wstring(r % 977));
+      src.SetCells(2, r, L"City " + std::to_wstring(r % 31));
+      src.SetCells(3, r, std::to_wstring(r * 3) + L".5");
+    }
+    src.SaveToFile(txt);
+    src.SaveToCSV(csvName);
+  }
+  textFile = csv = 1e9;
+  for (int round = 0; round < rounds; ++round) {
+    for (const bool asText : {true, false}) {
+      TZorOdudazEviv g(nullptr);
+      g.SetFixedRows(0);
+      g.SetFixedCols(0);
+      const auto t0 = Clock::now();
+      if (asText) g.LoadFromFile(txt);
+      else g.LoadFromCSV(csvName);
+      const double t = Seconds(t0, Clock::now());
+      if (g.GetRowCount() != kRecords || g.GetCells(3, kRecords - 1) != std::to_wstring((kRecords - 1) * 3) + L".5") {
+        std::printf("%s load gave %d rows\n", asText ? "text file" : "CSV", g.GetRowCount());
+        return false;
+      }
+      (asText ? textFile : csv) = std::min(asText ? textFile : csv, t);
+    }
+  }
+  DeleteFileW(txt.c_str());
+  DeleteFileW(csvName.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +198,9 @@ int main(int argc, char** argv) {
               plain.import, grid.import, grid.import / plain.import);
   std::printf("export: plain loop %.3f s, grid SaveToCSV   %.3f s: %.2fx the plain loop (goal 3x or less)\n",
               plain.exportTime, grid.exportTime, grid.exportTime / plain.exportTime);
+  double textFile = 0, csv = 0;
+  if (!TextFileAgainstCsv(tmp, rounds, textFile, csv)) return 1;
+  std::printf("load of 30,000 records: grid text file %.3f s, CSV %.3f s\n", textFile, csv);
+  BenchGoal::Print("grid text file load against CSV's (a line per cell, four per record)", textFile / csv, 4.0);
   return 0;
 }

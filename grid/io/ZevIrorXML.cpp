@@ -264,7 +264,7 @@ void TZorOdudazEviv::SaveToJSON(const UnicodeString& FileName, const UnicodeStri
     UnicodeString items;
     for (Integer c = c0; c <= c1; ++c) {
       if (c > c0) items += L',';
-      const UnicodeString v = L"\"" + EscapeJSON(SaveCell(c, r)) + L"\"";
+      const UnicodeString v = L"\"" + EscapeJSON(SaveCell(RemapCol(c), r)) + L"\"";
       items += names ? L"{\"" + EscapeJSON(FieldDescr->Get(c - c0)) + L"\":" + v + L"}" : v;
     }
     if (r > GetSaveStartRow()) text += L",";

@@ -122,6 +122,33 @@ TEST(GridTextFile, ProgressStaysWithinTheRange) {
   for (int p : seen) EXPECT_LE(p, 100);
 }
 
+// A long load lets the window answer while it runs: a message posted at
+// the first cell is handled before the last cell is loaded.
+TEST(GridTextFile, ALongLoadStillHandlesMessages) {
+  constexpr UINT kPing = WM_APP + 58;
+  auto g = NewGrid(2, 31);
+  for (Integer r = 1; r <= 30; ++r) g->SetGridCell(1, r, L"x");
+  const UnicodeString f = TestUtil::TempDir() + L"long.txt";
+  g->SaveToFile(f);
+  Integer loaded = 0, handledAt = -1;
+  const TMessageEvent before = Application->OnMessage;
+  auto restore = ScopeExit([&] { Application->OnMessage = before; });
+  Application->OnMessage = [&](MSG& m, bool& handled) {
+    if (m.message != kPing) return;
+    handledAt = loaded;
+    handled = true;
+  };
+  auto h = NewGrid(2, 2);
+  h->OnLoadCell = [&](TObject*, Integer, Integer, UnicodeString&) {
+    if (loaded++ == 0) PostThreadMessageW(GetCurrentThreadId(), kPing, 0, 0);
+    Sleep(5);  // 30 cells: the load lasts well beyond the time between two passes
+  };
+  h->LoadFromFile(f);
+  EXPECT_EQ(30, loaded);
+  EXPECT_GT(handledAt, 0) << "handled during the load";
+  EXPECT_LT(handledAt, 30) << "handled before the last cell";
+}
+
 TEST(GridTextFile, RefusedFilesLeaveTheGridAsItWas) {
   const UnicodeString dir = TestUtil::TempDir();
   struct Case {

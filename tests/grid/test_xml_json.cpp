@@ -69,6 +69,12 @@ TEST(Xml, DeclaredUtf8IsWrittenInUtf8) {
     ASSERT_EQ(5, h->GetColCount());
     for (Integer c = 0; c < 5; ++c) EXPECT_EQ(texts[c], h->GetGridCell(c, 0)) << Narrowed(texts[c]);
   }
+  try {
+    g->SaveToXML(TestUtil::TempDir() + L"no\\folder\\x.xml", L"l", L"r", nullptr, false);
+    ADD_FAILURE();
+  } catch (const EZevIrorError& e) {
+    EXPECT_EQ(0u, e.Message.find(L"Cannot Create file ")) << "the same error as for ANSI";
+  }
   g->XMLEncoding = L"ISO-8859-1";
   g->SaveToXML(f, L"list", L"rec", nullptr, true);
   EXPECT_NE(std::string::npos, TestUtil::ReadFile(f).find("<FIELD0>\xFC" "ber</FIELD0>")) << "the default stays ANSI";
@@ -307,6 +313,10 @@ TEST(Json, RowsFieldsAndEscapes) {
   empty->SaveFixedCells = false;
   empty->SaveToJSON(f, L"", nullptr);
   EXPECT_EQ("{\"grid\":[]}\r\n", TestUtil::ReadFile(f)) << "no rows: still a whole text";
+  g->HideColumn(0);
+  g->SaveToJSON(f, L"", nullptr);
+  EXPECT_EQ("{\"grid\":[[\"back\\\\slash\"]\r\n,[\"\\u03a9\"]\r\n]}\r\n", TestUtil::ReadFile(f))
+      << "the shown column's texts, not the hidden one's";
 }
 
 }  // namespace
