@@ -260,7 +260,7 @@ void TBaseGrid::NilCell(Integer ACol, Integer ARow) {
 // ---- merged cells ------------------------------------------------------------------
 
 void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value) {
-  if (IsCoveredCell(c, r))
+  if (BaseCell(c, r) != TPoint(c, r))
     SetGridCell(c, r, Value);
   else
     SetCellEx(c, r, Value);

@@ -74,7 +74,6 @@ class TBaseGrid : public TObjStringGrid {
   // A covered cell of a merged block keeps a text of its own beneath its
   // block's (GetOwnCellEx reads it): this writes the cell itself, never the
   // base of its block; any other cell as SetCellEx does.
-  bool IsCoveredCell(Integer ACol, Integer ARow) const { return BaseCell(ACol, ARow) != TPoint(ACol, ARow); }
   void SetOwnCellText(Integer c, Integer r, const UnicodeString& Value);
   // The cell's place in a merged block, and the same put back (nothing is
   // made for a cell of no block that stays one).

@@ -27,7 +27,7 @@ class TIntList;
 // distance from the base.
 struct TCellMerge {
   bool Base = true;
-  int SpanX = -1, SpanY = -1;
+  Integer SpanX = -1, SpanY = -1;
   bool operator==(const TCellMerge&) const = default;
 };
 
