@@ -229,7 +229,7 @@ void TGridDropTarget::DropStream(const TPoint& pt, TMemoryStream* ms) {
   if (c >= 0 && r >= 0) {
     const GridExchange::TCellBlockHeader hdr = GridExchange::ReadCellBlockHeader(ms);
     ms->SetPosition(0);
-    g->LoadAtPointFromBinStream(TPoint(c, r), ms);
+    g->PlaceCellBlock(TPoint(c, r), ms, nullptr);
     g->FOleDropBlock = {c, r, c + hdr.ColCount - 1, r + hdr.RowCount - 1};
   } else {
     FDropDeclined = true;

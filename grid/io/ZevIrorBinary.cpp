@@ -549,7 +549,8 @@ TCellBlockHeader GridExchange::ReadCellBlockHeader(TStream* Stream) {
 }
 
 void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
-                                  const std::function<bool(Integer, Integer)>& Accept) {
+                                  const std::function<bool(Integer, Integer)>& Accept,
+                                  const std::function<Integer(Integer)>& Column) {
   TRecords rec(this);
   ReadRecord(Stream, rec.Header.get());
   const TGridPropIO& hdr = *rec.Header;
@@ -598,10 +599,12 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     }
     first = false;
     const Int64 tc = Int64(Point.X) + cell.FCol - c0, tr = Int64(Point.Y) + cell.FRow - r0;
-    const Integer c = Integer(tc), r = Integer(tr);
-    const bool inside = tc >= 0 && tr >= 0 && tc < limitCol && tr < limitRow && (!Accept || Accept(c, r));
+    const bool placed = tc >= 0 && tr >= 0 && tc < limitCol && tr < limitRow;
+    const Integer c = placed && Column ? Column(Integer(tc)) : Integer(tc), r = Integer(tr);
+    const bool inside = placed && c >= 0 && (!Accept || Accept(c, r));
     if (inside) {
-      TBaseGrid::SetCellEx(c, r, ZezOdor::FromFixedDecSep(cell.FCell));
+      // A covered cell of a merged block takes the text as its own.
+      SetOwnCellText(c, r, ZezOdor::FromFixedDecSep(cell.FCell));
       if (r != lastRow) {
         lastRow = r;
         progress.Step(r - Point.Y, hdrRows);

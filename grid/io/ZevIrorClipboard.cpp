@@ -165,12 +165,49 @@ class TUndoGroup {
   }
   TUndoGroup(const TUndoGroup&) = delete;
   TUndoGroup& operator=(const TUndoGroup&) = delete;
-  void Change(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
-    if (FUndo) FUndo->RegisterChange(ACol, ARow, Old, New);
-  }
 
  private:
   TZevIrorUndoRedo* FUndo;
+};
+
+// The cells a change may touch (real column, shown row), with their own
+// texts and their places in merged blocks as they were before it: Record,
+// after the change, makes one undo step of every one that changed, so that
+// undo gives back covered cells' own texts and the merged blocks as well.
+// Nothing is kept without an undo object.
+class TCellsBefore {
+ public:
+  TCellsBefore(TZorOdudazEviv* Grid, std::vector<TPoint> Cells) : FGrid(Grid) {
+    if (!Grid->GetUndoRedo()) return;
+    FCells = std::move(Cells);
+    for (const TPoint& p : FCells) {
+      FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
+      FMerges.push_back(Grid->GetCellMerge(p.X, p.Y));
+    }
+  }
+  void Record() {
+    TZevIrorUndoRedo* undo = FGrid->GetUndoRedo();
+    if (!undo || FCells.empty()) return;
+    TUndoGroup group(undo);
+    for (size_t i = 0; i < FCells.size(); ++i) {
+      const TPoint& p = FCells[i];
+      const UnicodeString now = FGrid->GetOwnCellEx(p.X, p.Y);
+      if (now != FTexts[i]) undo->RegisterOwnChange(p.X, p.Y, FTexts[i], now);
+    }
+    // After the texts: an undo takes the blocks back first, so that every
+    // text goes to the cell it came from.
+    for (size_t i = 0; i < FCells.size(); ++i) {
+      const TPoint& p = FCells[i];
+      const TCellMerge now = FGrid->GetCellMerge(p.X, p.Y);
+      if (!(now == FMerges[i])) undo->RegisterMergeChange(p.X, p.Y, FMerges[i], now);
+    }
+  }
+
+ private:
+  TZorOdudazEviv* FGrid;
+  std::vector<TPoint> FCells;
+  std::vector<UnicodeString> FTexts;
+  std::vector<TCellMerge> FMerges;
 };
 
 TGridRect Normalized(const TGridRect& r) {
@@ -400,23 +437,20 @@ void TZorOdudazEviv::CopyToClipBoardAsHTML() {
 // ---- cut ------------------------------------------------------------------------------------------
 
 // Empties the cells a cut may change (editable ones, or all with
-// AllowClipboardAlways) as one undo step; with the grid's own format on the
-// clipboard their properties went with them and are freed too. Answers
-// whether a cell changed.
+// AllowClipboardAlways), a covered cell of a merged block its own text too,
+// as one undo step; with the grid's own format on the clipboard their
+// properties went with them and are freed too (a merged block is split).
+// Answers whether a cell changed.
 static bool CutCells(TZorOdudazEviv* G, const std::vector<TPoint>& Cells) {
   const bool always = G->GetNavigation()->AllowClipboardAlways;
   std::vector<TPoint> emptied;
-  {
-    TUndoGroup undo(G->GetUndoRedo());
-    for (const TPoint& p : Cells) {
-      if (!always && !G->IsEditable(p.X, p.Y)) continue;
-      undo.Change(p.X, p.Y, G->GetCellEx(p.X, p.Y), UnicodeString());
-      G->SetCellEx(p.X, p.Y, UnicodeString());
-      emptied.push_back(p);
-    }
-  }
+  for (const TPoint& p : Cells)
+    if (always || G->IsEditable(p.X, p.Y)) emptied.push_back(p);
+  TCellsBefore before(G, emptied);
+  for (const TPoint& p : emptied) G->SetOwnCellText(p.X, p.Y, UnicodeString());
   if (G->GetNavigation()->AllowFmtClipboard)
     for (const TPoint& p : emptied) G->ClearPropRect(p.X, p.Y, p.X, p.Y);
+  before.Record();
   return !emptied.empty();
 }
 
@@ -427,7 +461,7 @@ void TZorOdudazEviv::CutToClipboard() {
   for (Integer c = gd.Left; c <= gd.Right; ++c)
     for (Integer r = gd.Top; r <= gd.Bottom; ++r) {
       const Integer rc = RemapCol(c);
-      if (always || IsEditable(rc, r)) SetCellEx(rc, r, UnicodeString());
+      if (always || IsEditable(rc, r)) SetOwnCellText(rc, r, UnicodeString());
     }
   if (FShowModified->Enabled)
     for (Integer r = gd.Top; r <= gd.Bottom; ++r) SetRowModified(r, true);
@@ -495,11 +529,13 @@ static bool PasteAllowed(TZorOdudazEviv* G) {
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
   const Integer rc = SaveHiddenCells ? ACol : RemapCol(ACol);
-  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterChange(rc, ARow, GetCellEx(rc, ARow), Value);
+  // Each field to its own cell: a covered cell of a merged block keeps the
+  // field as its own text rather than overwriting its block's.
+  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
   if (HasCheckBox(rc, ARow) && !HasDataCheckBox(rc, ARow))
     SetCheckBoxStateInt(rc, ARow, Value == GetCheckTrue(rc, ARow));
   else
-    SetCellEx(rc, ARow, Value);
+    SetOwnCellText(rc, ARow, Value);
   if (rc != ACol) RepaintCell(ACol, ARow);
 }
 
@@ -534,6 +570,24 @@ void TZorOdudazEviv::CellSelect(Integer, Integer) {}
 void TZorOdudazEviv::SetCellSelectMode(bool) {}
 bool TZorOdudazEviv::DoAllowFmtPaste() { return FNavigation->AllowFmtClipboard; }
 
+void TZorOdudazEviv::PlaceCellBlock(const TPoint& At, TStream* Stream,
+                                    const std::function<bool(Integer, Integer)>& Accept) {
+  const Int64 start = Stream->GetPosition();
+  const GridExchange::TCellBlockHeader hdr = GridExchange::ReadCellBlockHeader(Stream);
+  Stream->SetPosition(start);
+  // The columns shown from At on, one after another; a hidden one is never
+  // written, and nothing lands right of the last column shown.
+  auto column = [this](Integer c) { return c >= 0 && c < GetColCount() ? RemapCol(c) : -1; };
+  const Integer left = Integer(At.X), top = Integer(At.Y);
+  std::vector<TPoint> cells;
+  for (Integer r = top; r < std::min(top + hdr.RowCount, GetRowCount()); ++r)
+    for (Integer c = left; c < left + hdr.ColCount; ++c)
+      if (const Integer rc = column(c); rc >= 0) cells.push_back(TPoint(rc, r));
+  TCellsBefore before(this, std::move(cells));
+  ReadBinCells(At, Stream, true, Accept, column);
+  before.Record();
+}
+
 Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
   FPasteBlock = BlockAt(ACol, ARow, 0, 0);
   TClipboard* cb = Clipboard();
@@ -559,28 +613,12 @@ Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Int
     Cols = hdr.ColCount;
     Rows = hdr.RowCount;
     const TGridRect gr = BlockAt(ACol, ARow, Cols, Rows);
-
-    // The texts before, for one undo step of the changed ones.
-    std::vector<UnicodeString> before;
-    TZevIrorUndoRedo* undoObj = GetUndoRedo();
-    if (undoObj)
-      for (Integer r = gr.Top; r <= gr.Bottom; ++r)
-        for (Integer c = gr.Left; c <= gr.Right; ++c) before.push_back(GetCellEx(c, r));
     const bool always = nav->AllowClipboardAlways;
     ms.SetPosition(0);
     {
       TUpdateScope lock(this);
-      ReadBinCells(TPoint(ACol, ARow), &ms, true,
-                   [this, always](Integer c, Integer r) { return always || IsEditable(c, r); });
-    }
-    if (undoObj) {
-      TUndoGroup undo(undoObj);
-      size_t i = 0;
-      for (Integer r = gr.Top; r <= gr.Bottom; ++r)
-        for (Integer c = gr.Left; c <= gr.Right; ++c, ++i) {
-          const UnicodeString now = GetCellEx(c, r);
-          if (now != before[i]) undo.Change(c, r, before[i], now);
-        }
+      PlaceCellBlock(TPoint(ACol, ARow), &ms,
+                     [this, always](Integer c, Integer r) { return always || IsEditable(c, r); });
     }
     const bool own = HandleAllocated() && hdr.ID == Integer(reinterpret_cast<intptr_t>(GetHandle()));
     PasteNotify(own ? FClipTopLeft : TPoint(-1, -1), gr, FClipLastOp);

@@ -259,6 +259,27 @@ void TBaseGrid::NilCell(Integer ACol, Integer ARow) {
 
 // ---- merged cells ------------------------------------------------------------------
 
+void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value) {
+  if (BaseCell(c, r) != TPoint(c, r))
+    SetGridCell(c, r, Value);
+  else
+    SetCellEx(c, r, Value);
+}
+
+TCellMerge TBaseGrid::GetCellMerge(Integer c, Integer r) const {
+  const TCellProperties* cp = FindCellProperties(c, r);
+  if (!cp) return {};
+  return {cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+}
+
+void TBaseGrid::SetCellMerge(Integer c, Integer r, const TCellMerge& Value) {
+  if (c < 0 || r < 0 || (!FindCellProperties(c, r) && Value == TCellMerge{})) return;
+  TCellProperties* cp = GetCellProperties(c, r);
+  cp->FIsBaseCell = Value.Base;
+  cp->FCellSpanX = Value.SpanX;
+  cp->FCellSpanY = Value.SpanY;
+}
+
 void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
   if (c < 0 || r < 0) return;
   ++FMergeCount;

@@ -71,6 +71,14 @@ class TBaseGrid : public TObjStringGrid {
   void NilCell(Integer ACol, Integer ARow);
 
   // ---- merged cells ------------------------------------------------------------
+  // A covered cell of a merged block keeps a text of its own beneath its
+  // block's (GetOwnCellEx reads it): this writes the cell itself, never the
+  // base of its block; any other cell as SetCellEx does.
+  void SetOwnCellText(Integer c, Integer r, const UnicodeString& Value);
+  // The cell's place in a merged block, and the same put back (nothing is
+  // made for a cell of no block that stays one).
+  TCellMerge GetCellMerge(Integer c, Integer r) const;
+  void SetCellMerge(Integer c, Integer r, const TCellMerge& Value);
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
   virtual void SplitCells(Integer c, Integer r);
   TPoint BaseCell(Integer ACol, Integer ARow) const;

@@ -21,6 +21,16 @@ class TPopupMenu;
 class THoverButtonsCollectionItem;
 class TIntList;
 
+// A cell's place in a merged block, as its properties hold it: a base cell
+// (the block's top left, or a cell of no block) with its span less one in
+// each direction (-1 when it spans nothing), or a covered cell with its
+// distance from the base.
+struct TCellMerge {
+  bool Base = true;
+  Integer SpanX = -1, SpanY = -1;
+  bool operator==(const TCellMerge&) const = default;
+};
+
 // The library's exception for cell-value conversion, index, file and
 // automation-server errors.
 VCL_EXCEPTION(EZevIrorError, Exception);

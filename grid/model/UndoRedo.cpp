@@ -25,16 +25,36 @@ void TZevIrorUndoRedo::SetGrid(TBaseGrid* Value) { FGrid = Value; }
 
 Integer TZevIrorUndoRedo::GetItemCount() const { return FItems->GetCount(); }
 
-void TZevIrorUndoRedo::RegisterChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
-                                      const UnicodeString& NewValue) {
+TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
+                                           const UnicodeString& NewValue) {
   if (FMaxLevel > 0 && GetItemCount() >= FMaxLevel) FItems->Delete(0);
   TUndoRedoItem* item = FItems->AddItem();
   item->SetCol(ACol);
   item->SetRow(ARow);
   item->SetValue(NewValue);
   item->SetOrigValue(OldValue);
+  item->SetOwnText(FOwnText);
   if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
   FLevel = GetItemCount();
+  return item;
+}
+
+void TZevIrorUndoRedo::RegisterChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
+                                      const UnicodeString& NewValue) {
+  AddChange(ACol, ARow, OldValue, NewValue);
+}
+
+void TZevIrorUndoRedo::RegisterOwnChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
+                                         const UnicodeString& NewValue) {
+  // Through the virtual registration, so that a descendant sees every text
+  // change.
+  auto own = SetForScope(FOwnText, true);
+  RegisterChange(ACol, ARow, OldValue, NewValue);
+}
+
+void TZevIrorUndoRedo::RegisterMergeChange(Integer ACol, Integer ARow, const TCellMerge& OldValue,
+                                           const TCellMerge& NewValue) {
+  AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetMerges(OldValue, NewValue);
 }
 
 void TZevIrorUndoRedo::AppendMarker(bool Start) {
@@ -123,6 +143,16 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   const TPlace place = Locate(Item);
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;
+  if (Item->GetIsMerge()) {
+    // The properties of a hidden row's cells are out of reach; its block
+    // stays as it is.
+    if (place.Kind == TPlace::Shown) {
+      Item->SetRow(row);
+      FGrid->SetCellMerge(col, row, Undoing ? Item->GetOrigMerge() : Item->GetMerge());
+      if (Repaint) FGrid->Invalidate();
+    }
+    return;
+  }
   const UnicodeString& value = Undoing ? Item->GetOrigValue() : Item->GetValue();
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
   if (place.Kind == TPlace::Hidden) {
@@ -133,10 +163,13 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
     return;
   }
   Item->SetRow(row);
-  if (event) event(this, FGrid, col, row, FGrid->GetCellEx(col, row), value);
+  const bool own = Item->GetOwnText();
+  if (event) event(this, FGrid, col, row, own ? FGrid->GetOwnCellEx(col, row) : FGrid->GetCellEx(col, row), value);
   // A check cell keeps its state in its graphic, not in its text.
   if (FGrid->IsCheckCell(col, row))
     FGrid->SetAsCheck(col, row, value);
+  else if (own)
+    FGrid->SetOwnCellText(col, row, value);
   else
     FGrid->SetCellEx(col, row, value);
   const Integer dcol = FGrid->DisplColIndex(col);

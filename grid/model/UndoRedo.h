@@ -32,6 +32,19 @@ class TUndoRedoItem : public TCollectionItem {
   // number is taken as it stands).
   uint64_t GetRowKey() const { return FRowKey; }
   void SetRowKey(uint64_t v) { FRowKey = v; }
+  // The values are the cell's own text: a covered cell of a merged block
+  // takes them itself, not its block's base cell.
+  bool GetOwnText() const { return FOwnText; }
+  void SetOwnText(bool v) { FOwnText = v; }
+  // A change of the cell's place in a merged block, not of its text.
+  bool GetIsMerge() const { return FIsMerge; }
+  const TCellMerge& GetMerge() const { return FMerge; }
+  const TCellMerge& GetOrigMerge() const { return FOrigMerge; }
+  void SetMerges(const TCellMerge& Orig, const TCellMerge& New) {
+    FIsMerge = true;
+    FOrigMerge = Orig;
+    FMerge = New;
+  }
 
  private:
   uint64_t FRowKey = 0;
@@ -41,6 +54,9 @@ class TUndoRedoItem : public TCollectionItem {
   UnicodeString FOrigValue;
   bool FSequenceStart = false;
   bool FSequenceStop = false;
+  bool FOwnText = false;
+  bool FIsMerge = false;
+  TCellMerge FMerge, FOrigMerge;
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -69,6 +85,12 @@ class TZevIrorUndoRedo : public TComponent {
   // shown row here, before its SetCells.
   virtual void RegisterChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
                               const UnicodeString& NewValue);
+  // A change of the cell's own text (ACol real, ARow shown, as above): undo
+  // and redo write the cell itself, a covered cell of a merged block too.
+  void RegisterOwnChange(Integer ACol, Integer ARow, const UnicodeString& OldValue, const UnicodeString& NewValue);
+  // A change of the cell's place in a merged block; undo and redo put the
+  // cell back into its block (or out of it) as it was.
+  void RegisterMergeChange(Integer ACol, Integer ARow, const TCellMerge& OldValue, const TCellMerge& NewValue);
   virtual void StartSequence();
   virtual void StopSequence();
 
@@ -125,10 +147,14 @@ class TZevIrorUndoRedo : public TComponent {
   // Every change of column From goes to column To.
   void MoveCol(Integer From, Integer To);
   void AppendMarker(bool Start);
+  TUndoRedoItem* AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue, const UnicodeString& NewValue);
   // Writes one recorded change back: fires the event, writes the text (check
   // cells through the grid's check setter), makes the cell current.
   void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint);
 
+  // Set while RegisterOwnChange registers: the item added is of a cell's
+  // own text.
+  bool FOwnText = false;
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;

@@ -2003,9 +2003,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetPopupToolBar(TZevIrorPopup* Value);
   // The cell stream reader; Transfer: a clipboard or drag block, whose
   // object and control references may hold (files never bring them).
-  // Accept, when given, says which target cells the block may change.
+  // Column, when given, maps the target's column to the column the cell is
+  // stored in (-1: none); Accept, when given, says which of those cells the
+  // block may change.
   void ReadBinCells(const TPoint& Point, TStream* Stream, bool Transfer,
-                    const std::function<bool(Integer, Integer)>& Accept = nullptr);
+                    const std::function<bool(Integer, Integer)>& Accept = nullptr,
+                    const std::function<Integer(Integer)>& Column = nullptr);
 
   // =====================================================================
   // Clipboard and OLE drag-and-drop of cells (grid/io/ZevIrorClipboard.cpp,
@@ -2026,6 +2029,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
   Integer PasteText(Integer ACol, Integer ARow, const wchar_t* p, Integer& Cols, Integer& Rows);
   virtual void PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value);
+  // A block of the cell format placed at the display cell At, the stream at
+  // its start: its columns go to the columns shown, one after another, and
+  // never to a hidden one; Accept (real column, row) may refuse cells. One
+  // undo step gives back every cell it changed, own texts and merged blocks.
+  void PlaceCellBlock(const TPoint& At, TStream* Stream, const std::function<bool(Integer, Integer)>& Accept);
   virtual void PasteStart();
   virtual void PasteDone();
   virtual void PasteNotify(TPoint orig, const TGridRect& gr, TClipOperation LastOp);

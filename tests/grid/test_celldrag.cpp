@@ -4,7 +4,7 @@
 // files, links, and foreign blocks that lie about their size.
 #include <shlobj.h>
 
-#include "clipboard_test_util.h"
+#include "celldrag_test_util.h"
 #include "common/TestDataObject.h"
 #include "grid/io/GridDragDrop.h"
 #include "grid/model/GridLists.h"
@@ -19,8 +19,6 @@ using GridTest::Pump;
 using GridTest::ShownGrid;
 
 namespace {
-
-const DWORD kCopyMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
 
 // A shown grid that takes drops: no fixed column, one fixed row, the cell
 // texts of column c and row r are letter c and r ("a1", "b1", ...).
@@ -43,39 +41,6 @@ struct DropGrid : ShownGrid {
   // Column 0 of the normal rows, "|" between them.
   UnicodeString Rows() { return Column(grid, 0, 1, grid->GetRowCount() - 1); }
 };
-
-// The screen point inside a cell (its centre), or at a client point.
-TPoint AtCell(TZorOdudazEviv* g, Integer c, Integer r) {
-  const TRect cr = g->CellRect(c, r);
-  return g->ClientToScreen(TPoint((cr.Left + cr.Right) / 2, (cr.Top + cr.Bottom) / 2));
-}
-
-void CursorTo(const TPoint& p) {
-  SetCursorPos(p.X, p.Y);
-  Pump();
-}
-
-// A drag of the source grid's selection to a screen point, ended as the
-// grid's mouse drag ends it: after a move, the grid's own clean-up removes
-// the dragged rows (with row removal on) or empties the dragged cells,
-// except those a drop into the same grid has just filled.
-DWORD DragSelection(TZorOdudazEviv* src, const TPoint& to, DWORD allowed = kCopyMove) {
-  src->FDropSelection = src->GetSelectionEx();
-  CursorTo(to);
-  auto* source = new TGridDropSource(src);
-  source->AddRef();
-  TMemoryStream ms;
-  const bool cells = src->GetNavigation()->AllowFmtClipboard;
-  const TGridRect sel = src->FDropSelection;
-  if (cells) src->SaveRectToBinStream(TRect(sel.Left, sel.Top, sel.Right, sel.Bottom), &ms, false);
-  DWORD effect = DROPEFFECT_NONE;
-  const HRESULT hr =
-      zogdd::StartTextDoDragDrop(source, src->GetSelectionAsText(), L"", cells ? &ms : nullptr, allowed, effect);
-  source->Release();
-  Pump();
-  if (hr != DRAGDROP_S_CANCEL && effect == DROPEFFECT_MOVE) src->ClearMovedSource();
-  return effect;
-}
 
 // A data object dragged to a point through the system's drag loop.
 DWORD DragData(IDataObject* data, const TPoint& to, DWORD allowed = kCopyMove) {

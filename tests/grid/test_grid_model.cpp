@@ -132,6 +132,7 @@ struct MUndo {
   Integer col = -1;
   UnicodeString value, orig;
   bool start = false, stop = false;
+  bool own = false;  // the cell's own text, a covered cell's too
   bool Marker() const { return start || stop; }
 };
 
@@ -805,19 +806,21 @@ struct TModel {
   // ---- undo
 
   bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
-  // A change goes to the cell's block's base cell, as any write.
+  // A change goes to the cell's block's base cell, as any write, or with
+  // own to the cell itself, as a paste writes.
   void Apply(const MUndo& u, bool undoing) {
     if (u.col < 0 || u.col >= Cols()) return;
     MRecord* r = Find(u.rec);
     if (!r) return;
-    const auto [bc, bk] = BaseOf(u.col, Integer(r - rows.data()));
+    const auto [bc, bk] = u.own ? std::pair(u.col, Integer(r - rows.data())) : BaseOf(u.col, Integer(r - rows.data()));
     if (MCell* b = CellAt(bc, bk)) b->text = undoing ? u.orig : u.value;
   }
-  void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value) {
+  void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value, bool own = false) {
     if (maxLevel > 0 && Integer(undo.size()) >= maxLevel) undo.erase(undo.begin());
     MUndo u;
     u.rec = rec;
     u.col = col;
+    u.own = own;
     u.orig = old;
     u.value = value;
     undo.push_back(u);
@@ -1321,12 +1324,14 @@ struct TPair {
           const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
           MRecord& rec = m.rows[sh[size_t(row)]];
-          // A covered cell is written in its block's base cell; the change is
-          // kept for the cell written to.
-          const auto [bc, bk] = m.BaseOf(col, Integer(sh[size_t(row)]));
+          // Typed, a covered cell is written in its block's base cell;
+          // pasted, it keeps the text as its own. The change is kept for the
+          // cell written to.
+          const Integer k = Integer(sh[size_t(row)]);
+          const auto [bc, bk] = editor ? m.BaseOf(col, k) : std::pair(col, k);
           MCell& target = *m.CellAt(bc, bk);
           // The editor registers a change only; a paste registers every cell.
-          if (!editor || target.text != value) m.Register(rec.id, col, target.text, value);
+          if (!editor || target.text != value) m.Register(rec.id, col, target.text, value, !editor);
           target.text = value;
           last = d.str();
           if (editor) {
@@ -1482,7 +1487,7 @@ struct TPair {
             if (col < vis && row < n) {
               MRecord& rec = m.rows[shown[size_t(row)]];
               const Integer real = m.RealCol(col);
-              m.Register(rec.id, real, rec.cells[size_t(real)].text, field);
+              m.Register(rec.id, real, rec.cells[size_t(real)].text, field, true);
               rec.cells[size_t(real)].text = field;
             }
             if (tab == UnicodeString::npos) break;
