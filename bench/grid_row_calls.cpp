@@ -17,7 +17,8 @@
 // on a fresh grid (set up untimed) until it has run long enough; figures are
 // the medians of the samples. Growth is what one call costs at 100,000 rows
 // against 10,000.
-//   bench_grid_row_calls.exe [samples]
+//   bench_grid_row_calls.exe [samples] [loop]
+// (with a loop's name, such as hide, only that loop runs: for a profiler)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -270,6 +271,8 @@ void Print(const Loop& a, const Loop& b) {
 
 int main(int argc, char** argv) {
   const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
+  const auto runs = [&](const char* name) { return only.empty() || only == name; };
   Size sizes[2] = {};
   for (Size& z : sizes) {
     const int n = &z == &sizes[0] ? 10000 : 100000;
@@ -287,13 +290,20 @@ int main(int argc, char** argv) {
   for (int i = 0; i < samples; ++i) {
     for (Size& z : sizes) {
       const int n = z.n;
-      z.append.s.base.push_back(Sampled([&] { return FloorAppend(n); }));
-      z.append.s.subject.push_back(Sampled([&] { return GridAppend(n); }));
-      z.insert.s.base.push_back(Sampled([&] { return FloorInsert(n); }));
-      z.insert.s.subject.push_back(Sampled([&] { return GridInsert(n); }));
-      z.remove.s.base.push_back(Sampled([&] { return FloorRemove(n); }));
-      z.remove.s.subject.push_back(Sampled([&] { return GridRemove(n); }));
+      if (runs("append")) {
+        z.append.s.base.push_back(Sampled([&] { return FloorAppend(n); }));
+        z.append.s.subject.push_back(Sampled([&] { return GridAppend(n); }));
+      }
+      if (runs("insert")) {
+        z.insert.s.base.push_back(Sampled([&] { return FloorInsert(n); }));
+        z.insert.s.subject.push_back(Sampled([&] { return GridInsert(n); }));
+      }
+      if (runs("remove")) {
+        z.remove.s.base.push_back(Sampled([&] { return FloorRemove(n); }));
+        z.remove.s.subject.push_back(Sampled([&] { return GridRemove(n); }));
+      }
       for (bool lock : {false, true}) {
+        if (!runs("hide")) break;
         Loop& h = lock ? z.hideLocked : z.hide;
         Loop& u = lock ? z.unhideLocked : z.unhide;
         const HideTimes floor = FloorHide(n), grid = GridHide(n, lock);
@@ -302,8 +312,11 @@ int main(int argc, char** argv) {
         h.s.subject.push_back(grid.hide);
         u.s.subject.push_back(grid.unhide);
       }
-      z.narrowed.s.base.push_back(Sampled([&] { return FloorHideNarrowed(n); }));
-      z.narrowed.s.subject.push_back(Sampled([&] { return GridHideNarrowed(n); }));
+      if (runs("narrowed")) {
+        z.narrowed.s.base.push_back(Sampled([&] { return FloorHideNarrowed(n); }));
+        z.narrowed.s.subject.push_back(Sampled([&] { return GridHideNarrowed(n); }));
+      }
+      if (!runs("find")) continue;
       auto g = FindGrid(n);
       int gridHits = 0, floorHits = 0;
       z.find.s.base.push_back(Sampled([&] { return FloorFind(*g, floorHits); }));

@@ -184,6 +184,7 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& Rect) {
     FDeferInvalidate = true;
     return;
   }
+  if (FGridInvalid) return;
   TRect r = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   if (r.Right <= r.Left && r.Bottom <= r.Top) return;
   r.Right += FGridLineWidth;
@@ -200,7 +201,13 @@ void TCustomGrid::InvalidateGrid() {
   if (UpdateLocked())
     FDeferInvalidate = true;
   else
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidateClient();
+}
+
+void TCustomGrid::InvalidateClient() {
+  if (FGridInvalid || !HandleAllocated()) return;
+  InvalidateRect(FHandle, nullptr, FALSE);
+  FGridInvalid = true;
 }
 
 void TCustomGrid::InvalidateEditor() {

@@ -208,6 +208,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void EndUpdate();
   void StartUpdate();
   void ResetUpdate();
+  // The update lock of one call's own work: painting waits as it does under
+  // BeginUpdate, but redrawing stays on, so that the end invalidates the
+  // cells (the grid once, however many calls) and repaints the frame only
+  // when something drew on it meanwhile.
+  auto CallUpdateScope() {
+    BeginCallUpdate();
+    return ScopeExit([this] { EndCallUpdate(); });
+  }
   bool IsUpdating() const { return FUpdateLock.Count() > 0; }
   Integer GetUpdateCount() const { return FUpdateLock.Count(); }
   bool GetLockFlag() const { return FUpdateLock.Count() != 0; }
@@ -2362,6 +2370,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // -- dimensions and row states
   TUpdateLock FUpdateLock;
   bool FSelChange = false;
+  // The frame was to be painted during a call's lock; the scroll bars there when it began.
+  bool FFrameHeld = false;
+  LONG FCallBars = 0;
+  void BeginCallUpdate();
+  void EndCallUpdate();
   std::unique_ptr<TIntList> FModifiedRows;
   std::unique_ptr<TIntList> FEnabledRows;
   bool FUseEnabledRows = false;

@@ -14,6 +14,9 @@
 #include "grid/model/ZevIror.h"
 
 namespace {
+// Rows shown or hidden in so few that each goes to its place on its own.
+constexpr Integer kFewRows = 64;
+
 TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGridItem*>(store.GetItem(i)); }
 
 // Items in ascending real index, the store's order kept among equal ones.
@@ -392,20 +395,34 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
     if (i > 0) t = std::max(t, Targets[size_t(i) - 1] + 1);
     Targets[size_t(i)] = std::max(t, i);
   }
+  // The restored rows take the rows at the end of the storage.
+  if (k <= kFewRows) DropEmptyRowsPastCount();
   ChangeRowCount(newCount);
   if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
-  // Merge from the bottom: each row is written once, at its final place.
-  Integer w = newCount - 1, r = oldCount - 1, t = k - 1;
-  for (; t >= 0; --w) {
-    if (Targets[size_t(t)] == w) {
-      RestoreRowFromItem(w, Items[size_t(t)]);
-      --t;
-    } else {
-      // A swap: the emptied rows travel down into the gap and lend their
-      // room to the rows restored there.
-      std::swap(FData[size_t(w)], FData[size_t(r)]);
-      FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
-      --r;
+  if (k <= kFewRows) {
+    // A few rows go in one by one, each at its place, through the storage's
+    // gap: what lies between two of them moves once, not every row below.
+    for (Integer i = 0; i < k; ++i) {
+      const Integer at = Targets[size_t(i)], from = oldCount + i;
+      FData.Rotate(size_t(at), size_t(from), size_t(from) + 1);
+      std::rotate(FRowHeights.begin() + at, FRowHeights.begin() + from, FRowHeights.begin() + from + 1);
+      RestoreRowFromItem(at, Items[size_t(i)]);
+    }
+  } else {
+    // Merge from the bottom: each row is written once, at its final place.
+    std::vector<TCellRow>& data = FData.Flat();
+    Integer w = newCount - 1, r = oldCount - 1, t = k - 1;
+    for (; t >= 0; --w) {
+      if (Targets[size_t(t)] == w) {
+        RestoreRowFromItem(w, Items[size_t(t)]);
+        --t;
+      } else {
+        // A swap: the emptied rows travel down into the gap and lend their
+        // room to the rows restored there.
+        std::swap(data[size_t(w)], data[size_t(r)]);
+        FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
+        --r;
+      }
     }
   }
   // Items leave the store last first, each in constant time; the walk ends
