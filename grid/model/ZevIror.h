@@ -699,6 +699,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
+  // The same for items anywhere in the store, given with their real rows.
+  void MergeIntoHiddenRowLookup(const std::vector<Integer>& Real, const std::vector<TGridItem*>& Items);
+  // The lookup is made and holds every item of the store once (no row is
+  // held by two items): items can be found in it and it can be kept up to
+  // date as single rows are hidden and shown.
+  bool HiddenRowLookupWhole() const;
   // The room kept for hiding rows again (the lookup's, the key index's and
   // the items' blocks), given back when no row is hidden: the grid's timer
   // does it once the store has been empty at two ticks, so that a burst of

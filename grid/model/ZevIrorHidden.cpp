@@ -95,36 +95,51 @@ const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
 }
 
 void TZorOdudazEviv::AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First) {
+  std::vector<TGridItem*> items;
+  items.reserve(Real.size());
+  for (Integer i = First; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
+  MergeIntoHiddenRowLookup(Real, items);
+}
+
+bool TZorOdudazEviv::HiddenRowLookupWhole() const {
+  return FHiddenRowLookupCount == NumHiddenRows() && Integer(FHiddenRowLookup.Rows.size()) == NumHiddenRows();
+}
+
+void TZorOdudazEviv::MergeIntoHiddenRowLookup(const std::vector<Integer>& Real, const std::vector<TGridItem*>& Items) {
   THiddenRowLookup& l = FHiddenRowLookup;
-  if (FHiddenRowLookupCount != First || NumHiddenRows() - First != Integer(Real.size())) {
+  if (FHiddenRowLookupCount != NumHiddenRows() - Integer(Real.size()) || Items.size() != Real.size()) {
     DestroyHiddenRowLookup();
     return;
   }
-  // Merged in place from the back. The room is made for every row of the
-  // grid at once, so that a level stacked on it takes no new memory.
-  size_t a = l.Rows.size(), b = Real.size(), w = a + b;
-  if (l.Rows.capacity() < w) {
-    const size_t room = std::max(w, size_t(GetAllRowCount()));
+  if (Real.empty()) return;
+  // The room is made for every row of the grid at once, so that a level
+  // stacked on it takes no new memory.
+  const size_t a = l.Rows.size(), b = Real.size();
+  if (l.Rows.capacity() < a + b) {
+    const size_t room = std::max(a + b, size_t(GetAllRowCount()));
     l.Rows.reserve(room);
     l.Items.reserve(room);
   }
-  l.Rows.resize(w);
-  l.Items.resize(w);
-  while (b > 0) {
-    if (a > 0 && l.Rows[a - 1] == Real[b - 1]) {
+  // The entries from the first new row's place on move up in one block
+  // (a single row hidden costs a move of memory, not a walk), then the new
+  // rows merge into the window that opened.
+  const size_t first = size_t(HiddenLines::CountBefore(l.Rows, Real.front()));
+  l.Rows.resize(a + b);
+  l.Items.resize(a + b);
+  std::move_backward(l.Rows.begin() + std::ptrdiff_t(first), l.Rows.begin() + std::ptrdiff_t(a), l.Rows.end());
+  std::move_backward(l.Items.begin() + std::ptrdiff_t(first), l.Items.begin() + std::ptrdiff_t(a), l.Items.end());
+  for (size_t i = first + b, j = 0, w = first; j < b; ++w) {
+    if (i < a + b && l.Rows[i] == Real[j]) {
       // A row held twice: the lookup is made anew, as it keeps the first.
       DestroyHiddenRowLookup();
       return;
     }
-    --w;
-    if (a > 0 && l.Rows[a - 1] > Real[b - 1]) {
-      --a;
-      l.Rows[w] = l.Rows[a];
-      l.Items[w] = l.Items[a];
+    if (i < a + b && l.Rows[i] < Real[j]) {
+      l.Rows[w] = l.Rows[i];
+      l.Items[w] = l.Items[i++];
     } else {
-      --b;
-      l.Rows[w] = Real[b];
-      l.Items[w] = ItemAt(*FGridItems, First + Integer(b));
+      l.Rows[w] = Real[j];
+      l.Items[w] = Items[j++];
     }
   }
   FHiddenRowLookupCount = NumHiddenRows();
@@ -281,12 +296,21 @@ void TZorOdudazEviv::HideRows(Integer FromRow, Integer ToRow) {
   // A row of the range that a filter hid is the program's now: it stays
   // hidden when a narrowing takes the filters back.
   bool retagged = false;
-  for (Integer i = 0; i < NumHiddenRows(); ++i)
-    if (TGridItem* item = ItemAt(*FGridItems, i);
-        item->GetFiltered() && item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) {
+  const auto retag = [&](TGridItem* item) {
+    if (item->GetFiltered() && item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) {
       item->SetFiltered(false);
       retagged = true;
     }
+  };
+  if (HiddenRowLookupWhole()) {
+    // The lookup holds every item once: the range's are found by bisection.
+    const std::vector<Integer>& rows = FHiddenRowLookup.Rows;
+    for (size_t k = size_t(std::lower_bound(rows.begin(), rows.end(), FromRow) - rows.begin());
+         k < rows.size() && rows[k] <= ToRow; ++k)
+      retag(FHiddenRowLookup.Items[k]);
+  } else {
+    for (Integer i = 0; i < NumHiddenRows(); ++i) retag(ItemAt(*FGridItems, i));
+  }
   if (retagged) {
     // A level's tail may now hold a row that does not leave with it.
     ForgetHiddenLevelsInOrder();
@@ -303,7 +327,6 @@ void TZorOdudazEviv::HideRowsEx(Integer FromRow, Integer ToRow) {
 }
 
 void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
-  DestroyHiddenRowLookup();
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
   if (FromRow > ToRow) return;
@@ -319,17 +342,29 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
   if (rows.empty()) return;
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
+  // The lookup, holding every item once, stays made: the new items join it.
+  const bool whole = HiddenRowLookupWhole();
   Integer pos = NumHiddenRows();
   if (!Append) {
-    pos = 0;
-    for (Integer i = 0; i < NumHiddenRows(); ++i) pos += ItemAt(*FGridItems, i)->GetIdx() < rows.front() ? 1 : 0;
+    if (whole) {
+      pos = HiddenLines::CountBefore(FHiddenRowLookup.Rows, rows.front());
+    } else {
+      pos = 0;
+      for (Integer i = 0; i < NumHiddenRows(); ++i) pos += ItemAt(*FGridItems, i)->GetIdx() < rows.front() ? 1 : 0;
+    }
   }
+  std::vector<TGridItem*> items;
+  items.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     auto* item = static_cast<TGridItem*>(Append ? FGridItems->Add() : FGridItems->Insert(pos++));
     StoreRowInItem(first + Integer(i), item);
     item->SetIdx(rows[i]);
+    items.push_back(item);
   }
-  DestroyHiddenRowLookup();
+  if (whole)
+    MergeIntoHiddenRowLookup(rows, items);
+  else
+    DestroyHiddenRowLookup();
   if (TControl* c = GetCellControls(1, rows.front())) c->SetVisible(false);
   IRemoveRows(first, Integer(rows.size()), false);
   CellControlsUpdate(false);
@@ -430,6 +465,8 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
   const bool inOrder = HiddenLevelsInOrder();
   if (k == NumHiddenRows()) {
     FGridItems->Clear();
+  } else if (k <= kFewRows) {
+    for (TGridItem* item : Items) delete item;
   } else {
     for (TGridItem* item : Items) item->SetLeaving(true);
     Integer left = k;
@@ -459,13 +496,25 @@ void TZorOdudazEviv::UnHideRows(Integer FromRow, Integer ToRow) {
 }
 
 bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
-  DestroyHiddenRowLookup();
+  if (NumHiddenRows() > 0) HiddenRowIndexes();
   TGridItem* firstItem = nullptr;
   std::vector<std::pair<Integer, TGridItem*>> restore;
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
-    TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetIdx() == FromRow && !firstItem) firstItem = item;
-    if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) restore.emplace_back(item->GetIdx(), item);
+  // A lookup that holds every item once finds the range's by bisection and
+  // is kept for the rows that stay hidden; else the store is walked.
+  const bool whole = HiddenRowLookupWhole();
+  size_t lo = 0, hi = 0;
+  if (whole) {
+    const std::vector<Integer>& rows = FHiddenRowLookup.Rows;
+    lo = hi = size_t(std::lower_bound(rows.begin(), rows.end(), FromRow) - rows.begin());
+    for (; hi < rows.size() && rows[hi] <= ToRow; ++hi) restore.emplace_back(rows[hi], FHiddenRowLookup.Items[hi]);
+    if (lo < hi && rows[lo] == FromRow) firstItem = FHiddenRowLookup.Items[lo];
+  } else {
+    DestroyHiddenRowLookup();
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+      TGridItem* item = ItemAt(*FGridItems, i);
+      if (item->GetIdx() == FromRow && !firstItem) firstItem = item;
+      if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) restore.emplace_back(item->GetIdx(), item);
+    }
   }
   if (!firstItem) return false;
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
@@ -480,7 +529,15 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     items.push_back(item);
     targets.push_back(displFrom + idx - FromRow);
   }
-  RestoreItems(items, std::move(targets));
+  if (whole && HiddenRowLookupWhole()) {
+    // The lookup as it is once the items have left the store.
+    THiddenRowLookup& l = FHiddenRowLookup;
+    l.Rows.erase(l.Rows.begin() + std::ptrdiff_t(lo), l.Rows.begin() + std::ptrdiff_t(hi));
+    l.Items.erase(l.Items.begin() + std::ptrdiff_t(lo), l.Items.begin() + std::ptrdiff_t(hi));
+    FHiddenRowLookupCount = -1;
+    ForgetHiddenRowPlaces();
+  }
+  RestoreItems(items, std::move(targets), true);
   if (TControl* c = GetCellControls(1, FromRow)) {
     const TRect r = CellRect(1, RemapRow(FromRow));
     c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top - 1);
@@ -494,7 +551,6 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
   ForEachCellControl([ARow](Integer, TControlItem* item, TControl* c) {
     if (c && item->FY == ARow) c->SetVisible(true);
   });
-  DestroyHiddenRowLookup();
   CellControlsUpdate(false);
 }
 
