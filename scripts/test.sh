@@ -7,13 +7,14 @@ bash "$ROOT/scripts/deps.sh"
 configure_and_build "$BUILD64" toolchain-mingw64.cmake
 configure_and_build "$BUILD32" toolchain-mingw32.cmake -DPT_BUILD_TESTS=OFF -DPT_BUILD_BENCH=OFF
 # The run command's promise to a program's own check: without a display, a
-# program that ends by itself has its exit status returned
-# (examples/exit_status ends with the number it is given). Before this
-# script's display and wineserver: the run command starts and stops its own.
+# program that ends by itself within the wait has its exit status returned
+# (examples/exit_status ends with the number it is given, here after 3 quiet
+# seconds of the 6 the command waits). Before this script's display and
+# wineserver: the run command starts and stops its own.
 run_check=0
-env -u DISPLAY bash "$ROOT/scripts/run.sh" --example exit_status 7 || run_check=$?
+env -u DISPLAY PT_SHOT_DELAY=6 bash "$ROOT/scripts/run.sh" --example exit_status 7 3 || run_check=$?
 if [ "$run_check" -ne 7 ]; then
-  echo "FAILED: scripts/run.sh --example exit_status 7 without a display returned $run_check, not the program's 7" >&2
+  echo "FAILED: scripts/run.sh --example exit_status 7 3 without a display returned $run_check, not the program's 7" >&2
 fi
 trap stop_all EXIT
 start_display

@@ -207,6 +207,15 @@ UnicodeString TGridItem::GetCell(Integer ACol) const {
   return ACol >= 0 && size_t(ACol) < FTexts.size() ? FTexts[size_t(ACol)] : UnicodeString();
 }
 
+const UnicodeString& TGridItem::GetCellRef(Integer ACol, UnicodeString& Buffer) const {
+  static const UnicodeString empty;
+  if (!FTaken) {
+    Buffer = GetCell(ACol);
+    return Buffer;
+  }
+  return ACol >= 0 && size_t(ACol) < FTexts.size() ? FTexts[size_t(ACol)] : empty;
+}
+
 TObject* TGridItem::GetCellObject(Integer ACol) const {
   if (!FTaken) {
     const TStringList* cells = GetItems();

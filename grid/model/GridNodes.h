@@ -94,6 +94,9 @@ class TGridItem : public TCollectionItem {
   // list. A column past the last cell reads empty; writing it adds empty
   // cells up to it.
   UnicodeString GetCell(Integer ACol) const;
+  // GetCell read in place where the cells are held as taken (Buffer holds
+  // the text otherwise): testing a hidden row copies no text.
+  const UnicodeString& GetCellRef(Integer ACol, UnicodeString& Buffer) const;
   TObject* GetCellObject(Integer ACol) const;
   void SetCell(Integer ACol, const UnicodeString& Value);
   // At least Count cells, the added ones empty (as a list or as the count
@@ -112,6 +115,10 @@ class TGridItem : public TCollectionItem {
   // others hidden.
   bool GetFiltered() const { return FFiltered; }
   void SetFiltered(bool Value) { FFiltered = Value; }
+  // Hidden by the program (HideRows and kin): node operations never show
+  // it; only the program does.
+  bool GetByProgram() const { return FByProgram; }
+  void SetByProgram(bool Value) { FByProgram = Value; }
 
  private:
   uint64_t FRowKey = 0;
@@ -126,6 +133,7 @@ class TGridItem : public TCollectionItem {
   mutable bool FTaken = false;
   bool FLeaving = false;
   bool FFiltered = false;
+  bool FByProgram = false;
   Integer FLevel = 0;
 };
 

@@ -579,13 +579,24 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Hidden rows and columns, index mapping, moving, column order
   // (grid/model/ZevIrorHidden.cpp)
   // =====================================================================
+  // The program's hiding, by real row (shown or hidden). The rows become
+  // the program's: they stay hidden whatever a filter, the search box, a
+  // node or a group does (expanding, contracting, ungrouping) until the
+  // program shows them (UnHideRow, UnHideRows, UnHideRowsAll); a row of the
+  // range that a filter or a contracted node hid already becomes the
+  // program's too. HideRowsEx hides nothing more when the range's first row
+  // is hidden, and puts its rows at the end of the store.
   void HideRow(Integer ARow);
   void HideRows(Integer FromRow, Integer ToRow);
-  void HideRowList(TIntList* RowList);
   void HideRowsEx(Integer FromRow, Integer ToRow);
+  // One filter level of display rows, as a filter makes it.
+  void HideRowList(TIntList* RowList);
+  // Shows the hidden rows of a real range whose first row is hidden,
+  // whoever hid them.
   void UnHideRow(Integer ARow);
   void UnHideRows(Integer FromRow, Integer ToRow);
   void UnHideRowsAll();
+  // Takes the newest filter level back.
   void UnHideRowList();
   bool IsHiddenRow(Integer Rowindex);
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden);
@@ -681,16 +692,35 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the rows that stay hidden (TakeNewestLevel); else it is made again when
   // next needed.
   void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
-  // HideRowList of rows already checked (RowsToTakeOut): one filter level.
-  // Filtered false: rows the program or the nodes hide (contracting all,
-  // hiding the selected rows), which a narrowing leaves hidden.
-  void HideRowLevel(const std::vector<Integer>& Rows, bool Filtered = true);
+  // Who hid a hidden row: a filter (a narrowing takes it back), the program
+  // (only the program shows it again) or a contracted node (expanding shows
+  // it).
+  enum class THiddenBy { Filter, Program, Node };
+  // HideRowList of rows already checked (RowsToTakeOut): one level, of the
+  // filter's rows or of rows the program or the nodes hide (hiding the
+  // selected rows, contracting all).
+  void HideRowLevel(const std::vector<Integer>& Rows, THiddenBy By = THiddenBy::Filter);
+  // The hidden rows of a real range become the program's, also those a
+  // filter or a contracted node hid.
+  void TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow);
+  // Shows the hidden rows of a real range but the program's, which stay
+  // hidden in their places (expanding nodes).
+  void UnHideRowsButProgram(Integer FromRow, Integer ToRow);
   // The levels are no longer known to lie in order along the store.
   void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
   // contracted node, which stay hidden as the node's; the rows that stay
-  // hidden make level 0 and FFilterLevel becomes 0.
-  void ShowFilteredRows();
+  // hidden make level 0 and FFilterLevel becomes 0. Retest (when the filter
+  // can test hidden rows): the filter items in force test the rows a filter
+  // hid where they are, and those that fail stay hidden as the filter's at
+  // level 0, which the caller's next filter level joins; true when any did.
+  bool ShowFilteredRows(bool Retest = false);
+  // Whether the filter tests a hidden row in its item as it tests a shown
+  // one: the narrowing's one item over a column or whole rows, without a
+  // custom filter, nodes, grouping or a change of FilterNormalCellsOnly
+  // since the narrowing's levels were made.
+  bool FilterTestsHiddenRows();
+  bool MatchHiddenRow(const TGridItem& Item);
   // The real rows (first, last) kept out of view by the contracted nodes:
   // shown node rows, and node rows that ShowFilteredRows shows again. In
   // ascending, separate runs, for InRuns.
@@ -726,7 +756,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ShowLevel(Integer Level, bool FilteredOnly);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
-  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append);
+  void HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By);
   // UnHideRows without its flags and control update; false when FromRow is
   // not hidden (nothing restored).
   bool UnHideRowsInt(Integer FromRow, Integer ToRow);
@@ -760,6 +790,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveDuplicates(Integer ACol, bool DoCase);
   void RemoveSelectedRows();
   void RemoveUnSelectedRows();
+  // The program's hiding of the selected rows, or of the others, as
+  // HideRows: the rows stay hidden until the program shows them.
   void HideSelectedRows();
   void HideUnSelectedRows();
   void RemoveSelectedCols();
@@ -1335,7 +1367,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Every filter level taken back, and only the rows filters hid: rows the
   // program hid and rows of contracted nodes stay hidden (a filtered row in
   // a contracted node's block stays, as the node's). The filter items go.
-  void RemoveFilterLevels();
+  // Retest: see ShowFilteredRows; true when rows failing the filter in
+  // force stayed hidden.
+  bool RemoveFilterLevels(bool Retest = false);
   // Moves with every change that can change which rows a text leaves: the
   // cells' texts (shown or hidden rows), rows added, removed or moved, the
   // hidden-row store, nodes, filter levels.
@@ -2634,9 +2668,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // with how the narrowing read it. They hide what they hid while nothing
   // changed since (NarrowingStamp() still FNarrowStamp); else the next
   // narrowing starts afresh.
+  // How the narrowing's levels read the rows: the box's column and options,
+  // and the settings every test reads (ignored columns, whether node and
+  // summary rows are left out), which the program may change between keys.
   struct TNarrowing {
     Integer Column = -1;
-    bool RemoveAccented = false, FromStart = false;
+    bool RemoveAccented = false, FromStart = false, NormalCellsOnly = true;
+    std::vector<Integer> IgnoreColumns;
     bool operator==(const TNarrowing&) const = default;
   };
   std::vector<UnicodeString> FNarrowTexts;

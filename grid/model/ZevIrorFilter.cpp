@@ -43,25 +43,29 @@ bool StartsWith(const UnicodeString& s, const UnicodeString& part) {
   return s.size() >= part.size() && s.compare(0, part.size(), part) == 0;
 }
 
-// The text of a whole row for fcRow items, and the separator that stands
-// before each cell but the first.
-UnicodeString RowText(TZorOdudazEviv& g, Integer row, wchar_t& sep) {
+// The text of a whole row for fcRow items, from its cells by real column
+// (Cell), and the separator that stands before each cell but the first.
+template <class Cell>
+UnicodeString RowText(TZorOdudazEviv& g, Cell&& cell, wchar_t& sep) {
   UnicodeString text;
   TIntList* ignored = g.GetIgnoreColumns();
   if (ignored->GetCount() == 0) {
     // Every stored text of the row, hidden columns too: the storage holds
     // the real columns, so the shown count would stop short of the last.
     sep = L'\n';
-    for (Integer c = 0; c < g.TotalColCount(); ++c) text += g.GetGridCell(c, row) + L"\r\n";
+    for (Integer c = 0; c < g.TotalColCount(); ++c) (text += cell(c)) += L"\r\n";
     return text;
   }
   sep = L',';
   for (Integer c = 0; c < g.GetColCountEx(); ++c) {
     const Integer real = g.RemapCol(c);
-    if (!ignored->HasValue(real)) text += L"," + g.GetGridCell(real, row);
+    if (!ignored->HasValue(real)) (text += L",") += cell(real);
   }
   return text;
 }
+
+bool MatchText(const TZorOdudazEviv& g, const TFilterData& f, const UnicodeString& s, const UnicodeString& prefix,
+               const UnicodeString& suffix, wchar_t sep);
 
 // Whether one filter item accepts the display row.
 bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeString& buffer) {
@@ -95,16 +99,22 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
     case fcNormal: s = &g.CellTextRef(col, row, buffer, false); break;
     case fcStripHTML: own = g.GetStrippedCell(col, g.RemapRowInv(row)); break;
     case fcCalculated: own = g.CalcCell(col, row); break;
-    case fcRow: own = RowText(g, row, sep); break;
+    case fcRow: own = RowText(g, [&](Integer c) { return g.GetGridCell(c, row); }, sep); break;
   }
+  return MatchText(g, f, *s, *prefixOf, *suffixOf, sep);
+}
+
+// Whether one filter item accepts a cell's or a row's text.
+bool MatchText(const TZorOdudazEviv& g, const TFilterData& f, const UnicodeString& s, const UnicodeString& prefix,
+               const UnicodeString& suffix, wchar_t sep) {
   // Trimmed, without a copy when there is nothing to trim.
-  size_t b = 0, e = s->size();
-  while (b < e && (*s)[b] <= L' ') ++b;
-  while (e > b && (*s)[e - 1] <= L' ') --e;
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= L' ') ++b;
+  while (e > b && s[e - 1] <= L' ') --e;
   UnicodeString text;
-  const UnicodeString* t = s;
-  if (b > 0 || e < s->size()) {
-    text = s->substr(b, e - b);
+  const UnicodeString* t = &s;
+  if (b > 0 || e < s.size()) {
+    text = s.substr(b, e - b);
     t = &text;
   }
   const UnicodeString* condition = &f.Condition;
@@ -119,7 +129,6 @@ bool MatchItem(TZorOdudazEviv& g, const TFilterData& f, Integer row, UnicodeStri
     text = ZezOdor::DecodeWideStr(*t);
     t = &text;
   }
-  const UnicodeString &prefix = *prefixOf, &suffix = *suffixOf;
   if (f.Data == fcRow) {
     const UnicodeString hay = AnsiUpperCase(*t), needle = AnsiUpperCase(*condition);
     if (g.NarrowDownFromStart) return StartsWith(hay, needle) || hay.find(sep + needle) != UnicodeString::npos;
@@ -270,9 +279,9 @@ bool TZorOdudazEviv::RemoveLastFilterInt(bool FilteredOnly) {
   return FFilterLevel > 1;
 }
 
-void TZorOdudazEviv::RemoveFilterLevels() {
+bool TZorOdudazEviv::RemoveFilterLevels(bool Retest) {
   const bool levels = FFilterLevel > 0;
-  ShowFilteredRows();
+  const bool kept = ShowFilteredRows(Retest && FilterTestsHiddenRows());
   // As taking the levels back one by one leaves them: the fixed rows
   // recorded when the first was made, and a selection hidden with the rows.
   if (levels) {
@@ -283,6 +292,7 @@ void TZorOdudazEviv::RemoveFilterLevels() {
   FFilter->Clear();
   FFilterActive = false;
   FIsNarrowDown = false;
+  return kept;
 }
 
 void TZorOdudazEviv::RemoveAllFilters() {
@@ -326,7 +336,8 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   // changed since they were made (the stamp) and they were read the same
   // way. The same text again starts afresh: that is how a caller has rows
   // tested again after a change the grid cannot see.
-  const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart};
+  const TNarrowing how{AColumn, DoRemoveAccented, NarrowDownFromStart, FilterNormalCellsOnly, FIgnoreColumns->Items()};
+  bool keptFailing = false;
   const bool own = FNarrowStamp == NarrowingStamp() && FFilterLevel == Integer(FNarrowTexts.size()) &&
                    how == FNarrowHow && ACondition != FLastFilter;
   if (own && !ACondition.empty()) {
@@ -342,8 +353,13 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   } else {
     // An emptied box, a change since, or levels that are not the
     // narrowing's own: the filter levels go, and only they: rows hidden by
-    // contracted nodes or by the program stay hidden.
-    RemoveFilterLevels();
+    // contracted nodes or by the program stay hidden. The box's text tests
+    // the rows the levels hid where they are: only those that hold it come
+    // back, and the others stay hidden in the text's level, so that a fresh
+    // pass costs one filter pass, not a showing of every row and a filter
+    // pass more.
+    if (!ACondition.empty()) makeItem();
+    keptFailing = RemoveFilterLevels(!ACondition.empty());
     FNarrowTexts.clear();
   }
   // The filter holds the box's condition while its levels are in force,
@@ -353,6 +369,9 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   if (!ACondition.empty() && (FNarrowTexts.empty() || FNarrowTexts.back() != ACondition)) {
     const Integer before = FFilterLevel;
     ApplyFilter();
+    // Rows the text failed stayed hidden: they are its level, also when no
+    // row was left to test.
+    if (keptFailing && FFilterLevel == before) HideRowLevel({});
     // With no row left to test no level is made, and none is needed: the
     // text's rows are among the none shown.
     if (FFilterLevel > before) FNarrowTexts.push_back(ACondition);
@@ -364,6 +383,24 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   // follow it as it follows every other filter.
   CalcFooter(-1);
   FNarrowStamp = NarrowingStamp();
+}
+
+bool TZorOdudazEviv::FilterTestsHiddenRows() {
+  if (OnCustomFilter || FNumNodes > 0 || FGroupColumn >= 0 || FFilter->GetCount() != 1 ||
+      FNarrowHow.NormalCellsOnly != FilterNormalCellsOnly)
+    return false;
+  const TFilterData& f = *FFilter->GetItems(0);
+  return f.Enabled && (f.Data == fcNormal || f.Data == fcRow);
+}
+
+bool TZorOdudazEviv::MatchHiddenRow(const TGridItem& Item) {
+  const TFilterData& f = *FFilter->GetItems(0);
+  UnicodeString& buffer = FFilterText;
+  if (f.Data == fcNormal) return MatchText(*this, f, Item.GetCellRef(f.Column, buffer), f.Prefix, f.Suffix, 0);
+  wchar_t sep = 0;
+  const UnicodeString text =
+      RowText(*this, [&](Integer c) -> const UnicodeString& { return Item.GetCellRef(c, buffer); }, sep);
+  return MatchText(*this, f, text, f.Prefix, f.Suffix, sep);
 }
 
 uint64_t TZorOdudazEviv::NarrowingStamp() const {

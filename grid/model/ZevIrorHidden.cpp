@@ -293,40 +293,45 @@ void TZorOdudazEviv::ForEachCellControl(
 
 void TZorOdudazEviv::HideRow(Integer ARow) { HideRows(ARow, ARow); }
 void TZorOdudazEviv::HideRows(Integer FromRow, Integer ToRow) {
-  // A row of the range that a filter hid is the program's now: it stays
-  // hidden when a narrowing takes the filters back.
-  bool retagged = false;
-  const auto retag = [&](TGridItem* item) {
-    if (item->GetFiltered() && item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) {
-      item->SetFiltered(false);
-      retagged = true;
-    }
+  TakeHiddenRowsAsProgram(FromRow, ToRow);
+  HideRowsInt(FromRow, ToRow, false, THiddenBy::Program);
+}
+
+// Hiding a range whose first row is hidden already hides nothing more; the
+// rows keep their own heights and go to the end of the store.
+void TZorOdudazEviv::HideRowsEx(Integer FromRow, Integer ToRow) {
+  TakeHiddenRowsAsProgram(FromRow, ToRow);
+  if (IsHiddenRow(FromRow)) return;
+  HideRowsInt(FromRow, ToRow, true, THiddenBy::Program);
+}
+
+void TZorOdudazEviv::TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow) {
+  // A row a filter hid stays hidden when a narrowing takes the filters
+  // back, and a row of a contracted block when the node is expanded.
+  bool unfiltered = false;
+  const auto take = [&](TGridItem* item) {
+    if (item->GetIdx() < FromRow || item->GetIdx() > ToRow) return;
+    unfiltered = unfiltered || item->GetFiltered();
+    item->SetFiltered(false);
+    item->SetByProgram(true);
   };
   if (HiddenRowLookupWhole()) {
     // The lookup holds every item once: the range's are found by bisection.
     const std::vector<Integer>& rows = FHiddenRowLookup.Rows;
     for (size_t k = size_t(std::lower_bound(rows.begin(), rows.end(), FromRow) - rows.begin());
          k < rows.size() && rows[k] <= ToRow; ++k)
-      retag(FHiddenRowLookup.Items[k]);
+      take(FHiddenRowLookup.Items[k]);
   } else {
-    for (Integer i = 0; i < NumHiddenRows(); ++i) retag(ItemAt(*FGridItems, i));
+    for (Integer i = 0; i < NumHiddenRows(); ++i) take(ItemAt(*FGridItems, i));
   }
-  if (retagged) {
+  if (unfiltered) {
     // A level's tail may now hold a row that does not leave with it.
     ForgetHiddenLevelsInOrder();
     NoteContentChange();
   }
-  HideRowsInt(FromRow, ToRow, false);
 }
 
-// Hiding a range whose first row is hidden already does nothing; the rows
-// keep their own heights and go to the end of the store.
-void TZorOdudazEviv::HideRowsEx(Integer FromRow, Integer ToRow) {
-  if (IsHiddenRow(FromRow)) return;
-  HideRowsInt(FromRow, ToRow, true);
-}
-
-void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
+void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By) {
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
   if (FromRow > ToRow) return;
@@ -359,6 +364,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append) {
     auto* item = static_cast<TGridItem*>(Append ? FGridItems->Add() : FGridItems->Insert(pos++));
     StoreRowInItem(first + Integer(i), item);
     item->SetIdx(rows[i]);
+    item->SetByProgram(By == THiddenBy::Program);
     items.push_back(item);
   }
   if (whole)
@@ -374,7 +380,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
   HideRowLevel(RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>()));
 }
 
-void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, bool Filtered) {
+void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -398,7 +404,8 @@ void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, bool Filtere
       StoreRowInItem(rows[i], item);
       item->SetIdx(real[i]);
       item->SetLevel(FFilterLevel);
-      item->SetFiltered(Filtered);
+      item->SetFiltered(By == THiddenBy::Filter);
+      item->SetByProgram(By == THiddenBy::Program);
     }
   }
   if (inOrder) NoteHiddenLevelsInOrder();
@@ -613,14 +620,42 @@ void TZorOdudazEviv::ShowLevel(Integer Level, bool FilteredOnly) {
   CellControlsUpdate(false);
 }
 
-void TZorOdudazEviv::ShowFilteredRows() {
+void TZorOdudazEviv::UnHideRowsButProgram(Integer FromRow, Integer ToRow) {
+  std::vector<TGridItem*> items;
+  std::vector<Integer> staying;  // real rows that stay hidden
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow && !item->GetByProgram())
+      items.push_back(item);
+    else
+      staying.push_back(item->GetIdx());
+  }
+  if (items.empty()) return;
+  if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
+  std::vector<Integer> targets = TargetsAmong(items, staying);
+  {
+    auto noControls = SetForScope(ccuCall, false);
+    auto notModified = SetForScope(FShowModified->Enabled, false);
+    RestoreItems(items, std::move(targets));
+  }
+  CellControlsUpdate(false);
+}
+
+bool TZorOdudazEviv::ShowFilteredRows(bool Retest) {
   const std::vector<std::pair<Integer, Integer>> blocks = ContractedBlocks(true);
   std::vector<TGridItem*> items;
   std::vector<Integer> staying;
+  bool kept = false;
   for (Integer i = 0; i < NumHiddenRows(); ++i) {
     TGridItem* item = ItemAt(*FGridItems, i);
     if (item->GetFiltered() && !InRuns(blocks, item->GetIdx())) {
-      items.push_back(item);
+      if (Retest && !MatchHiddenRow(*item)) {
+        item->SetLevel(0);
+        staying.push_back(item->GetIdx());
+        kept = true;
+      } else {
+        items.push_back(item);
+      }
       continue;
     }
     // The program's rows, and the node's now: one level 0, as HideRows makes.
@@ -638,9 +673,14 @@ void TZorOdudazEviv::ShowFilteredRows() {
   }
   if (FFilterLevel > 0 || !items.empty()) ++FFilterLevelChanges;
   FFilterLevel = 0;
-  // What stays is one level: a level stacked on it is the store's tail.
-  NoteHiddenLevelsInOrder();
+  // What stays is one level: a level stacked on it is the store's tail,
+  // unless filtered rows stayed among the others.
+  if (kept)
+    ForgetHiddenLevelsInOrder();
+  else
+    NoteHiddenLevelsInOrder();
   CellControlsUpdate(false);
+  return kept;
 }
 
 // ---- columns ---------------------------------------------------------------------------
@@ -798,6 +838,8 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  // A column's number names another column's texts now.
+  NoteContentChange();
   const size_t need = size_t(std::max(a, b)) + 1;
   auto move = [&](auto& items) {
     if (items.empty()) return;

@@ -265,7 +265,8 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
   auto endUpdate = ScopeExit([this, lock] {
     if (lock) EndUpdate();
   });
-  if (fromReal <= toReal) UnHideRows(fromReal, toReal);
+  // The rows the program hid in the gap stay hidden.
+  if (fromReal <= toReal) UnHideRowsButProgram(fromReal, toReal);
   if (rowSelect) {
     SetOptions(GetOptions() + TGridOptions{goRowSelect});
     if (cur < GetRowCountEx() && cur != GetRowEx()) TStringGrid::SetRow(cur);
@@ -306,22 +307,25 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
     const Integer subSpan = sub->FCellIndex;
     SetNodeContracted(this, sub, s, false);
     if (TControl* c = GetCellControls(1, RemapRowInv(s + 1))) c->SetVisible(false);
-    HideRowsInt(RemapRowInv(a), RemapRowInv(s), false);
+    HideRowsInt(RemapRowInv(a), RemapRowInv(s), false, THiddenBy::Node);
     e = span > 0 ? NodeBlockEnd(r) : e - (s - a + 1) - (subSpan - 1);
     e = std::min(e, GetRowCountEx());
     s = a;
   }
   // Rows a filter hid in the block stay the filter's: contracting is not
   // the program hiding them.
-  if (a <= e - 1) HideRowsInt(RemapRowInv(a), RemapRowInv(e - 1), false);
+  if (a <= e - 1) HideRowsInt(RemapRowInv(a), RemapRowInv(e - 1), false, THiddenBy::Node);
   CalcFooter(-1);
 }
 
 void TZorOdudazEviv::ExpandAll() {
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
-    UnHideRowsAll();
-    FGridItems->Clear();
+    // Every hidden row but the program's, which stay as one level 0, as
+    // HideRows makes them.
+    UnHideRowsButProgram(0, GetAllRowCount());
+    for (Integer i = 0; i < NumHiddenRows(); ++i) static_cast<TGridItem*>(FGridItems->GetItem(i))->SetLevel(0);
+    NoteHiddenLevelsInOrder();
     DestroyHiddenRowLookup();
   }
   {
@@ -351,12 +355,13 @@ void TZorOdudazEviv::ContractAll() {
         continue;
       }
       SetNodeContracted(this, cg, r, true);
-      const Integer span = std::max(cg->FCellIndex, 1);
-      for (Integer k = r + 1; k < r + span && k < GetRowCountEx(); ++k) rows.Add(k);
-      r += span;
+      // The span counts real rows, the program's hidden ones too.
+      const Integer end = NodeBlockEnd(r);
+      for (Integer k = r + 1; k < end; ++k) rows.Add(k);
+      r = end;
     }
     // The nodes' rows, which a narrowing leaves hidden.
-    HideRowLevel(RowsToTakeOut(rows.Items()), false);
+    HideRowLevel(RowsToTakeOut(rows.Items()), THiddenBy::Node);
   }
   CellControlsUpdate(false);
   if (FSearchFooter->GetVisible()) SetBounds(GetLeft(), GetTop(), GetWidth(), GetHeight());
@@ -532,6 +537,8 @@ struct TKeptHidden {
   std::vector<std::vector<uint64_t>> Levels;
   // The rows among them that the program or a node hid, not a filter.
   std::unordered_set<uint64_t> NotFiltered;
+  // The rows the program hid, wherever they are: they stay hidden.
+  std::unordered_set<uint64_t> Program;
   // Rows of contracted blocks; those the filter in force rejects stay hidden.
   std::vector<uint64_t> InBlocks;
   Integer FilterLevels = 0;
@@ -549,7 +556,8 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
   for (Integer i = 0; i < store->GetCount(); ++i) {
     auto* item = static_cast<TGridItem*>(store->GetItem(i));
     const Integer idx = item->GetIdx();
-    if (TZorOdudazEviv::InRuns(blocks, idx)) {
+    if (item->GetByProgram()) kept.Program.insert(item->GetRowKey());
+    if (!item->GetByProgram() && TZorOdudazEviv::InRuns(blocks, idx)) {
       kept.InBlocks.push_back(item->GetRowKey());
     } else {
       const size_t level = size_t(std::clamp(item->GetLevel(), 0, Integer(kept.Levels.size()) - 1));
@@ -581,6 +589,15 @@ void KeepFilteredBlockRows(TZorOdudazEviv* g, TKeptHidden& Kept) {
   }
 }
 
+// The rows hidden again are the program's where they were before.
+void KeepProgramRows(TZorOdudazEviv* g, const TKeptHidden& Kept) {
+  TCollection* store = g->GetGridItems();
+  for (Integer i = 0; i < store->GetCount(); ++i) {
+    auto* item = static_cast<TGridItem*>(store->GetItem(i));
+    item->SetByProgram(Kept.Program.count(item->GetRowKey()) > 0);
+  }
+}
+
 // Hides the remembered rows again, level by level, as they were hidden (a
 // row inside a group that grouping contracted meanwhile is hidden already).
 void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
@@ -598,6 +615,7 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
       g->HideRows(real[b], real[e - 1]);
       e = b;
     }
+    KeepProgramRows(g, Kept);
     return;
   }
   // The levels come back as they were made, each row hidden by a filter or
@@ -620,6 +638,7 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
       if (Kept.NotFiltered.count(item->GetRowKey())) item->SetFiltered(false);
     }
   }
+  KeepProgramRows(g, Kept);
 }
 }  // namespace
 
@@ -839,7 +858,10 @@ void TZorOdudazEviv::UnGroup() {
   auto expandOne = SetForScope(FCellNode->ExpandOne, false);
   TKeptHidden kept = KeepHidden(this, true);
   back = back && kept.InBlocks.empty();
+  // Every row shows while the outline goes (the program's too: each takes
+  // its group's value back); the kept rows are hidden again at the end.
   ExpandAll();
+  UnHideRowsAll();
   KeepFilteredBlockRows(this, kept);
   const Integer col = FGroupColumn;
   InsertCols(col, 1);

@@ -714,8 +714,9 @@ void TZorOdudazEviv::HideSelectedRows() {
   TIntList rows;
   for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
     if (r >= fixedRows && r < GetRowCountEx()) rows.Add(r);
-  // The program's hiding, as HideRows: a narrowing leaves these rows hidden.
-  HideRowLevel(RowsToTakeOut(rows.Items()), false);
+  // The program's hiding, as HideRows: a narrowing and the nodes leave
+  // these rows hidden.
+  HideRowLevel(RowsToTakeOut(rows.Items()), THiddenBy::Program);
 }
 
 void TZorOdudazEviv::HideUnSelectedRows() {

@@ -5,12 +5,14 @@
 // levels, the narrow-down text and the undo history. Random operations
 // (sorts of each kind, unsort, filter levels, narrowing down, hiding and
 // showing rows and columns, inserting, removing and moving rows and columns,
-// edits, undo and redo, nodes, grouping with or without summary rows, copy
-// and paste of blocks, find and replace, group calculations into the group
-// headers or summary rows, the floating footer's calculations, merging and
-// splitting cells) are applied to both; rows hidden and shown by the
-// program meet nodes, grouping and group calculations, the model following
-// the grid's one hidden-row level for them and for contracted nodes. After
+// swapping columns, edits, undo and redo, nodes, grouping with or without
+// summary rows, copy and paste of blocks, find and replace, group
+// calculations into the group headers or summary rows, the floating
+// footer's calculations, merging and splitting cells) are applied to both;
+// rows hidden and shown by the program meet nodes, grouping and group
+// calculations, the model following the grid's one hidden-row level for
+// them and for contracted nodes, and the rows the program hid stay hidden
+// through every node operation until the program shows them. After
 // every step the grid must hold exactly the model's records, in the model's
 // order, each cell and object in its record; the column sums, minimum and
 // maximum are read against the model's numbers.

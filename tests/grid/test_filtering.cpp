@@ -19,6 +19,7 @@
 #include "grid/view/FilterControls.h"
 #include "render/ZezOdorFilter.h"
 #include "grid_test_util.h"
+#include "mouse_test_util.h"
 #include "test_editing_util.h"
 
 namespace {
@@ -384,7 +385,7 @@ TEST(Filtering, NarrowingDownKeepsOneLevelPerCharacterTyped) {
 // among the rows that contracted nodes and the program's hiding keep out of
 // view; node and group header rows are never filtered.
 struct SearchBox {
-  GridTest::ShownGrid shown{3, 9};
+  GridTest::MouseDriver shown{3, 9};
   TZorOdudazEviv* g = shown.grid;
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
   Integer col;
@@ -433,7 +434,8 @@ struct SearchBox {
     const UnicodeString want = AnsiUpperCase(text);
     if (col >= 0) return AnsiUpperCase(Trim(g->GetGridCellsEx(col, real))).find(want) != UnicodeString::npos;
     for (Integer c = 0; c < g->TotalColCount(); ++c)
-      if (AnsiUpperCase(g->GetGridCellsEx(c, real)).find(want) != UnicodeString::npos) return true;
+      if (!g->IsIgnoredColumn(c) && AnsiUpperCase(g->GetGridCellsEx(c, real)).find(want) != UnicodeString::npos)
+        return true;
     return false;
   }
   // A row by its id, a group header row by its text.
@@ -443,19 +445,20 @@ struct SearchBox {
   }
   std::vector<std::string> Expected() {
     std::vector<std::string> rows;
-    for (Integer k = 1; k < g->GetAllRowCount(); ++k) {
+    for (Integer k = 1; k < g->GetAllRowCount() - g->GetFixedFooters(); ++k) {
       const Integer id = RowsFixture::IdOf(g->GetGridCellsEx(0, k));
       bool kept = hiddenByProgram.count(id) > 0;
       for (const auto& [node, span] : nodes)
         if (contracted.count(node) && k > Real(node) && k < Real(node) + span) kept = true;
       if (kept) continue;
-      if (text.empty() || id < 0 || nodes.count(id) || Holds(k)) rows.push_back(Name(k));
+      const bool header = id < 0 || (nodes.count(id) && g->FilterNormalCellsOnly);
+      if (text.empty() || header || Holds(k)) rows.push_back(Name(k));
     }
     return rows;
   }
   std::vector<std::string> Shown() {
     std::vector<std::string> rows;
-    for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(Name(g->RemapRowInv(r)));
+    for (Integer r = 1; r < g->GetRowCount() - g->GetFixedFooters(); ++r) rows.push_back(Name(g->RemapRowInv(r)));
     return rows;
   }
 };
@@ -500,6 +503,45 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       b.hiddenByProgram.erase(id);
     });
   };
+  auto hideEx = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->HideRowsEx(b.Real(id), b.Real(id));
+      b.hiddenByProgram.insert(id);
+    });
+  };
+  const Change contractAll = [](SearchBox& b) {
+    b.g->ContractAll();
+    for (const auto& [id, span] : b.nodes) b.contracted.insert(id);
+  };
+  const Change expandAll = [](SearchBox& b) {
+    b.g->ExpandAll();
+    b.contracted.clear();
+  };
+  auto moved = [](std::function<void(TZorOdudazEviv*)> move) {  // names and colours change places
+    return Change([move](SearchBox& b) { move(b.g); });
+  };
+  const Change headerDragged = [](SearchBox& b) {
+    b.g->SetOptions(b.g->GetOptions() + TGridOptions{goColMoving});
+    b.g->GetDragDropSettings()->ShowCells = false;
+    b.shown.Press(2, 0);
+    b.shown.MoveTo(1, 0, MK_LBUTTON);
+    b.shown.Release(1, 0);
+    ASSERT_EQ(L"red", b.g->GetCells(1, b.Real(1)));
+  };
+  auto ignored = [](std::vector<Integer> cols) {
+    return Change([cols](SearchBox& b) {
+      b.g->GetIgnoreColumns()->Clear();
+      for (Integer c : cols) b.g->GetIgnoreColumns()->Add(c);
+    });
+  };
+  auto normalCellsOnly = [](bool on) { return Change([on](SearchBox& b) { b.g->FilterNormalCellsOnly = on; }); };
+  auto removeNode = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->RemoveNode(b.Real(id));
+      b.nodes.erase(id);
+      b.contracted.erase(id);
+    });
+  };
   auto type = [](Integer id, const wchar_t* name) { return Change([=](SearchBox& b) { b.Type(id, name); }); };
   const Change undo = [](SearchBox& b) { b.undo->Undo(); };
   const Change redo = [](SearchBox& b) { b.undo->Redo(); };
@@ -538,12 +580,39 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       {"a file loaded", {L"a", loaded, L"ab", L"a"}},
       {"a shown row hidden by the program, then shown", {L"a", hide(1), L"ab", L"a", L"", L"b", show(1), L"ab", L""}},
       {"a row the narrowing hid hidden by the program", {L"a", hide(5), L"", L"b", L""}},
+      {"a row the narrowing hid hidden by HideRowsEx", {L"a", hideEx(5), L"", L"b", L""}},
+      {"a row the program hid, all contracted and expanded", {addNode, hide(7), L"a", contractAll, L"ab", expandAll, L"a", L""}},
+      {"a row the program hid in a block, the node contracted and expanded", {addNode, hide(3), L"b", contract(2), expand(2), L"bb", L"b", L""}},
+      {"a row the program hid in a closed block, all expanded", {addNode, L"a", contract(2), hide(4), expandAll, L"ab", L""}},
       {"a node contracted", {addNode, L"a", contract(2), L"ab", L"a", L""}},
       {"a node expanded", {addNode, contract(2), L"a", expand(2), L"ab", L""}},
       {"one node contracted, another expanded", {addNode, addSecondNode, contract(6), L"a", contract(2), expand(6), L"ab", L"a", L""}},
       {"grouped, then ungrouped", {L"a", Change([](SearchBox& b) { b.g->Group(2); }), L"ab", L"a", Change([](SearchBox& b) { b.g->UnGroup(); }), L"ab", L""}},
       {"sorted", {L"a", Change([](SearchBox& b) { b.g->GetSortSettings()->Column = 1; b.g->GetSortSettings()->Direction = sdDescending; b.g->QSort(); }), L"ab", L"a", L""}},
       {"a filter level of the program's in place of the narrowing's", {L"a", ownFilter, L"ab", L"a", L""}},
+      {"a name set in code while the box shows no row", {L"zzzz", Change([](SearchBox& b) { b.g->SetCells(1, b.Real(1), L"abq"); }), L"zzzzz", L"zzz", L"a", L""}},
+      {"a column moved", {L"r", moved([](TZorOdudazEviv* g) { g->MoveColumn(1, 2); }), L"re", L"r", L""}},
+      {"a column moved by the platform grid", {L"r", moved([](TZorOdudazEviv* g) { g->TCustomGrid::MoveColumn(1, 2); }), L"re", L"r", L""}},
+      {"a column dragged by its header", {L"c", headerDragged, L"ca", L"c", L""}},
+      {"the column order reset", {moved([](TZorOdudazEviv* g) { g->SetColumnOrder(); g->MoveColumn(1, 2); }), L"r", moved([](TZorOdudazEviv* g) { g->ResetColumnOrder(); }), L"re", L"r", L""}},
+      {"columns swapped", {L"r", moved([](TZorOdudazEviv* g) { g->SwapColumns(1, 2); }), L"re", L"r", L""}},
+      {"ignored columns changed", {ignored({2}), L"re", ignored({}), L"red", L"re", L""}},
+      {"nodes filtered, then not", {addNode, normalCellsOnly(false), L"x", normalCellsOnly(true), L"xy", L"x", L""}},
+      {"a one-column sort of another column",
+       {Change([](SearchBox& b) { b.g->SetCells(1, b.Real(3), L"dd"); }), L"d",
+        Change([](SearchBox& b) { b.g->GetSortSettings()->SingleColumn = true; b.g->GetSortSettings()->Column = 2; b.g->QSort(); }),
+        L"dd", L"d", L""}},
+      {"a node removed", {addNode, L"x", removeNode(2), L"xy", L"x", L""}},
+      {"a node contracted over rows the narrowing hid", {addSecondNode, L"b", L"bb", contract(6), L"b", L""}},
+      {"grouped with closed groups, then ungrouped",
+       {L"a", L"ab", Change([](SearchBox& b) { b.g->GetCellNode()->ExpandOne = true; b.g->Group(2); }), Change([](SearchBox& b) { b.g->UnGroup(); }), L"a", L""}},
+      {"a calculated footer", 
+       {Change([](SearchBox& b) {
+          b.g->SetRowCount(b.g->GetRowCount() + 1);  // the footer's row
+          b.g->GetFloatingFooter()->SetVisible(true);
+          b.g->GetFloatingFooter()->SetColumnCalc(0, acSUM);
+        }),
+        L"a", L"ab", L"abc", L"ab", L""}},
   };
   for (const Integer col : {1, -1})
     for (const auto& sequence : sequences) {

@@ -110,6 +110,7 @@ struct MRecord {
   bool hidden = false;
   Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
   bool kept = false;  // hidden by the program or a contracted node, not by a filter
+  bool program = false;  // hidden by the program: only the program shows it again
   bool node = false, contracted = false;
   Integer span = 0;  // real rows of the node's block, the node row included
   // A group's summary row: the row after the group's block, outside the
@@ -514,6 +515,17 @@ struct TModel {
       if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
   }
 
+  // The cells of real columns a and b change places, with the sort column
+  // and the undo steps; what the columns are (kind, visibility, filters)
+  // stays.
+  void SwapColumns(Integer a, Integer b) {
+    for (MRecord& r : rows) std::swap(r.cells[size_t(a)], r.cells[size_t(b)]);
+    auto swapped = [a, b](Integer c) { return c == a ? b : c == b ? a : c; };
+    if (sortColumn >= 0) sortColumn = swapped(sortColumn);
+    for (MUndo& u : undo)
+      if (!u.Marker() && u.col >= 0) u.col = swapped(u.col);
+  }
+
   // Real columns inserted: empty, shown, sorted as text. Filter items and
   // the sort column keep their numbers (the grid renumbers them only when a
   // column moves); undo steps follow their columns.
@@ -587,29 +599,35 @@ struct TModel {
     if (a <= e - 1) hide(a, e - 1);
   }
   // Every hidden row between the node's row and the next shown row comes
-  // back when the row right after the node's row is hidden: the grid shows
-  // the gap below the node, whatever hid its rows.
+  // back, but the program's: the grid shows the gap below the node,
+  // whatever else hid its rows.
   void Expand(Integer k) {
     rows[size_t(k)].contracted = false;
-    const Integer from = k + 1;
-    Integer to = from;
-    while (to < Integer(rows.size()) && rows[size_t(to)].hidden) ++to;
-    if (from < Integer(rows.size()) && rows[size_t(from)].hidden)
-      for (Integer i = from; i < to; ++i) rows[size_t(i)].hidden = false;
+    for (size_t i = size_t(k) + 1; i < rows.size() && rows[i].hidden; ++i)
+      if (!rows[i].program) rows[i].hidden = false;
   }
+  // Every row shows but the program's, which stay hidden at level 0.
   void ExpandAll() {
-    for (MRecord& r : rows) r.hidden = r.contracted = false;
+    for (MRecord& r : rows) {
+      r.contracted = false;
+      if (r.program)
+        r.level = 0;
+      else
+        r.hidden = false;
+    }
   }
   void ContractAll() {
     bool any = false;
     for (const MRecord& r : rows) any = any || (r.node && !r.hidden && !r.contracted);
     if (!any) return;
     ExpandAll();
+    // The shown nodes, each over the shown rows of its block of real rows.
     for (size_t k = 1; k < rows.size(); ++k) {
-      if (!rows[k].node) continue;
+      if (!rows[k].node || rows[k].hidden) continue;
       rows[k].contracted = true;
       const size_t span = size_t(std::max(rows[k].span, Integer(1)));
       for (size_t i = k + 1; i < k + span && i < rows.size(); ++i) {
+        if (rows[i].hidden) continue;
         rows[i].hidden = true;
         rows[i].level = level;
         rows[i].kept = true;
@@ -673,17 +691,17 @@ struct TModel {
     const Integer col = groupCol;
     struct Kept {
       Integer id, level;
-      bool kept;
+      bool kept, program;
     };
     std::vector<Kept> keep;
     const bool filtered = (active || narrowing) && level > 0;
     for (size_t k = 0; k < rows.size(); ++k) {
       const MRecord& r = rows[k];
       if (!r.hidden) continue;
-      if (!InContractedBlock(k))
-        keep.push_back({r.id, r.level, r.kept});
+      if (!InContractedBlock(k) || r.program)
+        keep.push_back({r.id, r.level, r.kept, r.program});
       else if (filtered && !r.node && !r.Summary() && !Match(r))
-        keep.push_back({r.id, level - 1, false});
+        keep.push_back({r.id, level - 1, false, false});
     }
     ExpandAll();
     for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
@@ -715,6 +733,7 @@ struct TModel {
         r->hidden = true;
         r->level = k.level;
         r->kept = k.kept;
+        r->program = k.program;
       }
     groupCol = -1;
   }
@@ -993,7 +1012,7 @@ struct TPair {
     // and shown by the program mix with nodes and grouping: the grid keeps
     // one store level for them and for contracted nodes, which the model
     // follows (expanding a node shows every hidden row below it up to the
-    // next shown row, whoever hid it; showing a row of a contracted block
+    // next shown row but the program's; showing a row of a contracted block
     // leaves the node contracted).
     if (m.NodeRow() >= 0)
       switch (op.kind) {
@@ -1227,7 +1246,7 @@ struct TPair {
             r.hidden = true;
             r.level = 0;
           }
-          r.kept = true;
+          r.kept = r.program = true;
         }
         g->HideRows(a, b);
         break;
@@ -1389,11 +1408,17 @@ struct TPair {
             break;
           default: {
             const Integer vis = m.VisibleCount(), from = Integer(op.b % uint32_t(vis)), to = Integer(op.c % uint32_t(vis));
-            d << " move " << from << ">" << to;
+            const bool swap = op.d % 3 == 0;
+            d << (swap ? " swap " : " move ") << from << (swap ? "<>" : ">") << to;
             last = d.str();
             if (from == to) break;
-            m.MoveColumn(m.RealCol(from), m.RealCol(to));
-            g->MoveColumn(from, to);
+            if (swap) {
+              m.SwapColumns(m.RealCol(from), m.RealCol(to));
+              g->SwapColumns(from, to);
+            } else {
+              m.MoveColumn(m.RealCol(from), m.RealCol(to));
+              g->MoveColumn(from, to);
+            }
             break;
           }
         }
@@ -1688,6 +1713,8 @@ struct TPair {
       default: break;
     }
     if (last.empty()) last = d.str() + " (nothing)";
+    // Only a hidden row is the program's.
+    for (MRecord& r : m.rows) r.program = r.program && r.hidden;
   }
 
   // ---- the comparison
@@ -1718,6 +1745,7 @@ struct TPair {
     // Every real row: hidden flag, texts and colour objects.
     for (Integer k = 0; k < total; ++k) {
       const MRecord& rec = m.rows[size_t(k)];
+      if (rec.program && !grid->IsHiddenRow(k)) e << "real row " << k << " (r" << rec.id << ") the program hid is shown; ";
       if (grid->IsHiddenRow(k) != rec.hidden) e << "real row " << k << " (r" << rec.id << ") hidden " << !rec.hidden << "; ";
       for (Integer c = 0; c < m.Cols(); ++c) {
         TCellProperties* cp = RowsFixture::PropsOf(grid, c, k);

@@ -1,5 +1,6 @@
 // Outline nodes and grouping.
 #include <algorithm>
+#include <functional>
 
 #include "RowsFixture.h"
 #include "grid/model/GridFilter.h"
@@ -449,4 +450,59 @@ TEST(Nodes, TakingBackTheLevelOfContractAllKeepsTheHeaderFixed) {
   t.g->SetFilterActive(true);
   EXPECT_FALSE(t.g->IsHiddenRow(0)) << "the header stays";
   EXPECT_EQ(1, t.g->GetFixedRows());
+}
+
+// Rows the program hid stay hidden through every node operation, inside or
+// outside a node's block, until the program shows them: collapsing all,
+// opening a group or removing a node shows only what contraction hid.
+TEST(Nodes, NodeOperationsLeaveTheProgramsRowsHidden) {
+  using Op = std::function<void(TIdGrid&)>;
+  const Op contractAll = [](TIdGrid& t) { t.g->ContractAll(); };
+  const Op expandAll = [](TIdGrid& t) { t.g->ExpandAll(); };
+  auto contract = [](Integer real) { return Op([real](TIdGrid& t) { t.g->ContractNode(real); }); };
+  auto expand = [](Integer real) { return Op([real](TIdGrid& t) { t.g->ExpandNode(real); }); };
+  auto hide = [](Integer from, Integer to) { return Op([=](TIdGrid& t) { t.g->HideRows(from, to); }); };
+  auto hideEx = [](Integer from, Integer to) { return Op([=](TIdGrid& t) { t.g->HideRowsEx(from, to); }); };
+  const Op hideSelected = [](TIdGrid& t) {  // real rows 3 and 4, node 1 expanded
+    t.g->SetSelectionEx(TGridRect{0, 3, 2, 4});
+    t.g->HideSelectedRows();
+  };
+  // Node 1 over real rows 1-4, node 6 over rows 6-8; rows 9-11 outside.
+  const struct {
+    const char* name;
+    std::vector<Op> ops;
+    std::set<Integer> program;  // real rows the program hid
+    std::set<Integer> contracted;  // real node rows contracted at the end
+  } cases[] = {
+      {"a row outside the nodes, all contracted", {hide(9, 9), contractAll}, {9}, {1, 6}},
+      {"a row outside the nodes, all contracted and expanded", {hide(9, 9), contractAll, expandAll}, {9}, {}},
+      {"a row in a block, the node contracted and expanded", {hide(3, 3), contract(1), expand(1)}, {3}, {}},
+      {"the first row of a block, the node contracted and expanded", {hide(2, 2), contract(1), expand(1)}, {2}, {}},
+      {"a row of a contracted block hidden, the node expanded", {contract(1), hide(3, 3), expand(1)}, {3}, {}},
+      {"a row of a contracted block hidden, all expanded", {contractAll, hide(7, 7), expandAll}, {7}, {}},
+      {"HideRowsEx in a block, all contracted and expanded", {hideEx(3, 4), contractAll, expandAll}, {3, 4}, {}},
+      {"HideRowsEx over a contracted block, the node expanded", {contract(6), hideEx(7, 7), expand(6)}, {7}, {}},
+      {"hidden selected rows, all contracted, one node expanded", {hideSelected, contractAll, expand(1)}, {3, 4}, {6}},
+      {"a row in a block, the node removed", {hide(7, 7), contract(6), Op([](TIdGrid& t) { t.g->RemoveNode(6); })}, {7}, {}},
+      {"a row in a block, all contracted, expanded, shown by the program",
+       {hide(3, 3), contractAll, expandAll, Op([](TIdGrid& t) { t.g->UnHideRow(3); })}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIdGrid t(12, 3);
+    const std::vector<Integer> ids = t.Ids();
+    t.g->AddNode(1, 4);
+    t.g->AddNode(6, 3);
+    for (const Op& op : c.ops) op(t);
+    std::vector<Integer> expected;
+    for (Integer k = 0; k < Integer(ids.size()); ++k) {
+      bool inBlock = false;
+      for (Integer n : c.contracted) inBlock = inBlock || (k > n && k < n + (n == 1 ? 4 : 3));
+      if (!c.program.count(k) && !inBlock) expected.push_back(ids[size_t(k)]);
+    }
+    EXPECT_EQ(expected, Shown(t));
+    EXPECT_EQ(ids, t.Ids()) << "every row kept in its place";
+    for (Integer n : {1, 6})
+      if (!c.program.count(n)) EXPECT_EQ(c.contracted.count(n) > 0, t.g->GetNodeState(t.g->RemapRow(n))) << n;
+  }
 }

@@ -321,7 +321,8 @@ TEST(RowOperations, ClearingSelectionsCheckedRowsAndEverything) {
   t.g->AddNode(1, 2);
   t.g->ClearAll();
   EXPECT_EQ(0, t.g->GetNumNodes());
-  EXPECT_EQ(0, t.g->NumHiddenRows()) << "nodes present: every row is expanded first";
+  EXPECT_EQ(1, t.g->NumHiddenRows()) << "nodes present: every node is expanded first; the row the program hid stays hidden";
+  EXPECT_EQ(L"", t.g->GetCellsEx(1, 3));
   for (Integer r = 0; r < t.g->GetRowCount(); ++r) EXPECT_EQ(L"", t.g->GetCells(1, r)) << r;
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "all clear");
 }
