@@ -55,7 +55,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   if (FInplaceCol >= FColCount || FInplaceRow >= FRowCount) FInplaceCol = FInplaceRow = -1;
   SizeChanged(oldCols, oldRows);
   UpdateScrollRange();
-  InvalidateGrid();
+  InvalidateGridOnce();
   if (EditorVisible()) UpdateEdit();
 }
 
@@ -203,7 +203,7 @@ void TCustomGrid::ColWidthsChanged() {
 
 void TCustomGrid::RowHeightsChanged() {
   UpdateScrollRange();
-  InvalidateGrid();
+  InvalidateGridOnce();
   if (EditorVisible()) UpdateEdit();
 }
 

@@ -459,10 +459,14 @@ class TCustomGrid : public TCustomControl {
   Integer FUpdateNesting = 0;
   bool FDeferScrollRange = false, FDeferScrollPos = false, FDeferInvalidate = false, FDeferEditor = false;
   // The whole client area was invalidated and no paint (nor anything else
-  // that may validate it) came since: further invalidation adds nothing, and
-  // a loop of calls that each change the grid asks the window system once.
+  // the grid sees that may validate it) came since. The row count's changes
+  // then add nothing (InvalidateGridOnce), so that a loop of calls that each
+  // add, remove, hide or show a row asks the window system once, not a few
+  // times per call. Other invalidations always ask: a window validated from
+  // outside (ValidateRect) sends the grid no message.
   bool FGridInvalid = false;
   void InvalidateClient();
+  void InvalidateGridOnce();
   friend class TInplaceEdit;
 
  private:

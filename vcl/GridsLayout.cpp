@@ -184,7 +184,6 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& Rect) {
     FDeferInvalidate = true;
     return;
   }
-  if (FGridInvalid) return;
   TRect r = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   if (r.Right <= r.Left && r.Bottom <= r.Top) return;
   r.Right += FGridLineWidth;
@@ -197,6 +196,16 @@ void TCustomGrid::InvalidateRow(Integer ARow) { InvalidateGridRect({0, ARow, FCo
 void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACol, FRowCount - 1}); }
 
 void TCustomGrid::InvalidateGrid() {
+  if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    return;
+  }
+  InvalidateRect(FHandle, nullptr, FALSE);
+  FGridInvalid = true;
+}
+
+void TCustomGrid::InvalidateGridOnce() {
   if (!HandleAllocated()) return;
   if (UpdateLocked())
     FDeferInvalidate = true;

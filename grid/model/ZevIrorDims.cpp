@@ -268,6 +268,8 @@ void TZorOdudazEviv::BeginCallUpdate() {
 void TZorOdudazEviv::EndCallUpdate() {
   if (FUpdateLock.Count() == 0 || !FUpdateLock.End(GetVisible())) return;
   if (GetComponentState().Contains(csDestroying)) return;
+  // The cells are invalidated below, once until the next paint.
+  FDeferInvalidate = false;
   SetUpdating(false);
   FSelChange = false;
   if (!HandleAllocated() || !GetVisible()) return;

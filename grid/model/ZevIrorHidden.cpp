@@ -488,7 +488,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
     FHiddenRowLookupCount = NumHiddenRows();
   else
     DestroyHiddenRowLookup();
-  InvalidateGrid();
+  InvalidateGridOnce();
   TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
   if (!GetComponentState().Contains(csDestroying)) CellsChanged(changed);
 }

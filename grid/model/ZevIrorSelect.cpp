@@ -158,9 +158,8 @@ Integer TZorOdudazEviv::GetColSelectCount() {
 
 // ---- repainting --------------------------------------------------------------------------
 
-// (Nothing to add while the whole grid waits for its paint.)
 void TZorOdudazEviv::RepaintCell(Integer c, Integer r) {
-  if (!HandleAllocated() || c < 0 || r < 0 || FGridInvalid) return;
+  if (!HandleAllocated() || c < 0 || r < 0) return;
   const Integer top = GetTopRowEx(), left = GetLeftCol();
   if (r < top && r >= TStringGrid::GetFixedRows()) return;
   if (r > top + GetVisibleRowCount()) return;
@@ -171,7 +170,7 @@ void TZorOdudazEviv::RepaintCell(Integer c, Integer r) {
 }
 
 void TZorOdudazEviv::RepaintRow(Integer ARow) {
-  if (!HandleAllocated() || ARow < 0 || FGridInvalid) return;
+  if (!HandleAllocated() || ARow < 0) return;
   const Integer last = std::min(GetLeftCol() + GetVisibleColCount(), GetColCountEx() - 1);
   const TRect a = CellRect(0, ARow), b = CellRect(last, ARow);
   const TRect rc(a.Left, b.Top, b.Right, b.Bottom);
@@ -179,7 +178,7 @@ void TZorOdudazEviv::RepaintRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::RepaintCol(Integer ACol) {
-  if (!HandleAllocated() || ACol < 0 || FGridInvalid) return;
+  if (!HandleAllocated() || ACol < 0) return;
   const Integer last = std::min(GetTopRowEx() + GetVisibleRowCount(), GetRowCountEx() - 1);
   const TRect b = CellRect(ACol, last);
   const TRect rc(b.Left, CellRect(ACol, GetTopRowEx()).Top, b.Right, b.Bottom);
@@ -200,7 +199,7 @@ void TZorOdudazEviv::RepaintRect(const TRect& r) {
 }
 
 void TZorOdudazEviv::InvalidateGridRect(const TGridRect& R) {
-  if (!HandleAllocated() || FGridInvalid) return;
+  if (!HandleAllocated()) return;
   const TRect a = CellRect(R.Left, R.Top), b = CellRect(R.Right, R.Bottom);
   const TRect u(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                 std::max(a.Bottom, b.Bottom));
