@@ -13,4 +13,11 @@ inline bool Print(const char* what, double ratio, double goal) {
   return met;
 }
 
+// "<what>: 0.123 s (goal 0.500 s or less: met)"; answers whether it is met.
+inline bool PrintSeconds(const char* what, double seconds, double goal) {
+  const bool met = seconds <= goal;
+  std::printf("%s: %.3f s (goal %.3f s or less: %s)\n", what, seconds, goal, met ? "met" : "MISSED");
+  return met;
+}
+
 }  // namespace BenchGoal

@@ -55,7 +55,7 @@ void TCustomGrid::ChangeSize(Integer NewColCount, Integer NewRowCount) {
   if (FInplaceCol >= FColCount || FInplaceRow >= FRowCount) FInplaceCol = FInplaceRow = -1;
   SizeChanged(oldCols, oldRows);
   UpdateScrollRange();
-  InvalidateGrid();
+  InvalidateGridOnce();
   if (EditorVisible()) UpdateEdit();
 }
 
@@ -203,7 +203,7 @@ void TCustomGrid::ColWidthsChanged() {
 
 void TCustomGrid::RowHeightsChanged() {
   UpdateScrollRange();
-  InvalidateGrid();
+  InvalidateGridOnce();
   if (EditorVisible()) UpdateEdit();
 }
 
@@ -316,8 +316,25 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
 }
 
 void TCustomGrid::CreateWnd() {
+  FGridInvalid = false;
   TCustomControl::CreateWnd();
   UpdateScrollRange();
+}
+
+void TCustomGrid::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    // A paint validates; switching redrawing off validates too, and hiding
+    // or moving the window may: whatever is invalidated next is asked for.
+    case WM_PAINT:
+    case WM_SETREDRAW:
+    case WM_SHOWWINDOW:
+    case WM_WINDOWPOSCHANGED:
+    case WM_NCDESTROY:
+      FGridInvalid = false;
+      break;
+    default: break;
+  }
+  TCustomControl::WndProc(Message);
 }
 
 void TCustomGrid::WMSize(TWMSize& Message) {

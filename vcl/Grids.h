@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "vcl/GapVector.h"
 #include "vcl/Controls.h"
 #include "vcl/Mask.h"
 
@@ -330,6 +331,7 @@ class TCustomGrid : public TCustomControl {
   void CreateWnd() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
 
   // Message handlers.
   void WMGetDlgCode(TWMGetDlgCode& Message) override;
@@ -456,6 +458,15 @@ class TCustomGrid : public TCustomControl {
   bool FUpdating = false;
   Integer FUpdateNesting = 0;
   bool FDeferScrollRange = false, FDeferScrollPos = false, FDeferInvalidate = false, FDeferEditor = false;
+  // The whole client area was invalidated and no paint (nor anything else
+  // the grid sees that may validate it) came since. The row count's changes
+  // then add nothing (InvalidateGridOnce), so that a loop of calls that each
+  // add, remove, hide or show a row asks the window system once, not a few
+  // times per call. Other invalidations always ask: a window validated from
+  // outside (ValidateRect) sends the grid no message.
+  bool FGridInvalid = false;
+  void InvalidateClient();
+  void InvalidateGridOnce();
   friend class TInplaceEdit;
 
  private:
@@ -597,13 +608,17 @@ class TStringGrid : public TDrawGrid {
   const UnicodeString& CellOutside(Integer ACol, Integer ARow) const;
   void SetCellGrowing(Integer ACol, Integer ARow, const UnicodeString& Value);
   TCellRow& StoredRow(Integer ARow);
+  // Empty rows stored past the row count go, from the last one back to the
+  // first row that holds anything: a row moved to or from the end then
+  // moves at the end of the storage, not across the rows past the count.
+  void DropEmptyRowsPastCount();
   template <class T>
   T& Grown(std::vector<T>& Items, Integer ACol) const;
   void CellChanged(Integer ACol, Integer ARow);
 
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.
-  std::vector<TCellRow> FData;
+  TGapVector<TCellRow> FData;
   bool FRowsMoved = false;  // RowMoved calls that only report moves already done
   Integer FEditUpdate = 0;
   std::map<Integer, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;

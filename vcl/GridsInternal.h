@@ -54,6 +54,13 @@ inline void MoveItem(std::vector<T>& v, Integer From, Integer To) {
   else if (To < From)
     std::rotate(v.begin() + To, v.begin() + From, v.begin() + From + 1);
 }
+template <class T>
+inline void MoveItem(TGapVector<T>& v, Integer From, Integer To) {
+  if (From < To)
+    v.Rotate(size_t(From), size_t(From + 1), size_t(To + 1));
+  else if (To < From)
+    v.Rotate(size_t(To), size_t(From), size_t(From + 1));
+}
 
 // Moves the Count items from From past the end of the first Size items, the
 // last of them first: where Count moves of item From to Size - 1, Size - 2,
@@ -62,6 +69,11 @@ template <class T>
 inline void MoveToEnd(std::vector<T>& v, Integer From, Integer Count, Integer Size) {
   std::rotate(v.begin() + From, v.begin() + From + Count, v.begin() + Size);
   std::reverse(v.begin() + Size - Count, v.begin() + Size);
+}
+template <class T>
+inline void MoveToEnd(TGapVector<T>& v, Integer From, Integer Count, Integer Size) {
+  v.Rotate(size_t(From), size_t(From + Count), size_t(Size));
+  for (Integer a = Size - Count, b = Size - 1; a < b; ++a, --b) std::swap(v[size_t(a)], v[size_t(b)]);
 }
 
 // Where an index ends up when the line From moves to To.

@@ -197,10 +197,26 @@ void TCustomGrid::InvalidateCol(Integer ACol) { InvalidateGridRect({ACol, 0, ACo
 
 void TCustomGrid::InvalidateGrid() {
   if (!HandleAllocated()) return;
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    return;
+  }
+  InvalidateRect(FHandle, nullptr, FALSE);
+  FGridInvalid = true;
+}
+
+void TCustomGrid::InvalidateGridOnce() {
+  if (!HandleAllocated()) return;
   if (UpdateLocked())
     FDeferInvalidate = true;
   else
-    InvalidateRect(FHandle, nullptr, FALSE);
+    InvalidateClient();
+}
+
+void TCustomGrid::InvalidateClient() {
+  if (FGridInvalid || !HandleAllocated()) return;
+  InvalidateRect(FHandle, nullptr, FALSE);
+  FGridInvalid = true;
 }
 
 void TCustomGrid::InvalidateEditor() {

@@ -103,6 +103,15 @@ TStringGrid::TCellRow& TStringGrid::StoredRow(Integer ARow) {
   return FData[size_t(ARow)];
 }
 
+void TStringGrid::DropEmptyRowsPastCount() {
+  size_t n = FData.size();
+  for (; n > size_t(std::max(FRowCount, 0)); --n) {
+    const TCellRow& row = FData[n - 1];
+    if (!row.Texts.empty() || !row.Objects.empty() || row.Key.Value != 0) break;
+  }
+  if (n < FData.size()) FData.resize(n);
+}
+
 // A row grows to at least the column count on its first write, so that a
 // fill allocates once per row.
 template <class T>
@@ -215,6 +224,7 @@ void TStringGrid::RowMoved(Integer FromIndex, Integer ToIndex) {
 }
 
 void TStringGrid::RowsMovedToEnd(Integer ARow, Integer ACount) {
+  DropEmptyRowsPastCount();
   if (FData.size() < size_t(FRowCount)) FData.resize(size_t(FRowCount));
   MoveToEnd(FData, ARow, ACount, FRowCount);
   ++FContentChanges;

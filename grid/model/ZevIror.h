@@ -208,6 +208,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void EndUpdate();
   void StartUpdate();
   void ResetUpdate();
+  // The update lock of one call's own work: painting waits as it does under
+  // BeginUpdate, but redrawing stays on, so that the end invalidates the
+  // cells (the grid once, however many calls) and repaints the frame only
+  // when something drew on it meanwhile.
+  auto CallUpdateScope() {
+    BeginCallUpdate();
+    return ScopeExit([this] { EndCallUpdate(); });
+  }
   bool IsUpdating() const { return FUpdateLock.Count() > 0; }
   Integer GetUpdateCount() const { return FUpdateLock.Count(); }
   bool GetLockFlag() const { return FUpdateLock.Count() != 0; }
@@ -721,6 +729,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
+  // The same for items anywhere in the store, given with their real rows.
+  void MergeIntoHiddenRowLookup(const std::vector<Integer>& Real, const std::vector<TGridItem*>& Items);
+  // The lookup is made and holds every item of the store once (no row is
+  // held by two items): items can be found in it and it can be kept up to
+  // date as single rows are hidden and shown.
+  bool HiddenRowLookupWhole() const;
   // The room kept for hiding rows again (the lookup's, the key index's and
   // the items' blocks), given back when no row is hidden: the grid's timer
   // does it once the store has been empty at two ticks, so that a burst of
@@ -2404,6 +2418,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // -- dimensions and row states
   TUpdateLock FUpdateLock;
   bool FSelChange = false;
+  // The frame was to be painted during a call's lock; the scroll bars there when it began.
+  bool FFrameHeld = false;
+  LONG FCallBars = 0;
+  void BeginCallUpdate();
+  void EndCallUpdate();
   std::unique_ptr<TIntList> FModifiedRows;
   std::unique_ptr<TIntList> FEnabledRows;
   bool FUseEnabledRows = false;

@@ -257,6 +257,32 @@ void TZorOdudazEviv::EndUpdate() {
   if (FNumCellControls > 0) CellControlsUpdate(false);
 }
 
+void TZorOdudazEviv::BeginCallUpdate() {
+  if (!GetVisible()) return;
+  if (!FUpdateLock.Begin(true)) return;
+  SetUpdating(true);
+  FFrameHeld = false;
+  FCallBars = HandleAllocated() ? GetWindowLongW(GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL) : 0;
+}
+
+void TZorOdudazEviv::EndCallUpdate() {
+  if (FUpdateLock.Count() == 0 || !FUpdateLock.End(GetVisible())) return;
+  if (GetComponentState().Contains(csDestroying)) return;
+  // The cells are invalidated below, once until the next paint.
+  FDeferInvalidate = false;
+  SetUpdating(false);
+  FSelChange = false;
+  if (!HandleAllocated() || !GetVisible()) return;
+  InvalidateClient();
+  const LONG bars = GetWindowLongW(GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+  if (FFrameHeld || bars != FCallBars) {
+    RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    NCPaintProc();
+  }
+  if (FSearchFooter->GetVisible()) FSearchFooter->SetVisible(true);
+  if (FNumCellControls > 0) CellControlsUpdate(false);
+}
+
 void TZorOdudazEviv::StartUpdate() { FUpdateLock.Start(); }
 void TZorOdudazEviv::ResetUpdate() { FUpdateLock.Reset(); }
 

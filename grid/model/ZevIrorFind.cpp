@@ -206,8 +206,7 @@ TPoint TZorOdudazEviv::Find(TPoint StartCell, const UnicodeString& s, TFindParam
   if (StartCell.X == -1 && StartCell.Y == -1) ExportNotification(esExportStart, -1);
   TPoint result;
   {
-    BeginUpdate();
-    auto done = ScopeExit([this] { EndUpdate(); });
+    auto lock = CallUpdateScope();
     result = FindInternal(StartCell, s, WideString(), false, FindParams);
   }
   if (FindParams.Contains(fnAutoGoto) && result.X >= 0) FollowFound(2);

@@ -14,6 +14,9 @@
 #include "grid/model/ZevIror.h"
 
 namespace {
+// Rows shown or hidden in so few that each goes to its place on its own.
+constexpr Integer kFewRows = 64;
+
 TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGridItem*>(store.GetItem(i)); }
 
 // Items in ascending real index, the store's order kept among equal ones.
@@ -92,36 +95,51 @@ const std::vector<Integer>& TZorOdudazEviv::HiddenRowIndexes() {
 }
 
 void TZorOdudazEviv::AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First) {
+  std::vector<TGridItem*> items;
+  items.reserve(Real.size());
+  for (Integer i = First; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
+  MergeIntoHiddenRowLookup(Real, items);
+}
+
+bool TZorOdudazEviv::HiddenRowLookupWhole() const {
+  return FHiddenRowLookupCount == NumHiddenRows() && Integer(FHiddenRowLookup.Rows.size()) == NumHiddenRows();
+}
+
+void TZorOdudazEviv::MergeIntoHiddenRowLookup(const std::vector<Integer>& Real, const std::vector<TGridItem*>& Items) {
   THiddenRowLookup& l = FHiddenRowLookup;
-  if (FHiddenRowLookupCount != First || NumHiddenRows() - First != Integer(Real.size())) {
+  if (FHiddenRowLookupCount != NumHiddenRows() - Integer(Real.size()) || Items.size() != Real.size()) {
     DestroyHiddenRowLookup();
     return;
   }
-  // Merged in place from the back. The room is made for every row of the
-  // grid at once, so that a level stacked on it takes no new memory.
-  size_t a = l.Rows.size(), b = Real.size(), w = a + b;
-  if (l.Rows.capacity() < w) {
-    const size_t room = std::max(w, size_t(GetAllRowCount()));
+  if (Real.empty()) return;
+  // The room is made for every row of the grid at once, so that a level
+  // stacked on it takes no new memory.
+  const size_t a = l.Rows.size(), b = Real.size();
+  if (l.Rows.capacity() < a + b) {
+    const size_t room = std::max(a + b, size_t(GetAllRowCount()));
     l.Rows.reserve(room);
     l.Items.reserve(room);
   }
-  l.Rows.resize(w);
-  l.Items.resize(w);
-  while (b > 0) {
-    if (a > 0 && l.Rows[a - 1] == Real[b - 1]) {
+  // The entries from the first new row's place on move up in one block
+  // (a single row hidden costs a move of memory, not a walk), then the new
+  // rows merge into the window that opened.
+  const size_t first = size_t(HiddenLines::CountBefore(l.Rows, Real.front()));
+  l.Rows.resize(a + b);
+  l.Items.resize(a + b);
+  std::move_backward(l.Rows.begin() + std::ptrdiff_t(first), l.Rows.begin() + std::ptrdiff_t(a), l.Rows.end());
+  std::move_backward(l.Items.begin() + std::ptrdiff_t(first), l.Items.begin() + std::ptrdiff_t(a), l.Items.end());
+  for (size_t i = first + b, j = 0, w = first; j < b; ++w) {
+    if (i < a + b && l.Rows[i] == Real[j]) {
       // A row held twice: the lookup is made anew, as it keeps the first.
       DestroyHiddenRowLookup();
       return;
     }
-    --w;
-    if (a > 0 && l.Rows[a - 1] > Real[b - 1]) {
-      --a;
-      l.Rows[w] = l.Rows[a];
-      l.Items[w] = l.Items[a];
+    if (i < a + b && l.Rows[i] < Real[j]) {
+      l.Rows[w] = l.Rows[i];
+      l.Items[w] = l.Items[i++];
     } else {
-      --b;
-      l.Rows[w] = Real[b];
-      l.Items[w] = ItemAt(*FGridItems, First + Integer(b));
+      l.Rows[w] = Real[j];
+      l.Items[w] = Items[j++];
     }
   }
   FHiddenRowLookupCount = NumHiddenRows();
@@ -291,12 +309,21 @@ void TZorOdudazEviv::TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow) {
   // A row a filter hid stays hidden when a narrowing takes the filters
   // back, and a row of a contracted block when the node is expanded.
   bool unfiltered = false;
-  for (Integer i = 0; i < NumHiddenRows(); ++i)
-    if (TGridItem* item = ItemAt(*FGridItems, i); item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) {
-      unfiltered = unfiltered || item->GetFiltered();
-      item->SetFiltered(false);
-      item->SetByProgram(true);
-    }
+  const auto take = [&](TGridItem* item) {
+    if (item->GetIdx() < FromRow || item->GetIdx() > ToRow) return;
+    unfiltered = unfiltered || item->GetFiltered();
+    item->SetFiltered(false);
+    item->SetByProgram(true);
+  };
+  if (HiddenRowLookupWhole()) {
+    // The lookup holds every item once: the range's are found by bisection.
+    const std::vector<Integer>& rows = FHiddenRowLookup.Rows;
+    for (size_t k = size_t(std::lower_bound(rows.begin(), rows.end(), FromRow) - rows.begin());
+         k < rows.size() && rows[k] <= ToRow; ++k)
+      take(FHiddenRowLookup.Items[k]);
+  } else {
+    for (Integer i = 0; i < NumHiddenRows(); ++i) take(ItemAt(*FGridItems, i));
+  }
   if (unfiltered) {
     // A level's tail may now hold a row that does not leave with it.
     ForgetHiddenLevelsInOrder();
@@ -305,7 +332,6 @@ void TZorOdudazEviv::TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow) {
 }
 
 void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By) {
-  DestroyHiddenRowLookup();
   FromRow = std::max(FromRow, 0);
   ToRow = std::min(ToRow, GetAllRowCount() - 1);
   if (FromRow > ToRow) return;
@@ -321,18 +347,30 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   if (rows.empty()) return;
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
+  // The lookup, holding every item once, stays made: the new items join it.
+  const bool whole = HiddenRowLookupWhole();
   Integer pos = NumHiddenRows();
   if (!Append) {
-    pos = 0;
-    for (Integer i = 0; i < NumHiddenRows(); ++i) pos += ItemAt(*FGridItems, i)->GetIdx() < rows.front() ? 1 : 0;
+    if (whole) {
+      pos = HiddenLines::CountBefore(FHiddenRowLookup.Rows, rows.front());
+    } else {
+      pos = 0;
+      for (Integer i = 0; i < NumHiddenRows(); ++i) pos += ItemAt(*FGridItems, i)->GetIdx() < rows.front() ? 1 : 0;
+    }
   }
+  std::vector<TGridItem*> items;
+  items.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     auto* item = static_cast<TGridItem*>(Append ? FGridItems->Add() : FGridItems->Insert(pos++));
     StoreRowInItem(first + Integer(i), item);
     item->SetIdx(rows[i]);
     item->SetByProgram(By == THiddenBy::Program);
+    items.push_back(item);
   }
-  DestroyHiddenRowLookup();
+  if (whole)
+    MergeIntoHiddenRowLookup(rows, items);
+  else
+    DestroyHiddenRowLookup();
   if (TControl* c = GetCellControls(1, rows.front())) c->SetVisible(false);
   IRemoveRows(first, Integer(rows.size()), false);
   CellControlsUpdate(false);
@@ -399,20 +437,34 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
     if (i > 0) t = std::max(t, Targets[size_t(i) - 1] + 1);
     Targets[size_t(i)] = std::max(t, i);
   }
+  // The restored rows take the rows at the end of the storage.
+  if (k <= kFewRows) DropEmptyRowsPastCount();
   ChangeRowCount(newCount);
   if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
-  // Merge from the bottom: each row is written once, at its final place.
-  Integer w = newCount - 1, r = oldCount - 1, t = k - 1;
-  for (; t >= 0; --w) {
-    if (Targets[size_t(t)] == w) {
-      RestoreRowFromItem(w, Items[size_t(t)]);
-      --t;
-    } else {
-      // A swap: the emptied rows travel down into the gap and lend their
-      // room to the rows restored there.
-      std::swap(FData[size_t(w)], FData[size_t(r)]);
-      FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
-      --r;
+  if (k <= kFewRows) {
+    // A few rows go in one by one, each at its place, through the storage's
+    // gap: what lies between two of them moves once, not every row below.
+    for (Integer i = 0; i < k; ++i) {
+      const Integer at = Targets[size_t(i)], from = oldCount + i;
+      FData.Rotate(size_t(at), size_t(from), size_t(from) + 1);
+      std::rotate(FRowHeights.begin() + at, FRowHeights.begin() + from, FRowHeights.begin() + from + 1);
+      RestoreRowFromItem(at, Items[size_t(i)]);
+    }
+  } else {
+    // Merge from the bottom: each row is written once, at its final place.
+    std::vector<TCellRow>& data = FData.Flat();
+    Integer w = newCount - 1, r = oldCount - 1, t = k - 1;
+    for (; t >= 0; --w) {
+      if (Targets[size_t(t)] == w) {
+        RestoreRowFromItem(w, Items[size_t(t)]);
+        --t;
+      } else {
+        // A swap: the emptied rows travel down into the gap and lend their
+        // room to the rows restored there.
+        std::swap(data[size_t(w)], data[size_t(r)]);
+        FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
+        --r;
+      }
     }
   }
   // Items leave the store last first, each in constant time; the walk ends
@@ -420,6 +472,8 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
   const bool inOrder = HiddenLevelsInOrder();
   if (k == NumHiddenRows()) {
     FGridItems->Clear();
+  } else if (k <= kFewRows) {
+    for (TGridItem* item : Items) delete item;
   } else {
     for (TGridItem* item : Items) item->SetLeaving(true);
     Integer left = k;
@@ -434,7 +488,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
     FHiddenRowLookupCount = NumHiddenRows();
   else
     DestroyHiddenRowLookup();
-  InvalidateGrid();
+  InvalidateGridOnce();
   TRect changed(0, Targets.front(), GetColCountEx() - 1, Targets.back());
   if (!GetComponentState().Contains(csDestroying)) CellsChanged(changed);
 }
@@ -449,13 +503,25 @@ void TZorOdudazEviv::UnHideRows(Integer FromRow, Integer ToRow) {
 }
 
 bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
-  DestroyHiddenRowLookup();
+  if (NumHiddenRows() > 0) HiddenRowIndexes();
   TGridItem* firstItem = nullptr;
   std::vector<std::pair<Integer, TGridItem*>> restore;
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
-    TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetIdx() == FromRow && !firstItem) firstItem = item;
-    if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) restore.emplace_back(item->GetIdx(), item);
+  // A lookup that holds every item once finds the range's by bisection and
+  // is kept for the rows that stay hidden; else the store is walked.
+  const bool whole = HiddenRowLookupWhole();
+  size_t lo = 0, hi = 0;
+  if (whole) {
+    const std::vector<Integer>& rows = FHiddenRowLookup.Rows;
+    lo = hi = size_t(std::lower_bound(rows.begin(), rows.end(), FromRow) - rows.begin());
+    for (; hi < rows.size() && rows[hi] <= ToRow; ++hi) restore.emplace_back(rows[hi], FHiddenRowLookup.Items[hi]);
+    if (lo < hi && rows[lo] == FromRow) firstItem = FHiddenRowLookup.Items[lo];
+  } else {
+    DestroyHiddenRowLookup();
+    for (Integer i = 0; i < NumHiddenRows(); ++i) {
+      TGridItem* item = ItemAt(*FGridItems, i);
+      if (item->GetIdx() == FromRow && !firstItem) firstItem = item;
+      if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow) restore.emplace_back(item->GetIdx(), item);
+    }
   }
   if (!firstItem) return false;
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
@@ -470,7 +536,15 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     items.push_back(item);
     targets.push_back(displFrom + idx - FromRow);
   }
-  RestoreItems(items, std::move(targets));
+  if (whole && HiddenRowLookupWhole()) {
+    // The lookup as it is once the items have left the store.
+    THiddenRowLookup& l = FHiddenRowLookup;
+    l.Rows.erase(l.Rows.begin() + std::ptrdiff_t(lo), l.Rows.begin() + std::ptrdiff_t(hi));
+    l.Items.erase(l.Items.begin() + std::ptrdiff_t(lo), l.Items.begin() + std::ptrdiff_t(hi));
+    FHiddenRowLookupCount = -1;
+    ForgetHiddenRowPlaces();
+  }
+  RestoreItems(items, std::move(targets), true);
   if (TControl* c = GetCellControls(1, FromRow)) {
     const TRect r = CellRect(1, RemapRow(FromRow));
     c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top - 1);
@@ -484,7 +558,6 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
   ForEachCellControl([ARow](Integer, TControlItem* item, TControl* c) {
     if (c && item->FY == ARow) c->SetVisible(true);
   });
-  DestroyHiddenRowLookup();
   CellControlsUpdate(false);
 }
 

@@ -38,8 +38,9 @@ void FreeProperties(TObject* slot) {
 void TZorOdudazEviv::RotateRowsToEnd(Integer RowIndex, Integer RCount, Integer End, bool MoveHeights) {
   NoteContentChange();
   if (RCount <= 0 || RowIndex < 0 || RowIndex + RCount > End) return;
+  if (End == TStringGrid::GetRowCount()) DropEmptyRowsPastCount();
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
-  std::rotate(FData.begin() + RowIndex, FData.begin() + RowIndex + RCount, FData.begin() + End);
+  FData.Rotate(size_t(RowIndex), size_t(RowIndex + RCount), size_t(End));
   if (MoveHeights && Integer(FRowHeights.size()) >= End)
     std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + RowIndex + RCount, FRowHeights.begin() + End);
   InvalidateGrid();
@@ -49,6 +50,8 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End, 
   NoteContentChange();
   if (Rows.empty()) return;
   if (FData.size() < size_t(End)) FData.resize(size_t(End));
+  // One pass over the rows in one piece.
+  std::vector<TCellRow>& data = FData.Flat();
   const bool heights = Integer(FRowHeights.size()) >= End;
   std::vector<TCellRow> listed;
   std::vector<Integer> listedHeights;
@@ -61,23 +64,23 @@ void TZorOdudazEviv::CompactRows(const std::vector<Integer>& Rows, Integer End, 
       // Dropped rows are freed as the pass reaches them: a second pass to
       // free them costs more once the store outgrows the caches.
       if (Drop) {
-        FData[size_t(r)] = TCellRow();
+        data[size_t(r)] = TCellRow();
       } else {
-        listed.push_back(std::move(FData[size_t(r)]));
+        listed.push_back(std::move(data[size_t(r)]));
         listedHeights.push_back(heights ? FRowHeights[size_t(r)] : 0);
       }
       ++k;
       continue;
     }
     if (w != r) {
-      FData[size_t(w)] = std::move(FData[size_t(r)]);
+      data[size_t(w)] = std::move(data[size_t(r)]);
       if (heights) FRowHeights[size_t(w)] = FRowHeights[size_t(r)];
     }
     ++w;
   }
-  for (; Drop && w < End; ++w) FData[size_t(w)] = TCellRow();
+  for (; Drop && w < End; ++w) data[size_t(w)] = TCellRow();
   for (size_t i = 0; i < listed.size(); ++i, ++w) {
-    FData[size_t(w)] = std::move(listed[i]);
+    data[size_t(w)] = std::move(listed[i]);
     if (heights) FRowHeights[size_t(w)] = listedHeights[i];
   }
   InvalidateGrid();
@@ -273,9 +276,9 @@ void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
     if (oldCount > fixedRows && GetColCountEx() > fixedCols && !IsSelectionHidden())
       SelectCell(std::clamp(GetColEx(), fixedCols, GetColCountEx() - 1),
                  std::clamp(GetRowEx(), fixedRows, oldCount - 1));
-    BeginUpdate();
+    BeginCallUpdate();
     auto hideLastRow = SetForScope(FHideLastRow, FHideLastRow);
-    auto endUpdate = ScopeExit([this] { EndUpdate(); });
+    auto endUpdate = ScopeExit([this] { EndCallUpdate(); });
     const Integer top = GetTopRowEx(), cur = GetRowEx();
     LowerHiddenRows(removedReal);
     RowListsRemoved(RowIndex, RCount, removedReal);
@@ -342,10 +345,10 @@ void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool fl
     const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
     auto entered = SetForScope(FEntered, false);
     auto noControls = SetForScope(ccuCall, false);
-    BeginUpdate();
+    BeginCallUpdate();
     auto endUpdate = ScopeExit([this, lastWidth] {
       if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
-      EndUpdate();
+      EndCallUpdate();
     });
     const Integer top = GetTopRowEx(), cur = GetRowEx();
     const TGridOptions options = GetOptions();
@@ -499,10 +502,12 @@ void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateC
   const Integer lastWidth = GetColWidths(GetColCountEx() - 1), leftCol = GetLeftCol();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= oldCount) UnHideSelection();
   const Integer newCount = oldCount + RCount;
+  // The new rows come from the end of the storage.
+  DropEmptyRowsPastCount();
   ChangeRowCount(newCount);
   if (FNavigation->KeepHorizScroll) SetLeftCol(leftCol);
   if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
-  std::rotate(FData.begin() + RowIndex, FData.begin() + oldCount, FData.begin() + newCount);
+  FData.Rotate(size_t(RowIndex), size_t(oldCount), size_t(newCount));
   std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + oldCount, FRowHeights.begin() + newCount);
   // Whatever the storage kept past the old count is gone from the new rows.
   FreeRowProperties(RowIndex, RowIndex + RCount);

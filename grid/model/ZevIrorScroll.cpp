@@ -183,8 +183,11 @@ void TZorOdudazEviv::UpdateScrollBars(bool Refresh) {
     ::EnableScrollBar(h, SB_VERT, allRows ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
     ::EnableScrollBar(h, SB_HORZ, allCols ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
   } else if (Refresh) {
-    if (allRows) ::ShowScrollBar(h, SB_VERT, FALSE);
-    if (allCols) ::ShowScrollBar(h, SB_HORZ, FALSE);
+    // A bar hidden already is left alone: the call costs a round trip to
+    // the window system for nothing.
+    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    if (allRows && (style & WS_VSCROLL)) ::ShowScrollBar(h, SB_VERT, FALSE);
+    if (allCols && (style & WS_HSCROLL)) ::ShowScrollBar(h, SB_HORZ, FALSE);
   }
 }
 

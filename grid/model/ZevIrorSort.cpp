@@ -1075,7 +1075,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
     InvalidateGrid();
     return;
   }
-  placing.MoveAll(FData);
+  placing.MoveAll(FData.Flat());
   const bool heights = placing.Changes(FRowHeights);
   if (heights) placing.MoveAll(FRowHeights);
   if (heights) {

@@ -275,7 +275,9 @@ void TFooterPanel::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 // ---- the footer settings' side of the panel ------------------------------------------
 
 void TFloatingFooter::Invalidate() {
-  if (FGrid && FGrid->GetFooterPanel()) FGrid->GetFooterPanel()->Invalidate();
+  // A hidden panel paints whole when it shows.
+  TFooterPanel* panel = FGrid ? FGrid->GetFooterPanel() : nullptr;
+  if (panel && panel->GetVisible()) panel->Invalidate();
 }
 
 void TFloatingFooter::PlacePanel(Integer AHeight, bool AVisible) {

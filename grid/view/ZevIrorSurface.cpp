@@ -199,6 +199,8 @@ void TZorOdudazEviv::WMNCPaint(TMessage& Message) {
   if (FUpdateLock.Count() <= 0) {
     NCPaintProc();
     Message.Result = 0;
+  } else {
+    FFrameHeld = true;
   }
 }
 

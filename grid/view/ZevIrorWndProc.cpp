@@ -116,6 +116,8 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
     if (GetUpdateCount() <= 0) {
       NCPaintProc();
       Message.Result = 0;
+    } else {
+      FFrameHeld = true;
     }
     return;
   }
