@@ -978,12 +978,23 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
 }
 
 void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
+  // Every row shows while the sub-groups go, so that a record hidden after
+  // sub-grouping (its value went to its header) takes its value back; the
+  // hidden rows are hidden again at the end. A hidden row that still holds
+  // a value was hidden before sub-grouping, never taken into a sub-group,
+  // and keeps its own.
+  TKeptHidden kept = KeepHidden(this, true);
+  std::unordered_set<uint64_t> hidden;
+  for (const std::vector<uint64_t>& level : kept.Levels) hidden.insert(level.begin(), level.end());
+  hidden.insert(kept.InBlocks.begin(), kept.InBlocks.end());
   ExpandAll();
+  UnHideRowsAll();
+  KeepFilteredBlockRows(this, kept);
   UnicodeString v;
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
-      SetCellEx(Colindex, r, v);
+      if (!hidden.count(PeekRowKey(r)) || GetGridCell(Colindex, r).empty()) SetCellEx(Colindex, r, v);
       ++r;
       continue;
     }
@@ -997,6 +1008,7 @@ void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
     if (FGrouping->MergeHeader) SplitCells(Colindex, r);
     RemoveChildRow(RemapRowInv(r));
   }
+  HideAgain(this, kept);
 }
 
 void TZorOdudazEviv::GroupMerge() {

@@ -315,6 +315,41 @@ TEST(Grouping, SubGroupAndSubUnGroup) {
   CheckRows(t.g.get(), {0, 1, -1}, "sub-groups gone");
 }
 
+// A record hidden while sub-grouped takes its sub-group's value back at
+// SubUnGroup and stays hidden; one hidden before keeps its own value.
+TEST(Grouping, SubUnGroupGivesHiddenRecordsTheirValues) {
+  struct Case {
+    const char* name;
+    bool hideFirst;  // hidden before SubGroup, else after it
+  };
+  for (const Case& c : {Case{"hidden while sub-grouped", false}, Case{"hidden before sub-grouping", true}}) {
+    SCOPED_TRACE(c.name);
+    TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B"});
+    const wchar_t* sub[] = {L"x", L"x", L"y", L"y"};
+    for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, sub[r - 1]);
+    const std::vector<Integer> ids = t.Ids();
+    const Integer hiddenId = ids[3];  // the record of sub key "y" in group A
+    t.g->Group(2);
+    auto realOf = [&](Integer id) {
+      const std::vector<Integer> now = t.Ids();
+      return Integer(std::find(now.begin(), now.end(), id) - now.begin());
+    };
+    if (c.hideFirst) t.g->HideRow(realOf(hiddenId));
+    t.g->SubGroup(2);
+    if (!c.hideFirst) t.g->HideRow(realOf(hiddenId));
+    t.g->SubUnGroup(2);
+    EXPECT_TRUE(t.g->IsHiddenRow(realOf(hiddenId))) << "the program's row stays hidden";
+    t.g->UnHideRowsAll();
+    t.g->UnGroup();
+    const std::vector<Integer> now = t.Ids();
+    for (Integer r = 1; r <= 4; ++r) {
+      const Integer real = Integer(std::find(now.begin(), now.end(), ids[size_t(r)]) - now.begin());
+      ASSERT_LT(real, Integer(now.size()));
+      EXPECT_EQ(sub[r - 1], t.g->GetCellsEx(3, real)) << "record " << r;
+    }
+  }
+}
+
 namespace {
 // Grouping and ungrouping beside rows hidden for other reasons: a filter in
 // force, rows the program hid, a contracted group. Keys A A A B B C C; the
