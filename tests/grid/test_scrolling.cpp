@@ -414,3 +414,81 @@ TEST(Sizing, AllRowSizeWithoutAReferenceHeight) {
   EXPECT_EQ(33, g->GetRowHeights(3)) << "22 * 1.5";
   EXPECT_EQ(22, g->GetRowHeights(0)) << "fixed rows keep theirs";
 }
+
+// What the user sees after a program's calls one row at a time (which ask
+// the window system to repaint once until the next paint): the grid's
+// window on the screen, frame and bars included, is what a full redraw
+// gives, whether the calls run in one go or with paints between them, and
+// whether they bring the vertical bar, take it away or leave it.
+TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
+  using Calls = std::function<void(TZorOdudazEviv*, const std::function<void()>&)>;
+  const struct Case {
+    const char* name;
+    Integer rows;
+    Calls calls;  // the second argument runs between two calls
+  } cases[] = {
+      {"rows hidden until the bar goes", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         for (Integer r = 25; r >= 4; --r) {
+           g->HideRow(r);
+           between();
+         }
+       }},
+      {"rows removed until the bar goes", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         for (Integer i = 0; i < 22; ++i) {
+           g->RemoveRows(3, 1);
+           between();
+         }
+       }},
+      {"rows added until the bar comes", 8,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         for (Integer i = 0; i < 20; ++i) {
+           g->AddRow();
+           g->SetCells(1, g->GetRowCount() - 1, L"added " + IntToStr(i));
+           between();
+         }
+       }},
+      {"rows hidden, then shown again with the bar", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         for (Integer r = 25; r >= 4; --r) g->HideRow(r);
+         between();
+         for (Integer r = 4; r <= 25; ++r) {
+           g->UnHideRow(r);
+           between();
+         }
+       }},
+      {"rows inserted among the shown ones", 8,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         for (Integer i = 0; i < 4; ++i) {
+           g->InsertRows(2, 1);
+           g->SetCells(1, 2, L"inserted " + IntToStr(i));
+           between();
+         }
+       }},
+  };
+  for (const Case& c : cases)
+    for (const bool paintBetween : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (paintBetween ? ", painted between calls" : ", in one go"));
+      GridTest::ShownGrid s(3, c.rows);
+      for (Integer r = 0; r < c.rows; ++r) s.grid->SetCells(1, r, L"row " + IntToStr(r));
+      SetCursorPos(0, 0);
+      Pump();
+      c.calls(s.grid, [&] {
+        if (paintBetween) Pump();
+      });
+      Pump();
+      RECT wr;
+      GetWindowRect(s.h, &wr);
+      const TRect r(wr.left, wr.top, wr.right, wr.bottom);
+      ScreenCopy::Settle(100);
+      const std::vector<uint32_t> shown = ScreenCopy::ScreenPixels(r);
+      RedrawWindow(s.h, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      ScreenCopy::Settle(100);
+      const std::vector<uint32_t> redrawn = ScreenCopy::ScreenPixels(r);
+      ASSERT_FALSE(shown.empty());
+      size_t differ = 0;
+      for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != redrawn[i] ? 1 : 0;
+      EXPECT_EQ(0u, differ) << "pixels that only a full redraw puts right";
+    }
+}
