@@ -116,9 +116,10 @@ Integer ReadInteger(const UnicodeString& s, bool separatorsAllowed) {
 double ReadFloat(const UnicodeString& s) { return ReadsAsZero(s) ? 0.0 : ReadLocaleFloat(s, kNoFloat); }
 }  // namespace
 
-Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) {
-  return ReadInteger(Trim(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow))), true);
-}
+Integer TZorOdudazEviv::ShownInt(const UnicodeString& s) { return ReadInteger(Trim(RazHTMLE::HTMLStrip(s)), true); }
+double TZorOdudazEviv::ShownFloat(const UnicodeString& s) { return ReadFloat(RazHTMLE::HTMLStrip(s)); }
+
+Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) { return ShownInt(GetCellEx(ACol, ARow)); }
 
 void TZorOdudazEviv::SetInts(Integer ACol, Integer ARow, Integer Value) {
   SetCellEx(ACol, ARow, IntToStr(Value));
@@ -133,9 +134,7 @@ void TZorOdudazEviv::SetAllInts(Integer ACol, Integer ARow, Integer Value) {
   SetCellsEx(ACol, ARow, IntToStr(Value));
 }
 
-double TZorOdudazEviv::GetFloats(Integer ACol, Integer ARow) {
-  return ReadFloat(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow)));
-}
+double TZorOdudazEviv::GetFloats(Integer ACol, Integer ARow) { return ShownFloat(GetCellEx(ACol, ARow)); }
 
 void TZorOdudazEviv::SetFloats(Integer ACol, Integer ARow, double Value) {
   SetCellEx(ACol, ARow, ::Format(FloatFormat, {Value}));

@@ -376,22 +376,24 @@ TCellGraphic* TZorOdudazEviv::GetGraphicDetails(Integer ACol, Integer ARow, Inte
 }
 
 UnicodeString TZorOdudazEviv::GetFormattedCell(Integer ACol, Integer ARow) {
-  UnicodeString result = ExportCell(ACol, ARow);
-  if (!OnGetFloatFormat) return result;
-  const TAutoType t = ZezOdor::IsType(result);
+  return NumberFormatted(ACol, ARow, ExportCell(ACol, ARow));
+}
+
+UnicodeString TZorOdudazEviv::NumberFormatted(Integer ACol, Integer ARow, const UnicodeString& Text) {
+  if (!OnGetFloatFormat) return Text;
+  const TAutoType t = ZezOdor::IsType(Text);
   bool isFloat = t == atNumeric || t == atFloat || t == atScientific;
-  if (!isFloat) return result;
+  if (!isFloat) return Text;
   UnicodeString fmt = FloatFormat;
   OnGetFloatFormat(this, ACol, ARow, isFloat, fmt);
-  if (!isFloat || fmt.empty()) return result;
+  if (!isFloat || fmt.empty()) return Text;
   try {
-    if (FFormatType == ftExcel)
-      return zogxlsfmt::XlsFormat(Variant(GetFloats(ACol, ARow)), fmt);
+    if (FFormatType == ftExcel) return zogxlsfmt::XlsFormat(Variant(ShownFloat(Text)), fmt);
     if (fmt.find(L'd') == UnicodeString::npos && fmt.find(L'x') == UnicodeString::npos)
-      return Format(fmt, {GetFloats(ACol, ARow)});
-    return Format(fmt, {GetInts(ACol, ARow)});
+      return Format(fmt, {ShownFloat(Text)});
+    return Format(fmt, {ShownInt(Text)});
   } catch (const Exception&) {
-    return result;
+    return Text;
   }
 }
 

@@ -123,7 +123,22 @@ struct Trip {
   const char* name;
   bool everyRecord;  // a copy between grids: every record and column stored
   std::function<void(TZorOdudazEviv* src, TZorOdudazEviv* dst, const UnicodeString& file)> trip;
+  // What a record's field arrives as, when the trip's hooks change it.
+  std::function<UnicodeString(size_t field, const UnicodeString& text)> arrives;
 };
+
+// The save hooks every record's cells go through, hidden records' too: each
+// text but the ids bracketed, a number with two decimals.
+void BracketAndFormat(TZorOdudazEviv* g) {
+  g->OnGetFloatFormat = [](TObject*, Integer, Integer, bool&, UnicodeString& fmt) { fmt = L"%.2f"; };
+  g->OnSaveCell = [](TObject*, Integer ACol, Integer, UnicodeString& s) {
+    if (ACol > 0 && !s.empty()) s = L"<" + s + L">";
+  };
+}
+UnicodeString Bracketed(size_t field, const UnicodeString& text) {
+  if (field == 0) return text;
+  return L"<" + (field == 3 && text != L"Amount" ? text + L".00" : text) + L">";
+}
 
 std::vector<Trip> Formats() {
   return {
@@ -140,6 +155,12 @@ std::vector<Trip> Formats() {
          d->LoadFromStream(&ms);
        }},
       {"AssignCells", true, [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) { d->AssignCells(s); }},
+      {"AssignCells through the save hooks", true,
+       [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) {
+         BracketAndFormat(s);
+         d->AssignCells(s);
+       },
+       Bracketed},
       {"binary file", false,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToBinFile(f);
@@ -205,8 +226,8 @@ Holdings NodeHoldings(TZorOdudazEviv* g) {
 }
 
 // What is wrong with a loaded grid, empty when nothing is.
-std::string Problems(TZorOdudazEviv* got, const ViewState& v, bool everyRecord,
-                     const Holdings& sourceNodes) {
+std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, const Holdings& sourceNodes) {
+  const bool everyRecord = fmt.everyRecord;
   std::string p;
   const std::vector<size_t>& cols = everyRecord ? v.stored : v.columns;
   std::vector<UnicodeString> seen;
@@ -216,7 +237,8 @@ std::string Problems(TZorOdudazEviv* got, const ViewState& v, bool everyRecord,
     seen.push_back(id);
     const Record& rec = *std::find_if(kRecords.begin(), kRecords.end(), [&](const Record& k) { return k[0] == id; });
     for (size_t k = 0; k < cols.size(); ++k) {
-      const UnicodeString want = rec[cols[k]], have = got->GetGridCellsEx(Integer(k), r);
+      const UnicodeString want = fmt.arrives ? fmt.arrives(cols[k], rec[cols[k]]) : rec[cols[k]];
+      const UnicodeString have = got->GetGridCellsEx(Integer(k), r);
       if (want != have)
         p += " " + Narrowed(id) + " column " + std::to_string(k) + " holds '" + Narrowed(have) + "' for '" +
              Narrowed(want) + "';";
@@ -268,7 +290,7 @@ TEST(ExchangeViewStates, EveryFormatUnderEveryView) {
       std::string p;
       try {
         fmt.trip(src.get(), got.get(), file);
-        p = Problems(got.get(), v, fmt.everyRecord, nodes);
+        p = Problems(got.get(), v, fmt, nodes);
       } catch (const Exception& e) {
         p = " raised " + Narrowed(e.Message);
       }

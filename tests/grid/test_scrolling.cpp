@@ -458,6 +458,13 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
            between();
          }
        }},
+      {"a row removed after a program validated the window itself", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         g->HideRow(28);  // off screen: the whole grid waits for its paint
+         ValidateRect(g->GetHandle(), nullptr);
+         between();
+         g->RemoveRows(3, 1);
+       }},
       {"rows inserted among the shown ones", 8,
        [](TZorOdudazEviv* g, const std::function<void()>& between) {
          for (Integer i = 0; i < 4; ++i) {
