@@ -161,7 +161,7 @@ TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
   // U: Undo, R: Redo; each script goes past an end of the history.
   const char* const scripts[] = {"UUURRRU", "RUURRR", "UUUURRUU"};
 
-  int cases = 0, failing = 0;
+  int cases = 0, failing = 0, wrongRecords = 0;
   for (const TOld& old : olds)
     for (const TEvent& event : events)
       for (const char* script : scripts) {
@@ -182,9 +182,11 @@ TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
         want.level = 2;
         event.happen(m);
         for (const wchar_t* r : event.removed) want.values.erase(r);
-        bool ok = true;
+        // The records are compared after every step (a wrong write ends
+        // the case); CanUndo and CanRedo too, reported once per case.
+        bool flagsOk = true, recordsOk = true;
         std::string done;
-        for (const char* k = script; *k; ++k) {
+        for (const char* k = script; *k && recordsOk; ++k) {
           if (*k == 'U') {
             m.undo->Undo();
             want.Undo();
@@ -194,33 +196,34 @@ TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
           }
           done += *k;
           const auto got = m.Values();
-          const bool same = got == want.values && m.undo->CanUndo() == want.CanUndo() &&
-                            m.undo->CanRedo() == want.CanRedo();
-          if (!same) {
+          if (got != want.values) {
             std::string g, w;
-            for (const auto& [k2, v] : got) g += " " + WideToUtf8(v);
-            for (const auto& [k2, v] : want.values) w += " " + WideToUtf8(v);
-            ADD_FAILURE() << "after " << done << ":" << g << " (can undo/redo " << m.undo->CanUndo() << "/"
-                          << m.undo->CanRedo() << "), expected" << w << " (" << want.CanUndo() << "/"
-                          << want.CanRedo() << ")";
-            ok = false;
-            break;
+            for (const auto& [id, v] : got) g += " " + WideToUtf8(v);
+            for (const auto& [id, v] : want.values) w += " " + WideToUtf8(v);
+            ADD_FAILURE() << "after " << done << ":" << g << ", expected" << w;
+            recordsOk = false;
+          }
+          if (flagsOk && (m.undo->CanUndo() != want.CanUndo() || m.undo->CanRedo() != want.CanRedo())) {
+            ADD_FAILURE() << "after " << done << ": can undo/redo " << m.undo->CanUndo() << "/" << m.undo->CanRedo()
+                          << ", expected " << want.CanUndo() << "/" << want.CanRedo();
+            flagsOk = false;
           }
         }
-        if (!ok) ++failing;
+        failing += !flagsOk || !recordsOk;
+        wrongRecords += !recordsOk;
       }
-  EXPECT_EQ(0, failing) << "histories failing of " << cases;
+  EXPECT_EQ(0, failing) << "histories failing of " << cases << ", " << wrongRecords << " with records written wrongly";
 }
 
-// ---- a cut's block and properties ------------------------------------------------------
+// ---- blocks and properties under a view ------------------------------------------------
 
 // A shown grid of five records under a header row (column 0 names them).
 // Row 2 holds a merged block over columns 1 and 2 (each cell with its own
 // text) and a plain cell in column 3, each with a colour, a font colour and
 // an alignment of its own.
-struct TCutGrid : GridTest::ShownGrid {
+struct TBlockGrid : GridTest::ShownGrid {
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
-  TCutGrid() : ShownGridOf(5, 6) {
+  TBlockGrid() : ShownGridOf(5, 6) {
     grid->SetFixedRows(1);
     grid->SetFixedCols(1);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
@@ -231,31 +234,28 @@ struct TCutGrid : GridTest::ShownGrid {
       for (Integer c = 1; c <= 4; ++c) grid->SetCells(c, r, IntToStr(c) + L"." + IntToStr(r));
     }
     grid->MergeCells(1, 2, 2, 1);
-    for (const auto& [c, look] : Looks()) {
+    const struct {
+      TColor brush, font;
+      TAlignment align;
+    } looks[] = {{clYellow, clRed, taCenter}, {clLime, clNavy, taRightJustify}, {clAqua, clBlue, taCenter}};
+    for (Integer c = 1; c <= 3; ++c) {
       TCellProperties* cp = grid->GetCellProperties(c, 2);
-      cp->FBrushColor = look.brush;
-      cp->FFontColor = look.font;
-      cp->FAlignment = look.align;
+      cp->FBrushColor = looks[c - 1].brush;
+      cp->FFontColor = looks[c - 1].font;
+      cp->FAlignment = looks[c - 1].align;
     }
     grid->SetUndoRedo(undo.get());
     Pump();
   }
-  ~TCutGrid() { grid->SetUndoRedo(nullptr); }
-  struct TLook {
-    TColor brush, font;
-    TAlignment align;
-  };
-  static std::map<Integer, TLook> Looks() {
-    return {{1, {clYellow, clRed, taCenter}}, {2, {clLime, clNavy, taRightJustify}}, {3, {clAqua, clBlue, taCenter}}};
-  }
-  // Row 2's cells (own texts), its block and its looks, as one line.
-  std::wstring Row2() {
+  ~TBlockGrid() { grid->SetUndoRedo(nullptr); }
+  // A row's cells 1 to 3 (own texts), its block and its looks, as one line.
+  std::wstring Row(Integer r) {
     std::wstring s;
-    for (Integer c = 1; c <= 3; ++c) s += std::wstring(grid->GetGridCell(c, 2)) + L"|";
-    const TPoint span = grid->CellSpan(1, 2);
+    for (Integer c = 1; c <= 3; ++c) s += std::wstring(grid->GetGridCell(c, r)) + L"|";
+    const TPoint span = grid->CellSpan(1, r);
     s += L"span " + std::to_wstring(span.X) + L"," + std::to_wstring(span.Y);
     for (Integer c = 1; c <= 3; ++c) {
-      const TCellProperties* cp = grid->FindCellProperties(c, 2);
+      const TCellProperties* cp = grid->FindCellProperties(c, r);
       s += cp ? L" " + std::to_wstring(cp->FBrushColor) + L"/" + std::to_wstring(cp->FFontColor) + L"/" +
                     std::to_wstring(int(cp->FAlignment))
               : L" -";
@@ -264,55 +264,84 @@ struct TCutGrid : GridTest::ShownGrid {
   }
 };
 
-TEST(UndoHistory, ACutGivesBackItsBlockAndPropertiesWhateverHidesTheRow) {
+// A cell-format cut of row 2 (the block and the plain cell: Ctrl+X) frees
+// the cells' properties; a cell-format paste of them into row 4 (Ctrl+C,
+// Ctrl+V) brings the block and the looks there. The row written is then
+// hidden, the step undone, the row shown again: it is as before the step.
+// Then hidden again and redone, and undone once more in sight.
+TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
+  struct TTransfer {
+    const char* name;
+    Integer row;  // the row the transfer writes
+    std::function<void(TBlockGrid&)> run;
+  };
+  const TTransfer transfers[] = {
+      {"cut", 2,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+       }},
+      {"paste", 4,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->FocusCell(1, 4);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+       }},
+  };
   struct TKind {
     const char* name;
-    std::function<void(TZorOdudazEviv*)> hide, show;
-    bool hides = true;
+    std::function<void(TZorOdudazEviv*, Integer)> hide;
+    std::function<void(TZorOdudazEviv*)> show;
   };
   const TKind kinds[] = {
-      {"nothing", [](TZorOdudazEviv*) {}, [](TZorOdudazEviv*) {}, false},
-      {"HideRow", [](TZorOdudazEviv* g) { g->HideRow(2); }, [](TZorOdudazEviv* g) { g->UnHideRowsAll(); }},
-      {"a filter", [](TZorOdudazEviv* g) { AddFilter(g, 0, L"!r2"); },
+      {"nothing", nullptr, [](TZorOdudazEviv*) {}},
+      {"HideRow", [](TZorOdudazEviv* g, Integer r) { g->HideRow(r); }, [](TZorOdudazEviv* g) { g->UnHideRowsAll(); }},
+      {"a filter", [](TZorOdudazEviv* g, Integer r) { AddFilter(g, 0, (L"!r" + IntToStr(r)).c_str()); },
        [](TZorOdudazEviv* g) { g->RemoveAllFilters(); }},
-      {"the search box", [](TZorOdudazEviv* g) { g->NarrowDown(L"r1", 0); },
+      {"the search box", [](TZorOdudazEviv* g, Integer) { g->NarrowDown(L"r1", 0); },
        [](TZorOdudazEviv* g) { g->NarrowDown(UnicodeString(), 0); }},
       {"a closed node",
-       [](TZorOdudazEviv* g) {
-         g->AddNode(1, 2);
-         g->ContractNode(1);
+       [](TZorOdudazEviv* g, Integer r) {
+         g->AddNode(r - 1, 2);
+         g->ContractNode(r - 1);
        },
        [](TZorOdudazEviv* g) { g->ExpandAll(); }},
   };
-  int failing = 0;
-  for (const TKind& kind : kinds) {
-    SCOPED_TRACE(kind.name);
-    TCutGrid t;
-    const std::wstring before = t.Row2();
-    Select(t.grid, 1, 2, 3, 2);
-    t.PostKeyHeld({VK_CONTROL}, 'X');
-    const std::wstring cut = t.Row2();
-    EXPECT_EQ(L"|||span 0,0 - - -", cut) << "the cut empties the cells and frees their properties";
+  int cases = 0, failing = 0;
+  for (const TTransfer& transfer : transfers)
+    for (const TKind& kind : kinds) {
+      SCOPED_TRACE(std::string(transfer.name) + " / " + kind.name);
+      ++cases;
+      TBlockGrid t;
+      const Integer row = transfer.row;
+      const std::wstring before = t.Row(row);
+      transfer.run(t);
+      const std::wstring after = t.Row(row);
+      ASSERT_NE(before, after);
+      ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
+      auto hide = [&] {
+        if (kind.hide) kind.hide(t.grid, row);
+        ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
+      };
+      hide();
+      t.undo->Undo();
+      kind.show(t.grid);
+      const std::wstring undone = t.Row(row);
+      EXPECT_EQ(before, undone) << "undone while hidden";
 
-    kind.hide(t.grid);
-    ASSERT_EQ(kind.hides, t.grid->IsHiddenRow(2));
-    t.undo->Undo();
-    kind.show(t.grid);
-    const std::wstring undone = t.Row2();
-    EXPECT_EQ(before, undone) << "undone while hidden";
+      hide();
+      t.undo->Redo();
+      kind.show(t.grid);
+      const std::wstring redone = t.Row(row);
+      EXPECT_EQ(after, redone) << "redone while hidden";
 
-    kind.hide(t.grid);
-    t.undo->Redo();
-    kind.show(t.grid);
-    const std::wstring redone = t.Row2();
-    EXPECT_EQ(cut, redone) << "redone while hidden";
-
-    t.undo->Undo();
-    const std::wstring again = t.Row2();
-    EXPECT_EQ(before, again) << "undone again, shown";
-    if (undone != before || redone != cut || again != before) ++failing;
-  }
-  EXPECT_EQ(0, failing) << "kinds of hiding failing of " << std::size(kinds);
+      t.undo->Undo();
+      const std::wstring again = t.Row(row);
+      EXPECT_EQ(before, again) << "undone again in sight";
+      failing += undone != before || redone != after || again != before;
+    }
+  EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
 }  // namespace
