@@ -171,10 +171,11 @@ class TUndoGroup {
 };
 
 // The cells a change may touch (real column, shown row), with their own
-// texts and their places in merged blocks as they were before it: Record,
-// after the change, makes one undo step of every one that changed, so that
-// undo gives back covered cells' own texts and the merged blocks as well.
-// Nothing is kept without an undo object.
+// texts and their formats (places in merged blocks, looks) as they were
+// before it: Record, after the change, makes one undo step of every one that
+// changed, so that undo gives back covered cells' own texts, the merged
+// blocks and the properties a cut freed as well. Nothing is kept without an
+// undo object.
 class TCellsBefore {
  public:
   TCellsBefore(TZorOdudazEviv* Grid, std::vector<TPoint> Cells) : FGrid(Grid) {
@@ -182,7 +183,7 @@ class TCellsBefore {
     FCells = std::move(Cells);
     for (const TPoint& p : FCells) {
       FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
-      FMerges.push_back(Grid->GetCellMerge(p.X, p.Y));
+      FFormats.push_back(Grid->GetCellFormat(p.X, p.Y));
     }
   }
   void Record() {
@@ -198,8 +199,8 @@ class TCellsBefore {
     // text goes to the cell it came from.
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
-      const TCellMerge now = FGrid->GetCellMerge(p.X, p.Y);
-      if (!(now == FMerges[i])) undo->RegisterMergeChange(p.X, p.Y, FMerges[i], now);
+      const TCellFormat now = FGrid->GetCellFormat(p.X, p.Y);
+      if (!(now == FFormats[i])) undo->RegisterFormatChange(p.X, p.Y, FFormats[i], now);
     }
   }
 
@@ -207,7 +208,7 @@ class TCellsBefore {
   TZorOdudazEviv* FGrid;
   std::vector<TPoint> FCells;
   std::vector<UnicodeString> FTexts;
-  std::vector<TCellMerge> FMerges;
+  std::vector<TCellFormat> FFormats;
 };
 
 TGridRect Normalized(const TGridRect& r) {

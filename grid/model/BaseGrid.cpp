@@ -267,18 +267,31 @@ void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value)
     SetCellEx(c, r, Value);
 }
 
-TCellMerge TBaseGrid::GetCellMerge(Integer c, Integer r) const {
-  const TCellProperties* cp = FindCellProperties(c, r);
-  if (!cp) return {};
-  return {cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format) {
+  if (!Format.HasProps) {
+    if (!Current) return nullptr;
+    if (TCellFormat::Replaceable(Current)) {
+      delete Current;
+      return nullptr;
+    }
+    // It holds more than a format: only its place in a block goes.
+    Current->FIsBaseCell = true;
+    Current->FCellSpanX = Current->FCellSpanY = -1;
+    return Current;
+  }
+  if (!Current) Current = new TCellProperties(this, c, r);
+  Format.WriteTo(Current);
+  return Current;
 }
 
-void TBaseGrid::SetCellMerge(Integer c, Integer r, const TCellMerge& Value) {
-  if (c < 0 || r < 0 || (!FindCellProperties(c, r) && Value == TCellMerge{})) return;
-  TCellProperties* cp = GetCellProperties(c, r);
-  cp->FIsBaseCell = Value.Base;
-  cp->FCellSpanX = Value.SpanX;
-  cp->FCellSpanY = Value.SpanY;
+void TBaseGrid::SetCellFormat(Integer c, Integer r, const TCellFormat& Value) {
+  if (c < 0 || r < 0 || size_t(r) >= FData.size()) return;
+  TCellProperties* cp = FindCellProperties(c, r);
+  // An object of another kind in the slot is not ours to replace.
+  if (!cp && TStringGrid::GetObjects(c, r)) return;
+  TCellProperties* now = PutCellFormat(cp, c, r, Value);
+  if (now != cp) TStringGrid::SetObjects(c, r, now);
+  if (now) NoteProperties(c, r);
 }
 
 void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {

@@ -75,10 +75,12 @@ class TBaseGrid : public TObjStringGrid {
   // block's (GetOwnCellEx reads it): this writes the cell itself, never the
   // base of its block; any other cell as SetCellEx does.
   void SetOwnCellText(Integer c, Integer r, const UnicodeString& Value);
-  // The cell's place in a merged block, and the same put back (nothing is
-  // made for a cell of no block that stays one).
-  TCellMerge GetCellMerge(Integer c, Integer r) const;
-  void SetCellMerge(Integer c, Integer r, const TCellMerge& Value);
+  // The cell's place in a merged block and its look, and the same put back:
+  // properties are made or freed as the format has them or not (those that
+  // hold more than a format, a graphic, an object, a control, are kept, out
+  // of any block).
+  TCellFormat GetCellFormat(Integer c, Integer r) const { return TCellFormat::Of(FindCellProperties(c, r)); }
+  void SetCellFormat(Integer c, Integer r, const TCellFormat& Value);
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
   virtual void SplitCells(Integer c, Integer r);
   // A merged block as the view shows it. A block is kept in its cells as
@@ -234,6 +236,8 @@ class TBaseGrid : public TObjStringGrid {
   // A cell (real column) of the hidden row that holds Key.
   virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}
+  // SetCellFormat for a cell (real column) of the hidden row that holds Key.
+  virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
 
   TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   // Links the undo component (grid/model/UndoRedo.h) and makes this grid its grid.
@@ -290,6 +294,10 @@ class TBaseGrid : public TObjStringGrid {
   // Records that a cell got properties (the largest column and row that
   // ever had some bound the clean-up at destruction).
   void NoteProperties(Integer c, Integer r);
+  // Format put into the properties Current of cell (c, r) (nil: it has
+  // none): answers the properties the cell is to hold, Current, new ones or
+  // nil once Current is freed.
+  TCellProperties* PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format);
   TPoint FPropExtent{-1, -1};
 
   friend class TCellProperties;
