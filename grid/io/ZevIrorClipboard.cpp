@@ -550,18 +550,24 @@ void TZorOdudazEviv::PasteNotify(TPoint, const TGridRect& gr, TClipOperation) {
 }
 
 void TZorOdudazEviv::CorrectSelection() {
+  // The selection widens to take the merged blocks at its corners whole, as
+  // the view shows them: a block's hidden rows and columns take no shown
+  // cell, so the selection never reaches past the grid's cells.
   const TGridRect sel = GetSelectionEx();
   TGridRect r = sel;
-  if (IsMergedCell(sel.Left, sel.Top)) {
-    const TPoint bc = BaseCell(sel.Left, sel.Top);
-    r.Left = std::min<Integer>(r.Left, bc.X);
-    r.Top = std::min<Integer>(r.Top, bc.Y);
+  auto block = [this](Integer c, Integer row) -> std::optional<TRect> {
+    if (c < 0 || c >= GetColCount() || row < 0 || row >= GetRowCount()) return std::nullopt;
+    const Integer rc = RemapCol(c);
+    if (!IsMergedCell(rc, row)) return std::nullopt;
+    return ShownBlock(rc, row).Cells;
+  };
+  if (const auto b = block(sel.Left, sel.Top)) {
+    r.Left = std::min<Integer>(r.Left, b->Left);
+    r.Top = std::min<Integer>(r.Top, b->Top);
   }
-  if (IsMergedCell(sel.Right, sel.Bottom)) {
-    const TPoint bc = BaseCell(sel.Right, sel.Bottom);
-    const TPoint span = CellSpan(sel.Right, sel.Bottom);
-    r.Right = std::max<Integer>(r.Right, bc.X + span.X);
-    r.Bottom = std::max<Integer>(r.Bottom, bc.Y + span.Y);
+  if (const auto b = block(sel.Right, sel.Bottom)) {
+    r.Right = std::max<Integer>(r.Right, b->Right);
+    r.Bottom = std::max<Integer>(r.Bottom, b->Bottom);
   }
   if (!(r == sel)) SetSelectionEx(r);
 }
