@@ -123,23 +123,25 @@ UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) { return Save
 
 UnicodeString TZorOdudazEviv::SaveRecordCell(Integer ACol, Integer ARow, const TGridItem* Hidden) {
   // The cell where the record is: the storage, or the hidden row's item,
-  // whose text gets the display hooks as a shown cell's does.
-  TCellProperties* cp =
-      Hidden ? dynamic_cast<TCellProperties*>(Hidden->GetCellObject(ACol)) : FindCellProperties(ACol, ARow);
+  // whose text gets the display hooks as a shown cell's does and is read
+  // as stored (the view's blocks are of shown rows).
+  TCellProperties* cp = Hidden ? dynamic_cast<TCellProperties*>(Hidden->GetCellObject(ACol)) : nullptr;
   const auto stored = [&] { return Hidden ? Hidden->GetCell(ACol) : GetGridCell(ACol, ARow); };
-  const auto shown = [&] {
+  const auto own = [&] {
+    if (!Hidden) return GetOwnCellEx(ACol, ARow);
     UnicodeString t = Hidden->GetCell(ACol);
     DisplayText(ACol, ARow, t);
     return t;
   };
   // A cell covered by a merged block contributes its own text (or none
   // without SaveMergedCells), never the base cell's: the block's text is
-  // written once, with its base cell.
+  // written once, with its base cell as shown. The own text is formatted
+  // as any text of its column.
   UnicodeString s;
-  if (!cp || cp->FIsBaseCell)
-    s = !SaveVirtCells ? stored() : Hidden ? NumberFormatted(ACol, ARow, shown()) : GetFormattedCell(ACol, ARow);
+  if (Hidden ? !cp || cp->FIsBaseCell : IsBaseCell(ACol, ARow))
+    s = !SaveVirtCells ? stored() : Hidden ? FormattedText(ACol, ARow, own(), true) : GetFormattedCell(ACol, ARow);
   else if (SaveMergedCells)
-    s = !SaveVirtCells ? stored() : Hidden ? shown() : GetOwnCellEx(ACol, ARow);
+    s = SaveVirtCells ? FormattedText(ACol, ARow, own(), true) : stored();
   if (s.empty()) {
     const auto* cg = cp ? dynamic_cast<const TCellGraphic*>(cp->FGraphicObject) : nullptr;
     const TCellType type = Hidden ? (ACol == 0 && FMouseActions->HotmailRowSelect ? ctRowCheckBox
@@ -182,7 +184,7 @@ UnicodeString TZorOdudazEviv::SaveRecordCell(Integer ACol, Integer ARow, const T
       } else {
         TZuvRichEdit* re = GetRichEdit();
         if (Hidden)
-          re->LoadCellText(shown());
+          re->LoadCellText(own());
         else
           CellToRich(ACol, ARow, re);
         s = re->GetText();

@@ -116,10 +116,9 @@ Integer ReadInteger(const UnicodeString& s, bool separatorsAllowed) {
 double ReadFloat(const UnicodeString& s) { return ReadsAsZero(s) ? 0.0 : ReadLocaleFloat(s, kNoFloat); }
 }  // namespace
 
-Integer TZorOdudazEviv::ShownInt(const UnicodeString& s) { return ReadInteger(Trim(RazHTMLE::HTMLStrip(s)), true); }
-double TZorOdudazEviv::ShownFloat(const UnicodeString& s) { return ReadFloat(RazHTMLE::HTMLStrip(s)); }
-
-Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) { return ShownInt(GetCellEx(ACol, ARow)); }
+Integer TZorOdudazEviv::GetInts(Integer ACol, Integer ARow) {
+  return ReadInteger(Trim(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow))), true);
+}
 
 void TZorOdudazEviv::SetInts(Integer ACol, Integer ARow, Integer Value) {
   SetCellEx(ACol, ARow, IntToStr(Value));
@@ -134,7 +133,9 @@ void TZorOdudazEviv::SetAllInts(Integer ACol, Integer ARow, Integer Value) {
   SetCellsEx(ACol, ARow, IntToStr(Value));
 }
 
-double TZorOdudazEviv::GetFloats(Integer ACol, Integer ARow) { return ShownFloat(GetCellEx(ACol, ARow)); }
+double TZorOdudazEviv::GetFloats(Integer ACol, Integer ARow) {
+  return ReadFloat(RazHTMLE::HTMLStrip(GetCellEx(ACol, ARow)));
+}
 
 void TZorOdudazEviv::SetFloats(Integer ACol, Integer ARow, double Value) {
   SetCellEx(ACol, ARow, ::Format(FloatFormat, {Value}));
@@ -143,6 +144,7 @@ void TZorOdudazEviv::SetFloats(Integer ACol, Integer ARow, double Value) {
 double TZorOdudazEviv::GetAllFloats(Integer ACol, Integer ARow) { return ReadFloat(GetCellsEx(ACol, ARow)); }
 
 double TZorOdudazEviv::TextFloat(const UnicodeString& s) { return ReadFloat(s); }
+Integer TZorOdudazEviv::TextInt(const UnicodeString& s) { return ReadInteger(Trim(s), true); }
 
 void TZorOdudazEviv::SetAllFloats(Integer ACol, Integer ARow, double Value) {
   SetCellsEx(ACol, ARow, ::Format(FloatFormat, {Value}));
