@@ -119,20 +119,59 @@ UnicodeString DecodeField(std::wstring_view Field) {
   return s;
 }
 
-// Clipboard text, line by line: a line ends at CR, and an LF after the CR
-// belongs to the break. Rest tells whether the line is the empty remainder
-// after a final line break.
+// Where the double quote that opens a field at From - 1 is closed: the
+// first quote after it that is not doubled, before the next CR; npos when
+// none is.
+size_t ClosingQuote(std::wstring_view Text, size_t From) {
+  for (size_t j = From; j < Text.size(); ++j) {
+    if (Text[j] == L'\r') break;
+    if (Text[j] != L'"') continue;
+    if (j + 1 < Text.size() && Text[j + 1] == L'"') {
+      ++j;
+      continue;
+    }
+    return j;
+  }
+  return std::wstring_view::npos;
+}
+
+// Clipboard text, line by line. A line ends at CR (an LF after the CR
+// belongs to the break) or at an LF alone, as many programs end their
+// lines. An LF inside a field in double quotes is the field's own line
+// break and stays in it: a field is in quotes when it opens with one that a
+// later quote closes before the next CR; a quote never closed is a plain
+// character. Rest tells whether the line is the empty remainder after a
+// final line break.
 template <class F>
 void ForEachLine(std::wstring_view Text, F&& Line) {
+  const size_t n = Text.size();
+  // Opening quotes before this place close nowhere: found once, not
+  // searched again for every field, so a text of unclosed quotes costs one
+  // pass.
+  size_t plainUntil = 0;
   size_t pos = 0;
   for (;;) {
-    const size_t cr = Text.find(L'\r', pos);
-    const bool last = cr == std::wstring_view::npos;
-    const std::wstring_view line = Text.substr(pos, last ? std::wstring_view::npos : cr - pos);
+    size_t end = pos;
+    bool fieldStart = true;
+    while (end < n && Text[end] != L'\r' && Text[end] != L'\n') {
+      if (fieldStart && Text[end] == L'"' && end >= plainUntil) {
+        const size_t close = ClosingQuote(Text, end + 1);
+        if (close != std::wstring_view::npos) {
+          end = close + 1;
+          fieldStart = false;
+          continue;
+        }
+        plainUntil = std::min(Text.find(L'\r', end), n);
+      }
+      fieldStart = Text[end] == L'\t';
+      ++end;
+    }
+    const bool last = end == n;
+    const std::wstring_view line = Text.substr(pos, end - pos);
     const bool rest = last && line.empty() && pos > 0;
-    size_t next = last ? Text.size() : cr + 1;
-    if (!last && next < Text.size() && Text[next] == L'\n') ++next;
-    Line(line, rest, next < Text.size());
+    size_t next = last ? n : end + 1;
+    if (!last && Text[end] == L'\r' && next < n && Text[next] == L'\n') ++next;
+    Line(line, rest, next < n);
     if (last) return;
     pos = next;
   }

@@ -44,6 +44,15 @@ TEST(ClipboardPaste, TextAtACell) {
       {"the spreadsheet's quoted form", 1, UnicodeString(L"\"a") + vt + L"b\"", true, false, 1, 0, 0, 3, 3,
        L"a\r\nb||/||/||"},
       {"insert: a new row for each line", 1, L"1\r\n2\r\n", true, true, 2, 0, 2, 3, 5, L"1||/2||/old||"},
+      // Lines ended by LF alone, as many programs write them; in double
+      // quotes an LF stays in its cell.
+      {"lines ended by LF", 1, L"first\t1\nsecond\t2\n", true, false, 4, 2, 2, 3, 3, L"first|1|/second|2|/||"},
+      {"LF and CR LF mixed", 1, L"1\n2\r\n3", true, false, 3, 0, 2, 3, 4, L"1||/2||/3||"},
+      {"a quoted LF among LF lines", 1, L"\"a \"\"x\"\"\nb\"\tc\nd\te\n", true, false, 4, 2, 2, 3, 3,
+       L"a \"x\"\r\nb|c|/d|e|/||"},
+      {"a quoted field across a TAB keeps its LF", 1, L"\"a\tb\nc\"\td\ne", true, false, 4, 3, 1, 4, 3,
+       L"\"a|b\r\nc\"|d/e||/||"},
+      {"a quote never closed is a character", 1, L"\"a\nb\tc", true, false, 3, 2, 1, 3, 3, L"\"a||/b|c|/||"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -102,6 +111,7 @@ TEST(ClipboardPaste, PasteSize) {
   } cases[] = {
       {L"a", {1, 0}},           {L"a\r\nb\r\n", {1, 1}}, {L"a\tb\r\nc", {2, 1}},
       {L"a\r\nb\tc\td\r\n\r\n", {3, 1}}, {L"a\r\n\r\n\r\nb", {1, 1}}, {L"", {1, 0}},
+      {L"a\nb\tc\n", {2, 1}},  {L"\"a\nb\"\tc", {2, 0}},
   };
   auto g = EditGrid(2, 2);
   for (const Case& k : cases) EXPECT_EQ(k.size, g->PasteSize(k.text.c_str())) << AnsiString(WideToAnsi(k.text));
