@@ -185,6 +185,31 @@ TEST_F(ClipboardBlock, ABlockHonoursReadOnlyCellsAndGrowsTheGrid) {
   EXPECT_EQ(L"yellow", dst->GetCellEx(7, 6));
 }
 
+// A block pasted at the last column shown writes only shown columns: the
+// hidden column after it keeps its texts, and without column growth the
+// rest of the block is left out; with it the block goes on in a new column.
+TEST_F(ClipboardBlock, ABlockAtTheLastShownColumnLeavesTheHiddenColumnAfterIt) {
+  for (const bool fmt : {false, true})
+    for (const bool grow : {false, true}) {
+      SCOPED_TRACE(std::string(fmt ? "cell format" : "text") + (grow ? ", columns grow" : ", no growth"));
+      src->GetNavigation()->AllowFmtClipboard = fmt;
+      Select(src.get(), 1, 1, 2, 2);
+      src->CopySelectionToClipboard();
+      auto g = EditGrid(5, 4);
+      g->GetNavigation()->AllowFmtClipboard = fmt;
+      g->GetNavigation()->AllowClipboardColGrow = grow;
+      for (Integer c = 1; c < 5; ++c)
+        for (Integer r = 1; r < 4; ++r) g->SetCellEx(c, r, IntToStr(c) + L"." + IntToStr(r));
+      g->HideColumn(4);
+      Select(g.get(), 3, 1, 3, 1);
+      g->PasteSelectionFromClipboard();
+      EXPECT_EQ(L"plain|", Column(g.get(), 3, 1, 2).substr(0, 6));
+      EXPECT_EQ(L"4.1|4.2|4.3", Column(g.get(), 4, 1, 3)) << "the hidden column";
+      EXPECT_EQ(grow ? 5 : 4, g->GetColCount());
+      if (grow) EXPECT_EQ(L"yellow", g->GetCellEx(g->RemapCol(4), 1));
+    }
+}
+
 TEST(ClipboardPaste, ABlockPastedBackIntoItsGridIsNotifiedWithItsOrigin) {
   GridTest::ShownGridOf<TPasteGrid> shown(6, 6);
   TPasteGrid* g = shown.grid;

@@ -173,13 +173,21 @@ TEST(HiddenRows, HideAndUnhideRanges) {
     SCOPED_TRACE(c.name);
     TIdGrid t(10, 3);
     const std::vector<Integer> ids = t.Ids();
+    // Each row its own height, which goes where the row goes.
+    for (Integer r = 0; r < 10; ++r) t.g->SetRowHeights(r, 20 + r);
+    auto heightsFollow = [&t](const char* when) {
+      for (Integer r = 0; r < t.g->GetAllRowCount(); ++r)
+        if (!t.g->IsHiddenRow(r)) EXPECT_EQ(20 + r, t.g->GetRowHeights(t.g->RemapRow(r))) << when << ", row " << r;
+    };
     for (auto [a, b] : c.hide) t.g->HideRows(a, b);
     EXPECT_EQ(c.shownAfterHide, t.g->GetRowCount());
     CheckRows(t.g.get(), PlainColumns(t.g.get()), "after hiding");
+    heightsFollow("hidden");
     t.g->UnHideRows(c.unhide.first, c.unhide.second);
     EXPECT_EQ(c.shownAfterUnhide, t.g->GetRowCount());
     EXPECT_EQ(ids, t.Ids()) << "real order unchanged";
     CheckRows(t.g.get(), PlainColumns(t.g.get()), "after unhiding");
+    heightsFollow("shown again");
   }
 }
 
