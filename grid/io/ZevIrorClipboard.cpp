@@ -119,18 +119,27 @@ UnicodeString DecodeField(std::wstring_view Field) {
   return s;
 }
 
-// Where the double quote that opens a field at From - 1 is closed: the
-// first quote after it that is not doubled, before the next CR; npos when
-// none is.
-size_t ClosingQuote(std::wstring_view Text, size_t From) {
-  for (size_t j = From; j < Text.size(); ++j) {
-    if (Text[j] == L'\r') break;
-    if (Text[j] != L'"') continue;
-    if (j + 1 < Text.size() && Text[j + 1] == L'"') {
+// The quote that closes the field whose opening double quote stands at
+// Open: the first quote after it that is not doubled and ends a field (a
+// TAB, a line break or the end follows), before the next CR; npos when
+// none does. Lf tells whether an LF lies between the two; RunStart is where
+// the run of quotes that ends with the closing one starts.
+size_t ClosingQuote(std::wstring_view Text, size_t Open, bool& Lf, size_t& RunStart) {
+  Lf = false;
+  size_t run = Open;
+  for (size_t j = Open + 1; j < Text.size(); ++j) {
+    const wchar_t ch = Text[j];
+    if (ch == L'\r') break;
+    if (ch == L'\n') Lf = true;
+    if (ch != L'"') continue;
+    if (Text[j - 1] != L'"') run = j;
+    const wchar_t next = j + 1 < Text.size() ? Text[j + 1] : L'\0';
+    if (next == L'"') {
       ++j;
-      continue;
+    } else if (next == L'\0' || next == L'\t' || next == L'\r' || next == L'\n') {
+      RunStart = run;
+      return j;
     }
-    return j;
   }
   return std::wstring_view::npos;
 }
@@ -138,16 +147,20 @@ size_t ClosingQuote(std::wstring_view Text, size_t From) {
 // Clipboard text, line by line. A line ends at CR (an LF after the CR
 // belongs to the break) or at an LF alone, as many programs end their
 // lines. An LF inside a field in double quotes is the field's own line
-// break and stays in it: a field is in quotes when it opens with one that a
-// later quote closes before the next CR; a quote never closed is a plain
-// character. Rest tells whether the line is the empty remainder after a
-// final line break.
+// break and stays in it. The grid's own copy writes a one-line cell as it
+// stands, a stray double quote at its start included, and a cell with line
+// breaks in quotes (its TABs in them too): so a quote that opens a field
+// counts only when the quote closing it (ClosingQuote) has an LF between
+// them; otherwise it is a character, and the quotes after it open fields of
+// their own. A quote never closed is a character. Rest tells whether the
+// line is the empty remainder after a final line break.
 template <class F>
 void ForEachLine(std::wstring_view Text, F&& Line) {
   const size_t n = Text.size();
-  // Opening quotes before this place close nowhere: found once, not
-  // searched again for every field, so a text of unclosed quotes costs one
-  // pass.
+  // Quotes that open a field before this place are characters: found once,
+  // not searched again for each field, so that a line of such quotes costs
+  // one pass. (A quote after a closing quote that held no LF finds the same
+  // one; a quote after one never closed, none.)
   size_t plainUntil = 0;
   size_t pos = 0;
   for (;;) {
@@ -155,13 +168,18 @@ void ForEachLine(std::wstring_view Text, F&& Line) {
     bool fieldStart = true;
     while (end < n && Text[end] != L'\r' && Text[end] != L'\n') {
       if (fieldStart && Text[end] == L'"' && end >= plainUntil) {
-        const size_t close = ClosingQuote(Text, end + 1);
-        if (close != std::wstring_view::npos) {
+        bool lf = false;
+        size_t run = 0;
+        const size_t close = ClosingQuote(Text, end, lf, run);
+        if (close == std::wstring_view::npos) {
+          plainUntil = std::min(Text.find(L'\r', end), n);
+        } else if (lf) {
           end = close + 1;
           fieldStart = false;
           continue;
+        } else {
+          plainUntil = run;
         }
-        plainUntil = std::min(Text.find(L'\r', end), n);
       }
       fieldStart = Text[end] == L'\t';
       ++end;

@@ -53,6 +53,14 @@ TEST(ClipboardPaste, TextAtACell) {
       {"a quoted field across a TAB keeps its LF", 1, L"\"a\tb\nc\"\td\ne", true, false, 4, 3, 1, 4, 3,
        L"\"a|b\r\nc\"|d/e||/||"},
       {"a quote never closed is a character", 1, L"\"a\nb\tc", true, false, 3, 2, 1, 3, 3, L"\"a||/b|c|/||"},
+      {"a quote inside a field closes nothing", 1, L"\"5\" disk\nx", true, false, 2, 0, 1, 3, 3,
+       L"\"5\" disk||/x||/||"},
+      // The grid's own copy of one row: a one-line cell as it stands, a
+      // stray quote at its start too, before cells with line breaks.
+      {"a stray quote before a quoted cell", 1, L"\"a\t\"l1\nl2\"", true, false, 2, 2, 0, 3, 3,
+       L"\"a|l1\r\nl2|/||/||"},
+      {"stray quotes before cells that start with a quote or a break", 1, L"\"\t\"\nb\"\t\"\"\"\nx\"", true, false, 3,
+       3, 0, 4, 3, L"\"|\r\nb|\"\r\nx/||/||"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
