@@ -79,6 +79,8 @@ class TBaseGrid : public TObjStringGrid {
   // made for a cell of no block that stays one).
   TCellMerge GetCellMerge(Integer c, Integer r) const;
   void SetCellMerge(Integer c, Integer r, const TCellMerge& Value);
+  // Merged blocks by real column and display row, as every cell call here:
+  // the block's span counts storage columns and rows.
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
   virtual void SplitCells(Integer c, Integer r);
   TPoint BaseCell(Integer ACol, Integer ARow) const;

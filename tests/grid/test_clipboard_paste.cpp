@@ -104,6 +104,54 @@ TEST(ClipboardPaste, TextHonoursEditingAndTheEvents) {
   EXPECT_EQ(L"x|y", Row(g.get(), 2, 1, 2));
 }
 
+// The paste of Ctrl+V lands at the current cell; the whole paste at the
+// top left of the save range, where the fixed cells take nothing unless a
+// paste is allowed everywhere.
+TEST(ClipboardPaste, WhereEachPasteLands) {
+  const struct {
+    const char* what;
+    bool whole, always, fixedSaved;
+    UnicodeString rows;  // rows 0..2, columns 0..2
+  } cases[] = {
+      {"at the current cell", false, false, true, L"h0|h1|h2/f1|1|2/f2|3|4"},
+      {"the whole paste, fixed cells saved", true, false, true, L"h0|h1|h2/f1|d|/f2||"},
+      {"the whole paste, allowed everywhere", true, true, true, L"a|b|h2/c|d|/f2||"},
+      {"the whole paste, fixed cells not saved", true, false, false, L"h0|h1|h2/f1|a|b/f2|c|d"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Put({{CF_UNICODETEXT, ExchangeTest::U16(k.whole ? L"a\tb\r\nc\td\r\n" : L"1\t2\r\n3\t4\r\n") + std::string(2, '\0')}});
+    auto g = EditGrid(3, 4);
+    for (Integer c = 0; c < 3; ++c) g->SetCellEx(c, 0, L"h" + IntToStr(c));
+    for (Integer r = 1; r < 4; ++r) g->SetCellEx(0, r, L"f" + IntToStr(r));
+    g->GetNavigation()->AllowClipboardAlways = k.always;
+    g->SaveFixedCells = k.fixedSaved;
+    g->FocusCell(1, 1);
+    if (k.whole)
+      g->PasteFromClipboard();
+    else
+      g->PasteSelectionFromClipboard();
+    EXPECT_EQ(k.rows, Row(g.get(), 0, 0, 2) + L"/" + Row(g.get(), 1, 0, 2) + L"/" + Row(g.get(), 2, 0, 2));
+  }
+}
+
+// Undo of a paste gives back the cells it wrote; the rows it added stay,
+// empty.
+TEST(ClipboardPaste, UndoOfAPasteThatAddedRows) {
+  auto g = EditGrid(2, 3);
+  TZevIrorUndoRedo undo(nullptr);
+  g->SetUndoRedo(&undo);
+  g->SetCellEx(1, 2, L"x");
+  Put({{CF_UNICODETEXT, ExchangeTest::U16(L"p\r\nq\r\nr\r\n") + std::string(2, '\0')}});
+  g->FocusCell(1, 2);
+  g->PasteSelectionFromClipboard();
+  EXPECT_EQ(L"p|q|r", Column(g.get(), 1, 2, 4));
+  undo.Undo();
+  EXPECT_EQ(5, g->GetRowCount());
+  EXPECT_EQ(L"x||", Column(g.get(), 1, 2, 4));
+  g->SetUndoRedo(nullptr);
+}
+
 TEST(ClipboardPaste, LastFieldReachesHiddenColumnsLikeTheOthers) {
   auto g = EditGrid(5, 3);
   g->SaveHiddenCells = true;

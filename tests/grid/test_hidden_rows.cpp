@@ -249,6 +249,41 @@ TEST(HiddenRows, HideThenInsertKeepsHiddenRowBetweenItsNeighbours) {
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "unhidden");
 }
 
+// InsertRows and RemoveRows take shown rows: a row inserted at a shown row
+// goes right before its record, after the hidden rows above it; a record is
+// put between two hidden ones by showing them, inserting and hiding them
+// again; a hidden record is removed once shown.
+TEST(HiddenRows, InsertingAndRemovingAmongHiddenRows) {
+  TIdGrid t(8, 3);
+  std::vector<Integer> ids = t.Ids();
+  t.g->HideRows(3, 4);
+  t.g->InsertRows(3, 1);  // the row shown at 3 is real row 5
+  const Integer a = t.Stamp(5);
+  EXPECT_TRUE(t.g->IsHiddenRow(3));
+  EXPECT_TRUE(t.g->IsHiddenRow(4));
+  ids.insert(ids.begin() + 5, a);
+
+  t.g->BeginUpdate();
+  t.g->UnHideRowsAll();
+  t.g->InsertRows(4, 1);  // between the two hidden rows
+  const Integer b = t.Stamp(4);
+  t.g->HideRow(3);
+  t.g->HideRow(5);
+  t.g->EndUpdate();
+  ids.insert(ids.begin() + 4, b);
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_EQ(t.g->RemapRow(4), t.DisplayRowOf(b));
+
+  t.g->BeginUpdate();
+  t.g->UnHideRow(5);
+  t.g->RemoveRows(t.g->DisplRowIndex(5), 1);
+  t.g->EndUpdate();
+  ids.erase(ids.begin() + 5);
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_TRUE(t.g->IsHiddenRow(3));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "after the removal");
+}
+
 TEST(HiddenRows, RemovingRowsRenumbersHiddenRows) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();
