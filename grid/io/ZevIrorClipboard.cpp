@@ -228,10 +228,11 @@ class TUndoGroup {
 };
 
 // The cells a change may touch (real column, shown row), with their own
-// texts and their places in merged blocks as they were before it: Record,
-// after the change, makes one undo step of every one that changed, so that
-// undo gives back covered cells' own texts and the merged blocks as well.
-// Nothing is kept without an undo object.
+// texts and their formats (places in merged blocks, looks) as they were
+// before it: Record, after the change, makes one undo step of every one that
+// changed, so that undo gives back covered cells' own texts, the merged
+// blocks and the properties a cut freed as well. Nothing is kept without an
+// undo object.
 class TCellsBefore {
  public:
   TCellsBefore(TZorOdudazEviv* Grid, std::vector<TPoint> Cells) : FGrid(Grid) {
@@ -239,7 +240,7 @@ class TCellsBefore {
     FCells = std::move(Cells);
     for (const TPoint& p : FCells) {
       FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
-      FMerges.push_back(Grid->GetCellMerge(p.X, p.Y));
+      FFormats.push_back(Grid->GetCellFormat(p.X, p.Y));
     }
   }
   void Record() {
@@ -255,8 +256,8 @@ class TCellsBefore {
     // text goes to the cell it came from.
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
-      const TCellMerge now = FGrid->GetCellMerge(p.X, p.Y);
-      if (!(now == FMerges[i])) undo->RegisterMergeChange(p.X, p.Y, FMerges[i], now);
+      const TCellFormat now = FGrid->GetCellFormat(p.X, p.Y);
+      if (!(now == FFormats[i])) undo->RegisterFormatChange(p.X, p.Y, FFormats[i], now);
     }
   }
 
@@ -264,7 +265,7 @@ class TCellsBefore {
   TZorOdudazEviv* FGrid;
   std::vector<TPoint> FCells;
   std::vector<UnicodeString> FTexts;
-  std::vector<TCellMerge> FMerges;
+  std::vector<TCellFormat> FFormats;
 };
 
 TGridRect Normalized(const TGridRect& r) {
@@ -606,18 +607,24 @@ void TZorOdudazEviv::PasteNotify(TPoint, const TGridRect& gr, TClipOperation) {
 }
 
 void TZorOdudazEviv::CorrectSelection() {
+  // The selection widens to take the merged blocks at its corners whole, as
+  // the view shows them: a block's hidden rows and columns take no shown
+  // cell, so the selection never reaches past the grid's cells.
   const TGridRect sel = GetSelectionEx();
   TGridRect r = sel;
-  if (IsMergedCell(sel.Left, sel.Top)) {
-    const TPoint bc = BaseCell(sel.Left, sel.Top);
-    r.Left = std::min<Integer>(r.Left, bc.X);
-    r.Top = std::min<Integer>(r.Top, bc.Y);
+  auto block = [this](Integer c, Integer row) -> std::optional<TRect> {
+    if (c < 0 || c >= GetColCount() || row < 0 || row >= GetRowCount()) return std::nullopt;
+    const Integer rc = RemapCol(c);
+    if (!IsMergedCell(rc, row)) return std::nullopt;
+    return ShownBlock(rc, row).Cells;
+  };
+  if (const auto b = block(sel.Left, sel.Top)) {
+    r.Left = std::min<Integer>(r.Left, b->Left);
+    r.Top = std::min<Integer>(r.Top, b->Top);
   }
-  if (IsMergedCell(sel.Right, sel.Bottom)) {
-    const TPoint bc = BaseCell(sel.Right, sel.Bottom);
-    const TPoint span = CellSpan(sel.Right, sel.Bottom);
-    r.Right = std::max<Integer>(r.Right, bc.X + span.X);
-    r.Bottom = std::max<Integer>(r.Bottom, bc.Y + span.Y);
+  if (const auto b = block(sel.Right, sel.Bottom)) {
+    r.Right = std::max<Integer>(r.Right, b->Right);
+    r.Bottom = std::max<Integer>(r.Bottom, b->Bottom);
   }
   if (!(r == sel)) SetSelectionEx(r);
 }

@@ -118,12 +118,13 @@ void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
 UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
   // A cell covered by a merged block contributes its own text (or none
   // without SaveMergedCells), never the base cell's: the block's text is
-  // written once, with its base cell.
+  // written once, with its base cell as shown. The own text is formatted
+  // as any text of its column.
   UnicodeString s;
   if (IsBaseCell(ACol, ARow))
     s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
   else if (SaveMergedCells)
-    s = SaveVirtCells ? GetOwnCellEx(ACol, ARow) : GetGridCell(ACol, ARow);
+    s = SaveVirtCells ? FormattedText(ACol, ARow, GetOwnCellEx(ACol, ARow), true) : GetGridCell(ACol, ARow);
   if (s.empty()) {
     switch (GetCellType(ACol, ARow)) {
       case ctCheckBox: {

@@ -99,6 +99,7 @@ class TGridItem : public TCollectionItem {
   const UnicodeString& GetCellRef(Integer ACol, UnicodeString& Buffer) const;
   TObject* GetCellObject(Integer ACol) const;
   void SetCell(Integer ACol, const UnicodeString& Value);
+  void SetCellObject(Integer ACol, TObject* Value);
   // At least Count cells, the added ones empty (as a list or as the count
   // the list will have).
   void GrowCells(Integer Count);

@@ -626,6 +626,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer RemapRowInv(Integer ARow);
   Integer RealRowIndex(Integer ARow) { return RemapRowInv(ARow); }
   Integer RemapCol(Integer ACol);
+  // Hidden rows and columns as merged blocks are read through them.
+  bool ViewHidesLines() const override;
+  Integer ViewRealRow(Integer ARow) const override;
+  Integer ViewShownRow(Integer Real) const override;
+  bool ViewShowsColumn(Integer RCol) const override;
+  TCellProperties* ViewCellProperties(Integer c, Integer Real) const override;
   Integer RealColIndex(Integer ACol) override;
   Integer RemapColInv(Integer ACol);
   Integer DisplColIndex(Integer ACol) override;
@@ -638,6 +644,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
+  void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
@@ -1506,6 +1513,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString CalcText(Integer ACol, const TCalcRange& Range, Integer Row);
   // A cell's text as a number, as the float accessors read it.
   static double TextFloat(const UnicodeString& s);
+  static Integer TextInt(const UnicodeString& s);
   TCalcRange ColumnRange(Integer FromRow, Integer ToRow);
   // Whether a row of the range takes part in sums, minima and maxima.
   bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
@@ -1631,6 +1639,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TCellGraphic* GetGraphicDetails(Integer ACol, Integer ARow, Integer& W, Integer& H, bool& DisplText,
                                   TCellHAlign& HA, TCellVAlign& VA);
   virtual UnicodeString GetFormattedCell(Integer ACol, Integer ARow);
+  // A text of the cell with the number format its column gets
+  // (OnGetFloatFormat); Own: the cell's own stored text (a covered cell's),
+  // whose number is read from the text, not from the cell's block.
+  UnicodeString FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own);
   void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const TRect& ARect);

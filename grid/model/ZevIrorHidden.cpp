@@ -252,6 +252,28 @@ Integer TZorOdudazEviv::RemapRowInv(Integer ARow) {
   return HiddenLines::ToReal(HiddenRowIndexes(), ARow);
 }
 
+// The hidden-row lookup is a cache of the store: reading it through a const
+// grid changes nothing the grid shows.
+bool TZorOdudazEviv::ViewHidesLines() const { return NumHiddenRows() > 0 || FNumHidden > 0; }
+
+Integer TZorOdudazEviv::ViewRealRow(Integer ARow) const {
+  return NumHiddenRows() == 0 ? ARow : const_cast<TZorOdudazEviv*>(this)->RemapRowInv(ARow);
+}
+
+Integer TZorOdudazEviv::ViewShownRow(Integer Real) const {
+  return NumHiddenRows() == 0 ? Real : const_cast<TZorOdudazEviv*>(this)->RemapRow(Real);
+}
+
+bool TZorOdudazEviv::ViewShowsColumn(Integer RCol) const { return !IsHiddenColumn(RCol); }
+
+TCellProperties* TZorOdudazEviv::ViewCellProperties(Integer c, Integer Real) const {
+  if (NumHiddenRows() == 0) return FindCellProperties(c, Real);
+  TGridItem* item = nullptr;
+  const Integer before = const_cast<TZorOdudazEviv*>(this)->HiddenRowsBefore(Real, item);
+  if (!item) return FindCellProperties(c, Real - before);
+  return dynamic_cast<TCellProperties*>(item->GetCellObject(c));
+}
+
 bool TZorOdudazEviv::IsHiddenRow(Integer Rowindex) {
   return NumHiddenRows() > 0 && HiddenLines::Contains(HiddenRowIndexes(), Rowindex);
 }

@@ -121,6 +121,16 @@ std::vector<ViewState> States() {
          g->HideColumn(3);
        },
        {L"r1", L"r3"}, {0, 1, 2}, kAll, true, {L"r2", L"r4", L"r5", L"r6"}},
+      // Merged blocks reaching into what the view hides.
+      {"a block over a hidden column", [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 2, 1), g->HideColumn(2); }, {},
+       kNoCity, kAll, true, {L"r1", L"r2", L"r3", L"r4", L"r5", L"r6"}},
+      {"a block whose base column is hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 2, 1), g->HideColumn(1); },
+       {}, {0, 2, 3}, kAll, true, {L"r1", L"r2", L"r3", L"r4", L"r5", L"r6"}},
+      {"a block over a hidden row", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(2); }, {L"r2"},
+       kAll, kAll, true, {L"r1", L"r3", L"r4", L"r5", L"r6"}},
+      {"a block whose base row is filtered out",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), FilterOn(g, 3, L"!30"); }, {L"r3"}, kAll, kAll, true,
+       {L"r1", L"r2", L"r4", L"r5", L"r6"}},
   };
 }
 

@@ -815,7 +815,11 @@ struct TModel {
     const auto [bc, bk] = u.own ? std::pair(u.col, Integer(r - rows.data())) : BaseOf(u.col, Integer(r - rows.data()));
     if (MCell* b = CellAt(bc, bk)) b->text = undoing ? u.orig : u.value;
   }
+  // A new change, a marker's too, ends the redo branch for good: what was
+  // undone before it never comes back, whatever happens to the rows later.
+  void EndRedoBranch() { undo.erase(undo.begin() + undoLevel, undo.end()); }
   void Register(Integer rec, Integer col, const UnicodeString& old, const UnicodeString& value, bool own = false) {
+    EndRedoBranch();
     if (maxLevel > 0 && Integer(undo.size()) >= maxLevel) undo.erase(undo.begin());
     MUndo u;
     u.rec = rec;
@@ -827,46 +831,68 @@ struct TModel {
     undoLevel = Integer(undo.size());
   }
   void Marker(bool start) {
+    EndRedoBranch();
     MUndo u;
     u.start = start;
     u.stop = !start;
     undo.push_back(u);
     undoLevel = Integer(undo.size());
   }
+  // A step is a change alone, or a sequence from its start marker to its
+  // stop marker (a stop without a start reaches the first item, a start
+  // without a stop the last).
+  Integer StepStartBelow(Integer level) const {
+    if (!undo[size_t(level - 1)].stop) return level - 1;
+    Integer k = level - 1;
+    while (k > 0 && !undo[size_t(k - 1)].start) --k;
+    return k > 0 ? k - 1 : 0;
+  }
+  Integer StepEndAbove(Integer level) const {
+    if (!undo[size_t(level)].start) return level + 1;
+    Integer k = level + 1;
+    while (k < Integer(undo.size()) && !undo[size_t(k)].stop) ++k;
+    return std::min(k + 1, Integer(undo.size()));
+  }
+  // Whether a step writes anything: a change of a record and a column that
+  // still exist.
+  bool Live(Integer first, Integer last) {
+    for (Integer k = first; k < last; ++k)
+      if (!undo[size_t(k)].Marker() && !Gone(undo[size_t(k)])) return true;
+    return false;
+  }
+  bool CanUndo() {
+    for (Integer level = undoLevel; level > 0; level = StepStartBelow(level))
+      if (Live(StepStartBelow(level), level)) return true;
+    return false;
+  }
+  bool CanRedo() {
+    for (Integer level = undoLevel; level < Integer(undo.size()); level = StepEndAbove(level))
+      if (Live(level, StepEndAbove(level))) return true;
+    return false;
+  }
+  // The next step that writes something, newest change first; a change
+  // that is gone on the way is dropped, a step that writes nothing passed.
   void Undo() {
-    if (undoLevel <= 0 || Integer(undo.size()) < undoLevel) return;
-    while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
-    if (undoLevel == 0) return;
-    const MUndo item = undo[size_t(undoLevel - 1)];
-    if (item.stop) {
-      --undoLevel;
-      while (undoLevel > 0 && !undo[size_t(undoLevel - 1)].start) {
-        const MUndo& it = undo[size_t(undoLevel - 1)];
-        if (!it.Marker()) Apply(it, true);
-        --undoLevel;
-      }
-      if (undoLevel > 0) --undoLevel;
+    for (;;) {
+      while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
+      if (undoLevel == 0) return;
+      const Integer first = StepStartBelow(undoLevel), last = undoLevel;
+      undoLevel = first;
+      if (!Live(first, last)) continue;
+      for (Integer k = last; k-- > first;) Apply(undo[size_t(k)], true);
       return;
     }
-    if (!item.Marker()) Apply(item, true);
-    --undoLevel;
   }
   void Redo() {
-    if (undoLevel >= Integer(undo.size())) return;
-    while (undoLevel < Integer(undo.size()) && Gone(undo[size_t(undoLevel)])) undo.erase(undo.begin() + undoLevel);
-    if (undoLevel >= Integer(undo.size())) return;
-    const MUndo item = undo[size_t(undoLevel)];
-    ++undoLevel;
-    if (item.start) {
-      while (undoLevel < Integer(undo.size())) {
-        ++undoLevel;
-        const MUndo& it = undo[size_t(undoLevel - 1)];
-        if (it.stop) break;
-        if (!it.Marker()) Apply(it, false);
-      }
+    for (;;) {
+      while (undoLevel < Integer(undo.size()) && Gone(undo[size_t(undoLevel)])) undo.erase(undo.begin() + undoLevel);
+      if (undoLevel >= Integer(undo.size())) return;
+      const Integer first = undoLevel, last = StepEndAbove(undoLevel);
+      undoLevel = last;
+      if (!Live(first, last)) continue;
+      for (Integer k = first; k < last; ++k) Apply(undo[size_t(k)], false);
       return;
     }
-    if (!item.Marker()) Apply(item, false);
   }
 };
 
@@ -1746,6 +1772,9 @@ struct TPair {
     if (undo->GetLevel() != m.undoLevel || undo->GetItemCount() != Integer(m.undo.size()))
       e << "undo level " << undo->GetLevel() << "/" << undo->GetItemCount() << " expected " << m.undoLevel << "/"
         << m.undo.size() << "; ";
+    if (undo->CanUndo() != m.CanUndo() || undo->CanRedo() != m.CanRedo())
+      e << "can undo/redo " << undo->CanUndo() << "/" << undo->CanRedo() << " expected " << m.CanUndo() << "/"
+        << m.CanRedo() << "; ";
     if (!e.str().empty()) return e.str() + Dump();
     // Every real row: hidden flag, texts and colour objects.
     for (Integer k = 0; k < total; ++k) {

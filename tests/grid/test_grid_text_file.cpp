@@ -86,6 +86,35 @@ TEST(GridTextFile, CellTextForExport) {
   EXPECT_EQ(L"[in]", g->GetGridCell(2, 2));
 }
 
+TEST(GridTextFile, CoveredCellsTakeTheirColumnsNumberFormat) {
+  // Each covered cell's own number, not its block's, in the format every
+  // other cell of its column gets.
+  struct Case {
+    const wchar_t *format, *covered, *saved;
+  };
+  const Case cases[] = {
+      {L"%.2f", L"2", L"2.00"},
+      {L"%.1f", L"1,234.56", L"1234.6"},
+      {L"%d", L"7", L"7"},
+      {L"%.2f", L"none", L"none"},
+  };
+  PinnedFormatSettings pin(EnglishSettings());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.format) + " " + WideToUtf8(k.covered));
+    auto g = NewGrid(4, 4);
+    g->OnGetFloatFormat = [&](TObject*, Integer, Integer, bool& isFloat, UnicodeString& fmt) {
+      isFloat = true;
+      fmt = k.format;
+    };
+    g->MergeCells(1, 2, 2, 1);
+    g->SetGridCell(1, 2, L"1");
+    g->SetGridCell(2, 2, k.covered);
+    g->SetGridCell(2, 1, k.covered);
+    EXPECT_EQ(g->SaveCell(2, 1), g->SaveCell(2, 2)) << "as a cell of no block";
+    EXPECT_EQ(k.saved, g->SaveCell(2, 2));
+  }
+}
+
 TEST(GridTextFile, CellToReal) {
   PinnedFormatSettings pin(EnglishSettings());
   auto g = NewGrid(4, 6);

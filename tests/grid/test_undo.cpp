@@ -63,18 +63,27 @@ TEST_F(Undo, LevelsStepThroughSingleChanges) {
   EXPECT_TRUE(u->CanRedo());
 }
 
-TEST_F(Undo, AChangeAfterUndoKeepsTheUndoneOnes) {
+TEST_F(Undo, ANewChangeEndsTheRedoBranchForGood) {
   Change(1, 1, L"first");
   Change(1, 1, L"second");
   Change(1, 1, L"third");
   u->Undo();
   Change(1, 1, L"fourth");
-  EXPECT_EQ(4, u->GetItemCount());
-  EXPECT_EQ(4, u->GetLevel());
+  EXPECT_EQ(3, u->GetItemCount());
+  EXPECT_FALSE(u->CanRedo());
   u->Undo();
   EXPECT_EQ(L"second", g->GetCellEx(1, 1));
   u->Undo();
-  EXPECT_EQ(L"second", g->GetCellEx(1, 1)) << "restores what preceded the third change";
+  u->Undo();
+  EXPECT_EQ(L"", g->GetCellEx(1, 1));
+  EXPECT_FALSE(u->CanUndo());
+  // Past the bottom and back up: "third" never returns.
+  u->Undo();
+  for (int i = 0; i < 4; ++i) u->Redo();
+  EXPECT_EQ(L"fourth", g->GetCellEx(1, 1));
+  EXPECT_FALSE(u->CanRedo());
+  u->Undo();
+  EXPECT_EQ(L"second", g->GetCellEx(1, 1));
 }
 
 TEST_F(Undo, MaxLevelDropsTheOldestChange) {
