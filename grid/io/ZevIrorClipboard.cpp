@@ -119,20 +119,77 @@ UnicodeString DecodeField(std::wstring_view Field) {
   return s;
 }
 
-// Clipboard text, line by line: a line ends at CR, and an LF after the CR
-// belongs to the break. Rest tells whether the line is the empty remainder
-// after a final line break.
+// The quote that closes the field whose opening double quote stands at
+// Open: the first quote after it that is not doubled and ends a field (a
+// TAB, a line break or the end follows), before the next CR; npos when
+// none does. Lf tells whether an LF lies between the two; RunStart is where
+// the run of quotes that ends with the closing one starts.
+size_t ClosingQuote(std::wstring_view Text, size_t Open, bool& Lf, size_t& RunStart) {
+  Lf = false;
+  size_t run = Open;
+  for (size_t j = Open + 1; j < Text.size(); ++j) {
+    const wchar_t ch = Text[j];
+    if (ch == L'\r') break;
+    if (ch == L'\n') Lf = true;
+    if (ch != L'"') continue;
+    if (Text[j - 1] != L'"') run = j;
+    const wchar_t next = j + 1 < Text.size() ? Text[j + 1] : L'\0';
+    if (next == L'"') {
+      ++j;
+    } else if (next == L'\0' || next == L'\t' || next == L'\r' || next == L'\n') {
+      RunStart = run;
+      return j;
+    }
+  }
+  return std::wstring_view::npos;
+}
+
+// Clipboard text, line by line. A line ends at CR (an LF after the CR
+// belongs to the break) or at an LF alone, as many programs end their
+// lines. An LF inside a field in double quotes is the field's own line
+// break and stays in it. The grid's own copy writes a one-line cell as it
+// stands, a stray double quote at its start included, and a cell with line
+// breaks in quotes (its TABs in them too): so a quote that opens a field
+// counts only when the quote closing it (ClosingQuote) has an LF between
+// them; otherwise it is a character, and the quotes after it open fields of
+// their own. A quote never closed is a character. Rest tells whether the
+// line is the empty remainder after a final line break.
 template <class F>
 void ForEachLine(std::wstring_view Text, F&& Line) {
+  const size_t n = Text.size();
+  // Quotes that open a field before this place are characters: found once,
+  // not searched again for each field, so that a line of such quotes costs
+  // one pass. (A quote after a closing quote that held no LF finds the same
+  // one; a quote after one never closed, none.)
+  size_t plainUntil = 0;
   size_t pos = 0;
   for (;;) {
-    const size_t cr = Text.find(L'\r', pos);
-    const bool last = cr == std::wstring_view::npos;
-    const std::wstring_view line = Text.substr(pos, last ? std::wstring_view::npos : cr - pos);
+    size_t end = pos;
+    bool fieldStart = true;
+    while (end < n && Text[end] != L'\r' && Text[end] != L'\n') {
+      if (fieldStart && Text[end] == L'"' && end >= plainUntil) {
+        bool lf = false;
+        size_t run = 0;
+        const size_t close = ClosingQuote(Text, end, lf, run);
+        if (close == std::wstring_view::npos) {
+          plainUntil = std::min(Text.find(L'\r', end), n);
+        } else if (lf) {
+          end = close + 1;
+          fieldStart = false;
+          continue;
+        } else {
+          plainUntil = run;
+        }
+      }
+      fieldStart = Text[end] == L'\t';
+      ++end;
+    }
+    const bool last = end == n;
+    const std::wstring_view line = Text.substr(pos, end - pos);
     const bool rest = last && line.empty() && pos > 0;
-    size_t next = last ? Text.size() : cr + 1;
-    if (!last && next < Text.size() && Text[next] == L'\n') ++next;
-    Line(line, rest, next < Text.size());
+    size_t next = last ? n : end + 1;
+    if (!last && Text[end] == L'\r' && next < n && Text[next] == L'\n') ++next;
+    Line(line, rest, next < n);
     if (last) return;
     pos = next;
   }
@@ -171,10 +228,11 @@ class TUndoGroup {
 };
 
 // The cells a change may touch (real column, shown row), with their own
-// texts and their places in merged blocks as they were before it: Record,
-// after the change, makes one undo step of every one that changed, so that
-// undo gives back covered cells' own texts and the merged blocks as well.
-// Nothing is kept without an undo object.
+// texts and their formats (places in merged blocks, looks) as they were
+// before it: Record, after the change, makes one undo step of every one that
+// changed, so that undo gives back covered cells' own texts, the merged
+// blocks and the properties a cut freed as well. Nothing is kept without an
+// undo object.
 class TCellsBefore {
  public:
   TCellsBefore(TZorOdudazEviv* Grid, std::vector<TPoint> Cells) : FGrid(Grid) {
@@ -182,7 +240,7 @@ class TCellsBefore {
     FCells = std::move(Cells);
     for (const TPoint& p : FCells) {
       FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
-      FMerges.push_back(Grid->GetCellMerge(p.X, p.Y));
+      FFormats.push_back(Grid->GetCellFormat(p.X, p.Y));
     }
   }
   void Record() {
@@ -198,8 +256,8 @@ class TCellsBefore {
     // text goes to the cell it came from.
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
-      const TCellMerge now = FGrid->GetCellMerge(p.X, p.Y);
-      if (!(now == FMerges[i])) undo->RegisterMergeChange(p.X, p.Y, FMerges[i], now);
+      const TCellFormat now = FGrid->GetCellFormat(p.X, p.Y);
+      if (!(now == FFormats[i])) undo->RegisterFormatChange(p.X, p.Y, FFormats[i], now);
     }
   }
 
@@ -207,7 +265,7 @@ class TCellsBefore {
   TZorOdudazEviv* FGrid;
   std::vector<TPoint> FCells;
   std::vector<UnicodeString> FTexts;
-  std::vector<TCellMerge> FMerges;
+  std::vector<TCellFormat> FFormats;
 };
 
 TGridRect Normalized(const TGridRect& r) {
@@ -528,7 +586,9 @@ static bool PasteAllowed(TZorOdudazEviv* G) {
 }
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
-  const Integer rc = SaveHiddenCells ? ACol : RemapCol(ACol);
+  // The column shown at ACol, whatever SaveHiddenCells says: a paste never
+  // writes a hidden column, whose value the user would lose unseen.
+  const Integer rc = RemapCol(ACol);
   // Each field to its own cell: a covered cell of a merged block keeps the
   // field as its own text rather than overwriting its block's.
   if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
@@ -549,18 +609,24 @@ void TZorOdudazEviv::PasteNotify(TPoint, const TGridRect& gr, TClipOperation) {
 }
 
 void TZorOdudazEviv::CorrectSelection() {
+  // The selection widens to take the merged blocks at its corners whole, as
+  // the view shows them: a block's hidden rows and columns take no shown
+  // cell, so the selection never reaches past the grid's cells.
   const TGridRect sel = GetSelectionEx();
   TGridRect r = sel;
-  if (IsMergedCell(sel.Left, sel.Top)) {
-    const TPoint bc = BaseCell(sel.Left, sel.Top);
-    r.Left = std::min<Integer>(r.Left, bc.X);
-    r.Top = std::min<Integer>(r.Top, bc.Y);
+  auto block = [this](Integer c, Integer row) -> std::optional<TRect> {
+    if (c < 0 || c >= GetColCount() || row < 0 || row >= GetRowCount()) return std::nullopt;
+    const Integer rc = RemapCol(c);
+    if (!IsMergedCell(rc, row)) return std::nullopt;
+    return ShownBlock(rc, row).Cells;
+  };
+  if (const auto b = block(sel.Left, sel.Top)) {
+    r.Left = std::min<Integer>(r.Left, b->Left);
+    r.Top = std::min<Integer>(r.Top, b->Top);
   }
-  if (IsMergedCell(sel.Right, sel.Bottom)) {
-    const TPoint bc = BaseCell(sel.Right, sel.Bottom);
-    const TPoint span = CellSpan(sel.Right, sel.Bottom);
-    r.Right = std::max<Integer>(r.Right, bc.X + span.X);
-    r.Bottom = std::max<Integer>(r.Bottom, bc.Y + span.Y);
+  if (const auto b = block(sel.Right, sel.Bottom)) {
+    r.Right = std::max<Integer>(r.Right, b->Right);
+    r.Bottom = std::max<Integer>(r.Bottom, b->Bottom);
   }
   if (!(r == sel)) SetSelectionEx(r);
 }
@@ -652,7 +718,6 @@ Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Int
 Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, Integer& Cols, Integer& Rows) {
   if (ACol < 0 || ARow < 0 || !p || !PasteAllowed(this)) return 0;
   const TNavigation* nav = FNavigation.get();
-  const Integer hc = SaveHiddenCells ? NumHiddenColumns() : 0;
   const bool insert = nav->ClipboardPasteAction == paInsert;
   const TFloatingFooter* ff = FFloatingFooter.get();
   TUpdateScope lock(this);
@@ -673,9 +738,10 @@ Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, 
         ForEachField(line, [&](std::wstring_view piece, bool last) {
           if (!last) ++Cols;
           UnicodeString field = DecodeField(piece);
-          if (col >= GetColCount() + hc && nav->AllowClipboardColGrow) SetColCount(col + 1 - hc);
-          const Integer target = SaveHiddenCells ? col : RemapCol(col);
-          if (col < GetColCount() + hc && row < GetRowCount() &&
+          // Fields go to the columns shown, one after another.
+          if (col >= GetColCount() && nav->AllowClipboardColGrow) SetColCount(col + 1);
+          const Integer target = RemapCol(col);
+          if (col < GetColCount() && row < GetRowCount() &&
               (nav->AllowClipboardAlways || IsEditable(target, row))) {
             bool allow = true;
             const bool wide = StartsWith(field, L"|\\");
@@ -713,7 +779,7 @@ Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, 
   --Rows;
   PasteNotify(FClipTopLeft, {ACol, ARow, maxCol, maxRow}, FClipLastOp);
   // The block as it landed: the fields' rectangle, inside the grid.
-  FPasteBlock = {ACol, ARow, std::min(blockRight, GetColCount() + hc - 1), std::min(blockBottom, GetRowCount() - 1)};
+  FPasteBlock = {ACol, ARow, std::min(blockRight, GetColCount() - 1), std::min(blockBottom, GetRowCount() - 1)};
   if (written) {
     TRect changed(RemapCol(ACol), ARow, RemapCol(maxCol), maxRow);
     CellsChanged(changed);

@@ -140,8 +140,9 @@ uint64_t TBaseGrid::RowKey(Integer ARow) {
 
 UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {
   if (c < 0 || r < 0) return UnicodeString();
-  if (TCellProperties* cp = FindCellProperties(c, r)) {
-    const TPoint b = cp->GetBaseCell(c, r);
+  // A covered cell shows the text of its block's base as shown.
+  if (TCellProperties* cp = FindCellProperties(c, r); cp && !cp->FIsBaseCell) {
+    const TPoint b = ShownBlock(c, r).Base;
     c = b.X;
     r = b.Y;
   }
@@ -169,7 +170,7 @@ void TBaseGrid::DisplayText(Integer c, Integer r, UnicodeString& text) {
 void TBaseGrid::SetCellEx(Integer c, Integer r, const UnicodeString& Value) {
   if (c < 0 || r < 0) return;
   if (TCellProperties* cp = FindCellProperties(c, r)) {
-    const TPoint b = cp->GetBaseCell(c, r);
+    const TPoint b = cp->FIsBaseCell ? TPoint(c, r) : ShownBlock(c, r).Base;
     TStringGrid::SetCells(b.X, b.Y, Value);
     CellTextChange(b.X, b.Y);
     if (GetParent() && GetParent()->HandleAllocated()) RepaintCell(c, r);
@@ -296,18 +297,31 @@ void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value)
     SetCellEx(c, r, Value);
 }
 
-TCellMerge TBaseGrid::GetCellMerge(Integer c, Integer r) const {
-  const TCellProperties* cp = FindCellProperties(c, r);
-  if (!cp) return {};
-  return {cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format) {
+  if (!Format.HasProps) {
+    if (!Current) return nullptr;
+    if (TCellFormat::Replaceable(Current)) {
+      delete Current;
+      return nullptr;
+    }
+    // It holds more than a format: only its place in a block goes.
+    Current->FIsBaseCell = true;
+    Current->FCellSpanX = Current->FCellSpanY = -1;
+    return Current;
+  }
+  if (!Current) Current = new TCellProperties(this, c, r);
+  Format.WriteTo(Current);
+  return Current;
 }
 
-void TBaseGrid::SetCellMerge(Integer c, Integer r, const TCellMerge& Value) {
-  if (c < 0 || r < 0 || (!FindCellProperties(c, r) && Value == TCellMerge{})) return;
-  TCellProperties* cp = GetCellProperties(c, r);
-  cp->FIsBaseCell = Value.Base;
-  cp->FCellSpanX = Value.SpanX;
-  cp->FCellSpanY = Value.SpanY;
+void TBaseGrid::SetCellFormat(Integer c, Integer r, const TCellFormat& Value) {
+  if (c < 0 || r < 0 || size_t(r) >= FData.size()) return;
+  TCellProperties* cp = FindCellProperties(c, r);
+  // An object of another kind in the slot is not ours to replace.
+  if (!cp && TStringGrid::GetObjects(c, r)) return;
+  TCellProperties* now = PutCellFormat(cp, c, r, Value);
+  if (now != cp) TStringGrid::SetObjects(c, r, now);
+  if (now) NoteProperties(c, r);
 }
 
 void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
@@ -332,7 +346,7 @@ void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
 
 void TBaseGrid::SplitCells(Integer c, Integer r) {
   if (c < 0 || r < 0) return;
-  const TPoint b = BaseCell(c, r);
+  const TPoint b = StoredBaseCell(c, r);
   Integer sx = -1, sy = -1;
   if (TCellProperties* bp = FindCellProperties(b.X, b.Y)) {
     sx = bp->FCellSpanX;
@@ -350,33 +364,67 @@ void TBaseGrid::SplitCells(Integer c, Integer r) {
   --FMergeCount;
 }
 
-TPoint TBaseGrid::BaseCell(Integer ACol, Integer ARow) const {
-  TCellProperties* cp = FindCellProperties(ACol, ARow);
-  if (!cp) return TPoint(ACol, ARow);
-  return cp->GetBaseCell(ACol, ARow);
+TBaseGrid::TShownBlock TBaseGrid::ShownBlock(Integer ACol, Integer ARow) const {
+  // The column mapping only reads (and caches): it is asked through the
+  // grid's own, non-const hooks.
+  TBaseGrid* self = const_cast<TBaseGrid*>(this);
+  TShownBlock b{TPoint(ACol, ARow), TRect()};
+  auto alone = [&] {
+    const Integer d = self->DisplColIndex(ACol);
+    b.Cells = TRect(d, ARow, d, ARow);
+    return b;
+  };
+  const TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp) return alone();
+  const Integer i = cp->FIsBaseCell ? 0 : cp->FCellSpanX, j = cp->FIsBaseCell ? 0 : cp->GetCellSpanY();
+  if (i < 0 || j < 0) return alone();
+  // The block in real rows: the offsets were taken with every row shown.
+  const bool view = ViewHidesLines();
+  const Integer real = view ? ViewRealRow(ARow) : ARow;
+  const Integer c0 = ACol - i, r0 = real - j;
+  const TCellProperties* bp = cp->FIsBaseCell ? cp : view ? ViewCellProperties(c0, r0) : FindCellProperties(c0, r0);
+  // A cell whose block lost its base, or a base that does not reach it,
+  // stands for itself: its text is never another record's.
+  if (!bp || !bp->FIsBaseCell || bp->FCellSpanX < i || bp->GetCellSpanY() < j) return alone();
+  const Integer sx = std::max(bp->FCellSpanX, 0), sy = std::max(bp->GetCellSpanY(), 0);
+  Integer top = r0, bottom = r0 + sy, first = c0, shown = sx + 1;
+  if (view) {
+    top = ViewShownRow(r0);
+    bottom = ViewShownRow(r0 + sy + 1) - 1;
+    if (ViewShowsColumn(ACol)) {
+      first = -1;
+      shown = 0;
+      for (Integer k = c0; k <= c0 + sx; ++k)
+        if (ViewShowsColumn(k)) {
+          if (first < 0) first = k;
+          ++shown;
+        }
+    }
+  }
+  const Integer left = self->DisplColIndex(first);
+  b.Base = TPoint(first, top);
+  b.Cells = TRect(left, top, left + shown - 1, bottom);
+  return b;
 }
 
-bool TBaseGrid::IsBaseCell(Integer ACol, Integer ARow) const {
-  TCellProperties* cp = FindCellProperties(ACol, ARow);
-  return !cp || cp->FIsBaseCell;
+TPoint TBaseGrid::BaseCell(Integer ACol, Integer ARow) const {
+  // A stored base cell that is shown is always the base as shown too.
+  const TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp || cp->FIsBaseCell) return TPoint(ACol, ARow);
+  return ShownBlock(ACol, ARow).Base;
 }
+
+bool TBaseGrid::IsBaseCell(Integer ACol, Integer ARow) const { return BaseCell(ACol, ARow) == TPoint(ACol, ARow); }
 
 bool TBaseGrid::IsBaseCellEx(Integer ACol, Integer ARow, Integer& MCol, Integer& MRow) const {
-  TCellProperties* cp = FindCellProperties(ACol, ARow);
-  if (!cp || cp->FIsBaseCell) {
-    MCol = ACol;
-    MRow = ARow;
-    return true;
-  }
-  const TPoint b = cp->GetBaseCell(ACol, ARow);
+  const TPoint b = BaseCell(ACol, ARow);
   MCol = b.X;
   MRow = b.Y;
-  return false;
+  return b == TPoint(ACol, ARow);
 }
 
 bool TBaseGrid::IsMergedCell(Integer ACol, Integer ARow) const {
-  TCellProperties* cp = FindCellProperties(ACol, ARow);
-  return cp && (cp->FCellSpanX > 0 || cp->GetCellSpanY() > 0);
+  return FindCellProperties(ACol, ARow) && ShownBlock(ACol, ARow).Merged();
 }
 
 bool TBaseGrid::IsMergedNonBaseCell(Integer ACol, Integer ARow) const {
@@ -384,44 +432,60 @@ bool TBaseGrid::IsMergedNonBaseCell(Integer ACol, Integer ARow) const {
 }
 
 bool TBaseGrid::IsXMergedCell(Integer ACol, Integer ARow) const {
-  const TPoint b = BaseCell(ACol, ARow);
-  TCellProperties* bp = FindCellProperties(b.X, b.Y);
-  return bp && bp->FCellSpanX > 0;
+  if (!FindCellProperties(ACol, ARow)) return false;
+  const TRect s = ShownBlock(ACol, ARow).Cells;
+  return s.Right > s.Left;
 }
 
 bool TBaseGrid::IsYMergedCell(Integer ACol, Integer ARow) const {
-  const TPoint b = BaseCell(ACol, ARow);
-  TCellProperties* bp = FindCellProperties(b.X, b.Y);
-  return bp && bp->GetCellSpanY() > 0;
+  if (!FindCellProperties(ACol, ARow)) return false;
+  const TRect s = ShownBlock(ACol, ARow).Cells;
+  return s.Bottom > s.Top;
 }
 
 TPoint TBaseGrid::CellSpan(Integer ACol, Integer ARow) const {
   if (!FindCellProperties(ACol, ARow)) return TPoint(0, 0);
-  const TPoint b = BaseCell(ACol, ARow);
+  const TShownBlock b = ShownBlock(ACol, ARow);
+  if (!b.Merged()) return TPoint(0, 0);
+  return TPoint(b.Cells.Right - b.Cells.Left, b.Cells.Bottom - b.Cells.Top);
+}
+
+TPoint TBaseGrid::CellExt(Integer ACol, Integer ARow) const {
+  if (!FindCellProperties(ACol, ARow)) return TPoint(0, 0);
+  const TShownBlock b = ShownBlock(ACol, ARow);
+  if (!b.Merged()) return TPoint(0, 0);
+  return TPoint(b.Cells.Right - const_cast<TBaseGrid*>(this)->DisplColIndex(ACol), b.Cells.Bottom - ARow);
+}
+
+TPoint TBaseGrid::StoredBaseCell(Integer ACol, Integer ARow) const {
+  TCellProperties* cp = FindCellProperties(ACol, ARow);
+  if (!cp) return TPoint(ACol, ARow);
+  return cp->GetBaseCell(ACol, ARow);
+}
+
+TPoint TBaseGrid::StoredCellSpan(Integer ACol, Integer ARow) const {
+  if (!FindCellProperties(ACol, ARow)) return TPoint(0, 0);
+  const TPoint b = StoredBaseCell(ACol, ARow);
   TCellProperties* bp = FindCellProperties(b.X, b.Y);
   if (!bp || (bp->FCellSpanX == -1 && bp->GetCellSpanY() <= 0)) return TPoint(0, 0);
   return TPoint(bp->FCellSpanX, bp->GetCellSpanY());
 }
 
-TPoint TBaseGrid::CellExt(Integer ACol, Integer ARow) const {
+bool TBaseGrid::IsStoredMergedCell(Integer ACol, Integer ARow) const {
   TCellProperties* cp = FindCellProperties(ACol, ARow);
-  if (!cp || cp->FCellSpanX == -1 || cp->GetCellSpanY() == -1) return TPoint(0, 0);
-  const TPoint b = cp->GetBaseCell(ACol, ARow);
-  TCellProperties* bp = FindCellProperties(b.X, b.Y);
-  if (!bp) return TPoint(0, 0);
-  return TPoint(b.X + bp->FCellSpanX - ACol, b.Y + bp->GetCellSpanY() - ARow);
+  return cp && (cp->FCellSpanX > 0 || cp->GetCellSpanY() > 0);
 }
 
 TRect TBaseGrid::FullCell(Integer c, Integer r) const {
-  const TPoint b = BaseCell(c, r);
-  const TPoint s = CellSpan(c, r);
+  const TPoint b = StoredBaseCell(c, r);
+  const TPoint s = StoredCellSpan(c, r);
   return TRect(b.X, b.Y, b.X + s.X, b.Y + s.Y);
 }
 
 Integer TBaseGrid::MinRowSpan(Integer ARow) const {
   Integer best = -1;
   for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {
-    const Integer y = CellSpan(c, ARow).Y;
+    const Integer y = StoredCellSpan(c, ARow).Y;
     if (y > 0 && (best < 0 || y < best)) best = y;
   }
   return best < 0 ? TStringGrid::GetRowCount() : best;
@@ -429,15 +493,15 @@ Integer TBaseGrid::MinRowSpan(Integer ARow) const {
 
 Integer TBaseGrid::MaxRowSpan(Integer ARow) const {
   Integer best = 0;
-  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) best = std::max<Integer>(best, CellSpan(c, ARow).Y);
+  for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) best = std::max<Integer>(best, StoredCellSpan(c, ARow).Y);
   return best;
 }
 
 bool TBaseGrid::RowSpanIdentical(Integer ARow1, Integer ARow2) const {
   bool result = false;
   for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {
-    if (CellSpan(c, ARow1).Y > 0 && CellSpan(c, ARow2).Y > 0) {
-      if (BaseCell(c, ARow1).Y != BaseCell(c, ARow2).Y) return false;
+    if (StoredCellSpan(c, ARow1).Y > 0 && StoredCellSpan(c, ARow2).Y > 0) {
+      if (StoredBaseCell(c, ARow1).Y != StoredBaseCell(c, ARow2).Y) return false;
       result = true;
     }
   }
@@ -447,9 +511,9 @@ bool TBaseGrid::RowSpanIdentical(Integer ARow1, Integer ARow2) const {
 bool TBaseGrid::ColSpanIdentical(Integer ACol1, Integer ACol2) const {
   bool result = true, merged = false;
   for (Integer r = 0; r < TStringGrid::GetRowCount(); ++r) {
-    const Integer x1 = CellSpan(ACol1, r).X, x2 = CellSpan(ACol2, r).X;
+    const Integer x1 = StoredCellSpan(ACol1, r).X, x2 = StoredCellSpan(ACol2, r).X;
     if (x1 > 0 && x2 > 0) {
-      if (BaseCell(ACol1, r).X != BaseCell(ACol2, r).X) {
+      if (StoredBaseCell(ACol1, r).X != StoredBaseCell(ACol2, r).X) {
         result = false;
         break;
       }
@@ -515,12 +579,11 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
   const Integer col = TStringGrid::GetCol(), row = TStringGrid::GetRow();
   const Integer colCount = TStringGrid::GetColCount(), rowCount = TStringGrid::GetRowCount();
   const Integer rc = RealColIndex(col);
-  if (TCellProperties* cur = FindCellProperties(rc, row)) {
-    const TPoint b = cur->GetBaseCell(rc, row);
-    TCellProperties* cp = FindCellProperties(b.X, b.Y);
-    const Integer bx = DisplColIndex(b.X);
-    const Integer spanX = cp ? cp->FCellSpanX : -1;
-    const Integer spanY = cp ? cp->GetCellSpanY() : -1;
+  if (const TShownBlock sb = ShownBlock(rc, row); sb.Merged()) {
+    const TPoint b(sb.Cells.Left, sb.Cells.Top);
+    const Integer bx = b.X;
+    const Integer spanX = sb.Cells.Right - sb.Cells.Left;
+    const Integer spanY = sb.Cells.Bottom - sb.Cells.Top;
     switch (Key) {
       case VK_LEFT:
         if (col > bx && col > TStringGrid::GetFixedCols() && bx > 0) MoveColRow(bx, row, true, false);

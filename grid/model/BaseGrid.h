@@ -79,12 +79,34 @@ class TBaseGrid : public TObjStringGrid {
   // block's (GetOwnCellEx reads it): this writes the cell itself, never the
   // base of its block; any other cell as SetCellEx does.
   void SetOwnCellText(Integer c, Integer r, const UnicodeString& Value);
-  // The cell's place in a merged block, and the same put back (nothing is
-  // made for a cell of no block that stays one).
-  TCellMerge GetCellMerge(Integer c, Integer r) const;
-  void SetCellMerge(Integer c, Integer r, const TCellMerge& Value);
+  // The cell's place in a merged block and its look, and the same put back:
+  // properties are made or freed as the format has them or not (those that
+  // hold more than a format, a graphic, an object, a control, are kept, out
+  // of any block).
+  TCellFormat GetCellFormat(Integer c, Integer r) const { return TCellFormat::Of(FindCellProperties(c, r)); }
+  void SetCellFormat(Integer c, Integer r, const TCellFormat& Value);
+  // A block at real column c and display row r, as every cell call here
+  // takes them; spanx and spany count the columns and rows after it.
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
   virtual void SplitCells(Integer c, Integer r);
+  // A merged block as the view shows it. A block is kept in its cells as
+  // offsets in real rows and columns; a view that hides rows or columns
+  // shows a part of it: the shown rows and columns it stands on, and as its
+  // base the first shown cell, which shows its own text when the stored
+  // base is hidden. Every reader of a block as the user sees it goes
+  // through this one reading: the base and span questions below, a covered
+  // cell's text (GetCellEx, SetCellEx), painting, printing, the exports,
+  // the selection and the paste. Changes of the storage (splitting,
+  // clearing, merging neighbours) read the block as stored (Stored...).
+  struct TShownBlock {
+    TPoint Base;  // real column, display row of the cell standing as base
+    TRect Cells;  // the shown cells: display columns and display rows
+    bool Merged() const { return Cells.Right > Cells.Left || Cells.Bottom > Cells.Top; }
+  };
+  // The block of a shown cell (real column, display row); a cell of no
+  // block is a block of its own. A cell of a hidden column answers its
+  // block's stored base column in the first shown row.
+  TShownBlock ShownBlock(Integer ACol, Integer ARow) const;
   TPoint BaseCell(Integer ACol, Integer ARow) const;
   bool IsBaseCell(Integer ACol, Integer ARow) const;
   bool IsBaseCellEx(Integer ACol, Integer ARow, Integer& MCol, Integer& MRow) const;
@@ -92,8 +114,14 @@ class TBaseGrid : public TObjStringGrid {
   bool IsMergedNonBaseCell(Integer ACol, Integer ARow) const;
   bool IsXMergedCell(Integer ACol, Integer ARow) const;
   bool IsYMergedCell(Integer ACol, Integer ARow) const;
+  // The shown columns and rows of the block past its base, and past the
+  // cell given (CellExt).
   TPoint CellSpan(Integer ACol, Integer ARow) const;
   TPoint CellExt(Integer ACol, Integer ARow) const;
+  // The block as stored, in storage rows, whatever the view hides.
+  TPoint StoredBaseCell(Integer ACol, Integer ARow) const;
+  TPoint StoredCellSpan(Integer ACol, Integer ARow) const;
+  bool IsStoredMergedCell(Integer ACol, Integer ARow) const;
   TRect FullCell(Integer c, Integer r) const;
   Integer MinRowSpan(Integer ARow) const;
   Integer MaxRowSpan(Integer ARow) const;
@@ -121,6 +149,16 @@ class TBaseGrid : public TObjStringGrid {
   virtual Integer RealColIndex(Integer ACol);
   virtual Integer DisplColIndex(Integer ACol);
   virtual Integer TotalColCount() const;
+  // What a view hides, for reading merged blocks as shown (the base grid
+  // hides nothing): whether it hides any row or column; the real row of a
+  // shown row; the shown row of a real row (of the next shown one for a
+  // hidden row); whether a real column is shown; a cell's properties by
+  // real row, shown or hidden.
+  virtual bool ViewHidesLines() const { return false; }
+  virtual Integer ViewRealRow(Integer ARow) const { return ARow; }
+  virtual Integer ViewShownRow(Integer Real) const { return Real; }
+  virtual bool ViewShowsColumn(Integer) const { return true; }
+  virtual TCellProperties* ViewCellProperties(Integer c, Integer Real) const { return FindCellProperties(c, Real); }
 
   // ---- painting hooks and pipeline (grid/view/BaseGridPaint.cpp) -----------------
   virtual void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
@@ -204,6 +242,8 @@ class TBaseGrid : public TObjStringGrid {
   // A cell (real column) of the hidden row that holds Key.
   virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}
+  // SetCellFormat for a cell (real column) of the hidden row that holds Key.
+  virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
 
   TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   // Links the undo component (grid/model/UndoRedo.h) and makes this grid its grid.
@@ -263,6 +303,10 @@ class TBaseGrid : public TObjStringGrid {
   // Records that a cell got properties (the largest column and row that
   // ever had some bound the clean-up at destruction).
   void NoteProperties(Integer c, Integer r);
+  // Format put into the properties Current of cell (c, r) (nil: it has
+  // none): answers the properties the cell is to hold, Current, new ones or
+  // nil once Current is freed.
+  TCellProperties* PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format);
   TPoint FPropExtent{-1, -1};
 
   friend class TCellProperties;

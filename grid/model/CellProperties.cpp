@@ -62,3 +62,52 @@ void TCellProperties::SetWordWrap(bool v) {
   FWordWrap = v;
   RepaintOwnerCell();
 }
+
+TCellFormat TCellFormat::Of(const TCellProperties* cp) {
+  TCellFormat f;
+  if (!cp) return f;
+  f.HasProps = true;
+  f.Merge = {cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+  f.BrushStyle = cp->FBrushStyle;
+  f.BrushColor = cp->FBrushColor;
+  f.BrushColorTo = cp->FBrushColorTo;
+  f.FontHeight = cp->FFontHeight;
+  f.FontColor = cp->FFontColor;
+  f.FontStyle = cp->FFontStyle;
+  f.FontName = cp->FFontName;
+  f.BorderWidth = cp->FBorderWidth;
+  f.BorderColor = cp->FBorderColor;
+  f.Alignment = cp->FAlignment;
+  f.VAlignment = cp->FVAlignment;
+  f.WordWrap = cp->FWordWrap;
+  f.Editor = cp->FEditor;
+  f.ReadOnly = cp->FReadOnly;
+  f.GradientDirection = cp->FGradientDirection;
+  return f;
+}
+
+void TCellFormat::WriteTo(TCellProperties* cp) const {
+  cp->FIsBaseCell = Merge.Base;
+  cp->FCellSpanX = Merge.SpanX;
+  cp->FCellSpanY = Merge.SpanY;
+  cp->FBrushStyle = BrushStyle;
+  cp->FBrushColor = BrushColor;
+  cp->FBrushColorTo = BrushColorTo;
+  cp->FFontHeight = FontHeight;
+  cp->FFontColor = FontColor;
+  cp->FFontStyle = FontStyle;
+  cp->FFontName = FontName;
+  cp->FBorderWidth = BorderWidth;
+  cp->FBorderColor = BorderColor;
+  cp->FAlignment = Alignment;
+  cp->FVAlignment = VAlignment;
+  cp->FWordWrap = WordWrap;
+  cp->FEditor = Editor;
+  cp->FReadOnly = ReadOnly;
+  cp->FGradientDirection = GradientDirection;
+}
+
+bool TCellFormat::Replaceable(const TCellProperties* cp) {
+  return !cp->FObject && !cp->FGraphicObject && !cp->FControl && !cp->FCalcObject && cp->FCalcType == acNONE &&
+         cp->FNodeLevel == 0 && !cp->FMergeCollaps;
+}

@@ -106,3 +106,37 @@ class TCellProperties : public TPersistent {
  private:
   void RepaintOwnerCell();
 };
+
+// What a cell's properties hold that a cut frees and a paste writes, as a
+// value the undo history keeps: the cell's place in a merged block and its
+// look. The references the properties carry (user object, graphic, control)
+// are not part of it: they may be gone by the time the history writes.
+struct TCellFormat {
+  bool HasProps = false;  // without, nothing below counts
+  TCellMerge Merge;
+  TBrushStyle BrushStyle = bsSolid;
+  TColor BrushColor = clNone;
+  TColor BrushColorTo = clNone;
+  Integer FontHeight = 0;
+  TColor FontColor = clNone;
+  TFontStyles FontStyle;
+  UnicodeString FontName;
+  Integer BorderWidth = 0;
+  TColor BorderColor = 0;
+  TAlignment Alignment = taLeftJustify;
+  TVAlignment VAlignment = vtaTop;
+  bool WordWrap = true;
+  TEditorType Editor = edNormal;
+  bool ReadOnly = false;
+  TCellGradientDirection GradientDirection = GradientVertical;
+  bool operator==(const TCellFormat&) const = default;
+
+  // The format of a cell with these properties (nil: a cell without).
+  static TCellFormat Of(const TCellProperties* cp);
+  // Writes everything but HasProps into cp.
+  void WriteTo(TCellProperties* cp) const;
+  // Whether cp holds nothing a format does not: it may go when its cell is
+  // to have no properties.
+  static bool Replaceable(const TCellProperties* cp);
+};
+

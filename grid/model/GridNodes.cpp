@@ -235,6 +235,17 @@ void TGridItem::SetCell(Integer ACol, const UnicodeString& Value) {
   FTexts[size_t(ACol)] = Value;
 }
 
+void TGridItem::SetCellObject(Integer ACol, TObject* Value) {
+  if (ACol < 0) return;
+  GrowCells(ACol + 1);
+  if (!FTaken) {
+    GetItems()->SetObjects(ACol, Value);
+    return;
+  }
+  if (size_t(ACol) >= FObjects.size()) FObjects.resize(size_t(ACol) + 1);
+  FObjects[size_t(ACol)] = Value;
+}
+
 void TGridItem::GrowCells(Integer Count) {
   if (FTaken) {
     FCount = std::max(FCount, Count);

@@ -25,8 +25,13 @@ void TZevIrorUndoRedo::SetGrid(TBaseGrid* Value) { FGrid = Value; }
 
 Integer TZevIrorUndoRedo::GetItemCount() const { return FItems->GetCount(); }
 
+void TZevIrorUndoRedo::EndRedoBranch() {
+  for (Integer n = GetItemCount(); n > std::max(FLevel, Integer(0)); --n) FItems->Delete(n - 1);
+}
+
 TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
                                            const UnicodeString& NewValue) {
+  EndRedoBranch();
   if (FMaxLevel > 0 && GetItemCount() >= FMaxLevel) FItems->Delete(0);
   TUndoRedoItem* item = FItems->AddItem();
   item->SetCol(ACol);
@@ -52,12 +57,13 @@ void TZevIrorUndoRedo::RegisterOwnChange(Integer ACol, Integer ARow, const Unico
   RegisterChange(ACol, ARow, OldValue, NewValue);
 }
 
-void TZevIrorUndoRedo::RegisterMergeChange(Integer ACol, Integer ARow, const TCellMerge& OldValue,
-                                           const TCellMerge& NewValue) {
-  AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetMerges(OldValue, NewValue);
+void TZevIrorUndoRedo::RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue,
+                                            const TCellFormat& NewValue) {
+  AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetFormats(OldValue, NewValue);
 }
 
 void TZevIrorUndoRedo::AppendMarker(bool Start) {
+  EndRedoBranch();
   TUndoRedoItem* item = FItems->AddItem();
   item->SetCol(-1);
   item->SetRow(-1);
@@ -74,7 +80,7 @@ void TZevIrorUndoRedo::Reset() {
   FLevel = 0;
 }
 
-TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) {
+TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
   const Integer rows = FGrid->TStringGrid::GetRowCount(), row = Item->GetRow();
   const uint64_t key = Item->GetRowKey();
   if (key == 0) return row >= 0 && row < rows ? TPlace{TPlace::Shown, row} : TPlace{};
@@ -143,14 +149,15 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   const TPlace place = Locate(Item);
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;
-  if (Item->GetIsMerge()) {
-    // The properties of a hidden row's cells are out of reach; its block
-    // stays as it is.
-    if (place.Kind == TPlace::Shown) {
-      Item->SetRow(row);
-      FGrid->SetCellMerge(col, row, Undoing ? Item->GetOrigMerge() : Item->GetMerge());
-      if (Repaint) FGrid->Invalidate();
+  if (Item->GetIsFormat()) {
+    const TCellFormat& format = Undoing ? Item->GetOrigFormat() : Item->GetFormat();
+    if (place.Kind == TPlace::Hidden) {
+      FGrid->SetHiddenRowCellFormat(Item->GetRowKey(), col, format);
+      return;
     }
+    Item->SetRow(row);
+    FGrid->SetCellFormat(col, row, format);
+    if (Repaint) FGrid->Invalidate();
     return;
   }
   const UnicodeString& value = Undoing ? Item->GetOrigValue() : Item->GetValue();
@@ -178,46 +185,98 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   if (Repaint) FGrid->RepaintCell(FGrid->TStringGrid::GetCol(), row);
 }
 
+TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepBelow(Integer Level) const {
+  const TUndoRedoItem* item = FItems->GetItems(Level - 1);
+  if (!item->GetSequenceStop()) return {Level - 1, Level};
+  // Down to its start marker; a sequence whose start was trimmed away
+  // reaches the first item.
+  Integer first = Level - 1;
+  while (first > 0 && !FItems->GetItems(first - 1)->GetSequenceStart()) --first;
+  return {std::max(first - 1, Integer(0)), Level};
+}
+
+TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepAbove(Integer Level) const {
+  if (!FItems->GetItems(Level)->GetSequenceStart()) return {Level, Level + 1};
+  // Up to its stop marker, or to the end.
+  Integer last = Level + 1;
+  while (last < GetItemCount() && !FItems->GetItems(last)->GetSequenceStop()) ++last;
+  return {Level, std::min(last + 1, GetItemCount())};
+}
+
+bool TZevIrorUndoRedo::Changes(TStep Step) const {
+  for (Integer i = Step.First; i < Step.Last; ++i)
+    if (TUndoRedoItem* item = FItems->GetItems(i); !item->IsMarker() && !IsGone(item)) return true;
+  return false;
+}
+
+bool TZevIrorUndoRedo::CanUndo() const {
+  if (!FGrid || GetItemCount() < FLevel) return false;
+  FRowsByKey.reset();
+  bool can = false;
+  for (Integer level = FLevel; level > 0 && !can;) {
+    const TStep step = StepBelow(level);
+    can = Changes(step);
+    level = step.First;
+  }
+  FRowsByKey.reset();
+  return can;
+}
+
+bool TZevIrorUndoRedo::CanRedo() const {
+  if (!FGrid || FLevel < 0) return false;
+  FRowsByKey.reset();
+  bool can = false;
+  for (Integer level = FLevel; level < GetItemCount() && !can;) {
+    const TStep step = StepAbove(level);
+    can = Changes(step);
+    level = step.Last;
+  }
+  FRowsByKey.reset();
+  return can;
+}
+
 void TZevIrorUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || GetItemCount() < FLevel) return;
   FRowsByKey.reset();
-  // A step whose row no longer exists is dropped when its turn comes.
-  while (FLevel > 0 && IsGone(FItems->GetItems(FLevel - 1))) FItems->Delete(--FLevel);
-  if (FLevel == 0) return;
-  TUndoRedoItem* item = FItems->GetItems(FLevel - 1);
-  if (item->GetSequenceStop()) {
-    --FLevel;
-    while (FLevel > 0 && !FItems->GetItems(FLevel - 1)->GetSequenceStart()) {
-      TUndoRedoItem* it = FItems->GetItems(FLevel - 1);
-      if (!it->IsMarker()) Apply(it, true, false);
-      --FLevel;
-    }
-    // Past the start marker; a sequence whose start was trimmed away has none.
-    if (FLevel > 0) --FLevel;
-    FGrid->Invalidate();
-    return;
+  // Steps that would change nothing are passed over: a single change whose
+  // row or column is gone is dropped, a sequence of such changes (or of
+  // none) stays for the level to step past.
+  TStep step{};
+  for (;;) {
+    while (FLevel > 0 && IsGone(FItems->GetItems(FLevel - 1))) FItems->Delete(--FLevel);
+    if (FLevel == 0) return;
+    step = StepBelow(FLevel);
+    if (Changes(step)) break;
+    FLevel = step.First;
   }
-  // A lone start marker (a sequence undone change by change) only steps.
-  if (!item->IsMarker()) Apply(item, true, true);
-  --FLevel;
+  if (step.Last - step.First == 1) {
+    Apply(FItems->GetItems(step.First), true, true);
+  } else {
+    // Newest first; the markers write nothing.
+    for (Integer i = step.Last; i-- > step.First;)
+      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker()) Apply(it, true, false);
+    FGrid->Invalidate();
+  }
+  FLevel = step.First;
 }
 
 void TZevIrorUndoRedo::Redo() {
-  if (!FGrid || FLevel >= GetItemCount()) return;
+  if (!FGrid || FLevel < 0 || FLevel >= GetItemCount()) return;
   FRowsByKey.reset();
-  while (FLevel < GetItemCount() && IsGone(FItems->GetItems(FLevel))) FItems->Delete(FLevel);
-  if (FLevel >= GetItemCount()) return;
-  TUndoRedoItem* item = FItems->GetItems(FLevel);
-  ++FLevel;
-  if (item->GetSequenceStart()) {
-    while (FLevel < GetItemCount()) {
-      ++FLevel;
-      TUndoRedoItem* it = FItems->GetItems(FLevel - 1);
-      if (it->GetSequenceStop()) break;
-      if (!it->IsMarker()) Apply(it, false, false);
-    }
-    FGrid->Invalidate();
-    return;
+  TStep step{};
+  for (;;) {
+    while (FLevel < GetItemCount() && IsGone(FItems->GetItems(FLevel))) FItems->Delete(FLevel);
+    if (FLevel >= GetItemCount()) return;
+    step = StepAbove(FLevel);
+    if (Changes(step)) break;
+    FLevel = step.Last;
   }
-  if (!item->IsMarker()) Apply(item, false, true);
+  if (step.Last - step.First == 1) {
+    Apply(FItems->GetItems(step.First), false, true);
+  } else {
+    for (Integer i = step.First; i < step.Last; ++i)
+      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker()) Apply(it, false, false);
+    FGrid->Invalidate();
+  }
+  FLevel = step.Last;
 }

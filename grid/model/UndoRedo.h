@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "grid/model/GridTypes.h"
+#include "grid/model/CellProperties.h"
 
 // One recorded change; a sequence marker has column and row -1.
 class TUndoRedoItem : public TCollectionItem {
@@ -36,14 +36,15 @@ class TUndoRedoItem : public TCollectionItem {
   // takes them itself, not its block's base cell.
   bool GetOwnText() const { return FOwnText; }
   void SetOwnText(bool v) { FOwnText = v; }
-  // A change of the cell's place in a merged block, not of its text.
-  bool GetIsMerge() const { return FIsMerge; }
-  const TCellMerge& GetMerge() const { return FMerge; }
-  const TCellMerge& GetOrigMerge() const { return FOrigMerge; }
-  void SetMerges(const TCellMerge& Orig, const TCellMerge& New) {
-    FIsMerge = true;
-    FOrigMerge = Orig;
-    FMerge = New;
+  // A change of the cell's format (its place in a merged block and its
+  // look), not of its text.
+  bool GetIsFormat() const { return FIsFormat; }
+  const TCellFormat& GetFormat() const { return FFormat; }
+  const TCellFormat& GetOrigFormat() const { return FOrigFormat; }
+  void SetFormats(const TCellFormat& Orig, const TCellFormat& New) {
+    FIsFormat = true;
+    FOrigFormat = Orig;
+    FFormat = New;
   }
 
  private:
@@ -55,8 +56,8 @@ class TUndoRedoItem : public TCollectionItem {
   bool FSequenceStart = false;
   bool FSequenceStop = false;
   bool FOwnText = false;
-  bool FIsMerge = false;
-  TCellMerge FMerge, FOrigMerge;
+  bool FIsFormat = false;
+  TCellFormat FFormat, FOrigFormat;
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -88,16 +89,21 @@ class TZevIrorUndoRedo : public TComponent {
   // A change of the cell's own text (ACol real, ARow shown, as above): undo
   // and redo write the cell itself, a covered cell of a merged block too.
   void RegisterOwnChange(Integer ACol, Integer ARow, const UnicodeString& OldValue, const UnicodeString& NewValue);
-  // A change of the cell's place in a merged block; undo and redo put the
-  // cell back into its block (or out of it) as it was.
-  void RegisterMergeChange(Integer ACol, Integer ARow, const TCellMerge& OldValue, const TCellMerge& NewValue);
+  // A change of the cell's format: undo and redo put the cell back into its
+  // block (or out of it) with its look as it was, on a hidden row too.
+  void RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue, const TCellFormat& NewValue);
+  // Every registration, a marker's too, ends the redo branch: the steps
+  // undone before it are gone for good.
   virtual void StartSequence();
   virtual void StopSequence();
 
+  // Each takes the next step back (forward) that changes something; steps
+  // whose rows or columns are gone are passed over.
   void Undo();
   void Redo();
-  bool CanUndo() const { return FLevel > 0; }
-  bool CanRedo() const { return FLevel < GetItemCount(); }
+  // Whether Undo (Redo) would change something.
+  bool CanUndo() const;
+  bool CanRedo() const;
   void Reset();
 
   TBaseGrid* GetGrid() const { return FGrid; }
@@ -135,13 +141,23 @@ class TZevIrorUndoRedo : public TComponent {
     enum TKind { Gone, Shown, Hidden } Kind = Gone;
     Integer Row = -1;  // display row when shown, real row when hidden
   };
-  TPlace Locate(TUndoRedoItem* Item);
+  TPlace Locate(TUndoRedoItem* Item) const;
   // The change's column is no column of the grid now (removed, or out with
   // a grouping).
   bool ColumnGone(TUndoRedoItem* Item) const;
-  bool IsGone(TUndoRedoItem* Item) {
+  bool IsGone(TUndoRedoItem* Item) const {
     return !Item->IsMarker() && (ColumnGone(Item) || Locate(Item).Kind == TPlace::Gone);
   }
+  // The items [first, last) of the step that ends at Level (undo) or starts
+  // there (redo), and whether one of them would change a cell.
+  struct TStep {
+    Integer First, Last;
+  };
+  TStep StepBelow(Integer Level) const;
+  TStep StepAbove(Integer Level) const;
+  bool Changes(TStep Step) const;
+  // Drops the items from Level on (the redo branch).
+  void EndRedoBranch();
   // Col of a change whose column is out with a grouping.
   static constexpr Integer kParkedCol = -2;
   // Every change of column From goes to column To.
@@ -161,5 +177,5 @@ class TZevIrorUndoRedo : public TComponent {
   Integer FMaxLevel = 0;
   // Display rows by identity, built when a row is not where it was last
   // seen; valid for one undo or redo only (rows do not move meanwhile).
-  std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
+  mutable std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
 };

@@ -6,7 +6,23 @@
 //
 // Coordinates: columns are display columns unless a member says real column;
 // rows are display rows unless a member says real row (hidden rows are cut
-// out of the storage, hidden columns stay in place).
+// out of the storage, hidden columns stay in place). Many members take the
+// real column, and some the real row, and say so where they are declared:
+// - real column and real row: GetCells, SetCells and the other i, j cell
+//   accessors, SetRowColor;
+// - real column, display row: the typed values (GetInts, SetFloats, ...),
+//   cell graphics and check boxes, and TBaseGrid's cell calls (MergeCells,
+//   CellSpan, IsMergedCell, ...; grid/model/BaseGrid.h);
+// - real column: hiding, inserting, removing and clearing columns, sorting
+//   (Sort, GetSortSettings()->Column, GetSortIndexes()->AddIndex), grouping
+//   and its calculations, filter items' Column, NarrowDown's column,
+//   GetIgnoreColumns(), DistinctValues;
+// - real row: hiding and showing rows, AddNode, RemoveNode, ExpandNode,
+//   ContractNode, AddSummary.
+// Display columns are those of column widths, AutoSizeCol, MoveColumn,
+// SwapColumns, the selection and Find's answer; display rows those of
+// InsertRows, RemoveRows, ClearRows, row heights and the node queries
+// (IsNode, IsSummary, GetNodeState, SetNodeState, GetNodeSpan, GetNodeLevel).
 #pragma once
 
 #include <memory>
@@ -238,8 +254,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetTopRow(Integer Value) { SetTopRowEx(Value); }
   Integer GetDefaultRowHeight() const { return GetDefRowHeightEx(); }
   void SetDefaultRowHeight(Integer Value) { SetDefRowHeightEx(Value); }
-  // A cell by real row: rows hidden by a filter or a node count too, so the current record is
-  // GetCells(c, GetRealRow()) and a shown row r is GetCells(c, RealRowIndex(r)).
+  // A cell by real column and real row: rows hidden by a filter or a node count too, so the current
+  // record is GetCells(c, GetRealRow()) and a shown row r is GetCells(c, RealRowIndex(r)).
   UnicodeString GetCells(Integer ACol, Integer ARow) { return GetCellsEx(ACol, ARow); }
   void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) { SetCellsEx(ACol, ARow, Value); }
   TObject* GetObjects(Integer ACol, Integer ARow) { return GetObjectsEx(ACol, ARow); }
@@ -298,7 +314,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetActiveCellFont(TFont* Value);
   TBitmap* GetRowIndicator() const { return FRowIndicator.get(); }
   void SetRowIndicator(TBitmap* Value);
+  // The sort columns of QSortIndexed, real columns.
   TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
+  // Real columns that the search box and whole-row filters do not read.
   TIntList* GetIgnoreColumns() const { return FIgnoreColumns.get(); }
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   TControlList* GetControlList() const { return FControlList.get(); }
@@ -608,6 +626,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer RemapRowInv(Integer ARow);
   Integer RealRowIndex(Integer ARow) { return RemapRowInv(ARow); }
   Integer RemapCol(Integer ACol);
+  // Hidden rows and columns as merged blocks are read through them.
+  bool ViewHidesLines() const override;
+  Integer ViewRealRow(Integer ARow) const override;
+  Integer ViewShownRow(Integer Real) const override;
+  bool ViewShowsColumn(Integer RCol) const override;
+  TCellProperties* ViewCellProperties(Integer c, Integer Real) const override;
   Integer RealColIndex(Integer ACol) override;
   Integer RemapColInv(Integer ACol);
   Integer DisplColIndex(Integer ACol) override;
@@ -620,6 +644,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
+  void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
@@ -630,6 +655,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetRowEx(Integer Value);
   void InitHiddenRowLookup();
   void DestroyHiddenRowLookup();
+  // Hidden columns by real column: hiding one leaves the real columns as
+  // they are and renumbers the display columns after it.
   void HideColumn(Integer ColIndex);
   void HideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumn(Integer ColIndex);
@@ -645,6 +672,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnSuppressRow(Integer Index);
   void UnSuppressAllColumns();
   void UnSuppressAllRows();
+  // Display columns and rows.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
   void MoveRow(Integer FromIndex, Integer ToIndex);
   void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
@@ -692,20 +720,30 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the rows that stay hidden (TakeNewestLevel); else it is made again when
   // next needed.
   void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
-  // Who hid a hidden row: a filter (a narrowing takes it back), the program
-  // (only the program shows it again) or a contracted node (expanding shows
-  // it).
-  enum class THiddenBy { Filter, Program, Node };
-  // HideRowList of rows already checked (RowsToTakeOut): one level, of the
-  // filter's rows or of rows the program or the nodes hide (hiding the
-  // selected rows, contracting all).
+  // Whether a showing of the kind Showing takes the hidden row back: the
+  // program's shows any row, a filter taken back and a node expanded only
+  // the rows of their own kind. The filters' and the nodes' showing ask
+  // here through HiddenRowsShownBy; the program's (UnHideRows and kin)
+  // takes every row of its range, as this answers for it.
+  static bool ShowsHiddenRow(THiddenBy Showing, const TGridItem& Item);
+  // The hidden rows a showing of the kind Showing takes back, of the real
+  // rows From..To and, for a filter, of the levels from Level on (the
+  // newest first); the real rows of the others, which stay hidden, go to
+  // Staying. A row a filter hid inside the block of a contracted node is the
+  // node's once the filter goes (it stays, and is the node's from then on).
+  void HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer To, Integer Level, std::vector<TGridItem*>& Items,
+                         std::vector<Integer>& Staying);
+  // Hides rows already checked (RowsToTakeOut) in one step: a filter's are
+  // one new level (HideRowList); the program's (hiding the selected rows)
+  // and the nodes' (contracting all) make none, so taking a filter level
+  // back never shows them.
   void HideRowLevel(const std::vector<Integer>& Rows, THiddenBy By = THiddenBy::Filter);
   // The hidden rows of a real range become the program's, also those a
   // filter or a contracted node hid.
   void TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow);
-  // Shows the hidden rows of a real range but the program's, which stay
-  // hidden in their places (expanding nodes).
-  void UnHideRowsButProgram(Integer FromRow, Integer ToRow);
+  // Shows the rows of a real range that contraction hid; the program's and
+  // the filters' stay hidden in their places (expanding nodes).
+  void UnHideNodeRows(Integer FromRow, Integer ToRow);
   // The levels are no longer known to lie in order along the store.
   void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
@@ -749,11 +787,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // a walk over the rest of the store, the lookup made ready for after them
   // (see RestoreItems): possible when the levels are in order and the
   // lookup holds every item. False (nothing filled) otherwise.
-  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets,
-                       bool FilteredOnly = false);
-  // UnHideRowList of a level; FilteredOnly shows only the rows a filter hid
-  // and keeps the store's other rows (see RemoveLastFilterInt).
-  void ShowLevel(Integer Level, bool FilteredOnly);
+  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets);
+  // UnHideRowList of a level: the rows the filter hid at that level (and
+  // any newer one) shown again; the program's and the nodes' rows stay.
+  void ShowLevel(Integer Level);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
   void HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By);
@@ -763,6 +800,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The row count with the grid's bookkeeping, without moving the floating
   // footer's row: the row operations place every row themselves.
   void ChangeRowCount(Integer Value);
+  // The fixed rows last asked for, back once the rows outnumber them: the
+  // platform grid takes them as normal rows while the rows are no more than
+  // they (every record removed), and the heading would stay a record.
+  void KeepFixedRows();
   // Runs Proc on every entry of the cell-control list, last entry first, so
   // that Proc may take the entry it gets out of the list (by its Index).
   void ForEachCellControl(const std::function<void(Integer Index, TControlItem* Item, TControl* Control)>& Proc);
@@ -771,6 +812,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Inserting, removing and clearing rows and columns; range utilities
   // (grid/model/ZevIrorRows.cpp)
   // =====================================================================
+  // Removes display rows: a hidden row is never removed (RowIndex names the
+  // row shown there). To remove a hidden record, show it first (inside
+  // BeginUpdate/EndUpdate), then remove its display row: UnHideRow(real),
+  // RemoveRows(DisplRowIndex(real), 1).
   virtual void RemoveRows(Integer RowIndex, Integer RCount);
   // False when nothing was removed: no such row, or OnRowChanging refused a
   // removal asked for by a caller (flg); the grid's own re-layout (flg
@@ -780,9 +825,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual bool RemoveRowsInternal(Integer RowIndex, Integer RCount);
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
   void RemoveRowList(TIntList* RowList);
+  // Inserts empty rows before display row RowIndex: right before the record
+  // shown there, after every hidden row between it and the row shown above
+  // (RowIndex GetRowCount(): at the end, after every hidden row). To put a
+  // record at its place between hidden rows, show them first inside
+  // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
+  // are the same) and hide them again (the README shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
   void InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // An empty row at the end, after every hidden row (before a floating
+  // footer's row).
   void AddRow();
+  // Real columns.
   virtual void RemoveCols(Integer ColIndex, Integer CCount);
   virtual void InsertCols(Integer ColIndex, Integer CCount);
   void AddColumn();
@@ -797,6 +851,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  // Display rows; real columns.
   void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
   void ClearNormalRows(Integer RowIndex, Integer RCount);
@@ -877,10 +932,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
   // =====================================================================
+  // AddNode, AddSummary and RemoveNode take a real row (as ExpandNode and
+  // ContractNode do); a node's span counts real rows, its own included.
   void AddNode(Integer ARow, Integer Span);
   void AddSummary(Integer ARow);
   void RemoveNode(Integer ARow);
   void RemoveAllNodes();
+  // The node queries take a display row: IsNode, IsSummary, GetNodeState
+  // (true: contracted), SetNodeState, GetNodeLevel, GetNodeSpan.
   bool IsNode(Integer ARow) override;
   bool IsSummary(Integer ARow) override;
   bool HasNodes() override;
@@ -914,6 +973,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetNumNodes() const { return FNumNodes; }
   Integer GetGroupColumn() const { return FGroupColumn; }
   void SetGroupColumn(Integer Value);
+  // Grouping and its calculations (GroupSum, GroupCalc, ...) take a real
+  // column.
   virtual void Group(Integer Colindex);
   bool GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow);
   // A merged block grouping took apart: the identities of its rows, top to
@@ -958,6 +1019,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
 
   // =====================================================================
   // Cell graphics and graphic sizes (grid/model/ZevIrorGraphics.cpp)
+  // ACol, ARow: real column, display row
   // =====================================================================
   TCellGraphic* CreateCellGraphic(Integer ACol, Integer ARow);
   virtual TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow);
@@ -1092,6 +1154,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Check boxes, radio buttons, balloons, expandable cells
   // (grid/model/ZevIrorCheck.cpp)
   // =====================================================================
+  // Check boxes and radio buttons: real column, display row.
   void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
   void RemoveCheckBox(Integer ACol, Integer ARow);
   void AddCheckBoxColumn(Integer ACol, bool DefaultState = false, bool DataCheckBox = false);
@@ -1158,6 +1221,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
 
   // =====================================================================
   // Cell values and cell-level operations (grid/model/ZevIrorValues.cpp)
+  // ACol, ARow of the typed values (GetInts, SetFloats, ...): real column,
+  // display row
   // =====================================================================
   void GetDisplText(Integer c, Integer r, UnicodeString& Value) override;
   bool GetURLShow() const { return FURLShow; }
@@ -1202,7 +1267,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Visits the whole grid (DoFixed) or the normal area, rows outer, then
   // runs CellsLoaded once.
   void FillCells(bool DoFixed, const std::function<void(Integer c, Integer r)>& Fill);
-  // The caller owns the result.
+  // The texts of real column ACol; the caller owns the result.
   TStrings* DistinctValues(Integer ACol, bool CaseSensitive);
   void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
   Integer GetPrintColWidth(Integer ACol);
@@ -1291,8 +1356,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer CompareLineIndexed(Integer Colidx, Integer ARow1, Integer ARow2);
   TColumnType ColumnType(Integer Col);
   bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
-  // Sorts the rows below the fixed ones by Col in the sort settings' direction (Sort names the
-  // direction too), each column's kind of sort from OnGetFormat; QSort sorts by SortSettings.Column.
+  // Sorts the rows below the fixed ones by real column Col in the sort settings' direction (Sort
+  // names the direction too), each column's kind of sort from OnGetFormat; QSort sorts by
+  // SortSettings.Column, QSortIndexed by GetSortIndexes() (real columns both). Only the rows shown
+  // are sorted: a hidden row (a filter's, the search box's, the program's, a closed node's) keeps its
+  // real place and the rows shown are sorted among the places left, so once shown again the hidden
+  // rows stand where they stood, out of order. Show every row before sorting for a sorted list.
   void SortByColumn(Integer Col);
   void Sort(Integer Column, TSortDirection Direction);
   virtual void QSort();
@@ -1340,7 +1409,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetFilterActive(bool Value);
   bool RemoveLastFilter();
   void RemoveAllFilters();
-  // Filters as the user types: rows whose cell in AColumn matches "*" + ACondition + "*" (quoted when
+  // Filters as the user types: rows whose cell in real column AColumn matches "*" + ACondition + "*" (quoted when
   // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; "" shows all. AColumn -1:
   // ACondition as written, anywhere in the row.
   // After each call the rows shown are exactly the rows whose text now holds ACondition, among the
@@ -1381,13 +1450,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // A value taken from a cell as a condition: quoted (inner quotes doubled)
   // when it holds a character the condition language would read as syntax.
   static UnicodeString QuotedFilterValue(const UnicodeString& Value);
-  // The newest level of hidden rows shown again, with the fixed rows and a
+  // The newest filter level's rows shown again, with the fixed rows and a
   // selection hidden with them.
-  void ShowLastFilterLevel(bool FilteredOnly = false);
-  // RemoveLastFilter; FilteredOnly takes back only the rows a filter hid
-  // (the narrowing's own levels), not the program's or the nodes' rows
-  // that share level 0 with the first.
-  bool RemoveLastFilterInt(bool FilteredOnly);
+  void ShowLastFilterLevel();
   // Every filter level taken back, and only the rows filters hid: rows the
   // program hid and rows of contracted nodes stay hidden (a filtered row in
   // a contracted node's block stays, as the node's). The filter items go.
@@ -1481,6 +1546,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString CalcText(Integer ACol, const TCalcRange& Range, Integer Row);
   // A cell's text as a number, as the float accessors read it.
   static double TextFloat(const UnicodeString& s);
+  static Integer TextInt(const UnicodeString& s);
   TCalcRange ColumnRange(Integer FromRow, Integer ToRow);
   // Whether a row of the range takes part in sums, minima and maxima.
   bool CountedRow(Integer ACol, const TCalcRange& Range, Integer Row);
@@ -1506,6 +1572,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString SelectedText();
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
+  // Display columns, display rows.
   void SwapColumns(Integer ACol1, Integer ACol2);
   void SwapRows(Integer ARow1, Integer ARow2);
   void SwapCellControls(bool Columns, Integer A, Integer B);
@@ -1605,6 +1672,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TCellGraphic* GetGraphicDetails(Integer ACol, Integer ARow, Integer& W, Integer& H, bool& DisplText,
                                   TCellHAlign& HA, TCellVAlign& VA);
   virtual UnicodeString GetFormattedCell(Integer ACol, Integer ARow);
+  // A text of the cell with the number format its column gets
+  // (OnGetFloatFormat); Own: the cell's own stored text (a covered cell's,
+  // a hidden record's), whose number is read from the text, not from the
+  // cell's block.
+  UnicodeString FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own);
   void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const TRect& ARect);
@@ -1982,6 +2054,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // ZevIrorHTML.cpp, ZevIrorXML.cpp, ZevIrorAutomation.cpp)
   // =====================================================================
   virtual UnicodeString SaveCell(Integer ACol, Integer ARow);
+  // SaveCell of a record wherever it is: Hidden is the item of a hidden
+  // record and ARow its real row (the row the hooks are told, as for every
+  // reader of a hidden row); without it ARow is a display row.
+  UnicodeString SaveRecordCell(Integer ACol, Integer ARow, const TGridItem* Hidden);
   virtual void LoadCell(Integer ACol, Integer ARow, const UnicodeString& Value);
   virtual UnicodeString CalcCell(Integer ACol, Integer ARow);
   double CellToReal(Integer ACol, Integer ARow);
@@ -2062,6 +2138,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString CopyFuncStr(const TGridRect& gd, bool DoDisjunct);
   void CopyRTFFunc(Integer ACol, Integer ARow);
   void CopyBinFunc(const TGridRect& gd);
+  // Paste the clipboard (the cell format, rich text or text) into a grid
+  // that is editing (goEditing), or allows a paste without
+  // (AllowClipboardAlways, RangeSelectAndEdit); otherwise nothing is written.
+  // PasteSelectionFromClipboard, the Ctrl+V paste, pastes at the current
+  // cell (the selection's top left). PasteFromClipboard pastes at the top
+  // left of the save range: cell (0, 0) while SaveFixedCells is on (the
+  // default), where a line or field that falls on a fixed row or column is
+  // not written (unless AllowClipboardAlways, which writes them); the first
+  // normal cell with SaveFixedCells off.
   void PasteFromClipboard();
   void PasteSelectionFromClipboard();
   Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
@@ -2233,7 +2318,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool PrinterDriverFix = false;
 
   // =====================================================================
-  // Events (each fired by the Part that reports it)
+  // Events (each fired where what it reports happens)
   // =====================================================================
   TAutoAdvanceEvent OnAutoAdvance;
   TNotifyEvent OnBeforeFilter;

@@ -364,7 +364,7 @@ void TZorOdudazEviv::SetRowColors(Integer ARow, TColor AColor, TRowColorPart Par
     // for nothing else.
     TCellProperties* cp = FindCellProperties(c, r);
     if (!cp) continue;
-    const bool keep = !GetCellEmpty(c, ARow) || GetObjectsEx(c, ARow) || IsMergedCell(c, r) ||
+    const bool keep = !GetCellEmpty(c, ARow) || GetObjectsEx(c, ARow) || IsStoredMergedCell(c, r) ||
                       (Part == rcFont && cp->FBrushColor != clNone);
     if (!keep) {
       ClearPropCell(c, r);

@@ -77,3 +77,17 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
   }
   item->SetCell(ACol, Value);
 }
+
+void TZorOdudazEviv::SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) {
+  TGridItem* item = HiddenRowByKey(Key);
+  if (!item || ACol < 0) return;
+  TObject* o = item->GetCellObject(ACol);
+  auto* cp = dynamic_cast<TCellProperties*>(o);
+  // An object of another kind in the slot is not ours to replace.
+  if (o && !cp) return;
+  TCellProperties* now = PutCellFormat(cp, ACol, item->GetIdx(), Value);
+  if (now != cp) item->SetCellObject(ACol, now);
+  // The real row bounds the storage row the properties come back to.
+  if (now) NoteProperties(ACol, item->GetIdx());
+}
+

@@ -775,7 +775,7 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
     for (Integer r = ARow1; r <= ARow2; ++r)
       for (Integer c = ACol1; c <= ACol2; ++c) {
         const Integer rc = realCol(c);
-        if (!IsMergedCell(rc, r)) continue;
+        if (!IsStoredMergedCell(rc, r)) continue;
         const TRect block = FullCell(rc, r);
         if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || block.Top < ARow1 || block.Bottom > ARow2)
           SplitCells(rc, r);
@@ -942,8 +942,8 @@ void TZorOdudazEviv::MergeRowCells(Integer RowIndex, bool MainMerge) {
 
 void TZorOdudazEviv::SplitColumnCells(Integer ColIndex) {
   for (Integer r = 0; r < GetRowCountEx() - FFixedFooters - 1;) {
-    if (IsYMergedCell(ColIndex, r)) {
-      const Integer span = CellSpan(ColIndex, r).Y;
+    if (StoredCellSpan(ColIndex, r).Y > 0) {
+      const Integer span = StoredCellSpan(ColIndex, r).Y;
       SplitCells(ColIndex, r);
       r += span + 1;
     } else {
@@ -954,8 +954,8 @@ void TZorOdudazEviv::SplitColumnCells(Integer ColIndex) {
 
 void TZorOdudazEviv::SplitRowCells(Integer RowIndex) {
   for (Integer c = 0; c < GetColCountEx() - FFixedRightCols - 1;) {
-    const Integer span = CellSpan(c, RowIndex).X;
-    if (IsMergedCell(c, RowIndex) && span >= 0) {
+    const Integer span = StoredCellSpan(c, RowIndex).X;
+    if (IsStoredMergedCell(c, RowIndex) && span >= 0) {
       SplitCells(c, RowIndex);
       c += span + 1;
     } else {
@@ -967,7 +967,7 @@ void TZorOdudazEviv::SplitRowCells(Integer RowIndex) {
 void TZorOdudazEviv::SplitAllCells() {
   for (Integer r = 0; r < GetRowCountEx(); ++r)
     for (Integer c = 0; c < GetColCountEx(); ++c)
-      if (IsMergedCell(c, r)) SplitCells(c, r);
+      if (IsStoredMergedCell(c, r)) SplitCells(c, r);
 }
 
 void TZorOdudazEviv::MergeCols(Integer ColIndex1, Integer ColIndex2, const UnicodeString& Separator) {

@@ -144,6 +144,7 @@ void TZorOdudazEviv::SetFloats(Integer ACol, Integer ARow, double Value) {
 double TZorOdudazEviv::GetAllFloats(Integer ACol, Integer ARow) { return ReadFloat(GetCellsEx(ACol, ARow)); }
 
 double TZorOdudazEviv::TextFloat(const UnicodeString& s) { return ReadFloat(s); }
+Integer TZorOdudazEviv::TextInt(const UnicodeString& s) { return ReadInteger(Trim(s), true); }
 
 void TZorOdudazEviv::SetAllFloats(Integer ACol, Integer ARow, double Value) {
   SetCellsEx(ACol, ARow, ::Format(FloatFormat, {Value}));

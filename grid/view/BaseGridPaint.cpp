@@ -262,13 +262,11 @@ TRect TBaseGrid::CellRect(Integer c, Integer r) {
   const Integer rc = RealColIndex(c);
   if (TCellProperties* cp = FindCellProperties(rc, r)) {
     if (cp->FCellSpanX != -1 || cp->GetCellSpanY() > 0) {
-      const TPoint b = cp->GetBaseCell(rc, r);
-      TCellProperties* bp = FindCellProperties(b.X, b.Y);
-      const Integer bd = DisplColIndex(b.X);
-      TRect r1 = GetCellRect(bd, b.Y);
+      // The block as shown: a hidden row or column inside it takes no room.
+      const TRect s = ShownBlock(rc, r).Cells;
+      TRect r1 = GetCellRect(s.Left, s.Top);
       if (r1.Width() == 0) ++r1.Right;
-      const Integer sx = bp ? std::max(bp->FCellSpanX, 0) : 0, sy = bp ? std::max(bp->GetCellSpanY(), 0) : 0;
-      TRect r2 = GetCellRect(bd + sx, b.Y + sy);
+      TRect r2 = GetCellRect(s.Right, s.Bottom);
       if (r2.Width() == 0) --r2.Left;
       return TRect(std::min(r1.Left, r2.Left), std::min(r1.Top, r2.Top), std::max(r1.Right, r2.Right),
                    std::max(r1.Bottom, r2.Bottom));
@@ -283,10 +281,9 @@ TRect TBaseGrid::CellRect(Integer c, Integer r) {
 
 TPoint TBaseGrid::CellSize(Integer c, Integer r) {
   TRect R = GetCellRect(c, r);
-  if (IsMergedCell(c, r)) {
-    const TPoint b = BaseCell(c, r);
-    const TPoint s = CellSpan(c, r);
-    const TRect r1 = GetCellRect(b.X, b.Y), r2 = GetCellRect(b.X + s.X, b.Y + s.Y);
+  if (const Integer rc = RealColIndex(c); IsMergedCell(rc, r)) {
+    const TRect s = ShownBlock(rc, r).Cells;
+    const TRect r1 = GetCellRect(s.Left, s.Top), r2 = GetCellRect(s.Right, s.Bottom);
     R = TRect(std::min(r1.Left, r2.Left), std::min(r1.Top, r2.Top), std::max(r1.Right, r2.Right),
               std::max(r1.Bottom, r2.Bottom));
   }

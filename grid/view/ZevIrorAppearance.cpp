@@ -15,6 +15,7 @@
 #include "grid/view/ZevIrorPaint_p.h"
 #include "grid/view/ZevIrorPaint.h"
 #include "grid/view/zogxlsfmt.h"
+#include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
 #include "vcl/ImgList.h"
 #include "vcl/SysUtils.h"
@@ -376,22 +377,26 @@ TCellGraphic* TZorOdudazEviv::GetGraphicDetails(Integer ACol, Integer ARow, Inte
 }
 
 UnicodeString TZorOdudazEviv::GetFormattedCell(Integer ACol, Integer ARow) {
-  UnicodeString result = ExportCell(ACol, ARow);
-  if (!OnGetFloatFormat) return result;
-  const TAutoType t = ZezOdor::IsType(result);
+  return FormattedText(ACol, ARow, ExportCell(ACol, ARow), false);
+}
+
+UnicodeString TZorOdudazEviv::FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own) {
+  if (!OnGetFloatFormat) return Text;
+  const TAutoType t = ZezOdor::IsType(Text);
   bool isFloat = t == atNumeric || t == atFloat || t == atScientific;
-  if (!isFloat) return result;
+  if (!isFloat) return Text;
   UnicodeString fmt = FloatFormat;
   OnGetFloatFormat(this, ACol, ARow, isFloat, fmt);
-  if (!isFloat || fmt.empty()) return result;
+  if (!isFloat || fmt.empty()) return Text;
+  // A covered cell's own text is not what the accessors read there (they
+  // read its block's): its number comes from the text itself.
+  auto number = [&] { return Own ? TextFloat(RazHTMLE::HTMLStrip(Text)) : GetFloats(ACol, ARow); };
   try {
-    if (FFormatType == ftExcel)
-      return zogxlsfmt::XlsFormat(Variant(GetFloats(ACol, ARow)), fmt);
-    if (fmt.find(L'd') == UnicodeString::npos && fmt.find(L'x') == UnicodeString::npos)
-      return Format(fmt, {GetFloats(ACol, ARow)});
-    return Format(fmt, {GetInts(ACol, ARow)});
+    if (FFormatType == ftExcel) return zogxlsfmt::XlsFormat(Variant(number()), fmt);
+    if (fmt.find(L'd') == UnicodeString::npos && fmt.find(L'x') == UnicodeString::npos) return Format(fmt, {number()});
+    return Format(fmt, {Own ? TextInt(RazHTMLE::HTMLStrip(Text)) : GetInts(ACol, ARow)});
   } catch (const Exception&) {
-    return result;
+    return Text;
   }
 }
 

@@ -2,6 +2,7 @@
 // UTF-16 stream: exact contents, reading back, bad and hostile input.
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
+#include "grid/model/GridFilter.h"
 #include "vcl/Forms.h"
 
 using namespace ExchangeTest;
@@ -86,6 +87,35 @@ TEST(GridTextFile, CellTextForExport) {
   EXPECT_EQ(L"[in]", g->GetGridCell(2, 2));
 }
 
+TEST(GridTextFile, CoveredCellsTakeTheirColumnsNumberFormat) {
+  // Each covered cell's own number, not its block's, in the format every
+  // other cell of its column gets.
+  struct Case {
+    const wchar_t *format, *covered, *saved;
+  };
+  const Case cases[] = {
+      {L"%.2f", L"2", L"2.00"},
+      {L"%.1f", L"1,234.56", L"1234.6"},
+      {L"%d", L"7", L"7"},
+      {L"%.2f", L"none", L"none"},
+  };
+  PinnedFormatSettings pin(EnglishSettings());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.format) + " " + WideToUtf8(k.covered));
+    auto g = NewGrid(4, 4);
+    g->OnGetFloatFormat = [&](TObject*, Integer, Integer, bool& isFloat, UnicodeString& fmt) {
+      isFloat = true;
+      fmt = k.format;
+    };
+    g->MergeCells(1, 2, 2, 1);
+    g->SetGridCell(1, 2, L"1");
+    g->SetGridCell(2, 2, k.covered);
+    g->SetGridCell(2, 1, k.covered);
+    EXPECT_EQ(g->SaveCell(2, 1), g->SaveCell(2, 2)) << "as a cell of no block";
+    EXPECT_EQ(k.saved, g->SaveCell(2, 2));
+  }
+}
+
 TEST(GridTextFile, CellToReal) {
   PinnedFormatSettings pin(EnglishSettings());
   auto g = NewGrid(4, 6);
@@ -123,30 +153,40 @@ TEST(GridTextFile, ProgressStaysWithinTheRange) {
 }
 
 // A long load lets the window answer while it runs: a message posted at
-// the first cell is handled before the last cell is loaded.
+// the first cell is handled before the last cell is loaded. It does so now
+// and then, every 30 ms, not after every line: a message posted again at
+// each cell once the last one was handled counts the passes.
 TEST(GridTextFile, ALongLoadStillHandlesMessages) {
   constexpr UINT kPing = WM_APP + 58;
   auto g = NewGrid(2, 31);
   for (Integer r = 1; r <= 30; ++r) g->SetGridCell(1, r, L"x");
   const UnicodeString f = TestUtil::TempDir() + L"long.txt";
   g->SaveToFile(f);
-  Integer loaded = 0, handledAt = -1;
+  Integer loaded = 0, handledAt = -1, passes = 0;
+  bool posted = false;
   const TMessageEvent before = Application->OnMessage;
   auto restore = ScopeExit([&] { Application->OnMessage = before; });
   Application->OnMessage = [&](MSG& m, bool& handled) {
     if (m.message != kPing) return;
-    handledAt = loaded;
+    if (handledAt < 0) handledAt = loaded;
+    ++passes;
+    posted = false;
     handled = true;
   };
   auto h = NewGrid(2, 2);
   h->OnLoadCell = [&](TObject*, Integer, Integer, UnicodeString&) {
-    if (loaded++ == 0) PostThreadMessageW(GetCurrentThreadId(), kPing, 0, 0);
+    ++loaded;
+    if (!posted) posted = PostThreadMessageW(GetCurrentThreadId(), kPing, 0, 0) != FALSE;
     Sleep(5);  // 30 cells: the load lasts well beyond the time between two passes
   };
+  const DWORD start = GetTickCount();
   h->LoadFromFile(f);
+  const DWORD took = GetTickCount() - start;
   EXPECT_EQ(30, loaded);
   EXPECT_GT(handledAt, 0) << "handled during the load";
   EXPECT_LT(handledAt, 30) << "handled before the last cell";
+  EXPECT_LE(passes, Integer(took / 30) + 1) << "passes in a load of " << took << " ms";
+  Application->ProcessMessages();  // the last ping, posted after the last pass
 }
 
 TEST(GridTextFile, RefusedFilesLeaveTheGridAsItWas) {
@@ -234,6 +274,45 @@ TEST(GridTextStream, AssignCellsCopiesTextsWidthsAndSizes) {
   EXPECT_EQ(91, h->GetColWidths(3));
   EXPECT_EQ(L"last\r\nlines", h->GetGridCell(4, 3)) << "the stream form keeps every line";
   EXPECT_EQ(L"\x6F22\x5B57", h->GetGridCell(0, 0));
+}
+
+// A hidden record's check box arrives as a shown one's does, as its check
+// text, whoever hid the record.
+TEST(GridTextStream, AssignCellsWritesHiddenCheckBoxesAsShownOnes) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> hide;  // hides records 1 and 2
+  } cases[] = {
+      {"hidden by the program", [](TZorOdudazEviv* g) { g->HideRows(1, 2); }},
+      {"hidden by a filter",
+       [](TZorOdudazEviv* g) {
+         TFilterData* f = g->GetFilter()->Add();
+         f->Column = 0;
+         f->Condition = L"!x";
+         g->SetFilterActive(true);
+       }},
+      {"in a contracted node",
+       [](TZorOdudazEviv* g) {
+         g->AddNode(0, 3);
+         g->ContractNode(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = NewGrid(2, 5);
+    g->SetFixedRows(0);
+    g->SetFixedCols(0);
+    for (Integer r = 1; r < 5; ++r) {
+      g->SetGridCell(0, r, r <= 2 ? L"x" : L"y");
+      g->AddCheckBox(1, r, r % 2 == 1, false);
+    }
+    c.hide(g.get());
+    ASSERT_EQ(3, g->GetRowCount());
+    auto h = NewGrid(2, 2);
+    h->AssignCells(g.get());
+    ASSERT_EQ(5, h->GetRowCount());
+    for (Integer r = 1; r < 5; ++r) EXPECT_EQ(r % 2 == 1 ? L"Y" : L"N", h->GetGridCell(1, r)) << "record " << r;
+  }
 }
 
 TEST(GridTextStream, BadInput) {

@@ -63,18 +63,27 @@ TEST_F(Undo, LevelsStepThroughSingleChanges) {
   EXPECT_TRUE(u->CanRedo());
 }
 
-TEST_F(Undo, AChangeAfterUndoKeepsTheUndoneOnes) {
+TEST_F(Undo, ANewChangeEndsTheRedoBranchForGood) {
   Change(1, 1, L"first");
   Change(1, 1, L"second");
   Change(1, 1, L"third");
   u->Undo();
   Change(1, 1, L"fourth");
-  EXPECT_EQ(4, u->GetItemCount());
-  EXPECT_EQ(4, u->GetLevel());
+  EXPECT_EQ(3, u->GetItemCount());
+  EXPECT_FALSE(u->CanRedo());
   u->Undo();
   EXPECT_EQ(L"second", g->GetCellEx(1, 1));
   u->Undo();
-  EXPECT_EQ(L"second", g->GetCellEx(1, 1)) << "restores what preceded the third change";
+  u->Undo();
+  EXPECT_EQ(L"", g->GetCellEx(1, 1));
+  EXPECT_FALSE(u->CanUndo());
+  // Past the bottom and back up: "third" never returns.
+  u->Undo();
+  for (int i = 0; i < 4; ++i) u->Redo();
+  EXPECT_EQ(L"fourth", g->GetCellEx(1, 1));
+  EXPECT_FALSE(u->CanRedo());
+  u->Undo();
+  EXPECT_EQ(L"second", g->GetCellEx(1, 1));
 }
 
 TEST_F(Undo, MaxLevelDropsTheOldestChange) {
@@ -178,6 +187,29 @@ TEST_F(Undo, CheckCellsAreRestoredThroughTheirCheckStateBothWays) {
   u->Undo();
   u->Redo();
   EXPECT_EQ((std::vector<std::wstring>{L"5,3=", L"5,3=Y"}), g->checks);
+}
+
+// A format change puts the block and the look back, and takes them away
+// again: properties that hold nothing else go, properties that meanwhile
+// got a user object stay with it, out of the block.
+TEST_F(Undo, AFormatTakenBackFreesOnlyPropertiesThatHoldNothingElse) {
+  g->MergeCells(1, 1, 2, 1);
+  g->GetCellProperties(1, 1)->FBrushColor = clYellow;
+  const TCellFormat made = g->GetCellFormat(1, 1);
+  u->RegisterFormatChange(1, 1, TCellFormat{}, made);
+  u->Undo();
+  EXPECT_EQ(nullptr, g->FindCellProperties(1, 1));
+  u->Redo();
+  EXPECT_TRUE(g->GetCellFormat(1, 1) == made);
+  EXPECT_EQ(TPoint(1, 0), g->CellSpan(1, 1));
+
+  TObject mine;
+  g->FindCellProperties(1, 1)->FObject = &mine;
+  u->Undo();
+  ASSERT_NE(nullptr, g->FindCellProperties(1, 1));
+  EXPECT_EQ(&mine, g->FindCellProperties(1, 1)->FObject);
+  EXPECT_EQ(TPoint(0, 0), g->CellSpan(1, 1));
+  g->FindCellProperties(1, 1)->FObject = nullptr;
 }
 
 TEST_F(Undo, UndoReportsTheCurrentTextAndTheRestoredOne) {

@@ -1,0 +1,347 @@
+// The undo history where it meets rows removed, hidden and moved between
+// its steps: what Undo and Redo write is checked against the records the test
+// computes, and a cut's undo gives back the merged block and the cells'
+// properties whatever hides the row meanwhile.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clipboard_test_util.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
+#include "grid_test_util.h"
+
+using ClipTest::Select;
+using GridTest::Pump;
+
+namespace {
+
+void AddFilter(TZorOdudazEviv* g, Integer col, const wchar_t* condition) {
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = SmallInt(col);
+  f->Condition = condition;
+  g->SetFilterActive(true);
+}
+
+// ---- histories ----------------------------------------------------------------------------
+
+// Six records under a header row: column 0 names the record (r1 .. r6),
+// column 1 holds its value (v1 .. v6). A program's monitor changes values
+// one call at a time and records each change for undo.
+struct TMonitor {
+  std::unique_ptr<TZorOdudazEviv> grid{new TZorOdudazEviv(nullptr)};
+  std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
+  TMonitor() {
+    grid->SetColCount(2);
+    grid->SetRowCount(7);
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    grid->GetNavigation()->AllowClipboardAlways = true;
+    grid->SetCells(0, 0, L"name");
+    grid->SetCells(1, 0, L"value");
+    for (Integer r = 1; r <= 6; ++r) {
+      grid->SetCells(0, r, L"r" + IntToStr(r));
+      grid->SetCells(1, r, L"v" + IntToStr(r));
+    }
+    grid->SetUndoRedo(undo.get());
+  }
+  ~TMonitor() { grid->SetUndoRedo(nullptr); }
+  // The real row of a record, shown or hidden; -1 once removed.
+  Integer RowOf(const UnicodeString& name) const {
+    for (Integer r = 1; r < grid->GetAllRowCount(); ++r)
+      if (grid->GetCellsEx(0, r) == name) return r;
+    return -1;
+  }
+  // A value changed in code and recorded: the shown row for the history,
+  // the real row for the write.
+  void Change(const UnicodeString& name, const UnicodeString& value) {
+    const Integer real = RowOf(name);
+    undo->RegisterChange(1, grid->DisplRowIndex(real), grid->GetCells(1, real), value);
+    grid->SetCells(1, real, value);
+  }
+  // Every record's value, hidden records too.
+  std::map<UnicodeString, UnicodeString> Values() const {
+    std::map<UnicodeString, UnicodeString> v;
+    for (Integer r = 1; r < grid->GetAllRowCount(); ++r) v[grid->GetCellsEx(0, r)] = grid->GetCellsEx(1, r);
+    return v;
+  }
+};
+
+// What the history should do, computed apart from the grid: the steps made
+// since the last undone one, each a list of (record, old, new); a step whose
+// records are all gone writes nothing and is passed over.
+struct TExpected {
+  struct TWrite {
+    UnicodeString name, old, now;
+  };
+  std::vector<std::vector<TWrite>> steps;
+  size_t level = 0;
+  std::map<UnicodeString, UnicodeString> values;
+  bool Live(size_t i) const {
+    for (const TWrite& w : steps[i])
+      if (values.count(w.name)) return true;
+    return false;
+  }
+  bool CanUndo() const {
+    for (size_t i = level; i-- > 0;)
+      if (Live(i)) return true;
+    return false;
+  }
+  bool CanRedo() const {
+    for (size_t i = level; i < steps.size(); ++i)
+      if (Live(i)) return true;
+    return false;
+  }
+  void Undo() {
+    while (level > 0 && !Live(level - 1)) --level;
+    if (level == 0) return;
+    --level;
+    for (const TWrite& w : steps[level])
+      if (values.count(w.name)) values[w.name] = w.old;
+  }
+  void Redo() {
+    while (level < steps.size() && !Live(level)) ++level;
+    if (level == steps.size()) return;
+    for (const TWrite& w : steps[level])
+      if (values.count(w.name)) values[w.name] = w.now;
+    ++level;
+  }
+};
+
+// The monitor's story: an old change is made and undone, then change a
+// writes "A" into r4 and change b "B" into r1; something happens to the
+// rows, then the user undoes and redoes. What the old change wrote must
+// never come back: a new change ended its branch.
+TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
+  struct TOld {
+    const char* name;
+    std::function<void(TMonitor&)> make;
+  };
+  const TOld olds[] = {
+      {"a change",
+       [](TMonitor& m) { m.Change(L"r5", L"OLD5"); }},
+      {"a paste",
+       [](TMonitor& m) {
+         Integer cols = 0, rows = 0;
+         m.grid->PasteText(1, 5, L"P5\r\nP6", cols, rows);
+         ASSERT_EQ(L"P6", m.grid->GetCells(1, 6));
+       }},
+  };
+  struct TEvent {
+    const char* name;
+    std::function<void(TMonitor&)> happen;
+    std::vector<const wchar_t*> removed;  // the records the event removes
+  };
+  const TEvent events[] = {
+      {"nothing", [](TMonitor&) {}, {}},
+      {"b's record removed", [](TMonitor& m) { m.grid->RemoveRows(m.RowOf(L"r1"), 1); }, {L"r1"}},
+      {"a's record removed", [](TMonitor& m) { m.grid->RemoveRows(m.RowOf(L"r4"), 1); }, {L"r4"}},
+      {"both records removed",
+       [](TMonitor& m) {
+         m.grid->RemoveRows(m.RowOf(L"r4"), 1);
+         m.grid->RemoveRows(m.RowOf(L"r1"), 1);
+       },
+       {L"r4", L"r1"}},
+      {"the old change's record removed", [](TMonitor& m) { m.grid->RemoveRows(m.RowOf(L"r5"), 1); }, {L"r5"}},
+      {"b's record hidden", [](TMonitor& m) { m.grid->HideRow(m.RowOf(L"r1")); }, {}},
+      {"b's record filtered out", [](TMonitor& m) { AddFilter(m.grid.get(), 0, L"!r1"); }, {}},
+      {"a's record under a closed node",
+       [](TMonitor& m) {
+         m.grid->AddNode(3, 3);
+         m.grid->ContractNode(3);
+       },
+       {}},
+      {"sorted backwards", [](TMonitor& m) { m.grid->Sort(0, sdDescending); }, {}},
+      {"b's record moved to the end", [](TMonitor& m) { m.grid->MoveRow(1, 6); }, {}},
+  };
+  // U: Undo, R: Redo; each script goes past an end of the history.
+  const char* const scripts[] = {"UUURRRU", "RUURRR", "UUUURRUU"};
+
+  int cases = 0, failing = 0, wrongRecords = 0;
+  for (const TOld& old : olds)
+    for (const TEvent& event : events)
+      for (const char* script : scripts) {
+        const std::string name = std::string(old.name) + " undone / " + event.name + " / " + script;
+        SCOPED_TRACE(name);
+        ++cases;
+        TMonitor m;
+        old.make(m);
+        m.undo->Undo();
+        ASSERT_EQ(L"v5", m.grid->GetCells(1, 5));
+        TExpected want;
+        want.values = m.Values();
+        want.steps = {{{L"r4", L"v4", L"A"}}, {{L"r1", L"v1", L"B"}}};
+        m.Change(L"r4", L"A");
+        m.Change(L"r1", L"B");
+        want.values[L"r4"] = L"A";
+        want.values[L"r1"] = L"B";
+        want.level = 2;
+        event.happen(m);
+        for (const wchar_t* r : event.removed) want.values.erase(r);
+        // The records are compared after every step (a wrong write ends
+        // the case); CanUndo and CanRedo too, reported once per case.
+        bool flagsOk = true, recordsOk = true;
+        std::string done;
+        for (const char* k = script; *k && recordsOk; ++k) {
+          if (*k == 'U') {
+            m.undo->Undo();
+            want.Undo();
+          } else {
+            m.undo->Redo();
+            want.Redo();
+          }
+          done += *k;
+          const auto got = m.Values();
+          if (got != want.values) {
+            std::string g, w;
+            for (const auto& [id, v] : got) g += " " + WideToUtf8(v);
+            for (const auto& [id, v] : want.values) w += " " + WideToUtf8(v);
+            ADD_FAILURE() << "after " << done << ":" << g << ", expected" << w;
+            recordsOk = false;
+          }
+          if (flagsOk && (m.undo->CanUndo() != want.CanUndo() || m.undo->CanRedo() != want.CanRedo())) {
+            ADD_FAILURE() << "after " << done << ": can undo/redo " << m.undo->CanUndo() << "/" << m.undo->CanRedo()
+                          << ", expected " << want.CanUndo() << "/" << want.CanRedo();
+            flagsOk = false;
+          }
+        }
+        failing += !flagsOk || !recordsOk;
+        wrongRecords += !recordsOk;
+      }
+  EXPECT_EQ(0, failing) << "histories failing of " << cases << ", " << wrongRecords << " with records written wrongly";
+}
+
+// ---- blocks and properties under a view ------------------------------------------------
+
+// A shown grid of five records under a header row (column 0 names them).
+// Row 2 holds a merged block over columns 1 and 2 (each cell with its own
+// text) and a plain cell in column 3, each with a colour, a font colour and
+// an alignment of its own.
+struct TBlockGrid : GridTest::ShownGrid {
+  std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
+  TBlockGrid() : ShownGridOf(5, 6) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    grid->GetNavigation()->AllowClipboardShortCuts = true;
+    grid->GetNavigation()->AllowFmtClipboard = true;
+    for (Integer r = 1; r <= 5; ++r) {
+      grid->SetCells(0, r, L"r" + IntToStr(r));
+      for (Integer c = 1; c <= 4; ++c) grid->SetCells(c, r, IntToStr(c) + L"." + IntToStr(r));
+    }
+    grid->MergeCells(1, 2, 2, 1);
+    const struct {
+      TColor brush, font;
+      TAlignment align;
+    } looks[] = {{clYellow, clRed, taCenter}, {clLime, clNavy, taRightJustify}, {clAqua, clBlue, taCenter}};
+    for (Integer c = 1; c <= 3; ++c) {
+      TCellProperties* cp = grid->GetCellProperties(c, 2);
+      cp->FBrushColor = looks[c - 1].brush;
+      cp->FFontColor = looks[c - 1].font;
+      cp->FAlignment = looks[c - 1].align;
+    }
+    grid->SetUndoRedo(undo.get());
+    Pump();
+  }
+  ~TBlockGrid() { grid->SetUndoRedo(nullptr); }
+  // A row's cells 1 to 3 (own texts), its block and its looks, as one line.
+  std::wstring Row(Integer r) {
+    std::wstring s;
+    for (Integer c = 1; c <= 3; ++c) s += std::wstring(grid->GetGridCell(c, r)) + L"|";
+    const TPoint span = grid->CellSpan(1, r);
+    s += L"span " + std::to_wstring(span.X) + L"," + std::to_wstring(span.Y);
+    for (Integer c = 1; c <= 3; ++c) {
+      const TCellProperties* cp = grid->FindCellProperties(c, r);
+      s += cp ? L" " + std::to_wstring(cp->FBrushColor) + L"/" + std::to_wstring(cp->FFontColor) + L"/" +
+                    std::to_wstring(int(cp->FAlignment))
+              : L" -";
+    }
+    return s;
+  }
+};
+
+// A cell-format cut of row 2 (the block and the plain cell: Ctrl+X) frees
+// the cells' properties; a cell-format paste of them into row 4 (Ctrl+C,
+// Ctrl+V) brings the block and the looks there. The row written is then
+// hidden, the step undone, the row shown again: it is as before the step.
+// Then hidden again and redone, and undone once more in sight.
+TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
+  struct TTransfer {
+    const char* name;
+    Integer row;  // the row the transfer writes
+    std::function<void(TBlockGrid&)> run;
+  };
+  const TTransfer transfers[] = {
+      {"cut", 2,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+       }},
+      {"paste", 4,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->FocusCell(1, 4);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+       }},
+  };
+  struct TKind {
+    const char* name;
+    std::function<void(TZorOdudazEviv*, Integer)> hide;
+    std::function<void(TZorOdudazEviv*)> show;
+  };
+  const TKind kinds[] = {
+      {"nothing", nullptr, [](TZorOdudazEviv*) {}},
+      {"HideRow", [](TZorOdudazEviv* g, Integer r) { g->HideRow(r); }, [](TZorOdudazEviv* g) { g->UnHideRowsAll(); }},
+      {"a filter", [](TZorOdudazEviv* g, Integer r) { AddFilter(g, 0, (L"!r" + IntToStr(r)).c_str()); },
+       [](TZorOdudazEviv* g) { g->RemoveAllFilters(); }},
+      {"the search box", [](TZorOdudazEviv* g, Integer) { g->NarrowDown(L"r1", 0); },
+       [](TZorOdudazEviv* g) { g->NarrowDown(UnicodeString(), 0); }},
+      {"a closed node",
+       [](TZorOdudazEviv* g, Integer r) {
+         g->AddNode(r - 1, 2);
+         g->ContractNode(r - 1);
+       },
+       [](TZorOdudazEviv* g) { g->ExpandAll(); }},
+  };
+  int cases = 0, failing = 0;
+  for (const TTransfer& transfer : transfers)
+    for (const TKind& kind : kinds) {
+      SCOPED_TRACE(std::string(transfer.name) + " / " + kind.name);
+      ++cases;
+      TBlockGrid t;
+      const Integer row = transfer.row;
+      const std::wstring before = t.Row(row);
+      transfer.run(t);
+      const std::wstring after = t.Row(row);
+      ASSERT_NE(before, after);
+      ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
+      auto hide = [&] {
+        if (kind.hide) kind.hide(t.grid, row);
+        ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
+      };
+      hide();
+      t.undo->Undo();
+      kind.show(t.grid);
+      const std::wstring undone = t.Row(row);
+      EXPECT_EQ(before, undone) << "undone while hidden";
+
+      hide();
+      t.undo->Redo();
+      kind.show(t.grid);
+      const std::wstring redone = t.Row(row);
+      EXPECT_EQ(after, redone) << "redone while hidden";
+
+      t.undo->Undo();
+      const std::wstring again = t.Row(row);
+      EXPECT_EQ(before, again) << "undone again in sight";
+      failing += undone != before || redone != after || again != before;
+    }
+  EXPECT_EQ(0, failing) << "cases failing of " << cases;
+}
+
+}  // namespace
