@@ -1,6 +1,9 @@
 // The binary cell stream: texts, properties and graphics written by one grid
 // and read by another, partial blocks, the decimal separator, what the
 // stream leaves out, and bad or hostile streams.
+#include <algorithm>
+#include <cstring>
+
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
 #include "grid/model/CellGraphic.h"
@@ -435,9 +438,32 @@ TEST(BinStream, RecordsInOtherFormsReadAsBefore) {
   EXPECT_EQ(L"where the last one was", g->GetGridCell(1, 1)) << "Col and Row as the record before";
 }
 
+// Bytes read as a stream that is not a memory stream: the grid reads every
+// record of it through the component reader.
+class TOtherStream : public TStream {
+ public:
+  explicit TOtherStream(std::string b) : b_(std::move(b)) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    const Integer n = std::max(0, std::min(Count, Integer(b_.size()) - Integer(at_)));
+    if (n > 0) std::memcpy(Buffer, b_.data() + at_, size_t(n));
+    at_ += size_t(n);
+    return n;
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override {
+    const Int64 base = Origin == soBeginning ? 0 : Origin == soCurrent ? Int64(at_) : Int64(b_.size());
+    at_ = size_t(std::clamp<Int64>(base + Offset, 0, Int64(b_.size())));
+    return Int64(at_);
+  }
+
+ private:
+  std::string b_;
+  size_t at_ = 0;
+};
+
 // Mutated streams read from memory (where the cell records are read field
-// by field) give what the same bytes give read through a file, record by
-// record by the component reader: the same cells, or the same refusal.
+// by field) give what the same bytes give read record by record by the
+// component reader: the same cells, or the same refusal.
 TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
   auto src = NewGrid(4, 3);
   const wchar_t* texts[] = {L"a", L"", L"Gr\x00FC\x00DFe", L"\xD83D\xDE00", L"2.5", L"x y", L"", L"end"};
@@ -445,7 +471,6 @@ TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
   TMemoryStream ms;
   src->SaveRectToBinStream(TRect(0, 1, 3, 2), &ms, false);
   const std::string seed = Bytes(ms);
-  const UnicodeString file = TestUtil::TempDir() + L"mutated_cells.bin";
   Fuzz::Options o;
   o.Seed = 67;
   o.Rounds = 3000;
@@ -453,8 +478,13 @@ TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
   o.Tokens = {"\x03" "Col", "\x03Row", "\x04" "Cell", "\x07HasProp", "\x02", "\x03", "\x04", "\x06", "\x09", "\x0C",
               "\x12", "\x13", "\x14", "\x08", std::string(1, '\0'), "\xFF\xFF", "TPF0", "\x0BTGridCellIO"};
   int same = 0;
+  // The two grids hold the same before every round (after one that passed).
+  auto a = NewGrid(4, 4), b = NewGrid(4, 4);
   Fuzz::Run({seed}, o, [&](const std::string& input) {
-    auto a = NewGrid(4, 4), b = NewGrid(4, 4);
+    for (TZorOdudazEviv* g : {a.get(), b.get()}) {
+      g->SetColCount(4);
+      g->SetRowCount(4);
+    }
     TMemoryStream in;
     Fill(in, input);
     std::string errorA = "", errorB = "";
@@ -463,20 +493,17 @@ TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
     } catch (const Exception& e) {
       errorA = WideToUtf8(e.Message);
     }
-    TestUtil::WriteFile(file, input);
-    {
-      TFileStream f(file, fmOpenRead);
-      try {
-        b->LoadAtPointFromBinStream(TPoint(0, 0), &f);
-      } catch (const Exception& e) {
-        errorB = WideToUtf8(e.Message);
-      }
+    TOtherStream other(input);
+    try {
+      b->LoadAtPointFromBinStream(TPoint(0, 0), &other);
+    } catch (const Exception& e) {
+      errorB = WideToUtf8(e.Message);
     }
     ASSERT_EQ(errorB, errorA);
     ASSERT_TRUE(Snapshot(a.get()) == Snapshot(b.get())) << Narrowed(Dump(a.get())) << "--\n" << Narrowed(Dump(b.get()));
     ++same;
   });
-  EXPECT_GT(same, 100);
+  EXPECT_GT(same, 300);
 }
 
 TEST(BinStream, MutatedStreams) {
