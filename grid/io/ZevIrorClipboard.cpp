@@ -119,20 +119,77 @@ UnicodeString DecodeField(std::wstring_view Field) {
   return s;
 }
 
-// Clipboard text, line by line: a line ends at CR, and an LF after the CR
-// belongs to the break. Rest tells whether the line is the empty remainder
-// after a final line break.
+// The quote that closes the field whose opening double quote stands at
+// Open: the first quote after it that is not doubled and ends a field (a
+// TAB, a line break or the end follows), before the next CR; npos when
+// none does. Lf tells whether an LF lies between the two; RunStart is where
+// the run of quotes that ends with the closing one starts.
+size_t ClosingQuote(std::wstring_view Text, size_t Open, bool& Lf, size_t& RunStart) {
+  Lf = false;
+  size_t run = Open;
+  for (size_t j = Open + 1; j < Text.size(); ++j) {
+    const wchar_t ch = Text[j];
+    if (ch == L'\r') break;
+    if (ch == L'\n') Lf = true;
+    if (ch != L'"') continue;
+    if (Text[j - 1] != L'"') run = j;
+    const wchar_t next = j + 1 < Text.size() ? Text[j + 1] : L'\0';
+    if (next == L'"') {
+      ++j;
+    } else if (next == L'\0' || next == L'\t' || next == L'\r' || next == L'\n') {
+      RunStart = run;
+      return j;
+    }
+  }
+  return std::wstring_view::npos;
+}
+
+// Clipboard text, line by line. A line ends at CR (an LF after the CR
+// belongs to the break) or at an LF alone, as many programs end their
+// lines. An LF inside a field in double quotes is the field's own line
+// break and stays in it. The grid's own copy writes a one-line cell as it
+// stands, a stray double quote at its start included, and a cell with line
+// breaks in quotes (its TABs in them too): so a quote that opens a field
+// counts only when the quote closing it (ClosingQuote) has an LF between
+// them; otherwise it is a character, and the quotes after it open fields of
+// their own. A quote never closed is a character. Rest tells whether the
+// line is the empty remainder after a final line break.
 template <class F>
 void ForEachLine(std::wstring_view Text, F&& Line) {
+  const size_t n = Text.size();
+  // Quotes that open a field before this place are characters: found once,
+  // not searched again for each field, so that a line of such quotes costs
+  // one pass. (A quote after a closing quote that held no LF finds the same
+  // one; a quote after one never closed, none.)
+  size_t plainUntil = 0;
   size_t pos = 0;
   for (;;) {
-    const size_t cr = Text.find(L'\r', pos);
-    const bool last = cr == std::wstring_view::npos;
-    const std::wstring_view line = Text.substr(pos, last ? std::wstring_view::npos : cr - pos);
+    size_t end = pos;
+    bool fieldStart = true;
+    while (end < n && Text[end] != L'\r' && Text[end] != L'\n') {
+      if (fieldStart && Text[end] == L'"' && end >= plainUntil) {
+        bool lf = false;
+        size_t run = 0;
+        const size_t close = ClosingQuote(Text, end, lf, run);
+        if (close == std::wstring_view::npos) {
+          plainUntil = std::min(Text.find(L'\r', end), n);
+        } else if (lf) {
+          end = close + 1;
+          fieldStart = false;
+          continue;
+        } else {
+          plainUntil = run;
+        }
+      }
+      fieldStart = Text[end] == L'\t';
+      ++end;
+    }
+    const bool last = end == n;
+    const std::wstring_view line = Text.substr(pos, end - pos);
     const bool rest = last && line.empty() && pos > 0;
-    size_t next = last ? Text.size() : cr + 1;
-    if (!last && next < Text.size() && Text[next] == L'\n') ++next;
-    Line(line, rest, next < Text.size());
+    size_t next = last ? n : end + 1;
+    if (!last && Text[end] == L'\r' && next < n && Text[next] == L'\n') ++next;
+    Line(line, rest, next < n);
     if (last) return;
     pos = next;
   }

@@ -81,6 +81,8 @@ class TBaseGrid : public TObjStringGrid {
   // of any block).
   TCellFormat GetCellFormat(Integer c, Integer r) const { return TCellFormat::Of(FindCellProperties(c, r)); }
   void SetCellFormat(Integer c, Integer r, const TCellFormat& Value);
+  // A block at real column c and display row r, as every cell call here
+  // takes them; spanx and spany count the columns and rows after it.
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
   virtual void SplitCells(Integer c, Integer r);
   // A merged block as the view shows it. A block is kept in its cells as

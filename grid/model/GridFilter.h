@@ -17,7 +17,7 @@ class TFilterData : public TCollectionItem {
   // The condition text for a value and the item's FilterType.
   UnicodeString BuildCondition(const UnicodeString& Value);
 
-  SmallInt Column = 0;
+  SmallInt Column = 0;  // the real column
   UnicodeString Condition;
   bool CaseSensitive = true;
   UnicodeString Suffix;

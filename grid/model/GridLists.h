@@ -70,8 +70,8 @@ class TIntList : public TObject {
   Integer FCol, FRow, FTag;
 };
 
-// One entry per sort column: the column in the low 31 bits, bit 31 set for
-// descending order.
+// One entry per sort column: the real column in the low 31 bits, bit 31 set
+// for descending order.
 class TSortIndexList : public TIntList {
  public:
   using TIntList::TIntList;

@@ -61,7 +61,7 @@ class TSortSettings : public TPersistent {
   bool AutoSortForGrouping = true;
   bool AutoColumnMerge = false;
   TSortStyle DefaultFormat = ssAlphabetic;
-  Integer Column = -1;
+  Integer Column = -1;  // the real column QSort sorts by
   bool IndexShow = false;
   TColor IndexColor = 0x0000FFFF;
   TIndexSortKey IndexSortKey = ikShift;

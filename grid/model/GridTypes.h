@@ -202,7 +202,7 @@ enum TPrintBorders {
 enum TFitToPage { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
 
 // ---- event signatures ------------------------------------------------------------
-// Sender is the grid unless the firing Part says otherwise; references carry
+// Sender is the grid unless the event says otherwise; references carry
 // the handler's answer.
 
 using TGetDisplTextEvent = std::function<void(TObject* Sender, Integer ACol, Integer ARow, UnicodeString& Value)>;

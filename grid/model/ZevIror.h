@@ -6,7 +6,23 @@
 //
 // Coordinates: columns are display columns unless a member says real column;
 // rows are display rows unless a member says real row (hidden rows are cut
-// out of the storage, hidden columns stay in place).
+// out of the storage, hidden columns stay in place). Many members take the
+// real column, and some the real row, and say so where they are declared:
+// - real column and real row: GetCells, SetCells and the other i, j cell
+//   accessors, SetRowColor;
+// - real column, display row: the typed values (GetInts, SetFloats, ...),
+//   cell graphics and check boxes, and TBaseGrid's cell calls (MergeCells,
+//   CellSpan, IsMergedCell, ...; grid/model/BaseGrid.h);
+// - real column: hiding, inserting, removing and clearing columns, sorting
+//   (Sort, GetSortSettings()->Column, GetSortIndexes()->AddIndex), grouping
+//   and its calculations, filter items' Column, NarrowDown's column,
+//   GetIgnoreColumns(), DistinctValues;
+// - real row: hiding and showing rows, AddNode, RemoveNode, ExpandNode,
+//   ContractNode, AddSummary.
+// Display columns are those of column widths, AutoSizeCol, MoveColumn,
+// SwapColumns, the selection and Find's answer; display rows those of
+// InsertRows, RemoveRows, ClearRows, row heights and the node queries
+// (IsNode, IsSummary, GetNodeState, SetNodeState, GetNodeSpan, GetNodeLevel).
 #pragma once
 
 #include <memory>
@@ -238,8 +254,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetTopRow(Integer Value) { SetTopRowEx(Value); }
   Integer GetDefaultRowHeight() const { return GetDefRowHeightEx(); }
   void SetDefaultRowHeight(Integer Value) { SetDefRowHeightEx(Value); }
-  // A cell by real row: rows hidden by a filter or a node count too, so the current record is
-  // GetCells(c, GetRealRow()) and a shown row r is GetCells(c, RealRowIndex(r)).
+  // A cell by real column and real row: rows hidden by a filter or a node count too, so the current
+  // record is GetCells(c, GetRealRow()) and a shown row r is GetCells(c, RealRowIndex(r)).
   UnicodeString GetCells(Integer ACol, Integer ARow) { return GetCellsEx(ACol, ARow); }
   void SetCells(Integer ACol, Integer ARow, const UnicodeString& Value) { SetCellsEx(ACol, ARow, Value); }
   TObject* GetObjects(Integer ACol, Integer ARow) { return GetObjectsEx(ACol, ARow); }
@@ -298,7 +314,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetActiveCellFont(TFont* Value);
   TBitmap* GetRowIndicator() const { return FRowIndicator.get(); }
   void SetRowIndicator(TBitmap* Value);
+  // The sort columns of QSortIndexed, real columns.
   TSortIndexList* GetSortIndexes() const { return FSortIndexes.get(); }
+  // Real columns that the search box and whole-row filters do not read.
   TIntList* GetIgnoreColumns() const { return FIgnoreColumns.get(); }
   TIntList* GetMergedColumns() const { return FMergedColumns.get(); }
   TControlList* GetControlList() const { return FControlList.get(); }
@@ -637,6 +655,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetRowEx(Integer Value);
   void InitHiddenRowLookup();
   void DestroyHiddenRowLookup();
+  // Hidden columns by real column: hiding one leaves the real columns as
+  // they are and renumbers the display columns after it.
   void HideColumn(Integer ColIndex);
   void HideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumn(Integer ColIndex);
@@ -652,6 +672,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnSuppressRow(Integer Index);
   void UnSuppressAllColumns();
   void UnSuppressAllRows();
+  // Display columns and rows.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
   void MoveRow(Integer FromIndex, Integer ToIndex);
   void MoveRows(Integer FromIndex, Integer ToIndex, Integer Count);
@@ -778,6 +799,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Inserting, removing and clearing rows and columns; range utilities
   // (grid/model/ZevIrorRows.cpp)
   // =====================================================================
+  // Removes display rows: a hidden row is never removed (RowIndex names the
+  // row shown there). To remove a hidden record, show it first (inside
+  // BeginUpdate/EndUpdate), then remove its display row: UnHideRow(real),
+  // RemoveRows(DisplRowIndex(real), 1).
   virtual void RemoveRows(Integer RowIndex, Integer RCount);
   // False when nothing was removed: no such row, or OnRowChanging refused a
   // removal asked for by a caller (flg); the grid's own re-layout (flg
@@ -787,9 +812,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual bool RemoveRowsInternal(Integer RowIndex, Integer RCount);
   virtual void RemoveRowsEx(Integer RowIndex, Integer RCount);
   void RemoveRowList(TIntList* RowList);
+  // Inserts empty rows before display row RowIndex: right before the record
+  // shown there, after every hidden row between it and the row shown above
+  // (RowIndex GetRowCount(): at the end, after every hidden row). To put a
+  // record at its place between hidden rows, show them first inside
+  // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
+  // are the same) and hide them again (the README shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
   void InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls);
+  // An empty row at the end, after every hidden row (before a floating
+  // footer's row).
   void AddRow();
+  // Real columns.
   virtual void RemoveCols(Integer ColIndex, Integer CCount);
   virtual void InsertCols(Integer ColIndex, Integer CCount);
   void AddColumn();
@@ -804,6 +838,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  // Display rows; real columns.
   void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
   void ClearNormalRows(Integer RowIndex, Integer RCount);
@@ -884,10 +919,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
   // =====================================================================
+  // AddNode, AddSummary and RemoveNode take a real row (as ExpandNode and
+  // ContractNode do); a node's span counts real rows, its own included.
   void AddNode(Integer ARow, Integer Span);
   void AddSummary(Integer ARow);
   void RemoveNode(Integer ARow);
   void RemoveAllNodes();
+  // The node queries take a display row: IsNode, IsSummary, GetNodeState
+  // (true: contracted), SetNodeState, GetNodeLevel, GetNodeSpan.
   bool IsNode(Integer ARow) override;
   bool IsSummary(Integer ARow) override;
   bool HasNodes() override;
@@ -921,6 +960,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetNumNodes() const { return FNumNodes; }
   Integer GetGroupColumn() const { return FGroupColumn; }
   void SetGroupColumn(Integer Value);
+  // Grouping and its calculations (GroupSum, GroupCalc, ...) take a real
+  // column.
   virtual void Group(Integer Colindex);
   bool GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow);
   void FinishGroup(Integer Colindex, Integer footerRows);
@@ -941,6 +982,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
 
   // =====================================================================
   // Cell graphics and graphic sizes (grid/model/ZevIrorGraphics.cpp)
+  // ACol, ARow: real column, display row
   // =====================================================================
   TCellGraphic* CreateCellGraphic(Integer ACol, Integer ARow);
   virtual TCellGraphic* GetCellGraphic(Integer ACol, Integer ARow);
@@ -1075,6 +1117,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Check boxes, radio buttons, balloons, expandable cells
   // (grid/model/ZevIrorCheck.cpp)
   // =====================================================================
+  // Check boxes and radio buttons: real column, display row.
   void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
   void RemoveCheckBox(Integer ACol, Integer ARow);
   void AddCheckBoxColumn(Integer ACol, bool DefaultState = false, bool DataCheckBox = false);
@@ -1141,6 +1184,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
 
   // =====================================================================
   // Cell values and cell-level operations (grid/model/ZevIrorValues.cpp)
+  // ACol, ARow of the typed values (GetInts, SetFloats, ...): real column,
+  // display row
   // =====================================================================
   void GetDisplText(Integer c, Integer r, UnicodeString& Value) override;
   bool GetURLShow() const { return FURLShow; }
@@ -1185,7 +1230,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Visits the whole grid (DoFixed) or the normal area, rows outer, then
   // runs CellsLoaded once.
   void FillCells(bool DoFixed, const std::function<void(Integer c, Integer r)>& Fill);
-  // The caller owns the result.
+  // The texts of real column ACol; the caller owns the result.
   TStrings* DistinctValues(Integer ACol, bool CaseSensitive);
   void SwapCells(TGridCoord FromCell, TGridCoord ToCell);
   Integer GetPrintColWidth(Integer ACol);
@@ -1274,8 +1319,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer CompareLineIndexed(Integer Colidx, Integer ARow1, Integer ARow2);
   TColumnType ColumnType(Integer Col);
   bool SortLine(Integer Col, Integer ARow1, Integer ARow2);
-  // Sorts the rows below the fixed ones by Col in the sort settings' direction (Sort names the
-  // direction too), each column's kind of sort from OnGetFormat; QSort sorts by SortSettings.Column.
+  // Sorts the rows below the fixed ones by real column Col in the sort settings' direction (Sort
+  // names the direction too), each column's kind of sort from OnGetFormat; QSort sorts by
+  // SortSettings.Column, QSortIndexed by GetSortIndexes() (real columns both). Only the rows shown
+  // are sorted: a hidden row (a filter's, the search box's, the program's, a closed node's) keeps its
+  // real place and the rows shown are sorted among the places left, so once shown again the hidden
+  // rows stand where they stood, out of order. Show every row before sorting for a sorted list.
   void SortByColumn(Integer Col);
   void Sort(Integer Column, TSortDirection Direction);
   virtual void QSort();
@@ -1323,7 +1372,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetFilterActive(bool Value);
   bool RemoveLastFilter();
   void RemoveAllFilters();
-  // Filters as the user types: rows whose cell in AColumn matches "*" + ACondition + "*" (quoted when
+  // Filters as the user types: rows whose cell in real column AColumn matches "*" + ACondition + "*" (quoted when
   // it holds a blank; "=" + ... + "*" with NarrowDownFromStart), in any case; "" shows all. AColumn -1:
   // ACondition as written, anywhere in the row.
   // After each call the rows shown are exactly the rows whose text now holds ACondition, among the
@@ -1490,6 +1539,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString SelectedText();
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
+  // Display columns, display rows.
   void SwapColumns(Integer ACol1, Integer ACol2);
   void SwapRows(Integer ARow1, Integer ARow2);
   void SwapCellControls(bool Columns, Integer A, Integer B);
@@ -2050,6 +2100,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString CopyFuncStr(const TGridRect& gd, bool DoDisjunct);
   void CopyRTFFunc(Integer ACol, Integer ARow);
   void CopyBinFunc(const TGridRect& gd);
+  // Paste the clipboard (the cell format, rich text or text) into a grid
+  // that is editing (goEditing), or allows a paste without
+  // (AllowClipboardAlways, RangeSelectAndEdit); otherwise nothing is written.
+  // PasteSelectionFromClipboard, the Ctrl+V paste, pastes at the current
+  // cell (the selection's top left). PasteFromClipboard pastes at the top
+  // left of the save range: cell (0, 0) while SaveFixedCells is on (the
+  // default), where a line or field that falls on a fixed row or column is
+  // not written (unless AllowClipboardAlways, which writes them); the first
+  // normal cell with SaveFixedCells off.
   void PasteFromClipboard();
   void PasteSelectionFromClipboard();
   Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
@@ -2221,7 +2280,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool PrinterDriverFix = false;
 
   // =====================================================================
-  // Events (each fired by the Part that reports it)
+  // Events (each fired where what it reports happens)
   // =====================================================================
   TAutoAdvanceEvent OnAutoAdvance;
   TNotifyEvent OnBeforeFilter;

@@ -245,7 +245,13 @@ UnicodeString TZorOdudazEviv::SelectedText() {
     left = 0;
     right = GetColCountEx() - 1;
   }
-  if (SaveHiddenCells) right += FNumHidden;
+  // With hidden cells saved, the real columns from the first selected one
+  // to the last, the hidden ones between them too: never a column outside
+  // the selection.
+  if (SaveHiddenCells) {
+    left = RemapCol(left);
+    right = FDragDropSettings->OleEntireRows ? GetAllColCount() - 1 : RemapCol(right);
+  }
   auto rowText = [&](Integer row) {
     UnicodeString line;
     for (Integer c = left; c <= right; ++c) {

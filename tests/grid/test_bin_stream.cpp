@@ -231,6 +231,46 @@ TEST(BinStream, WhatTheStreamLeavesOut) {
   EXPECT_NO_THROW(h->LoadFromBinStream(&ms));
 }
 
+// A node comes back over the rows of its block that were written, no more
+// and no fewer: an open block that ends at the last row keeps that row.
+TEST(BinStream, NodesComeBackOverTheRowsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> arrange;
+    UnicodeString nodes;  // "shown row:span" of each node after the load
+  };
+  const Case cases[] = {
+      {"open, to the last row", [](TZorOdudazEviv* g) { g->AddNode(4, 3); }, L"4:3 "},
+      {"open, above other rows", [](TZorOdudazEviv* g) { g->AddNode(2, 2); }, L"2:2 "},
+      {"open, a row inside hidden",
+       [](TZorOdudazEviv* g) {
+         g->AddNode(4, 3);
+         g->HideRow(5);
+       },
+       L"4:2 "},
+      {"two, the second to the last row",
+       [](TZorOdudazEviv* g) {
+         g->AddNode(1, 2);
+         g->AddNode(3, 4);
+       },
+       L"1:2 3:4 "},
+  };
+  const UnicodeString file = TestUtil::TempDir() + L"nodes.bin";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto g = NewGrid(3, 7);
+    for (Integer r = 1; r < 7; ++r) g->SetGridCell(1, r, L"r" + IntToStr(r));
+    k.arrange(g.get());
+    g->SaveToBinFile(file);
+    auto h = NewGrid(2, 2);
+    h->LoadFromBinFile(file);
+    UnicodeString nodes;
+    for (Integer r = 0; r < h->GetRowCount(); ++r)
+      if (h->IsNode(r)) nodes += IntToStr(r) + L":" + IntToStr(h->GetNodeSpan(r)) + L" ";
+    EXPECT_EQ(k.nodes, nodes);
+  }
+}
+
 TEST(BinStream, ReferencesHoldOnlyInATransferFromALiveGrid) {
   GridTest::ShownGrid src;
   src.grid->GetCellProperties(2, 2)->FObject = src.grid;

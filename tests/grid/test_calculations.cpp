@@ -358,6 +358,36 @@ TEST(Calculations, SelectionHelpers) {
   EXPECT_EQ(L"1.1\t2.1\r\n1.3\t2.3\r\n", g->SelectedText());
 }
 
+// The text a drag carries: the selected columns shown; with hidden cells
+// saved, the hidden columns among them too, and never a column outside the
+// selection.
+TEST(Calculations, SelectedTextTakesTheSelectedColumns) {
+  const struct {
+    const char* what;
+    Integer left, right;  // shown columns
+    bool entireRows, hiddenCells;
+    UnicodeString text;
+  } cases[] = {
+      {"shown columns", 0, 2, false, false, L"c0\tc2\tc3"},
+      {"hidden cells among them", 0, 2, false, true, L"c0\tc1\tc2\tc3"},
+      {"no hidden cell among them", 1, 2, false, true, L"c2\tc3"},
+      {"a hidden cell between the last two", 2, 3, false, true, L"c3\tc4\tc5"},
+      {"entire rows", 1, 1, true, false, L"c0\tc2\tc3\tc5"},
+      {"entire rows, hidden cells too", 1, 1, true, true, L"c0\tc1\tc2\tc3\tc4\tc5"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto g = RowsFixture::Grid(6, 3);
+    for (Integer c = 0; c < 6; ++c) g->SetCells(c, 1, L"c" + std::to_wstring(c));
+    g->HideColumn(1);
+    g->HideColumn(4);
+    g->SaveHiddenCells = k.hiddenCells;
+    g->GetDragDropSettings()->OleEntireRows = k.entireRows;
+    g->SetSelectionEx(TGridRect{k.left, 1, k.right, 1});
+    EXPECT_EQ(k.text, g->SelectedText());
+  }
+}
+
 TEST(Calculations, NumberingAndSwaps) {
   auto g = RowsFixture::Grid(4, 5);
   g->AutoNumberStart = 1;

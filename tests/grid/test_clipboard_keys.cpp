@@ -176,3 +176,15 @@ TEST(ClipboardKeys, CellsWithQuotesComeBackAsTheyWere) {
     EXPECT_EQ(UnicodeString(L"3.3"), s.grid->GetCells(3, 3)) << "the paste stays in one cell";
   }
 }
+
+// Many programs end the clipboard's lines with LF alone: Ctrl+V gives each
+// line a row of its own, in the columns it names, and adds no column.
+TEST(ClipboardKeys, LinesEndedByLFAlonePasteAsRows) {
+  ClipTest::Put({{CF_UNICODETEXT, ExchangeTest::U16(L"first\t1\n\"two\nlines\"\t2\n") + std::string(2, '\0')}});
+  ClipGrid s;
+  s.grid->FocusCell(2, 2);
+  s.Press(kCtrlV);
+  EXPECT_EQ(UnicodeString(L"1.2|first|1|4.2/1.3|two\r\nlines|2|4.3/1.4|2.4|3.4|4.4"), s.Block(1, 2, 4, 4));
+  EXPECT_EQ(5, s.grid->GetColCount());
+  EXPECT_EQ(6, s.grid->GetRowCount());
+}

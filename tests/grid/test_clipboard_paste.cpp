@@ -44,6 +44,23 @@ TEST(ClipboardPaste, TextAtACell) {
       {"the spreadsheet's quoted form", 1, UnicodeString(L"\"a") + vt + L"b\"", true, false, 1, 0, 0, 3, 3,
        L"a\r\nb||/||/||"},
       {"insert: a new row for each line", 1, L"1\r\n2\r\n", true, true, 2, 0, 2, 3, 5, L"1||/2||/old||"},
+      // Lines ended by LF alone, as many programs write them; in double
+      // quotes an LF stays in its cell.
+      {"lines ended by LF", 1, L"first\t1\nsecond\t2\n", true, false, 4, 2, 2, 3, 3, L"first|1|/second|2|/||"},
+      {"LF and CR LF mixed", 1, L"1\n2\r\n3", true, false, 3, 0, 2, 3, 4, L"1||/2||/3||"},
+      {"a quoted LF among LF lines", 1, L"\"a \"\"x\"\"\nb\"\tc\nd\te\n", true, false, 4, 2, 2, 3, 3,
+       L"a \"x\"\r\nb|c|/d|e|/||"},
+      {"a quoted field across a TAB keeps its LF", 1, L"\"a\tb\nc\"\td\ne", true, false, 4, 3, 1, 4, 3,
+       L"\"a|b\r\nc\"|d/e||/||"},
+      {"a quote never closed is a character", 1, L"\"a\nb\tc", true, false, 3, 2, 1, 3, 3, L"\"a||/b|c|/||"},
+      {"a quote inside a field closes nothing", 1, L"\"5\" disk\nx", true, false, 2, 0, 1, 3, 3,
+       L"\"5\" disk||/x||/||"},
+      // The grid's own copy of one row: a one-line cell as it stands, a
+      // stray quote at its start too, before cells with line breaks.
+      {"a stray quote before a quoted cell", 1, L"\"a\t\"l1\nl2\"", true, false, 2, 2, 0, 3, 3,
+       L"\"a|l1\r\nl2|/||/||"},
+      {"stray quotes before cells that start with a quote or a break", 1, L"\"\t\"\nb\"\t\"\"\"\nx\"", true, false, 3,
+       3, 0, 4, 3, L"\"|\r\nb|\"\r\nx/||/||"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -87,6 +104,54 @@ TEST(ClipboardPaste, TextHonoursEditingAndTheEvents) {
   EXPECT_EQ(L"x|y", Row(g.get(), 2, 1, 2));
 }
 
+// The paste of Ctrl+V lands at the current cell; the whole paste at the
+// top left of the save range, where the fixed cells take nothing unless a
+// paste is allowed everywhere.
+TEST(ClipboardPaste, WhereEachPasteLands) {
+  const struct {
+    const char* what;
+    bool whole, always, fixedSaved;
+    UnicodeString rows;  // rows 0..2, columns 0..2
+  } cases[] = {
+      {"at the current cell", false, false, true, L"h0|h1|h2/f1|1|2/f2|3|4"},
+      {"the whole paste, fixed cells saved", true, false, true, L"h0|h1|h2/f1|d|/f2||"},
+      {"the whole paste, allowed everywhere", true, true, true, L"a|b|h2/c|d|/f2||"},
+      {"the whole paste, fixed cells not saved", true, false, false, L"h0|h1|h2/f1|a|b/f2|c|d"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Put({{CF_UNICODETEXT, ExchangeTest::U16(k.whole ? L"a\tb\r\nc\td\r\n" : L"1\t2\r\n3\t4\r\n") + std::string(2, '\0')}});
+    auto g = EditGrid(3, 4);
+    for (Integer c = 0; c < 3; ++c) g->SetCellEx(c, 0, L"h" + IntToStr(c));
+    for (Integer r = 1; r < 4; ++r) g->SetCellEx(0, r, L"f" + IntToStr(r));
+    g->GetNavigation()->AllowClipboardAlways = k.always;
+    g->SaveFixedCells = k.fixedSaved;
+    g->FocusCell(1, 1);
+    if (k.whole)
+      g->PasteFromClipboard();
+    else
+      g->PasteSelectionFromClipboard();
+    EXPECT_EQ(k.rows, Row(g.get(), 0, 0, 2) + L"/" + Row(g.get(), 1, 0, 2) + L"/" + Row(g.get(), 2, 0, 2));
+  }
+}
+
+// Undo of a paste gives back the cells it wrote; the rows it added stay,
+// empty.
+TEST(ClipboardPaste, UndoOfAPasteThatAddedRows) {
+  auto g = EditGrid(2, 3);
+  TZevIrorUndoRedo undo(nullptr);
+  g->SetUndoRedo(&undo);
+  g->SetCellEx(1, 2, L"x");
+  Put({{CF_UNICODETEXT, ExchangeTest::U16(L"p\r\nq\r\nr\r\n") + std::string(2, '\0')}});
+  g->FocusCell(1, 2);
+  g->PasteSelectionFromClipboard();
+  EXPECT_EQ(L"p|q|r", Column(g.get(), 1, 2, 4));
+  undo.Undo();
+  EXPECT_EQ(5, g->GetRowCount());
+  EXPECT_EQ(L"x||", Column(g.get(), 1, 2, 4));
+  g->SetUndoRedo(nullptr);
+}
+
 TEST(ClipboardPaste, LastFieldReachesHiddenColumnsLikeTheOthers) {
   auto g = EditGrid(5, 3);
   g->SaveHiddenCells = true;
@@ -102,6 +167,7 @@ TEST(ClipboardPaste, PasteSize) {
   } cases[] = {
       {L"a", {1, 0}},           {L"a\r\nb\r\n", {1, 1}}, {L"a\tb\r\nc", {2, 1}},
       {L"a\r\nb\tc\td\r\n\r\n", {3, 1}}, {L"a\r\n\r\n\r\nb", {1, 1}}, {L"", {1, 0}},
+      {L"a\nb\tc\n", {2, 1}},  {L"\"a\nb\"\tc", {2, 0}},
   };
   auto g = EditGrid(2, 2);
   for (const Case& k : cases) EXPECT_EQ(k.size, g->PasteSize(k.text.c_str())) << AnsiString(WideToAnsi(k.text));
@@ -173,6 +239,31 @@ TEST_F(ClipboardBlock, ABlockHonoursReadOnlyCellsAndGrowsTheGrid) {
   EXPECT_EQ(8, dst->GetColCount());
   EXPECT_EQ(8, dst->GetRowCount());
   EXPECT_EQ(L"yellow", dst->GetCellEx(7, 6));
+}
+
+// A block pasted at the last column shown writes only shown columns: the
+// hidden column after it keeps its texts, and without column growth the
+// rest of the block is left out; with it the block goes on in a new column.
+TEST_F(ClipboardBlock, ABlockAtTheLastShownColumnLeavesTheHiddenColumnAfterIt) {
+  for (const bool fmt : {false, true})
+    for (const bool grow : {false, true}) {
+      SCOPED_TRACE(std::string(fmt ? "cell format" : "text") + (grow ? ", columns grow" : ", no growth"));
+      src->GetNavigation()->AllowFmtClipboard = fmt;
+      Select(src.get(), 1, 1, 2, 2);
+      src->CopySelectionToClipboard();
+      auto g = EditGrid(5, 4);
+      g->GetNavigation()->AllowFmtClipboard = fmt;
+      g->GetNavigation()->AllowClipboardColGrow = grow;
+      for (Integer c = 1; c < 5; ++c)
+        for (Integer r = 1; r < 4; ++r) g->SetCellEx(c, r, IntToStr(c) + L"." + IntToStr(r));
+      g->HideColumn(4);
+      Select(g.get(), 3, 1, 3, 1);
+      g->PasteSelectionFromClipboard();
+      EXPECT_EQ(L"plain|", Column(g.get(), 3, 1, 2).substr(0, 6));
+      EXPECT_EQ(L"4.1|4.2|4.3", Column(g.get(), 4, 1, 3)) << "the hidden column";
+      EXPECT_EQ(grow ? 5 : 4, g->GetColCount());
+      if (grow) EXPECT_EQ(L"yellow", g->GetCellEx(g->RemapCol(4), 1));
+    }
 }
 
 TEST(ClipboardPaste, ABlockPastedBackIntoItsGridIsNotifiedWithItsOrigin) {

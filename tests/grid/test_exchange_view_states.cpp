@@ -2,8 +2,9 @@
 // written in each format that also reads and loaded into a fresh grid. What
 // comes back is checked against the records as this test computes them:
 // every record the view shows (every record for a copy between grids) with
-// each of its texts in the column it was shown in, no node of the loaded
-// grid claiming a record its node did not hold, and the saved grid as it was.
+// each of its texts in the column it was shown in (and, in the formats that
+// keep widths, that column's width), no node of the loaded grid claiming a
+// record its node did not hold, and the saved grid as it was.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -30,10 +31,14 @@ const std::vector<Record> kRecords = {
     {L"r4", L"Dan", L"Lima", L"40"},  {L"r5", L"Eve", L"Oslo", L"50"}, {L"r6", L"Fay", L"Lima", L"60"},
 };
 
+// The width of each record field's column: each its own.
+Integer FieldWidth(size_t field) { return 40 + 10 * Integer(field); }
+
 // A header row and the six records; no fixed column.
 GridPtr Records() {
   auto g = NewGrid(4, 7);
   g->SetFixedCols(0);
+  for (Integer c = 0; c < 4; ++c) g->SetColWidths(c, FieldWidth(size_t(c)));
   for (Integer r = 0; r <= 6; ++r)
     for (Integer c = 0; c < 4; ++c) g->SetGridCell(c, r, kRecords[size_t(r)][size_t(c)]);
   return g;
@@ -132,35 +137,36 @@ std::vector<ViewState> States() {
 struct Trip {
   const char* name;
   bool everyRecord;  // a copy between grids: every record and column stored
+  bool widths;       // the format keeps the columns' widths
   std::function<void(TZorOdudazEviv* src, TZorOdudazEviv* dst, const UnicodeString& file)> trip;
 };
 
 std::vector<Trip> Formats() {
   return {
-      {"grid text file", false,
+      {"grid text file", false, true,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToFile(f, true);
          d->LoadFromFile(f);
        }},
-      {"text stream", false,
+      {"text stream", false, true,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) {
          TMemoryStream ms;
          s->SaveToStream(&ms);
          ms.SetPosition(0);
          d->LoadFromStream(&ms);
        }},
-      {"AssignCells", true, [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) { d->AssignCells(s); }},
-      {"binary file", false,
+      {"AssignCells", true, true, [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) { d->AssignCells(s); }},
+      {"binary file", false, true,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToBinFile(f);
          d->LoadFromBinFile(f);
        }},
-      {"CSV", false,
+      {"CSV", false, false,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToCSV(f, true);
          d->LoadFromCSV(f);
        }},
-      {"fixed width", false,
+      {"fixed width", false, false,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          TIntList widths;
          s->SaveToFixed(f, &widths);
@@ -170,7 +176,7 @@ std::vector<Trip> Formats() {
          for (Integer w : widths.Items()) pos.Add(at += w);
          d->LoadFromFixed(f, &pos, -1, true);
        }},
-      {"XML", false,
+      {"XML", false, false,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToXML(f, L"list", L"row", nullptr, true);
          d->LoadFromXML(f);
@@ -215,10 +221,15 @@ Holdings NodeHoldings(TZorOdudazEviv* g) {
 }
 
 // What is wrong with a loaded grid, empty when nothing is.
-std::string Problems(TZorOdudazEviv* got, const ViewState& v, bool everyRecord,
-                     const Holdings& sourceNodes) {
+std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, const Holdings& sourceNodes) {
   std::string p;
+  const bool everyRecord = fmt.everyRecord;
   const std::vector<size_t>& cols = everyRecord ? v.stored : v.columns;
+  if (fmt.widths)
+    for (size_t k = 0; k < cols.size(); ++k)
+      if (got->GetColWidths(Integer(k)) != FieldWidth(cols[k]))
+        p += " column " + std::to_string(k) + " is " + std::to_string(got->GetColWidths(Integer(k))) +
+             " wide for " + std::to_string(FieldWidth(cols[k])) + ";";
   std::vector<UnicodeString> seen;
   for (Integer r = 0; r < got->GetAllRowCount(); ++r) {
     const UnicodeString id = got->GetGridCellsEx(0, r);
@@ -278,7 +289,7 @@ TEST(ExchangeViewStates, EveryFormatUnderEveryView) {
       std::string p;
       try {
         fmt.trip(src.get(), got.get(), file);
-        p = Problems(got.get(), v, fmt.everyRecord, nodes);
+        p = Problems(got.get(), v, fmt, nodes);
       } catch (const Exception& e) {
         p = " raised " + Narrowed(e.Message);
       }

@@ -393,6 +393,7 @@ struct SearchBox {
   std::set<Integer> hiddenByProgram;  // ids
   std::map<Integer, Integer> nodes;   // the id of a node's row: its span
   std::set<Integer> contracted;       // ids of contracted nodes' rows
+  std::set<Integer> summaries;        // ids of summary rows
   Integer nextId = 9;
 
   explicit SearchBox(Integer Col) : col(Col) {
@@ -451,7 +452,7 @@ struct SearchBox {
       for (const auto& [node, span] : nodes)
         if (contracted.count(node) && k > Real(node) && k < Real(node) + span) kept = true;
       if (kept) continue;
-      const bool header = id < 0 || (nodes.count(id) && g->FilterNormalCellsOnly);
+      const bool header = id < 0 || ((nodes.count(id) || summaries.count(id)) && g->FilterNormalCellsOnly);
       if (text.empty() || header || Holds(k)) rows.push_back(Name(k));
     }
     return rows;
@@ -535,6 +536,12 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
     });
   };
   auto normalCellsOnly = [](bool on) { return Change([on](SearchBox& b) { b.g->FilterNormalCellsOnly = on; }); };
+  auto summary = [](Integer id) {
+    return Change([id](SearchBox& b) {
+      b.g->AddSummary(b.Real(id));
+      b.summaries.insert(id);
+    });
+  };
   auto removeNode = [](Integer id) {
     return Change([id](SearchBox& b) {
       b.g->RemoveNode(b.Real(id));
@@ -598,6 +605,9 @@ TEST(Filtering, NarrowingDownShowsTheBoxsRowsWhenRowsChangeBetweenKeys) {
       {"columns swapped", {L"r", moved([](TZorOdudazEviv* g) { g->SwapColumns(1, 2); }), L"re", L"r", L""}},
       {"ignored columns changed", {ignored({2}), L"re", ignored({}), L"red", L"re", L""}},
       {"nodes filtered, then not", {addNode, normalCellsOnly(false), L"x", normalCellsOnly(true), L"xy", L"x", L""}},
+      {"a summary row filtered, then not", {summary(5), normalCellsOnly(false), L"x", normalCellsOnly(true), L"xy", L"x", L""}},
+      {"a shown row hidden by HideRowsEx, a hidden name set in code, then Backspaces",
+       {L"a", hideEx(1), Change([](SearchBox& b) { b.g->SetCells(1, b.Real(7), L"ab"); }), L"abz", L"ab", L"a", L""}},
       {"a one-column sort of another column",
        {Change([](SearchBox& b) { b.g->SetCells(1, b.Real(3), L"dd"); }), L"d",
         Change([](SearchBox& b) { b.g->GetSortSettings()->SingleColumn = true; b.g->GetSortSettings()->Column = 2; b.g->QSort(); }),

@@ -152,30 +152,40 @@ TEST(GridTextFile, ProgressStaysWithinTheRange) {
 }
 
 // A long load lets the window answer while it runs: a message posted at
-// the first cell is handled before the last cell is loaded.
+// the first cell is handled before the last cell is loaded. It does so now
+// and then, every 30 ms, not after every line: a message posted again at
+// each cell once the last one was handled counts the passes.
 TEST(GridTextFile, ALongLoadStillHandlesMessages) {
   constexpr UINT kPing = WM_APP + 58;
   auto g = NewGrid(2, 31);
   for (Integer r = 1; r <= 30; ++r) g->SetGridCell(1, r, L"x");
   const UnicodeString f = TestUtil::TempDir() + L"long.txt";
   g->SaveToFile(f);
-  Integer loaded = 0, handledAt = -1;
+  Integer loaded = 0, handledAt = -1, passes = 0;
+  bool posted = false;
   const TMessageEvent before = Application->OnMessage;
   auto restore = ScopeExit([&] { Application->OnMessage = before; });
   Application->OnMessage = [&](MSG& m, bool& handled) {
     if (m.message != kPing) return;
-    handledAt = loaded;
+    if (handledAt < 0) handledAt = loaded;
+    ++passes;
+    posted = false;
     handled = true;
   };
   auto h = NewGrid(2, 2);
   h->OnLoadCell = [&](TObject*, Integer, Integer, UnicodeString&) {
-    if (loaded++ == 0) PostThreadMessageW(GetCurrentThreadId(), kPing, 0, 0);
+    ++loaded;
+    if (!posted) posted = PostThreadMessageW(GetCurrentThreadId(), kPing, 0, 0) != FALSE;
     Sleep(5);  // 30 cells: the load lasts well beyond the time between two passes
   };
+  const DWORD start = GetTickCount();
   h->LoadFromFile(f);
+  const DWORD took = GetTickCount() - start;
   EXPECT_EQ(30, loaded);
   EXPECT_GT(handledAt, 0) << "handled during the load";
   EXPECT_LT(handledAt, 30) << "handled before the last cell";
+  EXPECT_LE(passes, Integer(took / 30) + 1) << "passes in a load of " << took << " ms";
+  Application->ProcessMessages();  // the last ping, posted after the last pass
 }
 
 TEST(GridTextFile, RefusedFilesLeaveTheGridAsItWas) {

@@ -173,13 +173,21 @@ TEST(HiddenRows, HideAndUnhideRanges) {
     SCOPED_TRACE(c.name);
     TIdGrid t(10, 3);
     const std::vector<Integer> ids = t.Ids();
+    // Each row its own height, which goes where the row goes.
+    for (Integer r = 0; r < 10; ++r) t.g->SetRowHeights(r, 20 + r);
+    auto heightsFollow = [&t](const char* when) {
+      for (Integer r = 0; r < t.g->GetAllRowCount(); ++r)
+        if (!t.g->IsHiddenRow(r)) EXPECT_EQ(20 + r, t.g->GetRowHeights(t.g->RemapRow(r))) << when << ", row " << r;
+    };
     for (auto [a, b] : c.hide) t.g->HideRows(a, b);
     EXPECT_EQ(c.shownAfterHide, t.g->GetRowCount());
     CheckRows(t.g.get(), PlainColumns(t.g.get()), "after hiding");
+    heightsFollow("hidden");
     t.g->UnHideRows(c.unhide.first, c.unhide.second);
     EXPECT_EQ(c.shownAfterUnhide, t.g->GetRowCount());
     EXPECT_EQ(ids, t.Ids()) << "real order unchanged";
     CheckRows(t.g.get(), PlainColumns(t.g.get()), "after unhiding");
+    heightsFollow("shown again");
   }
 }
 
@@ -239,6 +247,41 @@ TEST(HiddenRows, HideThenInsertKeepsHiddenRowBetweenItsNeighbours) {
   expected.push_back(c);
   EXPECT_EQ(expected, t.Ids());
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "unhidden");
+}
+
+// InsertRows and RemoveRows take shown rows: a row inserted at a shown row
+// goes right before its record, after the hidden rows above it; a record is
+// put between two hidden ones by showing them, inserting and hiding them
+// again; a hidden record is removed once shown.
+TEST(HiddenRows, InsertingAndRemovingAmongHiddenRows) {
+  TIdGrid t(8, 3);
+  std::vector<Integer> ids = t.Ids();
+  t.g->HideRows(3, 4);
+  t.g->InsertRows(3, 1);  // the row shown at 3 is real row 5
+  const Integer a = t.Stamp(5);
+  EXPECT_TRUE(t.g->IsHiddenRow(3));
+  EXPECT_TRUE(t.g->IsHiddenRow(4));
+  ids.insert(ids.begin() + 5, a);
+
+  t.g->BeginUpdate();
+  t.g->UnHideRowsAll();
+  t.g->InsertRows(4, 1);  // between the two hidden rows
+  const Integer b = t.Stamp(4);
+  t.g->HideRow(3);
+  t.g->HideRow(5);
+  t.g->EndUpdate();
+  ids.insert(ids.begin() + 4, b);
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_EQ(t.g->RemapRow(4), t.DisplayRowOf(b));
+
+  t.g->BeginUpdate();
+  t.g->UnHideRow(5);
+  t.g->RemoveRows(t.g->DisplRowIndex(5), 1);
+  t.g->EndUpdate();
+  ids.erase(ids.begin() + 5);
+  EXPECT_EQ(ids, t.Ids());
+  EXPECT_TRUE(t.g->IsHiddenRow(3));
+  CheckRows(t.g.get(), PlainColumns(t.g.get()), "after the removal");
 }
 
 TEST(HiddenRows, RemovingRowsRenumbersHiddenRows) {

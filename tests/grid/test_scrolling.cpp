@@ -415,8 +415,9 @@ TEST(Sizing, AllRowSizeWithoutAReferenceHeight) {
   EXPECT_EQ(22, g->GetRowHeights(0)) << "fixed rows keep theirs";
 }
 
-// What the user sees after a program's calls one row at a time (which ask
-// the window system to repaint once until the next paint): the grid's
+// What the user sees after a program's calls one row at a time, or the
+// row or column count lowered one by one (which ask the window system to
+// repaint once until the next paint): the grid's
 // window on the screen, frame and bars included, is what a full redraw
 // gives, whether the calls run in one go or with paints between them, and
 // whether they bring the vertical bar, take it away or leave it.
@@ -426,6 +427,7 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
     const char* name;
     Integer rows;
     Calls calls;  // the second argument runs between two calls
+    Integer cols = 3;
   } cases[] = {
       {"rows hidden until the bar goes", 30,
        [](TZorOdudazEviv* g, const std::function<void()>& between) {
@@ -458,6 +460,21 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
            between();
          }
        }},
+      {"the row count lowered until the bar goes", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         while (g->GetRowCount() > 4) {
+           g->SetRowCount(g->GetRowCount() - 1);
+           between();
+         }
+       }},
+      {"the column count lowered until the bar goes", 6,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         while (g->GetColCount() > 2) {
+           g->SetColCount(g->GetColCount() - 1);
+           between();
+         }
+       },
+       14},
       {"rows inserted among the shown ones", 8,
        [](TZorOdudazEviv* g, const std::function<void()>& between) {
          for (Integer i = 0; i < 4; ++i) {
@@ -470,8 +487,9 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
   for (const Case& c : cases)
     for (const bool paintBetween : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (paintBetween ? ", painted between calls" : ", in one go"));
-      GridTest::ShownGrid s(3, c.rows);
-      for (Integer r = 0; r < c.rows; ++r) s.grid->SetCells(1, r, L"row " + IntToStr(r));
+      GridTest::ShownGrid s(c.cols, c.rows);
+      for (Integer r = 0; r < c.rows; ++r)
+        for (Integer k = 1; k < c.cols; k += 2) s.grid->SetCells(k, r, L"row " + IntToStr(r));
       SetCursorPos(0, 0);
       Pump();
       c.calls(s.grid, [&] {

@@ -9,6 +9,7 @@
 #include "common/PinnedSettings.h"
 #include "RowsFixture.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -285,6 +286,33 @@ TEST(Sorting, FixedRowsFootersAndColumnZeroKeepTheirPlace) {
   EXPECT_EQ((Texts{L"a", L"b", L"c"}), ColumnTexts(g.get(), 1));
   EXPECT_EQ(L"FOOT", g->GetCells(1, 4));
   EXPECT_EQ((Texts{L"0", L"1", L"2"}), ColumnTexts(g.get(), 0));
+}
+
+// A sort orders the rows shown among the places they hold: a hidden row
+// keeps its real row, whoever hid it, and stands there when shown again.
+TEST(Sorting, HiddenRowsKeepTheirPlaces) {
+  for (const bool filter : {false, true}) {
+    SCOPED_TRACE(filter ? "hidden by a filter" : "hidden by the program");
+    auto g = Column({L"50", L"30", L"10", L"40", L"20"});
+    if (filter) {
+      TFilterData* f = g->GetFilter()->Add();
+      f->Column = 1;
+      f->Condition = L">15 & <45";
+      g->SetFilterActive(true);
+    } else {
+      g->HideRow(1);  // 50
+      g->HideRow(3);  // 10
+    }
+    g->Sort(1, sdAscending);
+    Texts shown;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetCells(1, g->RealRowIndex(r)));
+    EXPECT_EQ((Texts{L"20", L"30", L"40"}), shown) << "the rows shown, sorted";
+    if (filter)
+      g->SetFilterActive(false);
+    else
+      g->UnHideRowsAll();
+    EXPECT_EQ((Texts{L"50", L"20", L"10", L"30", L"40"}), ColumnTexts(g.get(), 1)) << "hidden rows where they stood";
+  }
 }
 
 TEST(Sorting, GroupSortKeepsChildrenUnderTheirNodes) {

@@ -189,6 +189,29 @@ TEST_F(Undo, CheckCellsAreRestoredThroughTheirCheckStateBothWays) {
   EXPECT_EQ((std::vector<std::wstring>{L"5,3=", L"5,3=Y"}), g->checks);
 }
 
+// A format change puts the block and the look back, and takes them away
+// again: properties that hold nothing else go, properties that meanwhile
+// got a user object stay with it, out of the block.
+TEST_F(Undo, AFormatTakenBackFreesOnlyPropertiesThatHoldNothingElse) {
+  g->MergeCells(1, 1, 2, 1);
+  g->GetCellProperties(1, 1)->FBrushColor = clYellow;
+  const TCellFormat made = g->GetCellFormat(1, 1);
+  u->RegisterFormatChange(1, 1, TCellFormat{}, made);
+  u->Undo();
+  EXPECT_EQ(nullptr, g->FindCellProperties(1, 1));
+  u->Redo();
+  EXPECT_TRUE(g->GetCellFormat(1, 1) == made);
+  EXPECT_EQ(TPoint(1, 0), g->CellSpan(1, 1));
+
+  TObject mine;
+  g->FindCellProperties(1, 1)->FObject = &mine;
+  u->Undo();
+  ASSERT_NE(nullptr, g->FindCellProperties(1, 1));
+  EXPECT_EQ(&mine, g->FindCellProperties(1, 1)->FObject);
+  EXPECT_EQ(TPoint(0, 0), g->CellSpan(1, 1));
+  g->FindCellProperties(1, 1)->FObject = nullptr;
+}
+
 TEST_F(Undo, UndoReportsTheCurrentTextAndTheRestoredOne) {
   Change(4, 4, L"old");
   Change(4, 4, L"new");
