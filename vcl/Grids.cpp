@@ -325,7 +325,13 @@ void TCustomGrid::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     // A paint validates; switching redrawing off validates too, and hiding
     // or moving the window may: whatever is invalidated next is asked for.
+    // The whole client area asked for and not painted yet is painted whole,
+    // also when a program validated the window meanwhile (ValidateRect tells
+    // the grid nothing; the paint comes all the same, InvalidateWhole).
     case WM_PAINT:
+      if (FGridInvalid && Message.WParam == 0) InvalidateRect(FHandle, nullptr, FALSE);
+      FGridInvalid = false;
+      break;
     case WM_SETREDRAW:
     case WM_SHOWWINDOW:
     case WM_WINDOWPOSCHANGED:

@@ -462,10 +462,14 @@ class TCustomGrid : public TCustomControl {
   // the grid sees that may validate it) came since. The row count's changes
   // then add nothing (InvalidateGridOnce), so that a loop of calls that each
   // add, remove, hide or show a row asks the window system once, not a few
-  // times per call. Other invalidations always ask: a window validated from
-  // outside (ValidateRect) sends the grid no message.
+  // times per call. A window validated from outside (ValidateRect) sends the
+  // grid no message, so the whole invalidation also asks for the paint that
+  // comes whatever is validated (RDW_INTERNALPAINT), and that paint, finding
+  // the grid still waiting for it whole, paints the whole client area: every
+  // call is painted, at no cost per call.
   bool FGridInvalid = false;
   void InvalidateClient();
+  void InvalidateWhole();
   void InvalidateGridOnce();
   friend class TInplaceEdit;
 

@@ -201,8 +201,7 @@ void TCustomGrid::InvalidateGrid() {
     FDeferInvalidate = true;
     return;
   }
-  InvalidateRect(FHandle, nullptr, FALSE);
-  FGridInvalid = true;
+  InvalidateWhole();
 }
 
 void TCustomGrid::InvalidateGridOnce() {
@@ -215,7 +214,13 @@ void TCustomGrid::InvalidateGridOnce() {
 
 void TCustomGrid::InvalidateClient() {
   if (FGridInvalid || !HandleAllocated()) return;
-  InvalidateRect(FHandle, nullptr, FALSE);
+  InvalidateWhole();
+}
+
+void TCustomGrid::InvalidateWhole() {
+  // The internal paint comes even when a program validates the window
+  // before it, which is how the grid learns of that (WndProc).
+  RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_INTERNALPAINT);
   FGridInvalid = true;
 }
 

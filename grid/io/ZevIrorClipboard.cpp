@@ -586,7 +586,9 @@ static bool PasteAllowed(TZorOdudazEviv* G) {
 }
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
-  const Integer rc = SaveHiddenCells ? ACol : RemapCol(ACol);
+  // The column shown at ACol, whatever SaveHiddenCells says: a paste never
+  // writes a hidden column, whose value the user would lose unseen.
+  const Integer rc = RemapCol(ACol);
   // Each field to its own cell: a covered cell of a merged block keeps the
   // field as its own text rather than overwriting its block's.
   if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
@@ -716,7 +718,6 @@ Integer TZorOdudazEviv::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Int
 Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, Integer& Cols, Integer& Rows) {
   if (ACol < 0 || ARow < 0 || !p || !PasteAllowed(this)) return 0;
   const TNavigation* nav = FNavigation.get();
-  const Integer hc = SaveHiddenCells ? NumHiddenColumns() : 0;
   const bool insert = nav->ClipboardPasteAction == paInsert;
   const TFloatingFooter* ff = FFloatingFooter.get();
   TUpdateScope lock(this);
@@ -737,9 +738,10 @@ Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, 
         ForEachField(line, [&](std::wstring_view piece, bool last) {
           if (!last) ++Cols;
           UnicodeString field = DecodeField(piece);
-          if (col >= GetColCount() + hc && nav->AllowClipboardColGrow) SetColCount(col + 1 - hc);
-          const Integer target = SaveHiddenCells ? col : RemapCol(col);
-          if (col < GetColCount() + hc && row < GetRowCount() &&
+          // Fields go to the columns shown, one after another.
+          if (col >= GetColCount() && nav->AllowClipboardColGrow) SetColCount(col + 1);
+          const Integer target = RemapCol(col);
+          if (col < GetColCount() && row < GetRowCount() &&
               (nav->AllowClipboardAlways || IsEditable(target, row))) {
             bool allow = true;
             const bool wide = StartsWith(field, L"|\\");
@@ -777,7 +779,7 @@ Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, 
   --Rows;
   PasteNotify(FClipTopLeft, {ACol, ARow, maxCol, maxRow}, FClipLastOp);
   // The block as it landed: the fields' rectangle, inside the grid.
-  FPasteBlock = {ACol, ARow, std::min(blockRight, GetColCount() + hc - 1), std::min(blockBottom, GetRowCount() - 1)};
+  FPasteBlock = {ACol, ARow, std::min(blockRight, GetColCount() - 1), std::min(blockBottom, GetRowCount() - 1)};
   if (written) {
     TRect changed(RemapCol(ACol), ARow, RemapCol(maxCol), maxRow);
     CellsChanged(changed);

@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "grid/io/Exchange_p.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/model/CellProperties.h"
 #include "grid/model/GridLists.h"
+#include "grid/model/GridNodes.h"
+#include "grid/model/GridOptions.h"
 #include "grid/model/RichEditLink.h"
 #include "render/RazHTMLE.h"
 #include "render/ZezOdorText.h"
@@ -101,11 +105,11 @@ void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
   for (Integer r = r0; r <= r1; ++r) {
     const bool hidden = EveryRecord && G->IsHiddenRow(r);
     if (!hidden) notes.Row(shown);
+    // A hidden record's cells go through the same steps as a shown one's.
+    const TGridItem* item = hidden ? G->HiddenRowItem(r) : nullptr;
     for (Integer c = c0; c <= c1; ++c) {
       const Integer k = allCols ? c : G->RemapCol(c);
-      const UnicodeString s = !hidden           ? G->SaveCell(k, shown)
-                              : G->SaveVirtCells ? G->GetCellsEx(k, r)
-                                                 : G->GetGridCellsEx(k, r);
+      const UnicodeString s = hidden ? G->SaveRecordCell(k, r, item) : G->SaveCell(k, shown);
       if (!s.empty()) WriteLine(Stream, IntToStr(c - c0) + L"," + IntToStr(r - r0) + L"," + ZezOdor::LfToFile(LoneCRsAsCRLF(s)));
     }
     if (!hidden) ++shown;
@@ -115,27 +119,46 @@ void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
 
 }  // namespace
 
-UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
+UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) { return SaveRecordCell(ACol, ARow, nullptr); }
+
+UnicodeString TZorOdudazEviv::SaveRecordCell(Integer ACol, Integer ARow, const TGridItem* Hidden) {
+  // The cell where the record is: the storage, or the hidden row's item,
+  // whose text gets the display hooks as a shown cell's does and is read
+  // as stored (the view's blocks are of shown rows).
+  TCellProperties* cp = Hidden ? dynamic_cast<TCellProperties*>(Hidden->GetCellObject(ACol)) : nullptr;
+  const auto stored = [&] { return Hidden ? Hidden->GetCell(ACol) : GetGridCell(ACol, ARow); };
+  const auto own = [&] {
+    if (!Hidden) return GetOwnCellEx(ACol, ARow);
+    UnicodeString t = Hidden->GetCell(ACol);
+    DisplayText(ACol, ARow, t);
+    return t;
+  };
   // A cell covered by a merged block contributes its own text (or none
   // without SaveMergedCells), never the base cell's: the block's text is
   // written once, with its base cell as shown. The own text is formatted
   // as any text of its column.
   UnicodeString s;
-  if (IsBaseCell(ACol, ARow))
-    s = SaveVirtCells ? GetFormattedCell(ACol, ARow) : GetGridCell(ACol, ARow);
+  if (Hidden ? !cp || cp->FIsBaseCell : IsBaseCell(ACol, ARow))
+    s = !SaveVirtCells ? stored() : Hidden ? FormattedText(ACol, ARow, own(), true) : GetFormattedCell(ACol, ARow);
   else if (SaveMergedCells)
-    s = SaveVirtCells ? FormattedText(ACol, ARow, GetOwnCellEx(ACol, ARow), true) : GetGridCell(ACol, ARow);
+    s = SaveVirtCells ? FormattedText(ACol, ARow, own(), true) : stored();
   if (s.empty()) {
-    switch (GetCellType(ACol, ARow)) {
+    const auto* cg = cp ? dynamic_cast<const TCellGraphic*>(cp->FGraphicObject) : nullptr;
+    const TCellType type = Hidden ? (ACol == 0 && FMouseActions->HotmailRowSelect ? ctRowCheckBox
+                                     : cg                                         ? cg->FCellType
+                                                                                  : ctEmpty)
+                                  : GetCellType(ACol, ARow);
+    const Integer real = Hidden ? ARow : RealRowIndex(ARow);
+    switch (type) {
       case ctCheckBox: {
         bool state = false;
-        GetCheckBoxState(ACol, RealRowIndex(ARow), state);
+        GetCheckBoxState(ACol, real, state);
         s = state ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
         break;
       }
       case ctTriStateCheckBox: {
         TCheckBoxState state = cbUnchecked;
-        GetCheckBoxState(ACol, RealRowIndex(ARow), state);
+        GetCheckBoxState(ACol, real, state);
         s = state == cbChecked ? GetCheckTrue(ACol, ARow) : GetCheckFalse(ACol, ARow);
         break;
       }
@@ -160,7 +183,10 @@ UnicodeString TZorOdudazEviv::SaveCell(Integer ACol, Integer ARow) {
         s = r;
       } else {
         TZuvRichEdit* re = GetRichEdit();
-        CellToRich(ACol, ARow, re);
+        if (Hidden)
+          re->LoadCellText(own());
+        else
+          CellToRich(ACol, ARow, re);
         s = re->GetText();
       }
       break;

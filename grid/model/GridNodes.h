@@ -59,7 +59,7 @@ class TSizeWhileTyping : public TPersistent {
 };
 
 // One hidden row: its real index, height, cell texts with their property
-// objects (index = real column) and the filter level that hid it. While the
+// objects (index = real column), who hid it and, for a filter, the level. While the
 // row is hidden the item holds the only reference to those objects.
 // Items come from blocks of many (a filter hides a great many rows at once,
 // and an allocation per row cost more than the rest of hiding it), kept for
@@ -111,15 +111,9 @@ class TGridItem : public TCollectionItem {
   // Marks an item that is about to leave the store (see RestoreItems).
   bool GetLeaving() const { return FLeaving; }
   void SetLeaving(bool Value) { FLeaving = Value; }
-  // Hidden by a filter (a filter level), as opposed to by the program or a
-  // contracted node: narrowing down takes filtered rows back and leaves the
-  // others hidden.
-  bool GetFiltered() const { return FFiltered; }
-  void SetFiltered(bool Value) { FFiltered = Value; }
-  // Hidden by the program (HideRows and kin): node operations never show
-  // it; only the program does.
-  bool GetByProgram() const { return FByProgram; }
-  void SetByProgram(bool Value) { FByProgram = Value; }
+  // Who hid the row; the level counts only for a filter's row.
+  THiddenBy GetHiddenBy() const { return FHiddenBy; }
+  void SetHiddenBy(THiddenBy Value) { FHiddenBy = Value; }
 
  private:
   uint64_t FRowKey = 0;
@@ -133,8 +127,7 @@ class TGridItem : public TCollectionItem {
   mutable Integer FCount = 0;
   mutable bool FTaken = false;
   bool FLeaving = false;
-  bool FFiltered = false;
-  bool FByProgram = false;
+  THiddenBy FHiddenBy = THiddenBy::Node;
   Integer FLevel = 0;
 };
 

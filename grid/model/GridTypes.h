@@ -147,6 +147,11 @@ enum TFindParameters {
 using TFindParams = Set<TFindParameters, 24>;
 enum TFilterOperation { foSHORT, foNONE, foAND, foXOR, foOR };
 enum TFilterCells { fcVirtual, fcNormal, fcStripHTML, fcCalculated, fcRow };
+// Who hid a row. Each kind of showing takes back only the rows of its own
+// kind (TZorOdudazEviv::ShowsHiddenRow): taking a filter level back shows
+// the filters' rows, expanding a node the rows contraction hid, and only the
+// program's own showing (UnHideRow and kin) shows any row, its own included.
+enum class THiddenBy : unsigned char { Node, Filter, Program };
 enum TFilterMethod { fmExpression, fmLiteral };
 enum TFilterType {
   ftStartsWith, ftEndsWith, ftContains, ftNotContains, ftEqual, ftNotEqual, ftLargerThan, ftSmallerThan,

@@ -720,20 +720,30 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // the rows that stay hidden (TakeNewestLevel); else it is made again when
   // next needed.
   void RestoreItems(const std::vector<TGridItem*>& Items, std::vector<Integer> Targets, bool LookupAfter = false);
-  // Who hid a hidden row: a filter (a narrowing takes it back), the program
-  // (only the program shows it again) or a contracted node (expanding shows
-  // it).
-  enum class THiddenBy { Filter, Program, Node };
-  // HideRowList of rows already checked (RowsToTakeOut): one level, of the
-  // filter's rows or of rows the program or the nodes hide (hiding the
-  // selected rows, contracting all).
+  // Whether a showing of the kind Showing takes the hidden row back: the
+  // program's shows any row, a filter taken back and a node expanded only
+  // the rows of their own kind. The filters' and the nodes' showing ask
+  // here through HiddenRowsShownBy; the program's (UnHideRows and kin)
+  // takes every row of its range, as this answers for it.
+  static bool ShowsHiddenRow(THiddenBy Showing, const TGridItem& Item);
+  // The hidden rows a showing of the kind Showing takes back, of the real
+  // rows From..To and, for a filter, of the levels from Level on (the
+  // newest first); the real rows of the others, which stay hidden, go to
+  // Staying. A row a filter hid inside the block of a contracted node is the
+  // node's once the filter goes (it stays, and is the node's from then on).
+  void HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer To, Integer Level, std::vector<TGridItem*>& Items,
+                         std::vector<Integer>& Staying);
+  // Hides rows already checked (RowsToTakeOut) in one step: a filter's are
+  // one new level (HideRowList); the program's (hiding the selected rows)
+  // and the nodes' (contracting all) make none, so taking a filter level
+  // back never shows them.
   void HideRowLevel(const std::vector<Integer>& Rows, THiddenBy By = THiddenBy::Filter);
   // The hidden rows of a real range become the program's, also those a
   // filter or a contracted node hid.
   void TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow);
-  // Shows the hidden rows of a real range but the program's, which stay
-  // hidden in their places (expanding nodes).
-  void UnHideRowsButProgram(Integer FromRow, Integer ToRow);
+  // Shows the rows of a real range that contraction hid; the program's and
+  // the filters' stay hidden in their places (expanding nodes).
+  void UnHideNodeRows(Integer FromRow, Integer ToRow);
   // The levels are no longer known to lie in order along the store.
   void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
@@ -777,11 +787,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // a walk over the rest of the store, the lookup made ready for after them
   // (see RestoreItems): possible when the levels are in order and the
   // lookup holds every item. False (nothing filled) otherwise.
-  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets,
-                       bool FilteredOnly = false);
-  // UnHideRowList of a level; FilteredOnly shows only the rows a filter hid
-  // and keeps the store's other rows (see RemoveLastFilterInt).
-  void ShowLevel(Integer Level, bool FilteredOnly);
+  bool TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets);
+  // UnHideRowList of a level: the rows the filter hid at that level (and
+  // any newer one) shown again; the program's and the nodes' rows stay.
+  void ShowLevel(Integer Level);
   // Hides the shown rows of a real range; Append puts the new items at the
   // end of the store instead of their sorted place.
   void HideRowsInt(Integer FromRow, Integer ToRow, bool Append, THiddenBy By);
@@ -791,6 +800,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The row count with the grid's bookkeeping, without moving the floating
   // footer's row: the row operations place every row themselves.
   void ChangeRowCount(Integer Value);
+  // The fixed rows last asked for, back once the rows outnumber them: the
+  // platform grid takes them as normal rows while the rows are no more than
+  // they (every record removed), and the heading would stay a record.
+  void KeepFixedRows();
   // Runs Proc on every entry of the cell-control list, last entry first, so
   // that Proc may take the entry it gets out of the list (by its Index).
   void ForEachCellControl(const std::function<void(Integer Index, TControlItem* Item, TControl* Control)>& Proc);
@@ -1413,13 +1426,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // A value taken from a cell as a condition: quoted (inner quotes doubled)
   // when it holds a character the condition language would read as syntax.
   static UnicodeString QuotedFilterValue(const UnicodeString& Value);
-  // The newest level of hidden rows shown again, with the fixed rows and a
+  // The newest filter level's rows shown again, with the fixed rows and a
   // selection hidden with them.
-  void ShowLastFilterLevel(bool FilteredOnly = false);
-  // RemoveLastFilter; FilteredOnly takes back only the rows a filter hid
-  // (the narrowing's own levels), not the program's or the nodes' rows
-  // that share level 0 with the first.
-  bool RemoveLastFilterInt(bool FilteredOnly);
+  void ShowLastFilterLevel();
   // Every filter level taken back, and only the rows filters hid: rows the
   // program hid and rows of contracted nodes stay hidden (a filtered row in
   // a contracted node's block stays, as the node's). The filter items go.
@@ -1640,8 +1649,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
                                   TCellHAlign& HA, TCellVAlign& VA);
   virtual UnicodeString GetFormattedCell(Integer ACol, Integer ARow);
   // A text of the cell with the number format its column gets
-  // (OnGetFloatFormat); Own: the cell's own stored text (a covered cell's),
-  // whose number is read from the text, not from the cell's block.
+  // (OnGetFloatFormat); Own: the cell's own stored text (a covered cell's,
+  // a hidden record's), whose number is read from the text, not from the
+  // cell's block.
   UnicodeString FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own);
   void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -2020,6 +2030,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // ZevIrorHTML.cpp, ZevIrorXML.cpp, ZevIrorAutomation.cpp)
   // =====================================================================
   virtual UnicodeString SaveCell(Integer ACol, Integer ARow);
+  // SaveCell of a record wherever it is: Hidden is the item of a hidden
+  // record and ARow its real row (the row the hooks are told, as for every
+  // reader of a hidden row); without it ARow is a display row.
+  UnicodeString SaveRecordCell(Integer ACol, Integer ARow, const TGridItem* Hidden);
   virtual void LoadCell(Integer ACol, Integer ARow, const UnicodeString& Value);
   virtual UnicodeString CalcCell(Integer ACol, Integer ARow);
   double CellToReal(Integer ACol, Integer ARow);

@@ -28,7 +28,7 @@ void TZorOdudazEviv::SetRowCountEx(Integer Value) {
   TStringGrid::SetRowCount(Value);
   const Integer newCount = GetRowCountEx();
   for (Integer i = FSuppressRowSizes->GetCount(); i < newCount; ++i) FSuppressRowSizes->Add(GetRowHeights(i));
-  if (newCount > FFixedRowsMin && FFixedRowAlways) SetFixedRowsEx(FFixedRowsMin);
+  KeepFixedRows();
   FMaxRowCount = std::max(FMaxRowCount, Value);
   FNormalRowCount = Value;
   UpdateFooter();
@@ -78,6 +78,12 @@ void TZorOdudazEviv::SetColEx(Integer Value) {
     else
       other->TCustomGrid::SetCol(GetColEx());
   }
+}
+
+void TZorOdudazEviv::KeepFixedRows() {
+  if (GetRowCountEx() > FFixedRowsMin &&
+      (FFixedRowAlways || (TStringGrid::GetFixedRows() < FFixedRowsMin && !IsLoading())))
+    SetFixedRowsEx(FFixedRowsMin);
 }
 
 Integer TZorOdudazEviv::GetFixedRowsEx() const {

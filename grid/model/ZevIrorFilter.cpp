@@ -255,10 +255,10 @@ void TZorOdudazEviv::SetFilterActive(bool Value) {
   CalcFooter(-1);
 }
 
-// The newest level of hidden rows shown again, with the fixed rows and a
+// The newest filter level's rows shown again, with the fixed rows and a
 // selection hidden with the rows.
-void TZorOdudazEviv::ShowLastFilterLevel(bool FilteredOnly) {
-  ShowLevel(FFilterLevel - 1, FilteredOnly);
+void TZorOdudazEviv::ShowLastFilterLevel() {
+  ShowLevel(FFilterLevel - 1);
   --FFilterLevel;
   ++FFilterLevelChanges;
   if (FFilterFixedRows < GetRowCountEx() && FFilterFixedRows != TStringGrid::GetFixedRows())
@@ -266,12 +266,10 @@ void TZorOdudazEviv::ShowLastFilterLevel(bool FilteredOnly) {
   if (FSelHidden) UnHideSelection();
 }
 
-bool TZorOdudazEviv::RemoveLastFilter() { return RemoveLastFilterInt(false); }
-
-bool TZorOdudazEviv::RemoveLastFilterInt(bool FilteredOnly) {
+bool TZorOdudazEviv::RemoveLastFilter() {
   FIsNarrowDown = false;
   if (FFilterLevel < 1) return false;
-  ShowLastFilterLevel(FilteredOnly);
+  ShowLastFilterLevel();
   CalcFooter(-1);
   if (FFilter->GetCount() > 0) FFilter->Delete(FFilter->GetCount() - 1);
   // With the last level gone nothing is filtered any more.
@@ -343,11 +341,10 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   if (own && !ACondition.empty()) {
     // The levels of texts the new one does not narrow go: one for a
     // character taken off, all of them for another start. Only the rows
-    // the levels hid come back; the program's and the nodes' share level 0
-    // with the first and stay.
+    // the levels hid come back; the program's and the nodes' stay.
     while (!FNarrowTexts.empty() && FNarrowTexts.back() != ACondition &&
            !NarrowsFrom(ACondition, FNarrowTexts.back(), AColumn == -1)) {
-      RemoveLastFilterInt(true);
+      RemoveLastFilter();
       FNarrowTexts.pop_back();
     }
   } else {

@@ -3,6 +3,7 @@
 // columns, and the column order.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -154,8 +155,7 @@ void TZorOdudazEviv::NoteHiddenLevelsInOrder() {
   FHiddenLevelsInOrderAt = static_cast<const THiddenRowStore&>(*FGridItems).GetChanges();
 }
 
-bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets,
-                                     bool FilteredOnly) {
+bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Items, std::vector<Integer>& Targets) {
   THiddenRowLookup& l = FHiddenRowLookup;
   const Integer n = NumHiddenRows();
   Items.clear();
@@ -167,7 +167,10 @@ bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Ite
   // an item's place in the lookup counts the hidden rows before it, and
   // those of them that do not leave with it stay hidden. The leaving
   // entries are marked and the lookup closes up over them: it is then the
-  // lookup after the level, valid once its items have left the store.
+  // lookup after the level, valid once its items have left the store. An
+  // item hidden otherwise (by the program, a node) older than the level
+  // ends it; one that cannot be told from the level's (its level is the
+  // same or newer) leaves the work to the walk over the whole store.
   const auto fail = [&] {
     DestroyHiddenRowLookup();
     Items.clear();
@@ -180,10 +183,8 @@ bool TZorOdudazEviv::TakeNewestLevel(Integer Level, std::vector<TGridItem*>& Ite
   size_t at = l.Rows.size();
   for (Integer i = n; i > 0; --i) {
     TGridItem* item = ItemAt(*FGridItems, i - 1);
-    if (item->GetLevel() != Level || (FilteredOnly && !item->GetFiltered())) {
-      if (item->GetLevel() > Level) return fail();
-      break;
-    }
+    if (item->GetLevel() < Level) break;
+    if (item->GetHiddenBy() != THiddenBy::Filter || item->GetLevel() > Level) return fail();
     const Integer real = item->GetIdx();
     while (at > 0 && l.Rows[at - 1] > real) --at;
     if (at == 0 || l.Rows[at - 1] != real || l.Items[at - 1] != item) return fail();
@@ -293,7 +294,7 @@ void TZorOdudazEviv::ChangeRowCount(Integer Value) {
   TStringGrid::SetRowCount(Value);
   const Integer newCount = GetRowCountEx();
   for (Integer i = FSuppressRowSizes->GetCount(); i < newCount; ++i) FSuppressRowSizes->Add(GetRowHeights(i));
-  if (newCount > FFixedRowsMin && FFixedRowAlways) SetFixedRowsEx(FFixedRowsMin);
+  KeepFixedRows();
   FMaxRowCount = std::max(FMaxRowCount, newCount);
   FNormalRowCount = newCount;
   UpdateFooter();
@@ -333,9 +334,8 @@ void TZorOdudazEviv::TakeHiddenRowsAsProgram(Integer FromRow, Integer ToRow) {
   bool unfiltered = false;
   const auto take = [&](TGridItem* item) {
     if (item->GetIdx() < FromRow || item->GetIdx() > ToRow) return;
-    unfiltered = unfiltered || item->GetFiltered();
-    item->SetFiltered(false);
-    item->SetByProgram(true);
+    unfiltered = unfiltered || item->GetHiddenBy() == THiddenBy::Filter;
+    item->SetHiddenBy(THiddenBy::Program);
   };
   if (HiddenRowLookupWhole()) {
     // The lookup holds every item once: the range's are found by bisection.
@@ -386,7 +386,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
     auto* item = static_cast<TGridItem*>(Append ? FGridItems->Add() : FGridItems->Insert(pos++));
     StoreRowInItem(first + Integer(i), item);
     item->SetIdx(rows[i]);
-    item->SetByProgram(By == THiddenBy::Program);
+    item->SetHiddenBy(By);
     items.push_back(item);
   }
   if (whole)
@@ -412,11 +412,14 @@ void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By
   if (!hidden.empty()) mapped = HiddenLines::ToRealAscending(hidden, rows);
   const std::vector<Integer>& real = hidden.empty() ? rows : mapped;
   const Integer first = NumHiddenRows();
-  const bool inOrder = HiddenLevelsInOrder() && (first == 0 || ItemAt(*FGridItems, first - 1)->GetLevel() <= FFilterLevel);
-  // Taking a level back restores the fixed rows recorded here; a level
-  // stacked without a filter (contracting all nodes) records them too, or
-  // taking it back would make the header a normal row.
-  FFilterFixedRows = FFixedRowsMin;
+  // Only a filter's rows make a level: the rows hidden otherwise are not a
+  // filter's to show again, and appended to the store they end the order
+  // of the levels along it.
+  const bool filter = By == THiddenBy::Filter;
+  const bool inOrder = filter && HiddenLevelsInOrder() &&
+                       (first == 0 || ItemAt(*FGridItems, first - 1)->GetLevel() <= FFilterLevel);
+  // Taking the level back restores the fixed rows recorded here.
+  if (filter) FFilterFixedRows = FFixedRowsMin;
   {
     // The store reports one change for all of the rows, not one per row.
     FGridItems->BeginUpdate();
@@ -425,17 +428,18 @@ void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By
       auto* item = static_cast<TGridItem*>(FGridItems->Add());
       StoreRowInItem(rows[i], item);
       item->SetIdx(real[i]);
-      item->SetLevel(FFilterLevel);
-      item->SetFiltered(By == THiddenBy::Filter);
-      item->SetByProgram(By == THiddenBy::Program);
+      item->SetLevel(filter ? FFilterLevel : 0);
+      item->SetHiddenBy(By);
     }
   }
   if (inOrder) NoteHiddenLevelsInOrder();
   // The next reader (the next level of a narrowing, painting, the undo
   // history) finds the lookup made, without a walk over the whole store.
   AddToHiddenRowLookup(real, first);
-  ++FFilterLevel;
-  ++FFilterLevelChanges;
+  if (filter) {
+    ++FFilterLevel;
+    ++FFilterLevelChanges;
+  }
   if (!rows.empty()) {
     // The rows' cells are in their items: the storage drops the shells.
     CompactRows(rows, count, true);
@@ -599,7 +603,7 @@ void TZorOdudazEviv::UnHideRowsAll() {
   CellControlsUpdate(false);
 }
 
-void TZorOdudazEviv::UnHideRowList() { ShowLevel(FFilterLevel - 1, false); }
+void TZorOdudazEviv::UnHideRowList() { ShowLevel(FFilterLevel - 1); }
 
 namespace {
 // Where rows come back between the rows that stay hidden (real rows,
@@ -614,44 +618,54 @@ std::vector<Integer> TargetsAmong(std::vector<TGridItem*>& Items, std::vector<In
 }
 }  // namespace
 
-void TZorOdudazEviv::ShowLevel(Integer Level, bool FilteredOnly) {
+bool TZorOdudazEviv::ShowsHiddenRow(THiddenBy Showing, const TGridItem& Item) {
+  return Showing == THiddenBy::Program || Item.GetHiddenBy() == Showing;
+}
+
+void TZorOdudazEviv::HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer To, Integer Level,
+                                       std::vector<TGridItem*>& Items, std::vector<Integer>& Staying) {
+  const bool filter = Showing == THiddenBy::Filter;
+  std::vector<std::pair<Integer, Integer>> blocks;
+  if (filter) blocks = ContractedBlocks(true);
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TGridItem* item = ItemAt(*FGridItems, i);
+    const Integer idx = item->GetIdx();
+    bool shows = idx >= From && idx <= To && ShowsHiddenRow(Showing, *item) && (!filter || item->GetLevel() >= Level);
+    if (shows && filter && InRuns(blocks, idx)) {
+      item->SetHiddenBy(THiddenBy::Node);
+      item->SetLevel(0);
+      shows = false;
+    }
+    if (shows)
+      Items.push_back(item);
+    else
+      Staying.push_back(idx);
+  }
+}
+
+void TZorOdudazEviv::ShowLevel(Integer Level) {
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
-  const bool newest = TakeNewestLevel(Level, items, targets, FilteredOnly);
+  // The newest level lies at the store's tail, unless contracted nodes may
+  // take some of its rows.
+  const bool newest = FNumNodes == 0 && TakeNewestLevel(Level, items, targets);
   if (!newest) {
     std::vector<Integer> staying;  // real rows that stay hidden
-    for (Integer i = 0; i < NumHiddenRows(); ++i) {
-      TGridItem* item = ItemAt(*FGridItems, i);
-      if (item->GetLevel() == Level && (!FilteredOnly || item->GetFiltered()))
-        items.push_back(item);
-      else
-        staying.push_back(item->GetIdx());
-    }
+    HiddenRowsShownBy(THiddenBy::Filter, 0, std::numeric_limits<Integer>::max(), Level, items, staying);
     targets = TargetsAmong(items, staying);
   }
   {
     auto blockFilter = SetForScope(FBlockFilterUpdate, true);
     RestoreItems(items, std::move(targets), newest);
   }
-  // The rows of the earlier levels (and of nodes) go with the last level.
-  if (!FilteredOnly && FFilterLevel < 2 && NumHiddenRows() > 0) {
-    FGridItems->Clear();
-    DestroyHiddenRowLookup();
-  }
   CellControlsUpdate(false);
 }
 
-void TZorOdudazEviv::UnHideRowsButProgram(Integer FromRow, Integer ToRow) {
+void TZorOdudazEviv::UnHideNodeRows(Integer FromRow, Integer ToRow) {
   std::vector<TGridItem*> items;
   std::vector<Integer> staying;  // real rows that stay hidden
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
-    TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetIdx() >= FromRow && item->GetIdx() <= ToRow && !item->GetByProgram())
-      items.push_back(item);
-    else
-      staying.push_back(item->GetIdx());
-  }
+  HiddenRowsShownBy(THiddenBy::Node, FromRow, ToRow, 0, items, staying);
   if (items.empty()) return;
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::vector<Integer> targets = TargetsAmong(items, staying);
@@ -664,27 +678,20 @@ void TZorOdudazEviv::UnHideRowsButProgram(Integer FromRow, Integer ToRow) {
 }
 
 bool TZorOdudazEviv::ShowFilteredRows(bool Retest) {
-  const std::vector<std::pair<Integer, Integer>> blocks = ContractedBlocks(true);
-  std::vector<TGridItem*> items;
+  std::vector<TGridItem*> filtered, items;
   std::vector<Integer> staying;
+  HiddenRowsShownBy(THiddenBy::Filter, 0, std::numeric_limits<Integer>::max(), 0, filtered, staying);
+  // What stays hidden is one level 0: the program's rows, the nodes' and
+  // the filter's rows the retest kept.
+  for (Integer i = 0; i < NumHiddenRows(); ++i) ItemAt(*FGridItems, i)->SetLevel(0);
   bool kept = false;
-  for (Integer i = 0; i < NumHiddenRows(); ++i) {
-    TGridItem* item = ItemAt(*FGridItems, i);
-    if (item->GetFiltered() && !InRuns(blocks, item->GetIdx())) {
-      if (Retest && !MatchHiddenRow(*item)) {
-        item->SetLevel(0);
-        staying.push_back(item->GetIdx());
-        kept = true;
-      } else {
-        items.push_back(item);
-      }
-      continue;
+  for (TGridItem* item : filtered)
+    if (Retest && !MatchHiddenRow(*item)) {
+      staying.push_back(item->GetIdx());
+      kept = true;
+    } else {
+      items.push_back(item);
     }
-    // The program's rows, and the node's now: one level 0, as HideRows makes.
-    item->SetFiltered(false);
-    item->SetLevel(0);
-    staying.push_back(item->GetIdx());
-  }
   if (!items.empty()) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     std::vector<Integer> targets = TargetsAmong(items, staying);

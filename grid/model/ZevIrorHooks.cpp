@@ -168,8 +168,11 @@ bool TZorOdudazEviv::GetEditorNone(Integer ACol, Integer ARow) {
 
 void TZorOdudazEviv::GetCellFixed(Integer ACol, Integer ARow, bool& IsFixed) {
   if (!IsFixed) {
+    // While the rows are no more than the fixed rows asked for, the
+    // platform grid keeps fewer fixed: they are all headings still (with
+    // FixedRowAlways too), and a grid without records shows no record.
     const Integer rows = GetRowCountEx(), cols = GetColCountEx();
-    IsFixed = (FFixedRowAlways && rows == FFixedRowsMin) ||
+    IsFixed = (rows <= FFixedRowsMin && TStringGrid::GetFixedRows() < FFixedRowsMin) ||
               (FFixedColAlways && ACol < FFixedColsMin && cols == FFixedColsMin) ||
               ARow < TStringGrid::GetFixedRows() || ACol < TStringGrid::GetFixedCols();
   }

@@ -41,6 +41,23 @@ void SetNodeContracted(TZorOdudazEviv* g, TCellGraphic* cg, Integer ARow, bool C
   SetRowCollapsed(g, ARow, Contracted);
 }
 
+// The nodes of hidden rows read as expanded, as the shown ones, once every
+// row contraction hid shows: the rows of their blocks are shown then.
+void ExpandHiddenNodes(TZorOdudazEviv* g) {
+  const Integer nc = g->GetCellNode()->GetNodeColumn();
+  TCollection* store = g->GetGridItems();
+  for (Integer i = 0; i < store->GetCount(); ++i) {
+    const auto* item = static_cast<TGridItem*>(store->GetItem(i));
+    auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(nc));
+    auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr;
+    if (!cg || cg->FCellType != ctNode || !cg->FCellBoolean) continue;
+    g->NoteContentChange();
+    cg->FCellBoolean = false;
+    for (Integer c = 0; c < g->GetAllColCount(); ++c)
+      if (auto* p = dynamic_cast<TCellProperties*>(item->GetCellObject(c))) p->FMergeCollaps = false;
+  }
+}
+
 // The next node row below ARow, or the row count.
 Integer NextNodeRow(TZorOdudazEviv* g, Integer ARow) {
   for (Integer r = ARow + 1; r < g->GetRowCountEx(); ++r)
@@ -265,8 +282,9 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
   auto endUpdate = ScopeExit([this, lock] {
     if (lock) EndUpdate();
   });
-  // The rows the program hid in the gap stay hidden.
-  if (fromReal <= toReal) UnHideRowsButProgram(fromReal, toReal);
+  // Only the rows contraction hid in the gap: the program's and the
+  // filters' stay hidden.
+  if (fromReal <= toReal) UnHideNodeRows(fromReal, toReal);
   if (rowSelect) {
     SetOptions(GetOptions() + TGridOptions{goRowSelect});
     if (cur < GetRowCountEx() && cur != GetRowEx()) TStringGrid::SetRow(cur);
@@ -321,12 +339,9 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 void TZorOdudazEviv::ExpandAll() {
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
-    // Every hidden row but the program's, which stay as one level 0, as
-    // HideRows makes them.
-    UnHideRowsButProgram(0, GetAllRowCount());
-    for (Integer i = 0; i < NumHiddenRows(); ++i) static_cast<TGridItem*>(FGridItems->GetItem(i))->SetLevel(0);
-    NoteHiddenLevelsInOrder();
-    DestroyHiddenRowLookup();
+    // Every row contraction hid; the program's and the filters' stay.
+    UnHideNodeRows(0, GetAllRowCount());
+    ExpandHiddenNodes(this);
   }
   {
     BeginUpdate();
@@ -360,7 +375,8 @@ void TZorOdudazEviv::ContractAll() {
       for (Integer k = r + 1; k < end; ++k) rows.Add(k);
       r = end;
     }
-    // The nodes' rows, which a narrowing leaves hidden.
+    // The nodes' rows, in one step: no filter level, which taking a filter
+    // back would show.
     HideRowLevel(RowsToTakeOut(rows.Items()), THiddenBy::Node);
   }
   CellControlsUpdate(false);
@@ -381,7 +397,7 @@ std::vector<std::pair<Integer, Integer>> TZorOdudazEviv::ContractedBlocks(bool W
   const Integer nc = FCellNode->GetNodeColumn();
   for (Integer i = 0; WithFilteredNodes && i < NumHiddenRows(); ++i) {
     auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
-    if (!item->GetFiltered()) continue;
+    if (item->GetHiddenBy() != THiddenBy::Filter) continue;
     auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(nc));
     auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr;
     if (cg && cg->FCellType == ctNode && cg->FCellBoolean && cg->FCellIndex > 1)
@@ -535,10 +551,9 @@ namespace {
 struct TKeptHidden {
   // Keys by filter level; without a filter level, the rows hidden by hand.
   std::vector<std::vector<uint64_t>> Levels;
-  // The rows among them that the program or a node hid, not a filter.
-  std::unordered_set<uint64_t> NotFiltered;
-  // The rows the program hid, wherever they are: they stay hidden.
-  std::unordered_set<uint64_t> Program;
+  // Who hid each of them (the program's rows wherever they are: they stay
+  // hidden); a row not in it that is hidden again is the filter's.
+  std::unordered_map<uint64_t, THiddenBy> By;
   // Rows of contracted blocks; those the filter in force rejects stay hidden.
   std::vector<uint64_t> InBlocks;
   Integer FilterLevels = 0;
@@ -556,13 +571,13 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
   for (Integer i = 0; i < store->GetCount(); ++i) {
     auto* item = static_cast<TGridItem*>(store->GetItem(i));
     const Integer idx = item->GetIdx();
-    if (item->GetByProgram()) kept.Program.insert(item->GetRowKey());
-    if (!item->GetByProgram() && TZorOdudazEviv::InRuns(blocks, idx)) {
+    const bool program = item->GetHiddenBy() == THiddenBy::Program;
+    if (!program && TZorOdudazEviv::InRuns(blocks, idx)) {
       kept.InBlocks.push_back(item->GetRowKey());
     } else {
       const size_t level = size_t(std::clamp(item->GetLevel(), 0, Integer(kept.Levels.size()) - 1));
       kept.Levels[level].push_back(item->GetRowKey());
-      if (!item->GetFiltered()) kept.NotFiltered.insert(item->GetRowKey());
+      kept.By[item->GetRowKey()] = item->GetHiddenBy();
     }
   }
   return kept;
@@ -589,13 +604,19 @@ void KeepFilteredBlockRows(TZorOdudazEviv* g, TKeptHidden& Kept) {
   }
 }
 
-// The rows hidden again are the program's where they were before.
-void KeepProgramRows(TZorOdudazEviv* g, const TKeptHidden& Kept) {
+// The rows hidden again are hidden by whoever hid them before; true when
+// any of them was not hidden by a filter.
+bool KeepWhoHid(TZorOdudazEviv* g, const TKeptHidden& Kept) {
+  bool others = false;
   TCollection* store = g->GetGridItems();
   for (Integer i = 0; i < store->GetCount(); ++i) {
     auto* item = static_cast<TGridItem*>(store->GetItem(i));
-    item->SetByProgram(Kept.Program.count(item->GetRowKey()) > 0);
+    if (const auto it = Kept.By.find(item->GetRowKey()); it != Kept.By.end()) {
+      item->SetHiddenBy(it->second);
+      others = others || it->second != THiddenBy::Filter;
+    }
   }
+  return others;
 }
 
 // Hides the remembered rows again, level by level, as they were hidden (a
@@ -615,7 +636,7 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
       g->HideRows(real[b], real[e - 1]);
       e = b;
     }
-    KeepProgramRows(g, Kept);
+    KeepWhoHid(g, Kept);
     return;
   }
   // The levels come back as they were made, each row hidden by a filter or
@@ -631,14 +652,8 @@ void HideAgain(TZorOdudazEviv* g, const TKeptHidden& Kept) {
     for (Integer r : shown) list.Add(r);
     g->HideRowList(&list);
   }
-  if (!Kept.NotFiltered.empty()) {
-    TCollection* store = g->GetGridItems();
-    for (Integer i = 0; i < store->GetCount(); ++i) {
-      auto* item = static_cast<TGridItem*>(store->GetItem(i));
-      if (Kept.NotFiltered.count(item->GetRowKey())) item->SetFiltered(false);
-    }
-  }
-  KeepProgramRows(g, Kept);
+  // Rows hidden otherwise lie among the levels' rows then.
+  if (KeepWhoHid(g, Kept)) g->ForgetHiddenLevelsInOrder();
 }
 }  // namespace
 

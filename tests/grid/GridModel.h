@@ -9,10 +9,11 @@
 // summary rows, copy and paste of blocks, find and replace, group
 // calculations into the group headers or summary rows, the floating
 // footer's calculations, merging and splitting cells) are applied to both;
-// rows hidden and shown by the program meet nodes, grouping and group
-// calculations, the model following the grid's one hidden-row level for
-// them and for contracted nodes, and the rows the program hid stay hidden
-// through every node operation until the program shows them. After
+// rows hidden and shown by the program meet filters, the search box, nodes,
+// grouping and group calculations, and each kind of hiding shows only its
+// own rows: the rows the program hid stay hidden through every filter and
+// node operation until the program shows them, and node operations never
+// show the rows the search box hides. After
 // every step the grid must hold exactly the model's records, in the model's
 // order, each cell and object in its record; the column sums, minimum and
 // maximum are read against the model's numbers.

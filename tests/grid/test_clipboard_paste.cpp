@@ -154,12 +154,22 @@ TEST(ClipboardPaste, UndoOfAPasteThatAddedRows) {
   g->SetUndoRedo(nullptr);
 }
 
-TEST(ClipboardPaste, LastFieldReachesHiddenColumnsLikeTheOthers) {
-  auto g = EditGrid(5, 3);
-  g->SaveHiddenCells = true;
-  g->HideColumn(4);
-  Paste(g.get(), 2, 1, L"a\tb\tc");
-  EXPECT_EQ(L"a|b|c", Row(g.get(), 1, 2, 4)) << ExchangeTest::Dump(g.get());
+// A text paste lands in the columns shown, one field after another, whatever
+// SaveHiddenCells says: a hidden column is never written, so what the user
+// pastes is what the user sees, and no value goes unseen.
+TEST(ClipboardPaste, TextLandsInTheShownColumnsWhateverSaveHiddenCells) {
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "hidden cells saved" : "hidden cells not saved");
+    auto g = EditGrid(5, 3);
+    g->SaveHiddenCells = saved;
+    g->SetGridCell(2, 1, L"city");
+    g->SetGridCell(2, 2, L"town");
+    g->HideColumn(2);
+    Paste(g.get(), 1, 1, L"a\tb\tc");
+    EXPECT_EQ(L"a|city|b|c", Row(g.get(), 1, 1, 4)) << ExchangeTest::Dump(g.get());
+    Paste(g.get(), 2, 2, L"99");  // shown column 2 is real column 3
+    EXPECT_EQ(L"|town|99|", Row(g.get(), 2, 1, 4)) << ExchangeTest::Dump(g.get());
+  }
 }
 
 TEST(ClipboardPaste, PasteSize) {

@@ -133,6 +133,12 @@ const std::vector<TView>& Views() {
        [](TZorOdudazEviv* g) { g->UnHideRowsAll(); }},
       {"a hidden column", [](TZorOdudazEviv* g) { g->HideColumn(2); },
        [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); }, {1, 3, 4}},
+      {"a hidden column, hidden cells saved",
+       [](TZorOdudazEviv* g) {
+         g->HideColumn(2);
+         g->SaveHiddenCells = true;
+       },
+       [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); }, {1, 3, 4}},
       {"a merged block as the source", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 2); },
        [](TZorOdudazEviv*) {}, {1, 2, 3, 4}, 0, Block(1, L"r1", 2, 2)},
       {"a merged block as the target", [](TZorOdudazEviv* g) { g->MergeCells(2, 5, 2, 1); },

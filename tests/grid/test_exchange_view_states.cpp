@@ -139,7 +139,22 @@ struct Trip {
   bool everyRecord;  // a copy between grids: every record and column stored
   bool widths;       // the format keeps the columns' widths
   std::function<void(TZorOdudazEviv* src, TZorOdudazEviv* dst, const UnicodeString& file)> trip;
+  // What a record's field arrives as, when the trip's hooks change it.
+  std::function<UnicodeString(size_t field, const UnicodeString& text)> arrives;
 };
+
+// The save hooks every record's cells go through, hidden records' too: each
+// text but the ids bracketed, a number with two decimals.
+void BracketAndFormat(TZorOdudazEviv* g) {
+  g->OnGetFloatFormat = [](TObject*, Integer, Integer, bool&, UnicodeString& fmt) { fmt = L"%.2f"; };
+  g->OnSaveCell = [](TObject*, Integer ACol, Integer, UnicodeString& s) {
+    if (ACol > 0 && !s.empty()) s = L"<" + s + L">";
+  };
+}
+UnicodeString Bracketed(size_t field, const UnicodeString& text) {
+  if (field == 0) return text;
+  return L"<" + (field == 3 && text != L"Amount" ? text + L".00" : text) + L">";
+}
 
 std::vector<Trip> Formats() {
   return {
@@ -156,6 +171,12 @@ std::vector<Trip> Formats() {
          d->LoadFromStream(&ms);
        }},
       {"AssignCells", true, true, [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) { d->AssignCells(s); }},
+      {"AssignCells through the save hooks", true, true,
+       [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString&) {
+         BracketAndFormat(s);
+         d->AssignCells(s);
+       },
+       Bracketed},
       {"binary file", false, true,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToBinFile(f);
@@ -237,7 +258,8 @@ std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, c
     seen.push_back(id);
     const Record& rec = *std::find_if(kRecords.begin(), kRecords.end(), [&](const Record& k) { return k[0] == id; });
     for (size_t k = 0; k < cols.size(); ++k) {
-      const UnicodeString want = rec[cols[k]], have = got->GetGridCellsEx(Integer(k), r);
+      const UnicodeString want = fmt.arrives ? fmt.arrives(cols[k], rec[cols[k]]) : rec[cols[k]];
+      const UnicodeString have = got->GetGridCellsEx(Integer(k), r);
       if (want != have)
         p += " " + Narrowed(id) + " column " + std::to_string(k) + " holds '" + Narrowed(have) + "' for '" +
              Narrowed(want) + "';";

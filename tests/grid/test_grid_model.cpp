@@ -108,9 +108,13 @@ struct MRecord {
   Integer id = 0;
   std::vector<MCell> cells;
   bool hidden = false;
-  Integer level = 0;  // the filter level that hid it; rows hidden otherwise share level 0
+  Integer level = 0;  // the filter level that hid it (a filter's row only)
   bool kept = false;  // hidden by the program or a contracted node, not by a filter
   bool program = false;  // hidden by the program: only the program shows it again
+  // Who hid a hidden row decides what shows it again: taking a filter level
+  // back shows the filter's rows, expanding a node the node's.
+  bool Filtered() const { return hidden && !kept; }
+  bool Contracted() const { return hidden && kept && !program; }
   bool node = false, contracted = false;
   Integer span = 0;  // real rows of the node's block, the node row included
   // A group's summary row: the row after the group's block, outside the
@@ -375,21 +379,26 @@ struct TModel {
       if (!r.node && !r.Summary() && !Match(r)) {
         r.hidden = true;
         r.level = level;
-        r.kept = false;
+        r.kept = r.program = false;
       }
     }
     ++level;
   }
 
-  // FilteredOnly: only the rows a filter hid come back (the narrowing's own
-  // levels); the program's and the nodes' rows stay.
-  void ShowLastLevel(bool filteredOnly = false) {
-    for (MRecord& r : rows)
-      if (r.hidden && r.level == level - 1 && (!filteredOnly || !r.kept)) r.hidden = false;
-    // The store goes with the last level; rows hidden otherwise share
-    // level 0 and came back with it, so nothing is left there.
-    if (!filteredOnly && level < 2)
-      rows.erase(std::remove_if(rows.begin(), rows.end(), [](const MRecord& r) { return r.hidden; }), rows.end());
+  // The rows the newest level hid come back; the program's and the nodes'
+  // stay, and a row of the level inside a contracted node's block stays as
+  // the node's.
+  void ShowLastLevel() {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      MRecord& r = rows[k];
+      if (!r.Filtered() || r.level < level - 1) continue;
+      if (InContractedBlock(k)) {
+        r.kept = true;
+        r.level = 0;
+      } else {
+        r.hidden = false;
+      }
+    }
     --level;
   }
 
@@ -410,10 +419,10 @@ struct TModel {
     active = on;
   }
 
-  void RemoveLastFilter(bool filteredOnly = false) {
+  void RemoveLastFilter() {
     narrowing = false;
     if (level < 1) return;
-    ShowLastLevel(filteredOnly);
+    ShowLastLevel();
     if (!filters.empty()) filters.pop_back();
     if (level == 0) active = false;
   }
@@ -465,7 +474,7 @@ struct TModel {
     const bool own = valid && level == Integer(narrowTexts.size()) && col == narrowCol && cond != lastNarrow;
     if (own && !cond.empty()) {
       while (!narrowTexts.empty() && !goesOn(narrowTexts.back())) {
-        RemoveLastFilter(true);
+        RemoveLastFilter();
         narrowTexts.pop_back();
       }
     } else {
@@ -599,22 +608,19 @@ struct TModel {
     }
     if (a <= e - 1) hide(a, e - 1);
   }
-  // Every hidden row between the node's row and the next shown row comes
-  // back, but the program's: the grid shows the gap below the node,
-  // whatever else hid its rows.
+  // The rows contraction hid between the node's row and the next shown row
+  // come back (the grid shows the gap below the node); the program's and
+  // the filters' stay.
   void Expand(Integer k) {
     rows[size_t(k)].contracted = false;
     for (size_t i = size_t(k) + 1; i < rows.size() && rows[i].hidden; ++i)
-      if (!rows[i].program) rows[i].hidden = false;
+      if (rows[i].Contracted()) rows[i].hidden = false;
   }
-  // Every row shows but the program's, which stay hidden at level 0.
+  // Every row contraction hid shows; the program's and the filters' stay.
   void ExpandAll() {
     for (MRecord& r : rows) {
       r.contracted = false;
-      if (r.program)
-        r.level = 0;
-      else
-        r.hidden = false;
+      if (r.Contracted()) r.hidden = false;
     }
   }
   void ContractAll() {
@@ -630,13 +636,11 @@ struct TModel {
       for (size_t i = k + 1; i < k + span && i < rows.size(); ++i) {
         if (rows[i].hidden) continue;
         rows[i].hidden = true;
-        rows[i].level = level;
+        rows[i].level = 0;
         rows[i].kept = true;
       }
       k += span - 1;
     }
-    // Contracting all stacks a filter level, which stays after expanding.
-    ++level;
   }
 
   // ---- grouping
@@ -704,7 +708,8 @@ struct TModel {
       else if (filtered && !r.node && !r.Summary() && !Match(r))
         keep.push_back({r.id, level - 1, false, false});
     }
-    ExpandAll();
+    // Every row shows while the outline goes; the kept ones are hidden again.
+    for (MRecord& r : rows) r.contracted = r.hidden = false;
     for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
     rows[0].cells[size_t(col)].text = groupCaption;  // the header's caption, kept meanwhile
     colType.insert(colType.begin() + col, groupType);
@@ -1035,17 +1040,18 @@ struct TPair {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
-    // While a node is in the grid, filters and the operations that insert,
-    // remove or move rows wait: the node's block and the hidden rows of
-    // filters share the store in ways this model leaves alone. Rows hidden
-    // and shown by the program mix with nodes and grouping: the grid keeps
-    // one store level for them and for contracted nodes, which the model
-    // follows (expanding a node shows every hidden row below it up to the
-    // next shown row but the program's; showing a row of a contracted block
-    // leaves the node contracted).
+    // While a node is in the grid, the operations that insert, remove or
+    // move rows wait: they shift the node's block in ways this model leaves
+    // alone. Rows hidden and shown by the program mix with filters, the
+    // search box, nodes and grouping, and node operations run under filters
+    // and the search box: each kind of hiding shows only its own rows
+    // (switching a filter off shows its rows but those inside a contracted
+    // node's block, which become the node's; expanding a node shows the
+    // rows contraction hid below it up to the next shown row, never the
+    // program's, a filter's or the box's; showing a row of a contracted
+    // block leaves the node contracted).
     if (m.NodeRow() >= 0)
       switch (op.kind) {
-        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll:
         case opInsert: case opRemove: case opMove: case opColumn:
           last = d.str() + " (waits: a node is in)";
           return;
@@ -1233,11 +1239,16 @@ struct TPair {
           } else {
             // After a change the grid may go on from its levels or narrow
             // afresh (its choice): the model follows the one whose level
-            // count the grid shows. Either must show the rows below.
+            // count and filter state the grid shows (going on leaves the
+            // program's switch on, afresh takes it off). Either must show
+            // the rows below.
             TModel own = m;
             own.NarrowDown(text, col, true);
             m.NarrowDown(text, col, false);
-            if (g->GetFilterLevel() == own.level && own.level != m.level) m = std::move(own);
+            auto shows = [&](const TModel& x) {
+              return g->GetFilterLevel() == x.level && g->GetFilterActive() == x.active;
+            };
+            if (shows(own) && !shows(m)) m = std::move(own);
           }
           narrowValid = true;
           // Whatever happened before, the rows shown are the rows of the

@@ -2,6 +2,7 @@
 // UTF-16 stream: exact contents, reading back, bad and hostile input.
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
+#include "grid/model/GridFilter.h"
 #include "vcl/Forms.h"
 
 using namespace ExchangeTest;
@@ -273,6 +274,45 @@ TEST(GridTextStream, AssignCellsCopiesTextsWidthsAndSizes) {
   EXPECT_EQ(91, h->GetColWidths(3));
   EXPECT_EQ(L"last\r\nlines", h->GetGridCell(4, 3)) << "the stream form keeps every line";
   EXPECT_EQ(L"\x6F22\x5B57", h->GetGridCell(0, 0));
+}
+
+// A hidden record's check box arrives as a shown one's does, as its check
+// text, whoever hid the record.
+TEST(GridTextStream, AssignCellsWritesHiddenCheckBoxesAsShownOnes) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> hide;  // hides records 1 and 2
+  } cases[] = {
+      {"hidden by the program", [](TZorOdudazEviv* g) { g->HideRows(1, 2); }},
+      {"hidden by a filter",
+       [](TZorOdudazEviv* g) {
+         TFilterData* f = g->GetFilter()->Add();
+         f->Column = 0;
+         f->Condition = L"!x";
+         g->SetFilterActive(true);
+       }},
+      {"in a contracted node",
+       [](TZorOdudazEviv* g) {
+         g->AddNode(0, 3);
+         g->ContractNode(0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto g = NewGrid(2, 5);
+    g->SetFixedRows(0);
+    g->SetFixedCols(0);
+    for (Integer r = 1; r < 5; ++r) {
+      g->SetGridCell(0, r, r <= 2 ? L"x" : L"y");
+      g->AddCheckBox(1, r, r % 2 == 1, false);
+    }
+    c.hide(g.get());
+    ASSERT_EQ(3, g->GetRowCount());
+    auto h = NewGrid(2, 2);
+    h->AssignCells(g.get());
+    ASSERT_EQ(5, h->GetRowCount());
+    for (Integer r = 1; r < 5; ++r) EXPECT_EQ(r % 2 == 1 ? L"Y" : L"N", h->GetGridCell(1, r)) << "record " << r;
+  }
 }
 
 TEST(GridTextStream, BadInput) {

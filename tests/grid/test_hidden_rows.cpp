@@ -5,6 +5,7 @@
 #include <random>
 
 #include "RowsFixture.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/HiddenLines.h"
 
@@ -347,4 +348,173 @@ TEST(HiddenRows, CurrentRowSetter) {
   ASSERT_EQ(2u, changes.size());
   EXPECT_EQ(4, changes[0].second);
   EXPECT_EQ((std::pair<Integer, Integer>{4, 1}), changes[1]);
+}
+
+// Where the kinds of hiding meet, each shows only its own rows: switching
+// the filter off shows the rows it hid (a row the program hid stays hidden,
+// also one it hid over a filtered row), node operations show only the rows
+// contraction hid (never the search box's), and the heading stays a heading
+// whatever is removed. Records 1 to 6 below a heading; the filter and the
+// search box test the names' column, then whole rows.
+TEST(HiddenRows, EachKindOfHidingShowsOnlyItsOwnRows) {
+  using Grid = std::unique_ptr<TZorOdudazEviv>;
+  const wchar_t* const names[] = {L"dbca", L"abcd", L"ddad", L"acbc", L"baaa", L"accd"};
+  auto records = [&](Integer count) {
+    Grid g(new TZorOdudazEviv(nullptr));
+    g->SetColCount(3);
+    g->SetRowCount(count + 1);
+    g->SetFixedRows(1);
+    g->SetFixedCols(0);
+    g->SetGridCell(0, 0, L"#");
+    g->SetGridCell(2, 0, L"Name");
+    for (Integer r = 1; r <= count; ++r) {
+      g->SetGridCell(0, r, IntToStr(r));
+      g->SetGridCell(2, r, names[r - 1]);
+    }
+    return g;
+  };
+  // What the user sees: a heading for a fixed row (as it is painted and
+  // edited), else the record shown.
+  auto shown = [](TZorOdudazEviv* g) {
+    std::vector<UnicodeString> v;
+    for (Integer r = 0; r < g->GetRowCount(); ++r) v.push_back(g->IsFixed(1, r) ? L"heading" : g->GetGridCell(0, r));
+    return v;
+  };
+  auto ids = [](std::initializer_list<const wchar_t*> list) {
+    std::vector<UnicodeString> v{L"heading"};
+    for (const wchar_t* s : list) v.push_back(s);
+    return v;
+  };
+  Integer failing = 0;
+  for (const bool wholeRows : {false, true}) {
+    const Integer column = wholeRows ? -1 : 2;
+    // A whole-row filter finds its text as it stands: the column's
+    // condition without its wildcards.
+    auto filterOn = [column](TZorOdudazEviv* g, const UnicodeString& cond) {
+      TFilterData* f = g->GetFilter()->Add();
+      f->Column = SmallInt(std::max<Integer>(column, 0));
+      f->Data = column < 0 ? fcRow : fcNormal;
+      f->Condition = column < 0 ? cond.substr(1, cond.size() - 2) : cond;
+      g->SetFilterActive(true);
+    };
+    auto narrow = [column](TZorOdudazEviv* g, const wchar_t* text) { g->NarrowDown(text, column); };
+    const struct {
+      const char* name;
+      Integer records;
+      std::function<void(TZorOdudazEviv*)> steps;
+      std::vector<UnicodeString> expected;
+      Integer stored;  // rows stored at the end, the heading's included
+    } cases[] = {
+        {"HideRow(2), filter on, filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           g->HideRow(2);
+           filterOn(g, L"*cb*");
+           g->SetFilterActive(false);
+         },
+         ids({L"1", L"3", L"4", L"5", L"6"}), 7},
+        {"filter on, HideRow(1) over a filtered row, filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           filterOn(g, L"*cb*");
+           g->HideRow(1);
+           g->SetFilterActive(false);
+         },
+         ids({L"2", L"3", L"4", L"5", L"6"}), 7},
+        {"filter on, HideRow(4) of the row shown, filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           filterOn(g, L"*cb*");
+           g->HideRow(4);
+           g->SetFilterActive(false);
+         },
+         ids({L"1", L"2", L"3", L"5", L"6"}), 7},
+        {"HideRow(2), filter on, RemoveRows(1, 1), filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           g->HideRow(2);
+           filterOn(g, L"*b*");
+           g->RemoveRows(1, 1);
+           g->SetFilterActive(false);
+         },
+         ids({L"3", L"4", L"5", L"6"}), 6},
+        {"filter on, the first row shown selected and hidden, filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           filterOn(g, L"*b*");
+           g->SetSelectionEx(TGridRect{0, 1, 2, 1});
+           g->HideSelectedRows();
+           g->SetFilterActive(false);
+         },
+         ids({L"2", L"3", L"4", L"5", L"6"}), 7},
+        {"filter on, the first row shown selected and hidden, the filter taken back", 6,
+         [&](TZorOdudazEviv* g) {
+           filterOn(g, L"*b*");
+           g->SetSelectionEx(TGridRect{0, 1, 2, 1});
+           g->HideSelectedRows();
+           g->RemoveLastFilter();
+         },
+         ids({L"2", L"3", L"4", L"5", L"6"}), 7},
+        {"a node over 1-2 contracted under a filter, filter off", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(1, 2);
+           filterOn(g, L"*b*");
+           g->ContractAll();
+           g->SetFilterActive(false);
+         },
+         ids({L"1", L"3", L"4", L"5", L"6"}), 7},
+        {"a node over 4-6 contracted over a filtered row, filter off, the node expanded", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(4, 3);
+           filterOn(g, L"*b*");
+           g->ContractNode(4);
+           g->SetFilterActive(false);
+           EXPECT_EQ(ids({L"1", L"2", L"3", L"4"}), shown(g)) << "the filtered row is the node's once the filter goes";
+           g->ExpandNode(4);
+         },
+         ids({L"1", L"2", L"3", L"4", L"5", L"6"}), 7},
+        {"AddNode(1, 2), NarrowDown(b), ExpandAll", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(1, 2);
+           narrow(g, L"b");
+           g->ExpandAll();
+         },
+         ids({L"1", L"2", L"4", L"5"}), 7},
+        {"AddNode(1, 2), NarrowDown(b), ContractAll", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(1, 2);
+           narrow(g, L"b");
+           g->ContractAll();
+         },
+         ids({L"1", L"4", L"5"}), 7},
+        {"AddNode(4, 3), NarrowDown(b), ContractNode(4), ExpandNode(4)", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(4, 3);
+           narrow(g, L"b");
+           g->ContractNode(4);
+           g->ExpandNode(4);
+         },
+         ids({L"1", L"2", L"4", L"5"}), 7},
+        {"every record removed, one added, NarrowDown(c)", 3,
+         [&](TZorOdudazEviv* g) {
+           for (int i = 0; i < 3; ++i) g->RemoveRows(1, 1);
+           EXPECT_EQ(ids({}), shown(g)) << "the heading alone";
+           g->AddRow();
+           g->SetGridCell(0, 1, L"7");
+           g->SetGridCell(2, 1, L"cab");
+           narrow(g, L"c");
+         },
+         ids({L"7"}), 2},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (wholeRows ? ", whole rows" : ", one column"));
+      Grid g = records(c.records);
+      const auto* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+      const int parts = result->total_part_count();
+      try {
+        c.steps(g.get());
+        EXPECT_EQ(c.expected, shown(g.get()));
+        EXPECT_EQ(c.stored, g->GetAllRowCount()) << "every record kept";
+      } catch (const Exception& e) {
+        ADD_FAILURE() << "raised " << WideToUtf8(e.Message);
+      }
+      failing += result->total_part_count() > parts ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(0, failing) << "rows failing";
 }

@@ -81,7 +81,7 @@ TEST(Nodes, ContractAllAndExpandAllSetTheMergeFlags) {
   auto* sub = dynamic_cast<TCellGraphic*>(PropsOf(t.g.get(), 0, 2)->FGraphicObject);
   ASSERT_NE(nullptr, sub);
   EXPECT_FALSE(sub->FCellBoolean) << "the sub-node stays marked expanded";
-  EXPECT_EQ(1, t.g->FFilterLevel) << "one filter level";
+  EXPECT_EQ(0, t.g->FFilterLevel) << "hidden in one step, as no filter level";
   EXPECT_TRUE(t.g->FindCellProperties(2, 1)->FMergeCollaps);
   EXPECT_TRUE(t.g->FindCellProperties(2, t.g->RemapRow(5))->FMergeCollaps) << "as contracting one node does";
   CheckRows(t.g.get(), {0, 1, 2, -1}, "all contracted");
@@ -467,17 +467,18 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
     }
 }
 
-// Contracting all nodes stacks a filter level. Taking that level back (or a
-// filter after it) must leave the header a fixed row: it used to turn into a
-// normal row, which the next filter then hid and the next sort moved.
-TEST(Nodes, TakingBackTheLevelOfContractAllKeepsTheHeaderFixed) {
+// Contracting all nodes makes no filter level: taking the last filter back
+// leaves the nodes' rows hidden, and a filter before or after it leaves the
+// header a fixed row (it used to turn into a normal row, which the next
+// filter then hid and the next sort moved).
+TEST(Nodes, TakingBackAFilterAfterContractAllKeepsTheHeaderFixed) {
   TIdGrid t(6, 3);
   t.g->AddNode(2, 3);
   t.g->ContractAll();
-  ASSERT_EQ(1, t.g->GetFilterLevel());
-  t.g->RemoveLastFilter();
+  ASSERT_EQ(0, t.g->GetFilterLevel());
+  EXPECT_FALSE(t.g->RemoveLastFilter());
   EXPECT_EQ(1, t.g->GetFixedRows());
-  EXPECT_EQ(6, t.g->GetRowCount());
+  EXPECT_EQ(4, t.g->GetRowCount()) << "the node's rows stay hidden";
   // A filter afterwards tests the normal rows only.
   TFilterData* f = t.g->GetFilter()->Add();
   f->Column = 1;
@@ -485,6 +486,9 @@ TEST(Nodes, TakingBackTheLevelOfContractAllKeepsTheHeaderFixed) {
   t.g->SetFilterActive(true);
   EXPECT_FALSE(t.g->IsHiddenRow(0)) << "the header stays";
   EXPECT_EQ(1, t.g->GetFixedRows());
+  t.g->SetFilterActive(false);
+  EXPECT_EQ(1, t.g->GetFixedRows());
+  EXPECT_EQ(4, t.g->GetRowCount()) << "the filter's rows back, the node's hidden";
 }
 
 // Rows the program hid stay hidden through every node operation, inside or

@@ -460,6 +460,13 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
            between();
          }
        }},
+      {"a row removed after a program validated the window itself", 30,
+       [](TZorOdudazEviv* g, const std::function<void()>& between) {
+         g->HideRow(28);  // off screen: the whole grid waits for its paint
+         ValidateRect(g->GetHandle(), nullptr);
+         between();
+         g->RemoveRows(3, 1);
+       }},
       {"the row count lowered until the bar goes", 30,
        [](TZorOdudazEviv* g, const std::function<void()>& between) {
          while (g->GetRowCount() > 4) {
