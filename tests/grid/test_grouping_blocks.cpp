@@ -185,6 +185,22 @@ TEST(GroupingBlocks, ABlockAColumnChangeWhileGroupedPartedStaysApart) {
   EXPECT_EQ(L"note", g->GetCells(3, r));
 }
 
+// A column removed while grouped before a block that waits for ungrouping
+// (Amount and Note of records of two groups) moves the block with its
+// columns.
+TEST(GroupingBlocks, ABlockWaitingForUngroupingMovesWithItsColumns) {
+  std::unique_ptr<TZorOdudazEviv> g = Records();
+  g->SetColCount(6);  // #, Name, Source, X, Amount, Note
+  g->MoveColumn(3, 4);
+  const TBlock block{{L"r3", L"r4"}, 4, 2};
+  g->MergeCells(4, RowOf(g.get(), L"r3"), 2, 2);
+  g->Group(kSource);
+  g->RemoveCols(2, 1);  // X
+  g->UnGroup();
+  EXPECT_EQ("", Stands(g.get(), block, 3));
+  EXPECT_EQ(L"30", g->GetGridCell(3, RowOf(g.get(), L"r3")));
+}
+
 // A display hook that shows a record's value otherwise does not part the
 // record from its group: grouping sorts by the values the records hold, as
 // it labels them.
