@@ -3,16 +3,22 @@
 // bytes, decode them, split lines and fields at the delimiter into strings
 // (import); join strings with the delimiter, encode and write (export).
 // Then the grid's own text file against CSV: 30,000 records of 4 fields
-// written both ways by the grid, each loaded into a fresh grid.
+// written both ways by the grid, each loaded into a fresh grid. Then the
+// binary file and XML beside CSV: 50,000 event records of 5 fields (quotes,
+// commas, TABs, line breaks, Greek, Cyrillic, a character beyond the BMP,
+// blanks at the ends) saved and loaded each way, in turns, by a grid never
+// grouped and by the same records grouped once and ungrouped.
 //   bench_grid_csv.exe [rounds]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench_goal.h"
+#include "bench_sample.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/SysUtils.h"
 
@@ -143,6 +149,143 @@ bool TextFileAgainstCsv(const std::wstring& dir, int rounds, double& textFile, d
   return true;
 }
 
+
+// ---- the binary file and XML beside CSV ----------------------------------------------------
+
+constexpr int kEvents = 50000, kEventFields = 5;
+
+// An event monitor's records: a time, a source (the column grouped, 40
+// sources), a level, a message with everything a file must carry, a count.
+std::wstring EventField(int r, int f) {
+  static const wchar_t* sources[] = {L"auth", L"disk", L"net", L"kernel", L"cron", L"mail", L"dns", L"ntp"};
+  static const wchar_t* levels[] = {L"info", L"warning", L"error", L"debug"};
+  switch (f) {
+    case 0: return L"2024-05-" + std::to_wstring(1 + r % 28) + L" " + std::to_wstring(10 + r % 13) + L":" +
+                   std::to_wstring(10 + r % 50) + L":" + std::to_wstring(10 + r % 49) + L"." + std::to_wstring(r % 1000);
+    case 1: return std::wstring(sources[(r * 7919) % 8]) + L"-" + std::to_wstring((r * 31) % 5);
+    case 2: return levels[r % 4];
+    case 3:
+      switch (r % 5) {
+        case 0: return L"user \"admin\" logged in, session " + std::to_wstring(r);
+        case 1: return L" \u03ba\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1\tTAB " + std::to_wstring(r) + L" ";
+        case 2: return L"\u041f\u0440\u0438\u0432\u0435\u0442, disk full\r\nsecond line " + std::to_wstring(r);
+        case 3: return L"emoji \U0001F600 at " + std::to_wstring(r);
+        default: return L"plain message number " + std::to_wstring(r);
+      }
+    default: return std::to_wstring(r * 37 % 100000);
+  }
+}
+
+void FillEvents(TZorOdudazEviv& g) {
+  g.SetColCount(kEventFields + 1);
+  g.SetRowCount(kEvents + 1);
+  g.SetCells(1, 0, L"Time");
+  g.SetCells(2, 0, L"Source");
+  g.SetCells(3, 0, L"Level");
+  g.SetCells(4, 0, L"Message");
+  g.SetCells(5, 0, L"Count");
+  for (int r = 0; r < kEvents; ++r)
+    for (int f = 0; f < kEventFields; ++f) g.SetCells(f + 1, r + 1, EventField(r, f));
+}
+
+Int64 FileBytes(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA a{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &a)) return -1;
+  return (Int64(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+}
+
+struct FileTimes {
+  std::vector<double> csvSave, csvLoad, binSave, binLoad, xmlLoad;
+  Int64 binBytes = 0, csvBytes = 0;
+};
+
+// Whether a grid loaded from a file holds the records (in any order: a
+// grouped grid's stand in group order): the row count and the messages of
+// every fifth record's kind, counted.
+bool HoldsEvents(TZorOdudazEviv& g, const char* how) {
+  if (g.GetRowCount() != kEvents + 1) {
+    std::printf("%s gave %d rows, not %d\n", how, g.GetRowCount(), kEvents + 1);
+    return false;
+  }
+  int emoji = 0, breaks = 0;
+  for (int r = 1; r <= kEvents; ++r) {
+    const UnicodeString m = g.GetCells(4, r);
+    emoji += m.find(L"\U0001F600") != UnicodeString::npos;
+    breaks += m.find(L"\r\nsecond") != UnicodeString::npos;
+  }
+  if (emoji != kEvents / 5 || breaks != kEvents / 5) {
+    std::printf("%s: %d messages with the emoji, %d with a line break, not %d each\n", how, emoji, breaks, kEvents / 5);
+    return false;
+  }
+  return true;
+}
+
+// One round of every save and load of the grid's records, in turns.
+bool FileRound(TZorOdudazEviv& src, const std::wstring& dir, FileTimes& t) {
+  const std::wstring csv = dir + L"bench_events.csv", bin = dir + L"bench_events.bin", xml = dir + L"bench_events.xml";
+  t.csvSave.push_back(BenchSample::Time([&] { src.SaveToCSV(csv, true); }));
+  t.binSave.push_back(BenchSample::Time([&] { src.SaveToBinFile(bin); }));
+  src.XMLEncoding = L"UTF-8";
+  src.SaveToXML(xml, L"events", L"event", nullptr, true);
+  t.csvBytes = FileBytes(csv);
+  t.binBytes = FileBytes(bin);
+  struct Load {
+    const char* name;
+    std::vector<double>* times;
+    std::function<void(TZorOdudazEviv&)> load;
+  } loads[] = {
+      {"CSV", &t.csvLoad, [&](TZorOdudazEviv& g) { g.LoadFromCSV(csv); }},
+      {"binary file", &t.binLoad, [&](TZorOdudazEviv& g) { g.LoadFromBinFile(bin); }},
+      {"XML", &t.xmlLoad, [&](TZorOdudazEviv& g) { g.LoadFromXML(xml); }},
+  };
+  for (Load& l : loads) {
+    TZorOdudazEviv g(nullptr);
+    l.times->push_back(BenchSample::Time([&] { l.load(g); }));
+    if (!HoldsEvents(g, l.name)) return false;
+  }
+  DeleteFileW(csv.c_str());
+  DeleteFileW(bin.c_str());
+  DeleteFileW(xml.c_str());
+  return true;
+}
+
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size(); ++i) r.push_back(a[i] / b[i]);
+  return BenchSample::Median(r);
+}
+
+bool RecordFilesAgainstCsv(const std::wstring& dir, int rounds) {
+  TZorOdudazEviv never(nullptr), once(nullptr);
+  FillEvents(never);
+  FillEvents(once);
+  once.Group(2);
+  once.UnGroup();
+  FileTimes t[2];
+  for (int round = 0; round < rounds; ++round)
+    for (int k = 0; k < 2; ++k)
+      if (!FileRound(k ? once : never, dir, t[k])) return false;
+  std::printf("%d records x %d fields, median of %d rounds:\n", kEvents, kEventFields, rounds);
+  for (int k = 0; k < 2; ++k) {
+    const FileTimes& f = t[k];
+    using BenchSample::Median;
+    std::printf("%s: CSV save %.3f s, load %.3f s (%.1f MB); binary file save %.3f s, load %.3f s (%.1f MB); XML load %.3f s\n",
+                k ? "grouped once and ungrouped" : "never grouped", Median(f.csvSave), Median(f.csvLoad),
+                double(f.csvBytes) / 1e6, Median(f.binSave), Median(f.binLoad), double(f.binBytes) / 1e6,
+                Median(f.xmlLoad));
+    const char* who = k ? "  grouped once:" : "  never grouped:";
+    std::printf("%s ", who);
+    BenchGoal::Print("binary file save against CSV's", MedianRatio(f.binSave, f.csvSave), 5);
+    std::printf("%s ", who);
+    BenchGoal::Print("binary file load against CSV's", MedianRatio(f.binLoad, f.csvLoad), 5);
+    std::printf("%s ", who);
+    BenchGoal::Print("XML load against CSV's", MedianRatio(f.xmlLoad, f.csvLoad), 10);
+  }
+  const double growth = double(t[1].binBytes) / double(t[0].binBytes);
+  BenchGoal::Print("binary file grouped once against never grouped (size)", growth, 1.0);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,5 +345,6 @@ int main(int argc, char** argv) {
   if (!TextFileAgainstCsv(tmp, rounds, textFile, csv)) return 1;
   std::printf("load of 30,000 records: grid text file %.3f s, CSV %.3f s\n", textFile, csv);
   BenchGoal::Print("grid text file load against CSV's (a line per cell, four per record)", textFile / csv, 4.0);
+  if (!RecordFilesAgainstCsv(tmp, rounds)) return 1;
   return 0;
 }

@@ -5,6 +5,8 @@
 // Each repetition fills a fresh grid; only the sort and the grouping are
 // timed. The sizes are sampled in turns, a sample repeating its size until
 // the groupings have run long enough; the figures are the samples' medians.
+// Then 50,000 records grouped with and without a merged block across the
+// grouped column (a banner over one record), in turns.
 //   bench_grid_group.exe [samples] [rows of the larger grid]
 #include <cstdio>
 #include <memory>
@@ -24,8 +26,8 @@ struct Times {
   Integer shown = 0;
 };
 
-// One repetition: a fresh grid, its column sorted, then grouped.
-Times Run(int rows) {
+// A fresh grid of rows records in groups of about ten rows.
+std::unique_ptr<TZorOdudazEviv> Records(int rows) {
   const std::vector<std::wstring> texts = ParameterTexts(rows);
   std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
   g->SetColCount(4);
@@ -36,6 +38,12 @@ Times Run(int rows) {
     g->SetCells(2, r + 1, texts[size_t(r)]);
     g->SetCells(3, r + 1, std::to_wstring(r));
   }
+  return g;
+}
+
+// One repetition: a fresh grid, its column sorted, then grouped.
+Times Run(int rows) {
+  std::unique_ptr<TZorOdudazEviv> g = Records(rows);
   Times t;
   t.sort = BenchSample::Time([&] { g->Sort(1, sdAscending); });
   t.group = BenchSample::Time([&] { g->Group(1); });
@@ -56,6 +64,28 @@ Times Sample(int rows) {
     ++reps;
   } while (sum.group < BenchSample::kMinSampleSeconds);
   return {sum.sort / reps, sum.group / reps, sum.shown};
+}
+
+// Grouping with a merged block against grouping without one: the median of
+// the samples' ratios, each sample a grid of each kind in turns.
+double BlockAgainstNone(int rows, int rounds, double& plain, double& block) {
+  BenchSample::Series s;
+  for (int k = 0; k < rounds; ++k)
+    for (const bool withBlock : {false, true}) {
+      const double t = BenchSample::Sample([&] {
+        std::unique_ptr<TZorOdudazEviv> g = Records(rows);
+        // A banner over a record in the middle, across the grouped column.
+        if (withBlock) g->MergeCells(0, rows / 2, 4, 1);
+        const double seconds = BenchSample::Time([&] { g->Group(1); });
+        g->UnGroup();
+        if (withBlock && g->GetMergeCount() != 1) std::printf("ungrouping did not give the block back\n");
+        return seconds;
+      });
+      (withBlock ? s.subject : s.base).push_back(t);
+    }
+  plain = s.Base();
+  block = s.Subject();
+  return s.Ratio();
 }
 
 }  // namespace
@@ -83,6 +113,10 @@ int main(int argc, char** argv) {
   BenchGoal::Print("growth of Group for ten times the rows", growth, 12);
   std::printf("(the sort alone grows %.1fx: Group sorts the column first)\n", Median(sortLarge) / Median(sortSmall));
   BenchGoal::Print("Group against the sort of the column, larger grid", Median(againstSort), 3);
+  double plain = 0, block = 0;
+  const double withBlock = BlockAgainstNone(50000, args.rounds, plain, block);
+  std::printf("50000 records: Group %.4f s, with a merged block across the grouped column %.4f s\n", plain, block);
+  BenchGoal::Print("Group with a merged block against Group without", withBlock, 1.05);
   // A header row per group: the grid grew by the number of groups.
   const bool grouped = shown > large + 1;
   if (!grouped) std::printf("the grid was not grouped (%d rows)\n", shown);

@@ -221,10 +221,13 @@ UnicodeString RemoveSeps(UnicodeString s) {
   return r;
 }
 
+// Both answer a text without the separators they change as it is, without
+// asking whether it is a number: files write and read every cell so.
 UnicodeString ToFixedDecSep(const UnicodeString& s) {
+  const wchar_t tsep = ThousandSeparator(), dsep = DecimalSeparator();
+  if (s.find(tsep) == UnicodeString::npos && s.find(dsep) == UnicodeString::npos) return s;
   const TAutoType t = IsType(s);
   if (t != atNumeric && t != atFloat) return s;
-  const wchar_t tsep = ThousandSeparator(), dsep = DecimalSeparator();
   UnicodeString r;
   for (wchar_t c : s) {
     if (c == tsep) continue;
@@ -234,9 +237,10 @@ UnicodeString ToFixedDecSep(const UnicodeString& s) {
 }
 
 UnicodeString FromFixedDecSep(const UnicodeString& s) {
-  const TAutoType t = IsType(s);
   const wchar_t dsep = DecimalSeparator();
-  if ((t != atNumeric && t != atFloat) || dsep == L'.') return s;
+  if (dsep == L'.' || s.find(L'.') == UnicodeString::npos) return s;
+  const TAutoType t = IsType(s);
+  if (t != atNumeric && t != atFloat) return s;
   UnicodeString r = s;
   for (auto& c : r)
     if (c == L'.') c = dsep;

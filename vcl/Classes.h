@@ -854,6 +854,11 @@ class TWriter : public TFiler {
   void WriteIdent(const UnicodeString& Ident);
   // A short string: length byte and UTF-8 bytes (names).
   void WriteStr(const UnicodeString& Value);
+  // The bytes WriteInteger, WriteString and WriteStr write, appended to Out:
+  // for a record built in memory and written at once.
+  static void AppendInteger(std::string& Out, Int64 Value);
+  static void AppendString(std::string& Out, const UnicodeString& Value);
+  static void AppendStr(std::string& Out, const UnicodeString& Value);
 
  private:
   void WriteProperty(TPersistent* Instance, const TPropInfo& Prop);

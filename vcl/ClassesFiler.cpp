@@ -40,6 +40,19 @@ bool IsAscii(const UnicodeString& s) {
   return true;
 }
 
+// Names are ASCII nearly always; they are the UTF-8 of themselves, and the
+// system's conversion costs more than the rest of a record.
+std::string NameToUtf8(const UnicodeString& s) {
+  if (!IsAscii(s)) return WideToUtf8(s);
+  return std::string(s.begin(), s.end());
+}
+
+UnicodeString Utf8Name(const std::string& s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) > 0x7F) return Utf8ToWide(s);
+  return UnicodeString(s.begin(), s.end());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -54,31 +67,63 @@ void TWriter::WriteValue(TValueType Value) {
 
 void TWriter::WriteSignature() { WriteBytes("TPF0", 4); }
 
-void TWriter::WriteStr(const UnicodeString& Value) {
-  std::string u = WideToUtf8(Value);
+void TWriter::AppendStr(std::string& Out, const UnicodeString& Value) {
+  std::string u = NameToUtf8(Value);
   if (u.size() > 255) u.resize(255);
-  const Byte n = Byte(u.size());
-  WriteBytes(&n, 1);
-  WriteBytes(u.data(), n);
+  Out += char(u.size());
+  Out += u;
+}
+
+void TWriter::AppendInteger(std::string& Out, Int64 Value) {
+  auto put = [&Out](TValueType Type, const void* Data, size_t Size) {
+    Out += char(Type);
+    Out.append(static_cast<const char*>(Data), Size);
+  };
+  if (Value >= -128 && Value <= 127) {
+    const int8_t v = int8_t(Value);
+    put(vaInt8, &v, 1);
+  } else if (Value >= -32768 && Value <= 32767) {
+    const int16_t v = int16_t(Value);
+    put(vaInt16, &v, 2);
+  } else if (Value >= std::numeric_limits<int32_t>::min() && Value <= std::numeric_limits<int32_t>::max()) {
+    const int32_t v = int32_t(Value);
+    put(vaInt32, &v, 4);
+  } else {
+    put(vaInt64, &Value, 8);
+  }
+}
+
+void TWriter::AppendString(std::string& Out, const UnicodeString& Value) {
+  if (IsAscii(Value)) {
+    if (Value.size() <= 255) {
+      Out += char(vaString);
+      Out += char(Value.size());
+    } else {
+      Out += char(vaLString);
+      const int32_t n = int32_t(Value.size());
+      Out.append(reinterpret_cast<const char*>(&n), 4);
+    }
+    Out.append(Value.begin(), Value.end());
+    return;
+  }
+  const std::string u = WideToUtf8(Value);
+  Out += char(vaUTF8String);
+  const int32_t n = int32_t(u.size());
+  Out.append(reinterpret_cast<const char*>(&n), 4);
+  Out += u;
+}
+
+// Each value is built first and written at once.
+void TWriter::WriteStr(const UnicodeString& Value) {
+  std::string b;
+  AppendStr(b, Value);
+  WriteBytes(b.data(), Integer(b.size()));
 }
 
 void TWriter::WriteInteger(Int64 Value) {
-  if (Value >= -128 && Value <= 127) {
-    WriteValue(vaInt8);
-    const int8_t v = int8_t(Value);
-    WriteBytes(&v, 1);
-  } else if (Value >= -32768 && Value <= 32767) {
-    WriteValue(vaInt16);
-    const int16_t v = int16_t(Value);
-    WriteBytes(&v, 2);
-  } else if (Value >= std::numeric_limits<int32_t>::min() && Value <= std::numeric_limits<int32_t>::max()) {
-    WriteValue(vaInt32);
-    const int32_t v = int32_t(Value);
-    WriteBytes(&v, 4);
-  } else {
-    WriteValue(vaInt64);
-    WriteBytes(&Value, 8);
-  }
+  std::string b;
+  AppendInteger(b, Value);
+  WriteBytes(b.data(), Integer(b.size()));
 }
 
 void TWriter::WriteFloat(Extended Value) {
@@ -94,25 +139,9 @@ void TWriter::WriteDouble(double Value) {
 }
 
 void TWriter::WriteString(const UnicodeString& Value) {
-  if (IsAscii(Value)) {
-    const std::string a(Value.begin(), Value.end());
-    if (a.size() <= 255) {
-      WriteValue(vaString);
-      const Byte n = Byte(a.size());
-      WriteBytes(&n, 1);
-    } else {
-      WriteValue(vaLString);
-      const int32_t n = int32_t(a.size());
-      WriteBytes(&n, 4);
-    }
-    WriteBytes(a.data(), Integer(a.size()));
-    return;
-  }
-  const std::string u = WideToUtf8(Value);
-  WriteValue(vaUTF8String);
-  const int32_t n = int32_t(u.size());
-  WriteBytes(&n, 4);
-  WriteBytes(u.data(), n);
+  std::string b;
+  AppendString(b, Value);
+  WriteBytes(b.data(), Integer(b.size()));
 }
 
 void TWriter::WriteIdent(const UnicodeString& Ident) {
@@ -280,7 +309,7 @@ UnicodeString TReader::ReadStr() {
   const Byte n = ReadRaw<Byte>();
   std::string s(n, '\0');
   ReadBytes(s.data(), n);
-  return Utf8ToWide(s);
+  return Utf8Name(s);
 }
 
 template <class T>

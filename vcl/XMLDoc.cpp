@@ -1450,6 +1450,14 @@ Integer FirstInvalidChar(const UnicodeString& Text) {
   return -1;
 }
 
+TXMLNodeCopy CopyDocumentElement(const UnicodeString& FileName) {
+  TXMLNodeCopy root;
+  if (!FileName.empty() && ReadPlainDocument(ReadWholeFile(FileName), root)) return root;
+  TXMLDocument doc(nullptr);
+  doc.LoadFromFile(FileName);
+  return doc.CopyDocumentElement();
+}
+
 void WriteFileReplacing(const UnicodeString& FileName, const std::string& Bytes) {
   // Everything is encoded first, then written to a new file beside the
   // target, which replaces the target only once it is complete: a document
@@ -1589,6 +1597,44 @@ IXMLNodePtr TXMLDocument::GetDocumentElement() {
   for (Integer i = 0; i < top->GetCount(); ++i)
     if (top->GetNodes(i)->GetNodeType() == ntElement) return top->GetNodes(i);
   return nullptr;
+}
+
+namespace {
+// Sibling by sibling: a node list's look-up by position walks from its start.
+void CopyNode(IXMLDOMNode* n, TXMLNodeCopy& out) {
+  const DOMNodeType type = TypeOf(n);
+  out.IsElement = type == NODE_ELEMENT;
+  out.IsText = type == NODE_TEXT || type == NODE_CDATA_SECTION;
+  out.Name = NameOf(n);
+  if (!out.IsElement) {
+    out.Value = ValueOf(n);
+    return;
+  }
+  ComPtr<IXMLDOMNamedNodeMap> attrs;
+  long count = 0;
+  if (SUCCEEDED(n->get_attributes(attrs.Put())) && attrs && SUCCEEDED(attrs->get_length(&count)))
+    for (long k = 0; k < count; ++k) {
+      ComPtr<IXMLDOMNode> a;
+      if (SUCCEEDED(attrs->get_item(k, a.Put())) && a) out.Attributes.emplace_back(NameOf(a.Get()), ValueOf(a.Get()));
+    }
+  ComPtr<IXMLDOMNode> c;
+  n->get_firstChild(c.Put());
+  while (c) {
+    CopyNode(c.Get(), out.Children.emplace_back());
+    ComPtr<IXMLDOMNode> next;
+    c->get_nextSibling(next.Put());
+    c = std::move(next);
+  }
+}
+}  // namespace
+
+TXMLNodeCopy TXMLDocument::CopyDocumentElement() {
+  CheckActive();
+  TXMLNodeCopy copy;
+  ComPtr<IXMLDOMElement> root;
+  FState->Dom->get_documentElement(root.Put());
+  if (auto n = root.As<IXMLDOMNode>(IID_IXMLDOMNode)) CopyNode(n.Get(), copy);
+  return copy;
 }
 
 void TXMLDocument::SetDocumentElement(const IXMLNodePtr& Value) {

@@ -6,15 +6,28 @@
 #include <memory>
 
 #include "vcl/Classes.h"
+#include "vcl/XMLCopy.h"
 #include "vcl/XMLIntf.h"
 
 struct XMLDocState;  // shared between the component and its node handles
+
 
 namespace XMLDoc {
 // Index of the first character of Text that an XML document cannot hold
 // (control characters other than tab, line feed and carriage return, U+FFFE,
 // U+FFFF and unpaired surrogates), or -1 when it can hold them all.
 Integer FirstInvalidChar(const UnicodeString& Text);
+// The root element of Bytes copied, when the document is plain enough to be
+// read straight from its bytes: UTF-8 or ISO-8859-1, elements, attributes
+// and texts only (no comment, CDATA section, processing instruction or
+// document type, no name with a prefix), nothing the DOM reads in ways of
+// its own (a text with a blank at an end, an element holding blanks alone).
+// False otherwise, and for a document that is not well-formed.
+bool ReadPlainDocument(const std::string& Bytes, TXMLNodeCopy& Root);
+// The root element of the file copied: straight from the bytes when the
+// document is plain, else through the DOM, whose errors it raises as
+// TXMLDocument::LoadFromFile does. Both ways give the same copy.
+TXMLNodeCopy CopyDocumentElement(const UnicodeString& FileName);
 // Writes Bytes to a new file beside FileName that replaces it only once it is
 // complete, so a failure (EFCreateError, EWriteError) leaves the old file.
 void WriteFileReplacing(const UnicodeString& FileName, const std::string& Bytes);
@@ -71,6 +84,8 @@ class TXMLDocument : public TComponent {
   // document (EXMLDocError otherwise).
   IXMLNodePtr GetNode();
   IXMLNodePtr GetDocumentElement();
+  // The root element copied as it stands (an empty copy when there is none).
+  TXMLNodeCopy CopyDocumentElement();
   void SetDocumentElement(const IXMLNodePtr& Value);
   IXMLNodeListPtr GetChildNodes();
   bool IsEmptyDoc();

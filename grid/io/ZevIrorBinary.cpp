@@ -2,7 +2,9 @@
 // and graphics as a sequence of small component records in the class
 // library's binary component form. The payload of the grid's clipboard
 // format, of cell drags and of the binary grid files.
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "grid/io/Exchange_p.h"
@@ -338,6 +340,120 @@ struct TRecords {
   std::unique_ptr<TGridSLIO> SL;
 };
 
+// The cell record comes once per cell, so it is built and read here field
+// by field instead of through the property tables: its bytes are the
+// component writer's own (a test holds the two to the same bytes), and a
+// record in any other form is read by the component reader as before.
+void AppendCellRecord(std::string& Out, const TGridCellIO& Cell) {
+  static const std::string head = [&Cell] {
+    std::string h = "TPF0";
+    TWriter::AppendStr(h, Cell.ClassName());
+    TWriter::AppendStr(h, UnicodeString());  // no name
+    TWriter::AppendStr(h, L"Col");
+    return h;
+  }();
+  Out += head;
+  TWriter::AppendInteger(Out, Cell.FCol);
+  Out += "\x03Row";
+  TWriter::AppendInteger(Out, Cell.FRow);
+  if (!Cell.FCell.empty()) {
+    Out += "\x04" "Cell";
+    TWriter::AppendString(Out, Cell.FCell);
+  }
+  Out += "\x07HasProp";
+  Out += char(Cell.FHasProp ? vaTrue : vaFalse);
+  Out += '\0';  // the end of the properties
+  Out += '\0';  // no children
+}
+
+// Reads the record at the position of a memory stream when it has the form
+// AppendCellRecord gives it; false, with nothing read and Cell as it was,
+// for any other record or stream.
+bool ReadCellRecord(TStream* Stream, TGridCellIO& Cell) {
+  static const std::string head = [&Cell] {
+    std::string h = "TPF0";
+    TWriter::AppendStr(h, Cell.ClassName());
+    TWriter::AppendStr(h, UnicodeString());  // no name
+    return h;
+  }();
+  auto* ms = dynamic_cast<TCustomMemoryStream*>(Stream);
+  if (!ms || !ms->GetMemory()) return false;
+  const char* const base = static_cast<const char*>(ms->GetMemory());
+  const char* p = base + ms->GetPosition();
+  const char* const end = base + ms->GetSize();
+  // Each read answers false when the record ends before it.
+  auto bytes = [&](size_t n, const char*& at) {
+    if (size_t(end - p) < n) return false;
+    at = p;
+    p += n;
+    return true;
+  };
+  auto number = [&]<class T>(T& v) {
+    const char* at;
+    if (!bytes(sizeof v, at)) return false;
+    std::memcpy(&v, at, sizeof v);
+    return true;
+  };
+  // Bytes that are all ASCII are the same text in UTF-8 and in any ANSI code page.
+  auto text = [](const char* b, size_t n, bool utf8) {
+    for (size_t i = 0; i < n; ++i)
+      if (static_cast<unsigned char>(b[i]) > 0x7F) return utf8 ? Utf8ToWide(std::string(b, n)) : AnsiToWide(std::string(b, n));
+    return UnicodeString(b, b + n);
+  };
+  const char* at;
+  if (!bytes(head.size(), at) || head.compare(0, head.size(), at, head.size()) != 0) return false;
+  Word col = Cell.FCol, row = Cell.FRow;
+  UnicodeString cellText = Cell.FCell;
+  bool hasProp = Cell.FHasProp;
+  for (;;) {
+    uint8_t nameLength, type;
+    if (!number(nameLength)) return false;
+    if (nameLength == 0) break;
+    if (!bytes(nameLength, at)) return false;
+    const std::string_view name(at, nameLength);
+    if (!number(type)) return false;
+    if (name == "Col" || name == "Row") {
+      Int64 v;
+      int8_t v8;
+      int16_t v16;
+      int32_t v32;
+      switch (type) {
+        case vaInt8: if (!number(v8)) return false; v = v8; break;
+        case vaInt16: if (!number(v16)) return false; v = v16; break;
+        case vaInt32: if (!number(v32)) return false; v = v32; break;
+        case vaInt64: if (!number(v)) return false; break;
+        default: return false;
+      }
+      if (v < 0 || v > 0xFFFF) return false;
+      (name == "Col" ? col : row) = Word(v);
+    } else if (name == "Cell") {
+      uint8_t n8;
+      int32_t n = -1;
+      if (type == vaString && number(n8)) n = n8;
+      if ((type == vaLString || type == vaUTF8String || type == vaWString) && !number(n)) return false;
+      if (n < 0 || !bytes(size_t(n) * (type == vaWString ? 2 : 1), at)) return false;
+      if (type == vaWString) {
+        cellText.assign(size_t(n), L'\0');
+        std::memcpy(cellText.data(), at, size_t(n) * 2);
+      } else {
+        cellText = text(at, size_t(n), type == vaUTF8String);
+      }
+    } else if (name == "HasProp" && (type == vaTrue || type == vaFalse)) {
+      hasProp = type == vaTrue;
+    } else {
+      return false;
+    }
+  }
+  uint8_t children;
+  if (!number(children) || children != 0) return false;
+  ms->SetPosition(p - base);
+  Cell.FCol = col;
+  Cell.FRow = row;
+  Cell.FCell = std::move(cellText);
+  Cell.FHasProp = hasProp;
+  return true;
+}
+
 // Reads one record into Rec; its name is taken back, so records never keep
 // a name from the stream.
 void ReadRecord(TStream* Stream, TComponent* Rec) {
@@ -452,6 +568,12 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
   TProgress progress(this);
   TGridCellIO& cell = *rec.Cell;
   TStreamedCellProperties* props = rec.Props->FProps.get();
+  // The cell records of a row go to the stream at once.
+  std::string records;
+  auto flush = [&] {
+    Stream->WriteBuffer(records.data(), Integer(records.size()));
+    records.clear();
+  };
   for (Integer g = top; g <= bottom; ++g) {
     notes.Row(g);
     for (Integer c = left; c <= right; ++c) {
@@ -462,8 +584,9 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       // its base cell.
       cell.FCell = ZezOdor::ToFixedDecSep(GetOwnCellEx(h, g));
       cell.FHasProp = HasCellProperties(h, g);
-      Stream->WriteComponent(&cell);
+      AppendCellRecord(records, cell);
       if (!cell.FHasProp) continue;
+      flush();
 
       TCellProperties* cp = GetCellProperties(h, g);
       CopyStreamedFields(props, cp);
@@ -527,6 +650,7 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
           break;
       }
     }
+    flush();
     progress.Step(g - top, bottom - top + 1);
   }
   notes.Done();
@@ -592,7 +716,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
   while (Stream->GetPosition() < Stream->GetSize() - 1) {
     cell.FCell.clear();
     cell.FHasProp = false;
-    ReadRecord(Stream, &cell);
+    if (!ReadCellRecord(Stream, cell)) ReadRecord(Stream, &cell);
     if (first && !hdr.FFullGrid) {
       c0 = cell.FCol;
       r0 = cell.FRow;

@@ -192,11 +192,17 @@ void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow,
   auto inRange = [&](Integer col, Integer row) {
     return col >= 0 && row >= 0 && col < kMaxFileCols && row < kMaxFileRows;
   };
+  // The counts the grid would have if it grew by each cell stored; it grows
+  // by half its rows at a time instead (a change of the row count costs
+  // about what a row of cells does), and takes its final counts at the end.
+  Integer cols = GetColCount(), rows = GetRowCount();
   auto grow = [&]() {
     const Integer col = c + Fc, row = std::max(r, 0) + Fr;
     if (!inRange(col, row)) return false;
-    if (GetColCount() <= col) SetColCount(col + 1);
-    if (GetRowCount() <= row) SetRowCount(row + 1);
+    cols = std::max(cols, col + 1);
+    rows = std::max(rows, row + 1);
+    if (GetColCount() < cols) SetColCount(cols);
+    if (GetRowCount() < rows) SetRowCount(std::min(std::max(rows, GetRowCount() + GetRowCount() / 2), kMaxFileRows));
     return true;
   };
   auto store = [&](const UnicodeString& v) {
@@ -231,14 +237,14 @@ void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow,
     } else if (count == 1) {
       if (grow()) {
         if (header && LoadFieldDescr && GetGridCell(c + Fc, 0).empty()) LoadCell(c + Fc, 0, node.Name);
-        UnicodeString v = UnescapeXML(node.Text);
+        UnicodeString v = UnescapeXML(TextOf(node));
         if (QuoteEmptyCells && v == L"\"\"") v.clear();
         store(v);
       }
       ++c;
     } else {
       const Integer col = c + Fc, row = std::max(r, 0) + Fr;
-      if (col < GetColCount() && row < GetRowCount()) LoadCell(col, row, UnicodeString());
+      if (col < cols && row < rows) LoadCell(col, row, UnicodeString());
       ++c;
     }
   };

@@ -55,10 +55,16 @@ TCellProperties* TBaseGrid::GetCellProperties(Integer c, Integer r) {
 TCellProperties* TBaseGrid::NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush,
                                               bool UseSetters) {
   auto* cp = new TCellProperties(this, Col, Row);
-  cp->FAlignment = GetDefaultAlignment();
   // An object of another kind in the slot is not ours to free.
   TStringGrid::SetObjects(Col, Row, cp);
   NoteProperties(Col, Row);
+  DefaultLook(cp, Col, Row, AFont, ABrush, UseSetters);
+  return cp;
+}
+
+void TBaseGrid::DefaultLook(TCellProperties* cp, Integer Col, Integer Row, TFont* AFont, TBrush* ABrush,
+                            bool UseSetters) {
+  cp->FAlignment = GetDefaultAlignment();
   TColor colorTo = clNone, mirror = clNone, mirrorTo = clNone;
   TAlignment ha = cp->FAlignment;
   TVAlignment va = vtaTop;
@@ -83,7 +89,31 @@ TCellProperties* TBaseGrid::NewCellProperties(Integer Col, Integer Row, TFont* A
     cp->FBrushColor = ABrush->GetColor();
     cp->FBrushColorTo = colorTo;
   }
-  return cp;
+}
+
+void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
+  TCellProperties* cp = FindCellProperties(c, r);
+  if (!cp || cp->FObject || cp->FGraphicObject || cp->FControl || cp->FCalcObject || cp->FCalcType != acNONE ||
+      !cp->FIsBaseCell || cp->FCellSpanX != -1 || cp->FCellSpanY != -1 || cp->FMergeCollaps || cp->FNodeLevel != 0 ||
+      cp->FEditor != edNormal || cp->FReadOnly || cp->FBorderWidth != 0 || cp->FBorderColor != 0 ||
+      cp->FBrushStyle != bsSolid)
+    return;
+  // Fresh properties take their look with themselves in the slot, as when
+  // they are made (the look reads the cell's properties).
+  TCellProperties fresh(this, c, r);
+  {
+    TStringGrid::SetObjects(c, r, &fresh);
+    auto back = ScopeExit([&] { TStringGrid::SetObjects(c, r, cp); });
+    DefaultLook(&fresh, c, r, FDefFont.get(), FDefBrush.get(), false);
+  }
+  if (cp->FAlignment != fresh.FAlignment || cp->FFontName != fresh.FFontName ||
+      cp->FFontHeight != fresh.FFontHeight || !(cp->FFontStyle == fresh.FFontStyle) ||
+      cp->FFontColor != fresh.FFontColor || cp->FGradientDirection != fresh.FGradientDirection ||
+      cp->FVAlignment != fresh.FVAlignment || cp->FWordWrap != fresh.FWordWrap ||
+      cp->FBrushColor != fresh.FBrushColor || cp->FBrushColorTo != fresh.FBrushColorTo)
+    return;
+  delete cp;
+  TStringGrid::SetObjects(c, r, nullptr);
 }
 
 TCellProperties* TBaseGrid::CreateCellProperties(Integer Col, Integer Row) {

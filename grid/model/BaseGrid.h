@@ -63,6 +63,10 @@ class TBaseGrid : public TObjStringGrid {
   TObject* GetGraphicObjectEx(Integer c, Integer r) const;
   static TObject* GetCPGraphicObject(const TCellProperties* cp) { return cp ? cp->FGraphicObject : nullptr; }
   void SetGraphicObjectEx(Integer c, Integer r, TObject* Value);
+  // Frees the cell's properties when they hold nothing a cell without them
+  // lacks (no merge, level, graphic, object or control, and the look fresh
+  // properties get here): what properties made for a passing need leave.
+  void DropPlainProperties(Integer c, Integer r);
   void ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
   void ClearPropCell(Integer ACol, Integer ARow);
   void ClearProps();
@@ -288,6 +292,9 @@ class TBaseGrid : public TObjStringGrid {
 
   // Creates properties with the grid's default look into the font and brush given.
   TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);
+  // The grid's default look for the cell into cp (AFont and ABrush serve as
+  // scratch).
+  void DefaultLook(TCellProperties* cp, Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);
   // Passes a stored text of a normal row through the display-text hooks, as
   // GetCellEx hands it out.
   void DisplayText(Integer c, Integer r, UnicodeString& text);

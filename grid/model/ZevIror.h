@@ -977,7 +977,31 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // column.
   virtual void Group(Integer Colindex);
   bool GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow);
-  void FinishGroup(Integer Colindex, Integer footerRows);
+  // A merged block grouping took apart: the identities of its rows, top to
+  // bottom, and its columns as the grid has them ungrouped.
+  struct TGroupBlock {
+    std::vector<uint64_t> Rows;
+    Integer Col = 0, SpanX = 0;
+  };
+  // Apart: the blocks TakeBlocksApart took apart before grouping.
+  void FinishGroup(Integer Colindex, Integer footerRows, std::vector<TGroupBlock> Apart);
+  // Splits the merged blocks grouping on Colindex would cut (those over the
+  // column, which goes, and those over more than one row, whose rows it may
+  // part); their cells keep their texts.
+  std::vector<TGroupBlock> TakeBlocksApart(Integer Colindex);
+  // Merges again each block whose rows stand together, in order, over cells
+  // of no other block, its columns mapped by Column (-1: not in the grid);
+  // answers those it could not.
+  std::vector<TGroupBlock> PutBlocksBack(std::vector<TGroupBlock> Blocks, const std::function<Integer(Integer)>& Column);
+  // Moves the rows of each block that stand apart up to the block's first
+  // row, in the block's order, so that it can stand again: the blocks
+  // whose rows (display rows, in order) Which accepts; rows of two blocks
+  // are not moved for either.
+  void GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
+                       const std::function<bool(const std::vector<Integer>&)>& Which);
+  // Tells what keeps real column indexes (the undo history, the blocks
+  // grouping took apart) that columns were renumbered.
+  void ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex);
   virtual void UnGroup();
   virtual void SubGroup(Integer Colindex);
   virtual void SubUnGroup(Integer Colindex);
@@ -2779,6 +2803,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   struct TGroupStamps {
     uint64_t Before = 0, After = 0;
   } FGroupStamps;
+  // The merged blocks grouping took apart and could not merge again while
+  // grouped (over the grouped column, or over rows it parted): ungrouping
+  // merges them where their rows stand together again.
+  std::vector<TGroupBlock> FGroupBlocks;
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

@@ -328,7 +328,7 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   else if (FSortSettings->Column == b)
     FSortSettings->Column = a;
   SwapCellControls(true, ACol1, ACol2);
-  if (FUndoRedo) FUndoRedo->ColumnsRenumbered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
+  ColumnsRenumbered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
   InvalidateGrid();
 }
 

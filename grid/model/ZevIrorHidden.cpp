@@ -895,7 +895,7 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, a, b);
   for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
     FSortIndexes->SetSortColumns(i, MovedIndex(FSortIndexes->GetSortColumns(i), a, b));
-  if (FUndoRedo) FUndoRedo->ColumnsRenumbered([a, b](Integer c) { return MovedIndex(c, a, b); });
+  ColumnsRenumbered([a, b](Integer c) { return MovedIndex(c, a, b); });
 }
 
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {

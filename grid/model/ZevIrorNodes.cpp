@@ -72,6 +72,8 @@ void ShiftLevels(TZorOdudazEviv* g, Integer From, Integer To, Integer Delta) {
       g->GetCellProperties(nc, r)->FNodeLevel += Delta;
     } else if (TCellProperties* cp = g->FindCellProperties(nc, r)) {
       cp->FNodeLevel = std::max(cp->FNodeLevel + Delta, 0);
+      // Properties made to hold the level go with it.
+      if (cp->FNodeLevel == 0) g->DropPlainProperties(nc, r);
     }
   }
 }
@@ -232,13 +234,15 @@ void TZorOdudazEviv::AddSummary(Integer ARow) {
 }
 
 namespace {
-// Takes the node graphic of a node row away (the row's properties stay).
+// Takes the node graphic of a node row away (the row's properties stay when
+// they hold more).
 void DropNodeGraphic(TZorOdudazEviv* g, Integer ARow) {
   TCellProperties* cp = g->FindCellProperties(g->GetCellNode()->GetNodeColumn(), ARow);
   if (!cp) return;
   g->NoteContentChange();
   delete cp->FGraphicObject;
   cp->FGraphicObject = nullptr;
+  g->DropPlainProperties(g->GetCellNode()->GetNodeColumn(), ARow);
 }
 }  // namespace
 
@@ -583,6 +587,18 @@ TKeptHidden KeepHidden(TZorOdudazEviv* g, bool BlocksComeBack) {
   return kept;
 }
 
+// The shown rows of the blocks' rows, by identity.
+std::unordered_map<uint64_t, Integer> RowsOfBlocks(TZorOdudazEviv* g,
+                                                   const std::vector<TZorOdudazEviv::TGroupBlock>& Blocks) {
+  std::unordered_map<uint64_t, Integer> rows;
+  for (const auto& b : Blocks)
+    for (uint64_t key : b.Rows) rows.emplace(key, -1);
+  for (Integer r = 0; r < g->GetRowCountEx(); ++r)
+    if (const auto it = rows.find(g->PeekRowKey(r)); it != rows.end()) it->second = r;
+  std::erase_if(rows, [](const auto& e) { return e.second < 0; });
+  return rows;
+}
+
 std::unordered_map<uint64_t, Integer> ShownRowsByKey(TZorOdudazEviv* g) {
   std::unordered_map<uint64_t, Integer> rows;
   for (Integer r = 0; r < g->GetRowCountEx(); ++r)
@@ -683,9 +699,20 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   FGroupWidth = GetAllColWidths(Colindex);
   FGroupCaption = TStringGrid::GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : UnicodeString();
   FGroupFooter = FFixedFooters > 0 ? GetGridCell(Colindex, GetRowCountEx() - 1) : UnicodeString();
+  std::vector<TGroupBlock> apart = TakeBlocksApart(Colindex);
   if (FSortSettings->AutoSortForGrouping) {
     FSortSettings->Column = Colindex;
+    // A record is grouped by the value it holds, as the walk below reads it,
+    // not by what a block over its cell or a display hook shows there.
+    auto ownValues = SetForScope(FSortSettings->SortOnVirtualCells, false);
     QSort();
+    // A block over rows of one value stays whole in its group (ties of the
+    // sort may have parted them).
+    GatherBlockRows(apart, [this, Colindex](const std::vector<Integer>& Rows) {
+      for (Integer r : Rows)
+        if (TStringGrid::GetCells(Colindex, r) != TStringGrid::GetCells(Colindex, Rows.front())) return false;
+      return true;
+    });
   }
   const Integer grpc = Colindex == 1 ? 2 : 1;
   const TGrouping* gr = FGrouping.get();
@@ -706,7 +733,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     AddNode(RemapRowInv(np), i - np);
   };
   if (GroupInOnePass(Colindex, grpc, colorSummaryRow)) {
-    FinishGroup(Colindex, footerRows);
+    FinishGroup(Colindex, footerRows, std::move(apart));
     HideAgain(this, kept);
     return;
   }
@@ -733,7 +760,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     if (!gr->MergeHeader) ColorGroupRow(this, np, gcHeader);
     if (gr->Summary) insertSummary(i);
   }
-  FinishGroup(Colindex, footerRows);
+  FinishGroup(Colindex, footerRows, std::move(apart));
   HideAgain(this, kept);
 }
 
@@ -742,12 +769,13 @@ void TZorOdudazEviv::Group(Integer Colindex) {
 // opened at the end at once and every row is put in its place by one
 // placing. Inserting row by row moves all rows below each insertion, which
 // makes grouping a large grid cost its rows times its groups. Grids where
-// an insertion does more than open a row (hidden rows, merged cells, cell
-// controls, selected rows, a footer the new rows would go under) take the
-// row-by-row way.
+// an insertion does more than open a row (hidden rows, cell controls,
+// selected rows, a footer the new rows would go under) take the row-by-row
+// way. The merged blocks left at this point lie in one row each (the others
+// were taken apart), which no insertion cuts and the placing moves whole.
 bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow) {
   const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
-  if (last < first || NumHiddenRows() > 0 || GetMergeCount() > 0 || FNumCellControls > 0 ||
+  if (last < first || NumHiddenRows() > 0 || FNumCellControls > 0 ||
       FRowSelect->GetCount() > 0 || FSelectedRows->GetCount() > 0 ||
       last + 1 > GetRowCountEx() - FloatingFooterRows())
     return false;
@@ -825,11 +853,16 @@ bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSu
 }
 
 // What grouping does once the header and summary rows stand.
-void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows) {
+void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vector<TGroupBlock> Apart) {
   const TGrouping* gr = FGrouping.get();
   // Changes of the grouped column wait for it to come back.
   if (FUndoRedo) FUndoRedo->ColumnParked(Colindex);
   RemoveCols(Colindex, 1);
+  // The blocks whose rows stayed together stand again while grouped; the
+  // others wait for ungrouping.
+  FGroupBlocks = PutBlocksBack(std::move(Apart), [Colindex](Integer c) {
+    return c == Colindex ? -1 : c < Colindex ? c : c - 1;
+  });
 
   if (gr->MergeHeader || (gr->MergeSummary && gr->Summary)) {
     const Integer cols = GetColCountEx();
@@ -871,6 +904,8 @@ void TZorOdudazEviv::UnGroup() {
     if (back) FNarrowStamp = NarrowingStamp();
   });
   auto expandOne = SetForScope(FCellNode->ExpandOne, false);
+  std::vector<TGroupBlock> apart = std::move(FGroupBlocks);
+  FGroupBlocks.clear();
   TKeptHidden kept = KeepHidden(this, true);
   back = back && kept.InBlocks.empty();
   // Every row shows while the outline goes (the program's too: each takes
@@ -913,9 +948,125 @@ void TZorOdudazEviv::UnGroup() {
       removeRow(r);
     }
   }
+  // A block over rows of two groups comes back with its rows, which join
+  // its first one again.
+  GatherBlockRows(apart, [](const std::vector<Integer>&) { return true; });
+  PutBlocksBack(std::move(apart), [](Integer c) { return c; });
   HideAgain(this, kept);
   FGroupColumn = -1;
   Repaint();
+}
+
+std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::TakeBlocksApart(Integer Colindex) {
+  std::vector<TGroupBlock> apart;
+  if (GetMergeCount() <= 0) return apart;
+  const Integer cols = TotalColCount(), rows = GetRowCountEx();
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c) {
+      const TCellProperties* cp = FindCellProperties(c, r);
+      if (!cp || !cp->FIsBaseCell || (cp->FCellSpanX <= 0 && cp->FCellSpanY <= 0)) continue;
+      const Integer sx = std::max(cp->FCellSpanX, 0), sy = std::max(cp->FCellSpanY, 0);
+      if (sy == 0 && (Colindex < c || Colindex > c + sx)) continue;
+      TGroupBlock& b = apart.emplace_back();
+      b.Col = c;
+      b.SpanX = sx;
+      for (Integer k = r; k <= r + sy && k < rows; ++k) b.Rows.push_back(RowKey(k));
+      SplitCells(c, r);
+    }
+  return apart;
+}
+
+std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::PutBlocksBack(std::vector<TGroupBlock> Blocks,
+                                                                        const std::function<Integer(Integer)>& Column) {
+  std::vector<TGroupBlock> left;
+  if (Blocks.empty()) return left;
+  const auto rows = RowsOfBlocks(this, Blocks);
+  for (TGroupBlock& b : Blocks) {
+    const Integer c0 = Column(b.Col);
+    const auto top = rows.find(b.Rows.front());
+    bool stands = c0 >= 0 && top != rows.end() && c0 + b.SpanX < TotalColCount();
+    for (Integer j = 1; stands && j <= b.SpanX; ++j) stands = Column(b.Col + j) == c0 + j;
+    for (size_t k = 1; stands && k < b.Rows.size(); ++k) {
+      const auto it = rows.find(b.Rows[k]);
+      stands = it != rows.end() && it->second == top->second + Integer(k);
+    }
+    for (Integer j = 0; stands && j <= b.SpanX; ++j)
+      for (size_t k = 0; stands && k < b.Rows.size(); ++k) stands = !IsMergedCell(c0 + j, top->second + Integer(k));
+    if (stands)
+      MergeCells(c0, top->second, b.SpanX + 1, Integer(b.Rows.size()));
+    else
+      left.push_back(std::move(b));
+  }
+  return left;
+}
+
+void TZorOdudazEviv::GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
+                                     const std::function<bool(const std::vector<Integer>&)>& Which) {
+  const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
+  if (Blocks.empty() || last <= first) return;
+  const auto rows = RowsOfBlocks(this, Blocks);
+  // The rows that follow each block's first row, and which rows a gathered
+  // block holds.
+  std::unordered_map<Integer, std::vector<Integer>> follow;
+  std::vector<bool> held(size_t(last + 1), false);
+  for (const TGroupBlock& b : Blocks) {
+    std::vector<Integer> at;
+    for (uint64_t key : b.Rows) {
+      const auto it = rows.find(key);
+      if (it == rows.end() || it->second < first || it->second > last || held[size_t(it->second)]) break;
+      at.push_back(it->second);
+    }
+    if (at.size() != b.Rows.size() || !Which(at)) continue;
+    bool together = true;
+    for (size_t k = 1; k < at.size(); ++k) together = together && at[k] == at[0] + Integer(k);
+    for (Integer r : at) held[size_t(r)] = true;
+    if (!together) follow[at[0]].assign(at.begin() + 1, at.end());
+  }
+  if (follow.empty()) return;
+  std::vector<bool> moved(size_t(last + 1), false);
+  for (const auto& [lead, rest] : follow)
+    for (Integer r : rest) moved[size_t(r)] = true;
+  std::vector<Integer> at, from;
+  for (Integer r = first; r <= last; ++r) {
+    if (moved[size_t(r)]) continue;
+    from.push_back(r);
+    if (const auto it = follow.find(r); it != follow.end()) from.insert(from.end(), it->second.begin(), it->second.end());
+  }
+  for (size_t i = 0; i < from.size(); ++i) at.push_back(first + Integer(i));
+  auto whole = SetForScope(FSortSettings->SingleColumn, false);
+  // Not a sort: the sort history stays.
+  TIntList history;
+  history.Assign(*FSortRowXRef);
+  PlaceSortedRows(at, from);
+  FSortRowXRef->Assign(history);
+}
+
+void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
+  if (FUndoRedo) FUndoRedo->ColumnsRenumbered(NewIndex);
+  if (FGroupBlocks.empty()) return;
+  // The blocks keep the columns of the ungrouped grid, in which the grouped
+  // column comes back where it was.
+  const Integer g = FGroupColumn;
+  auto renumbered = [&](Integer c) {
+    if (c == g) return g;
+    const Integer now = NewIndex(c < g ? c : c - 1);
+    return now < 0 ? -1 : now < g ? now : now + 1;
+  };
+  // A block stays while its columns are still side by side, in any order,
+  // its base column first.
+  std::vector<TGroupBlock> kept;
+  for (TGroupBlock& b : FGroupBlocks) {
+    std::vector<Integer> cols;
+    for (Integer j = 0; j <= b.SpanX; ++j) cols.push_back(renumbered(b.Col + j));
+    const Integer c0 = cols.front();
+    std::sort(cols.begin(), cols.end());
+    bool whole = c0 >= 0 && cols.front() == c0;
+    for (size_t j = 1; whole && j < cols.size(); ++j) whole = cols[j] == c0 + Integer(j);
+    if (!whole) continue;
+    b.Col = c0;
+    kept.push_back(std::move(b));
+  }
+  FGroupBlocks = std::move(kept);
 }
 
 void TZorOdudazEviv::SubGroup(Integer Colindex) {

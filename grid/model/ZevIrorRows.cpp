@@ -585,10 +585,8 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
       --FNumHidden;
       FColWidths[0] = FAllColWidths[size_t(it - FVisibleCol.begin())];
     }
-  if (FUndoRedo)
-    FUndoRedo->ColumnsRenumbered([ColIndex, CCount](Integer c) {
-      return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
-    });
+  ColumnsRenumbered(
+      [ColIndex, CCount](Integer c) { return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount; });
   SetColCountEx(cols - shown);
   ResizeColumnArrays();
   InvalidateGrid();
@@ -617,7 +615,7 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   }
   FVisibleCol.insert(FVisibleCol.begin() + ColIndex, size_t(CCount), true);
   FAllColWidths.insert(FAllColWidths.begin() + ColIndex, size_t(CCount), GetDefaultColWidth());
-  if (FUndoRedo) FUndoRedo->ColumnsRenumbered([ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; });
+  ColumnsRenumbered([ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; });
   const Integer cols = GetColCountEx();
   SetColCountEx(cols + CCount);
   std::rotate(FColWidths.begin() + displ, FColWidths.begin() + cols, FColWidths.begin() + cols + CCount);

@@ -1,6 +1,9 @@
 // The binary cell stream: texts, properties and graphics written by one grid
 // and read by another, partial blocks, the decimal separator, what the
 // stream leaves out, and bad or hostile streams.
+#include <algorithm>
+#include <cstring>
+
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
 #include "grid/model/CellGraphic.h"
@@ -9,6 +12,7 @@
 #include "grid_test_util.h"
 #include "vcl/ImgList.h"
 #include "vcl/Jpeg.h"
+#include "vcl/TypInfo.h"
 
 using namespace ExchangeTest;
 
@@ -324,6 +328,182 @@ TEST(BinStream, BadHeadersLeaveTheGridAsItWas) {
   EXPECT_THROW(g->LoadFromBinFile(TestUtil::TempDir() + L"missing.bin"), EFOpenError);
   Fill(ms, "not a stream at all");
   EXPECT_THROW(g->LoadFromBinStream(&ms), EReadError);
+}
+
+// The grid's header and cell records as the component reader and writer
+// see them: classes of the records' names and properties.
+class TGridPropIO : public TComponent {
+ public:
+  using TComponent::TComponent;
+  Integer ColCount = 0, RowCount = 0, ID = 0;
+  UnicodeString ColWidths, RowHeights;
+  bool FullGrid = false;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    P.AddField(L"ColCount", &TGridPropIO::ColCount);
+    P.AddField(L"RowCount", &TGridPropIO::RowCount);
+    P.AddField(L"ColWidths", &TGridPropIO::ColWidths);
+    P.AddField(L"RowHeights", &TGridPropIO::RowHeights);
+    P.AddField(L"FullGrid", &TGridPropIO::FullGrid);
+    P.AddField(L"ID", &TGridPropIO::ID);
+  }
+};
+class TGridCellIO : public TComponent {
+ public:
+  using TComponent::TComponent;
+  Word Col = 0, Row = 0;
+  UnicodeString Cell;
+  bool HasProp = false;
+
+ protected:
+  void DeclareProperties(TPropertyList& P) override {
+    P.AddField(L"Col", &TGridCellIO::Col);
+    P.AddField(L"Row", &TGridCellIO::Row);
+    P.AddField(L"Cell", &TGridCellIO::Cell);
+    P.AddField(L"HasProp", &TGridCellIO::HasProp);
+  }
+};
+
+// Cell records are written in the very bytes the component writer gives
+// them (names, value kinds and lengths at their limits), and read back.
+TEST(BinStream, CellRecordsAreTheComponentWritersBytes) {
+  auto g = NewGrid(4, 200);
+  const UnicodeString texts[] = {L"", L"abc", UnicodeString(255, L'x'), UnicodeString(256, L'y'), L"Gr\x00FC\x00DFe",
+                                 L"\xD83D\xDE00 smile", L"1.5", L"line\r\nnext"};
+  for (Integer i = 0; i < 8; ++i) g->SetGridCell(i % 4, 126 + i / 4, texts[i]);
+  TMemoryStream ms;
+  g->SaveRectToBinStream(TRect(0, 126, 3, 129), &ms, false);
+  ms.SetPosition(0);
+  TMemoryStream again;
+  TGridPropIO header(nullptr);
+  ms.ReadComponent(&header);
+  again.WriteComponent(&header);
+  std::vector<UnicodeString> read;
+  while (ms.GetPosition() < ms.GetSize() - 1) {
+    TGridCellIO cell(nullptr);
+    ms.ReadComponent(&cell);
+    again.WriteComponent(&cell);
+    read.push_back(cell.Cell);
+  }
+  EXPECT_EQ(Bytes(ms), Bytes(again));
+  ASSERT_EQ(16u, read.size());
+  for (Integer i = 0; i < 8; ++i) EXPECT_EQ(texts[i], read[size_t(i)]) << i;
+  auto h = NewGrid(4, 4);
+  ms.SetPosition(0);
+  h->LoadAtPointFromBinStream(TPoint(0, 0), &ms);
+  for (Integer i = 0; i < 8; ++i) EXPECT_EQ(texts[i], h->GetGridCell(i % 4, i / 4)) << i;
+}
+
+// Records in other forms than the grid writes (properties in another order
+// or case, texts as UTF-16, a position left out) read as they always did.
+TEST(BinStream, RecordsInOtherFormsReadAsBefore) {
+  TMemoryStream ms;
+  TGridPropIO header(nullptr);
+  header.ColCount = 3;
+  header.RowCount = 2;
+  header.ColWidths = L"64,64,64";
+  header.RowHeights = L"24,24";
+  ms.WriteComponent(&header);
+  TWriter w(&ms);
+  auto record = [&](const std::function<void()>& properties) {
+    w.WriteSignature();
+    w.WriteStr(L"TGridCellIO");
+    w.WriteStr(UnicodeString());
+    properties();
+    w.WriteListEnd();
+    w.WriteListEnd();
+  };
+  record([&] {
+    w.WriteStr(L"Row"), w.WriteInteger(0), w.WriteStr(L"Cell"), w.WriteString(L"first");
+    w.WriteStr(L"Col"), w.WriteInteger(0), w.WriteStr(L"HasProp"), w.WriteBoolean(false);
+  });
+  record([&] {
+    w.WriteStr(L"col"), w.WriteInteger(2), w.WriteStr(L"cell"), w.WriteString(L"by any case");
+  });
+  record([&] {
+    w.WriteStr(L"Col"), w.WriteInteger(1), w.WriteStr(L"Row"), w.WriteInteger(1), w.WriteStr(L"Cell");
+    const UnicodeString wide = L"\x03A9 wide";
+    w.WriteValue(vaWString);
+    const int32_t n = int32_t(wide.size());
+    ms.WriteBuffer(&n, 4);
+    ms.WriteBuffer(wide.data(), Integer(wide.size() * 2));
+  });
+  record([&] { w.WriteStr(L"Cell"), w.WriteString(L"where the last one was"); });
+  auto g = NewGrid(3, 2);
+  ms.SetPosition(0);
+  g->LoadAtPointFromBinStream(TPoint(0, 0), &ms);
+  EXPECT_EQ(L"first", g->GetGridCell(0, 0));
+  EXPECT_EQ(L"by any case", g->GetGridCell(2, 0));
+  EXPECT_EQ(L"where the last one was", g->GetGridCell(1, 1)) << "Col and Row as the record before";
+}
+
+// Bytes read as a stream that is not a memory stream: the grid reads every
+// record of it through the component reader.
+class TOtherStream : public TStream {
+ public:
+  explicit TOtherStream(std::string b) : b_(std::move(b)) {}
+  Integer Read(void* Buffer, Integer Count) override {
+    const Integer n = std::max(0, std::min(Count, Integer(b_.size()) - Integer(at_)));
+    if (n > 0) std::memcpy(Buffer, b_.data() + at_, size_t(n));
+    at_ += size_t(n);
+    return n;
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+  Int64 Seek(Int64 Offset, TSeekOrigin Origin) override {
+    const Int64 base = Origin == soBeginning ? 0 : Origin == soCurrent ? Int64(at_) : Int64(b_.size());
+    at_ = size_t(std::clamp<Int64>(base + Offset, 0, Int64(b_.size())));
+    return Int64(at_);
+  }
+
+ private:
+  std::string b_;
+  size_t at_ = 0;
+};
+
+// Mutated streams read from memory (where the cell records are read field
+// by field) give what the same bytes give read record by record by the
+// component reader: the same cells, or the same refusal.
+TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
+  auto src = NewGrid(4, 3);
+  const wchar_t* texts[] = {L"a", L"", L"Gr\x00FC\x00DFe", L"\xD83D\xDE00", L"2.5", L"x y", L"", L"end"};
+  for (Integer i = 0; i < 8; ++i) src->SetGridCell(i % 4, 1 + i / 4, texts[i]);
+  TMemoryStream ms;
+  src->SaveRectToBinStream(TRect(0, 1, 3, 2), &ms, false);
+  const std::string seed = Bytes(ms);
+  Fuzz::Options o;
+  o.Seed = 67;
+  o.Rounds = 3000;
+  o.Budget = 3000;
+  o.Tokens = {"\x03" "Col", "\x03Row", "\x04" "Cell", "\x07HasProp", "\x02", "\x03", "\x04", "\x06", "\x09", "\x0C",
+              "\x12", "\x13", "\x14", "\x08", std::string(1, '\0'), "\xFF\xFF", "TPF0", "\x0BTGridCellIO"};
+  int same = 0;
+  // The two grids hold the same before every round (after one that passed).
+  auto a = NewGrid(4, 4), b = NewGrid(4, 4);
+  Fuzz::Run({seed}, o, [&](const std::string& input) {
+    for (TZorOdudazEviv* g : {a.get(), b.get()}) {
+      g->SetColCount(4);
+      g->SetRowCount(4);
+    }
+    TMemoryStream in;
+    Fill(in, input);
+    std::string errorA = "", errorB = "";
+    try {
+      a->LoadAtPointFromBinStream(TPoint(0, 0), &in);
+    } catch (const Exception& e) {
+      errorA = WideToUtf8(e.Message);
+    }
+    TOtherStream other(input);
+    try {
+      b->LoadAtPointFromBinStream(TPoint(0, 0), &other);
+    } catch (const Exception& e) {
+      errorB = WideToUtf8(e.Message);
+    }
+    ASSERT_EQ(errorB, errorA);
+    ASSERT_TRUE(Snapshot(a.get()) == Snapshot(b.get())) << Narrowed(Dump(a.get())) << "--\n" << Narrowed(Dump(b.get()));
+    ++same;
+  });
+  EXPECT_GT(same, 300);
 }
 
 TEST(BinStream, MutatedStreams) {

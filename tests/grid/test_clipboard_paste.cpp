@@ -43,6 +43,8 @@ TEST(ClipboardPaste, TextAtACell) {
       {"a quoted multi-line field", 1, L"\"a\nb\"\tc", true, false, 2, 2, 0, 3, 3, L"a\r\nb|c|/||/||"},
       {"the spreadsheet's quoted form", 1, UnicodeString(L"\"a") + vt + L"b\"", true, false, 1, 0, 0, 3, 3,
        L"a\r\nb||/||/||"},
+      {"the spreadsheet's form, the quote never closed", 1, UnicodeString(L"\"a") + vt + L"b", true, false, 1, 0, 0, 3,
+       3, L"a\r\nb||/||/||"},
       {"insert: a new row for each line", 1, L"1\r\n2\r\n", true, true, 2, 0, 2, 3, 5, L"1||/2||/old||"},
       // Lines ended by LF alone, as many programs write them; in double
       // quotes an LF stays in its cell.

@@ -163,3 +163,31 @@ TEST(ClipboardViewBlocks, KeysTakeTheBlockAsShown) {
     EXPECT_TRUE(boxes.boxes.empty()) << WideToUtf8(boxes.boxes.empty() ? UnicodeString() : boxes.boxes[0].Text);
   }
 }
+
+TEST(ClipboardViewBlocks, ArrowsStepOverTheBlockAsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> arrange;
+    TPoint from;
+    Word key;
+    TPoint to;  // display cells
+  };
+  const Case cases[] = {
+      {"down out of Name of r1 to r3, r2 hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(2); },
+       {1, 1}, VK_DOWN, {1, 3}},
+      {"up from r4 whose block's base r3 is hidden",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), g->HideRow(3); }, {1, 3}, VK_UP, {1, 2}},
+      {"down onto r4 whose block's base r3 is filtered out",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), FilterOn(g, 3, L"!30"); }, {1, 2}, VK_DOWN, {1, 3}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecordsGrid t;
+    k.arrange(t.grid);
+    t.grid->FocusCell(k.from.X, k.from.Y);
+    t.grid->SetFocus();
+    Pump();
+    t.PostKey(k.key);
+    EXPECT_EQ(k.to, t.Cur());
+  }
+}

@@ -189,7 +189,8 @@ TEST(Nodes, NodeQueriesAndSettings) {
   EXPECT_THROW(t.g->GetCellNode()->SetNodeColumn(1), Exception);
   EXPECT_EQ(0, t.g->GetCellNode()->GetNodeColumn());
   t.g->RemoveNode(1);
-  EXPECT_EQ(0, t.g->FindCellProperties(0, 2)->GetNodeLevel()) << "level 0 again";
+  EXPECT_EQ(nullptr, t.g->FindCellProperties(0, 2)) << "the properties made for the level go with it";
+  EXPECT_EQ(nullptr, t.g->FindCellProperties(0, 1)) << "and those of the node row with its node";
   t.g->GetCellNode()->SetNodeColumn(1);
   EXPECT_EQ(1, t.g->GetCellNode()->GetNodeColumn());
   t.g->AddNode(3, 0);

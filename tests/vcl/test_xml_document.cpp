@@ -595,3 +595,112 @@ TEST(XmlDocumentFuzz, MutatedDocumentsLoadOrAreRefusedCleanly) {
   EXPECT_GT(loaded, 0);
   EXPECT_GT(r.Rounds, int(seeds.size()));
 }
+
+namespace {
+
+// Where two copies differ ("" when they are the same).
+std::string CopyDifference(const TXMLNodeCopy& a, const TXMLNodeCopy& b, const std::string& path = "/") {
+  if (a.IsElement != b.IsElement || a.IsText != b.IsText) return path + ": kind";
+  if (a.Name != b.Name) return path + ": name " + WideToUtf8(a.Name) + " / " + WideToUtf8(b.Name);
+  if (a.Value != b.Value) return path + ": value " + WideToUtf8(a.Value) + " / " + WideToUtf8(b.Value);
+  if (a.Attributes != b.Attributes) return path + ": attributes";
+  if (a.Children.size() != b.Children.size())
+    return path + ": " + std::to_string(a.Children.size()) + " / " + std::to_string(b.Children.size()) + " children";
+  for (size_t i = 0; i < a.Children.size(); ++i) {
+    const std::string d = CopyDifference(a.Children[i], b.Children[i], path + WideToUtf8(a.Name) + "[" + std::to_string(i) + "]/");
+    if (!d.empty()) return d;
+  }
+  return "";
+}
+
+// The root element as the DOM reads the bytes; false when it refuses them.
+bool DomCopy(const std::string& bytes, TXMLNodeCopy& copy) {
+  TXMLDocument doc(nullptr);
+  TMemoryStream ms;
+  if (!bytes.empty()) ms.Write(bytes.data(), Integer(bytes.size()));
+  ms.SetPosition(0);
+  try {
+    doc.LoadFromStream(&ms);
+  } catch (const EDOMParseError&) {
+    return false;
+  }
+  copy = doc.CopyDocumentElement();
+  return true;
+}
+
+const char* const kDecl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
+
+}  // namespace
+
+// Documents read straight from their bytes give what the DOM gives; those
+// the DOM reads in ways of its own, or refuses, are left to it. The grid's
+// own files (the first cases) are plain.
+TEST(XmlPlainReader, ReadsAsTheDomReadsOrLeavesTheDocumentToIt) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool plain;
+  } cases[] = {
+      {"records as the grid writes them", std::string(kDecl) +
+           "<list>\r\n<rec>\r\n<FIELD0>a &amp; b $amp; &lt;c&gt; &quot;q&quot;</FIELD0>\r\n<FIELD1>&amp;#32;x&amp;#9;</FIELD1>\r\n"
+           "<FIELD2>line\r\nnext\rlast</FIELD2>\r\n<FIELD3></FIELD3>\r\n</rec>\r\n<rec>\r\n<FIELD0>\xE4\xF6</FIELD0>\r\n</rec>\r\n</list>\r\n",
+       true},
+      {"UTF-8 with its mark, beyond the BMP", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><e>\xCE\xBA\xD0\x9F \xF0\x9F\x98\x80</e></r>", true},
+      {"no declaration, empty and nested elements", "<r><a/><b><c>1</c><c>2</c></b>tail<d></d></r>", true},
+      {"attributes and references", "<r a=\"1 &amp; 2\" b='&#x41;&#66;&#x1F600;'><e x=\"\">t&apos;s</e></r>", true},
+      {"a blank inside a text", "<r><e>a b\tc</e></r>", true},
+      {"a comment", "<r><!-- c --><e>x</e></r>", false},
+      {"CDATA", "<r><e><![CDATA[x]]></e></r>", false},
+      {"a processing instruction", "<r><?p d?></r>", false},
+      {"a document type", "<!DOCTYPE r><r/>", false},
+      {"a prefix", "<r xmlns:p=\"urn:p\"><p:e/></r>", false},
+      {"a namespace", "<r xmlns=\"urn:x\"/>", false},
+      {"a blank at the start of a text", "<r><e> x</e></r>", false},
+      {"a blank at the end of a text by reference", "<r><e>x&#32;</e></r>", false},
+      {"an element of blanks alone", "<r><e>  </e></r>", false},
+      {"a TAB in an attribute", "<r a=\"x\ty\"/>", false},
+      {"a blank at the end of an attribute", "<r a=\"x \"/>", false},
+      {"ISO-8859-1 with a byte of 0x80..0x9F", std::string(kDecl) + "<r>\x80</r>", false},
+      {"another encoding", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r/>", false},
+      {"UTF-16", std::string("\xFF\xFE<\0r\0/\0>\0", 10), false},
+      {"not UTF-8", "<r>\xC3</r>", false},
+      {"a long version", "<?xml version=\"1.0000000000001\"?><r/>", false},
+      {"unclosed", "<r><e>x</r>", false},
+      {"a character XML does not allow", "<r>&#1;</r>", false},
+      {"an unknown entity", "<r>&nbsp;</r>", false},
+      {"two roots", "<r/><r/>", false},
+      {"an empty file", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TXMLNodeCopy plain, dom;
+    const bool read = XMLDoc::ReadPlainDocument(c.bytes, plain);
+    EXPECT_EQ(read, c.plain);
+    if (!read) continue;
+    ASSERT_TRUE(DomCopy(c.bytes, dom));
+    EXPECT_EQ(CopyDifference(plain, dom), "");
+  }
+}
+
+// Mutations of plain documents: whatever the plain reader takes, the DOM
+// takes too and reads the same.
+TEST(XmlPlainReaderFuzz, WhatItReadsTheDomReadsAlike) {
+  const std::vector<std::string> seeds = {
+      std::string(kDecl) + "<list>\r\n<rec>\r\n<FIELD0>a &amp;#32; &lt;b&gt;</FIELD0>\r\n<FIELD1>x\r\ny</FIELD1>\r\n</rec>\r\n</list>\r\n",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r a='1' b=\"&#x41;\"><e>\xCE\xBA</e><f/>t</r>",
+  };
+  Fuzz::Options o;
+  o.Seed = 66;
+  o.Rounds = 20000;
+  o.Budget = 4000;
+  o.Tokens = Fuzz::XmlTokens();
+  int plain = 0;
+  Fuzz::Run(seeds, o, [&](const std::string& input) {
+    TXMLNodeCopy a, b;
+    if (!XMLDoc::ReadPlainDocument(input, a)) return;
+    ++plain;
+    ASSERT_TRUE(DomCopy(input, b)) << input.substr(0, 300);
+    ASSERT_EQ(CopyDifference(a, b), "") << input.substr(0, 300);
+  });
+  EXPECT_GT(plain, 300);
+}
