@@ -974,7 +974,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer GetGroupColumn() const { return FGroupColumn; }
   void SetGroupColumn(Integer Value);
   // Grouping and its calculations (GroupSum, GroupCalc, ...) take a real
-  // column.
+  // column. Group puts each record under the value it holds in Colindex
+  // (not the text a merged block or a display hook shows there); a merged
+  // block over the column, or over records grouping parts, is split while
+  // grouped, and UnGroup merges it again over the same records.
   virtual void Group(Integer Colindex);
   bool GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSummaryRow);
   // A merged block grouping took apart: the identities of its rows, top to

@@ -125,7 +125,9 @@ TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
       for (Integer c2 = 0; c2 < 4; ++c2) {
         const UnicodeString id = g->GetGridCell(0, r);
         EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
-        if (!g->IsMergedCell(c2, r)) EXPECT_EQ(nullptr, g->FindCellProperties(c2, r)) << WideToUtf8(id) << " column " << c2;
+        if (!g->IsMergedCell(c2, r)) {
+          EXPECT_EQ(nullptr, g->FindCellProperties(c2, r)) << WideToUtf8(id) << " column " << c2;
+        }
       }
   }
 }
@@ -183,6 +185,22 @@ TEST(GroupingBlocks, ABlockAColumnChangeWhileGroupedPartedStaysApart) {
   EXPECT_EQ(L"note", g->GetCells(3, r));
 }
 
+// A column removed while grouped before a block that waits for ungrouping
+// (Amount and Note of records of two groups) moves the block with its
+// columns.
+TEST(GroupingBlocks, ABlockWaitingForUngroupingMovesWithItsColumns) {
+  std::unique_ptr<TZorOdudazEviv> g = Records();
+  g->SetColCount(6);  // #, Name, Source, X, Amount, Note
+  g->MoveColumn(3, 4);
+  const TBlock block{{L"r3", L"r4"}, 4, 2};
+  g->MergeCells(4, RowOf(g.get(), L"r3"), 2, 2);
+  g->Group(kSource);
+  g->RemoveCols(2, 1);  // X
+  g->UnGroup();
+  EXPECT_EQ("", Stands(g.get(), block, 3));
+  EXPECT_EQ(L"30", g->GetGridCell(3, RowOf(g.get(), L"r3")));
+}
+
 // A display hook that shows a record's value otherwise does not part the
 // record from its group: grouping sorts by the values the records hold, as
 // it labels them.
@@ -197,4 +215,35 @@ TEST(GroupingBlocks, RecordsAreGroupedByTheValuesTheyHold) {
       {L"auth", {L"r1", L"r2", L"r6"}}, {L"disk", {L"r3", L"r5"}}, {L"net", {L"r4"}}};
   EXPECT_EQ(expected, Groups(g.get(), headers));
   EXPECT_EQ(3u, headers.size());
+}
+
+// A grid grouped and ungrouped holds what it held before: no properties or
+// objects grouping made in any cell (header and summary rows, merged
+// headers, colours, the levels of the outline), and its binary file is as
+// long as before, whatever the grouping settings.
+TEST(GroupingBlocks, AGridGroupedAndUngroupedHoldsWhatItHeld) {
+  struct Case {
+    const char* what;
+    bool summary, mergeHeader, mergeSummary, colours;
+  } cases[] = {{"plain", false, false, false, false},
+               {"summaries", true, false, false, true},
+               {"merged headers and summaries", true, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<TZorOdudazEviv> g = Records();
+    TGrouping* gr = g->GetGrouping();
+    gr->Summary = c.summary;
+    gr->MergeHeader = c.mergeHeader;
+    gr->MergeSummary = c.mergeSummary;
+    if (c.colours) gr->HeaderColor = gr->SummaryColor = clYellow;
+    TMemoryStream before, after;
+    g->SaveToBinStream(&before);
+    g->Group(kSource);
+    g->UnGroup();
+    g->SaveToBinStream(&after);
+    EXPECT_EQ(before.GetSize(), after.GetSize());
+    for (Integer r = 0; r < g->GetRowCount(); ++r)
+      for (Integer col = 0; col < g->GetColCount(); ++col)
+        EXPECT_EQ(nullptr, g->FindCellProperties(col, r)) << WideToUtf8(g->GetGridCell(0, r)) << " column " << col;
+  }
 }
