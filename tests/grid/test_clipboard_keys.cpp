@@ -170,6 +170,7 @@ TEST(ClipboardKeys, CellsWithQuotesComeBackAsTheyWere) {
     s.Press(kCtrlC);
     EXPECT_EQ(k.copied, Clipboard()->GetAsText());
     EXPECT_EQ(k.copied, s.grid->DragText()) << "a drag carries the same text";
+    if (k.excel) EXPECT_EQ(k.copied, s.grid->SelectedText()) << "in the spreadsheet's form, SelectedText too";
     s.grid->FocusCell(2, 3);
     s.Press(kCtrlV);
     EXPECT_EQ(k.cell, s.grid->GetCells(2, 3));
