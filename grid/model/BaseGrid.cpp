@@ -361,7 +361,9 @@ void TBaseGrid::SplitCells(Integer c, Integer r) {
       }
   for (Integer i = b.X; i <= b.X + sx; ++i)
     for (Integer j = b.Y; j <= b.Y + sy; ++j) RepaintCell(DisplColIndex(i), j);
-  --FMergeCount;
+  // Only a block split counts: the count says whether blocks may be there,
+  // and a count below the blocks held would let them be cut unguarded.
+  if (sx >= 0 || sy >= 0) --FMergeCount;
 }
 
 TBaseGrid::TShownBlock TBaseGrid::ShownBlock(Integer ACol, Integer ARow) const {
