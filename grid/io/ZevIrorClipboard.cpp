@@ -477,6 +477,14 @@ void TZorOdudazEviv::CopySelectionToClipboard() {
 
 UnicodeString TZorOdudazEviv::GetSelectionAsText() { return CopyFuncStr(GetSelectionEx(), false); }
 
+UnicodeString TZorOdudazEviv::DragText() {
+  const TGridRect sel = GetSelectionEx();
+  // Whole rows start at column 0, where a drop of whole rows puts them.
+  const bool entire = FDragDropSettings->OleEntireRows;
+  return SelectedRowsText(entire ? 0 : sel.Left, entire ? GetColCount() - 1 : sel.Right,
+                          [this](Integer c, Integer r) { return ClipCellText(this, RemapCol(c), r); });
+}
+
 void TZorOdudazEviv::CopyToClipBoardAsHTML() {
   UnicodeString h;
   {

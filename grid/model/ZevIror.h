@@ -1574,7 +1574,15 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   double SelectionMax();
   void SelectCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow);
   bool IsSelected(Integer ACol, Integer ARow);
+  // The selection as TAB and CR LF text, each cell's displayed text; with
+  // SaveHiddenCells the hidden columns among the selected ones too.
   UnicodeString SelectedText();
+  // The selected rows as text: the flagged rows with DisjunctRowSelect, each
+  // followed by CR LF, else the selection's rows with CR LF between them;
+  // columns Left..Right of each, TAB-separated, a cell's text from Cell
+  // (column, display row).
+  UnicodeString SelectedRowsText(Integer Left, Integer Right,
+                                 const std::function<UnicodeString(Integer, Integer)>& Cell);
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
   // Display columns, display rows.
@@ -2001,6 +2009,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ColumnMovedDone(Integer FromIndex, Integer ToIndex);
   // The source of an OLE drag started from this grid.
   TZOGDropSource* NewGridDropSource();
+  // Runs an OLE drag of the selection (noted in FDropSelection) through
+  // Source: its DragText, RTF as its rich text and, with AllowFmtClipboard,
+  // its cells in the cell format. Answers the drag's result; Effect is the
+  // drop effect.
+  HRESULT StartSelectionDrag(TZOGDropSource* Source, const UnicodeString& RTF, DWORD Allowed, DWORD& Effect);
   // After a drag from this grid ended in a move: the dragged block
   // (FDropSelection) goes, its rows with row removal in row selection, else
   // its cells are emptied, wherever rows the drop inserted into this grid
@@ -2139,6 +2152,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void CutToClipboard();
   void CutSelectionToClipboard();
   UnicodeString GetSelectionAsText();
+  // The text a drag of the selection carries: each dragged cell as a copy
+  // gives it, the selected columns as shown (every shown column with
+  // OleEntireRows) whatever SaveHiddenCells says, so that a drop, which
+  // maps its fields onto the columns shown, puts every text under the
+  // column it was seen under.
+  UnicodeString DragText();
   void CopyFunc(const TGridRect& gd, bool DoDisjunct);
   UnicodeString CopyFuncStr(const TGridRect& gd, bool DoDisjunct);
   void CopyRTFFunc(Integer ACol, Integer ARow);

@@ -238,6 +238,32 @@ bool TZorOdudazEviv::IsSelected(Integer ACol, Integer ARow) {
   return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
 }
 
+UnicodeString TZorOdudazEviv::SelectedRowsText(Integer Left, Integer Right,
+                                               const std::function<UnicodeString(Integer, Integer)>& Cell) {
+  auto rowText = [&](Integer row) {
+    UnicodeString line;
+    for (Integer c = Left; c <= Right; ++c) {
+      if (c > Left) line += L'\t';
+      line += Cell(c, row);
+    }
+    return line;
+  };
+  UnicodeString text;
+  if (FMouseActions->DisjunctRowSelect) {
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r) {
+      const Integer k = FMouseActions->RowSelectPersistent ? RemapRowInv(r) : r;
+      if (k < FRowSelect->GetCount() && FRowSelect->GetItems(k)) text += rowText(r) + L"\r\n";
+    }
+    return text;
+  }
+  const TGridRect sel = GetSelectionEx();
+  for (Integer r = sel.Top; r <= sel.Bottom; ++r) {
+    if (r > sel.Top) text += L"\r\n";
+    text += rowText(r);
+  }
+  return text;
+}
+
 UnicodeString TZorOdudazEviv::SelectedText() {
   const TGridRect sel = GetSelectionEx();
   Integer left = sel.Left, right = sel.Right;
@@ -252,37 +278,19 @@ UnicodeString TZorOdudazEviv::SelectedText() {
     left = RemapCol(left);
     right = FDragDropSettings->OleEntireRows ? GetAllColCount() - 1 : RemapCol(right);
   }
-  auto rowText = [&](Integer row) {
-    UnicodeString line;
-    for (Integer c = left; c <= right; ++c) {
-      const Integer rc = SaveHiddenCells ? c : RemapCol(c);
-      UnicodeString s = GetCellEx(rc, row);
-      if (s.find(L"{\\") != UnicodeString::npos) {
-        TZuvRichEdit* rich = GetRichEdit();
-        CellToRich(rc, row, rich);
-        s = rich->GetText();
-      }
-      // Quoted as a copy quotes it, so that a drop into a grid reads it back.
-      if (ExcelClipboardFormat && ZezOdor::LinesInText(s, Multilinecells) > 1)
-        ZezOdor::LineFeedsToCSV(s = ZezOdor::CSVQuotes(s));
-      if (c > left) line += L'\t';
-      line += s;
+  return SelectedRowsText(left, right, [this](Integer c, Integer row) {
+    const Integer rc = SaveHiddenCells ? c : RemapCol(c);
+    UnicodeString s = GetCellEx(rc, row);
+    if (s.find(L"{\\") != UnicodeString::npos) {
+      TZuvRichEdit* rich = GetRichEdit();
+      CellToRich(rc, row, rich);
+      s = rich->GetText();
     }
-    return line;
-  };
-  UnicodeString text;
-  if (FMouseActions->DisjunctRowSelect) {
-    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r) {
-      const Integer k = FMouseActions->RowSelectPersistent ? RemapRowInv(r) : r;
-      if (k < FRowSelect->GetCount() && FRowSelect->GetItems(k)) text += rowText(r) + L"\r\n";
-    }
-    return text;
-  }
-  for (Integer r = sel.Top; r <= sel.Bottom; ++r) {
-    if (r > sel.Top) text += L"\r\n";
-    text += rowText(r);
-  }
-  return text;
+    // Quoted as a copy quotes it, so that a paste into a grid reads it back.
+    if (ExcelClipboardFormat && ZezOdor::LinesInText(s, Multilinecells) > 1)
+      ZezOdor::LineFeedsToCSV(s = ZezOdor::CSVQuotes(s));
+    return s;
+  });
 }
 
 // ---- numbering and swaps ---------------------------------------------------------------------

@@ -42,17 +42,9 @@ void ShowArrow(TArrowWindow* A, Integer Left, Integer Top) {
 // A drag of cells from the selection: after a move, the source goes.
 void RunCellDrag(TZorOdudazEviv* G, Integer x, Integer y, const TPoint& pt) {
   (void)pt;
-  TZOGDropSource* source = G->NewGridDropSource();
-  G->FDropSelection = G->GetSelectionEx();
-  std::unique_ptr<TMemoryStream> ms;
-  if (G->GetNavigation()->AllowFmtClipboard) {
-    ms = std::make_unique<TMemoryStream>();
-    const TGridRect s = G->FDropSelection;
-    G->SaveRectToBinStream(TRect(G->RemapCol(s.Left), s.Top, G->RemapCol(s.Right), s.Bottom), ms.get(), false);
-  }
   DWORD effect = DROPEFFECT_NONE;
-  const HRESULT answer = zogdd::StartTextDoDragDrop(source, G->SelectedText(), G->GetCellsEx(G->RemapCol(x), y),
-                                                    ms.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
+  const HRESULT answer = G->StartSelectionDrag(G->NewGridDropSource(), G->GetCellsEx(G->RemapCol(x), y),
+                                               DROPEFFECT_COPY | DROPEFFECT_MOVE, effect);
   if (answer == DRAGDROP_S_CANCEL) return;
   if (effect == DROPEFFECT_MOVE && !G->GetDragDropSettings()->OleCopyAlways) G->ClearMovedSource();
   if (G->OnOleDragStop) G->OnOleDragStop(G, Integer(effect));
@@ -382,6 +374,20 @@ void SizingFeedback(TZorOdudazEviv* G, Integer X, Integer Y, const TGridRect& Se
 
 TZOGDropSource* TZorOdudazEviv::NewGridDropSource() { return new TGridDropSource(this); }
 
+HRESULT TZorOdudazEviv::StartSelectionDrag(TZOGDropSource* Source, const UnicodeString& RTF, DWORD Allowed,
+                                           DWORD& Effect) {
+  FDropSelection = GetSelectionEx();
+  // The cells as a copy writes them: the selected columns as shown, never a
+  // hidden one.
+  std::unique_ptr<TMemoryStream> ms;
+  if (FNavigation->AllowFmtClipboard) {
+    ms = std::make_unique<TMemoryStream>();
+    const TGridRect s = FDropSelection;
+    SaveRectToBinStream(TRect(s.Left, s.Top, s.Right, s.Bottom), ms.get(), false);
+  }
+  return zogdd::StartTextDoDragDrop(Source, DragText(), RTF, ms.get(), Allowed, Effect);
+}
+
 void TZorOdudazEviv::ClearMovedSource() {
   const TGridRect src = FDropSelection;
   // The block a drop into this grid wrote (none after a drop elsewhere).
@@ -406,9 +412,11 @@ void TZorOdudazEviv::ClearMovedSource() {
   } else if (FMouseActions->DisjunctCellSelect && FSelectedCells->GetCount() > 0 && !keep) {
     ClearSelection();
   } else {
+    // The columns the user dragged, as shown: never a hidden one.
+    auto shown = SetForScope(SaveHiddenCells, true);
     for (Integer r = src.Top; r <= src.Bottom; ++r)
       for (Integer c = src.Left; c <= src.Right; ++c)
-        if (!kept(c, now(r))) ClearRect(RemapCol(c), now(r), RemapCol(c), now(r));
+        if (!kept(c, now(r))) ClearRect(c, now(r), c, now(r));
   }
 }
 

@@ -22,22 +22,17 @@ inline void CursorTo(const TPoint& p) {
   GridTest::Pump();
 }
 
-// A drag of the source grid's selection to a screen point, ended as the
-// grid's mouse drag ends it: after a move, the grid's own clean-up removes
-// the dragged rows (with row removal on) or empties the dragged cells,
-// except those a drop into the same grid has just filled.
+// A drag of the source grid's selection to a screen point, carrying what
+// the grid's mouse drag carries and ended as it ends it: after a move, the
+// grid's own clean-up removes the dragged rows (with row removal on) or
+// empties the dragged cells, except those a drop into the same grid has
+// just filled.
 inline DWORD DragSelection(TZorOdudazEviv* src, const TPoint& to, DWORD allowed = kCopyMove) {
-  src->FDropSelection = src->GetSelectionEx();
   CursorTo(to);
   auto* source = new TGridDropSource(src);
   source->AddRef();
-  TMemoryStream ms;
-  const bool cells = src->GetNavigation()->AllowFmtClipboard;
-  const TGridRect sel = src->FDropSelection;
-  if (cells) src->SaveRectToBinStream(TRect(sel.Left, sel.Top, sel.Right, sel.Bottom), &ms, false);
   DWORD effect = DROPEFFECT_NONE;
-  const HRESULT hr =
-      zogdd::StartTextDoDragDrop(source, src->GetSelectionAsText(), L"", cells ? &ms : nullptr, allowed, effect);
+  const HRESULT hr = src->StartSelectionDrag(source, L"", allowed, effect);
   source->Release();
   GridTest::Pump();
   if (hr != DRAGDROP_S_CANCEL && effect == DROPEFFECT_MOVE) src->ClearMovedSource();

@@ -358,22 +358,23 @@ TEST(Calculations, SelectionHelpers) {
   EXPECT_EQ(L"1.1\t2.1\r\n1.3\t2.3\r\n", g->SelectedText());
 }
 
-// The text a drag carries: the selected columns shown; with hidden cells
-// saved, the hidden columns among them too, and never a column outside the
-// selection.
+// SelectedText: the selected columns shown; with hidden cells saved, the
+// hidden columns among them too, and never a column outside the selection.
+// The text a drag carries has the columns shown only, whatever
+// SaveHiddenCells says, since a drop writes the columns shown.
 TEST(Calculations, SelectedTextTakesTheSelectedColumns) {
   const struct {
     const char* what;
     Integer left, right;  // shown columns
     bool entireRows, hiddenCells;
-    UnicodeString text;
+    UnicodeString text, dragged;
   } cases[] = {
-      {"shown columns", 0, 2, false, false, L"c0\tc2\tc3"},
-      {"hidden cells among them", 0, 2, false, true, L"c0\tc1\tc2\tc3"},
-      {"no hidden cell among them", 1, 2, false, true, L"c2\tc3"},
-      {"a hidden cell between the last two", 2, 3, false, true, L"c3\tc4\tc5"},
-      {"entire rows", 1, 1, true, false, L"c0\tc2\tc3\tc5"},
-      {"entire rows, hidden cells too", 1, 1, true, true, L"c0\tc1\tc2\tc3\tc4\tc5"},
+      {"shown columns", 0, 2, false, false, L"c0\tc2\tc3", L"c0\tc2\tc3"},
+      {"hidden cells among them", 0, 2, false, true, L"c0\tc1\tc2\tc3", L"c0\tc2\tc3"},
+      {"no hidden cell among them", 1, 2, false, true, L"c2\tc3", L"c2\tc3"},
+      {"a hidden cell between the last two", 2, 3, false, true, L"c3\tc4\tc5", L"c3\tc5"},
+      {"entire rows", 1, 1, true, false, L"c0\tc2\tc3\tc5", L"c0\tc2\tc3\tc5"},
+      {"entire rows, hidden cells too", 1, 1, true, true, L"c0\tc1\tc2\tc3\tc4\tc5", L"c0\tc2\tc3\tc5"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -385,6 +386,7 @@ TEST(Calculations, SelectedTextTakesTheSelectedColumns) {
     g->GetDragDropSettings()->OleEntireRows = k.entireRows;
     g->SetSelectionEx(TGridRect{k.left, 1, k.right, 1});
     EXPECT_EQ(k.text, g->SelectedText());
+    EXPECT_EQ(k.dragged, g->DragText());
   }
 }
 

@@ -169,7 +169,7 @@ TEST(ClipboardKeys, CellsWithQuotesComeBackAsTheyWere) {
     ClipTest::Select(s.grid, 1, 1, 1, 1);
     s.Press(kCtrlC);
     EXPECT_EQ(k.copied, Clipboard()->GetAsText());
-    if (k.excel) EXPECT_EQ(k.copied, s.grid->SelectedText()) << "a drag carries the same text";
+    EXPECT_EQ(k.copied, s.grid->DragText()) << "a drag carries the same text";
     s.grid->FocusCell(2, 3);
     s.Press(kCtrlV);
     EXPECT_EQ(k.cell, s.grid->GetCells(2, 3));

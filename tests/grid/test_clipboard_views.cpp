@@ -159,7 +159,7 @@ const std::vector<TView>& Views() {
 // rows shown there, whatever the view hid between them).
 struct TTransfer {
   const char* name;
-  enum TKind { Paste, Drag, Cut } kind;
+  enum TKind { Paste, Drag, Move, Cut } kind;  // Move: a drag whose source goes
   bool cells;          // in the grid's own format, else as text
   bool second;         // into a second grid, without a view
   Integer tc, tr;      // the target's display cell; row -1: the last row shown
@@ -178,6 +178,10 @@ const TTransfer kTransfers[] = {
     {"text paste at the first row shown", TTransfer::Paste, false, false, 1, 1, true, TTransfer::NoUndo},
     {"text drag", TTransfer::Drag, false, false, 2, 5, true, TTransfer::NoUndo},
     {"cell drag", TTransfer::Drag, true, false, 2, 5, true, TTransfer::NoUndo},
+    {"text drag into a second grid", TTransfer::Drag, false, true, 2, 5, true, TTransfer::NoUndo},
+    {"cell drag into a second grid", TTransfer::Drag, true, true, 2, 5, true, TTransfer::NoUndo},
+    {"text move", TTransfer::Move, false, false, 2, 5, true, TTransfer::NoUndo},
+    {"cell move", TTransfer::Move, true, false, 2, 5, true, TTransfer::NoUndo},
     {"cell cut", TTransfer::Cut, true, false, 0, 0, true, TTransfer::NoUndo},
     {"cell cut, undone", TTransfer::Cut, true, false, 0, 0, true, TTransfer::UndoInView},
     {"text paste, undone", TTransfer::Paste, false, false, 2, 5, true, TTransfer::UndoInView},
@@ -292,18 +296,24 @@ TEST(ClipboardViews, TransfersUnderEveryViewKeepTheRecords) {
       const Integer tr = t.tr < 0 ? dst.Rows() - 1 : t.tr;
 
       Select(g, 1, 1, 2, 3);
-      if (t.kind == TTransfer::Cut) {
-        g->CutSelectionToClipboard();
+      // The source's cells emptied, its merged block split.
+      auto emptySource = [&] {
         for (Integer r = 1; r <= 3; ++r)
           for (Integer c = 1; c <= 2; ++c) Write(expect, src, c, r, L"");
         expect.blocks.erase(sourceBlock);
-      } else if (t.kind == TTransfer::Drag) {
+      };
+      if (t.kind == TTransfer::Cut) {
+        g->CutSelectionToClipboard();
+        emptySource();
+      } else if (t.kind == TTransfer::Drag || t.kind == TTransfer::Move) {
         // Near the cell's top left corner: the centre of a merged block's
         // base cell lies in the cell beside it.
         const TRect cr = target->CellRect(t.tc, tr);
         const TPoint at = target->ClientToScreen(TPoint(cr.Left + 4, cr.Top + 4));
-        EXPECT_EQ(DWORD(DROPEFFECT_COPY), DragSelection(g, at, DROPEFFECT_COPY));
-        Land(expect, dst, texts, t.tc, tr, t.grow, mergedBlock);
+        const DWORD effect = t.kind == TTransfer::Move ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        EXPECT_EQ(effect, DragSelection(g, at, effect));
+        Land(b ? expectTarget : expect, dst, texts, t.tc, tr, t.grow, mergedBlock);
+        if (t.kind == TTransfer::Move) emptySource();
       } else {
         g->CopySelectionToClipboard();
         Select(target, t.tc, tr, t.tc, tr);

@@ -253,3 +253,68 @@ TEST(GridDrag, CellsMovedAboveThemselvesWithInsertedRowsLeaveOtherRowsAlone) {
   EXPECT_EQ(TwoGrids::Block(t.a, 1, 4, 4, 5),
             (std::vector<std::wstring>{L"", L"", L"3:2", L"4:2", L"", L"", L"3:3", L"4:3"}));
 }
+
+// A hidden column among the dragged ones: storage column 2 of the source is
+// hidden, and the user drags the shown columns 1 and 2 (storage 1 and 3) of
+// rows 1 and 2 to shown column 1 of row 4, in the same grid or into a second
+// one without hidden columns. Each text lands under the column it was seen
+// under; the hidden column is neither carried nor written, no column beyond
+// the block is touched, and the move empties the dragged cells only.
+TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
+  struct Case {
+    const char* what;
+    bool cells, hiddenCells, second;
+  };
+  const Case cases[] = {
+      {"text", false, false, false},
+      {"text, hidden cells saved", false, true, false},
+      {"cells", true, false, false},
+      {"cells, hidden cells saved", true, true, false},
+      {"text into a second grid", false, false, true},
+      {"text into a second grid, hidden cells saved", false, true, true},
+      {"cells into a second grid", true, false, true},
+      {"cells into a second grid, hidden cells saved", true, true, true},
+  };
+  // A row's stored texts, every storage column, hidden ones too.
+  auto stored = [](TZorOdudazEviv* g, Integer r) {
+    UnicodeString s;
+    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
+    return s;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TwoGrids t;
+    TZorOdudazEviv* to = k.second ? t.b : t.a;
+    Registered target(to);
+    t.a->GetNavigation()->AllowFmtClipboard = k.cells;
+    to->GetNavigation()->AllowClipboardAlways = true;  // the text is pasted into a grid that does not edit
+    t.a->HideColumn(2);
+    t.a->SaveHiddenCells = k.hiddenCells;
+    t.Drag(t.a, 1, 1, 2, 2, to, 1, 4);
+    ASSERT_EQ(target.t->drops, 1);
+    if (k.second) {
+      EXPECT_EQ(stored(to, 4), L"1:1|3:1|3:4|4:4");
+      EXPECT_EQ(stored(to, 5), L"1:2|3:2|3:5|4:5");
+    } else {
+      EXPECT_EQ(stored(to, 4), L"1:1|2:4|3:1|4:4");
+      EXPECT_EQ(stored(to, 5), L"1:2|2:5|3:2|4:5");
+    }
+    EXPECT_EQ(stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
+    EXPECT_EQ(stored(t.a, 2), L"|2:2||4:2");
+  }
+}
+
+// A cell of two lines dragged as text arrives as one cell, quotes and all;
+// the row below the drop keeps its own text.
+TEST(GridDrag, AMultiLineCellLandsInOneCell) {
+  TwoGrids t;
+  Registered target(t.b);
+  t.a->GetNavigation()->AllowFmtClipboard = false;
+  t.b->GetNavigation()->AllowClipboardAlways = true;  // the text is pasted into a grid that does not edit
+  const UnicodeString cell = L"He said \"ok\"\r\nthen left";
+  t.a->SetCells(1, 1, cell);
+  t.Drag(t.a, 1, 1, 1, 1, t.b, 2, 2);
+  ASSERT_EQ(target.t->drops, 1);
+  EXPECT_EQ(t.b->GetCells(2, 2), cell);
+  EXPECT_EQ(t.b->GetCells(2, 3), L"2:3");
+}

@@ -468,6 +468,16 @@ TEST(HiddenRows, EachKindOfHidingShowsOnlyItsOwnRows) {
            g->ExpandNode(4);
          },
          ids({L"1", L"2", L"3", L"4", L"5", L"6"}), 7},
+        {"a contracted node's row hidden by the program, ExpandAll, the row shown again", 6,
+         [&](TZorOdudazEviv* g) {
+           g->AddNode(4, 3);
+           g->ContractNode(4);
+           g->HideRow(4);
+           g->ExpandAll();
+           g->UnHideRow(4);
+           EXPECT_FALSE(g->GetNodeState(4)) << "shown expanded, as the rows of its block are";
+         },
+         ids({L"1", L"2", L"3", L"4", L"5", L"6"}), 7},
         {"AddNode(1, 2), NarrowDown(b), ExpandAll", 6,
          [&](TZorOdudazEviv* g) {
            g->AddNode(1, 2);
