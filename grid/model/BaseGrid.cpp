@@ -385,7 +385,9 @@ void TBaseGrid::SplitCells(Integer c, Integer r) {
         p->FCellSpanY = -1;
       }
   RepaintStoredCells(b.X, b.Y, b.X + sx, b.Y + sy);
-  --FMergeCount;
+  // Only a block split counts: the count says whether blocks may be there,
+  // and a count below the blocks held would let them be cut unguarded.
+  if (sx >= 0 || sy >= 0) --FMergeCount;
 }
 
 void TBaseGrid::RepaintStoredCells(Integer Left, Integer Top, Integer Right, Integer Bottom) {

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/model/BaseGrid.h"
@@ -1005,10 +1006,22 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
                        const std::function<bool(const std::vector<Integer>&)>& Which);
   // Tells what keeps real column indexes (the undo history, the blocks
-  // grouping took apart) that columns were renumbered.
+  // grouping took apart, the columns grouping reads its values from) that
+  // columns were renumbered.
   void ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex);
+  // Before real columns ColIndex .. ColIndex + CCount - 1 go: the group
+  // headers whose texts stand there keep them aside for ungrouping.
+  void KeepGroupTexts(Integer ColIndex, Integer CCount);
+  // Before merged headers are merged again after a column move: each
+  // header's text goes to the cell the merge starts at, which shows it.
+  void GroupTextsToMergeBase();
+  // UnGroup dissolves the sub-groups first, so that each record takes its
+  // sub-group's value back, and puts the grouped column back where Group
+  // took it out, with its caption and width.
   virtual void UnGroup();
   virtual void SubGroup(Integer Colindex);
+  // Colindex: the sub-grouped column where it stands now; nothing for a
+  // column no sub-group stands on.
   virtual void SubUnGroup(Integer Colindex);
   void GroupCalc(Integer ACol, Integer method);
   void GroupSum(Integer ColIndex);
@@ -2831,6 +2844,24 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // grouped (over the grouped column, or over rows it parted): ungrouping
   // merges them where their rows stand together again.
   std::vector<TGroupBlock> FGroupBlocks;
+  // Where ungrouping finds what grouping moved, followed through column
+  // changes (ColumnsRenumbered), -1 for a column that is gone: the column
+  // Group took out comes back at FGroupAt (FGroupColumn names the
+  // sub-grouped column once SubGroup ran); the texts of Group's headers stand
+  // in FGroupTextCol; each sub-group level has its column (the CellVar of its
+  // nodes) and the column of its headers' texts. The texts of headers whose
+  // column was removed wait in FGroupTexts by the header row's identity.
+  struct TSubGroupLevel {
+    Integer Col = -1, TextCol = -1;
+  };
+  Integer FGroupAt = -1, FGroupTextCol = -1;
+  std::vector<TSubGroupLevel> FSubGroups;
+  std::unordered_map<uint64_t, UnicodeString> FGroupTexts;
+  // The sub-group headers of Var's level, taken out: Col gets each header's
+  // value (from TextCol, or kept aside) in the records after it; with Col
+  // -1 (its column is gone) the headers only go.
+  void DissolveSubGroups(Integer Var, Integer Col, Integer TextCol);
+  UnicodeString GroupHeaderText(Integer ARow, Integer TextCol);
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

@@ -947,7 +947,11 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
     });
     CellControlsUpdate(false);
   }
-  if (regroup) GroupMerge();
+  if (regroup) {
+    // A merged header shows the text of the cell it starts at.
+    if (FGrouping->MergeHeader) GroupTextsToMergeBase();
+    GroupMerge();
+  }
   // Whoever moved the column, the footer and a synchronised grid follow.
   ColumnMovedDone(FromIndex, ToIndex);
 }

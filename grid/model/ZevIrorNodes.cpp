@@ -26,6 +26,37 @@ TCellGraphic* NodeGraphic(TZorOdudazEviv* g, Integer ARow) {
   return cg && cg->FCellType == ctNode ? cg : nullptr;
 }
 
+// The node graphic of a hidden row, null when the row is no node row.
+TCellGraphic* HiddenNodeGraphic(TZorOdudazEviv* g, const TGridItem* Item) {
+  auto* cp = dynamic_cast<TCellProperties*>(Item->GetCellObject(g->GetCellNode()->GetNodeColumn()));
+  auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr;
+  return cg && cg->FCellType == ctNode ? cg : nullptr;
+}
+
+// The level a node heads: the sub-grouped column for a sub-group's header,
+// -1 for any other node (a group's header among them).
+Integer NodeVar(const TCellGraphic* cg) {
+  const TVarType t = cg->FCellVar.Type();
+  return t == varInteger || t == varInt64 ? cg->FCellVar.AsInteger() : -1;
+}
+
+// What the headers of a sub-group whose column was removed name instead of
+// a column: no column is ever numbered so.
+constexpr Integer kGoneSubGroup = -2;
+
+// Calls F(graphic, display row, hidden item) for every node row, shown ones
+// (item null) and hidden ones (row -1).
+template <class F>
+void ForEachNodeRow(TZorOdudazEviv* g, F&& f) {
+  for (Integer r = 0; r < g->GetRowCountEx(); ++r)
+    if (TCellGraphic* cg = NodeGraphic(g, r)) f(cg, r, static_cast<TGridItem*>(nullptr));
+  TCollection* store = g->GetGridItems();
+  for (Integer i = 0; i < store->GetCount(); ++i) {
+    auto* item = static_cast<TGridItem*>(store->GetItem(i));
+    if (TCellGraphic* cg = HiddenNodeGraphic(g, item)) f(cg, Integer(-1), item);
+  }
+}
+
 // The merge flags of a node row follow its state: a contracted node's merged
 // cells read as one row high.
 void SetRowCollapsed(TZorOdudazEviv* g, Integer ARow, bool Collapsed) {
@@ -691,7 +722,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   const Integer footerRows = FloatingFooterRows() > 0 ? 2 : 1;
   BeginUpdate();
   FIsGrouping = true;
-  FGroupColumn = Colindex;
+  FGroupColumn = FGroupAt = Colindex;
+  FGroupTexts.clear();
   auto done = ScopeExit([this] {
     FIsGrouping = false;
     EndUpdate();
@@ -715,6 +747,8 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     });
   }
   const Integer grpc = Colindex == 1 ? 2 : 1;
+  // Followed from here on: removing the grouped column makes it column 1.
+  FGroupTextCol = grpc;
   const TGrouping* gr = FGrouping.get();
   const bool colorSummaryRow = !(gr->MergeSummary && gr->Summary);
   auto insertSummary = [&](Integer at) {
@@ -895,6 +929,19 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
+  // The sub-groups go first, each record taking its sub-group's value back;
+  // the headers of a sub-group whose column is gone just go.
+  while (!FSubGroups.empty()) {
+    const TSubGroupLevel level = FSubGroups.back();
+    std::erase_if(FSubGroups, [&](const TSubGroupLevel& l) { return l.Col == level.Col; });
+    DissolveSubGroups(level.Col < 0 ? kGoneSubGroup : level.Col, level.Col, level.TextCol);
+  }
+  // Sub-grouped only: no column was taken out.
+  if (FGroupAt < 0) {
+    FGroupColumn = -1;
+    FGroupTexts.clear();
+    return;
+  }
   // Right after grouping, ungrouping gives back the rows with the texts and
   // the levels they had before it: a narrowing made before the grouping
   // holds again and types on level by level. Not when rows of closed groups
@@ -913,13 +960,13 @@ void TZorOdudazEviv::UnGroup() {
   ExpandAll();
   UnHideRowsAll();
   KeepFilteredBlockRows(this, kept);
-  const Integer col = FGroupColumn;
+  // At its place, or last when columns before it went while grouped.
+  const Integer col = std::min(FGroupAt, TotalColCount());
   InsertCols(col, 1);
   if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
   if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
   if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);
-  const Integer grpc = col == 1 ? 2 : 1;
   const TGrouping* gr = FGrouping.get();
   auto removeRow = [this](Integer r) {
     ClearRect(0, r, TotalColCount() - 1, r);
@@ -941,7 +988,7 @@ void TZorOdudazEviv::UnGroup() {
           removeRow(s);
         }
       }
-      v = GetGridCell(grpc, r);
+      v = GroupHeaderText(r, FGroupTextCol);
       RemoveNode(RemapRowInv(r));
       ClearPropCell(0, r);
       if (gr->MergeHeader) SplitCells(1, r);
@@ -953,8 +1000,66 @@ void TZorOdudazEviv::UnGroup() {
   GatherBlockRows(apart, [](const std::vector<Integer>&) { return true; });
   PutBlocksBack(std::move(apart), [](Integer c) { return c; });
   HideAgain(this, kept);
-  FGroupColumn = -1;
+  FGroupColumn = FGroupAt = FGroupTextCol = -1;
+  FGroupTexts.clear();
   Repaint();
+}
+
+UnicodeString TZorOdudazEviv::GroupHeaderText(Integer ARow, Integer TextCol) {
+  if (TextCol >= 0) return GetGridCell(TextCol, ARow);
+  const auto it = FGroupTexts.find(PeekRowKey(ARow));
+  return it != FGroupTexts.end() ? it->second : UnicodeString();
+}
+
+void TZorOdudazEviv::KeepGroupTexts(Integer ColIndex, Integer CCount) {
+  auto goes = [&](Integer c) { return c >= ColIndex && c < ColIndex + CCount; };
+  bool any = goes(FGroupTextCol);
+  for (const TSubGroupLevel& l : FSubGroups) any = any || goes(l.TextCol);
+  if (!any) return;
+  // The column whose texts a header loses, -1 when it keeps them.
+  auto losing = [&](const TCellGraphic* cg) {
+    const Integer var = NodeVar(cg);
+    if (var == -1) return goes(FGroupTextCol) ? FGroupTextCol : -1;
+    for (const TSubGroupLevel& l : FSubGroups)
+      if (l.Col == var && goes(l.TextCol)) return l.TextCol;
+    return Integer(-1);
+  };
+  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer r, TGridItem* item) {
+    const Integer c = losing(cg);
+    if (c < 0) return;
+    if (item)
+      FGroupTexts[item->GetRowKey()] = item->GetCell(c);
+    else
+      FGroupTexts[RowKey(r)] = GetGridCell(c, r);
+  });
+}
+
+void TZorOdudazEviv::GroupTextsToMergeBase() {
+  const Integer base = TStringGrid::GetFixedCols();
+  // The column each level's headers hold their texts in, by the node's level.
+  std::unordered_map<Integer, Integer> from;
+  if (FGroupTextCol >= 0 && FGroupTextCol != base) from[-1] = FGroupTextCol;
+  for (const TSubGroupLevel& l : FSubGroups)
+    if (l.Col >= 0 && l.TextCol >= 0 && l.TextCol != base) from[l.Col] = l.TextCol;
+  if (from.empty()) return;
+  // Exchanged, so that what the base cell held stays in the row.
+  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer r, TGridItem* item) {
+    const auto it = from.find(NodeVar(cg));
+    if (it == from.end()) return;
+    const Integer c = it->second;
+    if (item) {
+      const UnicodeString t = item->GetCell(c);
+      item->SetCell(c, item->GetCell(base));
+      item->SetCell(base, t);
+    } else {
+      const UnicodeString t = GetGridCell(c, r);
+      SetGridCell(c, r, GetGridCell(base, r));
+      SetGridCell(base, r, t);
+    }
+  });
+  if (from.count(-1)) FGroupTextCol = base;
+  for (TSubGroupLevel& l : FSubGroups)
+    if (from.count(l.Col)) l.TextCol = base;
 }
 
 std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::TakeBlocksApart(Integer Colindex) {
@@ -1043,10 +1148,24 @@ void TZorOdudazEviv::GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
 
 void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
   if (FUndoRedo) FUndoRedo->ColumnsRenumbered(NewIndex);
+  if (FGroupTextCol >= 0) FGroupTextCol = NewIndex(FGroupTextCol);
+  // A sub-group's nodes name its column: they follow it.
+  std::unordered_map<Integer, Integer> vars;
+  for (TSubGroupLevel& l : FSubGroups) {
+    if (l.TextCol >= 0) l.TextCol = NewIndex(l.TextCol);
+    if (l.Col < 0) continue;
+    const Integer now = NewIndex(l.Col);
+    if (now != l.Col) vars[l.Col] = now < 0 ? kGoneSubGroup : now;
+    l.Col = now;
+  }
+  if (!vars.empty())
+    ForEachNodeRow(this, [&](TCellGraphic* cg, Integer, TGridItem*) {
+      if (const auto it = vars.find(NodeVar(cg)); it != vars.end()) cg->FCellVar = it->second;
+    });
   if (FGroupBlocks.empty()) return;
   // The blocks keep the columns of the ungrouped grid, in which the grouped
   // column comes back where it was.
-  const Integer g = FGroupColumn;
+  const Integer g = FGroupAt;
   auto renumbered = [&](Integer c) {
     if (c == g) return g;
     const Integer now = NewIndex(c < g ? c : c - 1);
@@ -1073,10 +1192,10 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  // What Group noted for ungrouping (where its column comes back, caption,
+  // width, footer) stays: a sub-group takes no column out.
   FGroupColumn = Colindex;
-  FGroupWidth = GetAllColWidths(Colindex);
-  FGroupCaption = GetCellEx(Colindex, 0);
-  FGroupFooter = FFixedFooters > 0 ? GetGridCell(Colindex, GetRowCountEx() - 1) : UnicodeString();
+  FSubGroups.push_back({Colindex, Colindex + 1});
   const Integer grpc = Colindex + 1;
   const TGrouping* gr = FGrouping.get();
   auto plainRow = [this](Integer r) { return r >= 0 && !IsNode(r) && !IsSummary(r); };
@@ -1144,6 +1263,17 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
 }
 
 void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
+  // Only a column sub-grouped now: the walk writes into every record of the
+  // column, which would empty any other.
+  const auto level = std::find_if(FSubGroups.rbegin(), FSubGroups.rend(),
+                                  [Colindex](const TSubGroupLevel& l) { return l.Col == Colindex; });
+  if (Colindex < 0 || level == FSubGroups.rend()) return;
+  const Integer textCol = level->TextCol;
+  std::erase_if(FSubGroups, [Colindex](const TSubGroupLevel& l) { return l.Col == Colindex; });
+  DissolveSubGroups(Colindex, Colindex, textCol);
+}
+
+void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol) {
   // Every row shows while the sub-groups go, so that a record hidden after
   // sub-grouping (its value went to its header) takes its value back; the
   // hidden rows are hidden again at the end. A hidden row that still holds
@@ -1160,18 +1290,22 @@ void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
-      if (!hidden.count(PeekRowKey(r)) || GetGridCell(Colindex, r).empty()) SetCellEx(Colindex, r, v);
+      if (Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty())) SetCellEx(Col, r, v);
       ++r;
       continue;
     }
-    const TVarType t = cg->FCellVar.Type();
-    if ((t != varInteger && t != varInt64) || cg->FCellVar.AsInteger() != Colindex) {
+    if (NodeVar(cg) != Var) {
       ++r;
       continue;
     }
-    v = GetGridCell(Colindex + 1, r);
+    v = GroupHeaderText(r, TextCol);
     RemoveNode(RemapRowInv(r));
-    if (FGrouping->MergeHeader) SplitCells(Colindex, r);
+    if (FGrouping->MergeHeader) {
+      if (Col >= 0)
+        SplitCells(Col, r);
+      else
+        SplitRowCells(r);
+    }
     RemoveChildRow(RemapRowInv(r));
   }
   HideAgain(this, kept);

@@ -547,6 +547,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   CCount = std::min(CCount, total - ColIndex);
   SplitMergesAcrossCol(ColIndex);
   SplitMergesAcrossCol(ColIndex + CCount);
+  KeepGroupTexts(ColIndex, CCount);
   {
     auto real = SetForScope(SaveHiddenCells, false);
     ClearCols(ColIndex, CCount);

@@ -292,25 +292,41 @@ struct TModel {
     for (size_t i = 0; i < at.size(); ++i) rows[shown[at[i]]] = recs[i];
   }
 
-  void SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
+  // Sorts the shown rows below the header stably by the order, and answers
+  // whether the order ranks them at all. It need not: a numeric sort takes
+  // two texts that both fail to read as numbers as equal and any other pair
+  // by the numbers read, so "1/1/2020" equals both "1.00" and "2/4/2020"
+  // while "1.00" sorts before "2/4/2020". Rows compared like that have no
+  // sorted order; the one a sort leaves them in depends on how it goes
+  // about sorting, so the rows are left as they are for the caller, who
+  // takes the grid's order then (TPair::TakeGridOrder).
+  bool SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
     InitXRefIfStale();
     const std::vector<size_t> shown = Shown();
     std::vector<size_t> at, from;
     for (size_t i = 1; i < shown.size(); ++i) at.push_back(i);
     from = at;
-    std::stable_sort(from.begin(), from.end(),
-                     [&](size_t p, size_t q) { return order(rows[shown[p]], rows[shown[q]]) < 0; });
+    auto less = [&](size_t p, size_t q) { return order(rows[shown[p]], rows[shown[q]]) < 0; };
+    std::stable_sort(from.begin(), from.end(), less);
+    // The order ranks the rows when the sorted rows fall into runs of rows
+    // equal to each other, every run before every later row.
+    for (size_t i = 1, run = 0; i < from.size(); ++i) {
+      if (less(from[i - 1], from[i])) run = i;
+      for (size_t j = 0; j < i; ++j)
+        if (less(from[i], from[j]) || less(from[j], from[i]) != (j < run)) return false;
+    }
     Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
+    return true;
   }
 
-  void Sort(Integer col, bool descending) {
+  bool Sort(Integer col, bool descending) {
     sortColumn = col;
     const int dir = descending ? -1 : 1;
-    SortBy([&](const MRecord& x, const MRecord& y) { return dir * CompareLine(col, x, y); });
+    return SortBy([&](const MRecord& x, const MRecord& y) { return dir * CompareLine(col, x, y); });
   }
 
-  void SortIndexed(const std::vector<std::pair<Integer, bool>>& indexes) {
-    SortBy([&](const MRecord& x, const MRecord& y) {
+  bool SortIndexed(const std::vector<std::pair<Integer, bool>>& indexes) {
+    return SortBy([&](const MRecord& x, const MRecord& y) {
       for (size_t i = 0;; ++i) {
         const int r = CompareCell(indexes[i].first, x, y);
         if (r == 0 && full && i + 1 < indexes.size()) continue;
@@ -1031,6 +1047,42 @@ struct TPair {
     return ::Format(g->FloatFormat, {r});
   }
 
+  // After a sort by an order that does not rank the rows (TModel::SortBy),
+  // the model takes the order the grid left them in: each shown row of the
+  // grid is matched with the first record not matched yet that shows its
+  // texts and has its colours and marks (the sorted column's cells alone
+  // when a sort moves one column); Check then compares everything else. A
+  // row that matches no record leaves the records where they were, for Check
+  // to tell.
+  void TakeGridOrder(bool single, Integer col) {
+    last += " (unranked: the grid's order taken)";
+    const std::vector<size_t> shown = m.Shown();
+    auto same = [&](size_t grid, size_t model) {
+      const Integer k = Integer(shown[grid]), j = Integer(shown[model]);
+      const MRecord& r = m.rows[size_t(j)];
+      if (!single || col == 0)
+        if (g->IsNode(Integer(grid)) != r.node || g->IsSummary(Integer(grid)) != r.Summary()) return false;
+      for (Integer c = single ? col : 0; c < (single ? col + 1 : m.Cols()); ++c) {
+        const TColor colour = r.cells[size_t(c)].colour;
+        TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
+        if (g->GetCellsEx(c, k) != m.Seen(c, j) || (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
+          return false;
+      }
+      return true;
+    };
+    std::vector<size_t> at, from;
+    std::vector<bool> taken(shown.size(), false);
+    for (size_t d = 1; d < shown.size(); ++d) {
+      size_t f = 1;
+      while (f < shown.size() && (taken[f] || !same(d, f))) ++f;
+      if (f == shown.size()) return;
+      taken[f] = true;
+      at.push_back(d);
+      from.push_back(f);
+    }
+    m.Place(at, from, single, col);
+  }
+
   // ---- one step
 
   void Do(const TOp& op) {
@@ -1128,8 +1180,9 @@ struct TPair {
           << (m.full ? " full" : "");
         for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
-        m.Sort(col, desc);
+        const bool ranked = m.Sort(col, desc);
         g->Sort(col, desc ? sdDescending : sdAscending);
+        if (!ranked) TakeGridOrder(m.singleColumn, col);
         break;
       }
       case opSortIndexed: {
@@ -1154,8 +1207,9 @@ struct TPair {
         d << (m.full ? " full" : "");
         for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
-        m.SortIndexed(idx);
+        const bool ranked = m.SortIndexed(idx);
         g->QSortIndexed();
+        if (!ranked) TakeGridOrder(false, 0);
         break;
       }
       case opUnSort:
@@ -1920,8 +1974,9 @@ struct TPair {
 
 }  // namespace
 
-// Steps that waited for a state they do not mix with, over all runs.
-uint64_t waited = 0;
+// Steps that waited for a state they do not mix with, and sorts whose order
+// ranked nothing (the grid's order taken), over all runs.
+uint64_t waited = 0, unranked = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
@@ -1940,6 +1995,7 @@ std::string Run(const TSequence& seq, std::string* log) {
       return "step " + std::to_string(i + 1) + " (" + p.last + ") raised: " + ex.what();
     }
     if (p.last.find("(waits") != std::string::npos) ++waited;
+    if (p.last.find("(unranked") != std::string::npos) ++unranked;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
     failure = p.Check();
     if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
@@ -2010,7 +2066,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = narrowsChecked = 0;
+  waited = unranked = narrowsChecked = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps);
     seq.editor = editor;
@@ -2029,10 +2085,10 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu narrowing steps checked "
-      "against the box's text), %.1f s\n",
+      "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu unranked sorts took the "
+      "grid's order; %llu narrowing steps checked against the box's text), %.1f s\n",
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
-      (unsigned long long)narrowsChecked, secs);
+      (unsigned long long)unranked, (unsigned long long)narrowsChecked, secs);
 }
 
 }  // namespace
@@ -2047,6 +2103,24 @@ TEST(GridModel, RandomSequencesMatchTheModel) {
     RunMany(seed, ops / 2, 40);
     if (HasFailure()) return;
   }
+}
+
+// A sort whose order ranks nothing: the sums of a date column left in the
+// summary rows of an ungrouping ("1.00" beside "1/1/2020"), that column
+// swapped under a numeric sort, then sorted by it; the grid's order is taken.
+TEST(GridModel, SortByAnOrderThatRanksNothing) {
+  using namespace GridModel;
+  const TSequence seq{11u, 2676734308u, {
+      {opGroup, 4265064725u, 2702377515u, 4268016245u, 1959114258u},
+      {opGroupCalc, 3704240178u, 360928875u, 2934646915u, 2869290239u},
+      {opSort, 2388282959u, 1681406469u, 4214878841u, 2365520738u},
+      {opGroup, 2251398522u, 1660095318u, 1332864887u, 1975238064u},
+      {opColumn, 78276762u, 2224673704u, 2193209458u, 3466049202u},
+      {opSortIndexed, 3423664702u, 2147884239u, 826400584u, 2907816542u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log));
+  EXPECT_NE(std::string::npos, log.find("6: sortindexed col4 asc col2 asc full text text text date numeric (unranked")) << log;
 }
 
 // The same with the edits typed into the grid's editor on a shown form, as a

@@ -247,3 +247,20 @@ TEST(GroupingBlocks, AGridGroupedAndUngroupedHoldsWhatItHeld) {
         EXPECT_EQ(nullptr, g->FindCellProperties(col, r)) << WideToUtf8(g->GetGridCell(0, r)) << " column " << col;
   }
 }
+
+// Ungrouping merged headers splits cells the column's return has split
+// already. A block merged afterwards must still be taken apart by the next
+// grouping and come back whole: the grid's count of blocks did not drop
+// below the blocks it holds.
+TEST(GroupingBlocks, ABlockMergedAfterGroupingWithMergedHeadersComesBack) {
+  std::unique_ptr<TZorOdudazEviv> g = Records();
+  g->GetGrouping()->MergeHeader = true;
+  g->Group(kSource);
+  g->UnGroup();
+  const TBlock banner{{L"r1"}, 0, 4};
+  g->MergeCells(0, RowOf(g.get(), L"r1"), 4, 1);
+  g->Group(kSource);
+  g->UnGroup();
+  EXPECT_EQ("", Stands(g.get(), banner, 0));
+  EXPECT_EQ(L"auth", g->GetGridCell(kSource, RowOf(g.get(), L"r1")));
+}
