@@ -98,14 +98,8 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
       cp->FEditor != edNormal || cp->FReadOnly || cp->FBorderWidth != 0 || cp->FBorderColor != 0 ||
       cp->FBrushStyle != bsSolid)
     return;
-  // Fresh properties take their look with themselves in the slot, as when
-  // they are made (the look reads the cell's properties).
   TCellProperties fresh(this, c, r);
-  {
-    TStringGrid::SetObjects(c, r, &fresh);
-    auto back = ScopeExit([&] { TStringGrid::SetObjects(c, r, cp); });
-    DefaultLook(&fresh, c, r, FDefFont.get(), FDefBrush.get(), false);
-  }
+  FreshLook(&fresh, c, r);
   if (cp->FAlignment != fresh.FAlignment || cp->FFontName != fresh.FFontName ||
       cp->FFontHeight != fresh.FFontHeight || !(cp->FFontStyle == fresh.FFontStyle) ||
       cp->FFontColor != fresh.FFontColor || cp->FGradientDirection != fresh.FGradientDirection ||
@@ -114,6 +108,18 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
     return;
   delete cp;
   TStringGrid::SetObjects(c, r, nullptr);
+}
+
+void TBaseGrid::FreshLook(TCellProperties* cp, Integer c, Integer r) {
+  // As when properties are made: the look is taken with them in the slot.
+  TObject* was = TStringGrid::GetObjects(c, r);
+  TStringGrid::SetObjects(c, r, cp);
+  auto back = ScopeExit([&] { TStringGrid::SetObjects(c, r, was); });
+  DefaultLook(cp, c, r, FDefFont.get(), FDefBrush.get(), false);
+}
+
+TCellProperties* TBaseGrid::ViewMakeCellProperties(Integer c, Integer Real, Integer) {
+  return GetCellProperties(c, Real);
 }
 
 TCellProperties* TBaseGrid::CreateCellProperties(Integer Col, Integer Row) {
@@ -326,44 +332,68 @@ void TBaseGrid::SetCellFormat(Integer c, Integer r, const TCellFormat& Value) {
 
 void TBaseGrid::MergeCells(Integer c, Integer r, Integer spanx, Integer spany) {
   if (c < 0 || r < 0) return;
+  if (!ViewHidesLines() || spanx <= 0 || spany <= 0) {
+    MergeStoredCells(c, r, spanx, spany);
+    return;
+  }
+  // The spans count the cells shown; the block as stored reaches from the
+  // first of them to the last, over what the view hides between. (Columns
+  // past the last one count as shown.)
+  Integer right = c;
+  for (Integer shown = ViewShowsColumn(c) ? 1 : 0; shown < spanx;)
+    if (ViewShowsColumn(++right)) ++shown;
+  const Integer top = ViewRealRow(r), bottom = ViewRealRow(r + spany - 1);
+  MergeStoredCells(c, top, right - c + 1, bottom - top + 1);
+}
+
+void TBaseGrid::MergeStoredCells(Integer c, Integer Real, Integer spanx, Integer spany) {
+  if (c < 0 || Real < 0) return;
   ++FMergeCount;
+  // A cell of a hidden row looks as a new cell of the block's first shown row.
+  const Integer lookRow = std::min(ViewShownRow(Real), TStringGrid::GetRowCount() - 1);
   for (Integer i = c; i < c + spanx; ++i)
-    for (Integer j = r; j < r + spany; ++j) {
-      TCellProperties* cp = GetCellProperties(i, j);
-      if (i == c && j == r) {
+    for (Integer j = Real; j < Real + spany; ++j) {
+      TCellProperties* cp = ViewMakeCellProperties(i, j, lookRow);
+      if (i == c && j == Real) {
         cp->FIsBaseCell = true;
         cp->FCellSpanX = spanx - 1;
         cp->FCellSpanY = spany - 1;
       } else {
         cp->FIsBaseCell = false;
         cp->FCellSpanX = i - c;
-        cp->FCellSpanY = j - r;
+        cp->FCellSpanY = j - Real;
       }
     }
-  for (Integer i = c; i < c + spanx; ++i)
-    for (Integer j = r; j < r + spany; ++j) RepaintCell(DisplColIndex(i), j);
+  RepaintStoredCells(c, Real, c + spanx - 1, Real + spany - 1);
 }
 
 void TBaseGrid::SplitCells(Integer c, Integer r) {
   if (c < 0 || r < 0) return;
-  const TPoint b = StoredBaseCell(c, r);
+  // The block in real rows, as stored: its cells in hidden rows are split
+  // with it.
+  const TPoint b = StoredBase(c, r);
   Integer sx = -1, sy = -1;
-  if (TCellProperties* bp = FindCellProperties(b.X, b.Y)) {
+  if (const TCellProperties* bp = ViewCellProperties(b.X, b.Y)) {
     sx = bp->FCellSpanX;
     sy = bp->FCellSpanY;
   }
   for (Integer i = b.X; i <= b.X + sx; ++i)
     for (Integer j = b.Y; j <= b.Y + sy; ++j)
-      if (TCellProperties* cp = FindCellProperties(i, j)) {
-        cp->FIsBaseCell = true;
-        cp->FCellSpanX = -1;
-        cp->FCellSpanY = -1;
+      if (TCellProperties* p = ViewCellProperties(i, j)) {
+        p->FIsBaseCell = true;
+        p->FCellSpanX = -1;
+        p->FCellSpanY = -1;
       }
-  for (Integer i = b.X; i <= b.X + sx; ++i)
-    for (Integer j = b.Y; j <= b.Y + sy; ++j) RepaintCell(DisplColIndex(i), j);
+  RepaintStoredCells(b.X, b.Y, b.X + sx, b.Y + sy);
   // Only a block split counts: the count says whether blocks may be there,
   // and a count below the blocks held would let them be cut unguarded.
   if (sx >= 0 || sy >= 0) --FMergeCount;
+}
+
+void TBaseGrid::RepaintStoredCells(Integer Left, Integer Top, Integer Right, Integer Bottom) {
+  for (Integer i = Left; i <= Right; ++i)
+    for (Integer j = Top; j <= Bottom; ++j)
+      if (ViewShowsRow(j)) RepaintCell(DisplColIndex(i), ViewShownRow(j));
 }
 
 TBaseGrid::TShownBlock TBaseGrid::ShownBlock(Integer ACol, Integer ARow) const {
@@ -459,16 +489,21 @@ TPoint TBaseGrid::CellExt(Integer ACol, Integer ARow) const {
   return TPoint(b.Cells.Right - const_cast<TBaseGrid*>(this)->DisplColIndex(ACol), b.Cells.Bottom - ARow);
 }
 
+TPoint TBaseGrid::StoredBase(Integer ACol, Integer ARow) const {
+  const Integer real = ViewHidesLines() ? ViewRealRow(ARow) : ARow;
+  const TCellProperties* cp = FindCellProperties(ACol, ARow);
+  return cp ? cp->GetBaseCell(ACol, real) : TPoint(ACol, real);
+}
+
 TPoint TBaseGrid::StoredBaseCell(Integer ACol, Integer ARow) const {
-  TCellProperties* cp = FindCellProperties(ACol, ARow);
-  if (!cp) return TPoint(ACol, ARow);
-  return cp->GetBaseCell(ACol, ARow);
+  const TPoint b = StoredBase(ACol, ARow);
+  return ViewHidesLines() ? TPoint(b.X, ViewShownRow(b.Y)) : b;
 }
 
 TPoint TBaseGrid::StoredCellSpan(Integer ACol, Integer ARow) const {
   if (!FindCellProperties(ACol, ARow)) return TPoint(0, 0);
-  const TPoint b = StoredBaseCell(ACol, ARow);
-  TCellProperties* bp = FindCellProperties(b.X, b.Y);
+  const TPoint b = StoredBase(ACol, ARow);
+  const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
   if (!bp || (bp->FCellSpanX == -1 && bp->GetCellSpanY() <= 0)) return TPoint(0, 0);
   return TPoint(bp->FCellSpanX, bp->GetCellSpanY());
 }
@@ -479,7 +514,7 @@ bool TBaseGrid::IsStoredMergedCell(Integer ACol, Integer ARow) const {
 }
 
 TRect TBaseGrid::FullCell(Integer c, Integer r) const {
-  const TPoint b = StoredBaseCell(c, r);
+  const TPoint b = StoredBase(c, r);
   const TPoint s = StoredCellSpan(c, r);
   return TRect(b.X, b.Y, b.X + s.X, b.Y + s.Y);
 }

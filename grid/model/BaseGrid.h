@@ -86,8 +86,15 @@ class TBaseGrid : public TObjStringGrid {
   TCellFormat GetCellFormat(Integer c, Integer r) const { return TCellFormat::Of(FindCellProperties(c, r)); }
   void SetCellFormat(Integer c, Integer r, const TCellFormat& Value);
   // A block at real column c and display row r, as every cell call here
-  // takes them; spanx and spany count the columns and rows after it.
+  // takes them, over the spanx columns and spany rows shown from there: the
+  // cells the user sees and selects. While a view hides rows or columns the
+  // block stands over the stored rows and columns from its first cell to
+  // its last, the hidden ones between included; it shows merged over
+  // exactly the cells merged, and once they are shown it is one block over
+  // all of them, each cell keeping its own text.
   virtual void MergeCells(Integer c, Integer r, Integer spanx, Integer spany);
+  // Splits the block that holds the shown cell, its cells in hidden rows
+  // and columns too, and no other.
   virtual void SplitCells(Integer c, Integer r);
   // A merged block as the view shows it. A block is kept in its cells as
   // offsets in real rows and columns; a view that hides rows or columns
@@ -118,7 +125,10 @@ class TBaseGrid : public TObjStringGrid {
   // cell given (CellExt).
   TPoint CellSpan(Integer ACol, Integer ARow) const;
   TPoint CellExt(Integer ACol, Integer ARow) const;
-  // The block as stored, in storage rows, whatever the view hides.
+  // The block of a shown cell as stored, whatever the view hides: its base
+  // (real column; the shown row of its base row, or of the block's first
+  // shown row when the base row is hidden), its spans counting every stored
+  // column and real row, and the block in storage columns and real rows.
   TPoint StoredBaseCell(Integer ACol, Integer ARow) const;
   TPoint StoredCellSpan(Integer ACol, Integer ARow) const;
   bool IsStoredMergedCell(Integer ACol, Integer ARow) const;
@@ -159,6 +169,11 @@ class TBaseGrid : public TObjStringGrid {
   virtual Integer ViewShownRow(Integer Real) const { return Real; }
   virtual bool ViewShowsColumn(Integer) const { return true; }
   virtual TCellProperties* ViewCellProperties(Integer c, Integer Real) const { return FindCellProperties(c, Real); }
+  // Whether a real row is shown; a cell's properties by real row, made when
+  // it has none (a cell of a hidden row takes the look a new cell of its
+  // column takes at the shown row LookRow).
+  virtual bool ViewShowsRow(Integer) const { return true; }
+  virtual TCellProperties* ViewMakeCellProperties(Integer c, Integer Real, Integer LookRow);
 
   // ---- painting hooks and pipeline (grid/view/BaseGridPaint.cpp) -----------------
   virtual void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState);
@@ -295,6 +310,18 @@ class TBaseGrid : public TObjStringGrid {
   // The grid's default look for the cell into cp (AFont and ABrush serve as
   // scratch).
   void DefaultLook(TCellProperties* cp, Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);
+  // The look new properties of the stored cell (c, r) take, into cp, which
+  // stands in the cell's slot meanwhile: the look reads the cell's
+  // properties.
+  void FreshLook(TCellProperties* cp, Integer c, Integer r);
+  // Merges storage columns c .. c + spanx - 1 over real rows Real .. Real +
+  // spany - 1, hidden ones too: the block as stored.
+  void MergeStoredCells(Integer c, Integer Real, Integer spanx, Integer spany);
+  // Repaints the shown cells among storage columns Left .. Right and real
+  // rows Top .. Bottom.
+  void RepaintStoredCells(Integer Left, Integer Top, Integer Right, Integer Bottom);
+  // The base of a shown cell's block as stored, in real rows.
+  TPoint StoredBase(Integer ACol, Integer ARow) const;
   // Passes a stored text of a normal row through the display-text hooks, as
   // GetCellEx hands it out.
   void DisplayText(Integer c, Integer r, UnicodeString& text);

@@ -633,6 +633,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer ViewShownRow(Integer Real) const override;
   bool ViewShowsColumn(Integer RCol) const override;
   TCellProperties* ViewCellProperties(Integer c, Integer Real) const override;
+  bool ViewShowsRow(Integer Real) const override;
+  TCellProperties* ViewMakeCellProperties(Integer c, Integer Real, Integer LookRow) override;
   Integer RealColIndex(Integer ACol) override;
   Integer RemapColInv(Integer ACol);
   Integer DisplColIndex(Integer ACol) override;

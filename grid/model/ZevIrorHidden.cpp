@@ -275,6 +275,25 @@ TCellProperties* TZorOdudazEviv::ViewCellProperties(Integer c, Integer Real) con
   return dynamic_cast<TCellProperties*>(item->GetCellObject(c));
 }
 
+bool TZorOdudazEviv::ViewShowsRow(Integer Real) const {
+  return NumHiddenRows() == 0 || !const_cast<TZorOdudazEviv*>(this)->IsHiddenRow(Real);
+}
+
+TCellProperties* TZorOdudazEviv::ViewMakeCellProperties(Integer c, Integer Real, Integer LookRow) {
+  TGridItem* item = nullptr;
+  const Integer before = NumHiddenRows() == 0 ? 0 : HiddenRowsBefore(Real, item);
+  if (!item) return GetCellProperties(c, Real - before);
+  if (auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(c))) return cp;
+  // As GetCellProperties does for a shown cell, an object of another kind
+  // in the slot is replaced, not freed.
+  auto* cp = new TCellProperties(this, c, Real);
+  FreshLook(cp, c, LookRow);
+  item->SetCellObject(c, cp);
+  // The real row bounds the storage row the properties come back to.
+  NoteProperties(c, Real);
+  return cp;
+}
+
 bool TZorOdudazEviv::IsHiddenRow(Integer Rowindex) {
   return NumHiddenRows() > 0 && HiddenLines::Contains(HiddenRowIndexes(), Rowindex);
 }

@@ -1098,7 +1098,7 @@ std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::PutBlocksBack(std::vect
     for (Integer j = 0; stands && j <= b.SpanX; ++j)
       for (size_t k = 0; stands && k < b.Rows.size(); ++k) stands = !IsMergedCell(c0 + j, top->second + Integer(k));
     if (stands)
-      MergeCells(c0, top->second, b.SpanX + 1, Integer(b.Rows.size()));
+      MergeStoredCells(c0, RemapRowInv(top->second), b.SpanX + 1, Integer(b.Rows.size()));
     else
       left.push_back(std::move(b));
   }

@@ -771,14 +771,17 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
   auto realCol = [this](Integer c) { return SaveHiddenCells ? RemapCol(c) : c; };
   // A merged block that reaches out of the rectangle is split first, so that
   // the cells left outside are whole cells and not parts of a block whose
-  // base is gone.
+  // base is gone. A block that reaches a row the view hides reaches out of
+  // it too.
   if (!ClearTextOnly && GetMergeCount() > 0)
     for (Integer r = ARow1; r <= ARow2; ++r)
       for (Integer c = ACol1; c <= ACol2; ++c) {
         const Integer rc = realCol(c);
         if (!IsStoredMergedCell(rc, r)) continue;
-        const TRect block = FullCell(rc, r);
-        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || block.Top < ARow1 || block.Bottom > ARow2)
+        const TRect block = FullCell(rc, r);  // real rows
+        const Integer top = RemapRow(block.Top), shownRows = RemapRow(block.Bottom + 1) - top;
+        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || top < ARow1 ||
+            top + shownRows - 1 > ARow2 || shownRows != block.Bottom - block.Top + 1)
           SplitCells(rc, r);
       }
   const Integer nodeCol = FCellNode->GetNodeColumn();
@@ -929,27 +932,26 @@ void TZorOdudazEviv::MergeColumnCells(Integer ColIndex, bool MainMerge) {
 
 void TZorOdudazEviv::MergeRowCells(Integer RowIndex, bool MainMerge) {
   const Integer first = TStringGrid::GetFixedCols(), last = GetColCountEx() - FFixedRightCols - 1;
+  // The walk compares the columns as stored, and merges them so.
+  const Integer real = RemapRowInv(RowIndex);
   Integer start = first, length = 0;
   for (Integer c = first + 1; c <= last; ++c) {
     ++length;
     if (GetCellEx(c, RowIndex) != GetCellEx(c - 1, RowIndex) || (!MainMerge && !ColSpanIdentical(c, c - 1))) {
-      MergeCells(start, RowIndex, length, 1);
+      MergeStoredCells(start, real, length, 1);
       start = c;
       length = 0;
     }
   }
-  if (length > 0) MergeCells(start, RowIndex, length + 1, 1);
+  if (length > 0) MergeStoredCells(start, real, length + 1, 1);
 }
 
 void TZorOdudazEviv::SplitColumnCells(Integer ColIndex) {
   for (Integer r = 0; r < GetRowCountEx() - FFixedFooters - 1;) {
-    if (StoredCellSpan(ColIndex, r).Y > 0) {
-      const Integer span = StoredCellSpan(ColIndex, r).Y;
-      SplitCells(ColIndex, r);
-      r += span + 1;
-    } else {
-      ++r;
-    }
+    // The split cells read unmerged: the walk steps on over them (the span
+    // counts the rows a view hides too).
+    if (StoredCellSpan(ColIndex, r).Y > 0) SplitCells(ColIndex, r);
+    ++r;
   }
 }
 

@@ -1,0 +1,263 @@
+// Merging and splitting cells while a view hides rows or columns: the block
+// merged over shown cells shows merged over exactly those cells while the
+// view lasts, and once every row and column is shown again it stands over
+// the stored rows and columns from its first cell to its last, every cell
+// with its own text; a split under a view, and so a clearing or a sort that
+// splits the blocks it would cut, splits the block the user sees, its
+// hidden cells too, and no other block. Each case is read where the user
+// meets it, against a plain grid that holds what should show: the grid
+// painted, the text Ctrl+C copies from a cell of the block, and after the
+// view the stored texts and merge marks of every cell.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clipboard_test_util.h"
+#include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
+#include "grid/model/GridSettings.h"
+#include "grid_paint_util.h"
+#include "mouse_test_util.h"
+
+using GridTest::Pump;
+
+namespace {
+
+using Record = std::vector<UnicodeString>;  // #, Name, City, Amount
+
+const std::vector<Record> kRecords = {
+    {L"#", L"Name", L"City", L"Amount"},
+    {L"r1", L"Anna", L"Rome", L"10"}, {L"r2", L"Bert", L"Oslo", L"20"}, {L"r3", L"Cleo", L"Rome", L"30"},
+    {L"r4", L"Dirk", L"Lima", L"40"}, {L"r5", L"Eve", L"Oslo", L"50"},  {L"r6", L"Fay", L"Lima", L"60"},
+};
+
+// Cells a case empties: a record by id and a field.
+using TEmptied = std::vector<std::pair<UnicodeString, size_t>>;
+
+Record RecordOf(const UnicodeString& id, const TEmptied& emptied) {
+  for (Record r : kRecords)
+    if (r[0] == id) {
+      for (const auto& [who, field] : emptied)
+        if (who == id) r[field] = UnicodeString();
+      return r;
+    }
+  throw Exception(L"no record " + id);
+}
+
+struct TBlock {
+  Integer c, r, w, h;
+};
+
+// What a grid shows: the records by id in their order, the record fields in
+// the order of the shown columns, the merged blocks, and the cell whose
+// block Ctrl+C copies (display cells).
+struct TShows {
+  std::vector<UnicodeString> ids;
+  std::vector<size_t> fields;
+  std::vector<TBlock> blocks;
+  TPoint probe;
+};
+
+const std::vector<UnicodeString> kAllIds = {L"r1", L"r2", L"r3", L"r4", L"r5", L"r6"};
+const std::vector<size_t> kAllFields = {0, 1, 2, 3};
+
+struct TGrid : GridTest::MouseDriver {
+  explicit TGrid(Integer cols, Integer rows) : MouseDriver(cols, rows) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->GetNavigation()->AllowClipboardShortCuts = true;
+  }
+  // The text Ctrl+C puts on the clipboard with the focus on a cell.
+  std::string Copied(TPoint cell) {
+    grid->FocusCell(cell.X, cell.Y);
+    ClipTest::Put({});
+    grid->SetFocus();
+    Pump();
+    PostKeyHeld({VK_CONTROL}, 'C');
+    return WideToUtf8(Clipboard()->GetAsText());
+  }
+  // The grid painted, right of the fixed column and its edge (where a
+  // node's button and tree lines are).
+  std::vector<uint32_t> Painted() {
+    GridPaintTest::TDib dib(grid->GetWidth(), grid->GetHeight());
+    dib.Fill(clFuchsia);
+    grid->PaintTo(dib.DC, 0, 0);
+    GdiFlush();
+    const int left = grid->CellRect(1, 0).Left + 1;
+    std::vector<uint32_t> px;
+    for (int y = 0; y < dib.H; ++y) px.insert(px.end(), dib.Bits + y * dib.W + left, dib.Bits + (y + 1) * dib.W);
+    return px;
+  }
+};
+
+// A plain grid holding what s shows.
+struct TPlain : TGrid {
+  TPlain(const TShows& s, const TEmptied& emptied) : TGrid(Integer(s.fields.size()), Integer(s.ids.size()) + 1) {
+    for (size_t k = 0; k < s.fields.size(); ++k) {
+      grid->SetGridCell(Integer(k), 0, kRecords[0][s.fields[k]]);
+      for (size_t i = 0; i < s.ids.size(); ++i)
+        grid->SetGridCell(Integer(k), Integer(i) + 1, RecordOf(s.ids[i], emptied)[s.fields[k]]);
+    }
+    for (const TBlock& b : s.blocks) grid->MergeCells(b.c, b.r, b.w, b.h);
+  }
+};
+
+// The six records under a header row.
+struct TRecords : TGrid {
+  TRecords() : TGrid(4, 7) {
+    for (Integer r = 0; r <= 6; ++r)
+      for (Integer c = 0; c < 4; ++c) grid->SetGridCell(c, r, kRecords[size_t(r)][size_t(c)]);
+  }
+};
+
+void FilterOn(TZorOdudazEviv* g, Integer col, const UnicodeString& cond) {
+  TFilterData* f = g->GetFilter()->Add();
+  f->Column = SmallInt(col);
+  f->Condition = cond;
+  g->SetFilterActive(true);
+}
+
+// A cell's text and merge marks as stored; a cell without properties is an
+// unmerged cell.
+std::string Stored(TZorOdudazEviv* g, Integer c, Integer r) {
+  const TCellProperties* cp = g->FindCellProperties(c, r);
+  const bool base = !cp || cp->FIsBaseCell;
+  const Integer x = cp ? cp->FCellSpanX : -1, y = cp ? cp->FCellSpanY : -1;
+  return WideToUtf8(g->GetGridCell(c, r)) + (base ? " base " : " covered ") + std::to_string(x) + "," +
+         std::to_string(y);
+}
+
+// Where the grid and the plain grid part, or empty.
+std::string Compare(TGrid& got, TPlain& want, TPoint probe) {
+  // Each painted right after its copy, with the focus and the selection
+  // the copy left.
+  const std::string g = got.Copied(probe);
+  const std::vector<uint32_t> gp = got.Painted();
+  const std::string w = want.Copied(probe);
+  const std::vector<uint32_t> wp = want.Painted();
+  std::string p;
+  if (gp != wp) p += " painted otherwise;";
+  if (g != w) p += " Ctrl+C copies '" + g + "' for '" + w + "';";
+  return p;
+}
+
+// Where the grid parts from what should show during the view and, once End
+// ended it, from the records shown whole.
+std::string Check(TGrid& t, const TShows& during, const std::function<void()>& End, const TShows& after,
+                  const TEmptied& emptied = {}) {
+  std::string p;
+  {
+    TPlain want(during, emptied);
+    if (const std::string d = Compare(t, want, during.probe); !d.empty()) p += " during the view:" + d;
+  }
+  End();
+  TPlain want(after, emptied);
+  if (const std::string d = Compare(t, want, after.probe); !d.empty()) p += " once shown:" + d;
+  if (t.grid->GetAllRowCount() != 7 || t.grid->GetColCount() != 4) p += " rows or columns still hidden;";
+  for (Integer r = 0; r < 7; ++r)
+    for (Integer c = 0; c < 4; ++c)
+      if (const std::string g = Stored(t.grid, c, r), w = Stored(want.grid, c, r); g != w)
+        p += " stored (" + std::to_string(c) + ", " + std::to_string(r) + ") '" + g + "' for '" + w + "';";
+  return p;
+}
+
+}  // namespace
+
+TEST(MergeUnderView, ShowsMergedOverTheShownCellsAndStaysSoundOnceShown) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view, act, end;
+    TShows during;
+    std::vector<TBlock> after;  // storage columns, real rows
+    TPoint probe;               // the cell copied once every row shows
+    TEmptied emptied;
+  };
+  const auto hideR2 = [](TZorOdudazEviv* g) { g->HideRow(2); };
+  const auto showR2 = [](TZorOdudazEviv* g) { g->UnHideRow(2); };
+  const auto rome = [](TZorOdudazEviv* g) { FilterOn(g, 2, L"Rome"); };
+  const auto filterOff = [](TZorOdudazEviv* g) { g->SetFilterActive(false); };
+  const auto closeR2 = [](TZorOdudazEviv* g) { g->AddNode(2, 3), g->ContractNode(2); };
+  const auto openR2 = [](TZorOdudazEviv* g) { g->ExpandNode(2); };
+  const std::vector<UnicodeString> withoutR2 = {L"r1", L"r3", L"r4", L"r5", L"r6"};
+  const Case cases[] = {
+      {"Name of r1 and r3 merged, r2 hidden by the program", hideR2,
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 2); }, showR2, {withoutR2, kAllFields, {{1, 1, 1, 2}}, {1, 1}},
+       {{1, 1, 1, 3}}, {1, 1}},
+      {"Amount of r1 and r3 merged, a filter shows the rows of Rome", rome,
+       [](TZorOdudazEviv* g) { g->MergeCells(3, 1, 1, 2); }, filterOff,
+       {{L"r1", L"r3"}, kAllFields, {{3, 1, 1, 2}}, {3, 2}}, {{3, 1, 1, 3}}, {3, 3}},
+      {"Name of r4 and r6 merged, the search box shows them", [](TZorOdudazEviv* g) { g->NarrowDown(L"i"); },
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 2); }, [](TZorOdudazEviv* g) { g->NarrowDown(L""); },
+       {{L"r4", L"r6"}, kAllFields, {{1, 1, 1, 2}}, {1, 1}}, {{1, 4, 1, 3}}, {1, 5}},
+      {"City of r1, r2 and r5 merged, r2's node closed over r3 and r4", closeR2,
+       [](TZorOdudazEviv* g) { g->MergeCells(2, 1, 1, 3); }, openR2,
+       {{L"r1", L"r2", L"r5", L"r6"}, kAllFields, {{2, 1, 1, 3}}, {2, 3}}, {{2, 1, 1, 5}}, {2, 1}},
+      {"Name and Amount of r6 merged, City hidden", [](TZorOdudazEviv* g) { g->HideColumn(2); },
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 2, 1); }, [](TZorOdudazEviv* g) { g->UnHideColumn(2); },
+       {kAllIds, {0, 1, 3}, {{1, 6, 2, 1}}, {2, 6}}, {{1, 6, 3, 1}}, {3, 6}},
+      {"Name and Amount of r1 and r3 merged, r2 and City hidden",
+       [](TZorOdudazEviv* g) { g->HideRow(2), g->HideColumn(2); },
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 2); },
+       [](TZorOdudazEviv* g) { g->UnHideRow(2), g->UnHideColumn(2); },
+       {withoutR2, {0, 1, 3}, {{1, 1, 2, 2}}, {1, 1}}, {{1, 1, 3, 3}}, {2, 2}},
+      // Splits under a view.
+      {"Name of r1 to r3 split from r1 with r2 hidden, r4 and r5 merged below",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->MergeCells(1, 4, 1, 2), g->HideRow(2); },
+       [](TZorOdudazEviv* g) { g->SplitCells(1, 1); }, showR2, {withoutR2, kAllFields, {{1, 3, 1, 2}}, {1, 1}},
+       {{1, 4, 1, 2}}, {1, 2}},
+      {"Amount of r1 to r3 split from r3, the filter shows r1 and r3",
+       [](TZorOdudazEviv* g) { g->MergeCells(3, 1, 1, 3), FilterOn(g, 2, L"Rome"); },
+       [](TZorOdudazEviv* g) { g->SplitCells(3, 2); }, filterOff, {{L"r1", L"r3"}, kAllFields, {}, {3, 1}}, {},
+       {3, 1}},
+      {"City of r1 to r5 split from r5, r2's node closed over r3 and r4",
+       [](TZorOdudazEviv* g) { g->MergeCells(2, 1, 1, 5), g->AddNode(2, 3), g->ContractNode(2); },
+       [](TZorOdudazEviv* g) { g->SplitCells(2, 3); }, openR2, {{L"r1", L"r2", L"r5", L"r6"}, kAllFields, {}, {2, 1}},
+       {}, {2, 3}},
+      {"Name of r4 and r6 merged in the search box, split from r5 with r4 hidden",
+       [](TZorOdudazEviv* g) { g->NarrowDown(L"i"); },
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(1, 1, 1, 2), g->NarrowDown(L""), g->HideRow(4);
+         g->SplitCells(1, 4);
+       },
+       [](TZorOdudazEviv* g) { g->UnHideRow(4); }, {{L"r1", L"r2", L"r3", L"r5", L"r6"}, kAllFields, {}, {1, 4}}, {},
+       {1, 5}},
+      {"Name of r3 and r4 merged, r3 hidden, Name of r4 to r6 cleared",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), g->HideRow(3); },
+       [](TZorOdudazEviv* g) { g->ClearRect(1, 3, 1, 5); }, [](TZorOdudazEviv* g) { g->UnHideRow(3); },
+       {{L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {}, {1, 3}}, {}, {1, 3},
+       {{L"r4", 1}, {L"r5", 1}, {L"r6", 1}}},
+  };
+  std::vector<std::string> failing;
+  for (const Case& k : cases) {
+    TRecords t;
+    k.view(t.grid);
+    k.act(t.grid);
+    const std::string p = Check(t, k.during, [&] { k.end(t.grid); }, {kAllIds, kAllFields, k.after, k.probe}, k.emptied);
+    if (!p.empty()) failing.push_back(std::string(k.what) + ":" + p);
+  }
+  std::string all;
+  for (const auto& f : failing) all += f + "\n";
+  EXPECT_TRUE(failing.empty()) << failing.size() << " failing cases of " << std::size(cases) << ":\n" << all;
+}
+
+// A header click sorts the shown records among the hidden ones, which keep
+// their places; with the column merges on, every block the sort would cut
+// is split first, also one right below a block that reaches over hidden
+// rows, and the merges are made again over the rows as sorted.
+TEST(MergeUnderView, SortingSplitsEveryBlockItWouldCut) {
+  TRecords t;
+  t.grid->GetSortSettings()->SetShow(true);
+  t.grid->GetSortSettings()->AutoColumnMerge = true;
+  // Shown: r1, r4, r5, r6, no two of a City. Name of r1 to r4 and of r5
+  // and r6 merged.
+  t.grid->HideRows(2, 3);
+  t.grid->GetMergedColumns()->Add(2);
+  t.grid->MergeCells(1, 1, 1, 2);
+  t.grid->MergeCells(1, 3, 1, 2);
+  t.Click(2, 0);  // City, ascending: Lima r4, Lima r6, Oslo r5, Rome r1
+  t.grid->GetSortSettings()->SetShow(false);  // the plain grid has no sort mark
+  const std::string p = Check(t, {{L"r4", L"r6", L"r5", L"r1"}, kAllFields, {{2, 1, 1, 2}}, {2, 1}},
+                              [&] { t.grid->UnHideRows(2, 3); },
+                              {{L"r4", L"r2", L"r3", L"r6", L"r5", L"r1"}, kAllFields, {{2, 1, 1, 4}}, {2, 2}});
+  EXPECT_EQ("", p);
+}
