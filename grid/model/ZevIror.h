@@ -1701,8 +1701,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // A text of the cell with the number format its column gets
   // (OnGetFloatFormat); Own: the cell's own stored text (a covered cell's,
   // a hidden record's), whose number is read from the text, not from the
-  // cell's block.
-  UnicodeString FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own);
+  // cell's block. Text is taken by value: most texts come back unchanged,
+  // moved rather than copied, on every exported cell.
+  UnicodeString FormattedText(Integer ACol, Integer ARow, UnicodeString Text, bool Own);
   void DrawGridCell(TCanvas* Canvas, Integer ACol, Integer ARow, TRect ARect, TGridDrawState AState) override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void RTFPaint(Integer ACol, Integer ARow, TCanvas* Canvas, const TRect& ARect);

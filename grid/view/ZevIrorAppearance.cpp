@@ -380,7 +380,7 @@ UnicodeString TZorOdudazEviv::GetFormattedCell(Integer ACol, Integer ARow) {
   return FormattedText(ACol, ARow, ExportCell(ACol, ARow), false);
 }
 
-UnicodeString TZorOdudazEviv::FormattedText(Integer ACol, Integer ARow, const UnicodeString& Text, bool Own) {
+UnicodeString TZorOdudazEviv::FormattedText(Integer ACol, Integer ARow, UnicodeString Text, bool Own) {
   if (!OnGetFloatFormat) return Text;
   const TAutoType t = ZezOdor::IsType(Text);
   bool isFloat = t == atNumeric || t == atFloat || t == atScientific;
