@@ -1,6 +1,9 @@
 #include "grid/model/CellProperties.h"
 
+#include <typeinfo>
+
 #include "grid/model/BaseGrid.h"
+#include "grid/model/CellGraphic.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow)
     : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {
@@ -61,6 +64,11 @@ void TCellProperties::SetVAlignment(TVAlignment v) {
 void TCellProperties::SetWordWrap(bool v) {
   FWordWrap = v;
   RepaintOwnerCell();
+}
+
+TCellGraphic* TCellProperties::OwnGraphic() const {
+  return FGraphicObject && typeid(*FGraphicObject) == typeid(TCellGraphic) ? static_cast<TCellGraphic*>(FGraphicObject)
+                                                                          : nullptr;
 }
 
 TCellFormat TCellFormat::Of(const TCellProperties* cp) {

@@ -13,6 +13,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
+#include "grid_paint_util.h"
 #include "grid_test_util.h"
 
 using ClipTest::Select;
@@ -220,10 +221,14 @@ TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
 // A shown grid of five records under a header row (column 0 names them).
 // Row 2 holds a merged block over columns 1 and 2 (each cell with its own
 // text) and a plain cell in column 3, each with a colour, a font colour and
-// an alignment of its own.
+// an alignment of its own. With graphics, the block's base cell holds a
+// radio group (its second option chosen) and the plain cell a checked check
+// box; row 4 holds an unchecked check box in column 1, where a paste of row
+// 2 puts the radio group.
 struct TBlockGrid : GridTest::ShownGrid {
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
-  TBlockGrid() : ShownGridOf(5, 6) {
+  TStringList options;  // the program's, as a radio group's options mostly are
+  explicit TBlockGrid(bool graphics = false) : ShownGridOf(5, 6) {
     grid->SetFixedRows(1);
     grid->SetFixedCols(1);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
@@ -244,6 +249,12 @@ struct TBlockGrid : GridTest::ShownGrid {
       cp->FFontColor = looks[c - 1].font;
       cp->FAlignment = looks[c - 1].align;
     }
+    if (graphics) {
+      for (const wchar_t* o : {L"low", L"mid", L"high"}) options.Add(o);
+      grid->AddRadio(1, 2, 0, 1, &options);
+      grid->AddCheckBox(3, 2, true, false);
+      grid->AddCheckBox(1, 4, false, false);
+    }
     grid->SetUndoRedo(undo.get());
     Pump();
   }
@@ -260,15 +271,46 @@ struct TBlockGrid : GridTest::ShownGrid {
                     std::to_wstring(int(cp->FAlignment))
               : L" -";
     }
+    // The graphics, read through the grid's own getters.
+    for (Integer c = 1; c <= 3; ++c) {
+      const TCellType kind = grid->GetCellType(c, r);
+      if (kind == ctCheckBox) {
+        bool on = false;
+        grid->GetCheckBoxState(c, r, on);
+        s += on ? L" [x]" : L" [ ]";
+      } else if (kind == ctRadio) {
+        Integer idx = -1;
+        grid->GetRadioIdx(c, r, idx);
+        const TStrings* options = grid->GetRadioStrings(c, r);
+        s += L" (" + std::to_wstring(idx) + L" of " + (options ? std::wstring(options->GetCommaText()) : L"?") + L")";
+      } else if (kind != ctEmpty) {
+        s += L" kind " + std::to_wstring(int(kind));
+      }
+    }
     return s;
+  }
+  // The row's cells 1 to 3 as painted, with the current cell elsewhere so
+  // that no selection colours them.
+  std::vector<uint32_t> Painted(Integer r) {
+    Select(grid, 4, 5, 4, 5);
+    GridPaintTest::TDib dib(480, 360);
+    dib.Fill(clFuchsia);
+    grid->PaintTo(dib.DC, 0, 0);
+    auto* pg = static_cast<TCustomGrid*>(grid);
+    const TRect left = pg->CellRect(1, r), right = pg->CellRect(3, r);
+    std::vector<uint32_t> px;
+    for (int y = left.Top; y < left.Bottom; ++y)
+      for (int x = left.Left; x < right.Right; ++x) px.push_back(uint32_t(dib.At(x, y)));
+    return px;
   }
 };
 
 // A cell-format cut of row 2 (the block and the plain cell: Ctrl+X) frees
-// the cells' properties; a cell-format paste of them into row 4 (Ctrl+C,
-// Ctrl+V) brings the block and the looks there. The row written is then
-// hidden, the step undone, the row shown again: it is as before the step.
-// Then hidden again and redone, and undone once more in sight.
+// the cells' properties and graphics; a cell-format paste of them into row
+// 4 (Ctrl+C, Ctrl+V) brings the block, the looks and the graphics there.
+// The row written is then hidden, the step undone, the row shown again: it
+// is as before the step, read and painted. Then hidden again and redone,
+// and undone once more in sight.
 TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   struct TTransfer {
     const char* name;
@@ -306,41 +348,53 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
          g->AddNode(r - 1, 2);
          g->ContractNode(r - 1);
        },
-       [](TZorOdudazEviv* g) { g->ExpandAll(); }},
+       [](TZorOdudazEviv* g) {
+         // The node goes too, so that the row paints as it did before it.
+         g->ExpandAll();
+         for (Integer r = 1; r < g->GetRowCount(); ++r)
+           if (g->IsNode(r)) g->RemoveNode(r);
+       }},
   };
   int cases = 0, failing = 0;
-  for (const TTransfer& transfer : transfers)
-    for (const TKind& kind : kinds) {
-      SCOPED_TRACE(std::string(transfer.name) + " / " + kind.name);
-      ++cases;
-      TBlockGrid t;
-      const Integer row = transfer.row;
-      const std::wstring before = t.Row(row);
-      transfer.run(t);
-      const std::wstring after = t.Row(row);
-      ASSERT_NE(before, after);
-      ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
-      auto hide = [&] {
-        if (kind.hide) kind.hide(t.grid, row);
-        ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
-      };
-      hide();
-      t.undo->Undo();
-      kind.show(t.grid);
-      const std::wstring undone = t.Row(row);
-      EXPECT_EQ(before, undone) << "undone while hidden";
+  for (const bool graphics : {false, true})
+    for (const TTransfer& transfer : transfers)
+      for (const TKind& kind : kinds) {
+        SCOPED_TRACE(std::string(transfer.name) + (graphics ? " with graphics / " : " / ") + kind.name);
+        ++cases;
+        TBlockGrid t(graphics);
+        const Integer row = transfer.row;
+        const std::wstring before = t.Row(row);
+        const auto paintedBefore = t.Painted(row);
+        transfer.run(t);
+        const std::wstring after = t.Row(row);
+        const auto paintedAfter = t.Painted(row);
+        ASSERT_NE(before, after);
+        ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
+        auto hide = [&] {
+          if (kind.hide) kind.hide(t.grid, row);
+          ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
+        };
+        hide();
+        t.undo->Undo();
+        kind.show(t.grid);
+        const std::wstring undone = t.Row(row);
+        EXPECT_EQ(before, undone) << "undone while hidden";
+        const bool paintedUndone = t.Painted(row) == paintedBefore;
+        EXPECT_TRUE(paintedUndone) << "undone while hidden, as painted";
 
-      hide();
-      t.undo->Redo();
-      kind.show(t.grid);
-      const std::wstring redone = t.Row(row);
-      EXPECT_EQ(after, redone) << "redone while hidden";
+        hide();
+        t.undo->Redo();
+        kind.show(t.grid);
+        const std::wstring redone = t.Row(row);
+        EXPECT_EQ(after, redone) << "redone while hidden";
+        const bool paintedRedone = t.Painted(row) == paintedAfter;
+        EXPECT_TRUE(paintedRedone) << "redone while hidden, as painted";
 
-      t.undo->Undo();
-      const std::wstring again = t.Row(row);
-      EXPECT_EQ(before, again) << "undone again in sight";
-      failing += undone != before || redone != after || again != before;
-    }
+        t.undo->Undo();
+        const std::wstring again = t.Row(row);
+        EXPECT_EQ(before, again) << "undone again in sight";
+        failing += undone != before || redone != after || again != before || !paintedUndone || !paintedRedone;
+      }
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
