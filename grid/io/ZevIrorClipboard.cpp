@@ -277,7 +277,7 @@ class TCellsBefore {
  private:
   TCellGraphic* OwnGraphic(const TPoint& p) const {
     const TCellProperties* cp = FGrid->FindCellProperties(p.X, p.Y);
-    return cp ? cp->OwnGraphic() : nullptr;
+    return cp ? dynamic_cast<TCellGraphic*>(cp->OwnGraphic()) : nullptr;
   }
   // The graphic a cell held (only to compare: it may be gone after the
   // change) and a copy of it.

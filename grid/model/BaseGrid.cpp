@@ -305,7 +305,7 @@ void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value)
 TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format) {
   // The graphic first: without it, properties that hold nothing else may go.
   if (Format.GraphicSet && Current)
-    if (TCellGraphic* own = Current->OwnGraphic()) {
+    if (TObject* own = Current->OwnGraphic()) {
       Current->FGraphicObject = nullptr;
       delete own;
     }

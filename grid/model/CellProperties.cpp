@@ -1,9 +1,6 @@
 #include "grid/model/CellProperties.h"
 
-#include <typeinfo>
-
 #include "grid/model/BaseGrid.h"
-#include "grid/model/CellGraphic.h"
 
 TCellProperties::TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow)
     : FOwnerGrid(AOwner), FOwnerCol(ACol), FOwnerRow(ARow) {
@@ -66,9 +63,8 @@ void TCellProperties::SetWordWrap(bool v) {
   RepaintOwnerCell();
 }
 
-TCellGraphic* TCellProperties::OwnGraphic() const {
-  return FGraphicObject && typeid(*FGraphicObject) == typeid(TCellGraphic) ? static_cast<TCellGraphic*>(FGraphicObject)
-                                                                          : nullptr;
+TObject* TCellProperties::OwnGraphic() const {
+  return FGraphicObject && FGraphicObject->ClassName() == L"TCellGraphic" ? FGraphicObject : nullptr;
 }
 
 TCellFormat TCellFormat::Of(const TCellProperties* cp) {

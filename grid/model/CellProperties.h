@@ -73,10 +73,10 @@ class TCellProperties : public TPersistent {
   void SetGradientDirection(TCellGradientDirection v) { FGradientDirection = v; }
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* v) { FControl = v; }
-  // The graphic these properties own and free: one of exactly the grid's
-  // graphic class. Anything else in the slot belongs to whoever put it
-  // there (nil then).
-  TCellGraphic* OwnGraphic() const;
+  // The graphic these properties own and free: one of the grid's graphic
+  // class by name, not a descendant. Anything else in the slot belongs to
+  // whoever put it there (nil then).
+  TObject* OwnGraphic() const;
 
   // Fields, in the order of the record (the grid's units read them directly).
   TBaseGrid* FOwnerGrid;

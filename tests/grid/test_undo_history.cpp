@@ -398,4 +398,102 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
+// A cut with the cell format frees a picture the grid made and a bitmap the
+// program lent; the program frees its bitmap once the cell let it go. The
+// history holds copies of its own: undo brings both back (the bitmap a copy
+// of the grid's), redo frees them, undo brings them again; the history then
+// outlives the grid and is reset.
+TEST(UndoHistory, ACutGraphicComesBackAsTheHistorysOwnCopy) {
+  auto* t = new GridTest::ShownGridOf<>(4, 3);
+  TZorOdudazEviv* g = t->grid;
+  std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->GetNavigation()->AllowClipboardShortCuts = true;
+  g->GetNavigation()->AllowFmtClipboard = true;
+  TPicture* picture = g->CreatePicture(1, 1, false, noStretch, 0, haLeft, vaTop);
+  picture->SetBitmap(GridPaintTest::TwoColours(8, 6, clRed, TRect(2, 2, 4, 4), clBlue).get());
+  auto lent = GridPaintTest::TwoColours(5, 7, clLime, TRect(1, 1, 3, 3), clNavy);
+  g->AddBitmap(2, 1, lent.get(), false, haLeft, vaTop);
+  g->SetUndoRedo(undo.get());
+  auto sizes = [g] {
+    TPicture* p = g->GetPicture(1, 1);
+    TBitmap* b = g->GetBitmap(2, 1);
+    return (p ? std::to_string(p->GetWidth()) + "x" + std::to_string(p->GetHeight()) : std::string("-")) + " " +
+           (b ? std::to_string(b->GetWidth()) + "x" + std::to_string(b->GetHeight()) : std::string("-"));
+  };
+  ASSERT_EQ("8x6 5x7", sizes());
+
+  Select(g, 1, 1, 2, 1);
+  t->PostKeyHeld({VK_CONTROL}, 'X');
+  ASSERT_EQ("- -", sizes());
+  const TBitmap* freed = lent.get();
+  lent.reset();
+
+  undo->Undo();
+  EXPECT_EQ("8x6 5x7", sizes());
+  EXPECT_NE(freed, g->GetBitmap(2, 1));
+  EXPECT_EQ(clNavy, g->GetBitmap(2, 1) ? g->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone)
+      << "the lent bitmap's image, in a bitmap of its own";
+  undo->Redo();
+  EXPECT_EQ("- -", sizes());
+  undo->Undo();
+  EXPECT_EQ("8x6 5x7", sizes());
+  undo->Redo();
+
+  delete t;
+  undo->Undo();
+  undo->Reset();
+}
+
+// Text on the clipboard pasted into cell (4, 3) with Ctrl+V.
+void PasteKeyed(TBlockGrid& t, const std::string& text) {
+  ClipTest::Put({{CF_TEXT, text + '\0'}});
+  Select(t.grid, 4, 3, 4, 3);
+  t.PostKeyHeld({VK_CONTROL}, 'V');
+}
+
+// Check boxes under a cut and a text paste: a cut without the cell format
+// empties the text and leaves the box, a text paste sets the box's state;
+// undo gives back the text and the state, redo the step again.
+TEST(UndoHistory, UndoOverCheckBoxesGivesBackTextAndState) {
+  struct TCase {
+    const char* name;
+    bool checked;  // the box's state before
+    std::function<void(TBlockGrid&)> run;
+    const wchar_t* after;  // text and state after the step
+  };
+  const TCase cases[] = {
+      {"cut", true,
+       [](TBlockGrid& t) {
+         t.grid->GetNavigation()->AllowFmtClipboard = false;
+         Select(t.grid, 4, 3, 4, 3);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+       },
+       L" [x]"},
+      {"paste checking it", false,
+       [](TBlockGrid& t) { PasteKeyed(t, "Y"); },
+       L"4.3 [x]"},
+      {"paste clearing it", true,
+       [](TBlockGrid& t) { PasteKeyed(t, "N"); },
+       L"4.3 [ ]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBlockGrid t;
+    t.grid->AddCheckBox(4, 3, c.checked, false);
+    auto cell = [&t] {
+      bool on = false;
+      t.grid->GetCheckBoxState(4, 3, on);
+      return std::wstring(t.grid->GetCellEx(4, 3)) + (on ? L" [x]" : L" [ ]");
+    };
+    const std::wstring before = cell();
+    c.run(t);
+    EXPECT_EQ(c.after, cell());
+    t.undo->Undo();
+    EXPECT_EQ(before, cell()) << "undone";
+    t.undo->Redo();
+    EXPECT_EQ(c.after, cell()) << "redone";
+  }
+}
+
 }  // namespace
