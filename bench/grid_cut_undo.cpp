@@ -28,7 +28,6 @@ class TCase {
     g->SetRowCount(rows + 1);
     g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
     g->GetNavigation()->AllowFmtClipboard = true;
-    g->HandleNeeded();
   }
   ~TCase() { g->SetUndoRedo(nullptr); }
 
@@ -75,7 +74,7 @@ int main(int argc, char** argv) {
   for (const TCase* c : {&plain, &checks})
     std::printf("%d cells%s: cut %.4f s with undo, %.4f s without, median of %d samples\n", c->rows * kCols,
                 c->graphics ? " with check boxes" : "", c->series.Subject(), c->series.Base(), args.rounds);
-  BenchGoal::Print("cut of cells without graphics, with undo against without", plain.series.Ratio(), 1.6);
-  BenchGoal::Print("cut of cells with check boxes, with undo against without", checks.series.Ratio(), 2.5);
+  BenchGoal::Print("cut of cells without graphics, with undo against without", plain.series.Ratio(), 1.1);
+  BenchGoal::Print("cut of cells with check boxes, with undo against without", checks.series.Ratio(), 1.5);
   return 0;
 }
