@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "grid/io/Exchange_p.h"
+#include "grid/model/CellGraphic.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
@@ -228,11 +229,12 @@ class TUndoGroup {
 };
 
 // The cells a change may touch (real column, shown row), with their own
-// texts and their formats (places in merged blocks, looks) as they were
-// before it: Record, after the change, makes one undo step of every one that
-// changed, so that undo gives back covered cells' own texts, the merged
-// blocks and the properties a cut freed as well. Nothing is kept without an
-// undo object.
+// texts, their formats (places in merged blocks, looks) and their graphics
+// as they were before it: Record, after the change, makes one undo step of
+// every one that changed, so that undo gives back covered cells' own texts,
+// the merged blocks, the properties and the graphics a cut freed or a paste
+// replaced as well. Nothing is kept without an undo object, and a cell
+// without a graphic costs no copy.
 class TCellsBefore {
  public:
   TCellsBefore(TZorOdudazEviv* Grid, std::vector<TPoint> Cells) : FGrid(Grid) {
@@ -241,6 +243,9 @@ class TCellsBefore {
     for (const TPoint& p : FCells) {
       FTexts.push_back(Grid->GetOwnCellEx(p.X, p.Y));
       FFormats.push_back(Grid->GetCellFormat(p.X, p.Y));
+      TGraphicBefore& g = FGraphics.emplace_back();
+      g.Live = OwnGraphic(p);
+      if (g.Live) g.Copy = g.Live->Copy();
     }
   }
   void Record() {
@@ -256,16 +261,35 @@ class TCellsBefore {
     // text goes to the cell it came from.
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
-      const TCellFormat now = FGrid->GetCellFormat(p.X, p.Y);
-      if (!(now == FFormats[i])) undo->RegisterFormatChange(p.X, p.Y, FFormats[i], now);
+      TCellFormat& was = FFormats[i];
+      TCellFormat now = FGrid->GetCellFormat(p.X, p.Y);
+      // The graphic counts where the change freed, replaced or brought it
+      // (a graphic of another object than before).
+      if (TCellGraphic* live = OwnGraphic(p); live != FGraphics[i].Live) {
+        was.GraphicSet = now.GraphicSet = true;
+        was.Graphic = std::move(FGraphics[i].Copy);
+        if (live) now.Graphic = live->Copy();
+      }
+      if (!(now == was)) undo->RegisterFormatChange(p.X, p.Y, was, now);
     }
   }
 
  private:
+  TCellGraphic* OwnGraphic(const TPoint& p) const {
+    const TCellProperties* cp = FGrid->FindCellProperties(p.X, p.Y);
+    return cp ? dynamic_cast<TCellGraphic*>(cp->OwnGraphic()) : nullptr;
+  }
+  // The graphic a cell held (only to compare: it may be gone after the
+  // change) and a copy of it.
+  struct TGraphicBefore {
+    const TCellGraphic* Live = nullptr;
+    std::shared_ptr<const TCellGraphic> Copy;
+  };
   TZorOdudazEviv* FGrid;
   std::vector<TPoint> FCells;
   std::vector<UnicodeString> FTexts;
   std::vector<TCellFormat> FFormats;
+  std::vector<TGraphicBefore> FGraphics;
 };
 
 TGridRect Normalized(const TGridRect& r) {
@@ -599,11 +623,18 @@ void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString
   const Integer rc = RemapCol(ACol);
   // Each field to its own cell: a covered cell of a merged block keeps the
   // field as its own text rather than overwriting its block's.
-  if (TZevIrorUndoRedo* undo = GetUndoRedo()) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
-  if (HasCheckBox(rc, ARow) && !HasDataCheckBox(rc, ARow))
-    SetCheckBoxStateInt(rc, ARow, Value == GetCheckTrue(rc, ARow));
-  else
+  TZevIrorUndoRedo* undo = GetUndoRedo();
+  if (HasCheckBox(rc, ARow) && !HasDataCheckBox(rc, ARow)) {
+    // The field sets the box's state, and the state is what undo gives back.
+    bool was = false;
+    GetCheckBoxState(rc, RealRowIndex(ARow), was);
+    const UnicodeString on = GetCheckTrue(rc, ARow), off = GetCheckFalse(rc, ARow);
+    if (undo) undo->RegisterChange(rc, ARow, was ? on : off, Value == on ? on : off);
+    SetCheckBoxStateInt(rc, ARow, Value == on);
+  } else {
+    if (undo) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
     SetOwnCellText(rc, ARow, Value);
+  }
   if (rc != ACol) RepaintCell(ACol, ARow);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "grid/model/CellGraphic.h"
 #include "grid/model/UndoRedo.h"
 #include "render/ZezOdorText.h"
 
@@ -253,9 +254,7 @@ void TBaseGrid::ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integ
     for (Integer r = ARow1; r <= ARow2; ++r) {
       TCellProperties* cp = FindCellProperties(c, r);
       if (!cp) continue;
-      // The properties own a graphic of exactly the grid's graphic class;
-      // anything else belongs to whoever put it there.
-      if (cp->FGraphicObject && cp->FGraphicObject->ClassName() == L"TCellGraphic") delete cp->FGraphicObject;
+      delete cp->OwnGraphic();
       delete cp;
       TStringGrid::SetObjects(c, r, nullptr);
     }
@@ -304,6 +303,12 @@ void TBaseGrid::SetOwnCellText(Integer c, Integer r, const UnicodeString& Value)
 }
 
 TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, Integer r, const TCellFormat& Format) {
+  // The graphic first: without it, properties that hold nothing else may go.
+  if (Format.GraphicSet && Current)
+    if (TObject* own = Current->OwnGraphic()) {
+      Current->FGraphicObject = nullptr;
+      delete own;
+    }
   if (!Format.HasProps) {
     if (!Current) return nullptr;
     if (TCellFormat::Replaceable(Current)) {
@@ -317,6 +322,13 @@ TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, I
   }
   if (!Current) Current = new TCellProperties(this, c, r);
   Format.WriteTo(Current);
+  // A copy of the format's own: the format may be written again (redo and
+  // undo repeat). An object of another kind in the slot is not ours to
+  // replace.
+  if (Format.GraphicSet && Format.Graphic && !Current->FGraphicObject)
+    Current->FGraphicObject =
+        Format.Graphic->Copy(c, r, [this](TObject*, Integer ACol, Integer ARow) { RepaintCell(ACol, ARow); })
+            .release();
   return Current;
 }
 

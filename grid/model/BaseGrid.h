@@ -256,7 +256,9 @@ class TBaseGrid : public TObjStringGrid {
   virtual bool HiddenRowKeyAt(uint64_t, Integer) { return false; }
   // A cell (real column) of the hidden row that holds Key.
   virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
-  virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&) {}
+  // AsCheck: a check box's state takes the value (a check box keeps its
+  // state in its graphic), else the stored text does.
+  virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
   // SetCellFormat for a cell (real column) of the hidden row that holds Key.
   virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
 

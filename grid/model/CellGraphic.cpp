@@ -20,25 +20,30 @@ bool TBaseCellGraphic::HasAttachedBalloon() const {
          FCellBitmap != nullptr;
 }
 
-void TBaseCellGraphic::FreeOwned() {
-  bool ownsBitmap = false, ownsIcon = false;
+TBaseCellGraphic::TOwnedSlots TBaseCellGraphic::OwnedSlots() const {
+  TOwnedSlots owned;
   switch (FCellType) {
     case ctImages:
-    case ctBalloon: ownsBitmap = true; break;
+    case ctBalloon: owned.Bitmap = true; break;
     case ctBitmap:
     case ctRadio:
     case ctPicture:
     case ctFilePicture:
-    case ctBitButton: ownsBitmap = FCellCreated; break;
-    case ctIcon: ownsIcon = FCellCreated; break;
+    case ctBitButton: owned.Bitmap = FCellCreated; break;
+    case ctIcon: owned.Icon = FCellCreated; break;
     default: break;
   }
-  if (HasAttachedBalloon()) ownsBitmap = true;
-  if (ownsBitmap) {
+  if (HasAttachedBalloon()) owned.Bitmap = true;
+  return owned;
+}
+
+void TBaseCellGraphic::FreeOwned() {
+  const TOwnedSlots owned = OwnedSlots();
+  if (owned.Bitmap) {
     delete FCellBitmap;
     FCellBitmap = nullptr;
   }
-  if (ownsIcon) {
+  if (owned.Icon) {
     delete FCellIcon;
     FCellIcon = nullptr;
   }
@@ -235,4 +240,75 @@ void TCellGraphic::Assign(TPersistent* Source) {
     FCommentColor = src->FCommentColor;
     FCellComment = src->FCellComment;
   }
+}
+
+namespace {
+// A copy of an object a graphic keeps in a slot; nil when it is of no kind
+// a graphic copies.
+TObject* CopySlotObject(TObject* o, Integer Col, Integer Row, const TImageChangeEvent& Notifier) {
+  if (auto* b = dynamic_cast<TBitmap*>(o)) {
+    auto* c = new TBitmap();
+    c->Assign(b);
+    return c;
+  }
+  if (auto* i = dynamic_cast<TIcon*>(o)) {
+    auto* c = new TIcon();
+    c->Assign(i);
+    return c;
+  }
+  if (auto* p = dynamic_cast<TPicture*>(o)) {
+    auto* c = new TPicture();
+    c->Assign(p);
+    return c;
+  }
+  if (auto* p = dynamic_cast<TFilePicture*>(o)) {
+    auto* c = new TFilePicture();
+    c->Assign(p);
+    return c;
+  }
+  if (auto* s = dynamic_cast<TStrings*>(o)) {
+    auto* c = new TStringList();
+    c->Assign(s);
+    return c;
+  }
+  if (auto* l = dynamic_cast<TIntList*>(o)) {
+    auto* c = new TIntList(Col, Row);
+    c->Assign(*l);
+    c->OnChange = Notifier;
+    return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::unique_ptr<TCellGraphic> TCellGraphic::Copy(Integer Col, Integer Row, const TImageChangeEvent& Notifier) const {
+  if (FCellType == ctNode) return nullptr;
+  auto g = std::make_unique<TCellGraphic>();
+  g->Assign(const_cast<TCellGraphic*>(this));
+  g->FCellVar = FCellVar;
+  g->FCellCheckBoxState = FCellCheckBoxState;
+  switch (FCellType) {
+    case ctProgress:
+    case ctProgressPie:
+    case ctRangeIndicator:
+    case ctShape:
+    case ctRating:
+      // Colours, not objects.
+      g->FCellBitmap = FCellBitmap;
+      g->FCellIcon = FCellIcon;
+      return g;
+    default: break;
+  }
+  // The copy owns the copies of its objects, as objects the grid made: a
+  // kind that owns its slot's object only then is marked so.
+  if (FCellBitmap || FCellIcon) g->FCellCreated = true;
+  const TOwnedSlots owned = g->OwnedSlots();
+  auto copySlot = [&](TObject* from, TObject*& to, bool owns) {
+    if (!from) return true;
+    // An object the copy would not free is not one to copy.
+    return owns && (to = CopySlotObject(from, Col, Row, Notifier)) != nullptr;
+  };
+  if (!copySlot(FCellBitmap, g->FCellBitmap, owned.Bitmap) || !copySlot(FCellIcon, g->FCellIcon, owned.Icon))
+    return nullptr;
+  return g;
 }

@@ -4,6 +4,8 @@
 // Bodies: grid/model/CellGraphic.cpp.
 #pragma once
 
+#include <memory>
+
 #include "grid/model/GridTypes.h"
 #include "vcl/Variants.h"
 
@@ -102,6 +104,11 @@ class TBaseCellGraphic : public TPersistent {
   bool HasAttachedBalloon() const;
   // Frees what the graphic owns in its slots and clears them.
   void FreeOwned();
+  // Which slots hold objects the graphic owns (freed with it).
+  struct TOwnedSlots {
+    bool Bitmap = false, Icon = false;
+  };
+  TOwnedSlots OwnedSlots() const;
 
   TCellType FCellType = ctNone;
   TObject* FCellBitmap = nullptr;
@@ -125,6 +132,15 @@ class TCellGraphic : public TBaseCellGraphic {
  public:
   // Also copies the comment and its colour.
   void Assign(TPersistent* Source) override;
+  // A copy of everything a user sees of the graphic, tri-state and variant
+  // included, that owns copies of the objects in its slots (whoever owned
+  // the originals), so it lives on whatever happens to this one or to the
+  // program's objects. An image strip's copy is of cell (Col, Row) and
+  // reports its changes to Notifier. Nil when the graphic is an outline
+  // node's sign (the node is more than its sign) or holds an object that
+  // cannot be copied (an interfaced cell's).
+  std::unique_ptr<TCellGraphic> Copy(Integer Col = -1, Integer Row = -1,
+                                     const TImageChangeEvent& Notifier = nullptr) const;
   UnicodeString FCellComment;
   TColor FCommentColor = clNone;
 };

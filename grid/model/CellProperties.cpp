@@ -63,6 +63,10 @@ void TCellProperties::SetWordWrap(bool v) {
   RepaintOwnerCell();
 }
 
+TObject* TCellProperties::OwnGraphic() const {
+  return FGraphicObject && FGraphicObject->ClassName() == L"TCellGraphic" ? FGraphicObject : nullptr;
+}
+
 TCellFormat TCellFormat::Of(const TCellProperties* cp) {
   TCellFormat f;
   if (!cp) return f;

@@ -4,6 +4,8 @@
 // plain text cells have none.
 #pragma once
 
+#include <memory>
+
 #include "grid/model/GridTypes.h"
 
 class TControl;
@@ -71,6 +73,10 @@ class TCellProperties : public TPersistent {
   void SetGradientDirection(TCellGradientDirection v) { FGradientDirection = v; }
   TControl* GetControl() const { return FControl; }
   void SetControl(TControl* v) { FControl = v; }
+  // The graphic these properties own and free: one of the grid's graphic
+  // class by name, not a descendant. Anything else in the slot belongs to
+  // whoever put it there (nil then).
+  TObject* OwnGraphic() const;
 
   // Fields, in the order of the record (the grid's units read them directly).
   TBaseGrid* FOwnerGrid;
@@ -109,8 +115,10 @@ class TCellProperties : public TPersistent {
 
 // What a cell's properties hold that a cut frees and a paste writes, as a
 // value the undo history keeps: the cell's place in a merged block and its
-// look. The references the properties carry (user object, graphic, control)
-// are not part of it: they may be gone by the time the history writes.
+// look, and, where a change freed, replaced or brought the cell's graphic,
+// a copy of the graphic. The references the properties carry (user object,
+// control) are not part of it: they may be gone by the time the history
+// writes.
 struct TCellFormat {
   bool HasProps = false;  // without, nothing below counts
   TCellMerge Merge;
@@ -129,11 +137,18 @@ struct TCellFormat {
   TEditorType Editor = edNormal;
   bool ReadOnly = false;
   TCellGradientDirection GradientDirection = GradientVertical;
+  // Set only where a change freed, replaced or brought the cell's own
+  // graphic: writing the format then gives the cell a copy of Graphic (none
+  // when nil). Otherwise the graphic is left as it is. The copy is the
+  // format's own, so the format outlives the cell and the grid (Of never
+  // makes one: a format without a graphic costs nothing more).
+  bool GraphicSet = false;
+  std::shared_ptr<const TCellGraphic> Graphic;
   bool operator==(const TCellFormat&) const = default;
 
   // The format of a cell with these properties (nil: a cell without).
   static TCellFormat Of(const TCellProperties* cp);
-  // Writes everything but HasProps into cp.
+  // Writes the look and the place in a block into cp (not the graphic).
   void WriteTo(TCellProperties* cp) const;
   // Whether cp holds nothing a format does not: it may go when its cell is
   // to have no properties.

@@ -162,21 +162,23 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   }
   const UnicodeString& value = Undoing ? Item->GetOrigValue() : Item->GetValue();
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
+  // A cell's own text is its stored text, a check box's too (its state is
+  // its graphic's, which a format change gives back); any other value of a
+  // check cell is its state.
+  const bool own = Item->GetOwnText();
   if (place.Kind == TPlace::Hidden) {
     // The row is out of sight: its stored cell takes the value, the current
     // cell stays. The event gets the real row.
     if (event) event(this, FGrid, col, row, FGrid->GetHiddenRowCell(Item->GetRowKey(), col), value);
-    FGrid->SetHiddenRowCell(Item->GetRowKey(), col, value);
+    FGrid->SetHiddenRowCell(Item->GetRowKey(), col, value, !own);
     return;
   }
   Item->SetRow(row);
-  const bool own = Item->GetOwnText();
   if (event) event(this, FGrid, col, row, own ? FGrid->GetOwnCellEx(col, row) : FGrid->GetCellEx(col, row), value);
-  // A check cell keeps its state in its graphic, not in its text.
-  if (FGrid->IsCheckCell(col, row))
-    FGrid->SetAsCheck(col, row, value);
-  else if (own)
+  if (own)
     FGrid->SetOwnCellText(col, row, value);
+  else if (FGrid->IsCheckCell(col, row))
+    FGrid->SetAsCheck(col, row, value);
   else
     FGrid->SetCellEx(col, row, value);
   const Integer dcol = FGrid->DisplColIndex(col);

@@ -646,7 +646,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FindHiddenRowKey(uint64_t Key) override;
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
-  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) override;
+  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
   void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);

@@ -59,12 +59,12 @@ UnicodeString TZorOdudazEviv::GetHiddenRowCell(uint64_t Key, Integer ACol) {
   return item ? item->GetCell(ACol) : UnicodeString();
 }
 
-void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value) {
+void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) {
   TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;
   NoteContentChange();
   // A check box keeps its state in its graphic; other cells in their text.
-  auto* cp = dynamic_cast<TCellProperties*>(item->GetCellObject(ACol));
+  auto* cp = AsCheck ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr;
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
     if (cg->FCellType == ctCheckBox) {
       cg->FCellBoolean = Value == CheckTrue;

@@ -28,7 +28,7 @@ TGridItem* ItemAt(const TCollection& store, Integer i) { return static_cast<TGri
 void FreeProperties(TObject* slot) {
   auto* cp = dynamic_cast<TCellProperties*>(slot);
   if (!cp) return;
-  if (cp->FGraphicObject && cp->FGraphicObject->ClassName() == L"TCellGraphic") delete cp->FGraphicObject;
+  delete cp->OwnGraphic();
   delete cp;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
+#include "grid_paint_util.h"
 #include "grid_test_util.h"
 
 using ClipTest::Select;
@@ -220,10 +221,14 @@ TEST(UndoHistory, RedoReplaysOnlyStepsUndoneSinceTheLastNewChange) {
 // A shown grid of five records under a header row (column 0 names them).
 // Row 2 holds a merged block over columns 1 and 2 (each cell with its own
 // text) and a plain cell in column 3, each with a colour, a font colour and
-// an alignment of its own.
+// an alignment of its own. With graphics, the block's base cell holds a
+// radio group (its second option chosen) and the plain cell a checked check
+// box; row 4 holds an unchecked check box in column 1, where a paste of row
+// 2 puts the radio group.
 struct TBlockGrid : GridTest::ShownGrid {
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
-  TBlockGrid() : ShownGridOf(5, 6) {
+  TStringList options;  // the program's, as a radio group's options mostly are
+  explicit TBlockGrid(bool graphics = false) : ShownGridOf(5, 6) {
     grid->SetFixedRows(1);
     grid->SetFixedCols(1);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
@@ -244,6 +249,12 @@ struct TBlockGrid : GridTest::ShownGrid {
       cp->FFontColor = looks[c - 1].font;
       cp->FAlignment = looks[c - 1].align;
     }
+    if (graphics) {
+      for (const wchar_t* o : {L"low", L"mid", L"high"}) options.Add(o);
+      grid->AddRadio(1, 2, 0, 1, &options);
+      grid->AddCheckBox(3, 2, true, false);
+      grid->AddCheckBox(1, 4, false, false);
+    }
     grid->SetUndoRedo(undo.get());
     Pump();
   }
@@ -260,15 +271,46 @@ struct TBlockGrid : GridTest::ShownGrid {
                     std::to_wstring(int(cp->FAlignment))
               : L" -";
     }
+    // The graphics, read through the grid's own getters.
+    for (Integer c = 1; c <= 3; ++c) {
+      const TCellType kind = grid->GetCellType(c, r);
+      if (kind == ctCheckBox) {
+        bool on = false;
+        grid->GetCheckBoxState(c, r, on);
+        s += on ? L" [x]" : L" [ ]";
+      } else if (kind == ctRadio) {
+        Integer idx = -1;
+        grid->GetRadioIdx(c, r, idx);
+        const TStrings* options = grid->GetRadioStrings(c, r);
+        s += L" (" + std::to_wstring(idx) + L" of " + (options ? std::wstring(options->GetCommaText()) : L"?") + L")";
+      } else if (kind != ctEmpty) {
+        s += L" kind " + std::to_wstring(int(kind));
+      }
+    }
     return s;
+  }
+  // The row's cells 1 to 3 as painted, with the current cell elsewhere so
+  // that no selection colours them.
+  std::vector<uint32_t> Painted(Integer r) {
+    Select(grid, 4, 5, 4, 5);
+    GridPaintTest::TDib dib(480, 360);
+    dib.Fill(clFuchsia);
+    grid->PaintTo(dib.DC, 0, 0);
+    auto* pg = static_cast<TCustomGrid*>(grid);
+    const TRect left = pg->CellRect(1, r), right = pg->CellRect(3, r);
+    std::vector<uint32_t> px;
+    for (int y = left.Top; y < left.Bottom; ++y)
+      for (int x = left.Left; x < right.Right; ++x) px.push_back(uint32_t(dib.At(x, y)));
+    return px;
   }
 };
 
 // A cell-format cut of row 2 (the block and the plain cell: Ctrl+X) frees
-// the cells' properties; a cell-format paste of them into row 4 (Ctrl+C,
-// Ctrl+V) brings the block and the looks there. The row written is then
-// hidden, the step undone, the row shown again: it is as before the step.
-// Then hidden again and redone, and undone once more in sight.
+// the cells' properties and graphics; a cell-format paste of them into row
+// 4 (Ctrl+C, Ctrl+V) brings the block, the looks and the graphics there.
+// The row written is then hidden, the step undone, the row shown again: it
+// is as before the step, read and painted. Then hidden again and redone,
+// and undone once more in sight.
 TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   struct TTransfer {
     const char* name;
@@ -306,42 +348,152 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
          g->AddNode(r - 1, 2);
          g->ContractNode(r - 1);
        },
-       [](TZorOdudazEviv* g) { g->ExpandAll(); }},
+       [](TZorOdudazEviv* g) {
+         // The node goes too, so that the row paints as it did before it.
+         g->ExpandAll();
+         for (Integer r = 1; r < g->GetRowCount(); ++r)
+           if (g->IsNode(r)) g->RemoveNode(r);
+       }},
   };
   int cases = 0, failing = 0;
-  for (const TTransfer& transfer : transfers)
-    for (const TKind& kind : kinds) {
-      SCOPED_TRACE(std::string(transfer.name) + " / " + kind.name);
-      ++cases;
-      TBlockGrid t;
-      const Integer row = transfer.row;
-      const std::wstring before = t.Row(row);
-      transfer.run(t);
-      const std::wstring after = t.Row(row);
-      ASSERT_NE(before, after);
-      ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
-      auto hide = [&] {
-        if (kind.hide) kind.hide(t.grid, row);
-        ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
-      };
-      hide();
-      t.undo->Undo();
-      kind.show(t.grid);
-      const std::wstring undone = t.Row(row);
-      EXPECT_EQ(before, undone) << "undone while hidden";
+  for (const bool graphics : {false, true})
+    for (const TTransfer& transfer : transfers)
+      for (const TKind& kind : kinds) {
+        SCOPED_TRACE(std::string(transfer.name) + (graphics ? " with graphics / " : " / ") + kind.name);
+        ++cases;
+        TBlockGrid t(graphics);
+        const Integer row = transfer.row;
+        const std::wstring before = t.Row(row);
+        const auto paintedBefore = t.Painted(row);
+        transfer.run(t);
+        const std::wstring after = t.Row(row);
+        const auto paintedAfter = t.Painted(row);
+        ASSERT_NE(before, after);
+        ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
+        auto hide = [&] {
+          if (kind.hide) kind.hide(t.grid, row);
+          ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
+        };
+        hide();
+        t.undo->Undo();
+        kind.show(t.grid);
+        const std::wstring undone = t.Row(row);
+        EXPECT_EQ(before, undone) << "undone while hidden";
+        const bool paintedUndone = t.Painted(row) == paintedBefore;
+        EXPECT_TRUE(paintedUndone) << "undone while hidden, as painted";
 
-      hide();
-      t.undo->Redo();
-      kind.show(t.grid);
-      const std::wstring redone = t.Row(row);
-      EXPECT_EQ(after, redone) << "redone while hidden";
+        hide();
+        t.undo->Redo();
+        kind.show(t.grid);
+        const std::wstring redone = t.Row(row);
+        EXPECT_EQ(after, redone) << "redone while hidden";
+        const bool paintedRedone = t.Painted(row) == paintedAfter;
+        EXPECT_TRUE(paintedRedone) << "redone while hidden, as painted";
 
-      t.undo->Undo();
-      const std::wstring again = t.Row(row);
-      EXPECT_EQ(before, again) << "undone again in sight";
-      failing += undone != before || redone != after || again != before;
-    }
+        t.undo->Undo();
+        const std::wstring again = t.Row(row);
+        EXPECT_EQ(before, again) << "undone again in sight";
+        failing += undone != before || redone != after || again != before || !paintedUndone || !paintedRedone;
+      }
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
+}
+
+// A cut with the cell format frees a picture the grid made and a bitmap the
+// program lent; the program frees its bitmap once the cell let it go. The
+// history holds copies of its own: undo brings both back (the bitmap a copy
+// of the grid's), redo frees them, undo brings them again; the history then
+// outlives the grid and is reset.
+TEST(UndoHistory, ACutGraphicComesBackAsTheHistorysOwnCopy) {
+  auto* t = new GridTest::ShownGridOf<>(4, 3);
+  TZorOdudazEviv* g = t->grid;
+  std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->GetNavigation()->AllowClipboardShortCuts = true;
+  g->GetNavigation()->AllowFmtClipboard = true;
+  TPicture* picture = g->CreatePicture(1, 1, false, noStretch, 0, haLeft, vaTop);
+  picture->SetBitmap(GridPaintTest::TwoColours(8, 6, clRed, TRect(2, 2, 4, 4), clBlue).get());
+  auto lent = GridPaintTest::TwoColours(5, 7, clLime, TRect(1, 1, 3, 3), clNavy);
+  g->AddBitmap(2, 1, lent.get(), false, haLeft, vaTop);
+  g->SetUndoRedo(undo.get());
+  auto sizes = [g] {
+    TPicture* p = g->GetPicture(1, 1);
+    TBitmap* b = g->GetBitmap(2, 1);
+    return (p ? std::to_string(p->GetWidth()) + "x" + std::to_string(p->GetHeight()) : std::string("-")) + " " +
+           (b ? std::to_string(b->GetWidth()) + "x" + std::to_string(b->GetHeight()) : std::string("-"));
+  };
+  ASSERT_EQ("8x6 5x7", sizes());
+
+  Select(g, 1, 1, 2, 1);
+  t->PostKeyHeld({VK_CONTROL}, 'X');
+  ASSERT_EQ("- -", sizes());
+  const TBitmap* freed = lent.get();
+  lent.reset();
+
+  undo->Undo();
+  EXPECT_EQ("8x6 5x7", sizes());
+  EXPECT_NE(freed, g->GetBitmap(2, 1));
+  EXPECT_EQ(clNavy, g->GetBitmap(2, 1) ? g->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone)
+      << "the lent bitmap's image, in a bitmap of its own";
+  undo->Redo();
+  EXPECT_EQ("- -", sizes());
+  undo->Undo();
+  EXPECT_EQ("8x6 5x7", sizes());
+  undo->Redo();
+
+  delete t;
+  undo->Undo();
+  undo->Reset();
+}
+
+// Text on the clipboard pasted into cell (4, 3) with Ctrl+V.
+void PasteKeyed(TBlockGrid& t, const std::string& text) {
+  ClipTest::Put({{CF_TEXT, text + '\0'}});
+  Select(t.grid, 4, 3, 4, 3);
+  t.PostKeyHeld({VK_CONTROL}, 'V');
+}
+
+// Check boxes under a cut and a text paste: a cut without the cell format
+// empties the text and leaves the box, a text paste sets the box's state;
+// undo gives back the text and the state, redo the step again.
+TEST(UndoHistory, UndoOverCheckBoxesGivesBackTextAndState) {
+  struct TCase {
+    const char* name;
+    bool checked;  // the box's state before
+    std::function<void(TBlockGrid&)> run;
+    const wchar_t* after;  // text and state after the step
+  };
+  const TCase cases[] = {
+      {"cut", true,
+       [](TBlockGrid& t) {
+         t.grid->GetNavigation()->AllowFmtClipboard = false;
+         Select(t.grid, 4, 3, 4, 3);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+       },
+       L" [x]"},
+      {"paste checking it", false,
+       [](TBlockGrid& t) { PasteKeyed(t, "Y"); },
+       L"4.3 [x]"},
+      {"paste clearing it", true,
+       [](TBlockGrid& t) { PasteKeyed(t, "N"); },
+       L"4.3 [ ]"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBlockGrid t;
+    t.grid->AddCheckBox(4, 3, c.checked, false);
+    auto cell = [&t] {
+      bool on = false;
+      t.grid->GetCheckBoxState(4, 3, on);
+      return std::wstring(t.grid->GetCellEx(4, 3)) + (on ? L" [x]" : L" [ ]");
+    };
+    const std::wstring before = cell();
+    c.run(t);
+    EXPECT_EQ(c.after, cell());
+    t.undo->Undo();
+    EXPECT_EQ(before, cell()) << "undone";
+    t.undo->Redo();
+    EXPECT_EQ(c.after, cell()) << "redone";
+  }
 }
 
 }  // namespace
