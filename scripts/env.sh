@@ -22,16 +22,36 @@ configure_and_build() { # dir toolchain [extra cmake args...]: every target
 }
 
 XVFB_PID=
-start_display() { # starts Xvfb on a free display when none is set
+# Starts Xvfb on a free display when none is set. Two runs starting at once
+# may pick the same number; only the one whose Xvfb holds the display's lock
+# keeps it, the other tries the next number. A display shared by two runs
+# would let one run's windows take the focus from the other's typing, and the
+# first run to finish would stop the other's server.
+start_display() {
   if [ -n "$DISPLAY" ]; then return 0; fi
-  local n
+  local n lock
   for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then break; fi
+    lock="/tmp/.X$n-lock"
+    if [ -e "$lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; then continue; fi
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 50); do
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      sleep 0.1
+    done
+    # The lock holds the server's process id.
+    if kill -0 "$XVFB_PID" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ] &&
+       [ "$(tr -d ' \n' <"$lock" 2>/dev/null)" = "$XVFB_PID" ]; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=
   done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  echo "No free display among :91 to :140" >&2
+  return 1
 }
 
 CUPSD_PID= CUPS_DIR=

@@ -2036,10 +2036,12 @@ TSequence Shorten(TSequence seq) {
 }
 
 std::string AsSource(const TSequence& seq) {
+  // opInsert and opRemove are also the class library's list operations, so
+  // they are named with the namespace for the reproduction to compile.
   static const char* const names[] = {
       "opSort",         "opSortIndexed",      "opUnSort",          "opFilterAdd", "opFilterApply",
       "opFilterOff",    "opFilterRemoveLast", "opFilterRemoveAll", "opNarrow",    "opHide",
-      "opUnhide",       "opUnhideAll",        "opInsert",          "opRemove",    "opMove",
+      "opUnhide",       "opUnhideAll",        "GridModel::opInsert", "GridModel::opRemove", "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
       "opFooter",       "opMerge"};
@@ -2074,12 +2076,21 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
     const std::string failure = Run(seq);
     done += seq.ops.size();
     if (failure.empty()) continue;
+    // A failure that does not come again depends on more than the steps
+    // (a display shared with another run takes the focus from the typing):
+    // shrinking it would drop steps at random, so it is shown as it was.
+    if (Run(seq).empty()) {
+      ADD_FAILURE() << "sequence seed " << s << " failed once and passed when run again:\n"
+                    << failure << "\nreproduction:\n"
+                    << AsSource(seq);
+      return;
+    }
     const TSequence small = Shorten(seq);
     std::string log;
     const std::string why = Run(small, &log);
     ADD_FAILURE() << "sequence seed " << s << " fails; shortest found (" << small.ops.size() << " of "
                   << seq.ops.size() << " steps):\n"
-                  << log << why << "\nreproduction:\n"
+                  << log << (why.empty() ? "passed when run again; the whole sequence failed " + failure : why) << "\nreproduction:\n"
                   << AsSource(small);
     return;
   }
