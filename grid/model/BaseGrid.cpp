@@ -93,20 +93,13 @@ void TBaseGrid::DefaultLook(TCellProperties* cp, Integer Col, Integer Row, TFont
 }
 
 void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
+  // They go when they hold nothing but a format, and that format is the one
+  // fresh properties of the cell would take: not merged, the default look.
   TCellProperties* cp = FindCellProperties(c, r);
-  if (!cp || cp->FObject || cp->FGraphicObject || cp->FControl || cp->FCalcObject || cp->FCalcType != acNONE ||
-      !cp->FIsBaseCell || cp->FCellSpanX != -1 || cp->FCellSpanY != -1 || cp->FMergeCollaps || cp->FNodeLevel != 0 ||
-      cp->FEditor != edNormal || cp->FReadOnly || cp->FBorderWidth != 0 || cp->FBorderColor != 0 ||
-      cp->FBrushStyle != bsSolid)
-    return;
+  if (!cp || !TCellFormat::Replaceable(cp)) return;
   TCellProperties fresh(this, c, r);
   FreshLook(&fresh, c, r);
-  if (cp->FAlignment != fresh.FAlignment || cp->FFontName != fresh.FFontName ||
-      cp->FFontHeight != fresh.FFontHeight || !(cp->FFontStyle == fresh.FFontStyle) ||
-      cp->FFontColor != fresh.FFontColor || cp->FGradientDirection != fresh.FGradientDirection ||
-      cp->FVAlignment != fresh.FVAlignment || cp->FWordWrap != fresh.FWordWrap ||
-      cp->FBrushColor != fresh.FBrushColor || cp->FBrushColorTo != fresh.FBrushColorTo)
-    return;
+  if (!(TCellFormat::Of(cp) == TCellFormat::Of(&fresh))) return;
   delete cp;
   TStringGrid::SetObjects(c, r, nullptr);
 }

@@ -243,40 +243,28 @@ void TCellGraphic::Assign(TPersistent* Source) {
 }
 
 namespace {
+// A copy of o as a new T (of kind From), nil when o is no From.
+template <class From, class T = From>
+TObject* CopyAs(TObject* o) {
+  auto* f = dynamic_cast<From*>(o);
+  if (!f) return nullptr;
+  auto* c = new T();
+  c->Assign(f);
+  return c;
+}
+
 // A copy of an object a graphic keeps in a slot; nil when it is of no kind
 // a graphic copies.
 TObject* CopySlotObject(TObject* o, Integer Col, Integer Row, const TImageChangeEvent& Notifier) {
-  if (auto* b = dynamic_cast<TBitmap*>(o)) {
-    auto* c = new TBitmap();
-    c->Assign(b);
-    return c;
-  }
-  if (auto* i = dynamic_cast<TIcon*>(o)) {
-    auto* c = new TIcon();
-    c->Assign(i);
-    return c;
-  }
-  if (auto* p = dynamic_cast<TPicture*>(o)) {
-    auto* c = new TPicture();
-    c->Assign(p);
-    return c;
-  }
-  if (auto* p = dynamic_cast<TFilePicture*>(o)) {
-    auto* c = new TFilePicture();
-    c->Assign(p);
-    return c;
-  }
-  if (auto* s = dynamic_cast<TStrings*>(o)) {
-    auto* c = new TStringList();
-    c->Assign(s);
-    return c;
-  }
   if (auto* l = dynamic_cast<TIntList*>(o)) {
     auto* c = new TIntList(Col, Row);
     c->Assign(*l);
     c->OnChange = Notifier;
     return c;
   }
+  for (TObject* (*copy)(TObject*) : {&CopyAs<TBitmap>, &CopyAs<TIcon>, &CopyAs<TPicture>, &CopyAs<TFilePicture>,
+                                      &CopyAs<TStrings, TStringList>})
+    if (TObject* c = copy(o)) return c;
   return nullptr;
 }
 }  // namespace
