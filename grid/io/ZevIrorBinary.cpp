@@ -568,6 +568,29 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
   TProgress progress(this);
   TGridCellIO& cell = *rec.Cell;
   TStreamedCellProperties* props = rec.Props->FProps.get();
+  // A cell's merge marks as written: its block as the view shows it, cut to
+  // the cells written, in the stream's columns (shown ones, or every storage
+  // column when the hidden ones are written) and shown rows. The stored
+  // marks count rows and columns the stream leaves out: loaded, the block
+  // would cover other records, reach past the last column, or lose its
+  // base with its base row.
+  auto writtenBlock = [&](Integer h, Integer c, Integer g) {
+    const TShownBlock b = ShownBlock(h, g);
+    const Integer l = std::max<Integer>(SaveHidden ? b.Stored.Left : b.Cells.Left, left);
+    const Integer r = std::min<Integer>(SaveHidden ? b.Stored.Right : b.Cells.Right, right);
+    const Integer t = std::max<Integer>(b.Cells.Top, top), u = std::min<Integer>(b.Cells.Bottom, bottom);
+    if (r > l || u > t) {
+      const bool base = c == l && g == t;
+      props->FIsBaseCell = base;
+      props->FCellSpanX = base ? r - l : c - l;
+      props->FCellSpanY = base ? u - t : g - t;
+    } else if (!props->FIsBaseCell || props->FCellSpanX > 0 || props->FCellSpanY > 0) {
+      // A cell of a block that shows as a cell of its own.
+      props->FIsBaseCell = true;
+      props->FCellSpanX = -1;
+      props->FCellSpanY = -1;
+    }
+  };
   // The cell records of a row go to the stream at once.
   std::string records;
   auto flush = [&] {
@@ -590,6 +613,7 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
 
       TCellProperties* cp = GetCellProperties(h, g);
       CopyStreamedFields(props, cp);
+      writtenBlock(h, c, g);
       const TCellType kind = GetCellType(h, g);
       TCellGraphic* cg = GetCellGraphic(h, g);
       bool hasGraphic = kind != ctEmpty && cg;

@@ -26,8 +26,11 @@ class TCellProperties : public TPersistent {
   // The base cell of (c, r) when this object belongs to a non-base cell of a
   // block, else (c, r).
   TPoint GetBaseCell(Integer c, Integer r) const;
-  // 0 while the block is collapsed with its outline node.
-  Integer GetCellSpanY() const { return FMergeCollaps ? 0 : FCellSpanY; }
+  // 0 while the block is collapsed with its outline node. Only a base's
+  // span collapses: a covered cell of a contracted node's row keeps its
+  // offset to a base above the row, else it would read as a cell of its own
+  // while that base's block still covers it.
+  Integer GetCellSpanY() const { return FMergeCollaps && FIsBaseCell ? 0 : FCellSpanY; }
 
   TBaseGrid* GetOwnerGrid() const { return FOwnerGrid; }
   Integer GetOwnerCol() const { return FOwnerCol; }

@@ -162,6 +162,50 @@ TEST(BinStream, CoveredCellsTravelWithTheirOwnText) {
   }
 }
 
+// A merged block is written over the cells written and no others: cut by
+// the rectangle written, and with the hidden columns written, over them
+// too (the rows the view hides are never written).
+TEST(BinStream, BlocksComeBackOverTheCellsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> arrange;
+    TRect rect;           // written with SaveRectToBinStream; empty: the whole grid
+    UnicodeString blocks;  // "base column,row +span x,y" of each block loaded
+  };
+  const Case cases[] = {
+      {"a rectangle cutting a block", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 3, 2); }, TRect(2, 2, 4, 4),
+       L"1,1 +1,0 "},
+      {"the hidden columns written",
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(1, 1, 2, 3);
+         g->HideRow(2);
+         g->HideColumn(2);
+         g->SaveHiddenCells = true;
+       },
+       TRect(), L"1,1 +1,1 "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto g = NewGrid(5, 5);
+    k.arrange(g.get());
+    TMemoryStream ms;
+    const bool whole = k.rect == TRect();
+    if (whole) g->SaveToBinStream(&ms);
+    else g->SaveRectToBinStream(k.rect, &ms, false);
+    ms.SetPosition(0);
+    auto h = NewGrid(5, 5);
+    if (whole) h->LoadFromBinStream(&ms);
+    else h->LoadAtPointFromBinStream(TPoint(1, 1), &ms);
+    UnicodeString blocks;
+    for (Integer r = 0; r < h->GetRowCount(); ++r)
+      for (Integer c = 0; c < h->GetColCount(); ++c)
+        if (h->IsMergedCell(c, r) && h->IsBaseCell(c, r))
+          blocks += IntToStr(c) + L"," + IntToStr(r) + L" +" + IntToStr(h->CellSpan(c, r).X) + L"," +
+                    IntToStr(h->CellSpan(c, r).Y) + L" ";
+    EXPECT_EQ(k.blocks, blocks);
+  }
+}
+
 TEST(BinStream, PartialBlockLandsAtThePoint) {
   RichGrid src;
   TMemoryStream ms;

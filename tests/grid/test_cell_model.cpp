@@ -123,6 +123,30 @@ TEST_F(CellModel, SplitFromAnyCellRestoresTheWholeBlock) {
   EXPECT_EQ(0, g->GetMergeCount());
 }
 
+// A block merged again over fewer cells keeps the marks of the cell it no
+// longer takes: that cell reads as itself, never as its old base, and the
+// block reads as merged again.
+TEST_F(CellModel, ABlockMergedAgainOverFewerCellsLeavesTheRestAlone) {
+  for (const TPoint step : {TPoint(1, 0), TPoint(0, 1)}) {
+    SCOPED_TRACE(step.X ? "across" : "down");
+    std::unique_ptr<TRecordingBase> t{new TRecordingBase(nullptr)};
+    t->SetColCount(5);
+    t->SetRowCount(5);
+    t->SetNormalRowCount(5);
+    auto cell = [&](Integer i) { return TPoint(1 + i * step.X, 1 + i * step.Y); };
+    for (Integer i = 0; i < 3; ++i) t->SetCellEx(cell(i).X, cell(i).Y, L"c" + IntToStr(i + 1));
+    t->MergeCells(1, 1, 1 + 2 * step.X, 1 + 2 * step.Y);
+    t->MergeCells(1, 1, 1 + step.X, 1 + step.Y);
+    const TPoint last = cell(2);
+    EXPECT_EQ(L"c3", t->GetCellEx(last.X, last.Y));
+    EXPECT_EQ(last, t->BaseCell(last.X, last.Y));
+    EXPECT_EQ(TPoint(0, 0), t->CellSpan(last.X, last.Y));
+    EXPECT_FALSE(t->IsMergedCell(last.X, last.Y));
+    EXPECT_EQ(L"c1", t->GetCellEx(cell(1).X, cell(1).Y));
+    EXPECT_EQ(step, t->CellSpan(1, 1));
+  }
+}
+
 TEST_F(CellModel, CollapsedBlockHasNoHeight) {
   g->MergeCells(1, 2, 2, 3);
   g->FindCellProperties(1, 2)->FMergeCollaps = true;

@@ -4,7 +4,8 @@
 // every record the view shows (every record for a copy between grids) with
 // each of its texts in the column it was shown in (and, in the formats that
 // keep widths, that column's width), no node of the loaded grid claiming a
-// record its node did not hold, and the saved grid as it was.
+// record its node did not hold, in the binary file the merged blocks the
+// view showed over the same records, and the saved grid as it was.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -131,6 +132,20 @@ std::vector<ViewState> States() {
       {"a block whose base row is filtered out",
        [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), FilterOn(g, 3, L"!30"); }, {L"r3"}, kAll, kAll, true,
        {L"r1", L"r2", L"r4", L"r5", L"r6"}},
+      {"a taller block whose base row is hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(1); },
+       {L"r1"}, kAll, kAll, true, {L"r2", L"r3", L"r4", L"r5", L"r6"}},
+      {"a wider block over a hidden column", [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 3, 1), g->HideColumn(2); },
+       {}, kNoCity, kAll, true, {L"r1", L"r2", L"r3", L"r4", L"r5", L"r6"}},
+      // Contracted nodes inside blocks.
+      {"a block from a contracted node's row past its rows",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->AddNode(1, 2), g->ContractNode(1); }, {L"r2"}, kAll,
+       kAll, true, {L"r1", L"r3", L"r4", L"r5", L"r6"}},
+      {"a block ending at a contracted node's row",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 2), g->AddNode(2, 2), g->ContractNode(2); }, {L"r3"}, kAll,
+       kAll, true, {L"r1", L"r2", L"r4", L"r5", L"r6"}},
+      {"a block into a contracted node's rows",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->AddNode(2, 2), g->ContractNode(2); }, {L"r3"}, kAll,
+       kAll, true, {L"r1", L"r2", L"r4", L"r5", L"r6"}},
   };
 }
 
@@ -141,6 +156,7 @@ struct Trip {
   std::function<void(TZorOdudazEviv* src, TZorOdudazEviv* dst, const UnicodeString& file)> trip;
   // What a record's field arrives as, when the trip's hooks change it.
   std::function<UnicodeString(size_t field, const UnicodeString& text)> arrives;
+  bool blocks = false;  // the format keeps merged blocks
 };
 
 // The save hooks every record's cells go through, hidden records' too: each
@@ -181,7 +197,8 @@ std::vector<Trip> Formats() {
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToBinFile(f);
          d->LoadFromBinFile(f);
-       }},
+       },
+       nullptr, true},
       {"CSV", false, false,
        [](TZorOdudazEviv* s, TZorOdudazEviv* d, const UnicodeString& f) {
          s->SaveToCSV(f, true);
@@ -241,8 +258,24 @@ Holdings NodeHoldings(TZorOdudazEviv* g) {
   return held;
 }
 
+// The merged blocks a grid shows, each by the heading of its first and
+// last column and the id of its first and last row.
+std::set<std::string> ShownBlocks(TZorOdudazEviv* g) {
+  std::set<std::string> blocks;
+  auto name = [g](Integer c, Integer r) { return Narrowed(g->GetGridCell(g->RealColIndex(c), r)); };
+  for (Integer r = 0; r < g->GetRowCount(); ++r)
+    for (Integer c = 0; c < g->GetColCount(); ++c) {
+      const Integer k = g->RealColIndex(c);
+      const TPoint span = g->CellSpan(k, r);
+      if (span == TPoint(0, 0) || !g->IsBaseCell(k, r)) continue;
+      blocks.insert(name(c, 0) + ".." + name(c + span.X, 0) + " of " + name(0, r) + ".." + name(0, r + span.Y));
+    }
+  return blocks;
+}
+
 // What is wrong with a loaded grid, empty when nothing is.
-std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, const Holdings& sourceNodes) {
+std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, const Holdings& sourceNodes,
+                     const std::set<std::string>& sourceBlocks) {
   std::string p;
   const bool everyRecord = fmt.everyRecord;
   const std::vector<size_t>& cols = everyRecord ? v.stored : v.columns;
@@ -284,6 +317,13 @@ std::string Problems(TZorOdudazEviv* got, const ViewState& v, const Trip& fmt, c
       p += ";";
     }
   }
+  if (fmt.blocks && ShownBlocks(got) != sourceBlocks) {
+    p += " blocks";
+    for (const std::string& b : ShownBlocks(got)) p += " '" + b + "'";
+    p += " for";
+    for (const std::string& b : sourceBlocks) p += " '" + b + "'";
+    p += ";";
+  }
   return p;
 }
 
@@ -306,12 +346,13 @@ TEST(ExchangeViewStates, EveryFormatUnderEveryView) {
       }
       const UnicodeString before = State(src.get());
       const auto nodes = NodeHoldings(src.get());
+      const auto blocks = ShownBlocks(src.get());
       auto got = NewGrid(2, 2);
       got->SetFixedCols(0);
       std::string p;
       try {
         fmt.trip(src.get(), got.get(), file);
-        p = Problems(got.get(), v, fmt, nodes);
+        p = Problems(got.get(), v, fmt, nodes, blocks);
       } catch (const Exception& e) {
         p = " raised " + Narrowed(e.Message);
       }

@@ -1,10 +1,11 @@
-// The outputs that are not read back, under a view: six records under each
+// The outputs under a view: six records under each
 // view, and beside them a plain grid that holds what the view shows (the
 // shown records in their order, the shown columns in theirs, every cell its
 // own text, the merged blocks as shown). Each output of the two must be the
-// same: JSON, HTML as text and in its clipboard form, the text report, the
-// clipboard text of the grid and of a selection, and pixel for pixel the
-// grid as painted, the printed page and the preview.
+// same: JSON, HTML as text and in its clipboard form, the binary file as
+// another grid loads it (texts and blocks), the text report, the clipboard
+// text of the grid and of a selection, and pixel for pixel the grid as
+// painted, the printed page and the preview.
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,14 +66,21 @@ struct TBlockAt {
 };
 
 // A view and what it shows: the records by id in their order, the record
-// fields in the order of the shown columns, and the blocks as shown.
+// fields in the order of the shown columns, the blocks as shown, and what
+// else the plain grid needs to show the same (a contracted node's button).
 struct TOutputView {
   const char* what;
   std::function<void(TZorOdudazEviv*)> arrange;
   std::vector<UnicodeString> ids;
   std::vector<size_t> fields;
   std::vector<TBlockAt> blocks;
+  std::function<void(TZorOdudazEviv*)> plain;
 };
+
+// A contracted node at a row of the plain grid, over that row alone.
+std::function<void(TZorOdudazEviv*)> ClosedNodeAt(Integer row) {
+  return [row](TZorOdudazEviv* g) { g->AddNode(row, 1), g->ContractNode(row); };
+}
 
 const std::vector<UnicodeString> kAllIds = {L"r1", L"r2", L"r3", L"r4", L"r5", L"r6"};
 const std::vector<size_t> kAllFields = {0, 1, 2, 3};
@@ -116,6 +124,22 @@ std::vector<TOutputView> Views() {
       {"a 2 x 2 block whose base row is filtered out",
        [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 2, 2), FilterOn(g, 3, L"!30"); },
        {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {{1, 3, 2, 1}}},
+      {"a taller block whose base row the program hid", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(1); },
+       {L"r2", L"r3", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}},
+      // Contracted nodes inside blocks.
+      {"a block ending at a contracted node's row",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 2), g->AddNode(2, 2), g->ContractNode(2); },
+       {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}, ClosedNodeAt(2)},
+      {"a block into a contracted node's rows",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->AddNode(2, 2), g->ContractNode(2); },
+       {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}, ClosedNodeAt(2)},
+      // A contracted node's own row reads its blocks one row high.
+      {"a block from a contracted node's row past its rows",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->AddNode(1, 2), g->ContractNode(1); },
+       {L"r1", L"r3", L"r4", L"r5", L"r6"}, kAllFields, {}, ClosedNodeAt(1)},
+      {"a block whose base row is a contracted node's",
+       [](TZorOdudazEviv* g) { g->MergeCells(2, 2, 2, 2), g->AddNode(2, 2), g->ContractNode(2); },
+       {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {{2, 2, 2, 1}}, ClosedNodeAt(2)},
   };
 }
 
@@ -125,13 +149,35 @@ void FillRecords(TZorOdudazEviv* g) {
     for (Integer c = 0; c < 4; ++c) g->SetGridCell(c, r, kRecords[size_t(r)][size_t(c)]);
 }
 
+std::string Text(const UnicodeString& s) { return WideToUtf8(s); }
+
 // What the view shows, held plainly.
 void FillPlain(TZorOdudazEviv* g, const TOutputView& v) {
   for (size_t k = 0; k < v.fields.size(); ++k) {
     g->SetGridCell(Integer(k), 0, kRecords[0][v.fields[k]]);
     for (size_t i = 0; i < v.ids.size(); ++i) g->SetGridCell(Integer(k), Integer(i) + 1, RecordOf(v.ids[i])[v.fields[k]]);
   }
+  if (v.plain) v.plain(g);
   for (const TBlockAt& b : v.blocks) g->MergeCells(b.c, b.r, b.w, b.h);
+}
+
+// A grid's cells as loaded: each cell's own text and, for the cells of a
+// merged block, the block's base and its shown span.
+std::string LoadedCells(TZorOdudazEviv* g) {
+  std::string s;
+  for (Integer r = 0; r < g->GetRowCount(); ++r) {
+    for (Integer c = 0; c < g->GetColCount(); ++c) {
+      s += Text(g->GetGridCell(c, r));
+      if (g->IsMergedCell(c, r)) {
+        const TPoint b = g->BaseCell(c, r), span = g->CellSpan(c, r);
+        s += " [" + std::to_string(b.X) + "," + std::to_string(b.Y) + " +" + std::to_string(span.X) + "," +
+             std::to_string(span.Y) + "]";
+      }
+      s += "|";
+    }
+    s += "\n";
+  }
+  return s;
 }
 
 UnicodeString FileText(const UnicodeString& name) {
@@ -163,8 +209,6 @@ struct TOutput {
   std::function<std::string(TZorOdudazEviv*)> take;
 };
 
-std::string Text(const UnicodeString& s) { return WideToUtf8(s); }
-
 std::string PixelsText(const std::vector<uint32_t>& px) {
   return std::string(reinterpret_cast<const char*>(px.data()), px.size() * sizeof(uint32_t));
 }
@@ -178,6 +222,13 @@ std::vector<TOutput> Outputs(PrintTest::TMemoryPrinter& prn) {
          return Text(FileText(dir + L"out.json"));
        }},
       {"HTML", [dir](TZorOdudazEviv* g) { return Text(g->SaveToHTMLString(dir)); }},
+      {"the binary file, loaded",
+       [dir](TZorOdudazEviv* g) {
+         g->SaveToBinFile(dir + L"out.bin");
+         auto loaded = NewGrid(2, 2);
+         loaded->LoadFromBinFile(dir + L"out.bin");
+         return LoadedCells(loaded.get());
+       }},
       {"HTML on the clipboard",
        [](TZorOdudazEviv* g) {
          g->CopyToClipBoardAsHTML();
