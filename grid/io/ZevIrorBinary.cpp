@@ -576,8 +576,8 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
   // base with its base row.
   auto writtenBlock = [&](Integer h, Integer c, Integer g) {
     const TShownBlock b = ShownBlock(h, g);
-    const Integer l = std::max<Integer>(SaveHidden ? b.Stored.Left : b.Cells.Left, left);
-    const Integer r = std::min<Integer>(SaveHidden ? b.Stored.Right : b.Cells.Right, right);
+    const Integer l = std::max<Integer>(SaveHidden ? b.FirstColumn : b.Cells.Left, left);
+    const Integer r = std::min<Integer>(SaveHidden ? b.LastColumn : b.Cells.Right, right);
     const Integer t = std::max<Integer>(b.Cells.Top, top), u = std::min<Integer>(b.Cells.Bottom, bottom);
     if (r > l || u > t) {
       const bool base = c == l && g == t;

@@ -405,11 +405,10 @@ TBaseGrid::TShownBlock TBaseGrid::ShownBlock(Integer ACol, Integer ARow) const {
   // The column mapping only reads (and caches): it is asked through the
   // grid's own, non-const hooks.
   TBaseGrid* self = const_cast<TBaseGrid*>(this);
-  TShownBlock b{TPoint(ACol, ARow), TRect(), TRect()};
+  TShownBlock b{TPoint(ACol, ARow), TRect(), ACol, ACol};
   auto alone = [&] {
-    const Integer d = self->DisplColIndex(ACol), real = ViewHidesLines() ? ViewRealRow(ARow) : ARow;
+    const Integer d = self->DisplColIndex(ACol);
     b.Cells = TRect(d, ARow, d, ARow);
-    b.Stored = TRect(ACol, real, ACol, real);
     return b;
   };
   const TCellProperties* cp = FindCellProperties(ACol, ARow);
@@ -442,7 +441,8 @@ TBaseGrid::TShownBlock TBaseGrid::ShownBlock(Integer ACol, Integer ARow) const {
   const Integer left = self->DisplColIndex(first);
   b.Base = TPoint(first, top);
   b.Cells = TRect(left, top, left + shown - 1, bottom);
-  b.Stored = TRect(c0, r0, c0 + sx, r0 + sy);
+  b.FirstColumn = c0;
+  b.LastColumn = c0 + sx;
   return b;
 }
 

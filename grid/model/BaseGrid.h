@@ -108,7 +108,7 @@ class TBaseGrid : public TObjStringGrid {
   struct TShownBlock {
     TPoint Base;  // real column, display row of the cell standing as base
     TRect Cells;  // the shown cells: display columns and display rows
-    TRect Stored;  // the block as stored: storage columns and real rows
+    Integer FirstColumn, LastColumn;  // the block's storage columns, hidden ones too
     bool Merged() const { return Cells.Right > Cells.Left || Cells.Bottom > Cells.Top; }
   };
   // The block of a shown cell (real column, display row); a cell of no
