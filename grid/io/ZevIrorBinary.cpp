@@ -775,6 +775,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
       props->FOwnerRow = r;
       props->FFontHeight = -MulDiv(props->FFontHeight, d, 72);
       CopyStreamedFields(target, props);
+      CountArrivedBlock(target);
     }
     if (!rec.Props->FHasGraphic) continue;
 

@@ -315,6 +315,7 @@ TCellProperties* TBaseGrid::PutCellFormat(TCellProperties* Current, Integer c, I
   }
   if (!Current) Current = new TCellProperties(this, c, r);
   Format.WriteTo(Current);
+  CountArrivedBlock(Current);
   // A copy of the format's own: the format may be written again (redo and
   // undo repeat). An object of another kind in the slot is not ours to
   // replace.

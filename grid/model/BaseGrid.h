@@ -305,6 +305,13 @@ class TBaseGrid : public TObjStringGrid {
   bool FShowSel = true;
   bool FHasCellProps = false;
   Integer FMergeCount = 0;
+  // Counts a block's base that arrives whole with its marks (a binary load,
+  // a cell-format paste, an undo), as MergeCells counts the blocks it makes:
+  // row and column changes guard blocks only while the count says some may
+  // be there. Counting one twice costs only that guard's walk.
+  void CountArrivedBlock(const TCellProperties* cp) {
+    if (cp->FIsBaseCell && (cp->FCellSpanX > 0 || cp->FCellSpanY > 0)) ++FMergeCount;
+  }
   bool FEditCellSet = false;
   Integer FPaintFocus = -1;  // the focus during a paint pass, -1 outside one
 

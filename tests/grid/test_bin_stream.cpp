@@ -206,6 +206,47 @@ TEST(BinStream, BlocksComeBackOverTheCellsWritten) {
   }
 }
 
+// A block loaded from the file is one the grid guards as it guards a block
+// merged in place: rows and columns inserted or removed through it, or a
+// clear of part of it, leave what they leave the merged one.
+TEST(BinStream, ALoadedBlockIsGuardedAsOneMergedInPlace) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> op;
+  } ops[] = {
+      {"a row inserted inside", [](TZorOdudazEviv* g) { g->InsertRows(2, 1); }},
+      {"a row removed inside", [](TZorOdudazEviv* g) { g->RemoveRows(2, 1); }},
+      {"a column inserted inside", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); }},
+      {"its lower part cleared", [](TZorOdudazEviv* g) { g->ClearRect(1, 3, 4, 5); }},
+  };
+  auto blocks = [](TZorOdudazEviv* h) {
+    UnicodeString s;
+    for (Integer r = 0; r < h->GetRowCount(); ++r)
+      for (Integer c = 0; c < h->GetColCount(); ++c) {
+        s += h->GetCells(c, r) + L" ";
+        if (h->IsMergedCell(c, r) && h->IsBaseCell(c, r))
+          s += L"[+" + IntToStr(h->CellSpan(c, r).X) + L"," + IntToStr(h->CellSpan(c, r).Y) + L"] ";
+      }
+    return s;
+  };
+  for (const auto& o : ops) {
+    SCOPED_TRACE(o.name);
+    auto placed = NewGrid(5, 6);
+    for (Integer r = 0; r < 6; ++r)
+      for (Integer c = 0; c < 5; ++c) placed->SetCells(c, r, IntToStr(c) + L"/" + IntToStr(r));
+    placed->MergeCells(1, 1, 2, 3);
+    TMemoryStream ms;
+    placed->SaveToBinStream(&ms);
+    ms.SetPosition(0);
+    auto loaded = NewGrid(5, 6);
+    loaded->LoadFromBinStream(&ms);
+    ASSERT_EQ(blocks(placed.get()), blocks(loaded.get()));
+    o.op(placed.get());
+    o.op(loaded.get());
+    EXPECT_EQ(blocks(placed.get()), blocks(loaded.get()));
+  }
+}
+
 TEST(BinStream, PartialBlockLandsAtThePoint) {
   RichGrid src;
   TMemoryStream ms;

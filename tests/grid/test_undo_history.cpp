@@ -398,6 +398,66 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
+// A block that comes back by undo, or arrives by a cell-format paste, is
+// one the grid guards as it guards a block merged in place: a column
+// inserted through it or a clear of part of it leaves what it leaves the
+// merged one, not a block whose marks point past its cells.
+TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
+  struct TArrival {
+    const char* name;
+    Integer row;  // where the block stands afterwards
+    std::function<void(TBlockGrid&)> bring;
+  };
+  const TArrival arrivals[] = {
+      {"undo of its cut", 2,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+         t.undo->Undo();
+       }},
+      // The block copied is split before the paste: the pasted one is then
+      // the only block of the grid.
+      {"a cell-format paste", 4,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->SplitCells(1, 2);
+         t.grid->FocusCell(1, 4);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+       }},
+  };
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*, Integer)> op;
+  } ops[] = {
+      {"a column inserted through it", [](TZorOdudazEviv* g, Integer) { g->InsertCols(2, 1); }},
+      {"its second cell cleared", [](TZorOdudazEviv* g, Integer r) { g->ClearRect(2, r, 2, r); }},
+  };
+  for (const TArrival& a : arrivals)
+    for (const auto& o : ops) {
+      SCOPED_TRACE(std::string(a.name) + " / " + o.name);
+      TBlockGrid t, placed;
+      a.bring(t);
+      if (a.row != 2) {
+        placed.grid->SplitCells(1, 2);
+        placed.grid->MergeCells(1, a.row, 2, 1);
+      }
+      // Each cell's base and span in the row.
+      auto marks = [&](TBlockGrid& x) {
+        std::wstring s;
+        for (Integer c = 1; c <= 5; ++c) {
+          const TPoint b = x.grid->BaseCell(c, a.row), span = x.grid->CellSpan(c, a.row);
+          s += std::to_wstring(b.X) + L"+" + std::to_wstring(span.X) + L"," + std::to_wstring(span.Y) + L" ";
+        }
+        return s;
+      };
+      ASSERT_EQ(marks(placed), marks(t));
+      o.op(t.grid, a.row);
+      o.op(placed.grid, a.row);
+      EXPECT_EQ(marks(placed), marks(t));
+    }
+}
+
 // A cut with the cell format frees a picture the grid made and a bitmap the
 // program lent; the program frees its bitmap once the cell let it go. The
 // history holds copies of its own: undo brings both back (the bitmap a copy
