@@ -587,7 +587,6 @@ TEST(BinStream, MutatedStreams) {
   Fuzz::Options o;
   o.Seed = 102;
   o.Rounds = 4000;
-  o.Budget = 2500;
   o.Tokens = {"TPF0", "TGridCellIO", "TGridGraphicIO", "CellType", "ctBitmap", "ctRadio", "ctImages", "ctComment",
               "HasProp", "HasGraphic", "FullGrid", "\x02\xFF\xFF", "\x03\xFF\xFF\xFF\x7F", "\x09", "\x08"};
   auto g = NewGrid(4, 4);
