@@ -191,6 +191,8 @@ struct TRegMonitorShared {
   THandleList WinList;
   HANDLE Event = nullptr;
   std::atomic<bool> Stopped{false};
+  // Set once the watcher watches the key: a change before then goes unseen.
+  std::atomic<bool> Armed{false};
   ~TRegMonitorShared() {
     if (Event) CloseHandle(Event);
   }
@@ -229,6 +231,7 @@ void TRegMonitorThread::InitThread() {
   FReg->SetRootKey(FRootKey);
   if (!FReg->OpenKeyReadOnly(FKey)) throw Exception(L"Unable to open registry key " + FKey);
   RegNotifyChangeKeyValue(FReg->GetCurrentKey(), FWatchSub, GetFilter(), FShared->Event, TRUE);
+  FShared->Armed = true;
 }
 
 void TRegMonitorThread::Execute() {
@@ -327,6 +330,8 @@ TThemeNotifier::~TThemeNotifier() {
   }
   if (ThemeNotifierInstance == this) ThemeNotifierInstance = nullptr;
 }
+
+bool TThemeNotifier::IsArmed() const { return FShared && FShared->Armed; }
 
 void TThemeNotifier::RegisterWindow(HWND Hwnd) {
   if (!FShared) return;

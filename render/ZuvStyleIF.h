@@ -160,6 +160,8 @@ class TThemeNotifier : public TComponent {
   void RegisterWindow(HWND Hwnd);
   void UnRegisterWindow(HWND Hwnd);
   bool IsWatching() const { return bool(FShared); }
+  // Whether the watcher has begun to watch: a change before then goes unseen.
+  bool IsArmed() const;
   // The handles told of changes (empty when no watcher runs).
   std::vector<HWND> GetWindows() const;
   TThemeNotifierWindow* GetNotifierWindow() const { return FNotifier; }

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "vcl/SysUtils.h"
 #include "vcl/XMLDoc.h"
@@ -94,6 +97,7 @@ class PlainReader {
   // The parser stops at a depth of 256 and refuses very long names and
   // texts; well below its limits the DOM decides.
   static constexpr size_t kMaxDepth = 200, kMaxName = 1000, kMaxText = 1000000;
+  static constexpr size_t kFewAttributes = 16;
 
   bool At(const wchar_t* t) const { return s_.compare(i_, wcslen(t), t) == 0; }
   bool Eof() const { return i_ >= s_.size(); }
@@ -229,11 +233,17 @@ class PlainReader {
     ++i_;
     return Out.empty() || (!IsSpace(Out.front()) && !IsSpace(Out.back()));
   }
-  // A start tag into Node; Empty when it closes the element at once.
+  // A start tag into Node; Empty when it closes the element at once. An
+  // attribute given twice is the DOM's to refuse.
   bool StartTag(TXMLNodeCopy& Node, bool& Empty) {
     ++i_;  // '<'
     Node.IsElement = true;
     if (!Name(Node.Name)) return false;
+    // The names so far, as they stand in the text: compared one by one while
+    // they are few, looked up in a set once they are many, so that a tag of
+    // any number of attributes takes time in proportion to its length.
+    std::vector<std::wstring_view> names;
+    std::unordered_set<std::wstring_view> many;
     for (;;) {
       const size_t before = i_;
       SkipSpace();
@@ -242,11 +252,18 @@ class PlainReader {
         i_ += Empty ? 2 : 1;
         return true;
       }
+      const size_t at = i_;
       UnicodeString name, value;
       if (i_ == before || !Name(name) || name.compare(0, 5, L"xmlns") == 0 || !Eq() || !AttributeValue(value))
         return false;
-      for (const auto& a : Node.Attributes)
-        if (a.first == name) return false;
+      const std::wstring_view view(s_.data() + at, name.size());
+      if (names.size() < kFewAttributes) {
+        if (std::find(names.begin(), names.end(), view) != names.end()) return false;
+        names.push_back(view);
+        if (names.size() == kFewAttributes) many.insert(names.begin(), names.end());
+      } else if (!many.insert(view).second) {
+        return false;
+      }
       Node.Attributes.emplace_back(std::move(name), std::move(value));
     }
   }

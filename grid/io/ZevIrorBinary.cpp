@@ -737,10 +737,12 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
   bool first = true;
   TGridCellIO& cell = *rec.Cell;
   TStreamedCellProperties* props = rec.Props->FProps.get();
+  Int64 cellsRead = 0;
   while (Stream->GetPosition() < Stream->GetSize() - 1) {
     cell.FCell.clear();
     cell.FHasProp = false;
     if (!ReadCellRecord(Stream, cell)) ReadRecord(Stream, &cell);
+    ++cellsRead;
     if (first && !hdr.FFullGrid) {
       c0 = cell.FCol;
       r0 = cell.FRow;
@@ -865,6 +867,9 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
         break;
     }
   }
+  // A whole grid announces a record for every cell: a stream that ends
+  // before them was cut short, and a load of it is no success.
+  if (hdr.FFullGrid && cellsRead < Int64(hdrCols) * hdrRows) throw EReadError(L"Stream-Lesefehler");
 }
 
 void TZorOdudazEviv::SaveToBinStream(TStream* Stream) {

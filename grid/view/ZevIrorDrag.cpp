@@ -425,7 +425,7 @@ void TZorOdudazEviv::ClearMovedSource() {
 void TZorOdudazEviv::EndTouchScroll(Integer X, Integer Y) {
   FScrollStart = false;
   const Integer dy = Y - ptdown.Y, dx = X - ptdown.X;
-  const bool quick = GetTickCount() - FTimeStart < 500;
+  const bool quick = TickCount() - FTimeStart < 500;
   Integer x = -1, y = -1;
   MouseToCell(X, Y, x, y);
   auto kinetic = [&](bool vert) {

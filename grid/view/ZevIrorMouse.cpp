@@ -176,7 +176,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   if (FMouseActions->TouchScroll && !FEditing && y >= fr && y < GetRowCountEx() &&
       !(x == GetColEx() && y == GetRowEx()) && !SS.Contains(ssShift)) {
     DoClickCell(y, x);
-    FTimeStart = GetTickCount();
+    FTimeStart = TickCount();
     ptdown = TPoint(X, Y);
     FTopDown = GetTopRow();
     FLeftRight = GetLeftCol();

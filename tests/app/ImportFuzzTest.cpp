@@ -24,8 +24,7 @@ TEST_F(ParamToolTest, MutatedTemplatesAndSetsOpenOrAreRefusedLeavingTheTable) {
 
   Fuzz::Options o;
   o.Seed = 11;
-  o.Rounds = 3000;
-  o.Budget = 5000;
+  o.Rounds = 900;
   o.Tokens = Fuzz::XmlTokens();
   for (const char* t : {"<PARAMETER>", "</PARAMETER>", "<CRC>", "</CRC>", "<DEFAULT>1</DEFAULT>", "<DEFAULT/>",
                         "<VALUE>", "</VALUE>", "<TYPE>BOOL</TYPE>", "<TYPE>INT</TYPE>", "<ENABLE>Yes</ENABLE>",

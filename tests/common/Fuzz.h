@@ -1,16 +1,18 @@
 // Deterministic mutation fuzzing for the readers of files, markup and
 // expressions. A test gives seed inputs and a body that must not crash, hang
 // or leave state broken; the loop feeds it mutated inputs for a fixed number
-// of rounds or a time budget, whichever ends first, from a fixed seed, so a
-// failure repeats exactly. The round number and the input are reported when
-// the body throws something other than what it declares as a clean refusal.
+// of rounds from a fixed seed, so a run does the same work and a failure
+// repeats exactly, however fast or loaded the machine. The round number and
+// the input are reported when the body throws something other than what it
+// declares as a clean refusal. Every round runs under a hang guard: its only
+// time limit, far above what any round takes on a loaded machine.
 //
 // Use:
-//   Fuzz::Options o; o.Seed = 7; o.Rounds = 20000; o.Budget = 3000; // ms
+//   Fuzz::Options o; o.Seed = 7; o.Rounds = 20000;
 //   o.Tokens = {"<b>", "</b>", "<a href=\"", "&amp;"};
 //   Fuzz::Run(seeds, o, [&](const std::string& input) { Parse(input); });
 // A long hand-run: set the environment variable PT_FUZZ_ROUNDS (and
-// PT_FUZZ_SEED) to override the rounds, seed and budget of every loop.
+// PT_FUZZ_SEED) to override the rounds and seed of every loop.
 // For bodies that can take the whole process down (a crash inside a system
 // library), PT_FUZZ_CURRENT names a file that holds each input while the body
 // runs (and "<file>.round" its round number), and PT_FUZZ_SKIP starts the
@@ -19,7 +21,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/HangGuard.h"
 
 namespace Fuzz {
 
@@ -50,8 +53,8 @@ class Rng {
 
 struct Options {
   uint64_t Seed = 1;
-  int Rounds = 5000;               // upper bound of mutated inputs
-  int Budget = 3000;               // milliseconds, upper bound of the loop
+  int Rounds = 5000;               // mutated inputs, all of them fed
+  int HangMs = 10000;              // CPU time a round may take before it counts as a hang
   size_t MaxSize = 64 * 1024;      // inputs are cut to this size
   int MaxMutations = 6;            // mutations stacked on one input
   std::vector<std::string> Tokens; // dictionary spliced into inputs
@@ -215,32 +218,27 @@ struct Result {
 // SCOPED_TRACE if it wants one. PT_FUZZ_ROUNDS / PT_FUZZ_SEED override.
 inline Result Run(const std::vector<std::string>& seeds, Options o,
                   const std::function<void(const std::string&)>& body) {
-  if (const char* e = std::getenv("PT_FUZZ_ROUNDS")) {
-    o.Rounds = std::atoi(e);
-    o.Budget = 1 << 30;
-  }
+  if (const char* e = std::getenv("PT_FUZZ_ROUNDS")) o.Rounds = std::atoi(e);
   if (const char* e = std::getenv("PT_FUZZ_SEED")) o.Seed = std::strtoull(e, nullptr, 10);
   const char* current = std::getenv("PT_FUZZ_CURRENT");
   const int skip = std::getenv("PT_FUZZ_SKIP") ? std::atoi(std::getenv("PT_FUZZ_SKIP")) : 0;
+  HangGuard guard("a fuzz round", o.HangMs);
   Result res;
   for (const auto& s : seeds) {
     Record(current, -1, s);
+    guard.Arm();
     body(s);
     ++res.Rounds;
   }
   if (seeds.empty()) return res;
   Rng r(o.Seed);
-  auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < o.Rounds; ++i) {
-    if ((i & 15) == 0 &&
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count() > o.Budget)
-      break;
     // Skipped rounds still draw their mutations, so round i is the same input
     // whether or not the rounds before it ran.
     std::string input = Mutate(seeds[r.Below(seeds.size())], r, o);
     if (i < skip) continue;
     Record(current, i, input);
+    guard.Arm();
     body(input);
     ++res.Rounds;
   }

@@ -204,8 +204,8 @@ int XOf(TVuzEzod* e, int i) { return e->PosFromChar(i).X; }
 // Drags from character `from` of source to character `to` of target, as a
 // hand on the mouse would: press, move a little (the drag starts and the
 // system's drag loop runs inside the message loop), then, from another
-// thread while that loop runs, move to the target and release. A watchdog
-// presses Escape if the loop does not end.
+// thread once that loop holds the mouse, move to the target and release. A
+// watchdog presses Escape if the loop does not end.
 void Drag(TVuzEzod* source, int from, TVuzEzod* target, int to, bool ctrl) {
   const POINT press = ScreenOf(source, XOf(source, from) + 1, source->GetClientHeight() / 2);
   const POINT aside = ScreenOf(source, XOf(source, from) + 6, source->GetClientHeight() / 2);
@@ -214,10 +214,15 @@ void Drag(TVuzEzod* source, int from, TVuzEzod* target, int to, bool ctrl) {
   MouseTo(press, MOUSEEVENTF_LEFTDOWN);
   Pump();
   Pump();
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, released{false};
   const DWORD gui = GetCurrentThreadId();
   std::thread hand([&] {
-    Sleep(300);
+    // The drag loop captures the mouse when it starts.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kHangCutMs; Sleep(20)) {
+      GUITHREADINFO info{sizeof info};
+      if (GetGUIThreadInfo(gui, &info) && info.hwndCapture) break;
+    }
+    Sleep(100);
     MouseTo(drop);
     Sleep(150);
     MouseTo(POINT{drop.x + 1, drop.y});
@@ -232,11 +237,13 @@ void Drag(TVuzEzod* source, int from, TVuzEzod* target, int to, bool ctrl) {
     SendInput(1, &up, sizeof(up));
     Sleep(300);
     if (ctrl) Keyboard(VK_CONTROL, true);
-    for (int i = 0; i < 100 && !done; ++i) Sleep(50);
+    released = true;
+    for (DWORD start = GetTickCount(); !done && GetTickCount() - start < kHangCutMs;) Sleep(50);
     if (!done) PostThreadMessageW(gui, WM_KEYDOWN, VK_ESCAPE, 0);
   });
   MouseTo(aside);
-  PumpUntil([&] { return false; }, 1200);
+  PumpUntil([&] { return released.load(); });
+  PumpFor(150);
   done = true;
   hand.join();
   Pump();

@@ -65,7 +65,6 @@ TEST(XLSAddress, MangledAddressesGiveABlockOfCellsOrNone) {
   Fuzz::Options o;
   o.Seed = 27;
   o.Rounds = 20000;
-  o.Budget = 1500;
   o.Tokens = {"$", ":", "A", "Z", "XFD", "1", "0", "-", "99999", "$A$1", "R1C1", "\xC3\x84"};
   Fuzz::Run({"$A$1:$C$3", "$B$2", "$2:$5", "A1", "$AA$10:$AB$12"}, o, [](const std::string& in) {
     TXLSBlock b;

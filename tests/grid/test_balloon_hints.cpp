@@ -204,7 +204,7 @@ TEST(GridBalloonHints, ABalloonShowsForTheHoveredCell) {
   const TRect r = g.grid->CellRect(3, 4);
   PostMessageW(g.h, WM_MOUSEMOVE, 0, MAKELPARAM(r.Left + 3, r.Top + 3));
   HWND tip = g.grid->FHToolTip;
-  EXPECT_TRUE(ControlsTest::PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 3000));
+  EXPECT_TRUE(ControlsTest::PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }));
   EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON);
   EXPECT_EQ(g.grid->FLastBalloonPos, TPoint(3, 4));
   EXPECT_STREQ(g.grid->FToolTipBuffer.data(), L"Shown in a balloon");

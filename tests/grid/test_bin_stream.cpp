@@ -506,6 +506,23 @@ TEST(BinStream, RecordsInOtherFormsReadAsBefore) {
   record([&] {
     w.WriteStr(L"col"), w.WriteInteger(2), w.WriteStr(L"cell"), w.WriteString(L"by any case");
   });
+  // Texts of one byte a character (short and long) are in the ANSI code
+  // page, as the platform's writer wrote them.
+  const std::string longAnsi = std::string(300, 'x') + "\xE4";
+  for (const auto& [col, text] : {std::pair<Integer, std::string>{0, "Gr\xFCn"}, {2, longAnsi}})
+    record([&, col = col, text = text] {
+      w.WriteStr(L"Col"), w.WriteInteger(col), w.WriteStr(L"Row"), w.WriteInteger(1), w.WriteStr(L"Cell");
+      if (text.size() <= 255) {
+        w.WriteValue(vaString);
+        const uint8_t n = uint8_t(text.size());
+        ms.WriteBuffer(&n, 1);
+      } else {
+        w.WriteValue(vaLString);
+        const int32_t n = int32_t(text.size());
+        ms.WriteBuffer(&n, 4);
+      }
+      ms.WriteBuffer(text.data(), Integer(text.size()));
+    });
   record([&] {
     w.WriteStr(L"Col"), w.WriteInteger(1), w.WriteStr(L"Row"), w.WriteInteger(1), w.WriteStr(L"Cell");
     const UnicodeString wide = L"\x03A9 wide";
@@ -520,7 +537,61 @@ TEST(BinStream, RecordsInOtherFormsReadAsBefore) {
   g->LoadAtPointFromBinStream(TPoint(0, 0), &ms);
   EXPECT_EQ(L"first", g->GetGridCell(0, 0));
   EXPECT_EQ(L"by any case", g->GetGridCell(2, 0));
+  EXPECT_EQ(L"Gr\x00FCn", g->GetGridCell(0, 1));
+  EXPECT_EQ(UnicodeString(300, L'x') + L"\x00E4", g->GetGridCell(2, 1));
   EXPECT_EQ(L"where the last one was", g->GetGridCell(1, 1)) << "Col and Row as the record before";
+}
+
+// A whole-grid file announces its cells (columns x rows): one cut at a
+// record's end, or one byte into the next, raises the stream error. The grid
+// is cleared and keeps the cells read before the cut, as after any failed
+// load; the file whole loads them all.
+TEST(BinStream, AWholeGridFileCutShortRaises) {
+  auto src = NewGrid(3, 3);
+  for (Integer r = 0; r < 3; ++r)
+    for (Integer c = 0; c < 3; ++c) src->SetGridCell(c, r, IntToStr(c) + L":" + IntToStr(r));
+  TMemoryStream ms;
+  src->SaveToBinStream(&ms);
+  const std::string whole = Bytes(ms);
+  {
+    TGridPropIO header(nullptr);
+    ms.SetPosition(0);
+    ms.ReadComponent(&header);
+    ASSERT_TRUE(header.FullGrid);
+    ASSERT_EQ(9, header.ColCount * header.RowCount);
+  }
+  // Where each record starts: the header, then the nine cells.
+  std::vector<size_t> starts;
+  for (size_t at = whole.find("TPF0"); at != std::string::npos; at = whole.find("TPF0", at + 1)) starts.push_back(at);
+  ASSERT_EQ(10u, starts.size());
+  auto loaded = [](TZorOdudazEviv* g) {
+    UnicodeString s;
+    for (Integer r = 0; r < g->GetRowCount(); ++r)
+      for (Integer c = 0; c < g->GetColCount(); ++c) s += g->GetGridCell(c, r) + L"|";
+    return std::to_wstring(g->GetColCount()) + L"x" + std::to_wstring(g->GetRowCount()) + L" " + s;
+  };
+  const struct {
+    const char* what;
+    size_t bytes;
+    const wchar_t* grid;  // what the grid holds afterwards
+  } cases[] = {
+      {"after the header", starts[1], L"3x3 |||||||||"},
+      {"after four cells", starts[5], L"3x3 0:0|1:0|2:0|0:1||||||"},
+      {"after eight cells", starts[9], L"3x3 0:0|1:0|2:0|0:1|1:1|2:1|0:2|1:2||"},
+      {"one byte into the last cell", starts[9] + 1, L"3x3 0:0|1:0|2:0|0:1|1:1|2:1|0:2|1:2||"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto g = NewGrid(2, 2);
+    g->SetGridCell(1, 1, L"old");
+    Fill(ms, whole.substr(0, c.bytes));
+    EXPECT_THROW(g->LoadFromBinStream(&ms), EReadError);
+    EXPECT_EQ(c.grid, loaded(g.get()));
+  }
+  auto g = NewGrid(2, 2);
+  Fill(ms, whole);
+  g->LoadFromBinStream(&ms);
+  EXPECT_EQ(L"3x3 0:0|1:0|2:0|0:1|1:1|2:1|0:2|1:2|2:2|", loaded(g.get()));
 }
 
 // Bytes read as a stream that is not a memory stream: the grid reads every
@@ -559,7 +630,6 @@ TEST(BinStream, MutatedCellRecordsReadAsTheComponentReaderReadsThem) {
   Fuzz::Options o;
   o.Seed = 67;
   o.Rounds = 3000;
-  o.Budget = 3000;
   o.Tokens = {"\x03" "Col", "\x03Row", "\x04" "Cell", "\x07HasProp", "\x02", "\x03", "\x04", "\x06", "\x09", "\x0C",
               "\x12", "\x13", "\x14", "\x08", std::string(1, '\0'), "\xFF\xFF", "TPF0", "\x0BTGridCellIO"};
   int same = 0;
@@ -602,7 +672,6 @@ TEST(BinStream, MutatedStreams) {
   Fuzz::Options o;
   o.Seed = 102;
   o.Rounds = 4000;
-  o.Budget = 2500;
   o.Tokens = {"TPF0", "TGridCellIO", "TGridGraphicIO", "CellType", "ctBitmap", "ctRadio", "ctImages", "ctComment",
               "HasProp", "HasGraphic", "FullGrid", "\x02\xFF\xFF", "\x03\xFF\xFF\xFF\x7F", "\x09", "\x08"};
   auto g = NewGrid(4, 4);

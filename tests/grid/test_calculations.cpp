@@ -368,6 +368,7 @@ TEST(Calculations, SelectedTextTakesTheSelectedColumns) {
     Integer left, right;  // shown columns
     bool entireRows, hiddenCells;
     UnicodeString text, dragged;
+    bool lastHidden = false;  // the last column hidden too
   } cases[] = {
       {"shown columns", 0, 2, false, false, L"c0\tc2\tc3", L"c0\tc2\tc3"},
       {"hidden cells among them", 0, 2, false, true, L"c0\tc1\tc2\tc3", L"c0\tc2\tc3"},
@@ -375,11 +376,14 @@ TEST(Calculations, SelectedTextTakesTheSelectedColumns) {
       {"a hidden cell between the last two", 2, 3, false, true, L"c3\tc4\tc5", L"c3\tc5"},
       {"entire rows", 1, 1, true, false, L"c0\tc2\tc3\tc5", L"c0\tc2\tc3\tc5"},
       {"entire rows, hidden cells too", 1, 1, true, true, L"c0\tc1\tc2\tc3\tc4\tc5", L"c0\tc2\tc3\tc5"},
+      {"entire rows, hidden cells too, the last column hidden", 1, 1, true, true, L"c0\tc1\tc2\tc3\tc4\tc5",
+       L"c0\tc2\tc3", true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     auto g = RowsFixture::Grid(6, 3);
     for (Integer c = 0; c < 6; ++c) g->SetCells(c, 1, L"c" + std::to_wstring(c));
+    if (k.lastHidden) g->HideColumn(5);
     g->HideColumn(1);
     g->HideColumn(4);
     g->SaveHiddenCells = k.hiddenCells;

@@ -50,6 +50,7 @@ TEST(ClipboardPaste, TextAtACell) {
       // quotes an LF stays in its cell.
       {"lines ended by LF", 1, L"first\t1\nsecond\t2\n", true, false, 4, 2, 2, 3, 3, L"first|1|/second|2|/||"},
       {"LF and CR LF mixed", 1, L"1\n2\r\n3", true, false, 3, 0, 2, 3, 4, L"1||/2||/3||"},
+      {"an empty line between two LFs", 1, L"a\n\nb", true, false, 3, 0, 2, 3, 4, L"a||/||/b||"},
       {"a quoted LF among LF lines", 1, L"\"a \"\"x\"\"\nb\"\tc\nd\te\n", true, false, 4, 2, 2, 3, 3,
        L"a \"x\"\r\nb|c|/d|e|/||"},
       {"a quoted field across a TAB keeps its LF", 1, L"\"a\tb\nc\"\td\ne", true, false, 4, 3, 1, 4, 3,

@@ -280,7 +280,6 @@ TEST(Csv, MutatedFiles) {
   Fuzz::Options o;
   o.Seed = 103;
   o.Rounds = 20000;
-  o.Budget = 2500;
   o.Tokens = {",", ";", "\"", "\"\"", "\r\n", "\n", "\x0B", "~", "^", "\t", "|", " ", "\xEF\xBB\xBF", "\xFF\xFE"};
   const std::vector<std::string> seeds = {"a,b,c\r\n1,\"x\r\ny\",3\r\n\"q\"\"t\",,\"\"\r\n",
                                           "h1;h2\r\n\"a;b\";c\r\n  d ; e\r\n", "x~y,^\r\n\"open\r\n"};

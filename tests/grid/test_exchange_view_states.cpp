@@ -160,15 +160,20 @@ struct Trip {
 };
 
 // The save hooks every record's cells go through, hidden records' too: each
-// text but the ids bracketed, a number with two decimals.
+// text but the ids bracketed, a number with two decimals, a name shown with
+// a mark before it.
 void BracketAndFormat(TZorOdudazEviv* g) {
   g->OnGetFloatFormat = [](TObject*, Integer, Integer, bool&, UnicodeString& fmt) { fmt = L"%.2f"; };
+  g->OnGetDisplText = [](TObject*, Integer ACol, Integer, UnicodeString& s) {
+    if (ACol == 1 && !s.empty()) s = L"~" + s;
+  };
   g->OnSaveCell = [](TObject*, Integer ACol, Integer, UnicodeString& s) {
     if (ACol > 0 && !s.empty()) s = L"<" + s + L">";
   };
 }
 UnicodeString Bracketed(size_t field, const UnicodeString& text) {
   if (field == 0) return text;
+  if (field == 1) return L"<~" + text + L">";
   return L"<" + (field == 3 && text != L"Amount" ? text + L".00" : text) + L">";
 }
 

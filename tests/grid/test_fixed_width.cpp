@@ -101,8 +101,7 @@ TEST(FixedWidth, MutatedFiles) {
   const UnicodeString f = TestUtil::TempDir() + L"m.txt";
   Fuzz::Options o;
   o.Seed = 104;
-  o.Rounds = 3000;
-  o.Budget = 1500;
+  o.Rounds = 300;
   auto g = Plain(2, 2);
   Fuzz::Run({"1234abcdXY\r\nwxyz efgh\r\n", std::string(300, 'x') + "\r\n\r\n\t"}, o, [&](const std::string& input) {
     TestUtil::WriteFile(f, input);

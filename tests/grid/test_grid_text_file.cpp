@@ -362,8 +362,7 @@ TEST(GridTextFile, MutatedFilesAndStreams) {
   const std::string seedStream = Bytes(ms);
   Fuzz::Options o;
   o.Seed = 25;
-  o.Rounds = 3000;
-  o.Budget = 2000;
+  o.Rounds = 300;
   o.Tokens = {"cw ", ",", "\r\n", "\t\b", "-1", "65536", "\xFF\xFE", "\xEF\xBB\xBF", std::string("\0\r", 2)};
   auto grid = NewGrid(4, 4);
   Fuzz::Run({seedAnsi, seedUnicode}, o, [&](const std::string& input) {
@@ -375,6 +374,7 @@ TEST(GridTextFile, MutatedFilesAndStreams) {
     ASSERT_LE(grid->GetColCount(), 65536);
     ASSERT_GT(grid->GetRowCount(), 0);
   });
+  o.Rounds = 3000;  // a stream needs no file: ten times the rounds in less time
   Fuzz::Run({seedStream}, o, [&](const std::string& input) {
     TMemoryStream in;
     Fill(in, input);

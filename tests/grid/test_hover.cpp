@@ -144,7 +144,7 @@ THintWindow* RestForHint(MouseDriver& m, Integer c, Integer r) {
     return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
   };
   // The hint shows after the application's hint pause, on its own timer.
-  const bool ok = ControlsTest::PumpUntil(shown, 3000);
+  const bool ok = ControlsTest::PumpUntil(shown);
   Application->SetHintPause(500);
   Application->SetHintHidePause(2500);
   return ok ? Application->GetHintWindow() : nullptr;

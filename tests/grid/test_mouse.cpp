@@ -618,22 +618,27 @@ TEST(GridMouse, RadioGroupsPickTheOptionUnderThePointer) {
   EXPECT_EQ(m.grid->GetCells(2, 3), L"green");
 }
 
+// The time between press and release tells a flick from a slow drag: it
+// runs on a clock of the test's own, so a loaded machine reads the same.
 TEST(GridMouse, TouchScrollingTapsDragsAndFlicks) {
   struct Case {
     const char* name;
     Integer dy;
-    DWORD hold;
-    Integer top;  // after the release and 300 ms of timer steps; -1: further than 3
+    DWORD hold;  // ms between press and release
+    Integer top;  // after the release and the timer's steps; -1: further than 3
   } cases[] = {{"a tap", 0, 0, 1}, {"a slow drag of 2.5 rows", -60, 560, 3}, {"a flick", -60, 0, -1}};
+  DWORD now = 100000;
+  TickCountHook = [&now] { return now; };
+  auto realClock = ScopeExit([] { TickCountHook = nullptr; });
   for (const Case& c : cases) {
     MouseDriver m(6, 80);
     m.grid->GetMouseActions()->TouchScroll = true;
     const TPoint p = m.Center(2, 5);
     m.PressPt(p.X, p.Y);
     if (c.dy) m.MovePt(p.X, p.Y + c.dy, MK_LBUTTON);
-    if (c.hold) Sleep(c.hold);
+    now += c.hold;
     m.ReleasePt(p.X, p.Y + c.dy);
-    ControlsTest::PumpUntil([] { return false; }, 300);
+    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return m.grid->FScrollSteps == 0; })) << c.name;
     if (c.top >= 0)
       EXPECT_EQ(m.grid->GetTopRow(), c.top) << c.name;
     else

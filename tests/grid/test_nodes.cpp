@@ -199,6 +199,21 @@ TEST(Nodes, NodeQueriesAndSettings) {
   EXPECT_EQ(8, t.g->GetRowCount()) << "no node, no change";
 }
 
+// A sub-node removed gives its rows back to the node around it: its own row
+// and the rows it held keep the outer level, the rows after the outer node
+// none.
+TEST(Nodes, RemovingASubNodeLeavesItsRowsAtTheOuterLevel) {
+  TIdGrid t(10, 3);
+  t.g->AddNode(1, 6);
+  t.g->AddNode(2, 3);
+  const Integer one = t.g->GetCellNode()->GetNodeIndent();
+  t.g->RemoveNode(2);
+  std::vector<Integer> indents;
+  for (Integer r = 1; r <= 7; ++r) indents.push_back(t.g->NodeIndent(r));
+  EXPECT_EQ(std::vector<Integer>({one, one, one, one, one, one, 0}), indents);
+  EXPECT_EQ(1, t.g->GetNumNodes());
+}
+
 TEST(Nodes, RemovingAContractedNodeRowKeepsItsRowsStored) {
   TIdGrid t(10, 3);
   const std::vector<Integer> ids = t.Ids();

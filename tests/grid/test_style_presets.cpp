@@ -243,7 +243,7 @@ TEST_F(OfficeTheme, AChangedThemeReachesTheGridThroughTheNotifier) {
   EXPECT_TRUE(g->GetSearchFooter()->GetAutoThemeAdapt());
   ASSERT_NE(nullptr, ZuvStyleIF::ThemeNotifierInstance);
   ASSERT_TRUE(ZuvStyleIF::ThemeNotifierInstance->IsWatching());
-  Sleep(200);  // let the watcher arm itself
+  ASSERT_TRUE(ControlsTest::PumpUntil([] { return ZuvStyleIF::ThemeNotifierInstance->IsArmed(); }));
   SetUITheme(2);  // Office 2016 black
   EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g->GetComponentStyle() == tsOffice2016Black; }));
   EXPECT_EQ(0x252525, g->GetWYNGradFrom());

@@ -514,37 +514,44 @@ void PasteKeyed(TBlockGrid& t, const std::string& text) {
 
 // Check boxes under a cut and a text paste: a cut without the cell format
 // empties the text and leaves the box, a text paste sets the box's state;
-// undo gives back the text and the state, redo the step again.
+// a cut with it takes the box away, a three-state one too. Undo gives back
+// the text and the state (grayed as well), redo the step again.
 TEST(UndoHistory, UndoOverCheckBoxesGivesBackTextAndState) {
   struct TCase {
     const char* name;
-    bool checked;  // the box's state before
+    TCheckBoxState state;  // the box's state before
     std::function<void(TBlockGrid&)> run;
     const wchar_t* after;  // text and state after the step
   };
+  const auto cutKeyed = [](bool withFormat) {
+    return [withFormat](TBlockGrid& t) {
+      t.grid->GetNavigation()->AllowFmtClipboard = withFormat;
+      Select(t.grid, 4, 3, 4, 3);
+      t.PostKeyHeld({VK_CONTROL}, 'X');
+    };
+  };
   const TCase cases[] = {
-      {"cut", true,
-       [](TBlockGrid& t) {
-         t.grid->GetNavigation()->AllowFmtClipboard = false;
-         Select(t.grid, 4, 3, 4, 3);
-         t.PostKeyHeld({VK_CONTROL}, 'X');
-       },
-       L" [x]"},
-      {"paste checking it", false,
+      {"cut", cbChecked, cutKeyed(false), L" [x]"},
+      {"paste checking it", cbUnchecked,
        [](TBlockGrid& t) { PasteKeyed(t, "Y"); },
        L"4.3 [x]"},
-      {"paste clearing it", true,
+      {"paste clearing it", cbChecked,
        [](TBlockGrid& t) { PasteKeyed(t, "N"); },
        L"4.3 [ ]"},
+      {"cut with the cell format, a grayed box", cbGrayed, cutKeyed(true), L" no box"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
     TBlockGrid t;
-    t.grid->AddCheckBox(4, 3, c.checked, false);
+    if (c.state == cbGrayed)
+      t.grid->AddCheckBox(4, 3, cbGrayed);
+    else
+      t.grid->AddCheckBox(4, 3, c.state == cbChecked, false);
     auto cell = [&t] {
-      bool on = false;
-      t.grid->GetCheckBoxState(4, 3, on);
-      return std::wstring(t.grid->GetCellEx(4, 3)) + (on ? L" [x]" : L" [ ]");
+      TCheckBoxState state = cbUnchecked;
+      const bool box = t.grid->GetCheckBoxState(4, 3, state);
+      return std::wstring(t.grid->GetCellEx(4, 3)) +
+             (!box ? L" no box" : state == cbGrayed ? L" [?]" : state == cbChecked ? L" [x]" : L" [ ]");
     };
     const std::wstring before = cell();
     c.run(t);

@@ -30,13 +30,7 @@ struct WheelGrid : ShownGrid {
     Pump();
   }
   // Lets the panning timer run for a while.
-  void PanFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-      Pump();
-      Sleep(5);
-    }
-  }
+  void PanFor(DWORD ms) { ControlsTest::PumpFor(ms); }
   ~WheelGrid() {
     if (grid->wheelpan) PostKey(VK_ESCAPE);
   }
@@ -149,7 +143,7 @@ TEST(GridWheel, MiddleButtonPansTowardsTheMouseUntilAKeyOrClick) {
 
   // Below it the current row moves down, one row a step.
   g.MouseAt(200, 250);
-  EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().Y >= 9; }, 3000));
+  EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().Y >= 9; }));
   EXPECT_EQ(g.Cur().X, 2) << "vertical panning keeps the column";
   EXPECT_EQ(g.grid->FPanCursor, 8001);
 
@@ -174,7 +168,7 @@ TEST(GridWheel, PanningDirectionsAndLimits) {
     g.PanFor(120);
     EXPECT_EQ(g.Cur(), TPoint(2, 5));
     g.MouseAt(350, 150);
-    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().X > 3; }, 3000));
+    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().X > 3; }));
     EXPECT_EQ(g.Cur().Y, 5);
   }
   {  // Two right fixed columns are never entered.
@@ -184,7 +178,7 @@ TEST(GridWheel, PanningDirectionsAndLimits) {
     g.grid->FocusCell(2, 3);
     g.StartPan(100, 100);
     g.MouseAt(400, 100);
-    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().X == 5; }, 3000));
+    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.Cur().X == 5; }));
     g.PanFor(100);
     EXPECT_EQ(g.Cur().X, 5);
   }
@@ -194,7 +188,7 @@ TEST(GridWheel, PanningDirectionsAndLimits) {
     g.grid->FocusCell(2, 3);
     g.StartPan(200, 150);
     g.MouseAt(200, 300);
-    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.grid->GetTopRowEx() >= 5; }, 3000));
+    EXPECT_TRUE(ControlsTest::PumpUntil([&] { return g.grid->GetTopRowEx() >= 5; }));
     EXPECT_EQ(g.Cur(), TPoint(2, 3));
   }
   {  // A grid of fixed rows only does not pan.

@@ -271,8 +271,7 @@ TEST(Xml, MutatedFiles) {
   const std::string seed = TestUtil::ReadFile(f);
   Fuzz::Options o;
   o.Seed = 106;
-  o.Rounds = 400;
-  o.Budget = 2500;
+  o.Rounds = 300;
   o.Tokens = Fuzz::XmlTokens();
   for (const char* t : {"<list>", "</list>", "<rec>", "</rec>", "<FIELD0>", "</FIELD0>", " id=\"1\"", "$amp;"})
     o.Tokens.push_back(t);

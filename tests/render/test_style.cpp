@@ -8,6 +8,7 @@
 
 #include "../common/TestUtil.h"
 #include "render/ZuvStyleIF.h"
+#include "vcl/test_controls_util.h"
 #include "vcl/Forms.h"
 
 using namespace ZuvStyleIF;
@@ -298,12 +299,9 @@ TEST_F(OfficeRegistry, NotifierTellsRegisteredWindowsOfValueChanges) {
     ++notices;
   };
   ThemeMessages = 0;
-  Sleep(200);  // let the watcher arm itself
+  ASSERT_TRUE(ControlsTest::PumpUntil([&] { return n->IsArmed(); }));
   SetValue(L"16.0", L"UI Theme", 2);
-  for (int i = 0; i < 200 && ThemeMessages == 0; ++i) {
-    TestUtil::PumpMessages();
-    Sleep(10);
-  }
+  ControlsTest::PumpUntil([&] { return ThemeMessages > 0; });
   EXPECT_GE(ThemeMessages.load(), 1);
   EXPECT_GE(notices, 1);
 

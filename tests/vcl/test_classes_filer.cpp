@@ -398,7 +398,6 @@ TEST(ClassesFiler, MutatedStreamsNeverCrash) {
   Fuzz::Options o;
   o.Seed = 11;
   o.Rounds = 20000;
-  o.Budget = 2500;
   o.Tokens = {"TPF0", std::string("\x04Text\x0C\xFF\xFF\xFF\x7F", 10), std::string("\x0E\x01", 2),
               std::string("\x0A\xF0\xFF\xFF\xFF", 5), std::string("\x05Items", 6)};
   Fuzz::Run({BytesOf(ms)}, o, [](const std::string& input) {

@@ -17,9 +17,14 @@ namespace ControlsTest {
 // is empty.
 inline void Pump() { Application->ProcessMessages(); }
 
-// Pumps until cond() holds or the time is up; answers cond().
+// How long a wait for something that is bound to happen may last before it
+// counts as never: a hang cut, far beyond what the slowest loaded machine
+// takes, so that no verdict depends on the machine's speed or load.
+constexpr DWORD kHangCutMs = 60000;
+
+// Pumps until cond() holds or the hang cut is reached; answers cond().
 template <class F>
-bool PumpUntil(F cond, DWORD timeoutMs = 3000) {
+bool PumpUntil(F cond, DWORD timeoutMs = kHangCutMs) {
   DWORD start = GetTickCount();
   while (!cond()) {
     if (GetTickCount() - start > timeoutMs) return false;
@@ -27,6 +32,16 @@ bool PumpUntil(F cond, DWORD timeoutMs = 3000) {
     Sleep(5);
   }
   return true;
+}
+
+// Pumps for a while, the queue at least once, whatever happens meanwhile.
+inline void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  do {
+    Pump();
+    Sleep(5);
+  } while (GetTickCount() - start < ms);
+  Pump();
 }
 
 // Pins the key state the controls read (Shift, Ctrl, Alt) for one scope.

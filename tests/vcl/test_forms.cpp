@@ -550,7 +550,7 @@ TEST(FormsApplication, TheMessageLoopServesSynchronize) {
   w.Start();
   // The modal-style loop: HandleMessage waits for messages and must wake up.
   DWORD start = GetTickCount();
-  while (w.ran == 0 && GetTickCount() - start < 5000) Application->HandleMessage();
+  while (w.ran == 0 && GetTickCount() - start < kHangCutMs) Application->HandleMessage();
   EXPECT_EQ(w.ran, 1);
   EXPECT_EQ(w.seenThread, GetCurrentThreadId());
   w.WaitFor();
@@ -568,7 +568,8 @@ TEST(FormsApplication, IdleLoopPublishesTheLongHintOfTheControlUnderTheMouse) {
   SetCursorPos(at.X, at.Y);
   UINT_PTR wake = SetTimer(nullptr, 0, 20, nullptr);  // keeps the idle wait short
   DWORD start = GetTickCount();
-  while (Application->GetHint() != L"Die lange Fassung" && GetTickCount() - start < 3000) Application->HandleMessage();
+  while (Application->GetHint() != L"Die lange Fassung" && GetTickCount() - start < kHangCutMs)
+    Application->HandleMessage();
   KillTimer(nullptr, wake);
   Application->OnHint = nullptr;
   EXPECT_EQ(Application->GetHint(), L"Die lange Fassung");

@@ -261,7 +261,6 @@ TEST(Jpeg, MutatedFilesLoadOrAreRefused) {
   Fuzz::Options o;
   o.Seed = 11;
   o.Rounds = 40000;
-  o.Budget = 2500;
   o.Tokens = {"\xFF\xD8", "\xFF\xD9", "\xFF\xC0", "\xFF\xC2", "\xFF\xC4", "\xFF\xDA", "\xFF\xDB", "\xFF\xDD",
               "\xFF\xEE", "\xFF\x00", "\xFF\xFF", std::string(4, '\0')};
   int loaded = 0;

@@ -13,7 +13,6 @@
 #include <zlib.h>
 
 #include "common/Fuzz.h"
-#include "common/HangGuard.h"
 #include "common/PinnedSettings.h"
 #include "common/TestUtil.h"
 #include "vcl/Classes.h"
@@ -36,24 +35,13 @@ Lines LinesOf(const TStrings& s) {
   return r;
 }
 
-// A loop of a couple of seconds in CI; each round under a hang guard, so a
-// reader that loops for ever fails the run instead of stalling it.
-Fuzz::Options Quick(uint64_t Seed, int Budget = 1500, size_t MaxSize = 4096) {
+// A loop of a couple of seconds in CI, a fixed number of rounds.
+Fuzz::Options Quick(uint64_t Seed, int Rounds, size_t MaxSize = 4096) {
   Fuzz::Options o;
   o.Seed = Seed;
-  o.Rounds = 200000;
-  o.Budget = Budget;
+  o.Rounds = Rounds;
   o.MaxSize = MaxSize;
   return o;
-}
-
-int Guarded(const char* What, const std::vector<std::string>& Seeds, const Fuzz::Options& O,
-            const std::function<void(const std::string&)>& Body, int LimitMs = 10000) {
-  HangGuard guard(What, LimitMs);
-  return Fuzz::Run(Seeds, O, [&](const std::string& input) {
-           guard.Arm();
-           Body(input);
-         }).Rounds;
 }
 
 // Runs a read that may refuse its input with E; anything else escapes to the
@@ -82,7 +70,7 @@ TEST(ParsersFuzz, CommaAndDelimitedTextRoundTrip) {
   const std::vector<std::string> seeds = {
       "a,b,c", "\"a b\",c", "  a  ,  b  ", "\"say \"\"hi\"\"\",x", "a,,b,", ",a", "\"unterminated, rest",
       "\"a\"b,c", "x;'y;z';'it''s'", "one\ttwo\tthree", std::string("a\0b,c", 5), "Name=Value,Other=\"x y\""};
-  Fuzz::Options o = Quick(31);
+  Fuzz::Options o = Quick(31, 8000);
   o.Tokens = {",", ";", "\"", "'", "\"\"", " ", "\t", "\r\n", std::string(1, '\0'), "=", "\x01", "\x7F"};
   struct Mode {
     wchar_t delimiter, quote;
@@ -93,7 +81,7 @@ TEST(ParsersFuzz, CommaAndDelimitedTextRoundTrip) {
   };
   const Mode modes[] = {
       {L',', L'"', false, true}, {L';', L'\'', true, true}, {L' ', L'"', true, true}, {L'\t', L'"', false, false}};
-  const int rounds = Guarded("delimited text", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const UnicodeString text = Widen(bytes);
     TStringList comma;
     comma.SetCommaText(text);
@@ -121,17 +109,16 @@ TEST(ParsersFuzz, CommaAndDelimitedTextRoundTrip) {
     ASSERT_EQ(LinesOf(lines), LinesOf(linesBack)) << bytes;
     for (Integer i = 0; i < lines.GetCount() && i < 8; ++i) lines.GetValues(lines.GetNames(i));
   });
-  EXPECT_GT(rounds, 100);
 }
 
 TEST(ParsersFuzz, NumbersFromText) {
   const std::vector<std::string> seeds = {"0",       "-17",     "+42",      "$7FFFFFFF", "0x1F",      "2147483648",
                                           "1.5",     "-1,5",    "1e308",    "1.7E+309",  "  3.25  ", "1.234.567,89",
                                           "4.9e-324", "-0",      ".5",       "5.",        "1E",        "9223372036854775807"};
-  Fuzz::Options o = Quick(32, 1500, 512);
+  Fuzz::Options o = Quick(32, 60000, 512);
   o.Tokens = {"-", "+", ".", ",", "e", "E", "$", "0x", " ", "\t", "9", "0", "INF", "NAN", std::string(1, '\0')};
   const TFormatSettings german = GermanSettings(), english = EnglishSettings();
-  const int rounds = Guarded("number conversions", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const UnicodeString text = Widen(bytes);
     // The Try forms and the raising forms agree on what they read.
     Integer i = 0;
@@ -168,32 +155,30 @@ TEST(ParsersFuzz, NumbersFromText) {
       }
     }
   });
-  EXPECT_GT(rounds, 100);
 }
 
 // Float pictures: the picture is the mutated text.
 TEST(ParsersFuzz, FloatPictures) {
   const std::vector<std::string> seeds = {"#,##0.00",      "0.###E+00", "#,##0.00;(#,##0.00);\"zero\"", "'lit'0",
                                           "000000000000000", "#.#e-0",    ";;",                           "0.0%"};
-  Fuzz::Options o = Quick(33, 1500, 512);
+  Fuzz::Options o = Quick(33, 30000, 512);
   o.Tokens = {"#", "0", ",", ".", ";", "E+", "E-", "e+", "\"", "'", "%"};
   const TFormatSettings german = GermanSettings();
   const Extended values[] = {0.0, -1234.5678, 1e300, 5e-320, 0.5};
-  const int rounds = Guarded("float pictures", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const UnicodeString picture = Widen(bytes);
     for (Extended v : values) MayRefuse<EConvertError>([&] { FormatFloat(picture, v, german); });
   });
-  EXPECT_GT(rounds, 100);
 }
 
 TEST(ParsersFuzz, DatesFromText) {
   const std::vector<std::string> seeds = {"31.12.2024",        "1.2.",      "29.02.2023",     "12:30",
                                           "23:59:59,999",      "01.01.0001 00:00", "12:30 nachm.", "vorm. 1:5",
                                           "31.12.9999 23:59:59", "7",          "1.1.99",         "00:00:60"};
-  Fuzz::Options o = Quick(34, 1500, 512);
+  Fuzz::Options o = Quick(34, 35000, 512);
   o.Tokens = {".", ":", ",", " ", "vorm.", "nachm.", "AM", "PM", "/", "9999", "0", std::string(1, '\0')};
   const TFormatSettings german = GermanSettings(), english = EnglishSettings();
-  const int rounds = Guarded("date conversions", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const UnicodeString text = Widen(bytes);
     for (const TFormatSettings* fs : {&german, &english}) {
       using TryFn = bool (*)(const UnicodeString&, TDateTime&, const TFormatSettings&);
@@ -217,7 +202,6 @@ TEST(ParsersFuzz, DatesFromText) {
       }
     }
   });
-  EXPECT_GT(rounds, 100);
 }
 
 // Format strings and date pictures: the format is the mutated text, the
@@ -226,7 +210,7 @@ TEST(ParsersFuzz, FormatAndDatePictures) {
   const std::vector<std::string> seeds = {"%d items", "%-8s|%5.2f|%x", "%1:s %0:s", "%*.*f", "%%%u%c%p",
                                           "%.3d %e %g %n %m", "dd.mm.yyyy hh:nn:ss.zzz", "dddd, d. mmmm yy ampm",
                                           "\"lit\" 'lit' c t tt", "%s"};
-  Fuzz::Options o = Quick(35, 1500, 512);
+  Fuzz::Options o = Quick(35, 3100, 512);
   o.Tokens = {"%", "%s", "%d", "%x", "%f", "%*", ":", "-", ".", "9", "2147483647", "d", "m", "y", "h", "n",
               "s", "z", "am/pm", "\"", "'"};
   const UnicodeString text = L"text";
@@ -234,15 +218,12 @@ TEST(ParsersFuzz, FormatAndDatePictures) {
   // A width of a hundred million ("%99989999d", a mutation away from the
   // seeds) is a format too: that round builds a text of 200 MB, 5 to 7 s of
   // CPU time under Wine here. Its limit leaves room for a slower core.
-  const int rounds = Guarded(
-      "Format", seeds, o,
-      [&](const std::string& bytes) {
-        const UnicodeString fmt = Widen(bytes);
-        MayRefuse<EConvertError>([&] { Format(fmt, {3, 7, 2.5, text, L'c', Int64(-9), nullptr}, german); });
-        MayRefuse<EConvertError>([&] { FormatDateTime(fmt, 45000.75, german); });
-      },
-      60000);
-  EXPECT_GT(rounds, 100);
+  o.HangMs = 60000;
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
+    const UnicodeString fmt = Widen(bytes);
+    MayRefuse<EConvertError>([&] { Format(fmt, {3, 7, 2.5, text, L'c', Int64(-9), nullptr}, german); });
+    MayRefuse<EConvertError>([&] { FormatDateTime(fmt, 45000.75, german); });
+  });
 }
 
 TEST(ParsersFuzz, IniFiles) {
@@ -250,10 +231,10 @@ TEST(ParsersFuzz, IniFiles) {
       "; comment\r\n[Main]\r\nName=Value\r\nCount=42\r\nRatio=1,5\r\nOn=1\r\nWhen=31.12.2024\r\n"
       "Quoted=\"a b\"\r\n\r\n[Second]\r\nx=\r\n=no name\r\nplain line\r\n[Main]\r\nName=again\r\n";
   const std::vector<std::string> seeds = {seed, "\xEF\xBB\xBF" + seed, "\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0v\0"};
-  Fuzz::Options o = Quick(36);
+  Fuzz::Options o = Quick(36, 200);
   o.Tokens = {"[", "]", "=", "\r\n", "\n", ";", "[Main]", "Count=", "\xEF\xBB\xBF", std::string(1, '\0')};
   const UnicodeString file = TestUtil::TempDir() + L"fuzz.ini";
-  const int rounds = Guarded("INI file", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     TestUtil::WriteFile(file, bytes);
     TMemIniFile ini(file);
     TStringList sections, lines;
@@ -279,7 +260,6 @@ TEST(ParsersFuzz, IniFiles) {
     ini.GetStrings(&again);
     ASSERT_EQ(LinesOf(stored), LinesOf(again)) << bytes;
   });
-  EXPECT_GT(rounds, 100);
 }
 
 // Values of any type and content where the settings readers look for theirs:
@@ -293,13 +273,13 @@ TEST(ParsersFuzz, RegistryValues) {
                                           std::string("\x07") + std::string("a\0\0\0b\0\0\0\0\0", 10),
                                           std::string("\x02%\0T\0E\0M\0P\0%\0\0\0", 15),
                                           std::string("\x0B\x01\0\0\0\0\0\0\0", 9)};
-  Fuzz::Options o = Quick(37, 1500, 256);
+  Fuzz::Options o = Quick(37, 200, 256);
   o.Tokens = {std::string("\0\0", 2), std::string("1\0", 2), std::string(",\0", 2), std::string("\xFF\xFF\xFF\xFF", 4)};
   HKEY root = nullptr;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, (key + L"\\" + section).c_str(), 0, nullptr, 0,
                                            KEY_ALL_ACCESS, nullptr, &root, nullptr));
   const wchar_t* names[] = {L"Value", L"Col0", L"Count"};
-  const int rounds = Guarded("registry values", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const DWORD type = bytes.empty() ? REG_NONE : DWORD(static_cast<unsigned char>(bytes[0]) % 12);
     const std::string data = bytes.empty() ? std::string() : bytes.substr(1);
     for (const wchar_t* n : names)
@@ -332,7 +312,6 @@ TEST(ParsersFuzz, RegistryValues) {
   TRegistry cleanup;
   cleanup.SetRootKey(HKEY_CURRENT_USER);
   cleanup.DeleteKey(key);
-  EXPECT_GT(rounds, 100);
 }
 
 namespace {
@@ -409,11 +388,11 @@ void DrawInto(TGraphic& g) {
 }  // namespace
 
 TEST(ParsersFuzz, PngDecoder) {
-  Fuzz::Options o = Quick(38, 2000, 8192);
+  Fuzz::Options o = Quick(38, 2500, 8192);
   o.Tokens = {"IHDR", "PLTE", "tRNS", "IDAT", "IEND", std::string("\0\0\0\0", 4), std::string("\xFF\xFF\xFF\xFF", 4),
               std::string("\x08\x06\0\0\0", 5), std::string("\x10\x03\0\0\x01", 5), std::string("\x78\xDA", 2)};
   int refused = 0, read = 0;
-  const int rounds = Guarded("PNG decoder", PngSeeds(), o, [&](const std::string& raw) {
+  Fuzz::Run(PngSeeds(), o, [&](const std::string& raw) {
     const std::string bytes = raw.size() % 3 == 0 ? raw : raw.size() % 3 == 1 ? FixPngCrcs(raw) : WrapRowsInPng(raw);
     TMemoryStream ms;
     Load(ms, bytes);
@@ -430,7 +409,6 @@ TEST(ParsersFuzz, PngDecoder) {
     DrawInto(png);
     png.GetPixels(0, 0);
   });
-  EXPECT_GT(rounds, 100);
   EXPECT_GT(read, 0);
   EXPECT_GT(refused, 0);
 }
@@ -472,11 +450,11 @@ std::vector<std::string> BmpAndIcoSeeds() {
 // BMP and ICO through the picture class, which picks the graphic by the
 // stream's signature.
 TEST(ParsersFuzz, BitmapsAndIconsThroughThePicture) {
-  Fuzz::Options o = Quick(39, 2000, 8192);
+  Fuzz::Options o = Quick(39, 5000, 8192);
   o.Tokens = {"BM", std::string("\0\0\1\0", 4), std::string("\x28\0\0\0", 4), std::string("\x7C\0\0\0", 4),
               std::string("\xFF\xFF\xFF\x7F", 4), std::string("\0\0\0\x80", 4), std::string("\x03\0\0\0", 4),
               std::string("\x01\0\0\0", 4), std::string("\x02\0\0\0", 4)};
-  const int rounds = Guarded("BMP and ICO", BmpAndIcoSeeds(), o, [&](const std::string& bytes) {
+  Fuzz::Run(BmpAndIcoSeeds(), o, [&](const std::string& bytes) {
     TMemoryStream ms;
     Load(ms, bytes);
     TPicture pic;
@@ -491,17 +469,16 @@ TEST(ParsersFuzz, BitmapsAndIconsThroughThePicture) {
       DrawInto(*g);
     }
   });
-  EXPECT_GT(rounds, 100);
 }
 
 TEST(ParsersFuzz, VariantsFromText) {
   const std::vector<std::string> seeds = {"42",   "-2147483649", "1,5",       "1.5",  "True", "false", "$FF",
                                           "1e400", "31.12.2024",  "12:30:00", "  7 ", "",     "0x10",  "-0,00005"};
-  Fuzz::Options o = Quick(40, 1500, 256);
+  Fuzz::Options o = Quick(40, 6000, 256);
   o.Tokens = {"-", "+", ",", ".", "e", "$", " ", "True", ":", "9999999999", std::string(1, '\0')};
   const TVarType kinds[] = {varSmallint, varInteger, varSingle, varDouble, varCurrency, varDate,  varBoolean,
                             varShortInt, varByte,    varWord,   varLongWord, varInt64,  varUInt64, varUString};
-  const int rounds = Guarded("Variant conversions", seeds, o, [&](const std::string& bytes) {
+  Fuzz::Run(seeds, o, [&](const std::string& bytes) {
     const Variant v(Widen(bytes));
     auto convert = [&](auto Read) {
       MayRefuse<EVariantError>([&] { MayRefuse<EConvertError>(Read); });
@@ -515,5 +492,4 @@ TEST(ParsersFuzz, VariantsFromText) {
     for (TVarType k : kinds) convert([&] { v.AsType(k); });
     ASSERT_EQ(Widen(bytes), v.AsString());
   });
-  EXPECT_GT(rounds, 100);
 }

@@ -233,5 +233,5 @@ TEST(SysUtilsSystem, ErrorsVersionAndTicks) {
   EXPECT_EQ(TickCount(), 1234u);
   TickCountHook = nullptr;
   const DWORD before = GetTickCount();
-  EXPECT_LE(TickCount() - before, 1000u);
+  EXPECT_LE(TickCount() - before, 60000u) << "the system's clock, however long this thread waited between the two";
 }

@@ -563,11 +563,10 @@ TEST(XmlDocumentFuzz, MutatedDocumentsLoadOrAreRefusedCleanly) {
   Fuzz::Options o;
   o.Seed = 30;
   o.Rounds = 4000;
-  o.Budget = 4000;
   o.Tokens = Fuzz::XmlTokens();
   int loaded = 0;
   TXMLDocument doc(nullptr);
-  const auto r = Fuzz::Run(seeds, o, [&](const std::string& input) {
+  Fuzz::Run(seeds, o, [&](const std::string& input) {
     for (int way = 0; way < 2; ++way) {
       try {
         if (way == 0) {
@@ -593,7 +592,6 @@ TEST(XmlDocumentFuzz, MutatedDocumentsLoadOrAreRefusedCleanly) {
     }
   });
   EXPECT_GT(loaded, 0);
-  EXPECT_GT(r.Rounds, int(seeds.size()));
 }
 
 namespace {
@@ -629,6 +627,22 @@ bool DomCopy(const std::string& bytes, TXMLNodeCopy& copy) {
 }
 
 const char* const kDecl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n";
+
+// An open tag <r a0="v" ... with N attributes.
+std::string ManyAttributes(int n) {
+  std::string s = "<r";
+  for (int i = 0; i < n; ++i) s += " a" + std::to_string(i) + "=\"v\"";
+  return s;
+}
+
+// Elements nested n deep around a text.
+std::string Nested(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "<e>";
+  s += "x";
+  for (int i = 0; i < n; ++i) s += "</e>";
+  return s;
+}
 
 }  // namespace
 
@@ -670,6 +684,13 @@ TEST(XmlPlainReader, ReadsAsTheDomReadsOrLeavesTheDocumentToIt) {
       {"an unknown entity", "<r>&nbsp;</r>", false},
       {"two roots", "<r/><r/>", false},
       {"an empty file", "", false},
+      // What the DOM refuses, the plain reader never takes.
+      {"standalone neither yes nor no", "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>", false},
+      {"an attribute given twice", "<r a=\"1\" b=\"2\" a=\"3\"/>", false},
+      {"an attribute given twice among many", ManyAttributes(100) + " a7=\"x\"/>", false},
+      {"many attributes, each once", ManyAttributes(100) + "/>", true},
+      {"nesting past the parser's depth", Nested(300), false},
+      {"nesting well inside it", Nested(100), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -692,7 +713,6 @@ TEST(XmlPlainReaderFuzz, WhatItReadsTheDomReadsAlike) {
   Fuzz::Options o;
   o.Seed = 66;
   o.Rounds = 20000;
-  o.Budget = 4000;
   o.Tokens = Fuzz::XmlTokens();
   int plain = 0;
   Fuzz::Run(seeds, o, [&](const std::string& input) {

@@ -19,13 +19,15 @@ inline void InitPlatform() {
   InitCommonControlsEx(&icc);
 }
 
-// Runs the message loop for Ms milliseconds.
+// Runs the message loop for Ms milliseconds, and through the queue at least
+// twice however late this thread gets its turn.
 inline void Settle(DWORD Ms) {
-  const DWORD until = GetTickCount() + Ms;
-  while (GetTickCount() < until) {
+  const DWORD start = GetTickCount();
+  do {
     Application->ProcessMessages();
     Sleep(20);
-  }
+  } while (GetTickCount() - start < Ms);
+  Application->ProcessMessages();
 }
 
 // Copies a rectangle of the screen into a bitmap file.
