@@ -418,6 +418,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void SetCurrentCell(const UnicodeString& Value);
   virtual UnicodeString GetCurrentDisplCell();
   virtual UnicodeString GetEditCell(Integer ACol, Integer ARow);
+  // The text an edit of the cell (real column, display row) replaces: that
+  // of its block's base as shown, for a cell of a merged block.
+  UnicodeString EditedCellText(Integer RCol, Integer ARow);
   virtual void SetEditCell(const UnicodeString& Value);
   UnicodeString GetEditText(Integer ACol, Integer ARow) override;
   // Tells the text inplace editor whether the cell is right-aligned

@@ -252,9 +252,10 @@ void TZorOdudazEviv::SplitBlocksLeftByRows(const std::vector<Integer>& Real) {
 
 void TZorOdudazEviv::SplitMergesAcrossCol(Integer ACol) {
   if (GetMergeCount() <= 0 || ACol <= 0) return;
-  for (Integer r = 0; r < GetRowCountEx(); ++r) {
-    TCellProperties* cp = FindCellProperties(ACol, r);
-    if (cp && !cp->FIsBaseCell && cp->FCellSpanX > 0) SplitCells(ACol, r);
+  // Every real row: a block in hidden rows is cut as well.
+  for (Integer k = 0; k < GetRowCountEx() + NumHiddenRows(); ++k) {
+    TCellProperties* cp = ViewCellProperties(ACol, k);
+    if (cp && !cp->FIsBaseCell && cp->FCellSpanX > 0) SplitStoredBlock(TPoint(ACol - cp->FCellSpanX, k - cp->FCellSpanY));
   }
 }
 

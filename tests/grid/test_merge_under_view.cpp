@@ -16,6 +16,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid_paint_util.h"
 #include "mouse_test_util.h"
 #include "test_editing_util.h"
@@ -347,8 +348,9 @@ TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
 
 // Text typed into the editor and taken with Enter lands in the cell typed
 // into, or in the block as shown when the cell is one of a block: never in
-// another record or a hidden column. Name is moved last, City and Amount of
-// r1 to r3 merged, then a column of the block (and a row) hidden.
+// another record or a hidden column; undone, also after the view ended, the
+// cell written gets its text back. Name is moved last, City and Amount of r1
+// to r3 merged, then a column of the block (and a row) hidden.
 TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
   struct Case {
     const char* what;
@@ -367,6 +369,8 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
     SCOPED_TRACE(k.what);
     TRecords t;
     TZorOdudazEviv* g = t.grid;
+    TZevIrorUndoRedo undo(nullptr);
+    g->SetUndoRedo(&undo);
     g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
     g->MoveColumn(1, 3);  // #, City, Amount, Name
     g->MergeCells(1, 1, 2, 3);
@@ -378,11 +382,42 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
     EditingTest::Key(VK_RETURN);
     g->UnHideColumnsAll();
     g->UnHideRowsAll();
+    // Undone once every cell shows, the cell written gets its text back.
     const size_t fields[] = {0, 2, 3, 1};
-    for (Integer r = 1; r <= 6; ++r)
-      for (Integer c = 0; c < 4; ++c) {
-        const UnicodeString want = c == k.col && r == k.row ? L"Zoe" : kRecords[size_t(r)][fields[c]];
-        EXPECT_EQ(WideToUtf8(want), WideToUtf8(g->GetGridCell(c, r))) << "column " << c << ", r" << r;
-      }
+    for (bool undone : {false, true}) {
+      if (undone) undo.Undo();
+      for (Integer r = 1; r <= 6; ++r)
+        for (Integer c = 0; c < 4; ++c) {
+          const UnicodeString want = c == k.col && r == k.row && !undone ? L"Zoe" : kRecords[size_t(r)][fields[c]];
+          EXPECT_EQ(WideToUtf8(want), WideToUtf8(g->GetGridCell(c, r)))
+              << "column " << c << ", r" << r << (undone ? " undone" : "");
+        }
+    }
+  }
+}
+
+// A column inserted or removed within a block that lies in hidden rows
+// splits it as it would on shown rows: once shown, no cell of the row is
+// merged over a column it was never merged with, and every text is there.
+TEST(MergeUnderView, AColumnInsertedOrRemovedWithinABlockOnHiddenRowsSplitsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> act;
+    std::vector<const char*> r3;  // r3's texts once shown
+  } cases[] = {
+      {"a column inserted before City", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); },
+       {"r3", "Cleo", "", "Rome", "30"}},
+      {"City removed", [](TZorOdudazEviv* g) { g->RemoveCols(2, 1); }, {"r3", "Cleo", "30"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecords t;
+    t.grid->MergeCells(1, 3, 3, 1);  // Name, City and Amount of r3
+    t.grid->HideRow(3);
+    k.act(t.grid);
+    t.grid->UnHideRow(3);
+    ASSERT_EQ(Integer(k.r3.size()), t.grid->GetColCount());
+    for (Integer c = 0; c < t.grid->GetColCount(); ++c)
+      EXPECT_EQ(std::string(k.r3[size_t(c)]) + " base -1,-1", Stored(t.grid, c, 3)) << "column " << c;
   }
 }
