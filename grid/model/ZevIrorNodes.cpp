@@ -1146,9 +1146,9 @@ void TZorOdudazEviv::GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
       if (root(i) != g) continue;
       const std::vector<uint64_t>& r = taken[i]->Rows;
       for (size_t k = 0; k + 1 < r.size(); ++k) {
-        const auto [n, nFresh] = next.emplace(r[k], r[k + 1]);
-        const auto [p, pFresh] = prev.emplace(r[k + 1], r[k]);
-        oneOrder = oneOrder && n->second == r[k + 1] && p->second == r[k];
+        const bool nextHolds = next.emplace(r[k], r[k + 1]).first->second == r[k + 1];
+        const bool prevHolds = prev.emplace(r[k + 1], r[k]).first->second == r[k];
+        oneOrder = oneOrder && nextHolds && prevHolds;
       }
     }
     for (const auto& [key, i] : owner) keys += root(i) == g ? 1 : 0;
