@@ -377,7 +377,10 @@ void TBaseGrid::SplitCells(Integer c, Integer r) {
   if (c < 0 || r < 0) return;
   // The block in real rows, as stored: its cells in hidden rows are split
   // with it.
-  const TPoint b = StoredBase(c, r);
+  SplitStoredBlock(StoredBase(c, r));
+}
+
+void TBaseGrid::SplitStoredBlock(TPoint b) {
   Integer sx = -1, sy = -1;
   if (const TCellProperties* bp = ViewCellProperties(b.X, b.Y)) {
     sx = bp->FCellSpanX;

@@ -332,6 +332,9 @@ class TBaseGrid : public TObjStringGrid {
   void RepaintStoredCells(Integer Left, Integer Top, Integer Right, Integer Bottom);
   // The base of a shown cell's block as stored, in real rows.
   TPoint StoredBase(Integer ACol, Integer ARow) const;
+  // Splits the block whose stored base is b (storage column, real row),
+  // its cells in hidden rows and columns too.
+  void SplitStoredBlock(TPoint b);
   // Passes a stored text of a normal row through the display-text hooks, as
   // GetCellEx hands it out.
   void DisplayText(Integer c, Integer r, UnicodeString& text);

@@ -418,6 +418,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void SetCurrentCell(const UnicodeString& Value);
   virtual UnicodeString GetCurrentDisplCell();
   virtual UnicodeString GetEditCell(Integer ACol, Integer ARow);
+  // The text an edit of the cell (real column, display row) replaces: that
+  // of its block's base as shown, for a cell of a merged block.
+  UnicodeString EditedCellText(Integer RCol, Integer ARow);
   virtual void SetEditCell(const UnicodeString& Value);
   UnicodeString GetEditText(Integer ACol, Integer ARow) override;
   // Tells the text inplace editor whether the cell is right-aligned
@@ -925,6 +928,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (or columns) are split, so that no block is cut in two.
   void SplitMergesAcrossRow(Integer ARow);
   void SplitMergesAcrossCol(Integer ACol);
+  // Before the real rows Real (ascending, shown ones) are removed or moved:
+  // a block that holds one of them and reaches past them, into rows that
+  // stay (hidden ones too), is split; a block wholly among them goes with
+  // them. Rows that stay keep their blocks, whatever the view hides.
+  void SplitBlocksLeftByRows(const std::vector<Integer>& Real);
   // The node rows among display rows [From, To] no longer count as nodes.
   void ForgetNodes(Integer From, Integer To);
   Integer FloatingFooterRows();
@@ -1001,8 +1009,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   std::vector<TGroupBlock> PutBlocksBack(std::vector<TGroupBlock> Blocks, const std::function<Integer(Integer)>& Column);
   // Moves the rows of each block that stand apart up to the block's first
   // row, in the block's order, so that it can stand again: the blocks
-  // whose rows (display rows, in order) Which accepts; rows of two blocks
-  // are not moved for either.
+  // whose rows (display rows, in order) Which accepts. Blocks that share
+  // rows move as one, their rows in the order the blocks give them.
   void GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
                        const std::function<bool(const std::vector<Integer>&)>& Which);
   // Tells what keeps real column indexes (the undo history, the blocks

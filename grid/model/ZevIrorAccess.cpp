@@ -162,9 +162,12 @@ UnicodeString TZorOdudazEviv::GetEditText(Integer ACol, Integer ARow) {
 void TZorOdudazEviv::SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) {
   // Editors write here (as they are typed into, and as they close); a cell
   // that turned read-only while its editor was open takes none of it.
-  if (!IsEditableInt(RemapCol(ACol), ARow)) return;
-  const TPoint b = BaseCell(ACol, ARow);
-  TStringGrid::SetEditText(RemapCol(b.X), b.Y, Value);
+  const Integer rc = RemapCol(ACol);
+  if (!IsEditableInt(rc, ARow)) return;
+  // The block of the real cell, as the view shows it: a display column read
+  // as a real one would name a cell of another column, another block.
+  const TPoint b = BaseCell(rc, ARow);
+  TStringGrid::SetEditText(b.X, b.Y, Value);
 }
 
 UnicodeString TZorOdudazEviv::GetStrippedCell(Integer i, Integer j) { return RazHTMLE::HTMLStrip(GetCellsEx(i, j)); }

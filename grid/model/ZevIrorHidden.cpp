@@ -959,6 +959,11 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
+  // The row leaves the block it is in and lands right before the row shown
+  // at ToIndex once it is out: a block it leaves or lands in is split, one
+  // it only passes keeps its rows together.
+  SplitBlocksLeftByRows({RemapRowInv(FromIndex)});
+  SplitMergesAcrossRow(ToIndex < FromIndex ? ToIndex : ToIndex + 1);
   // Hidden rows keep their places between the rows that do not move, as
   // though the row were taken out and put in again.
   std::vector<Integer> controlRows;  // display rows of the cell controls, last entry first
@@ -986,6 +991,9 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || FromIndex >= rows) return;
   Count = std::min(Count, rows - FromIndex);
+  // The rows leave the blocks they are in but those they take whole; the
+  // insertion splits a block they land in.
+  SplitBlocksLeftByRows(RealRowsOf(FromIndex, Count));
   if (FData.size() < size_t(FromIndex + Count)) FData.resize(size_t(FromIndex + Count));
   // The rows leave the storage with every cell and object and come back
   // into the rows opened for them.

@@ -963,6 +963,10 @@ void TZorOdudazEviv::UnGroup() {
   // At its place, or last when columns before it went while grouped.
   const Integer col = std::min(FGroupAt, TotalColCount());
   InsertCols(col, 1);
+  // The blocks that stood while grouped go with those that waited: rows
+  // gathered for a block that shares records with one of them would part
+  // it. Taken with the column back, each comes back over its columns.
+  for (TGroupBlock& b : TakeBlocksApart(-1)) apart.push_back(std::move(b));
   if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
   if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
@@ -1110,21 +1114,54 @@ void TZorOdudazEviv::GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
   const Integer first = TStringGrid::GetFixedRows(), last = GetRowCountEx() - FFixedFooters - 1;
   if (Blocks.empty() || last <= first) return;
   const auto rows = RowsOfBlocks(this, Blocks);
-  // The rows that follow each block's first row, and which rows a gathered
-  // block holds.
-  std::unordered_map<Integer, std::vector<Integer>> follow;
-  std::vector<bool> held(size_t(last + 1), false);
+  // The blocks to gather: every row of theirs still there, and accepted.
+  std::vector<const TGroupBlock*> taken;
   for (const TGroupBlock& b : Blocks) {
     std::vector<Integer> at;
     for (uint64_t key : b.Rows) {
       const auto it = rows.find(key);
-      if (it == rows.end() || it->second < first || it->second > last || held[size_t(it->second)]) break;
+      if (it == rows.end() || it->second < first || it->second > last) break;
       at.push_back(it->second);
     }
-    if (at.size() != b.Rows.size() || !Which(at)) continue;
+    if (at.size() == b.Rows.size() && Which(at)) taken.push_back(&b);
+  }
+  // Blocks that share records go together: the records of such a group of
+  // blocks run in the one order every block of it gives them, from the
+  // first, which stays where it is. A group whose blocks give no one order
+  // is left where it stands.
+  std::vector<size_t> group(taken.size());
+  for (size_t i = 0; i < taken.size(); ++i) group[i] = i;
+  std::function<size_t(size_t)> root = [&](size_t i) { return group[i] == i ? i : group[i] = root(group[i]); };
+  std::unordered_map<uint64_t, size_t> owner;
+  for (size_t i = 0; i < taken.size(); ++i)
+    for (uint64_t key : taken[i]->Rows)
+      if (const auto [it, fresh] = owner.emplace(key, i); !fresh) group[root(i)] = root(it->second);
+  std::unordered_map<Integer, std::vector<Integer>> follow;
+  for (size_t g = 0; g < taken.size(); ++g) {
+    if (root(g) != g) continue;
+    std::unordered_map<uint64_t, uint64_t> next, prev;
+    bool oneOrder = true;
+    size_t keys = 0;
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (root(i) != g) continue;
+      const std::vector<uint64_t>& r = taken[i]->Rows;
+      for (size_t k = 0; k + 1 < r.size(); ++k) {
+        const bool nextHolds = next.emplace(r[k], r[k + 1]).first->second == r[k + 1];
+        const bool prevHolds = prev.emplace(r[k + 1], r[k]).first->second == r[k];
+        oneOrder = oneOrder && nextHolds && prevHolds;
+      }
+    }
+    for (const auto& [key, i] : owner) keys += root(i) == g ? 1 : 0;
+    if (!oneOrder) continue;
+    uint64_t head = 0;
+    for (const auto& [key, i] : owner)
+      if (root(i) == g && !prev.count(key)) head = key;
+    std::vector<Integer> at;
+    for (uint64_t key = head; key && at.size() <= keys; key = next.count(key) ? next[key] : 0)
+      at.push_back(rows.at(key));
+    if (at.size() != keys) continue;
     bool together = true;
     for (size_t k = 1; k < at.size(); ++k) together = together && at[k] == at[0] + Integer(k);
-    for (Integer r : at) held[size_t(r)] = true;
     if (!together) follow[at[0]].assign(at.begin() + 1, at.end());
   }
   if (follow.empty()) return;

@@ -228,11 +228,34 @@ void TZorOdudazEviv::SplitMergesAcrossRow(Integer ARow) {
   }
 }
 
+void TZorOdudazEviv::SplitBlocksLeftByRows(const std::vector<Integer>& Real) {
+  if (GetMergeCount() <= 0 || Real.empty()) return;
+  auto going = [&Real](Integer k) { return std::binary_search(Real.begin(), Real.end(), k); };
+  for (Integer k : Real)
+    for (Integer c = 0; c < TotalColCount(); ++c) {
+      TCellProperties* cp = ViewCellProperties(c, k);
+      if (!cp || (cp->FIsBaseCell && cp->FCellSpanX <= 0 && cp->FCellSpanY <= 0)) continue;
+      const TPoint b = cp->FIsBaseCell ? TPoint(c, k) : TPoint(c - cp->FCellSpanX, k - cp->FCellSpanY);
+      const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
+      if (!bp || !bp->FIsBaseCell || bp->FCellSpanX < c - b.X || bp->FCellSpanY < k - b.Y) {
+        // A cell of no whole block would join whatever stands at its
+        // offsets once the rows move: it stands alone.
+        cp->FIsBaseCell = true;
+        cp->FCellSpanX = cp->FCellSpanY = -1;
+        continue;
+      }
+      bool whole = true;
+      for (Integer j = b.Y; whole && j <= b.Y + bp->FCellSpanY; ++j) whole = going(j);
+      if (!whole) SplitStoredBlock(b);
+    }
+}
+
 void TZorOdudazEviv::SplitMergesAcrossCol(Integer ACol) {
   if (GetMergeCount() <= 0 || ACol <= 0) return;
-  for (Integer r = 0; r < GetRowCountEx(); ++r) {
-    TCellProperties* cp = FindCellProperties(ACol, r);
-    if (cp && !cp->FIsBaseCell && cp->FCellSpanX > 0) SplitCells(ACol, r);
+  // Every real row: a block in hidden rows is cut as well.
+  for (Integer k = 0; k < GetRowCountEx() + NumHiddenRows(); ++k) {
+    TCellProperties* cp = ViewCellProperties(ACol, k);
+    if (cp && !cp->FIsBaseCell && cp->FCellSpanX > 0) SplitStoredBlock(TPoint(ACol - cp->FCellSpanX, k - cp->FCellSpanY));
   }
 }
 
@@ -261,8 +284,7 @@ void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
       if (item->FY >= belowReal) item->FY -= RCount;
     });
   }
-  SplitMergesAcrossRow(RowIndex);
-  SplitMergesAcrossRow(RowIndex + RCount);
+  SplitBlocksLeftByRows(removedReal);
   ForgetNodes(RowIndex, RowIndex + RCount - 1);
   FreeRowProperties(RowIndex, RowIndex + RCount);
 
@@ -402,8 +424,7 @@ bool TZorOdudazEviv::RemoveRowsInternal(Integer RowIndex, Integer RCount) {
 
 void TZorOdudazEviv::RemoveRowsAllowed(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCountEx() - RowIndex);
-  SplitMergesAcrossRow(RowIndex);
-  SplitMergesAcrossRow(RowIndex + RCount);
+  SplitBlocksLeftByRows(RealRowsOf(RowIndex, RCount));
   ForgetNodes(RowIndex, RowIndex + RCount - 1);
   FreeRowProperties(RowIndex, RowIndex + RCount);
   RemoveDisplayRows(RowIndex, RCount, true);

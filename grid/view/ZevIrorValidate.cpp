@@ -27,11 +27,18 @@ constexpr UINT kBalloonMs = 6000;
 
 // ---- validation ---------------------------------------------------------------------------
 
+// A cell of a merged block edits the block as shown: the text an edit
+// replaces, and gives back when refused or undone, is its base cell's.
+UnicodeString TZorOdudazEviv::EditedCellText(Integer RCol, Integer ARow) {
+  const TPoint b = BaseCell(RCol, ARow);
+  return GetEditCell(b.X, b.Y);
+}
+
 void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
   FOldCol = ACol;
   FOldRow = ARow;
   const Integer rc = RemapCol(ACol);
-  FOldCellText = GetEditCell(rc, ARow);
+  FOldCellText = EditedCellText(rc, ARow);
   FOldCellTextWide = GetWideCellsEx(rc, ARow);
   FOldModifiedValue = FGridModified;
 }
@@ -57,7 +64,7 @@ bool TZorOdudazEviv::DropEditOfReadOnlyCell() {
   auto validating = SetForScope(FValidating, true);
   if (IsWideCell(rc, r)) {
     if (GetWideCellsEx(rc, r) != FOldCellTextWide) SetWideCellsEx(rc, r, FOldCellTextWide);
-  } else if (GetGridCell(rc, r) != FOldCellText) {
+  } else if (EditedCellText(rc, r) != FOldCellText) {
     SetCellEx(rc, r, FOldCellText);
   }
   FNewCellText = FOldCellText;
@@ -111,7 +118,15 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
       }
       if (valid) UpdateCell(rc, r);
       if (FCellChecker && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(rc, r, value);
-      if (valid && GetUndoRedo()) GetUndoRedo()->RegisterChange(rc, r, FOldCellText, value);
+      if (valid && GetUndoRedo()) {
+        // Typed into a cell of a block, the text goes to the block's base as
+        // shown: that cell's own text is what undo gives back, wherever the
+        // view puts the block's base by then.
+        if (const TPoint b = BaseCell(rc, r); b != TPoint(rc, r) || StoredCellSpan(rc, r) != TPoint(0, 0))
+          GetUndoRedo()->RegisterOwnChange(b.X, b.Y, FOldCellText, value);
+        else
+          GetUndoRedo()->RegisterChange(rc, r, FOldCellText, value);
+      }
       if (valid && changed) {
         TRect cr(rc, r, rc, r);
         CellsChanged(cr);
@@ -161,7 +176,7 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           if (editor) ShowInvalidEntryBalloon(editor);
         }
       }
-      FOldCellText = GetGridCell(rc, FOldRow);
+      FOldCellText = EditedCellText(rc, FOldRow);
     }
   }
   if (valid) HideFocusHelper();

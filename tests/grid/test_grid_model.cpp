@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -665,6 +666,9 @@ struct TModel {
   // the column, the header's text in the first other column; then the
   // column goes, with its cells' objects. Its undo steps wait for it.
   void Group(Integer col, Integer& nextId, bool summary) {
+    // The blocks over rows, which grouping may part, and those over the
+    // column, which goes, are taken apart first.
+    std::vector<MBlock> apart = TakeApart(col);
     const Integer grpc = col == 1 ? 2 : 1;
     groupSummary = summary;
     groupCaption = rows[0].cells[size_t(col)].text;
@@ -700,6 +704,8 @@ struct TModel {
     kinds.erase(kinds.begin() + col);
     KeepOneShown();
     groupCol = col;
+    // Those whose records stand together stand again; the others wait.
+    groupBlocks = PutBack(std::move(apart), [col](Integer c) { return c == col ? -1 : c < col ? c : c - 1; });
   }
 
   // Everything expanded, the column back (shown, its objects gone), each
@@ -733,6 +739,11 @@ struct TModel {
     kinds.insert(kinds.begin() + col, groupKind);
     for (MUndo& u : undo)
       if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
+    // The blocks that stood while grouped go with those that waited: each
+    // comes back once its records stand together again.
+    std::vector<MBlock> apart = std::move(groupBlocks);
+    groupBlocks.clear();
+    for (MBlock& b : TakeApart(-1)) apart.push_back(std::move(b));
     const Integer grpc = col == 1 ? 2 : 1;
     // Each header goes with the summary row standing right after its
     // block then, counted among the rows left at that moment; a summary
@@ -750,6 +761,8 @@ struct TModel {
       v = rows[k].cells[size_t(grpc)].text;
       rows.erase(rows.begin() + std::ptrdiff_t(k));
     }
+    Gather(apart);
+    PutBack(std::move(apart), [](Integer c) { return c; });
     for (const Kept& k : keep)
       if (MRecord* r = Find(k.id)) {
         r->hidden = true;
@@ -762,8 +775,10 @@ struct TModel {
 
   // ---- merged cells
   //
-  // While a block is in, no row is hidden (see TPair::Do), so a real row is
-  // its display row and a real column its display column.
+  // A block is kept in each of its cells as offsets in real rows and
+  // columns, hidden ones included. A view shows the part of it on shown
+  // rows and columns, its first shown cell standing for it with its own
+  // text.
 
   bool AnyMerged(bool rowsOnly = false) const {
     for (const MRecord& r : rows)
@@ -780,11 +795,41 @@ struct TModel {
     const MCell& x = rows[size_t(k)].cells[size_t(c)];
     return x.base ? std::make_pair(c, k) : std::make_pair(c - x.sx, k - x.sy);
   }
-  // The text a cell shows: its block's base cell's.
-  UnicodeString Seen(Integer c, Integer k) {
+  // The stored extent of the block holding a cell: its last column and row.
+  std::pair<Integer, Integer> BlockEnd(Integer c, Integer k) const {
     const auto [bc, bk] = BaseOf(c, k);
-    const MCell* b = CellAt(bc, bk);
-    return b ? b->text : UnicodeString();
+    const MCell& b = rows[size_t(bk)].cells[size_t(bc)];
+    return {bc + std::max(b.sx, Integer(0)), bk + std::max(b.sy, Integer(0))};
+  }
+  // The cell whose own text a cell of a shown row shows: its block's first
+  // shown cell; in a hidden column, its block's stored base column in the
+  // block's first shown row.
+  std::pair<Integer, Integer> ShownBase(Integer c, Integer k) const {
+    if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {c, k};
+    const auto [bc, bk] = BaseOf(c, k);
+    const auto [ec, ek] = BlockEnd(c, k);
+    Integer fk = bk, fc = bc;
+    while (fk < ek && rows[size_t(fk)].hidden) ++fk;
+    if (visible[size_t(c)])
+      while (fc < ec && !visible[size_t(fc)]) ++fc;
+    return {fc, fk};
+  }
+  // The extra shown columns and rows of the block of a shown cell.
+  std::pair<Integer, Integer> ShownSpan(Integer c, Integer k) const {
+    if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {0, 0};
+    const auto [bc, bk] = BaseOf(c, k);
+    const auto [ec, ek] = BlockEnd(c, k);
+    Integer w = 0, h = 0;
+    for (Integer i = bc; i <= ec; ++i) w += visible[size_t(i)] ? 1 : 0;
+    for (Integer j = bk; j <= ek; ++j) h += rows[size_t(j)].hidden ? 0 : 1;
+    return {std::max(w - 1, Integer(0)), std::max(h - 1, Integer(0))};
+  }
+  // The text a cell shows: a hidden row's cell its own, a shown one its
+  // block's as shown.
+  UnicodeString Seen(Integer c, Integer k) {
+    if (rows[size_t(k)].hidden) return rows[size_t(k)].cells[size_t(c)].text;
+    const auto [bc, bk] = ShownBase(c, k);
+    return rows[size_t(bk)].cells[size_t(bc)].text;
   }
   void MergeBlock(Integer c, Integer k, Integer w, Integer h) {
     for (Integer i = 0; i < w; ++i)
@@ -807,7 +852,7 @@ struct TModel {
           x->sx = x->sy = -1;
         }
   }
-  // Rows inserted or removed at a row split the blocks reaching over it;
+  // Rows inserted at a real row split the blocks reaching over it;
   // columns likewise.
   void SplitAcrossRow(Integer k) {
     if (k <= 0 || k >= Integer(rows.size())) return;
@@ -823,17 +868,155 @@ struct TModel {
       if (!x.base && x.sx > 0) SplitAt(c, k);
     }
   }
+  // Before the real rows ks (ascending) are removed or moved: a block that
+  // holds one of them and rows that stay is split; one wholly among them
+  // goes with them.
+  void SplitLeftBy(const std::vector<Integer>& ks) {
+    for (Integer k : ks)
+      for (Integer c = 0; c < Cols(); ++c) {
+        if (!rows[size_t(k)].cells[size_t(c)].Merged()) continue;
+        const Integer bk = BaseOf(c, k).second, ek = BlockEnd(c, k).second;
+        bool whole = true;
+        for (Integer j = bk; whole && j <= ek; ++j) whole = std::binary_search(ks.begin(), ks.end(), j);
+        if (!whole) SplitAt(c, k);
+      }
+  }
+
+  // The merged cells, by real column and row, of shown rows and columns
+  // (every row and column when all is set).
+  std::vector<std::pair<Integer, Integer>> MergedCells(bool all = false) const {
+    std::vector<std::pair<Integer, Integer>> cells;
+    for (Integer k = 1; k < Integer(rows.size()); ++k)
+      for (Integer c = 0; c < Cols(); ++c)
+        if (rows[size_t(k)].cells[size_t(c)].Merged() && (all || (!rows[size_t(k)].hidden && visible[size_t(c)])))
+          cells.emplace_back(c, k);
+    return cells;
+  }
+
+  // A block grouping took apart: its records top down, its base column and
+  // extra columns in the columns of the ungrouped grid.
+  struct MBlock {
+    std::vector<Integer> ids;
+    Integer col, sx;
+  };
+  std::vector<MBlock> groupBlocks;  // those waiting for ungrouping
+
+  // Takes apart the blocks over more than one row and, when col >= 0, those
+  // over column col, row by row from the top and left to right.
+  std::vector<MBlock> TakeApart(Integer col) {
+    std::vector<MBlock> apart;
+    for (Integer k = 0; k < Integer(rows.size()); ++k)
+      for (Integer c = 0; c < Cols(); ++c) {
+        const MCell& x = rows[size_t(k)].cells[size_t(c)];
+        if (!x.base || (x.sx <= 0 && x.sy <= 0)) continue;
+        const Integer sx = std::max(x.sx, Integer(0)), sy = std::max(x.sy, Integer(0));
+        if (sy == 0 && (col < c || col > c + sx)) continue;
+        MBlock b{{}, c, sx};
+        for (Integer j = k; j <= k + sy; ++j) b.ids.push_back(rows[size_t(j)].id);
+        apart.push_back(b);
+        SplitAt(c, k);
+      }
+    return apart;
+  }
+  // The real row of a record, -1 when gone.
+  Integer RowOfId(Integer id) const {
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (rows[k].id == id) return Integer(k);
+    return -1;
+  }
+  // Merges again each block whose records stand together in order over
+  // columns of no other block, its columns mapped by column (-1: gone);
+  // answers those it could not.
+  std::vector<MBlock> PutBack(std::vector<MBlock> blocks, const std::function<Integer(Integer)>& column) {
+    std::vector<MBlock> left;
+    for (MBlock& b : blocks) {
+      const Integer c0 = column(b.col), top = RowOfId(b.ids.front());
+      bool stands = c0 >= 0 && top >= 0 && c0 + b.sx < Cols();
+      for (Integer j = 1; stands && j <= b.sx; ++j) stands = column(b.col + j) == c0 + j;
+      for (size_t k = 1; stands && k < b.ids.size(); ++k) stands = RowOfId(b.ids[k]) == top + Integer(k);
+      for (Integer j = 0; stands && j <= b.sx; ++j)
+        for (size_t k = 0; stands && k < b.ids.size(); ++k)
+          stands = !rows[size_t(top) + k].cells[size_t(c0 + j)].Merged();
+      if (stands)
+        MergeBlock(c0, top, b.sx + 1, Integer(b.ids.size()));
+      else
+        left.push_back(std::move(b));
+    }
+    return left;
+  }
+  // Brings the records of the blocks together: blocks that share records
+  // as one, in the order the blocks give their records, behind the first
+  // of them, which stays.
+  void Gather(const std::vector<MBlock>& blocks) {
+    std::vector<const MBlock*> taken;
+    for (const MBlock& b : blocks) {
+      bool all = true;
+      for (Integer id : b.ids) all = all && RowOfId(id) > 0;
+      if (all) taken.push_back(&b);
+    }
+    std::vector<bool> done(taken.size(), false);
+    std::map<Integer, std::vector<Integer>> follow;  // lead id, the ids behind it
+    std::set<Integer> moved;
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (done[i]) continue;
+      // The blocks sharing records with this one, directly or through others.
+      std::set<Integer> ids(taken[i]->ids.begin(), taken[i]->ids.end());
+      std::vector<size_t> group{i};
+      done[i] = true;
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t j = 0; j < taken.size(); ++j) {
+          if (done[j]) continue;
+          bool shares = false;
+          for (Integer id : taken[j]->ids) shares = shares || ids.count(id);
+          if (!shares) continue;
+          done[j] = grew = true;
+          group.push_back(j);
+          ids.insert(taken[j]->ids.begin(), taken[j]->ids.end());
+        }
+      }
+      std::map<Integer, Integer> next, prev;
+      bool oneOrder = true;
+      for (size_t j : group)
+        for (size_t k = 0; k + 1 < taken[j]->ids.size(); ++k) {
+          const Integer a = taken[j]->ids[k], b = taken[j]->ids[k + 1];
+          oneOrder = oneOrder && next.emplace(a, b).first->second == b && prev.emplace(b, a).first->second == a;
+        }
+      if (!oneOrder) continue;
+      std::vector<Integer> chain;
+      for (Integer id : ids)
+        if (!prev.count(id)) chain.push_back(id);
+      if (chain.size() != 1) continue;
+      while (next.count(chain.back()) && chain.size() <= ids.size()) chain.push_back(next[chain.back()]);
+      if (chain.size() != ids.size()) continue;
+      bool together = true;
+      for (size_t k = 1; k < chain.size(); ++k) together = together && RowOfId(chain[k]) == RowOfId(chain[0]) + Integer(k);
+      if (together) continue;
+      follow[chain[0]].assign(chain.begin() + 1, chain.end());
+      moved.insert(chain.begin() + 1, chain.end());
+    }
+    if (follow.empty()) return;
+    std::vector<MRecord> out;
+    for (const MRecord& r : rows) {
+      if (moved.count(r.id)) continue;
+      out.push_back(r);
+      if (const auto it = follow.find(r.id); it != follow.end())
+        for (Integer id : it->second) out.push_back(rows[size_t(RowOfId(id))]);
+    }
+    rows = std::move(out);
+  }
 
   // ---- undo
 
   bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
-  // A change goes to the cell's block's base cell, as any write, or with
-  // own to the cell itself, as a paste writes.
+  // A change goes to the cell's block as shown, as any write, or with own
+  // (or while the record is hidden) to the cell itself, as a paste writes.
   void Apply(const MUndo& u, bool undoing) {
     if (u.col < 0 || u.col >= Cols()) return;
     MRecord* r = Find(u.rec);
     if (!r) return;
-    const auto [bc, bk] = u.own ? std::pair(u.col, Integer(r - rows.data())) : BaseOf(u.col, Integer(r - rows.data()));
+    const Integer k = Integer(r - rows.data());
+    const auto [bc, bk] = u.own || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
     if (MCell* b = CellAt(bc, bk)) b->text = undoing ? u.orig : u.value;
   }
   // A new change, a marker's too, ends the redo branch for good: what was
@@ -1110,25 +1293,28 @@ struct TPair {
         default: break;
       }
     // While a merged block is in, the grid keeps it as offsets in each of its
-    // cells, counted in display rows and real columns, not as a range: what
-    // parts a block's cells (a sort or a move of rows while a block spans
-    // rows, a sort of one column, a moved or hidden column, rows hidden by
-    // hand, by filters or by nodes, grouping) leaves cells pointing at
-    // whatever stands at their offsets then, so those wait. Pasting and
-    // replacing, which read and write covered cells in ways of their own,
-    // are not followed by this model and wait too.
+    // cells, counted in real rows and columns, not as a range: a sort that
+    // moves rows while a block spans rows, a sort of one column, a sort that
+    // reads a block beside a hidden column, and a moved or swapped column
+    // would leave cells pointing at whatever stands at their offsets then,
+    // so those wait. Rows hidden by the program, rows inserted, removed and
+    // moved beside and within blocks, hidden columns and grouping are
+    // followed. Filters, the search box and nodes (which read and fold the
+    // blocks in ways of their own), pasting and replacing (which read and
+    // write covered cells in ways of their own) are not followed by this
+    // model and wait too.
     if (m.AnyMerged()) {
-      const bool spansRows = m.AnyMerged(true);
+      const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
       switch (op.kind) {
         case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
-        case opHide: case opUnhide: case opUnhideAll: case opNode: case opGroup: case opPaste: case opReplace:
+        case opNode: case opPaste: case opReplace:
           waits = true;
           break;
-        case opSort: waits = spansRows || op.c % 5 == 0; break;
-        case opSortIndexed: case opMove: waits = spansRows; break;
-        case opUnSort: waits = spansRows || m.singleColumn; break;
-        case opColumn: waits = op.a % 7 < 5; break;
+        case opSort: waits = spansRows || hiddenCols || op.c % 5 == 0; break;
+        case opSortIndexed: waits = spansRows || hiddenCols; break;
+        case opUnSort: waits = spansRows || hiddenCols || m.singleColumn; break;
+        case opColumn: waits = op.a % 7 == 4; break;
         default: break;
       }
       if (waits) {
@@ -1138,34 +1324,65 @@ struct TPair {
     }
     switch (op.kind) {
       case opMerge: {
-        // Blocks are merged where display and real cells are the same (no
-        // row hidden, every column shown), outside nodes and grouping, and
-        // not over another block; not in the editor run, whose typing over
-        // a block goes by the editor's own rules.
-        if (editor || m.AnyHidden() || m.NodeRow() >= 0 || m.groupCol >= 0 || m.VisibleCount() != m.Cols() || n <= 1)
-          break;
-        std::vector<std::pair<Integer, Integer>> merged;
-        for (Integer k = 0; k < n; ++k)
+        // Blocks are merged over the cells shown (the rows and columns
+        // hidden between them join the block as stored), outside nodes and
+        // grouping, over no other block's cells. Some are merged beside a
+        // block over rows it holds, so that blocks share records.
+        if (m.NodeRow() >= 0 || m.groupCol >= 0 || n <= 1) break;
+        const Integer vis = m.VisibleCount();
+        auto displayCol = [&](Integer real) {
+          Integer dc = 0;
+          for (Integer i = 0; i < real; ++i) dc += m.visible[size_t(i)] ? 1 : 0;
+          return dc;
+        };
+        std::vector<std::pair<Integer, Integer>> merged;  // real cells shown
+        for (size_t k : shown)
           for (Integer c = 0; c < m.Cols(); ++c)
-            if (m.rows[size_t(k)].cells[size_t(c)].Merged()) merged.emplace_back(c, k);
-        if (op.a % 4 != 0 && !merged.empty()) {
+            if (m.visible[size_t(c)] && m.rows[k].cells[size_t(c)].Merged()) merged.emplace_back(c, Integer(k));
+        if (op.a % 3 == 0 && !merged.empty()) {
           const auto [c, k] = merged[op.b % merged.size()];
-          d << " split " << c << "," << k;
+          d << " split " << c << "," << m.DisplayOf(k);
           last = d.str();
           m.SplitAt(c, k);
-          g->SplitCells(c, k);
+          g->SplitCells(c, m.DisplayOf(k));
           break;
         }
-        const Integer c = Integer(op.c % uint32_t(m.Cols())), k = 1 + Integer(op.d % uint32_t(n - 1));
-        const Integer w = std::min(1 + Integer(op.b % 3), m.Cols() - c), h = std::min(1 + Integer(op.b / 3 % 3), n - k);
+        Integer dc = Integer(op.c % uint32_t(vis)), dr = 1 + Integer(op.d % uint32_t(n - 1));
+        Integer w = 1 + Integer(op.b % 3), h = 1 + Integer(op.b / 3 % 3);
+        if (op.a % 3 == 1 && !merged.empty()) {
+          // Beside the block of a shown cell, from a row before, at or after
+          // its first shown row, as high as it shows.
+          const auto [c, k] = merged[op.c % merged.size()];
+          const auto [bc, bk] = m.BaseOf(c, k);
+          const auto [ec, ek] = m.BlockEnd(c, k);
+          Integer first = -1, lastCol = -1, top = -1, bottom = -1;
+          for (Integer i = bc; i <= ec; ++i)
+            if (m.visible[size_t(i)]) {
+              if (first < 0) first = displayCol(i);
+              lastCol = displayCol(i);
+            }
+          for (Integer j = bk; j <= ek; ++j)
+            if (!m.rows[size_t(j)].hidden) {
+              if (top < 0) top = m.DisplayOf(j);
+              bottom = m.DisplayOf(j);
+            }
+          dc = lastCol + 1 < vis ? lastCol + 1 : first - 1;
+          dr = std::clamp(top + Integer(op.d % 3) - 1, Integer(1), n - 1);
+          h = bottom - top + 1;
+          if (dc < 0) break;
+        }
+        w = std::min(w, vis - dc);
+        h = std::min(h, n - dr);
+        const Integer c0 = m.RealCol(dc), c1 = m.RealCol(dc + w - 1);
+        const Integer k0 = Integer(shown[size_t(dr)]), k1 = Integer(shown[size_t(dr + h - 1)]);
         bool free = true;
-        for (Integer i = c; i < c + w; ++i)
-          for (Integer j = k; j < k + h; ++j) free = free && !m.rows[size_t(j)].cells[size_t(i)].Merged();
+        for (Integer i = c0; i <= c1; ++i)
+          for (Integer j = k0; j <= k1; ++j) free = free && !m.rows[size_t(j)].cells[size_t(i)].Merged();
         if (!free) break;
-        d << " " << c << "," << k << " " << w << "x" << h;
+        d << " " << c0 << "," << dr << " " << w << "x" << h;
         last = d.str();
-        m.MergeBlock(c, k, w, h);
-        g->MergeCells(c, k, w, h);
+        m.MergeBlock(c0, k0, c1 - c0 + 1, k1 - k0 + 1);
+        g->MergeCells(c0, dr, w, h);
         break;
       }
       case opSort: {
@@ -1329,7 +1546,13 @@ struct TPair {
       case opHide: {
         const Integer total = Integer(m.rows.size());
         if (total < 2) break;
-        const Integer a = 1 + Integer(op.a % uint32_t(total - 1)), b = a + Integer(op.b % 3);
+        Integer a = 1 + Integer(op.a % uint32_t(total - 1)), b = a + Integer(op.b % 3);
+        // Often the first row of a block, with the row above it or not.
+        if (const auto cells = m.MergedCells(true); op.c % 3 == 0 && !cells.empty()) {
+          const auto [c, k] = cells[op.d % cells.size()];
+          b = m.BaseOf(c, k).second;
+          a = std::max(b - Integer(op.b % 2), Integer(1));
+        }
         d << " " << a << "-" << b;
         last = d.str();
         // One row stays stored: the header, since only normal rows are hidden.
@@ -1367,18 +1590,45 @@ struct TPair {
         d << " " << at;
         last = d.str();
         const size_t real = at < n ? shown[size_t(at)] : m.rows.size();
-        m.SplitAcrossRow(at);
+        m.SplitAcrossRow(Integer(real));
         g->InsertRows(at, 1);
         m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), Stamp(g->RemapRowInv(at), op.b));
         break;
       }
       case opRemove: {
         if (n <= 2) break;
-        const Integer at = 1 + Integer(op.a % uint32_t(n - 1));
+        std::vector<Integer> hidden;
+        for (size_t k = 1; k < m.rows.size(); ++k)
+          if (m.rows[k].hidden) hidden.push_back(Integer(k));
+        if (op.b % 3 == 0 && !hidden.empty()) {
+          // A hidden record removed as the README shows: shown, then removed,
+          // inside an update lock.
+          const Integer k = hidden[op.a % hidden.size()];
+          d << " hidden " << k;
+          last = d.str();
+          m.SplitLeftBy({k});
+          m.rows.erase(m.rows.begin() + k);
+          g->BeginUpdate();
+          g->UnHideRow(k);
+          g->RemoveRows(g->DisplRowIndex(k), 1);
+          g->EndUpdate();
+          break;
+        }
+        Integer at = 1 + Integer(op.a % uint32_t(n - 1));
+        // Often the shown row right above hidden rows that hold a block's cell.
+        if (op.c % 2 == 0) {
+          std::vector<Integer> above;
+          for (Integer r = 1; r < n; ++r)
+            for (size_t k = shown[size_t(r)] + 1; k < m.rows.size() && m.rows[k].hidden; ++k)
+              if (std::any_of(m.rows[k].cells.begin(), m.rows[k].cells.end(), [](const MCell& x) { return x.Merged(); })) {
+                above.push_back(r);
+                break;
+              }
+          if (!above.empty()) at = above[op.d % above.size()];
+        }
         d << " " << at;
         last = d.str();
-        m.SplitAcrossRow(at);
-        m.SplitAcrossRow(at + 1);
+        m.SplitLeftBy({Integer(shown[size_t(at)])});
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
         g->RemoveRows(at, 1);
         break;
@@ -1389,11 +1639,15 @@ struct TPair {
         d << " " << from << ">" << to;
         last = d.str();
         if (from == to) break;
+        // The row leaves its blocks (but one it holds whole) and splits the
+        // block it lands in.
+        m.SplitLeftBy({Integer(shown[size_t(from)])});
         const MRecord rec = m.rows[shown[size_t(from)]];
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(from)]));
         // Put in again before the shown row that is now at display row to.
         const std::vector<size_t> rest = m.Shown();
         const size_t real = size_t(to) < rest.size() ? rest[size_t(to)] : m.rows.size();
+        m.SplitAcrossRow(Integer(real));
         m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), rec);
         g->MoveRow(from, to);
         break;
@@ -1410,19 +1664,33 @@ struct TPair {
         uint32_t v = op.a;
         for (uint32_t i = 0; i < edits; ++i, v = v * 2654435761u + 1) {
           const std::vector<size_t> sh = m.Shown();
-          const Integer row = 1 + Integer(v % uint32_t(sh.size() - 1));
-          const Integer dcol = Integer((op.b + i) % uint32_t(m.VisibleCount())), col = m.RealCol(dcol);
+          Integer row = 1 + Integer(v % uint32_t(sh.size() - 1));
+          Integer dcol = Integer((op.b + i) % uint32_t(m.VisibleCount()));
+          // Typed, often into a row of a block, beside it or into it.
+          if (const auto cells = m.MergedCells(); editor && op.d / 3 % 2 == 0 && !cells.empty()) {
+            const auto [c, k] = cells[v % cells.size()];
+            Integer dc = 0;
+            for (Integer x = 0; x < c; ++x) dc += m.visible[size_t(x)] ? 1 : 0;
+            row = m.DisplayOf(k);
+            dcol = std::min(dc + Integer(op.d / 6 % 3), m.VisibleCount() - 1);
+          }
+          const Integer col = m.RealCol(dcol);
           const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
           MRecord& rec = m.rows[sh[size_t(row)]];
-          // Typed, a covered cell is written in its block's base cell;
-          // pasted, it keeps the text as its own. The change is kept for the
-          // cell written to.
+          // Typed, a cell of a block is written in the block as shown: its
+          // first shown cell; pasted, it keeps the text as its own. The
+          // change is kept for the cell written to.
           const Integer k = Integer(sh[size_t(row)]);
-          const auto [bc, bk] = editor ? m.BaseOf(col, k) : std::pair(col, k);
+          const auto [bc, bk] = editor ? m.ShownBase(col, k) : std::pair(col, k);
           MCell& target = *m.CellAt(bc, bk);
-          // The editor registers a change only; a paste registers every cell.
-          if (!editor || target.text != value) m.Register(rec.id, col, target.text, value, !editor);
+          // The editor registers a change only, of the block's base as shown
+          // when it wrote there; a paste registers every cell.
+          if (editor && m.rows[size_t(k)].cells[size_t(col)].Merged()) {
+            if (target.text != value) m.Register(m.rows[size_t(bk)].id, bc, target.text, value, true);
+          } else if (!editor || target.text != value) {
+            m.Register(rec.id, col, target.text, value, !editor);
+          }
           target.text = value;
           last = d.str();
           if (editor) {
@@ -1460,7 +1728,7 @@ struct TPair {
           last = d.str() + " (waits: grouped)";
           break;
         }
-        const Integer c = Integer(op.b % uint32_t(m.Cols()));
+        Integer c = Integer(op.b % uint32_t(m.Cols()));
         switch (op.a % 7) {
           case 5: {  // insert columns
             if (m.Cols() >= 8) break;
@@ -1486,6 +1754,8 @@ struct TPair {
           }
           case 0:
           case 1:
+            // Often a column of a block.
+            if (const auto cells = m.MergedCells(); op.d % 2 == 0 && !cells.empty()) c = cells[op.c % cells.size()].first;
             d << " hide " << c;
             last = d.str();
             if (m.visible[size_t(c)] && m.VisibleCount() > 1) m.visible[size_t(c)] = false;
@@ -1658,7 +1928,9 @@ struct TPair {
           for (Integer r = k + 1; r < end; ++r) {
             const MRecord& x = m.rows[shown[size_t(r)]];
             double v;
-            if (!x.node && !x.Summary() && Value(x.cells[size_t(col)].text, v)) vals.push_back(v);
+            // Cells a block covers as shown count for nothing.
+            const bool base = m.ShownBase(col, Integer(shown[size_t(r)])) == std::pair(col, Integer(shown[size_t(r)]));
+            if (!x.node && !x.Summary() && base && Value(x.cells[size_t(col)].text, v)) vals.push_back(v);
           }
           Integer target = k;
           if (m.groupSummary) {
@@ -1713,7 +1985,8 @@ struct TPair {
           for (Integer r = 1; r < n; ++r) {
             const MRecord& rec = m.rows[shown[size_t(r)]];
             const MCell& x = rec.cells[size_t(c)];
-            if (x.base && !(m.groupCol >= 0 && rec.Summary()) && Value(x.text, v)) vals.push_back(v);
+            const bool base = m.ShownBase(c, Integer(shown[size_t(r)])) == std::pair(c, Integer(shown[size_t(r)]));
+            if (base && !(m.groupCol >= 0 && rec.Summary()) && Value(x.text, v)) vals.push_back(v);
           }
           if (hiddenToo)
             for (Integer k : hidden)
@@ -1852,18 +2125,29 @@ struct TPair {
         if (t != want)
           e << "cell " << c << "," << k << " '" << Narrow(t) << "' expected '" << Narrow(want) << "' (r" << rec.id
             << "); ";
-        // The merge as kept in the cell, whether it reads as merged, and its
-        // base cell.
+        // A cell's own text, beneath a block too.
+        const Integer dr = m.DisplayOf(k);
         const MCell& x = rec.cells[size_t(c)];
+        if (!rec.hidden && grid->GetOwnCellEx(c, dr) != x.text)
+          e << "own text of " << c << "," << k << " '" << Narrow(grid->GetOwnCellEx(c, dr)) << "' expected '"
+            << Narrow(x.text) << "'; ";
+        // The merge as kept in the cell; in a shown cell, whether it reads as
+        // merged, and its base, as the view shows them.
         const bool gb = cp ? cp->FIsBaseCell : true;
         const Integer gx = cp ? cp->FCellSpanX : -1, gy = cp ? cp->FCellSpanY : -1;
-        if (gb != x.base || gx != x.sx || gy != x.sy)
+        if (gb != x.base || gx != x.sx || gy != x.sy) {
           e << "merge of " << c << "," << k << " " << gb << "/" << gx << "/" << gy << " expected " << x.base << "/"
             << x.sx << "/" << x.sy << "; ";
-        else if (!rec.hidden && (grid->IsMergedCell(c, k) != (x.sx > 0 || x.sy > 0) ||
-                                 grid->BaseCell(c, k) != TPoint(m.BaseOf(c, k).first, m.BaseOf(c, k).second)))
-          e << "cell " << c << "," << k << " merged " << grid->IsMergedCell(c, k) << " base " << grid->BaseCell(c, k).X
-            << "," << grid->BaseCell(c, k).Y << "; ";
+        } else if (!rec.hidden && m.visible[size_t(c)]) {
+          const auto [sx, sy] = m.ShownSpan(c, k);
+          const auto [bc, bk] = m.ShownBase(c, k);
+          const TPoint base = grid->BaseCell(c, dr), span = grid->CellSpan(c, dr);
+          if (grid->IsMergedCell(c, dr) != (sx > 0 || sy > 0) || span != TPoint(sx, sy) ||
+              base != TPoint(bc, m.DisplayOf(bk)))
+            e << "cell " << c << "," << k << " merged " << grid->IsMergedCell(c, dr) << " span " << span.X << ","
+              << span.Y << " base " << base.X << "," << base.Y << " expected span " << sx << "," << sy << " base "
+              << bc << "," << m.DisplayOf(bk) << "; ";
+        }
         const TColor colour = rec.cells[size_t(c)].colour;
         if (colour != 0 && (!cp || cp->GetBrushColor() != colour))
           e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << colour
@@ -1899,8 +2183,11 @@ struct TPair {
       for (size_t k = 1; k < m.rows.size(); ++k) {
         const MRecord& r = m.rows[k];
         double v;
-        // Cells covered by a block count for nothing.
-        if ((!r.hidden && (r.node || r.Summary()) && m.groupCol >= 0) || !r.cells[size_t(c)].base || !value(r.cells[size_t(c)].text, v))
+        // Cells a block covers as shown count for nothing; a hidden row
+        // counts with its own text.
+        if ((!r.hidden && (r.node || r.Summary()) && m.groupCol >= 0) ||
+            (!r.hidden && m.ShownBase(c, Integer(k)) != std::pair(c, Integer(k))) ||
+            !value(r.cells[size_t(c)].text, v))
           continue;
         all += v;
         if (r.hidden) continue;
@@ -1965,8 +2252,17 @@ struct TPair {
     o << "\n  grid: ";
     for (Integer k = 0; k < g->GetAllRowCount(); ++k) {
       o << " " << (g->IsHiddenRow(k) ? "(" : "");
-      for (Integer c = 0; c < g->TotalColCount(); ++c) o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
+      for (Integer c = 0; c < g->TotalColCount(); ++c) {
+        o << (c ? "|" : "") << Narrow(g->GetCellsEx(c, k));
+        if (const TCellProperties* cp = RowsFixture::PropsOf(g, c, k); cp && cp->FCellSpanX >= 0)
+          o << "{" << (cp->FIsBaseCell ? "" : "~") << cp->FCellSpanX << "," << cp->FCellSpanY << "}";
+      }
       if (g->IsHiddenRow(k)) o << ")";
+    }
+    if (m.VisibleCount() != m.Cols()) {
+      o << "\n  hidden columns:";
+      for (Integer c = 0; c < m.Cols(); ++c)
+        if (!m.visible[size_t(c)]) o << " " << c;
     }
     return o.str();
   }
@@ -2009,7 +2305,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 3};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {

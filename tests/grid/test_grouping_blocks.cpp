@@ -132,6 +132,37 @@ TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
   }
 }
 
+// Blocks that share records (grouped by Source, none of them within one
+// group): ungrouped, each stands again over its records, every cell with
+// its text, whichever block was merged first and however many meet.
+TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
+  struct Case {
+    const char* what;
+    std::vector<TBlock> blocks;
+  } cases[] = {
+      {"r4 to r6 in #, r3 to r5 in Name", {{{L"r4", L"r5", L"r6"}, 0, 1}, {{L"r3", L"r4", L"r5"}, 1, 1}}},
+      {"r3 to r5 in #, r4 to r6 in Name", {{{L"r3", L"r4", L"r5"}, 0, 1}, {{L"r4", L"r5", L"r6"}, 1, 1}}},
+      {"a chain over every record",
+       {{{L"r1", L"r2"}, 0, 1}, {{L"r2", L"r3", L"r4"}, 1, 1}, {{L"r4", L"r5", L"r6"}, 3, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<TZorOdudazEviv> g = Records();
+    for (const TBlock& b : c.blocks) g->MergeCells(b.col, RowOf(g.get(), b.rows.front()), b.cols, Integer(b.rows.size()));
+    std::map<std::pair<UnicodeString, Integer>, UnicodeString> texts;
+    for (Integer r = 0; r < 7; ++r)
+      for (Integer c2 = 0; c2 < 4; ++c2) texts[std::make_pair(g->GetGridCell(0, r), c2)] = g->GetGridCell(c2, r);
+    g->Group(kSource);
+    g->UnGroup();
+    for (const TBlock& b : c.blocks) EXPECT_EQ("", Stands(g.get(), b, b.col)) << WideToUtf8(b.rows.front());
+    for (Integer r = 0; r < 7; ++r)
+      for (Integer c2 = 0; c2 < 4; ++c2) {
+        const UnicodeString id = g->GetGridCell(0, r);
+        EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
+      }
+  }
+}
+
 // What a user does while grouped: a sort within the groups, a row inserted,
 // a record removed, one hidden. Ungrouped, the blocks stand again over their
 // records wherever those went, a block whose record is gone does not come

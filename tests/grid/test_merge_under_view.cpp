@@ -16,8 +16,10 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid_paint_util.h"
 #include "mouse_test_util.h"
+#include "test_editing_util.h"
 
 using GridTest::Pump;
 
@@ -34,7 +36,9 @@ const std::vector<Record> kRecords = {
 // Cells a case empties: a record by id and a field.
 using TEmptied = std::vector<std::pair<UnicodeString, size_t>>;
 
+// A record by its id; a record inserted empty has none.
 Record RecordOf(const UnicodeString& id, const TEmptied& emptied) {
+  if (id.empty()) return Record(kRecords[0].size());
   for (Record r : kRecords)
     if (r[0] == id) {
       for (const auto& [who, field] : emptied)
@@ -153,9 +157,11 @@ std::string Check(TGrid& t, const TShows& during, const std::function<void()>& E
   End();
   TPlain want(after, emptied);
   if (const std::string d = Compare(t, want, after.probe); !d.empty()) p += " once shown:" + d;
-  if (t.grid->GetAllRowCount() != 7 || t.grid->GetColCount() != 4) p += " rows or columns still hidden;";
-  for (Integer r = 0; r < 7; ++r)
-    for (Integer c = 0; c < 4; ++c)
+  const Integer rows = Integer(after.ids.size()) + 1, cols = Integer(after.fields.size());
+  if (t.grid->GetAllRowCount() != rows || t.grid->GetRowCount() != rows || t.grid->GetColCount() != cols)
+    p += " rows or columns still hidden, or not the records;";
+  for (Integer r = 0; r < rows; ++r)
+    for (Integer c = 0; c < cols; ++c)
       if (const std::string g = Stored(t.grid, c, r), w = Stored(want.grid, c, r); g != w)
         p += " stored (" + std::to_string(c) + ", " + std::to_string(r) + ") '" + g + "' for '" + w + "';";
   return p;
@@ -260,4 +266,158 @@ TEST(MergeUnderView, SortingSplitsEveryBlockItWouldCut) {
                               [&] { t.grid->UnHideRows(2, 3); },
                               {{L"r4", L"r2", L"r3", L"r6", L"r5", L"r1"}, kAllFields, {{2, 1, 1, 4}}, {2, 2}});
   EXPECT_EQ("", p);
+}
+
+// Rows removed, inserted or moved beside a block (City and Amount of r3 to
+// r5) leave it as it was, also while its top row is hidden and the row
+// taken out is the shown one right above the hidden run; a row removed,
+// inserted or moved within it splits it, its hidden cells too, and every
+// cell keeps its own text. What should show is read where the user meets it
+// during the view, and the records, texts and merge marks once every row
+// shows.
+TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view, act, end;
+    TShows during;
+    std::vector<UnicodeString> ids;  // the records once shown
+    std::vector<TBlock> after;
+    TPoint probe;
+  };
+  const auto none = [](TZorOdudazEviv*) {};
+  const auto hideR2R3 = [](TZorOdudazEviv* g) { g->HideRows(2, 3); };
+  const auto showAll = [](TZorOdudazEviv* g) { g->UnHideRowsAll(); };
+  const std::vector<UnicodeString> withoutR1 = {L"r2", L"r3", L"r4", L"r5", L"r6"},
+                                   withoutR2 = {L"r1", L"r3", L"r4", L"r5", L"r6"};
+  const std::vector<TBlock> atR3 = {{2, 3, 2, 3}}, belowR2 = {{2, 2, 2, 3}};
+  const Case cases[] = {
+      // Beside it.
+      {"the shown row above hidden r2 and r3 removed", hideR2R3, [](TZorOdudazEviv* g) { g->RemoveRows(1, 1); },
+       showAll, {{L"r4", L"r5", L"r6"}, kAllFields, {{2, 1, 2, 2}}, {3, 2}}, withoutR1, belowR2, {1, 3}},
+      {"the same through the selection", hideR2R3,
+       [](TZorOdudazEviv* g) { g->FocusCell(1, 1), g->RemoveSelectedRows(); }, showAll,
+       {{L"r4", L"r5", L"r6"}, kAllFields, {{2, 1, 2, 2}}, {3, 2}}, withoutR1, belowR2, {1, 3}},
+      {"hidden r2 removed as the README shows", hideR2R3,
+       [](TZorOdudazEviv* g) {
+         g->BeginUpdate();
+         g->UnHideRow(2);
+         g->RemoveRows(g->DisplRowIndex(2), 1);
+         g->EndUpdate();
+       },
+       showAll, {{L"r1", L"r4", L"r5", L"r6"}, kAllFields, {{2, 2, 2, 2}}, {3, 2}}, withoutR2, belowR2, {1, 4}},
+      {"the shown row above removed in the search box", [](TZorOdudazEviv* g) { g->NarrowDown(L"r", 1); },
+       [](TZorOdudazEviv* g) { g->RemoveRows(1, 1); }, [](TZorOdudazEviv* g) { g->NarrowDown(L"", 1); },
+       {{L"r4"}, kAllFields, {{2, 1, 2, 1}}, {3, 1}}, withoutR2, belowR2, {3, 3}},
+      {"r1 moved last over hidden r2 and r3", hideR2R3, [](TZorOdudazEviv* g) { g->MoveRow(1, 4); }, showAll,
+       {{L"r4", L"r5", L"r6", L"r1"}, kAllFields, {{2, 1, 2, 2}}, {2, 2}},
+       {L"r2", L"r3", L"r4", L"r5", L"r6", L"r1"}, belowR2, {3, 4}},
+      {"a row inserted below it, r5 hidden", [](TZorOdudazEviv* g) { g->HideRow(5); },
+       [](TZorOdudazEviv* g) { g->InsertRows(5, 1); }, showAll,
+       {{L"r1", L"r2", L"r3", L"r4", L"", L"r6"}, kAllFields, {{2, 3, 2, 2}}, {3, 4}},
+       {L"r1", L"r2", L"r3", L"r4", L"r5", L"", L"r6"}, atR3, {1, 5}},
+      // Within it.
+      {"r4 removed", none, [](TZorOdudazEviv* g) { g->RemoveRows(4, 1); }, none,
+       {{L"r1", L"r2", L"r3", L"r5", L"r6"}, kAllFields, {}, {2, 3}}, {L"r1", L"r2", L"r3", L"r5", L"r6"}, {},
+       {3, 4}},
+      {"a row inserted before r4", none, [](TZorOdudazEviv* g) { g->InsertRows(4, 1); }, none,
+       {{L"r1", L"r2", L"r3", L"", L"r4", L"r5", L"r6"}, kAllFields, {}, {2, 3}},
+       {L"r1", L"r2", L"r3", L"", L"r4", L"r5", L"r6"}, {}, {3, 5}},
+      {"r1 moved between r4 and r5", none, [](TZorOdudazEviv* g) { g->MoveRow(1, 4); }, none,
+       {{L"r2", L"r3", L"r4", L"r1", L"r5", L"r6"}, kAllFields, {}, {2, 4}},
+       {L"r2", L"r3", L"r4", L"r1", L"r5", L"r6"}, {}, {3, 2}},
+      {"r4 moved last", none, [](TZorOdudazEviv* g) { g->MoveRow(4, 6); }, none,
+       {{L"r1", L"r2", L"r3", L"r5", L"r6", L"r4"}, kAllFields, {}, {3, 6}},
+       {L"r1", L"r2", L"r3", L"r5", L"r6", L"r4"}, {}, {2, 4}},
+      {"r3 and r5 removed, r4 hidden", [](TZorOdudazEviv* g) { g->HideRow(4); },
+       [](TZorOdudazEviv* g) { g->RemoveRows(3, 2); }, showAll, {{L"r1", L"r2", L"r6"}, kAllFields, {}, {2, 3}},
+       {L"r1", L"r2", L"r4", L"r6"}, {}, {2, 3}},
+  };
+  std::vector<std::string> failing;
+  for (const Case& k : cases) {
+    TRecords t;
+    t.grid->MergeCells(2, 3, 2, 3);
+    k.view(t.grid);
+    k.act(t.grid);
+    const std::string p = Check(t, k.during, [&] { k.end(t.grid); }, {k.ids, kAllFields, k.after, k.probe});
+    if (!p.empty()) failing.push_back(std::string(k.what) + ":" + p);
+  }
+  std::string all;
+  for (const auto& f : failing) all += f + "\n";
+  EXPECT_TRUE(failing.empty()) << failing.size() << " failing cases of " << std::size(cases) << ":\n" << all;
+}
+
+// Text typed into the editor and taken with Enter lands in the cell typed
+// into, or in the block as shown when the cell is one of a block: never in
+// another record or a hidden column; undone, also after the view ended, the
+// cell written gets its text back. Name is moved last, City and Amount of r1
+// to r3 merged, then a column of the block (and a row) hidden.
+TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view;
+    TPoint typed;        // display cell
+    Integer col, row;    // the stored cell that takes the text (real)
+  } cases[] = {
+      {"Name of r2, Amount hidden", [](TZorOdudazEviv* g) { g->HideColumn(2); }, {2, 2}, 3, 2},
+      {"Name of r2, City hidden", [](TZorOdudazEviv* g) { g->HideColumn(1); }, {2, 2}, 3, 2},
+      {"Name of r2, nothing hidden", [](TZorOdudazEviv*) {}, {3, 2}, 3, 2},
+      {"the block at r2, City hidden", [](TZorOdudazEviv* g) { g->HideColumn(1); }, {1, 2}, 2, 1},
+      {"the block at r3, r1 and Amount hidden", [](TZorOdudazEviv* g) { g->HideRow(1), g->HideColumn(2); },
+       {1, 2}, 1, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    TZevIrorUndoRedo undo(nullptr);
+    g->SetUndoRedo(&undo);
+    g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    g->MoveColumn(1, 3);  // #, City, Amount, Name
+    g->MergeCells(1, 1, 2, 3);
+    k.view(g);
+    g->FocusCell(k.typed.X, k.typed.Y);
+    g->SetFocus();
+    EditingTest::Pump();
+    EditingTest::Type(L"Zoe");
+    EditingTest::Key(VK_RETURN);
+    g->UnHideColumnsAll();
+    g->UnHideRowsAll();
+    // Undone once every cell shows, the cell written gets its text back.
+    const size_t fields[] = {0, 2, 3, 1};
+    for (bool undone : {false, true}) {
+      if (undone) undo.Undo();
+      for (Integer r = 1; r <= 6; ++r)
+        for (Integer c = 0; c < 4; ++c) {
+          const UnicodeString want = c == k.col && r == k.row && !undone ? L"Zoe" : kRecords[size_t(r)][fields[c]];
+          EXPECT_EQ(WideToUtf8(want), WideToUtf8(g->GetGridCell(c, r)))
+              << "column " << c << ", r" << r << (undone ? " undone" : "");
+        }
+    }
+  }
+}
+
+// A column inserted or removed within a block that lies in hidden rows
+// splits it as it would on shown rows: once shown, no cell of the row is
+// merged over a column it was never merged with, and every text is there.
+TEST(MergeUnderView, AColumnInsertedOrRemovedWithinABlockOnHiddenRowsSplitsIt) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> act;
+    std::vector<const char*> r3;  // r3's texts once shown
+  } cases[] = {
+      {"a column inserted before City", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); },
+       {"r3", "Cleo", "", "Rome", "30"}},
+      {"City removed", [](TZorOdudazEviv* g) { g->RemoveCols(2, 1); }, {"r3", "Cleo", "30"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecords t;
+    t.grid->MergeCells(1, 3, 3, 1);  // Name, City and Amount of r3
+    t.grid->HideRow(3);
+    k.act(t.grid);
+    t.grid->UnHideRow(3);
+    ASSERT_EQ(Integer(k.r3.size()), t.grid->GetColCount());
+    for (Integer c = 0; c < t.grid->GetColCount(); ++c)
+      EXPECT_EQ(std::string(k.r3[size_t(c)]) + " base -1,-1", Stored(t.grid, c, 3)) << "column " << c;
+  }
 }
