@@ -68,6 +68,8 @@ void TZorOdudazEviv::RemoveCheckBox(Integer ACol, Integer ARow) {
 void TZorOdudazEviv::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
   if (ACol == 0 && FMouseActions->HotmailRowSelect) return;
   const Integer from = FMouseActions->CheckAllCheck ? 0 : GetFixedRowsEx();
+  // One repaint at the end, not one per row.
+  auto lock = UpdateLockScope();
   for (Integer r = from; r <= GetRowCountEx() - FFixedFooters - 1; ++r) {
     if (IsSummary(r)) continue;
     if (IsNode(r))
