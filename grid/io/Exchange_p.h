@@ -197,4 +197,10 @@ inline void ImportDone(TZorOdudazEviv* Grid) {
   Grid->CellsLoaded();
 }
 
+// Whether the binary cell stream writes and reads cell properties and
+// graphics through their record plans (the default) or through the
+// component writer and reader alone: a seam for the tests that hold the two
+// ways to the same bytes and the same cells.
+extern bool RecordPlans;
+
 }  // namespace GridExchange

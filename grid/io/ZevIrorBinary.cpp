@@ -3,8 +3,10 @@
 // library's binary component form. The payload of the grid's clipboard
 // format, of cell drags and of the binary grid files.
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "grid/io/Exchange_p.h"
@@ -13,10 +15,13 @@
 #include "grid/model/GridNodes.h"
 #include "render/ZezOdorText.h"
 #include "vcl/Controls.h"
+#include "vcl/Graphics.h"
 #include "vcl/StdCtrls.h"
 #include "vcl/TypInfo.h"
 
 using namespace GridExchange;
+
+bool GridExchange::RecordPlans = true;
 
 // The names the records' enumerations and sets are streamed with.
 VCL_ENUM_INFO(TEditorType, L"edNormal", L"edSpinEdit", L"edComboEdit", L"edComboList", L"edEditBtn", L"edCheckBox", L"edDateEdit", L"edDateEditUpDown", L"edTimeEdit", L"edButton", L"edDataCheckBox", L"edNumeric", L"edPositiveNumeric", L"edFloat", L"edCapital", L"edMixedCase", L"edPassword", L"edUnitEditBtn", L"edLowerCase", L"edUpperCase", L"edFloatSpinEdit", L"edTimeSpinEdit", L"edDateSpinEdit", L"edNumericEditBtn", L"edFloatEditBtn", L"edCustom", L"edRichEdit", L"edNone", L"edDateTimeEdit", L"edValidChars", L"edTrackbarDropDown", L"edMemoDropDown", L"edCalculatorDropDown", L"edTimePickerDropDown", L"edDetailDropDown", L"edGridDropDown", L"edColorPickerDropDown", L"edImagePickerDropDown", L"edZevIrorDropDown", L"edControlDropDown", L"edPositiveFloat", L"edNumericUnitEditBtn", L"edFloatUnitEditBtn", L"edMaskEditBtn")
@@ -366,6 +371,85 @@ void AppendCellRecord(std::string& Out, const TGridCellIO& Cell) {
   Out += '\0';  // no children
 }
 
+// The bytes of a memory stream from its position on, read value by value
+// as the component reader reads them. Each read answers false when the
+// stream ends before it; Done moves the stream behind what was read.
+class TRecordBytes {
+ public:
+  explicit TRecordBytes(TStream* Stream) : FStream(dynamic_cast<TCustomMemoryStream*>(Stream)) {
+    if (!FStream || !FStream->GetMemory()) return;
+    FBase = static_cast<const char*>(FStream->GetMemory());
+    FAt = FBase + FStream->GetPosition();
+    FEnd = FBase + FStream->GetSize();
+  }
+  // Whether the stream is one these reads can see.
+  bool Seen() const { return FBase != nullptr; }
+  bool Bytes(size_t n, const char*& At) {
+    if (size_t(FEnd - FAt) < n) return false;
+    At = FAt;
+    FAt += n;
+    return true;
+  }
+  template <class T>
+  bool Number(T& v) {
+    const char* at;
+    if (!Bytes(sizeof v, at)) return false;
+    std::memcpy(&v, at, sizeof v);
+    return true;
+  }
+  // An integer of the value type given.
+  bool Integer64(uint8_t Type, Int64& v) {
+    int8_t v8;
+    int16_t v16;
+    int32_t v32;
+    switch (Type) {
+      case vaInt8: if (!Number(v8)) return false; v = v8; return true;
+      case vaInt16: if (!Number(v16)) return false; v = v16; return true;
+      case vaInt32: if (!Number(v32)) return false; v = v32; return true;
+      case vaInt64: return Number(v);
+      default: return false;
+    }
+  }
+  // A text of the value type given (false for a type that is no text).
+  bool Text(uint8_t Type, UnicodeString& v) {
+    uint8_t n8;
+    int32_t n = -1;
+    if (Type == vaString && Number(n8)) n = n8;
+    if ((Type == vaLString || Type == vaUTF8String || Type == vaWString) && !Number(n)) return false;
+    const char* at;
+    if (n < 0 || !Bytes(size_t(n) * (Type == vaWString ? 2 : 1), at)) return false;
+    if (Type == vaWString) {
+      v.assign(size_t(n), L'\0');
+      std::memcpy(v.data(), at, size_t(n) * 2);
+    } else {
+      v = Decoded(at, size_t(n), Type == vaUTF8String);
+    }
+    return true;
+  }
+  // A name or an identifier: a length byte and UTF-8.
+  bool Name(UnicodeString& v) {
+    uint8_t n;
+    const char* at;
+    if (!Number(n) || !Bytes(n, at)) return false;
+    v = Decoded(at, n, true);
+    return true;
+  }
+  const char* Here() const { return FAt; }
+  void Done() { FStream->SetPosition(FAt - FBase); }
+
+ private:
+  // Bytes that are all ASCII are the same text in UTF-8 and in any ANSI code page.
+  static UnicodeString Decoded(const char* b, size_t n, bool utf8) {
+    for (size_t i = 0; i < n; ++i)
+      if (static_cast<unsigned char>(b[i]) > 0x7F) return utf8 ? Utf8ToWide(std::string(b, n)) : AnsiToWide(std::string(b, n));
+    return UnicodeString(b, b + n);
+  }
+  TCustomMemoryStream* FStream;
+  const char* FBase = nullptr;
+  const char* FAt = nullptr;
+  const char* FEnd = nullptr;
+};
+
 // Reads the record at the position of a memory stream when it has the form
 // AppendCellRecord gives it; false, with nothing read and Cell as it was,
 // for any other record or stream.
@@ -376,68 +460,26 @@ bool ReadCellRecord(TStream* Stream, TGridCellIO& Cell) {
     TWriter::AppendStr(h, UnicodeString());  // no name
     return h;
   }();
-  auto* ms = dynamic_cast<TCustomMemoryStream*>(Stream);
-  if (!ms || !ms->GetMemory()) return false;
-  const char* const base = static_cast<const char*>(ms->GetMemory());
-  const char* p = base + ms->GetPosition();
-  const char* const end = base + ms->GetSize();
-  // Each read answers false when the record ends before it.
-  auto bytes = [&](size_t n, const char*& at) {
-    if (size_t(end - p) < n) return false;
-    at = p;
-    p += n;
-    return true;
-  };
-  auto number = [&]<class T>(T& v) {
-    const char* at;
-    if (!bytes(sizeof v, at)) return false;
-    std::memcpy(&v, at, sizeof v);
-    return true;
-  };
-  // Bytes that are all ASCII are the same text in UTF-8 and in any ANSI code page.
-  auto text = [](const char* b, size_t n, bool utf8) {
-    for (size_t i = 0; i < n; ++i)
-      if (static_cast<unsigned char>(b[i]) > 0x7F) return utf8 ? Utf8ToWide(std::string(b, n)) : AnsiToWide(std::string(b, n));
-    return UnicodeString(b, b + n);
-  };
+  TRecordBytes in(Stream);
+  if (!in.Seen()) return false;
   const char* at;
-  if (!bytes(head.size(), at) || head.compare(0, head.size(), at, head.size()) != 0) return false;
+  if (!in.Bytes(head.size(), at) || head.compare(0, head.size(), at, head.size()) != 0) return false;
   Word col = Cell.FCol, row = Cell.FRow;
   UnicodeString cellText = Cell.FCell;
   bool hasProp = Cell.FHasProp;
   for (;;) {
     uint8_t nameLength, type;
-    if (!number(nameLength)) return false;
+    if (!in.Number(nameLength)) return false;
     if (nameLength == 0) break;
-    if (!bytes(nameLength, at)) return false;
+    if (!in.Bytes(nameLength, at)) return false;
     const std::string_view name(at, nameLength);
-    if (!number(type)) return false;
+    if (!in.Number(type)) return false;
     if (name == "Col" || name == "Row") {
       Int64 v;
-      int8_t v8;
-      int16_t v16;
-      int32_t v32;
-      switch (type) {
-        case vaInt8: if (!number(v8)) return false; v = v8; break;
-        case vaInt16: if (!number(v16)) return false; v = v16; break;
-        case vaInt32: if (!number(v32)) return false; v = v32; break;
-        case vaInt64: if (!number(v)) return false; break;
-        default: return false;
-      }
-      if (v < 0 || v > 0xFFFF) return false;
+      if (!in.Integer64(type, v) || v < 0 || v > 0xFFFF) return false;
       (name == "Col" ? col : row) = Word(v);
     } else if (name == "Cell") {
-      uint8_t n8;
-      int32_t n = -1;
-      if (type == vaString && number(n8)) n = n8;
-      if ((type == vaLString || type == vaUTF8String || type == vaWString) && !number(n)) return false;
-      if (n < 0 || !bytes(size_t(n) * (type == vaWString ? 2 : 1), at)) return false;
-      if (type == vaWString) {
-        cellText.assign(size_t(n), L'\0');
-        std::memcpy(cellText.data(), at, size_t(n) * 2);
-      } else {
-        cellText = text(at, size_t(n), type == vaUTF8String);
-      }
+      if (!in.Text(type, cellText)) return false;
     } else if (name == "HasProp" && (type == vaTrue || type == vaFalse)) {
       hasProp = type == vaTrue;
     } else {
@@ -445,12 +487,322 @@ bool ReadCellRecord(TStream* Stream, TGridCellIO& Cell) {
     }
   }
   uint8_t children;
-  if (!number(children) || children != 0) return false;
-  ms->SetPosition(p - base);
+  if (!in.Number(children) || children != 0) return false;
+  in.Done();
   Cell.FCol = col;
   Cell.FRow = row;
   Cell.FCell = std::move(cellText);
   Cell.FHasProp = hasProp;
+  return true;
+}
+
+// ---- the properties and graphic records ----------------------------------------------------
+
+// A cell with properties writes two more records, its properties and often
+// its graphic: some forty named values, which the component writer and
+// reader handle name by name with a string or two each, so that a
+// check-box column made the binary file fifty times the time of CSV. The
+// plan of a record class lists its properties once (the names as the
+// stream holds them, the nested objects on the way); a record is then
+// written in the component writer's very bytes (a test holds the two to
+// the same bytes) and read back from them, and a record in any other form
+// is read by the component reader as before.
+struct TRecordPlan {
+  struct TEntry {
+    std::string Name;                      // the stream's name, "Object.Property"
+    std::vector<const TPropInfo*> Path;    // the nested objects the property lies in
+    const TPropInfo* Prop = nullptr;
+  };
+  std::vector<TEntry> Entries;
+  std::unordered_map<std::string_view, size_t> ByName;  // views of the entries' names
+  std::string Head;  // signature and class name
+  bool Plain = true;  // only kinds this plan writes and reads
+
+  explicit TRecordPlan(TComponent* Sample) {
+    Head = "TPF0";
+    TWriter::AppendStr(Head, Sample->ClassName());
+    Add(Sample, UnicodeString(), {});
+    for (size_t i = 0; i < Entries.size(); ++i) ByName.emplace(Entries[i].Name, i);
+  }
+
+ private:
+  void Add(TPersistent* Obj, const UnicodeString& Prefix, const std::vector<const TPropInfo*>& Path) {
+    for (const TPropInfo& p : PropertiesOf(Obj)) {
+      if (p.Kind() == pkClass) {
+        TPersistent* inner = p.GetObject(Obj);
+        if (!inner) {
+          Plain = false;
+          continue;
+        }
+        std::vector<const TPropInfo*> deeper = Path;
+        deeper.push_back(&p);
+        Add(inner, Prefix + p.Name() + L".", deeper);
+        continue;
+      }
+      if (p.Kind() == pkCollection) Plain = false;
+      TEntry e;
+      std::string n;
+      TWriter::AppendStr(n, Prefix + p.Name());
+      e.Name = n.substr(1);
+      e.Path = Path;
+      e.Prop = &p;
+      Entries.push_back(std::move(e));
+    }
+  }
+};
+
+// The object an entry's property belongs to as the reader finds it;
+// nullptr when a nested object is missing.
+TPersistent* EntryObject(TPersistent* Rec, const TRecordPlan::TEntry& E) {
+  TPersistent* obj = Rec;
+  for (const TPropInfo* p : E.Path)
+    if (!(obj = p->GetObject(obj))) return nullptr;
+  return obj;
+}
+
+TPropInfo::TIntToIdent ToIdentOf(const TPropInfo& P) {
+  return P.Kind() == pkColor ? ColorToIdent : P.ToIdent();
+}
+TPropInfo::TIdentToInt FromIdentOf(const TPropInfo& P) {
+  return P.Kind() == pkColor ? IdentToColor : P.FromIdent();
+}
+
+// What one save or load has met of the values with names (colours,
+// enumerations, sets): their bytes by value per entry when writing, their
+// values by identifier per entry when reading. Records repeat the same few.
+struct TRecordValues {
+  std::vector<std::unordered_map<Int64, std::string>> Bytes;
+  std::vector<std::unordered_map<std::string, Int64>> Values;
+  explicit TRecordValues(const TRecordPlan& Plan) : Bytes(Plan.Entries.size()), Values(Plan.Entries.size()) {}
+};
+
+// Appends Rec as the component writer writes it; false, with nothing
+// appended, when the plan cannot write it.
+bool AppendRecord(std::string& Out, TComponent* Rec, const TRecordPlan& Plan, TRecordValues& Known) {
+  if (!RecordPlans || !Plan.Plain || !Rec->GetName().empty()) return false;
+  const size_t start = Out.size();
+  Out += Plan.Head;
+  Out += '\0';  // no name
+  for (const TRecordPlan::TEntry& e : Plan.Entries) {
+    // A nested object that is not stored is left out with its properties;
+    // a missing one is the component writer's to handle.
+    TPersistent* obj = Rec;
+    bool stored = true;
+    for (const TPropInfo* n : e.Path) {
+      if (!n->IsStored(obj)) {
+        stored = false;
+        break;
+      }
+      if (!(obj = n->GetObject(obj))) {
+        Out.resize(start);
+        return false;
+      }
+    }
+    if (!stored) continue;
+    const TPropInfo& p = *e.Prop;
+    if (!p.IsStored(obj)) continue;
+    auto name = [&] {
+      Out += char(e.Name.size());
+      Out += e.Name;
+    };
+    const bool named = p.Kind() == pkColor || p.Kind() == pkEnumeration || p.Kind() == pkSet ||
+                       ((p.Kind() == pkInteger || p.Kind() == pkInt64) && p.ToIdent());
+    if (named) {
+      auto& known = Known.Bytes[size_t(&e - Plan.Entries.data())];
+      const Int64 v = p.GetOrd(obj);
+      auto it = known.find(v);
+      if (it == known.end()) {
+        it = known.emplace(v, std::string()).first;
+        std::string& value = it->second;
+        switch (p.Kind()) {
+          case pkEnumeration: {
+            const UnicodeString ident = p.Enum()->Name(Integer(v));
+            if (ident.empty()) {
+              TWriter::AppendInteger(value, v);
+            } else {
+              value += char(vaIdent);
+              TWriter::AppendStr(value, ident);
+            }
+            break;
+          }
+          case pkSet:
+            value += char(vaSet);
+            for (Integer i = 0; i < p.Enum()->Count() && i < 64; ++i)
+              if (uint64_t(v) >> i & 1) TWriter::AppendStr(value, p.Enum()->Name(i));
+            value += '\0';
+            break;
+          default: {
+            UnicodeString ident;
+            if (v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max() &&
+                ToIdentOf(p)(Integer(v), ident)) {
+              value += char(vaIdent);
+              TWriter::AppendStr(value, ident);
+            } else {
+              TWriter::AppendInteger(value, v);
+            }
+          }
+        }
+      }
+      name();
+      Out += it->second;
+      continue;
+    }
+    switch (p.Kind()) {
+      case pkInteger:
+      case pkInt64:
+        name();
+        TWriter::AppendInteger(Out, p.GetOrd(obj));
+        break;
+      case pkBoolean:
+        name();
+        Out += char(p.GetOrd(obj) != 0 ? vaTrue : vaFalse);
+        break;
+      case pkFloat: {
+        const Extended v = p.GetFloat(obj);
+        name();
+        Out += char(vaExtended);
+        char buf[16] = {};
+        std::memcpy(buf, &v, sizeof v);
+        Out.append(buf, 10);
+        break;
+      }
+      case pkString:
+        name();
+        TWriter::AppendString(Out, p.GetStr(obj));
+        break;
+      case pkComponent:
+        name();
+        Out += char(vaIdent);
+        TWriter::AppendStr(Out, static_cast<TComponent*>(p.GetObject(obj))->GetName());
+        break;
+      default:
+        Out.resize(start);
+        return false;
+    }
+  }
+  Out += '\0';  // the end of the properties
+  Out += '\0';  // no children
+  return true;
+}
+
+// Reads the record at the position of a memory stream into Rec when it has
+// a form the plan reads (the writer's own, properties in any order); false,
+// with nothing read and Rec as it was, for any other record or stream.
+bool ReadPlannedRecord(TStream* Stream, TComponent* Rec, const TRecordPlan& Plan, TRecordValues& Known) {
+  TRecordBytes in(Stream);
+  if (!RecordPlans || !Plan.Plain || !in.Seen()) return false;
+  const char* at;
+  if (!in.Bytes(4, at) || std::memcmp(at, "TPF0", 4) != 0) return false;
+  // The class name (any: the record given is read), unless flags the class
+  // library may put before it come first; then an empty name.
+  UnicodeString recName;
+  uint8_t classNameLength;
+  if (!in.Number(classNameLength) || (classNameLength & 0xF0) == 0xF0) return false;
+  if (!in.Bytes(classNameLength, at) || !in.Name(recName) || !recName.empty()) return false;
+  struct TValue {
+    const TRecordPlan::TEntry* Entry;
+    Int64 Ord = 0;
+    Extended Float = 0;
+    UnicodeString Str;
+  };
+  std::vector<TValue> values;
+  values.reserve(Plan.Entries.size());
+  // A value named by identifiers, by the bytes that name it.
+  auto known = [&](const TRecordPlan::TEntry& E, const char* From, Int64& V) {
+    auto& values = Known.Values[size_t(&E - Plan.Entries.data())];
+    const auto it = values.find(std::string(From, size_t(in.Here() - From)));
+    if (it == values.end()) return false;
+    V = it->second;
+    return true;
+  };
+  auto learn = [&](const TRecordPlan::TEntry& E, const char* From, Int64 V) {
+    Known.Values[size_t(&E - Plan.Entries.data())].emplace(std::string(From, size_t(in.Here() - From)), V);
+  };
+  for (;;) {
+    uint8_t nameLength, type;
+    if (!in.Number(nameLength)) return false;
+    if (nameLength == 0) break;
+    if (!in.Bytes(nameLength, at)) return false;
+    const auto it = Plan.ByName.find(std::string_view(at, nameLength));
+    if (it == Plan.ByName.end() || !in.Number(type)) return false;
+    TValue& v = values.emplace_back();
+    v.Entry = &Plan.Entries[it->second];
+    const TPropInfo& prop = *v.Entry->Prop;
+    switch (prop.Kind()) {
+      case pkInteger:
+      case pkInt64:
+      case pkColor:
+      case pkEnumeration: {
+        if (type == vaIdent) {
+          const char* from = in.Here();
+          UnicodeString ident;
+          if (!in.Name(ident)) return false;
+          if (!known(*v.Entry, from, v.Ord)) {
+            if (prop.Kind() == pkEnumeration) {
+              v.Ord = prop.Enum()->Value(ident);
+            } else {
+              Integer i = 0;
+              const auto fromIdent = FromIdentOf(prop);
+              if (!fromIdent || !fromIdent(ident, i)) return false;
+              v.Ord = i;
+            }
+            learn(*v.Entry, from, v.Ord);
+          }
+        } else if (!in.Integer64(type, v.Ord)) {
+          return false;
+        }
+        if (v.Ord < prop.MinValue() || v.Ord > prop.MaxValue()) return false;
+        break;
+      }
+      case pkBoolean:
+        if (type != vaTrue && type != vaFalse) return false;
+        v.Ord = type == vaTrue;
+        break;
+      case pkSet: {
+        if (type != vaSet) return false;
+        uint64_t bits = 0;
+        for (;;) {
+          UnicodeString member;
+          if (!in.Name(member)) return false;
+          if (member.empty()) break;
+          const Integer i = prop.Enum()->Value(member);
+          if (i < 0 || i >= 64) return false;
+          bits |= uint64_t(1) << i;
+        }
+        v.Ord = Int64(bits);
+        break;
+      }
+      case pkFloat: {
+        if (type != vaExtended || !in.Bytes(10, at)) return false;
+        char buf[16] = {};
+        std::memcpy(buf, at, 10);
+        std::memcpy(&v.Float, buf, sizeof v.Float);
+        break;
+      }
+      case pkString:
+        if (!in.Text(type, v.Str)) return false;
+        break;
+      default:
+        return false;  // references and the rest: the component reader's
+    }
+  }
+  uint8_t children;
+  if (!in.Number(children) || children != 0) return false;
+  for (const TValue& v : values) {
+    TPersistent* obj = EntryObject(Rec, *v.Entry);
+    if (!obj) return false;
+  }
+  for (const TValue& v : values) {
+    TPersistent* obj = EntryObject(Rec, *v.Entry);
+    const TPropInfo& prop = *v.Entry->Prop;
+    if (prop.Kind() == pkFloat)
+      prop.SetFloat(obj, v.Float);
+    else if (prop.Kind() == pkString)
+      prop.SetStr(obj, v.Str);
+    else
+      prop.SetOrd(obj, v.Ord);
+  }
+  in.Done();
   return true;
 }
 
@@ -591,11 +943,21 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       props->FCellSpanY = -1;
     }
   };
+  auto* memory = dynamic_cast<TMemoryStream*>(Stream);
+  const Int64 memoryStart = memory ? memory->GetSize() : 0;
   // The cell records of a row go to the stream at once.
   std::string records;
   auto flush = [&] {
     Stream->WriteBuffer(records.data(), Integer(records.size()));
     records.clear();
+  };
+  // A record the plans write goes with the row's bytes, any other after them.
+  static const TRecordPlan propsPlan(rec.Props.get()), graphicPlan(rec.Graphic.get());
+  TRecordValues propsKnown(propsPlan), graphicKnown(graphicPlan);
+  auto write = [&](TComponent* Rec, const TRecordPlan& Plan, TRecordValues& Known) {
+    if (AppendRecord(records, Rec, Plan, Known)) return;
+    flush();
+    Stream->WriteComponent(Rec);
   };
   for (Integer g = top; g <= bottom; ++g) {
     notes.Row(g);
@@ -609,7 +971,6 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       cell.FHasProp = HasCellProperties(h, g);
       AppendCellRecord(records, cell);
       if (!cell.FHasProp) continue;
-      flush();
 
       TCellProperties* cp = GetCellProperties(h, g);
       CopyStreamedFields(props, cp);
@@ -621,7 +982,7 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
       if (hasGraphic && !InWorkbook && IsContentKind(kind)) hasGraphic = !cg->FCellCreated;
       rec.Props->FHasGraphic = hasGraphic;
       props->FFontHeight = -MulDiv(cp->FFontHeight, 72, d);
-      Stream->WriteComponent(rec.Props.get());
+      write(rec.Props.get(), propsPlan, propsKnown);
       if (!hasGraphic) continue;
 
       rec.Graphic->Reset();
@@ -634,10 +995,11 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
         rg->FCellText = cg->FCellComment;
         rg->FCellIndex = cg->FCommentColor;
       }
-      Stream->WriteComponent(rec.Graphic.get());
+      write(rec.Graphic.get(), graphicPlan, graphicKnown);
       // A graphic written as a comment has no content record: the reader
       // makes it a comment and expects none.
       if (comment) continue;
+      if (IsContentKind(kind)) flush();
       switch (kind) {
         case ctBitmap:
         case ctBitButton:
@@ -673,6 +1035,14 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
         default:
           break;
       }
+    }
+    // A memory stream that must grow takes room for all rows at once, by
+    // the rows written so far: growing it step by step, each step a fresh
+    // copy, cost more than writing the records.
+    if (memory && memory->GetSize() + Int64(records.size()) > memory->GetCapacity()) {
+      const Int64 written = memory->GetSize() - memoryStart + Int64(records.size());
+      memory->SetCapacity(memory->GetSize() + Int64(records.size()) +
+                          written / (g - top + 1) * (bottom - g) * 5 / 4);
     }
     flush();
     progress.Step(g - top, bottom - top + 1);
@@ -738,6 +1108,8 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
   TGridCellIO& cell = *rec.Cell;
   TStreamedCellProperties* props = rec.Props->FProps.get();
   Int64 cellsRead = 0;
+  static const TRecordPlan propsPlan(rec.Props.get()), graphicPlan(rec.Graphic.get());
+  TRecordValues propsKnown(propsPlan), graphicKnown(graphicPlan);
   while (Stream->GetPosition() < Stream->GetSize() - 1) {
     cell.FCell.clear();
     cell.FHasProp = false;
@@ -767,7 +1139,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     TCellProperties* target = inside ? GetCellProperties(c, r) : nullptr;
     if (target) CopyStreamedFields(props, target);
     rec.Props->FHasGraphic = false;
-    ReadRecord(Stream, rec.Props.get());
+    if (!ReadPlannedRecord(Stream, rec.Props.get(), propsPlan, propsKnown)) ReadRecord(Stream, rec.Props.get());
     if (target) {
       if (!keepRefs) {
         props->FObject = nullptr;
@@ -782,7 +1154,7 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
     if (!rec.Props->FHasGraphic) continue;
 
     rec.Graphic->Reset();
-    ReadRecord(Stream, rec.Graphic.get());
+    if (!ReadPlannedRecord(Stream, rec.Graphic.get(), graphicPlan, graphicKnown)) ReadRecord(Stream, rec.Graphic.get());
     TStreamedCellGraphic* rg = rec.Graphic->FGraphic.get();
     TCellType kind = rg->FCellType;
     if (kind == ctComment) kind = ctNone;
@@ -892,9 +1264,46 @@ void TZorOdudazEviv::SaveToBinFile(const UnicodeString& FileName) {
   ms.SaveToFile(FileName);
 }
 
+namespace {
+// A file's bytes seen in place, read-only: a copy into fresh memory cost
+// half of a large file's load (every page of a fresh buffer is zeroed
+// before the file is read into it).
+class TMappedFileStream : public TCustomMemoryStream {
+ public:
+  // False when the file has no bytes to map or the system maps none.
+  bool Map(THandle File) {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(reinterpret_cast<HANDLE>(File), &size) || size.QuadPart <= 0 ||
+        size.QuadPart > Int64(0x7FFFFFFF))
+      return false;
+    FMapping = CreateFileMappingW(reinterpret_cast<HANDLE>(File), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!FMapping) return false;
+    FView = MapViewOfFile(FMapping, FILE_MAP_READ, 0, 0, 0);
+    if (!FView) return false;
+    SetPointer(FView, size.QuadPart);
+    return true;
+  }
+  ~TMappedFileStream() override {
+    if (FView) UnmapViewOfFile(FView);
+    if (FMapping) CloseHandle(FMapping);
+  }
+  Integer Write(const void*, Integer) override { return 0; }
+
+ private:
+  HANDLE FMapping = nullptr;
+  void* FView = nullptr;
+};
+}  // namespace
+
 void TZorOdudazEviv::LoadFromBinFile(const UnicodeString& FileName) {
+  TFileStream file(FileName, fmOpenRead | fmShareDenyWrite);
+  TMappedFileStream mapped;
+  if (mapped.Map(file.GetHandle())) {
+    LoadFromBinStream(&mapped);
+    return;
+  }
   TMemoryStream ms;
-  ms.LoadFromFile(FileName);
+  ms.LoadFromStream(&file);
   ms.SetPosition(0);
   LoadFromBinStream(&ms);
 }

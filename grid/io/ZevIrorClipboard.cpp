@@ -918,7 +918,7 @@ void TZorOdudazEviv::PasteSelectionFromClipboard() {
     const Integer lc = RemapCol(sel.Left);
     UnicodeString v = GetCellEx(lc, sel.Top);
     bool state = false;
-    if (GetCheckBoxState(lc, sel.Top, state)) v = state ? GetCheckTrue(lc, sel.Top) : GetCheckFalse(lc, sel.Top);
+    if (GetCheckBoxState(lc, RealRowIndex(sel.Top), state)) v = state ? GetCheckTrue(lc, sel.Top) : GetCheckFalse(lc, sel.Top);
     TUndoGroup group(GetUndoRedo());
     for (Integer j = sel.Left; j <= sel.Right; ++j)
       for (Integer k = sel.Top; k <= sel.Bottom; ++k) {

@@ -490,7 +490,7 @@ void TPrintRun::DrawCellGraphic(TCellBox& b, TCellGraphic* cg, const TRect& gr) 
       const bool radio = cg->FCellType == ctRadioButton;
       bool on = false;
       if (radio) on = G->IsRadioButtonChecked(b.c, b.ARow);
-      else G->GetCheckBoxState(b.c, b.ARow, on);
+      else G->GetCheckBoxState(b.c, G->RealRowIndex(b.ARow), on);
       const Integer size = std::max<Integer>(cl->GetRadioSize(), 13);
       auto bmp = ScratchBitmap(size, size, clWhite);
       RECT r{0, 0, size, size};

@@ -230,13 +230,17 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
   if (wasEmpty) SetCellEx(c, r, L" ");
   TCellProperties* cp = FindCellProperties(c, r);
+  bool made = false;
   if (!cp) {
     TFont font;
     TBrush brush;
-    cp = NewCellProperties(c, r, &font, &brush, true);
+    // One repaint for the new look and the graphic, not one per field set.
+    cp = NewCellProperties(c, r, &font, &brush, false);
+    made = true;
   }
   cp->FGraphicObject = Value;
   if (wasEmpty) SetCellEx(c, r, UnicodeString());
+  if (made) RepaintCell(c, r);
 }
 
 void TBaseGrid::ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {

@@ -11,14 +11,16 @@
 // - real column and real row: GetCells, SetCells and the other i, j cell
 //   accessors, SetRowColor;
 // - real column, display row: the typed values (GetInts, SetFloats, ...),
-//   cell graphics and check boxes, and TBaseGrid's cell calls (MergeCells,
-//   CellSpan, IsMergedCell, ...; grid/model/BaseGrid.h);
+//   cell graphics and check boxes (but for their state calls below), and
+//   TBaseGrid's cell calls (MergeCells, CellSpan, IsMergedCell, ...;
+//   grid/model/BaseGrid.h);
 // - real column: hiding, inserting, removing and clearing columns, sorting
 //   (Sort, GetSortSettings()->Column, GetSortIndexes()->AddIndex), grouping
 //   and its calculations, filter items' Column, NarrowDown's column,
 //   GetIgnoreColumns(), DistinctValues;
 // - real row: hiding and showing rows, AddNode, RemoveNode, ExpandNode,
-//   ContractNode, AddSummary.
+//   ContractNode, AddSummary; with the real column: GetCheckBoxState,
+//   IsChecked and SetCheckBoxState.
 // Display columns are those of column widths, AutoSizeCol, MoveColumn,
 // SwapColumns, the selection and Find's answer; display rows those of
 // InsertRows, RemoveRows, ClearRows, row heights and the node queries
@@ -476,6 +478,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   static TCheckBoxState BoolToCheckBoxState(bool bChecked) { return bChecked ? cbChecked : cbUnchecked; }
   void AddCheckBox(Integer ACol, Integer ARow, TCheckBoxState State);
   void AddTriStateCheckBoxColumn(Integer ACol, TCheckBoxState State);
+  // Real column, real row (hidden rows counted), as the Boolean form.
   bool GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState& State);
   TZorOdudazEvivCheck* GetCellChecker() const { return FCellChecker; }
   void SetCellChecker(TZorOdudazEvivCheck* Value);
@@ -1180,7 +1183,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Check boxes, radio buttons, balloons, expandable cells
   // (grid/model/ZevIrorCheck.cpp)
   // =====================================================================
-  // Check boxes and radio buttons: real column, display row.
+  // Check boxes and radio buttons: real column, display row, but for the
+  // state calls GetCheckBoxState, IsChecked and SetCheckBoxState below.
   void AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data);
   void RemoveCheckBox(Integer ACol, Integer ARow);
   void AddCheckBoxColumn(Integer ACol, bool DefaultState = false, bool DataCheckBox = false);
@@ -1192,10 +1196,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Takes a real column; true for cells edited by a click on their control.
   bool HasStaticEdit(Integer ACol, Integer ARow);
   bool IsDataCheckCol(Integer ACol);
+  // Real column, real row (hidden rows counted, as GetCells): the record
+  // shown at display row r is RealRowIndex(r). A hidden record's box is
+  // read and set too; a record without a box answers false.
   bool GetCheckBoxState(Integer ACol, Integer ARow, bool& State);
   bool IsChecked(Integer ACol, Integer ARow);
   bool SetCheckBoxState(Integer ACol, Integer ARow, bool State);
   bool SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState State);
+  // Real column, display row, with the change event.
   bool SetCheckBoxStateInt(Integer ACol, Integer ARow, bool State);
   void SetAsCheck(Integer c, Integer r, const UnicodeString& v) override;
   void CheckAll(Integer ACol);
@@ -2880,7 +2888,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FEditFilterColumn = -1;
   Integer FNumNodes = 0;
   Integer FGroupColumn = -1, FGroupWidth = 0;
-  UnicodeString FGroupCaption, FGroupFooter;
+  // The grouped column's texts in each heading row and each footer row,
+  // which the column takes back when it returns.
+  std::vector<UnicodeString> FGroupCaptions, FGroupFooters;
   bool FIsGrouping = false;
   Integer SortDir = 1, SortRow = 0, SortTime = 0;
   TFindParams FFindParams;

@@ -523,13 +523,14 @@ bool TZorOdudazEviv::GetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState
   if (ACol < 0 || ARow < 0) return false;
   if (NumHiddenRows() == 0)
     return StateOfGraphic(this, GetCellGraphic(ACol, ARow), ACol, ARow, GetCellEx(ACol, ARow), true, State);
-  if (auto* cp = dynamic_cast<TCellProperties*>(GetAllGraphicsObject(ACol, ARow))) {
-    auto* cg = dynamic_cast<TCellGraphic*>(cp->FGraphicObject);
-    return StateOfGraphic(this, cg, ACol, ARow, GetCellsEx(ACol, ARow), true, State);
+  // ARow is a real row from here on, as for the Boolean form: the row check
+  // box of column 0 is the record's selection, any other box the record's
+  // own graphic (none: no box, whatever the row of that number shows).
+  if (ACol == 0 && FMouseActions->HotmailRowSelect) {
+    State = BoolToCheckBoxState(GetRowSelect(ARow));
+    return true;
   }
-  // Without properties only the row check box of column 0 and the text
-  // driven kinds answer; a plain check box is no check cell here.
-  return StateOfGraphic(this, GetCellGraphic(ACol, ARow), ACol, ARow, GetCellEx(ACol, ARow), false, State);
+  return StateOfGraphic(this, RealRowGraphic(ACol, ARow), ACol, ARow, GetCellsEx(ACol, ARow), true, State);
 }
 
 // ---- small setters and getters -----------------------------------------------------------------

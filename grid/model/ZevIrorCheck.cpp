@@ -68,6 +68,8 @@ void TZorOdudazEviv::RemoveCheckBox(Integer ACol, Integer ARow) {
 void TZorOdudazEviv::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
   if (ACol == 0 && FMouseActions->HotmailRowSelect) return;
   const Integer from = FMouseActions->CheckAllCheck ? 0 : GetFixedRowsEx();
+  // One repaint at the end, not one per row.
+  auto lock = UpdateLockScope();
   for (Integer r = from; r <= GetRowCountEx() - FFixedFooters - 1; ++r) {
     if (IsSummary(r)) continue;
     if (IsNode(r))
@@ -130,22 +132,16 @@ bool TZorOdudazEviv::GetCheckBoxState(Integer ACol, Integer ARow, bool& State) {
   if (ACol < 0 || ARow < 0) return false;
   if (NumHiddenRows() == 0)
     return CheckStateOf(this, GetCellGraphic(ACol, ARow), ACol, ARow, ARow, GetCellEx(ACol, ARow), false, State);
-  // ARow is a real row from here on.
+  // ARow is a real row from here on: the record's own graphic and text
+  // answer, whichever view hides rows, the search box's too. A record
+  // without a graphic has no box; the graphic shown at the row of that
+  // number is another record's.
   if (ACol == 0 && FMouseActions->HotmailRowSelect) {
     State = GetRowSelect(ARow);
     return true;
   }
-  auto* cp = dynamic_cast<TCellProperties*>(GetAllGraphicsObject(ACol, ARow));
-  auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr;
-  if (FIsNarrowDown) {
-    if (cg && TCellTypes{ctCheckBox, ctDataCheckBox, ctVirtCheckBox}.Contains(cg->FCellType))
-      State = cg->FCellBoolean;
-    return false;
-  }
-  if (cg) return CheckStateOf(this, cg, ACol, ARow, ARow, GetCellsEx(ACol, ARow), true, State);
-  TCellGraphic* shown = GetCellGraphic(ACol, ARow);
-  if (shown && shown->FCellType == ctCheckBox) return false;
-  return CheckStateOf(this, shown, ACol, ARow, ARow, GetCellEx(ACol, ARow), false, State);
+  TCellGraphic* cg = RealRowGraphic(ACol, ARow);
+  return cg && CheckStateOf(this, cg, ACol, ARow, ARow, GetCellsEx(ACol, ARow), true, State);
 }
 
 bool TZorOdudazEviv::IsChecked(Integer ACol, Integer ARow) {

@@ -729,8 +729,11 @@ void TZorOdudazEviv::Group(Integer Colindex) {
     EndUpdate();
   });
   FGroupWidth = GetAllColWidths(Colindex);
-  FGroupCaption = TStringGrid::GetFixedRows() > 0 ? GetGridCell(Colindex, 0) : UnicodeString();
-  FGroupFooter = FFixedFooters > 0 ? GetGridCell(Colindex, GetRowCountEx() - 1) : UnicodeString();
+  FGroupCaptions.clear();
+  for (Integer r = 0; r < TStringGrid::GetFixedRows(); ++r) FGroupCaptions.push_back(GetGridCell(Colindex, r));
+  FGroupFooters.clear();
+  for (Integer r = std::max(GetRowCountEx() - FFixedFooters, 0); r < GetRowCountEx(); ++r)
+    FGroupFooters.push_back(GetGridCell(Colindex, r));
   std::vector<TGroupBlock> apart = TakeBlocksApart(Colindex);
   if (FSortSettings->AutoSortForGrouping) {
     FSortSettings->Column = Colindex;
@@ -969,8 +972,13 @@ void TZorOdudazEviv::UnGroup() {
   for (TGroupBlock& b : TakeBlocksApart(-1)) apart.push_back(std::move(b));
   if (FUndoRedo) FUndoRedo->ColumnUnparked(col);
   SetAllColWidths(col, FGroupWidth);
-  if (TStringGrid::GetFixedRows() > 0) SetGridCell(col, 0, FGroupCaption);
-  if (FFixedFooters > 0) SetGridCell(col, GetRowCountEx() - 1, FGroupFooter);
+  // Each heading and footer row that is still there takes its text back;
+  // footers count from the last row.
+  for (Integer r = 0; r < TStringGrid::GetFixedRows() && r < Integer(FGroupCaptions.size()); ++r)
+    SetGridCell(col, r, FGroupCaptions[size_t(r)]);
+  const Integer footers = std::min(FFixedFooters, Integer(FGroupFooters.size()));
+  for (Integer k = 1; k <= footers; ++k)
+    SetGridCell(col, GetRowCountEx() - k, FGroupFooters[FGroupFooters.size() - size_t(k)]);
   const TGrouping* gr = FGrouping.get();
   auto removeRow = [this](Integer r) {
     ClearRect(0, r, TotalColCount() - 1, r);
@@ -1232,8 +1240,11 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   // What Group noted for ungrouping (where its column comes back, caption,
   // width, footer) stays: a sub-group takes no column out.
   FGroupColumn = Colindex;
-  FSubGroups.push_back({Colindex, Colindex + 1});
-  const Integer grpc = Colindex + 1;
+  // The headers' texts stand in the column after it, or in the column
+  // itself when none follows (the records' values there are emptied, so the
+  // header's cell is free).
+  const Integer grpc = Colindex + 1 < TotalColCount() ? Colindex + 1 : Colindex;
+  FSubGroups.push_back({Colindex, grpc});
   const TGrouping* gr = FGrouping.get();
   auto plainRow = [this](Integer r) { return r >= 0 && !IsNode(r) && !IsSummary(r); };
   auto styleHeader = [&](Integer r, bool convert) {

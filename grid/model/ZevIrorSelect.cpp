@@ -160,6 +160,11 @@ Integer TZorOdudazEviv::GetColSelectCount() {
 
 void TZorOdudazEviv::RepaintCell(Integer c, Integer r) {
   if (!HandleAllocated() || c < 0 || r < 0) return;
+  // Under the update lock the whole grid is repainted when it ends.
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    return;
+  }
   const Integer top = GetTopRowEx(), left = GetLeftCol();
   if (r < top && r >= TStringGrid::GetFixedRows()) return;
   if (r > top + GetVisibleRowCount()) return;

@@ -750,7 +750,7 @@ class TSorter {
     uint32_t& b = c.bits[size_t(slot)];
     if (!(b & kHaveCheck)) {
       bool state = false;
-      if (!g_.GetCheckBoxState(col, row, state)) state = false;
+      if (!g_.GetCheckBoxState(col, g_.RemapRowInv(row), state)) state = false;
       b |= kHaveCheck | (state ? kChecked : 0);
     }
     return b & kChecked;

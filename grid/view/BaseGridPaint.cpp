@@ -304,6 +304,18 @@ Integer TBaseGrid::FixedRowsHeight() {
 
 void TBaseGrid::RepaintCell(Integer c, Integer r) {
   if (!HandleAllocated() || c < 0 || r < 0) return;
+  // Under the update lock the whole grid is repainted when it ends.
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    return;
+  }
+  // A cell out of view, outside any merged block, has nothing on the screen
+  // to repaint (CellRect gives it its size at the origin). Asking the window
+  // system anyway costs a round trip to its server, and calls that touch
+  // every row (a check-box column, a file's cell properties) ask at least
+  // once per row.
+  const TRect own = TCustomGrid::CellRect(c, r);
+  if (own.Right <= own.Left && own.Bottom <= own.Top && !IsMergedCell(RealColIndex(c), r)) return;
   RECT R = CellRect(c, r);
   InvalidateRect(GetHandle(), &R, TRUE);
 }

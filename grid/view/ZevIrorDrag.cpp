@@ -447,7 +447,7 @@ void TZorOdudazEviv::EndTouchScroll(Integer X, Integer Y) {
     if (CanEdit && HasCheckBox(rx, y)) {
       ToggleCheckBox(rx, y);
       bool state = false;
-      GetCheckBoxState(rx, y, state);
+      GetCheckBoxState(rx, RealRowIndex(y), state);
       DoCheckBoxClick(x, y, state);
     } else if (CanEdit && HasButton(rx, y)) {
       DoButtonClick(x, y);

@@ -642,7 +642,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
         if (r != y) RepaintCell(0, y);
       }
       bool state = false;
-      GetCheckBoxState(rx, y, state);
+      GetCheckBoxState(rx, RealRowIndex(y), state);
       if (!FNavigation->AlwaysEdit && x >= fc && y >= fr) FocusCell(x, y);
       DoCheckBoxClick(x, y, state);
       if (HideFocusRect) RepaintCell(x, y);
@@ -1248,7 +1248,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
   const Integer rx = RemapCol(x);
   if (HasCheckBox(rx, y) && OnCheckBoxMouseUp) {
     bool state = false;
-    GetCheckBoxState(rx, y, state);
+    GetCheckBoxState(rx, RealRowIndex(y), state);
     OnCheckBoxMouseUp(this, rx, y, state);
   }
   if (IsRadio(rx, y) && OnRadioMouseUp) {

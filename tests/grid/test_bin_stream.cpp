@@ -6,6 +6,7 @@
 
 #include "common/Fuzz.h"
 #include "exchange_test_util.h"
+#include "grid/io/Exchange_p.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridNodes.h"
@@ -685,6 +686,85 @@ TEST(BinStream, MutatedStreams) {
     ASSERT_LE(g->GetColCount(), 65536);
     ASSERT_LE(g->GetRowCount(), 1 << 22);
   });
+}
+
+// Every cell as a reader left it: text, kind of graphic and its state, and
+// the properties the stream carries.
+std::string CellLooks(TZorOdudazEviv* g) {
+  std::string s = std::to_string(g->GetColCount()) + "x" + std::to_string(g->GetRowCount()) + "\n";
+  if (Int64(g->GetColCount()) * g->GetRowCount() > 5000) return s;  // a mutated header's size: the count tells
+  for (Integer r = 0; r < g->GetRowCount(); ++r)
+    for (Integer c = 0; c < g->GetColCount(); ++c) {
+      s += std::to_string(c) + "," + std::to_string(r) + " " + Narrowed(g->GetGridCell(c, r));
+      if (const TCellProperties* cp = g->FindCellProperties(c, r))
+        s += " base" + std::to_string(cp->FIsBaseCell) + " span" + std::to_string(cp->FCellSpanX) + "/" +
+             std::to_string(cp->GetCellSpanY()) + " brush" + std::to_string(cp->FBrushColor) + "/" +
+             std::to_string(cp->FBrushColorTo) + " font" + Narrowed(cp->FFontName) + "/" +
+             std::to_string(cp->FFontHeight) + "/" + std::to_string(cp->FFontColor) + "/" +
+             std::to_string(cp->FFontStyle.ToInt()) + " align" + std::to_string(cp->FAlignment) + "/" +
+             std::to_string(cp->FVAlignment) + " ro" + std::to_string(cp->FReadOnly) + " wrap" +
+             std::to_string(cp->FWordWrap) + " level" + std::to_string(cp->GetNodeLevel());
+      if (const TCellGraphic* cg = g->GetCellGraphic(c, r))
+        s += " kind" + std::to_string(cg->FCellType) + " bool" + std::to_string(cg->FCellBoolean) + " state" +
+             std::to_string(cg->FCellCheckBoxState) + " index" + std::to_string(cg->FCellIndex) + " value" +
+             std::to_string(cg->FCellValue) + " note" + Narrowed(cg->FCellComment);
+      s += "\n";
+    }
+  return s;
+}
+
+// Properties and graphics travel in records the grid writes and reads by
+// their plans: the bytes are the component writer's, and a stream reads
+// into the same cells either way, also when mutated (or the same refusal).
+TEST(BinStream, PlannedRecordsAreTheComponentWritersBytesAndReadAlike) {
+  RichGrid src;
+  src.g->SetRowCount(8);
+  src.g->AddCheckBoxColumn(5, true, true);
+  src.g->AddCheckBox(1, 5, cbGrayed);
+  src.g->GetCellProperties(3, 6)->FFontName = L"\x03A9mega Sans";
+  src.g->GetCellProperties(3, 6)->FFontStyle = TFontStyles{fsUnderline, fsStrikeOut};
+  src.g->GetCellProperties(3, 6)->FBrushColor = TColor(0x123456);
+  auto save = [&](bool plans) {
+    auto back = SetForScope(GridExchange::RecordPlans, plans);
+    TMemoryStream ms;
+    src.g->SaveToBinStream(&ms);
+    return Bytes(ms);
+  };
+  const std::string planned = save(true);
+  ASSERT_EQ(save(false), planned);
+  auto load = [&](const std::string& bytes, bool plans, TZorOdudazEviv* g) {
+    auto back = SetForScope(GridExchange::RecordPlans, plans);
+    TMemoryStream in;
+    Fill(in, bytes);
+    try {
+      g->LoadFromBinStream(&in);
+    } catch (const Exception& e) {
+      return WideToUtf8(e.Message);
+    }
+    return std::string();
+  };
+  auto a = NewGrid(2, 2), b = NewGrid(2, 2);
+  EXPECT_EQ("", load(planned, true, a.get()));
+  EXPECT_EQ("", load(planned, false, b.get()));
+  EXPECT_EQ(CellLooks(b.get()), CellLooks(a.get()));
+  EXPECT_TRUE(a->IsChecked(5, 2));
+  EXPECT_EQ(L"\x03A9mega Sans", a->FindCellProperties(3, 6)->FFontName);
+
+  Fuzz::Options o;
+  o.Seed = 72;
+  o.Rounds = 300;
+  o.Budget = 3000;
+  o.Tokens = {"CellProperties.BrushColor", "CellGraphic.CellType", "\x07", "\x02", "\x05", "\x0B", "\x13", "\x14",
+              "clNone", "clWindow", "ctDataCheckBox", "taCenter", "fsBold", "HasGraphic", std::string(1, '\0')};
+  int same = 0;
+  Fuzz::Run({planned}, o, [&](const std::string& input) {
+    auto x = NewGrid(2, 2), y = NewGrid(2, 2);
+    const std::string errorX = load(input, true, x.get()), errorY = load(input, false, y.get());
+    ASSERT_EQ(errorY, errorX);
+    ASSERT_EQ(CellLooks(y.get()), CellLooks(x.get()));
+    ++same;
+  });
+  EXPECT_GT(same, 0);  // every round that ran agreed
 }
 
 }  // namespace

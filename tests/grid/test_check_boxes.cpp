@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "cells_fixture.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
+#include "mouse_test_util.h"
 
 using namespace CellsTest;
 
@@ -340,4 +342,110 @@ TEST(ExpandSigns, ToggleAndHeights) {
   EXPECT_EQ(30, g->GetExpandHeight(1, 1, false));
   EXPECT_FALSE(g->ToggleExpand(1, 1));
   EXPECT_FALSE(g->ToggleExpand(2, 2));
+}
+
+// The state calls take a real row, hidden rows too: a program asks for the
+// record it shows at row s by RealRowIndex(s) and gets that record's box,
+// whoever hid the rows between; a record without a box answers for none
+// (not for the record its number shows), and a hidden record's box is read
+// and set where it is.
+TEST(CheckBoxes, StateCallsTakeTheRealRowUnderEveryView) {
+  struct Record {
+    const wchar_t* name;
+    const wchar_t* check;  // nullptr: no box
+    const wchar_t* team;
+  };
+  const Record records[] = {
+      {L"Anna", L"Y", L"x"}, {L"Bert", L"N", L"y"}, {L"Cleo", nullptr, L"x"}, {L"Dirk", L"Y", L"x"}, {L"Emma", L"N", L"x"}};
+  enum TView { vNone, vProgram, vFilter, vSearch };
+  const char* viewNames[] = {"nothing hidden", "hidden by the program", "a filter", "the search box"};
+  for (TView view : {vNone, vProgram, vFilter, vSearch}) {
+    SCOPED_TRACE(viewNames[view]);
+    auto g = BareGrid(4, 6);
+    for (Integer k = 0; k < 5; ++k) {
+      g->SetCells(1, k + 1, records[k].name);
+      g->SetCells(2, k + 1, records[k].check ? records[k].check : L"-");
+      g->SetCells(3, k + 1, records[k].team);
+    }
+    g->AddCheckBoxColumn(2, false, true);
+    g->RemoveCheckBox(2, 3);
+    g->SetCells(2, 3, L"Y");  // Cleo's text reads as checked, but she has no box
+    switch (view) {
+      case vNone: break;
+      case vProgram: g->HideRow(2); break;
+      case vFilter: {
+        TFilterData* f = g->GetFilter()->Add();
+        f->Column = 3;
+        f->Condition = L"x";
+        g->SetFilterActive(true);
+        break;
+      }
+      case vSearch: g->NarrowDown(L"x", 3); break;
+    }
+    ASSERT_EQ(view == vNone ? 6 : 5, g->GetRowCount());
+    auto recordAt = [&](Integer real) -> const Record& {
+      for (const Record& r : records)
+        if (g->GetCells(1, real) == r.name) return r;
+      ADD_FAILURE() << "no record at " << real;
+      return records[0];
+    };
+    // Each shown row's record, asked for by its real row.
+    for (Integer s = 1; s < g->GetRowCount(); ++s) {
+      const Integer real = g->RealRowIndex(s);
+      const Record& r = recordAt(real);
+      SCOPED_TRACE(WideToUtf8(r.name));
+      bool state = false;
+      EXPECT_EQ(r.check != nullptr, g->GetCheckBoxState(2, real, state));
+      const bool checked = r.check && UnicodeString(r.check) == L"Y";
+      if (r.check) {
+        EXPECT_EQ(checked, state);
+      }
+      EXPECT_EQ(checked, g->IsChecked(2, real));
+    }
+    // Bert, hidden or not, at real row 2.
+    bool state = true;
+    EXPECT_TRUE(g->GetCheckBoxState(2, 2, state));
+    EXPECT_FALSE(state);
+    EXPECT_TRUE(g->SetCheckBoxState(2, 2, true));
+    EXPECT_EQ(L"Y", g->GetCells(2, 2));
+    EXPECT_TRUE(g->IsChecked(2, 2));
+    // Dirk, set by his real row, never the record shown at that number.
+    EXPECT_TRUE(g->SetCheckBoxState(2, 4, false));
+    const wchar_t* expected[] = {L"Y", L"Y", L"Y", L"N", L"N"};  // Anna .. Emma
+    for (Integer k = 0; k < 5; ++k) EXPECT_EQ(expected[k], g->GetCells(2, k + 1)) << WideToUtf8(records[k].name);
+    EXPECT_FALSE(g->SetCheckBoxState(2, 3, true)) << "Cleo has no box";
+  }
+}
+
+// What the grid itself reads of a box under a hidden row is the box of the
+// record shown: a sort by the boxes' states orders the shown records by
+// their own, and a click reports the new state of the record clicked.
+TEST(CheckBoxes, TheGridReadsTheBoxOfTheRecordShown) {
+  const wchar_t* names[] = {L"Anna", L"Bert", L"Cleo", L"Dirk", L"Emma"};
+  const wchar_t* checks[] = {L"Y", L"N", L"N", L"Y", L"N"};
+  GridTest::MouseDriver m(3, 6);
+  TZorOdudazEviv* g = m.grid;
+  for (Integer k = 0; k < 5; ++k) {
+    g->SetCells(1, k + 1, names[k]);
+    g->SetCells(2, k + 1, checks[k]);
+  }
+  g->AddCheckBoxColumn(2, false, true);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->HideRow(2);  // Bert
+  g->GetSortSettings()->Full = false;
+  g->OnGetFormat = [](TObject*, Integer, TSortStyle& st, UnicodeString&, UnicodeString&) { st = ssCheckBox; };
+  g->Sort(2, sdAscending);
+  std::vector<UnicodeString> order;
+  for (Integer s = 1; s < g->GetRowCount(); ++s) order.push_back(g->GetCells(1, g->RealRowIndex(s)));
+  EXPECT_EQ((std::vector<UnicodeString>{L"Cleo", L"Emma", L"Anna", L"Dirk"}), order);
+
+  std::vector<std::pair<UnicodeString, bool>> clicks;
+  g->OnCheckBoxClick = [&](TObject*, Integer, Integer r, bool state) {
+    clicks.emplace_back(g->GetCells(1, g->RealRowIndex(r)), state);
+  };
+  m.Click(2, 2);  // Emma's box, unchecked
+  m.Click(2, 4);  // Dirk's box, checked
+  EXPECT_EQ((std::vector<std::pair<UnicodeString, bool>>{{L"Emma", true}, {L"Dirk", false}}), clicks);
+  EXPECT_TRUE(g->IsChecked(2, g->RealRowIndex(2)));
+  EXPECT_EQ(L"N", g->GetCells(2, 2)) << "Bert, hidden, unchanged";
 }
