@@ -753,7 +753,6 @@ TEST(BinStream, PlannedRecordsAreTheComponentWritersBytesAndReadAlike) {
   Fuzz::Options o;
   o.Seed = 72;
   o.Rounds = 300;
-  o.Budget = 3000;
   o.Tokens = {"CellProperties.BrushColor", "CellGraphic.CellType", "\x07", "\x02", "\x05", "\x0B", "\x13", "\x14",
               "clNone", "clWindow", "ctDataCheckBox", "taCenter", "fsBold", "HasGraphic", std::string(1, '\0')};
   int same = 0;
