@@ -1250,12 +1250,16 @@ void TZorOdudazEviv::SaveToBinStream(TStream* Stream) {
 }
 
 void TZorOdudazEviv::LoadFromBinStream(TStream* Stream) {
+  // The nodes are counted again after a load that breaks off too: the cells
+  // read before the break stay, nodes among them.
+  auto countNodes = ScopeExit([this] {
+    FNumNodes = 0;
+    const Integer nodeCol = FCellNode->GetNodeColumn();
+    for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
+      if (GetCellType(nodeCol, r) == ctNode) ++FNumNodes;
+    if (FNumNodes > 0) RepaintCol(0);
+  });
   ReadBinCells(TPoint(0, 0), Stream, false);
-  FNumNodes = 0;
-  const Integer nodeCol = FCellNode->GetNodeColumn();
-  for (Integer r = GetFixedRows(); r < GetRowCount(); ++r)
-    if (GetCellType(nodeCol, r) == ctNode) ++FNumNodes;
-  if (FNumNodes > 0) RepaintCol(0);
 }
 
 void TZorOdudazEviv::SaveToBinFile(const UnicodeString& FileName) {

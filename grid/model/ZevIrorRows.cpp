@@ -483,8 +483,10 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   const Integer n = Integer(rows.size());
   // Hidden rows keep their places between the rows around them.
   std::vector<Integer> removedReal;
-  if (NumHiddenRows() > 0)
-    for (Integer r : rows) removedReal.push_back(RemapRowInv(r));
+  for (Integer r : rows) removedReal.push_back(RemapRowInv(r));
+  // A block the rows leave while others of its rows stay is split, as a
+  // removal of one run of rows splits it.
+  SplitBlocksLeftByRows(removedReal);
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
   LowerHiddenRows(removedReal);
@@ -667,7 +669,10 @@ void TZorOdudazEviv::RemoveDuplicates(Integer ACol, bool DoCase) {
   std::set<UnicodeString> seen;
   TIntList dups;
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1; ++r) {
-    const UnicodeString s = DoCase ? GetCellEx(rc, r) : UpperCase(GetCellEx(rc, r));
+    // The record's own text: a cell covered by a merged block shows the
+    // block's text, which would make every record under it a duplicate.
+    const UnicodeString own = GetOwnCellEx(rc, r);
+    const UnicodeString s = DoCase ? own : UpperCase(own);
     if (!seen.insert(s).second) dups.Add(r);
   }
   RemoveRowList(&dups);

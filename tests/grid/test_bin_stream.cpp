@@ -593,6 +593,16 @@ TEST(BinStream, AWholeGridFileCutShortRaises) {
   Fill(ms, whole);
   g->LoadFromBinStream(&ms);
   EXPECT_EQ(L"3x3 0:0|1:0|2:0|0:1|1:1|2:1|0:2|1:2|2:2|", loaded(g.get()));
+  // A node among the cells read before the break is a node of the grid.
+  src->AddNode(1, 2);
+  ms.Clear();
+  src->SaveToBinStream(&ms);
+  const std::string withNode = Bytes(ms);
+  auto h = NewGrid(2, 2);
+  Fill(ms, withNode.substr(0, withNode.rfind("TPF0")));
+  EXPECT_THROW(h->LoadFromBinStream(&ms), EReadError);
+  EXPECT_TRUE(h->HasNodes());
+  EXPECT_TRUE(h->IsNode(1));
 }
 
 // Bytes read as a stream that is not a memory stream: the grid reads every

@@ -328,6 +328,19 @@ TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
       {"r4 moved last", none, [](TZorOdudazEviv* g) { g->MoveRow(4, 6); }, none,
        {{L"r1", L"r2", L"r3", L"r5", L"r6", L"r4"}, kAllFields, {}, {3, 6}},
        {L"r1", L"r2", L"r3", L"r5", L"r6", L"r4"}, {}, {2, 4}},
+      {"r4 removed through a row list", none,
+       [](TZorOdudazEviv* g) {
+         TIntList rows;
+         rows.Add(4);
+         g->RemoveRowList(&rows);
+       },
+       none, {{L"r1", L"r2", L"r3", L"r5", L"r6"}, kAllFields, {}, {2, 3}}, {L"r1", L"r2", L"r3", L"r5", L"r6"}, {},
+       {3, 4}},
+      // By their own Cities r3 (Rome), r5 (Oslo) and r6 (Lima) are the
+      // duplicates: r4 and r5 show the block's Rome and stay records of
+      // their own.
+      {"the duplicates of City removed", none, [](TZorOdudazEviv* g) { g->RemoveDuplicates(2, false); }, none,
+       {{L"r1", L"r2", L"r4"}, kAllFields, {}, {2, 3}}, {L"r1", L"r2", L"r4"}, {}, {2, 3}},
       {"r3 and r5 removed, r4 hidden", [](TZorOdudazEviv* g) { g->HideRow(4); },
        [](TZorOdudazEviv* g) { g->RemoveRows(3, 2); }, showAll, {{L"r1", L"r2", L"r6"}, kAllFields, {}, {2, 3}},
        {L"r1", L"r2", L"r4", L"r6"}, {}, {2, 3}},
