@@ -232,10 +232,8 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
   TCellProperties* cp = FindCellProperties(c, r);
   bool made = false;
   if (!cp) {
-    TFont font;
-    TBrush brush;
     // One repaint for the new look and the graphic, not one per field set.
-    cp = NewCellProperties(c, r, &font, &brush, false);
+    cp = NewCellProperties(c, r, FDefFont.get(), FDefBrush.get(), false);
     made = true;
   }
   cp->FGraphicObject = Value;

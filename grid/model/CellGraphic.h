@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "grid/model/CellPool.h"
 #include "grid/model/GridTypes.h"
 #include "vcl/Variants.h"
 
@@ -47,6 +48,7 @@ __CRT_UUID_DECL(ICellGraphicInterface, 0xAA2CBCD5, 0x5E02, 0x4790, 0xB6, 0xEC, 0
 // attached to an icon or a check box.
 class TBaseCellGraphic : public TPersistent {
  public:
+  PT_CELL_POOLED
   TBaseCellGraphic();
   ~TBaseCellGraphic() override;
   // Copies type, alignments, index, transparency, value, angle, Boolean,

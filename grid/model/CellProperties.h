@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "grid/model/CellPool.h"
 #include "grid/model/GridTypes.h"
 
 class TControl;
@@ -18,6 +19,7 @@ class TControl;
 // A 1 x 1 merge has spans 0 and 0 and counts as not merged.
 class TCellProperties : public TPersistent {
  public:
+  PT_CELL_POOLED
   TCellProperties(TBaseGrid* AOwner, Integer ACol, Integer ARow);
 
   // Copies everything but the owner grid, the graphic, the gradient end

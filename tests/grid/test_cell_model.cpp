@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "grid/model/BaseGrid.h"
+#include "grid/model/CellPool.h"
+#include "grid/model/ZevIror.h"
 #include "render/ZezOdorText.h"
 #include "grid_test_util.h"
 
@@ -302,6 +304,27 @@ TEST(MergedKeys, ArrowsLeaveABlockFromItsEdges) {
     s.PostKey(k.vk);
     EXPECT_EQ(k.to, s.Cur());
   }
+}
+
+// The cells' objects come from the pool and go back to it: a freed grid
+// leaves every block given back, and its memory with the heap but for the
+// few chunks kept for the next objects.
+TEST(CellPool, AFreedGridGivesEveryBlockBack) {
+  const std::size_t live = CellPool::LiveCount(), chunks = CellPool::ChunkCount();
+  std::size_t chunksHeld = 0;
+  {
+    std::unique_ptr<TZorOdudazEviv> grid(new TZorOdudazEviv(nullptr));
+    grid->SetColCount(3);
+    grid->SetRowCount(50001);
+    grid->AddCheckBoxColumn(1, true, false);
+    grid->MergeCells(2, 5, 1, 3);
+    EXPECT_GE(CellPool::LiveCount(), live + 100000);  // a property object and a graphic a row
+    chunksHeld = CellPool::ChunkCount();
+    EXPECT_TRUE(grid->IsChecked(1, 50000));
+  }
+  EXPECT_EQ(live, CellPool::LiveCount());
+  EXPECT_GT(chunksHeld, chunks + 128);
+  EXPECT_LE(CellPool::ChunkCount(), chunks + 128);
 }
 
 }  // namespace
