@@ -874,8 +874,10 @@ const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeSt
   static const UnicodeString empty;
   if (c < 0 || r < 0) return empty;
   if (!Display) return TStringGrid::GetCells(c, r);
-  if (TCellProperties* cp = FindCellProperties(c, r)) {
-    const TPoint b = cp->GetBaseCell(c, r);
+  // A covered cell reads its block as the view shows it, as GetCellEx does:
+  // its offsets count real rows, and the stored base may be hidden.
+  if (TCellProperties* cp = FindCellProperties(c, r); cp && !cp->FIsBaseCell) {
+    const TPoint b = ShownBlock(c, r).Base;
     c = b.X;
     r = b.Y;
   }

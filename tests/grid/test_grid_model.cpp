@@ -358,9 +358,15 @@ struct TModel {
     return s;
   }
 
-  bool MatchItem(const MFilter& f, const MRecord& r) const {
+  // An item of the cells' display text (fcVirtual) tests what a shown row's
+  // cell shows, a merged block's text over a covered cell; the search box
+  // (fcNormal) and whole rows test each cell's own text.
+  bool MatchItem(const MFilter& f, const MRecord& r, Integer k = -1) const {
     if (f.data == fcRow) return AnsiUpperCase(RowText(r)).find(AnsiUpperCase(f.condition)) != UnicodeString::npos;
-    const UnicodeString text = f.col < Integer(r.cells.size()) ? Trim(r.cells[size_t(f.col)].text) : UnicodeString();
+    const bool seen = f.data == fcVirtual && k >= 0 && f.col < Integer(r.cells.size()) && !r.hidden;
+    const UnicodeString text = seen                               ? Trim(Seen(f.col, k))
+                               : f.col < Integer(r.cells.size()) ? Trim(r.cells[size_t(f.col)].text)
+                                                                 : UnicodeString();
     if (f.condition.empty()) return true;
     try {
       return ZezOdor::MatchStrEx(f.condition, text, f.caseSensitive);
@@ -369,10 +375,10 @@ struct TModel {
     }
   }
 
-  bool Match(const MRecord& r) const {
+  bool Match(const MRecord& r, Integer k = -1) const {
     bool result = true;
     for (const MFilter& f : filters) {
-      const bool m = MatchItem(f, r);
+      const bool m = MatchItem(f, r, k);
       switch (f.op) {
         case foSHORT:
           result = m;
@@ -390,10 +396,16 @@ struct TModel {
   void ApplyFilter() {
     const std::vector<size_t> shown = Shown();
     if (shown.size() <= 1) return;  // no normal row shown: no level
+    // Every row is tested against the view before the filter hides any.
+    std::vector<bool> rejected(shown.size());
+    for (size_t i = 1; i < shown.size(); ++i) {
+      const MRecord& r = rows[shown[i]];
+      // Group headers and summaries are not data: filters pass them over.
+      rejected[i] = !r.node && !r.Summary() && !Match(r, Integer(shown[i]));
+    }
     for (size_t i = 1; i < shown.size(); ++i) {
       MRecord& r = rows[shown[i]];
-      // Group headers and summaries are not data: filters pass them over.
-      if (!r.node && !r.Summary() && !Match(r)) {
+      if (rejected[i]) {
         r.hidden = true;
         r.level = level;
         r.kept = r.program = false;
@@ -826,7 +838,7 @@ struct TModel {
   }
   // The text a cell shows: a hidden row's cell its own, a shown one its
   // block's as shown.
-  UnicodeString Seen(Integer c, Integer k) {
+  UnicodeString Seen(Integer c, Integer k) const {
     if (rows[size_t(k)].hidden) return rows[size_t(k)].cells[size_t(c)].text;
     const auto [bc, bk] = ShownBase(c, k);
     return rows[size_t(bk)].cells[size_t(bc)].text;
@@ -1299,15 +1311,15 @@ struct TPair {
     // would leave cells pointing at whatever stands at their offsets then,
     // so those wait. Rows hidden by the program, rows inserted, removed and
     // moved beside and within blocks, hidden columns and grouping are
-    // followed. Filters, the search box and nodes (which read and fold the
-    // blocks in ways of their own), pasting and replacing (which read and
-    // write covered cells in ways of their own) are not followed by this
-    // model and wait too.
+    // followed, and so are filters (which test the text a block shows over
+    // a covered cell) and the search box (each record's own text). Nodes
+    // (which fold the blocks in ways of their own), pasting and replacing
+    // (which read and write covered cells in ways of their own) are not
+    // followed by this model and wait too.
     if (m.AnyMerged()) {
       const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
       switch (op.kind) {
-        case opFilterApply: case opFilterOff: case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow:
         case opNode: case opPaste: case opReplace:
           waits = true;
           break;

@@ -434,3 +434,41 @@ TEST(MergeUnderView, AColumnInsertedOrRemovedWithinABlockOnHiddenRowsSplitsIt) {
       EXPECT_EQ(std::string(k.r3[size_t(c)]) + " base -1,-1", Stored(t.grid, c, 3)) << "column " << c;
   }
 }
+
+// A filter tests the text a cell shows: over a covered cell, its block's
+// text as the view shows it, whose base may be a hidden record's cell, in a
+// hidden column, or a row its offsets count that the view hides.
+TEST(MergeUnderView, AFilterTestsTheTextABlockShows) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view;
+    Integer col;
+    const wchar_t* cond;
+    std::vector<UnicodeString> shown;  // the records the filter leaves shown
+  } cases[] = {
+      {"Anna over r1-r3, r2 hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(2); }, 1,
+       L"Anna", {L"r1", L"r3"}},
+      {"Anna over r1-r3, r1 hidden: Bert shows", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(1); },
+       1, L"Bert", {L"r2", L"r3"}},
+      {"Bert over r2's Name and City, Name hidden: Oslo shows",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 2, 2, 1), g->HideColumn(1); }, 2, L"Oslo", {L"r2", L"r5"}},
+      {"Anna over r1-r3, nothing hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3); }, 1, L"Anna",
+       {L"r1", L"r2", L"r3"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    k.view(g);
+    FilterOn(g, k.col, k.cond);
+    std::vector<UnicodeString> shown;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetCells(0, g->RealRowIndex(r)));
+    EXPECT_EQ(k.shown, shown);
+    g->RemoveAllFilters();
+    g->UnHideColumnsAll();
+    g->UnHideRowsAll();
+    for (Integer r = 0; r <= 6; ++r)
+      for (Integer c = 0; c < 4; ++c)
+        EXPECT_EQ(WideToUtf8(kRecords[size_t(r)][size_t(c)]), WideToUtf8(g->GetGridCell(c, r)));
+  }
+}
