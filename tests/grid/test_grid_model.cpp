@@ -734,12 +734,19 @@ struct TModel {
     };
     std::vector<Kept> keep;
     const bool filtered = (active || narrowing) && level > 0;
+    // The rows of the closed groups are tested as they show once every
+    // group is open: a block's text over a covered cell as that view shows it.
+    TModel open = *this;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      if (rows[k].hidden && InContractedBlock(k) && !rows[k].program) open.rows[k].hidden = false;
+      open.rows[k].contracted = false;
+    }
     for (size_t k = 0; k < rows.size(); ++k) {
       const MRecord& r = rows[k];
       if (!r.hidden) continue;
       if (!InContractedBlock(k) || r.program)
         keep.push_back({r.id, r.level, r.kept, r.program});
-      else if (filtered && !r.node && !r.Summary() && !Match(r))
+      else if (filtered && !r.node && !r.Summary() && !open.Match(open.rows[k], Integer(k)))
         keep.push_back({r.id, level - 1, false, false});
     }
     // Every row shows while the outline goes; the kept ones are hidden again.
@@ -816,10 +823,15 @@ struct TModel {
   // The cell whose own text a cell of a shown row shows: its block's first
   // shown cell; in a hidden column, its block's stored base column in the
   // block's first shown row.
+  // A contracted node's row shows the blocks that start in it one row high,
+  // whatever shows below it (the program may show those rows): the cells
+  // below stand for themselves until the node is expanded.
+  bool Collapsed(Integer bk) const { return rows[size_t(bk)].node && rows[size_t(bk)].contracted; }
   std::pair<Integer, Integer> ShownBase(Integer c, Integer k) const {
     if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {c, k};
     const auto [bc, bk] = BaseOf(c, k);
-    const auto [ec, ek] = BlockEnd(c, k);
+    if (Collapsed(bk) && k != bk) return {c, k};
+    const auto [ec, ek] = Collapsed(bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
     Integer fk = bk, fc = bc;
     while (fk < ek && rows[size_t(fk)].hidden) ++fk;
     if (visible[size_t(c)])
@@ -830,7 +842,8 @@ struct TModel {
   std::pair<Integer, Integer> ShownSpan(Integer c, Integer k) const {
     if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {0, 0};
     const auto [bc, bk] = BaseOf(c, k);
-    const auto [ec, ek] = BlockEnd(c, k);
+    if (Collapsed(bk) && k != bk) return {0, 0};
+    const auto [ec, ek] = Collapsed(bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
     Integer w = 0, h = 0;
     for (Integer i = bc; i <= ec; ++i) w += visible[size_t(i)] ? 1 : 0;
     for (Integer j = bk; j <= ek; ++j) h += rows[size_t(j)].hidden ? 0 : 1;
@@ -1312,15 +1325,15 @@ struct TPair {
     // so those wait. Rows hidden by the program, rows inserted, removed and
     // moved beside and within blocks, hidden columns and grouping are
     // followed, and so are filters (which test the text a block shows over
-    // a covered cell) and the search box (each record's own text). Nodes
-    // (which fold the blocks in ways of their own), pasting and replacing
-    // (which read and write covered cells in ways of their own) are not
-    // followed by this model and wait too.
+    // a covered cell), the search box (each record's own text) and nodes (a
+    // contracted node's row shows its blocks one row high). Pasting and
+    // replacing (which read and write covered cells in ways of their own)
+    // are not followed by this model and wait too.
     if (m.AnyMerged()) {
       const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
       switch (op.kind) {
-        case opNode: case opPaste: case opReplace:
+        case opPaste: case opReplace:
           waits = true;
           break;
         case opSort: waits = spansRows || hiddenCols || op.c % 5 == 0; break;
