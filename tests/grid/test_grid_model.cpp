@@ -1325,17 +1325,13 @@ struct TPair {
     // so those wait. Rows hidden by the program, rows inserted, removed and
     // moved beside and within blocks, hidden columns and grouping are
     // followed, and so are filters (which test the text a block shows over
-    // a covered cell), the search box (each record's own text) and nodes (a
-    // contracted node's row shows its blocks one row high). Pasting and
-    // replacing (which read and write covered cells in ways of their own)
-    // are not followed by this model and wait too.
+    // a covered cell), the search box (each record's own text), nodes (a
+    // contracted node's row shows its blocks one row high), pasting (each
+    // field into its own cell) and replacing (the text a block shows).
     if (m.AnyMerged()) {
       const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
       switch (op.kind) {
-        case opPaste: case opReplace:
-          waits = true;
-          break;
         case opSort: waits = spansRows || hiddenCols || op.c % 5 == 0; break;
         case opSortIndexed: waits = spansRows || hiddenCols; break;
         case opUnSort: waits = spansRows || hiddenCols || m.singleColumn; break;
@@ -1905,7 +1901,11 @@ struct TPair {
           if (rec.hidden && !hiddenRows) continue;
           for (Integer c = 0; c < m.Cols(); ++c) {
             if (!m.visible[size_t(c)] && !hiddenCols) continue;
-            const UnicodeString t = rec.cells[size_t(c)].text, hay = upper(t), needle = upper(from);
+            // What a shown cell shows is replaced: over a covered cell, the
+            // text of its block's first shown cell, once.
+            const auto [ac, ak] = rec.hidden ? std::make_pair(c, Integer(k)) : m.ShownBase(c, Integer(k));
+            MCell& cell = m.rows[size_t(ak)].cells[size_t(ac)];
+            const UnicodeString t = cell.text, hay = upper(t), needle = upper(from);
             UnicodeString r;
             size_t at = 0;
             for (size_t p; (p = hay.find(needle, at)) != UnicodeString::npos; at = p + needle.size()) {
@@ -1914,7 +1914,7 @@ struct TPair {
             }
             r.append(t, at, UnicodeString::npos);
             if (r != t) {
-              rec.cells[size_t(c)].text = r;
+              cell.text = r;
               ++count;
             }
           }
