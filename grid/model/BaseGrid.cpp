@@ -366,6 +366,9 @@ void TBaseGrid::MergeStoredCells(Integer c, Integer Real, Integer spanx, Integer
         cp->FIsBaseCell = true;
         cp->FCellSpanX = spanx - 1;
         cp->FCellSpanY = spany - 1;
+        // Merged on a contracted node's row, the block shows over the rows
+        // it was merged over; contracting the node again folds it.
+        cp->FMergeCollaps = false;
       } else {
         cp->FIsBaseCell = false;
         cp->FCellSpanX = i - c;

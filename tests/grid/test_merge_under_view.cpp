@@ -472,3 +472,23 @@ TEST(MergeUnderView, AFilterTestsTheTextABlockShows) {
         EXPECT_EQ(WideToUtf8(kRecords[size_t(r)][size_t(c)]), WideToUtf8(g->GetGridCell(c, r)));
   }
 }
+
+// Cells merged from a contracted node's row show merged over the shown rows
+// they were merged over, whether the cell had properties before (a node's
+// row keeps the properties it had when contracted) or not; expanded, the
+// block stands over the node's rows too, as a block merged over hidden rows
+// does.
+TEST(MergeUnderView, CellsMergedFromAContractedNodesRowShowMerged) {
+  for (const bool props : {true, false}) {
+    SCOPED_TRACE(props ? "the cell had properties" : "a plain cell");
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->AddNode(1, 3);  // r1 over r2 and r3
+    if (props) g->GetCellProperties(1, 1);
+    g->ContractNode(1);  // shown: r1, r4, r5, r6
+    g->MergeCells(1, 1, 1, 2);
+    const std::string p = Check(t, {{L"r1", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}, {1, 2}},
+                                [&] { g->ExpandNode(1); }, {kAllIds, kAllFields, {{1, 1, 1, 4}}, {1, 3}});
+    EXPECT_EQ("", p);
+  }
+}
