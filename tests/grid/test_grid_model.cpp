@@ -102,6 +102,9 @@ struct MCell {
   bool base = true;
   Integer sx = -1, sy = -1;
   bool Merged() const { return sx >= 0; }
+  // A block merged from a contracted node's row shows over the rows it was
+  // merged over until the node is contracted again.
+  bool unfolded = false;
   bool summary = false;  // the summary row's mark, in a column 0 cell
 };
 
@@ -613,6 +616,7 @@ struct TModel {
   // the span, counted again on what is left, ends.
   void Contract(Integer k) {
     rows[size_t(k)].contracted = true;
+    Refold(size_t(k));
     const Integer span = rows[size_t(k)].span, d = DisplayOf(k), a = d + 1;
     auto blockEnd = [&] { return std::min(std::max(DisplayOf(k + span), d + 1), Integer(Shown().size())); };
     auto hide = [&](Integer from, Integer to) {
@@ -631,6 +635,7 @@ struct TModel {
         continue;
       }
       sub.contracted = false;
+      Refold(Shown()[size_t(s)]);
       hide(a, s);
       e = blockEnd();
       s = a;
@@ -642,11 +647,13 @@ struct TModel {
   // the filters' stay.
   void Expand(Integer k) {
     rows[size_t(k)].contracted = false;
+    Refold(size_t(k));
     for (size_t i = size_t(k) + 1; i < rows.size() && rows[i].hidden; ++i)
       if (rows[i].Contracted()) rows[i].hidden = false;
   }
   // Every row contraction hid shows; the program's and the filters' stay.
   void ExpandAll() {
+    for (size_t k = 0; k < rows.size(); ++k) Refold(k);
     for (MRecord& r : rows) {
       r.contracted = false;
       if (r.Contracted()) r.hidden = false;
@@ -826,12 +833,19 @@ struct TModel {
   // A contracted node's row shows the blocks that start in it one row high,
   // whatever shows below it (the program may show those rows): the cells
   // below stand for themselves until the node is expanded.
-  bool Collapsed(Integer bk) const { return rows[size_t(bk)].node && rows[size_t(bk)].contracted; }
+  bool Collapsed(Integer bc, Integer bk) const {
+    const MRecord& r = rows[size_t(bk)];
+    return r.node && r.contracted && !r.cells[size_t(bc)].unfolded;
+  }
+  // A node's state changed: its row's blocks fold with it from now on.
+  void Refold(size_t k) {
+    for (MCell& c : rows[k].cells) c.unfolded = false;
+  }
   std::pair<Integer, Integer> ShownBase(Integer c, Integer k) const {
     if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {c, k};
     const auto [bc, bk] = BaseOf(c, k);
-    if (Collapsed(bk) && k != bk) return {c, k};
-    const auto [ec, ek] = Collapsed(bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
+    if (Collapsed(bc, bk) && k != bk) return {c, k};
+    const auto [ec, ek] = Collapsed(bc, bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
     Integer fk = bk, fc = bc;
     while (fk < ek && rows[size_t(fk)].hidden) ++fk;
     if (visible[size_t(c)])
@@ -842,8 +856,8 @@ struct TModel {
   std::pair<Integer, Integer> ShownSpan(Integer c, Integer k) const {
     if (!rows[size_t(k)].cells[size_t(c)].Merged()) return {0, 0};
     const auto [bc, bk] = BaseOf(c, k);
-    if (Collapsed(bk) && k != bk) return {0, 0};
-    const auto [ec, ek] = Collapsed(bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
+    if (Collapsed(bc, bk) && k != bk) return {0, 0};
+    const auto [ec, ek] = Collapsed(bc, bk) ? std::make_pair(BlockEnd(c, k).first, bk) : BlockEnd(c, k);
     Integer w = 0, h = 0;
     for (Integer i = bc; i <= ec; ++i) w += visible[size_t(i)] ? 1 : 0;
     for (Integer j = bk; j <= ek; ++j) h += rows[size_t(j)].hidden ? 0 : 1;
@@ -863,6 +877,7 @@ struct TModel {
         x.base = i == 0 && j == 0;
         x.sx = x.base ? w - 1 : i;
         x.sy = x.base ? h - 1 : j;
+        x.unfolded = x.base && rows[size_t(k)].node && rows[size_t(k)].contracted;
       }
   }
   // The block of the cell is split by the spans its base cell holds.
@@ -1326,8 +1341,9 @@ struct TPair {
     // moved beside and within blocks, hidden columns and grouping are
     // followed, and so are filters (which test the text a block shows over
     // a covered cell), the search box (each record's own text), nodes (a
-    // contracted node's row shows its blocks one row high), pasting (each
-    // field into its own cell) and replacing (the text a block shows).
+    // contracted node's row shows its blocks one row high, but those merged
+    // from it while it was contracted), pasting (each field into its own
+    // cell) and replacing (the text a block shows).
     if (m.AnyMerged()) {
       const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
@@ -1346,10 +1362,11 @@ struct TPair {
     switch (op.kind) {
       case opMerge: {
         // Blocks are merged over the cells shown (the rows and columns
-        // hidden between them join the block as stored), outside nodes and
-        // grouping, over no other block's cells. Some are merged beside a
-        // block over rows it holds, so that blocks share records.
-        if (m.NodeRow() >= 0 || m.groupCol >= 0 || n <= 1) break;
+        // hidden between them join the block as stored), outside grouping,
+        // over no other block's cells, also from a contracted node's row.
+        // Some are merged beside a block over rows it holds, so that blocks
+        // share records.
+        if (m.groupCol >= 0 || n <= 1) break;
         const Integer vis = m.VisibleCount();
         auto displayCol = [&](Integer real) {
           Integer dc = 0;
