@@ -1315,9 +1315,10 @@ struct TPair {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
-    // While a node is in the grid, the operations that insert, remove or
-    // move rows wait: they shift the node's block in ways this model leaves
-    // alone. Rows hidden and shown by the program mix with filters, the
+    // While a node is in the grid, rows are inserted, removed and moved
+    // beside and within its block: a node keeps its span in real rows and
+    // moves with its row, and goes with it. Columns wait: the node column
+    // would move. Rows hidden and shown by the program mix with filters, the
     // search box, nodes and grouping, and node operations run under filters
     // and the search box: each kind of hiding shows only its own rows
     // (switching a filter off shows its rows but those inside a contracted
@@ -1327,7 +1328,7 @@ struct TPair {
     // block leaves the node contracted).
     if (m.NodeRow() >= 0)
       switch (op.kind) {
-        case opInsert: case opRemove: case opMove: case opColumn:
+        case opColumn:
           last = d.str() + " (waits: a node is in)";
           return;
         default: break;
@@ -2253,6 +2254,8 @@ struct TPair {
       if (grid->IsNode(Integer(d)) != r.node) e << "display row " << d << " node " << !r.node << "; ";
       else if (r.node && grid->GetNodeState(Integer(d)) != r.contracted)
         e << "display row " << d << " contracted " << !r.contracted << "; ";
+      else if (r.node && grid->GetNodeSpan(Integer(d)) != r.span)
+        e << "display row " << d << " node span " << grid->GetNodeSpan(Integer(d)) << " expected " << r.span << "; ";
       if (grid->IsSummary(Integer(d)) != r.Summary()) e << "display row " << d << " summary " << !r.Summary() << "; ";
     }
     // Every object has one home, and storage past the rows is empty.
