@@ -1317,8 +1317,9 @@ struct TPair {
     TSortSettings* s = g->GetSortSettings();
     // While a node is in the grid, rows are inserted, removed and moved
     // beside and within its block: a node keeps its span in real rows and
-    // moves with its row, and goes with it. Columns wait: the node column
-    // would move. Rows hidden and shown by the program mix with filters, the
+    // moves with its row, and goes with it; columns are inserted, removed,
+    // hidden and moved beside the node column, while those that would move
+    // or take it wait. Rows hidden and shown by the program mix with filters, the
     // search box, nodes and grouping, and node operations run under filters
     // and the search box: each kind of hiding shows only its own rows
     // (switching a filter off shows its rows but those inside a contracted
@@ -1326,13 +1327,6 @@ struct TPair {
     // rows contraction hid below it up to the next shown row, never the
     // program's, a filter's or the box's; showing a row of a contracted
     // block leaves the node contracted).
-    if (m.NodeRow() >= 0)
-      switch (op.kind) {
-        case opColumn:
-          last = d.str() + " (waits: a node is in)";
-          return;
-        default: break;
-      }
     // While a merged block is in, the grid keeps it as offsets in each of its
     // cells, counted in real rows and columns, not as a range: a sort that
     // moves rows while a block spans rows, a sort of one column, a sort that
@@ -1768,10 +1762,17 @@ struct TPair {
           break;
         }
         Integer c = Integer(op.b % uint32_t(m.Cols()));
+        // The node column is column 0: while a node is in, it stays there.
+        const bool nodes = m.NodeRow() >= 0;
+        auto waitsForNodes = [&](bool touches) {
+          if (nodes && touches) last = d.str() + " (waits: the node column)";
+          return nodes && touches;
+        };
         switch (op.a % 7) {
           case 5: {  // insert columns
             if (m.Cols() >= 8) break;
             const Integer at = Integer(op.b % uint32_t(m.Cols() + 1)), count = 1 + Integer(op.c % 2);
+            if (waitsForNodes(at == 0)) break;
             d << " insert " << at << "+" << count;
             last = d.str();
             m.SplitAcrossCol(at);
@@ -1782,7 +1783,7 @@ struct TPair {
           case 6: {  // remove columns
             if (m.Cols() <= 2) break;
             const Integer count = std::min(1 + Integer(op.c % 2), m.Cols() - c);
-            if (m.Cols() - count < 2) break;
+            if (m.Cols() - count < 2 || waitsForNodes(c == 0)) break;
             d << " remove " << c << "+" << count;
             last = d.str();
             m.SplitAcrossCol(c);
@@ -1795,6 +1796,7 @@ struct TPair {
           case 1:
             // Often a column of a block.
             if (const auto cells = m.MergedCells(); op.d % 2 == 0 && !cells.empty()) c = cells[op.c % cells.size()].first;
+            if (waitsForNodes(c == 0)) break;
             d << " hide " << c;
             last = d.str();
             if (m.visible[size_t(c)] && m.VisibleCount() > 1) m.visible[size_t(c)] = false;
@@ -1816,7 +1818,7 @@ struct TPair {
             const bool swap = op.d % 3 == 0;
             d << (swap ? " swap " : " move ") << from << (swap ? "<>" : ">") << to;
             last = d.str();
-            if (from == to) break;
+            if (from == to || waitsForNodes(std::min(m.RealCol(from), m.RealCol(to)) == 0)) break;
             if (swap) {
               m.SwapColumns(m.RealCol(from), m.RealCol(to));
               g->SwapColumns(from, to);
