@@ -1416,6 +1416,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Sorts each range of rows by Col (or by the sort index list), then places
   // all of them in one move.
   void SortRanges(const std::vector<std::pair<Integer, Integer>>& Ranges, bool Indexed, Integer Col);
+  // Splits each merged block the move of the rows From to the places At
+  // would cut (Keep0: column 0 stays where it is).
+  void SplitBlocksPartedBy(const std::vector<Integer>& At, const std::vector<Integer>& From, bool Keep0);
   enum TSortKind { skSingle, skIndexed, skGroup };
   // The text of a cell (real column, display row) without a copy where it
   // can: with Display as TBaseGrid::GetCellEx gives it (the base cell of a

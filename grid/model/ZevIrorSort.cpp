@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -1162,6 +1163,7 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
   const bool keep0 = FSortSettings->NormalCellsOnly && TStringGrid::GetFixedCols() > 0;
   if (keep0)
     for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
+  SplitBlocksPartedBy(at, from, keep0);
   PlaceSortedRows(at, from);
   if (keep0) {
     for (size_t i = 0; i < at.size(); ++i) {
@@ -1171,6 +1173,50 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
     // Column 0 stayed: changes there stay with their cells.
     if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
   }
+}
+
+void TZorOdudazEviv::SplitBlocksPartedBy(const std::vector<Integer>& At, const std::vector<Integer>& From, bool Keep0) {
+  if (GetMergeCount() <= 0 || At == From) return;
+  // Where each display row goes; rows the sort leaves stay.
+  std::vector<Integer> to(static_cast<size_t>(GetRowCountEx()));
+  for (size_t r = 0; r < to.size(); ++r) to[r] = Integer(r);
+  for (size_t i = 0; i < At.size(); ++i) to[size_t(From[i])] = At[i];
+  // The columns that move with their rows: one with SingleColumn, and
+  // never column 0 while it keeps its place.
+  const bool single = FSortSettings->SingleColumn;
+  const Integer cols = TotalColCount(), only = std::max(FSortSettings->Column, 0);
+  auto moves = [&](Integer c) { return single ? c == only : !(Keep0 && c == 0); };
+  // A block survives the sort when all of it moves as one: every row of it
+  // shown and carried by the same distance, and all its columns moving or
+  // none. Any other block the sort would cut is split first, hidden cells
+  // too, every cell keeping its own text: its cells keep offsets to a base
+  // that would no longer stand at them.
+  std::set<std::pair<Integer, Integer>> parted;
+  for (size_t i = 0; i < From.size(); ++i) {
+    if (At[i] == From[i]) continue;
+    for (Integer c = 0; c < cols; ++c) {
+      const TCellProperties* cp = moves(c) ? FindCellProperties(c, From[i]) : nullptr;
+      if (!cp || (cp->FCellSpanX < 0 && cp->FCellSpanY < 0)) continue;
+      const TPoint b = StoredBase(c, From[i]);
+      if (parted.count({b.X, b.Y})) continue;
+      const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
+      if (!bp || !bp->FIsBaseCell) continue;
+      const Integer sx = std::max(bp->FCellSpanX, 0), sy = std::max(bp->FCellSpanY, 0);
+      bool whole = true;
+      for (Integer j = b.X; whole && j <= b.X + sx; ++j) whole = moves(j) == moves(b.X);
+      // Hidden rows keep their places: the block's rows must land on real
+      // rows one after another too.
+      const Integer top = ViewShowsRow(b.Y) ? ViewShownRow(b.Y) : -1;
+      for (Integer k = 0; whole && k <= sy; ++k) {
+        const Integer real = b.Y + k, d = top + k;
+        whole = top >= 0 && ViewShowsRow(real) && ViewShownRow(real) == d && d < Integer(to.size()) &&
+                to[size_t(d)] - d == to[size_t(top)] - top &&
+                ViewRealRow(to[size_t(d)]) == ViewRealRow(to[size_t(top)]) + k;
+      }
+      if (!whole) parted.insert({b.X, b.Y});
+    }
+  }
+  for (const auto& [c, r] : parted) SplitStoredBlock(TPoint(c, r));
 }
 
 void TZorOdudazEviv::QuickSort(Integer Col, Integer Left, Integer Right) { SortRanges({{Left, Right}}, false, Col); }
@@ -1282,6 +1328,7 @@ void TZorOdudazEviv::QUnSort() {
     if (keep0)
       for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
     // A sort of one column moved that column only; so does its way back.
+    SplitBlocksPartedBy(at, from, keep0);
     PlaceSortedRows(at, from);
     if (keep0) {
       for (Integer r : at) {

@@ -188,14 +188,13 @@ struct TModel {
 
   int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
     if (col < 0 || col >= Cols()) return 0;
-    // The grid sorts on the texts shown: a covered cell by its block's base
-    // cell, in the same row, as rows are sorted only while no block spans
-    // rows.
-    auto shown = [col](const MRecord& r) -> const UnicodeString& {
+    // The grid sorts on the texts shown: a covered cell by its block's text
+    // as the view shows it.
+    auto shown = [this, col](const MRecord& r) -> UnicodeString {
       const MCell& c = r.cells[size_t(col)];
-      return c.base || c.sy != 0 ? c.text : r.cells[size_t(col - c.sx)].text;
+      return c.Merged() ? Seen(col, Integer(&r - rows.data())) : c.text;
     };
-    const UnicodeString &a = shown(x), &b = shown(y);
+    const UnicodeString a = shown(x), b = shown(y);
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
     switch (kinds[col]) {
       case ssNumeric: {
@@ -304,6 +303,37 @@ struct TModel {
   // sorted order; the one a sort leaves them in depends on how it goes
   // about sorting, so the rows are left as they are for the caller, who
   // takes the grid's order then (TPair::TakeGridOrder).
+  // A sort (rows of shown places from to places at) splits each block it
+  // would cut: one goes whole only when all its rows are shown and move by
+  // one distance. (Sorts of one column wait while blocks are in.)
+  void SplitParted(const std::vector<size_t>& at, const std::vector<size_t>& from) {
+    const std::vector<size_t> shown = Shown();
+    std::vector<Integer> to(shown.size());
+    for (size_t d = 0; d < to.size(); ++d) to[d] = Integer(d);
+    for (size_t i = 0; i < at.size(); ++i) to[from[i]] = Integer(at[i]);
+    std::set<std::pair<Integer, Integer>> parted;
+    for (size_t i = 0; i < at.size(); ++i) {
+      if (at[i] == from[i]) continue;
+      const Integer k = Integer(shown[from[i]]);
+      for (Integer c = 0; c < Cols(); ++c) {
+        if (!rows[size_t(k)].cells[size_t(c)].Merged()) continue;
+        const auto [bc, bk] = BaseOf(c, k);
+        const Integer ek = BlockEnd(c, k).second, top = DisplayOf(bk);
+        bool whole = true;
+        for (Integer j = bk; whole && j <= ek; ++j) {
+          const Integer dj = top + (j - bk);
+          // Hidden rows keep their places: the rows must land on real rows
+          // one after another too.
+          whole = !rows[size_t(j)].hidden && DisplayOf(j) == dj && dj < Integer(to.size()) &&
+                  to[size_t(dj)] - dj == to[size_t(top)] - top &&
+                  shown[size_t(to[size_t(dj)])] == shown[size_t(to[size_t(top)])] + size_t(j - bk);
+        }
+        if (!whole) parted.insert({bc, bk});
+      }
+    }
+    for (const auto& [c, k] : parted) SplitAt(c, k);
+  }
+
   bool SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
     InitXRefIfStale();
     const std::vector<size_t> shown = Shown();
@@ -319,6 +349,7 @@ struct TModel {
       for (size_t j = 0; j < i; ++j)
         if (less(from[i], from[j]) || less(from[j], from[i]) != (j < run)) return false;
     }
+    SplitParted(at, from);
     Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
     return true;
   }
@@ -348,6 +379,7 @@ struct TModel {
       for (size_t i = 0; i < n; ++i) at.push_back(i);
       from = at;
       std::stable_sort(from.begin(), from.end(), [&](size_t p, size_t q) { return xref[p] < xref[q]; });
+      SplitParted(at, from);
       Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
     }
     sortColumn = -1;
@@ -1328,11 +1360,10 @@ struct TPair {
     // program's, a filter's or the box's; showing a row of a contracted
     // block leaves the node contracted).
     // While a merged block is in, the grid keeps it as offsets in each of its
-    // cells, counted in real rows and columns, not as a range: a sort that
-    // moves rows while a block spans rows, a sort of one column, a sort that
-    // reads a block beside a hidden column, and a moved or swapped column
-    // would leave cells pointing at whatever stands at their offsets then,
-    // so those wait. Rows hidden by the program, rows inserted, removed and
+    // cells, counted in real rows and columns, not as a range: a sort splits
+    // the blocks it would cut (followed here), while a sort of one column, a
+    // sort that reads a block beside a hidden column, and a moved or swapped
+    // column wait. Sorts, rows hidden by the program, rows inserted, removed and
     // moved beside and within blocks, hidden columns and grouping are
     // followed, and so are filters (which test the text a block shows over
     // a covered cell), the search box (each record's own text), nodes (a
@@ -1340,12 +1371,12 @@ struct TPair {
     // from it while it was contracted), pasting (each field into its own
     // cell) and replacing (the text a block shows).
     if (m.AnyMerged()) {
-      const bool spansRows = m.AnyMerged(true), hiddenCols = m.VisibleCount() != m.Cols();
+      const bool hiddenCols = m.VisibleCount() != m.Cols();
       bool waits = false;
       switch (op.kind) {
-        case opSort: waits = spansRows || hiddenCols || op.c % 5 == 0; break;
-        case opSortIndexed: waits = spansRows || hiddenCols; break;
-        case opUnSort: waits = spansRows || hiddenCols || m.singleColumn; break;
+        case opSort: waits = hiddenCols || op.c % 5 == 0; break;
+        case opSortIndexed: waits = hiddenCols; break;
+        case opUnSort: waits = hiddenCols || m.singleColumn; break;
         case opColumn: waits = op.a % 7 == 4; break;
         default: break;
       }

@@ -9,6 +9,7 @@
 // painted, the text Ctrl+C copies from a cell of the block, and after the
 // view the stored texts and merge marks of every cell.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -490,5 +491,93 @@ TEST(MergeUnderView, CellsMergedFromAContractedNodesRowShowMerged) {
     const std::string p = Check(t, {{L"r1", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}, {1, 2}},
                                 [&] { g->ExpandNode(1); }, {kAllIds, kAllFields, {{1, 1, 1, 4}}, {1, 3}});
     EXPECT_EQ("", p);
+  }
+}
+
+// A sort splits each block it would cut, and only those: a block whose rows
+// it carries together and in order, or a block one row high, goes with its
+// rows; any other one is split first, its hidden cells too, and every cell
+// keeps its own text. Left whole, the cells' offsets would point at
+// whatever the sort put there: a block reaching past the last row, over
+// another record.
+TEST(MergeUnderView, ASortSplitsTheBlocksItWouldCut) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> act;
+    TShows after;
+    TEmptied emptied;
+  } cases[] = {
+      {"Anna over r1-r3, by City", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->Sort(2, sdAscending); },
+       {{L"r4", L"r6", L"r2", L"r5", L"r1", L"r3"}, kAllFields, {}, {1, 5}}},
+      {"Anna over Name and City of r1, by Amount down",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 1), g->Sort(3, sdDescending); },
+       {{L"r6", L"r5", L"r4", L"r3", L"r2", L"r1"}, kAllFields, {{1, 6, 2, 1}}, {1, 6}}},
+      {"Bert over r2-r3, carried up together by Amount",
+       [](TZorOdudazEviv* g) {
+         g->SetGridCell(3, 2, L""), g->SetGridCell(3, 3, L"");
+         g->MergeCells(1, 2, 1, 2), g->Sort(3, sdAscending);
+       },
+       {{L"r2", L"r3", L"r1", L"r4", L"r5", L"r6"}, kAllFields, {{1, 1, 1, 2}}, {1, 2}},
+       {{L"r2", 3}, {L"r3", 3}}},
+      {"Anna over r1-r3, indexed by City and Amount down",
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(1, 1, 1, 3);
+         g->GetSortIndexes()->AddIndex(2, true);
+         g->GetSortIndexes()->AddIndex(3, false);
+         g->QSortIndexed();
+       },
+       {{L"r6", L"r4", L"r5", L"r2", L"r3", L"r1"}, kAllFields, {}, {1, 5}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TRecords t;
+    k.act(t.grid);
+    EXPECT_EQ("", Check(t, k.after, [] {}, k.after, k.emptied));
+  }
+  // A block whose rows move together, but onto shown rows with a hidden row
+  // between them, is cut by the sort: the hidden row keeps its place.
+  {
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->SetGridCell(3, 4, L"");
+    g->MergeCells(1, 1, 1, 2);  // Anna over r1 and r2
+    g->HideRow(3);
+    g->Sort(3, sdAscending);  // r4, r1, r2, r5, r6 shown; r3 stays third
+    EXPECT_EQ("", Check(t, {{L"r4", L"r1", L"r2", L"r5", L"r6"}, kAllFields, {}, {1, 2}}, [&] { g->UnHideRows(3, 3); },
+                        {{L"r4", L"r1", L"r3", L"r2", L"r5", L"r6"}, kAllFields, {}, {1, 2}}, {{L"r4", 3}}));
+  }
+  // Sorting one column moves that column's cells only: a block over it is
+  // split, a block beside it stays.
+  {
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->MergeCells(1, 1, 1, 3);  // Name of r1-r3
+    g->MergeCells(2, 4, 2, 1);  // City and Amount of r4
+    g->GetSortSettings()->SingleColumn = true;
+    g->Sort(2, sdDescending);
+    EXPECT_EQ(TPoint(0, 2), g->CellSpan(1, 1));
+    for (Integer r = 1; r <= 6; ++r) EXPECT_FALSE(g->IsMergedCell(2, r)) << "City of row " << r;
+    EXPECT_EQ("40 base -1,-1", Stored(g, 3, 4));
+  }
+  // A block reaching a hidden row is split when its shown rows move; once
+  // shown, every record is whole and no cell is merged.
+  {
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->MergeCells(1, 1, 1, 3);
+    g->HideRow(2);
+    g->Sort(2, sdAscending);
+    g->UnHideRowsAll();
+    std::multiset<std::string> got, want;
+    for (Integer r = 1; r <= 6; ++r) {
+      std::string line, wanted;
+      for (Integer c = 0; c < 4; ++c) {
+        line += Stored(g, c, r) + "|";
+        wanted += WideToUtf8(kRecords[size_t(r)][size_t(c)]) + " base -1,-1|";
+      }
+      got.insert(line);
+      want.insert(wanted);
+    }
+    EXPECT_EQ(want, got);
   }
 }
