@@ -936,6 +936,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // stay (hidden ones too), is split; a block wholly among them goes with
   // them. Rows that stay keep their blocks, whatever the view hides.
   void SplitBlocksLeftByRows(const std::vector<Integer>& Real);
+  // The walk both row moves share: for the merged cells of the real rows
+  // Real in the columns Moves takes, asks Whole(base, stored spans) of each
+  // cell's block (once) and splits the blocks it answers false; a cell of
+  // no whole block stands alone, else it would join whatever stands at its
+  // offsets once the rows move.
+  void SplitBlocksOfRows(const std::vector<Integer>& Real, const std::function<bool(Integer)>& Moves,
+                         const std::function<bool(TPoint, Integer, Integer)>& Whole);
   // The node rows among display rows [From, To] no longer count as nodes.
   void ForgetNodes(Integer From, Integer To);
   Integer FloatingFooterRows();

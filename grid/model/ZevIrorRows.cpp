@@ -231,22 +231,33 @@ void TZorOdudazEviv::SplitMergesAcrossRow(Integer ARow) {
 void TZorOdudazEviv::SplitBlocksLeftByRows(const std::vector<Integer>& Real) {
   if (GetMergeCount() <= 0 || Real.empty()) return;
   auto going = [&Real](Integer k) { return std::binary_search(Real.begin(), Real.end(), k); };
+  SplitBlocksOfRows(Real, [](Integer) { return true; }, [&](TPoint b, Integer, Integer sy) {
+    for (Integer j = b.Y; j <= b.Y + sy; ++j)
+      if (!going(j)) return false;
+    return true;
+  });
+}
+
+void TZorOdudazEviv::SplitBlocksOfRows(const std::vector<Integer>& Real, const std::function<bool(Integer)>& Moves,
+                                       const std::function<bool(TPoint, Integer, Integer)>& Whole) {
+  std::set<std::pair<Integer, Integer>> whole;
   for (Integer k : Real)
     for (Integer c = 0; c < TotalColCount(); ++c) {
+      if (!Moves(c)) continue;
       TCellProperties* cp = ViewCellProperties(c, k);
       if (!cp || (cp->FIsBaseCell && cp->FCellSpanX <= 0 && cp->FCellSpanY <= 0)) continue;
       const TPoint b = cp->FIsBaseCell ? TPoint(c, k) : TPoint(c - cp->FCellSpanX, k - cp->FCellSpanY);
       const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
       if (!bp || !bp->FIsBaseCell || bp->FCellSpanX < c - b.X || bp->FCellSpanY < k - b.Y) {
-        // A cell of no whole block would join whatever stands at its
-        // offsets once the rows move: it stands alone.
         cp->FIsBaseCell = true;
         cp->FCellSpanX = cp->FCellSpanY = -1;
         continue;
       }
-      bool whole = true;
-      for (Integer j = b.Y; whole && j <= b.Y + bp->FCellSpanY; ++j) whole = going(j);
-      if (!whole) SplitStoredBlock(b);
+      if (whole.count({b.X, b.Y})) continue;
+      if (Whole(b, std::max(bp->FCellSpanX, 0), std::max(bp->FCellSpanY, 0)))
+        whole.insert({b.X, b.Y});
+      else
+        SplitStoredBlock(b);
     }
 }
 

@@ -15,7 +15,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -1180,43 +1179,33 @@ void TZorOdudazEviv::SplitBlocksPartedBy(const std::vector<Integer>& At, const s
   // Where each display row goes; rows the sort leaves stay.
   std::vector<Integer> to(static_cast<size_t>(GetRowCountEx()));
   for (size_t r = 0; r < to.size(); ++r) to[r] = Integer(r);
-  for (size_t i = 0; i < At.size(); ++i) to[size_t(From[i])] = At[i];
+  std::vector<Integer> real;
+  for (size_t i = 0; i < At.size(); ++i) {
+    to[size_t(From[i])] = At[i];
+    if (At[i] != From[i]) real.push_back(ViewRealRow(From[i]));
+  }
   // The columns that move with their rows: one with SingleColumn, and
   // never column 0 while it keeps its place.
   const bool single = FSortSettings->SingleColumn;
-  const Integer cols = TotalColCount(), only = std::max(FSortSettings->Column, 0);
+  const Integer only = std::max(FSortSettings->Column, 0);
   auto moves = [&](Integer c) { return single ? c == only : !(Keep0 && c == 0); };
-  // A block survives the sort when all of it moves as one: every row of it
-  // shown and carried by the same distance, and all its columns moving or
-  // none. Any other block the sort would cut is split first, hidden cells
-  // too, every cell keeping its own text: its cells keep offsets to a base
-  // that would no longer stand at them.
-  std::set<std::pair<Integer, Integer>> parted;
-  for (size_t i = 0; i < From.size(); ++i) {
-    if (At[i] == From[i]) continue;
-    for (Integer c = 0; c < cols; ++c) {
-      const TCellProperties* cp = moves(c) ? FindCellProperties(c, From[i]) : nullptr;
-      if (!cp || (cp->FCellSpanX < 0 && cp->FCellSpanY < 0)) continue;
-      const TPoint b = StoredBase(c, From[i]);
-      if (parted.count({b.X, b.Y})) continue;
-      const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
-      if (!bp || !bp->FIsBaseCell) continue;
-      const Integer sx = std::max(bp->FCellSpanX, 0), sy = std::max(bp->FCellSpanY, 0);
-      bool whole = true;
-      for (Integer j = b.X; whole && j <= b.X + sx; ++j) whole = moves(j) == moves(b.X);
-      // Hidden rows keep their places: the block's rows must land on real
-      // rows one after another too.
-      const Integer top = ViewShowsRow(b.Y) ? ViewShownRow(b.Y) : -1;
-      for (Integer k = 0; whole && k <= sy; ++k) {
-        const Integer real = b.Y + k, d = top + k;
-        whole = top >= 0 && ViewShowsRow(real) && ViewShownRow(real) == d && d < Integer(to.size()) &&
-                to[size_t(d)] - d == to[size_t(top)] - top &&
-                ViewRealRow(to[size_t(d)]) == ViewRealRow(to[size_t(top)]) + k;
-      }
-      if (!whole) parted.insert({b.X, b.Y});
+  // A block goes with the sort when all of it moves as one: all its columns
+  // moving or none, every row of it shown and carried by the same distance
+  // onto real rows one after another (hidden rows keep their places). Any
+  // other block the sort would cut is split first, hidden cells too, every
+  // cell keeping its own text.
+  SplitBlocksOfRows(real, moves, [&](TPoint b, Integer sx, Integer sy) {
+    for (Integer j = b.X; j <= b.X + sx; ++j)
+      if (moves(j) != moves(b.X)) return false;
+    const Integer top = ViewShowsRow(b.Y) ? ViewShownRow(b.Y) : -1;
+    for (Integer k = 0; k <= sy; ++k) {
+      const Integer d = top + k;
+      if (top < 0 || !ViewShowsRow(b.Y + k) || ViewShownRow(b.Y + k) != d || d >= Integer(to.size()) ||
+          to[size_t(d)] - d != to[size_t(top)] - top || ViewRealRow(to[size_t(d)]) != ViewRealRow(to[size_t(top)]) + k)
+        return false;
     }
-  }
-  for (const auto& [c, r] : parted) SplitStoredBlock(TPoint(c, r));
+    return true;
+  });
 }
 
 void TZorOdudazEviv::QuickSort(Integer Col, Integer Left, Integer Right) { SortRanges({{Left, Right}}, false, Col); }
