@@ -286,9 +286,11 @@ void TParamTool::Tabelle1GetEditorType(TObject*, int ACol, int, TParamEditorKind
   }
 }
 
-void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, bool& Valid) {
+void TParamTool::Tabelle1CellValidate(TObject*, int, int ARow, UnicodeString& Value, bool& Valid) {
   if (!FTemplate) return;
-  const int r = FTable.GetRow();
+  // The parameter whose cell the value goes into; the current row may already
+  // stand elsewhere when a click ends the edit.
+  const int r = ARow;
   const int cls = RowTypeClass(r);
   const UnicodeString enable = RowEnable(r);
   auto refuse = [&](const wchar_t* title, const UnicodeString& text) {
@@ -315,6 +317,9 @@ void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, 
     try {
       FEditCRC.Clear();
       const Extended v = StrToFloat(Value);
+      // The checksum encodes the value as a whole number, as it does every
+      // numeric type: a value it cannot convert must not reach the cell.
+      StrToInt(Value);
       const Extended mn = StrToFloat(Read_Vorlagenparameter(r - 1, L"MIN"));
       const Extended mx = StrToFloat(Read_Vorlagenparameter(r - 1, L"MAX"));
       if (enable != L"Yes")
