@@ -11,6 +11,20 @@ namespace {
 const wchar_t* const kAppCaption = L"QVK_rOrovozeri";
 const wchar_t* const kNotAllowed = L"Is not allowed to change the value";
 const wchar_t* const kOnlyInteger = L"Only integer are allowed";
+
+// A large template takes a while to read and to fill the table with: the
+// wait is shown meanwhile, and taken back when the scope ends (before any
+// message about it).
+class TWaitShown {
+ public:
+  explicit TWaitShown(IParamWindow& Window) : FWindow(Window) { FWindow.SetBusy(true); }
+  ~TWaitShown() { FWindow.SetBusy(false); }
+  TWaitShown(const TWaitShown&) = delete;
+  TWaitShown& operator=(const TWaitShown&) = delete;
+
+ private:
+  IParamWindow& FWindow;
+};
 }  // namespace
 
 TParamTool::TParamTool(IParamTable& Table, ITypedEdit& EditCRC, IParamWindow& Window)
@@ -162,6 +176,7 @@ bool TParamTool::Load(const UnicodeString& FileName, std::unique_ptr<TParamXmlEl
   Doc.reset();
   DocFile.clear();
   try {
+    const TWaitShown wait(FWindow);
     Doc = ParamXml::LoadFromFile(FileName);
     DocFile = FileName;
     return true;
@@ -190,7 +205,10 @@ void TParamTool::VorlageoeffnenClick() {
     return;
   }
   FWindow.SetCommentText(L"-");
-  Import(ioTemplate);
+  {
+    const TWaitShown wait(FWindow);
+    Import(ioTemplate);
+  }
   FParameter.reset();
   FParameterFile.clear();
   StatusFiles(FParameterFile);
