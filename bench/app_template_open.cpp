@@ -60,8 +60,11 @@ std::string Template(int n, size_t TipBytes, bool Comment) {
 // where the file is plain). What it read is freed after the clock stops, as
 // the window keeps what it opened.
 double ReadTime(const UnicodeString& path) {
-  TXMLDocument d(nullptr);
-  const double dom = BenchSample::Time([&] { d.LoadFromFile(path); });
+  double dom;
+  {
+    TXMLDocument d(nullptr);
+    dom = BenchSample::Time([&] { d.LoadFromFile(path); });
+  }
   TXMLNodeCopy c;
   const double copy = BenchSample::Time([&] { c = XMLDoc::CopyDocumentElement(path); });
   return std::min(dom, copy);
