@@ -536,11 +536,11 @@ TEST_F(MainWindowTest, AHeaderClickEndsAnEditOnlyThroughValidation) {
   };
   const Case cases[] = {
       {2, L"70", range.c_str(), 0, 4, 600},
-      {2, L"7", nullptr, 0, 4, 600},
+      {2, L"7", nullptr, 0, 4, 300},
       {2, L"300", range.c_str(), 1, 1, 150},
       {2, L"x", L"Only integer are allowed", 0, 3, 0},
       {2, L"3", nullptr, 1, 3, 150},
-      {4, L"world", nullptr, 0, 2, 600},
+      {4, L"world", nullptr, 0, 2, 300},
       {4, L"again", nullptr, 1, 1, 0},
   };
   for (const auto& c : cases) {
