@@ -13,8 +13,10 @@
 #   bash scripts/run.sh --example [NAME] [arguments of the program]
 set -e
 source "$(dirname "$0")/env.sh"
-# The command as given, for the hint on waiting longer.
-RUN_ARGS=$(printf ' %q' "$@")
+# The command as given, for the hint on waiting longer (printf with no
+# arguments would still print one empty, quoted).
+RUN_ARGS=
+[ $# -eq 0 ] || RUN_ARGS=$(printf ' %q' "$@")
 if [ "$1" = "--example" ]; then
   shift
   name=csv_grid
@@ -106,6 +108,8 @@ if [ -n "$headless" ]; then
   echo "No display: the program ran on a virtual one and was still running ${waited} s after it started; screenshot saved to $shot"
   echo "The program was then closed, so its exit status is not known: this command returns 0 for the screenshot, not for the program."
   echo "For a program that ends by itself, wait longer: PT_SHOT_DELAY=60 bash scripts/run.sh${RUN_ARGS}"
+  [ "$TARGET" != QVK_rOrovozeri ] ||
+    echo "To work in the tool's window without a display of your own, see \"The tool without a display\" in README.md."
 else
   "$("$ROOT/tools/wine-prefix.sh" --wine)" "$EXE" "$@"
 fi
