@@ -9,6 +9,9 @@
 # status is returned. One still running then is photographed (the path is
 # printed) and closed: its exit status is not known, the command says so and
 # returns 0.
+# Runs side by side from one build folder each take a Wine prefix of their
+# own (scripts/env.sh), so neither ends the other. PT_PDF_PRINTER=1 starts
+# the test scripts' printer "PDF" for the run.
 #   bash scripts/run.sh [arguments of the tool]
 #   bash scripts/run.sh --example [NAME] [arguments of the program]
 set -e
@@ -51,6 +54,12 @@ headless=
 [ -z "$DISPLAY" ] && headless=1
 trap stop_all EXIT
 start_display
+# The test scripts' printer "PDF" for this run, when asked for
+# (PT_PDF_PRINTER=1): it writes each job as a PDF file into $HOME/PDF.
+if [ -n "$PT_PDF_PRINTER" ]; then
+  start_printer
+  [ -n "$PT_PRINTER" ] && echo "Printer \"PDF\" runs for this run: each job goes to $HOME/PDF as a PDF file"
+fi
 start_wineserver "$BUILD64/wineprefix"
 cd "$WORKDIR"
 if [ -n "$headless" ]; then
