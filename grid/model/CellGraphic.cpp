@@ -29,8 +29,8 @@ TBaseCellGraphic::TOwnedSlots TBaseCellGraphic::OwnedSlots() const {
     case ctRadio:
     case ctPicture:
     case ctFilePicture:
-    case ctBitButton: owned.Bitmap = FCellCreated || FOwnsReadCopies; break;
-    case ctIcon: owned.Icon = FCellCreated || FOwnsReadCopies; break;
+    case ctBitButton: owned.Bitmap = FCellCreated || FOwnsSlotCopies; break;
+    case ctIcon: owned.Icon = FCellCreated || FOwnsSlotCopies; break;
     default: break;
   }
   if (HasAttachedBalloon()) owned.Bitmap = true;
@@ -295,9 +295,10 @@ std::unique_ptr<TCellGraphic> TCellGraphic::Copy(Integer Col, Integer Row, const
       return g;
     default: break;
   }
-  // The copy owns the copies of its objects, as objects the grid made: a
-  // kind that owns its slot's object only then is marked so.
-  if (FCellBitmap || FCellIcon) g->FCellCreated = true;
+  // The copy owns the copies of its objects. CellCreated stays as it was:
+  // it also tells the writer which objects the program lent and a file keeps,
+  // so a lent bitmap given back by undo is saved as the lent one was.
+  if (FCellBitmap || FCellIcon) g->FOwnsSlotCopies = true;
   const TOwnedSlots owned = g->OwnedSlots();
   auto copySlot = [&](TObject* from, TObject*& to, bool owns) {
     if (!from) return true;
