@@ -136,9 +136,9 @@ TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
     }
 }
 
-// Blocks that share records (grouped by Source, none of them within one
-// group): ungrouped, each stands again over its records, every cell with
-// its text, whichever block was merged first and however many meet.
+// Blocks that share records (grouped by Source, within one group or not):
+// ungrouped, each stands again over its records, every cell with its text,
+// whichever block was merged first and however many meet.
 TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
   struct Case {
     const char* what;
@@ -148,6 +148,8 @@ TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
       {"r3 to r5 in #, r4 to r6 in Name", {{{L"r3", L"r4", L"r5"}, 0, 1}, {{L"r4", L"r5", L"r6"}, 1, 1}}},
       {"a chain over every record",
        {{{L"r1", L"r2"}, 0, 1}, {{L"r2", L"r3", L"r4"}, 1, 1}, {{L"r4", L"r5", L"r6"}, 3, 1}}},
+      // The first stands while grouped (both its records are auth's).
+      {"r1 and r2 in Amount, r2 and r3 in Name", {{{L"r1", L"r2"}, 3, 1}, {{L"r2", L"r3"}, 1, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,6 +167,34 @@ TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
         EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
       }
   }
+}
+
+// Grouping sorts whole records by the grouped column, also while a sort of
+// one column is what the sort settings ask for: each record keeps its own
+// values. And a record a sort put above every header while grouped, which a
+// sub-group on Amount then leaves out, keeps its Amount when ungrouped.
+TEST(GroupingBlocks, RecordsStayWholeThroughGroupingSortsAndSubGroups) {
+  std::unique_ptr<TZorOdudazEviv> g = Records();
+  auto records = [&g] {
+    std::multiset<std::wstring> s;
+    for (Integer r = 1; r < g->GetRowCount(); ++r)
+      s.insert(std::wstring(g->GetGridCell(0, r)) + L"|" + std::wstring(g->GetGridCell(1, r)) + L"|" +
+               std::wstring(g->GetGridCell(2, r)) + L"|" + std::wstring(g->GetGridCell(3, r)));
+    return s;
+  };
+  const std::multiset<std::wstring> before = records();
+  g->GetSortSettings()->SingleColumn = true;
+  g->Group(kSource);
+  g->UnGroup();
+  EXPECT_EQ(before, records());
+
+  g->GetSortSettings()->SingleColumn = false;
+  g->Group(kSource);
+  g->Sort(0, sdDescending);  // r6 first, the group headers (no # of their own) last
+  ASSERT_EQ(L"r6", g->GetGridCell(0, 1));
+  g->SubGroup(2);
+  g->UnGroup();
+  EXPECT_EQ(L"15", g->GetGridCell(3, RowOf(g.get(), L"r6")));
 }
 
 // What a user does while grouped: a sort within the groups, a row inserted,

@@ -517,3 +517,32 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
       EXPECT_EQ(0u, differ) << "pixels that only a full redraw puts right";
     }
 }
+
+// A program changes the text of a block whose first cell is scrolled out of
+// view: the part of the block in view shows the new text at once, as a full
+// redraw does.
+TEST(Scrolling, ABlockWhoseFirstCellIsOutOfViewShowsItsNewText) {
+  GridTest::ShownGrid s(3, 30);
+  TZorOdudazEviv* g = s.grid;
+  g->MergeCells(1, 1, 1, 25);
+  g->SetCells(1, 1, L"before");
+  g->GetCellProperties(1, 1)->FVAlignment = vtaCenter;  // the text stands in view
+  g->SetTopRowEx(12);
+  Pump();
+  g->SetCells(1, 1, L"changed");
+  Pump();
+  // The block's cells in view, inside its edges: between the cells beside
+  // it in the first and the last row in view.
+  const Integer bottom = std::min(g->GetTopRowEx() + g->GetVisibleRowCount() - 1, Integer(25));
+  const TRect first = g->CellRect(0, 12), last = g->CellRect(2, bottom);
+  POINT tl{first.Right + 2, first.Top + 2}, br{last.Left - 2, last.Bottom - 2};
+  ClientToScreen(s.h, &tl);
+  ClientToScreen(s.h, &br);
+  const TRect r(tl.x, tl.y, br.x, br.y);
+  ScreenCopy::Settle(100);
+  const std::vector<uint32_t> shown = ScreenCopy::ScreenPixels(r);
+  RedrawWindow(s.h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ScreenCopy::Settle(100);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown == ScreenCopy::ScreenPixels(r)) << "the block in view shows the old text";
+}

@@ -415,6 +415,16 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
          t.PostKeyHeld({VK_CONTROL}, 'X');
          t.undo->Undo();
        }},
+      // A paste over it splits it, the grid's only block: the undo brings
+      // back the only block there is.
+      {"undo of a paste over it", 2,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 4, 3, 4);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->FocusCell(1, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+         t.undo->Undo();
+       }},
       // The block copied is split before the paste: the pasted one is then
       // the only block of the grid.
       {"a cell-format paste", 4,
