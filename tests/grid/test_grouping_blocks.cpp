@@ -4,6 +4,7 @@
 // no cell properties grouping made.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -143,17 +144,23 @@ TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
   struct Case {
     const char* what;
     std::vector<TBlock> blocks;
+    std::function<void(TZorOdudazEviv*)> arrange = nullptr;  // before merging
   } cases[] = {
       {"r4 to r6 in #, r3 to r5 in Name", {{{L"r4", L"r5", L"r6"}, 0, 1}, {{L"r3", L"r4", L"r5"}, 1, 1}}},
       {"r3 to r5 in #, r4 to r6 in Name", {{{L"r3", L"r4", L"r5"}, 0, 1}, {{L"r4", L"r5", L"r6"}, 1, 1}}},
       {"a chain over every record",
        {{{L"r1", L"r2"}, 0, 1}, {{L"r2", L"r3", L"r4"}, 1, 1}, {{L"r4", L"r5", L"r6"}, 3, 1}}},
-      // The first stands while grouped (both its records are auth's).
-      {"r1 and r2 in Amount, r2 and r3 in Name", {{{L"r1", L"r2"}, 3, 1}, {{L"r2", L"r3"}, 1, 1}}},
+      // With r3 net's, r4 and r5 auth's: the first stands while grouped,
+      // and the second's r4 must not leave it when ungrouping brings r4
+      // back behind r3.
+      {"r4 and r5 in Amount, r3 and r4 in Name",
+       {{{L"r4", L"r5"}, 3, 1}, {{L"r3", L"r4"}, 1, 1}},
+       [](TZorOdudazEviv* g) { g->SetCells(kSource, 3, L"net"), g->SetCells(kSource, 4, L"auth"), g->SetCells(kSource, 5, L"auth"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<TZorOdudazEviv> g = Records();
+    if (c.arrange) c.arrange(g.get());
     for (const TBlock& b : c.blocks) g->MergeCells(b.col, RowOf(g.get(), b.rows.front()), b.cols, Integer(b.rows.size()));
     std::map<std::pair<UnicodeString, Integer>, UnicodeString> texts;
     for (Integer r = 0; r < 7; ++r)

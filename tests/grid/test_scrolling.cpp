@@ -522,20 +522,19 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
 // view: the part of the block in view shows the new text at once, as a full
 // redraw does.
 TEST(Scrolling, ABlockWhoseFirstCellIsOutOfViewShowsItsNewText) {
-  GridTest::ShownGrid s(3, 30);
+  GridTest::ShownGrid s(12, 4);
   TZorOdudazEviv* g = s.grid;
-  g->MergeCells(1, 1, 1, 25);
+  g->MergeCells(1, 1, 10, 2);
   g->SetCells(1, 1, L"before");
-  g->GetCellProperties(1, 1)->FVAlignment = vtaCenter;  // the text stands in view
-  g->SetTopRowEx(12);
+  g->GetCellProperties(1, 1)->FAlignment = taCenter;  // the text stands in view
+  g->FocusCell(1, 3);
+  g->SetLeftCol(4);
   Pump();
   g->SetCells(1, 1, L"changed");
   Pump();
-  // The block's cells in view, inside its edges: between the cells beside
-  // it in the first and the last row in view.
-  const Integer bottom = std::min(g->GetTopRowEx() + g->GetVisibleRowCount() - 1, Integer(25));
-  const TRect first = g->CellRect(0, 12), last = g->CellRect(2, bottom);
-  POINT tl{first.Right + 2, first.Top + 2}, br{last.Left - 2, last.Bottom - 2};
+  // The block's cells in view, inside its edges.
+  const TRect first = g->CellRect(4, 3), last = g->CellRect(g->GetLeftCol() + g->GetVisibleColCount() - 1, 0);
+  POINT tl{first.Left + 2, last.Bottom + 2}, br{last.Right - 2, first.Top - 2};
   ClientToScreen(s.h, &tl);
   ClientToScreen(s.h, &br);
   const TRect r(tl.x, tl.y, br.x, br.y);

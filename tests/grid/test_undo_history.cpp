@@ -415,14 +415,15 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
          t.PostKeyHeld({VK_CONTROL}, 'X');
          t.undo->Undo();
        }},
-      // A paste over it splits it, the grid's only block: the undo brings
-      // back the only block there is.
-      {"undo of a paste over it", 2,
+      // The block given back, split and cut again: when the undo brings it
+      // back the second time, no other block is left to count.
+      {"undo of its cut after it was split and cut again", 2,
        [](TBlockGrid& t) {
-         Select(t.grid, 1, 4, 3, 4);
-         t.PostKeyHeld({VK_CONTROL}, 'C');
-         t.grid->FocusCell(1, 2);
-         t.PostKeyHeld({VK_CONTROL}, 'V');
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+         t.undo->Undo();
+         t.grid->SplitCells(1, 2);
+         t.undo->Redo();
          t.undo->Undo();
        }},
       // The block copied is split before the paste: the pasted one is then
