@@ -1833,6 +1833,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // when the edit began, no handler is asked, and the edit counts as
   // accepted so the editor closes (true).
   bool DropEditOfReadOnlyCell();
+  // A press of the mouse away from the cell being edited (a header, another
+  // cell, outside the cells) ends the edit first, through validation: false
+  // when the value was refused (the cell keeps its text, the editor stays
+  // open with the balloon and the press does nothing more).
+  bool EndEditForPress(Integer ACol, Integer ARow);
   virtual void UpdateCell(Integer ACol, Integer ARow);
   virtual void CellsChanged(TRect& R);
   virtual void CellsLoaded();
@@ -2997,6 +3002,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TWndMethod FGridControlWndProc;
   bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
   bool FHidingEdit = false;             // HideInplaceEdit is running
+  bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
   TPoint FLastKeyCell{-1, -1};
