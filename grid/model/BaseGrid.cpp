@@ -227,14 +227,16 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
       if (TCellProperties* cp = FindCellProperties(c, r)) cp->FGraphicObject = nullptr;
     return;
   }
+  // The cell's own storage, also under a merged block: written through the
+  // block, the blank and its taking back would empty the block's first cell.
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
-  if (wasEmpty) SetCellEx(c, r, L" ");
+  if (wasEmpty) SetGridCell(c, r, L" ");
   TCellProperties* cp = FindCellProperties(c, r);
   // One repaint for the new look and the graphic, not one per field set;
   // properties the cell had already are painted again with the graphic.
   if (!cp) cp = NewCellProperties(c, r, FDefFont.get(), FDefBrush.get(), false);
   cp->FGraphicObject = Value;
-  if (wasEmpty) SetCellEx(c, r, UnicodeString());
+  if (wasEmpty) SetGridCell(c, r, UnicodeString());
   RepaintCell(c, r);
 }
 
