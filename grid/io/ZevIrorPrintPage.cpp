@@ -60,6 +60,8 @@ std::unique_ptr<TBitmap> ScratchBitmap(Integer w, Integer h, TColor Fill) {
 }
 
 bool IsLeftPosition(TPrintPosition p) { return p == ppTopLeft || p == ppBottomLeft; }
+bool IsTopPosition(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
+bool IsBottomPosition(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
 
 }  // namespace
 
@@ -116,19 +118,20 @@ struct TPrintRun::TCellBox {
   TPenStyle penStyle = psSolid;
 };
 
-TRect TPrintRun::ToDevice(const TRect& R) {
+TRect TPrintRun::ToDevice(TCanvas* On, const TRect& R) {
   POINT p[2] = {{R.Left, R.Top}, {R.Right, R.Bottom}};
-  LPtoDP(C->GetHandle(), p, 2);
+  LPtoDP(On->GetHandle(), p, 2);
   return TRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
                std::max(p[0].y, p[1].y));
 }
 
-void TPrintRun::DrawHTML(const UnicodeString& s, const TRect& R, bool CheckHeight, Integer& XSize, Integer& YSize) {
+void TPrintRun::DrawHTML(TCanvas* On, double Factor, const UnicodeString& s, const TRect& R, bool CheckHeight,
+                         Integer& XSize, Integer& YSize) {
   UnicodeString anchor, strip, focus, hint, cid, cv, ct;
   int xs = 0, ys = 0, links = 0, mouseLink = 0;
   TRect hover, control;
-  RazHTMLE::HTMLDrawEx(C, s, R, G->GridImages, 0, 0, -1, -1, 1, false, CheckHeight, true, false, false, false, true, false,
-             L"", HTMLFactor, G->GetURLColor(), clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys, links,
+  RazHTMLE::HTMLDrawEx(On, s, R, G->GridImages, 0, 0, -1, -1, 1, false, CheckHeight, true, false, false, false, true, false,
+             L"", Factor, G->GetURLColor(), clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys, links,
              mouseLink, hover, control, cid, cv, ct, G->GetImageCache(), G->PictureContainer,
              G->HandleAllocated() ? G->GetHandle() : nullptr, bdLeftToRight);
   XSize = xs;
@@ -211,7 +214,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   SetTextColor(dc, COLORREF(ColorToRGB(CellFont->GetColor())));
 
   // 4. The text.
-  UnicodeString text = G->HasDataCell(b.c, b.ARow) ? UnicodeString() : G->GetFormattedCell(b.c, b.ARow);
+  UnicodeString text = PrintedText(b.c, b.ARow);
   TTextType tt = ZezOdor::TextType(text, G->EnableHTML);
   if (tt == ttFormula) text = G->CalcCell(b.c, b.ARow);
   if (G->IsPassword(b.c, b.ARow)) {
@@ -292,7 +295,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
         break;
       case haRight:
       case haAfterText:
-        gx2 = b.x2;
+        gx2 = b.x2 - Rnd(ResFactor);
         gx1 = gx2 - gs.X;
         tx2 = gx1;
         break;
@@ -333,7 +336,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
       r.Right -= fnthspace + Rnd(2 * ResFactor);
       r.Bottom -= Rnd(fntvspace * ResFactor);
       Integer xs = 0, ys = 0;
-      DrawHTML(text, r, false, xs, ys);
+      DrawHTML(C, HTMLFactor, text, r, false, xs, ys);
       Metric();
       C->GetFont()->SetHeight(keepHeight);
     } else if (tt == ttRTF) {
@@ -411,8 +414,23 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   C->GetBrush()->SetStyle(bsSolid);
   C->GetBrush()->SetColor(brushColor);
 
-  // 9. The graphic.
-  if (cg) DrawCellGraphic(b, cg, gbox);
+  // 9. The graphic, kept inside its cell's lines: a picture wider than its
+  // column (one of fixed width, or narrowed to fit the page) would cover
+  // its neighbour.
+  if (cg) {
+    HRGN kept = CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = GetClipRgn(dc, kept) == 1;
+    IntersectClipRect(dc, b.x1, b.y1, b.x2, b.y2);
+    try {
+      DrawCellGraphic(b, cg, gbox);
+    } catch (...) {
+      SelectClipRgn(dc, hadClip ? kept : nullptr);
+      DeleteObject(kept);
+      throw;
+    }
+    SelectClipRgn(dc, hadClip ? kept : nullptr);
+    DeleteObject(kept);
+  }
   if (rotated) C->GetFont()->SetOrientation(0);
   C->SetFont(&keepFont);
   C->SetBrush(&keepBrush);
@@ -671,34 +689,62 @@ UnicodeString TPrintRun::PagNumStr() {
 
 Integer TPrintRun::BuildHeader(bool sizeonly) {
   G->Fontscalefactor = scalefactor;
-  // The title block's height is measured on every page, drawn or not, so
-  // that counting and printing lay the pages out alike.
-  const bool draw = !sizeonly && PageDrawn();
-  UnicodeString texts[7];  // by TPrintPosition
-  auto add = [&](TPrintPosition p, const UnicodeString& s) {
-    if (p == ppNone) return;
-    UnicodeString& t = texts[p];
-    t = IsLeftPosition(p) ? s + L" " + t : t + L" " + s;
-  };
-  if (draw) {
-    if (PS->Time != ppNone) add(PS->Time, FormatDateTime(L"hh:nn", Now()));
-    if (PS->Date != ppNone) add(PS->Date, FormatDateTime(PS->DateFormat, Now()));
-    if (PS->PageNr != ppNone) add(PS->PageNr, PS->PagePrefix + L" " + PagNumStr() + L" " + PS->PageSuffix);
-    if (!PS->TitleText.empty()) add(PS->Title, PS->TitleText);
-  }
   TStringList* lines = PS->GetTitleLines();
-  const bool topTitle = PS->Title == ppTopLeft || PS->Title == ppTopRight || PS->Title == ppTopCenter;
   UnicodeString htmlTitle;
   if (PS->TitleText.empty() && lines->GetCount() > 0 && PS->Title != ppNone) {
     UnicodeString joined;
     for (Integer k = 0; k < lines->GetCount(); ++k) joined += lines->Get(k);
     if (ZezOdor::TextType(joined, G->EnableHTML) == ttHTML) htmlTitle = joined;
   }
+  const Integer extraLines = htmlTitle.empty() ? std::max<Integer>(0, lines->GetCount() - 1) : 0;
+  // The title block's height is measured (on the measuring canvas) on every
+  // page, drawn or not, so that counting and printing lay the pages out alike.
+  if (sizeonly) return TitleBlockHeight(htmlTitle, extraLines);
+  if (PageDrawn()) DrawHeaderAndFooter(htmlTitle, extraLines);
+  return 0;
+}
+
+Integer TPrintRun::TitleBlockHeight(const UnicodeString& htmlTitle, Integer extraLines) {
+  const bool top = IsTopPosition(PS->Title), bottom = IsBottomPosition(PS->Title);
+  if (!top && !bottom) return 0;
+  TFont* font = top ? PS->GetHeaderFont() : PS->GetFooterFont();
+  TFont keep;
+  keep.Assign(M->GetFont());
+  Integer result = 0;
+  if (htmlTitle.empty()) {
+    if (extraLines > 0) result = extraLines * TextHeightOf(font);
+  } else {
+    const TRect box = top ? TRect(0, 0, ToDevice(M, TRect(0, 0, xsize - 20 - PS->RightSize, -1)).Width(), 1000)
+                          : ToDevice(M, TRect(PS->LeftSize, ysize + PS->FooterSize, xsize, ysize));
+    SetDeviceMapping(M);
+    M->SetFont(font);
+    M->GetFont()->SetSize(font->GetSize());
+    Integer xs = 0, ys = 0;
+    DrawHTML(M, MHTMLFactor, htmlTitle, box, true, xs, ys);
+    MeasureMetric();
+    result = Rnd(ys * 96.0 / MPPI.Y);
+  }
+  M->SetFont(&keep);
+  return result;
+}
+
+void TPrintRun::DrawHeaderAndFooter(const UnicodeString& htmlTitle, Integer extraLines) {
+  UnicodeString texts[7];  // by TPrintPosition
+  auto add = [&](TPrintPosition p, const UnicodeString& s) {
+    if (p == ppNone) return;
+    UnicodeString& t = texts[p];
+    t = IsLeftPosition(p) ? s + L" " + t : t + L" " + s;
+  };
+  if (PS->Time != ppNone) add(PS->Time, FormatDateTime(L"hh:nn", Now()));
+  if (PS->Date != ppNone) add(PS->Date, FormatDateTime(PS->DateFormat, Now()));
+  if (PS->PageNr != ppNone) add(PS->PageNr, PS->PagePrefix + L" " + PagNumStr() + L" " + PS->PageSuffix);
+  if (!PS->TitleText.empty()) add(PS->Title, PS->TitleText);
+  TStringList* lines = PS->GetTitleLines();
   if (htmlTitle.empty() && lines->GetCount() > 0 && PS->Title != ppNone) {
     UnicodeString& t = texts[PS->Title];
     t = IsLeftPosition(PS->Title) ? AppendWithSpace(lines->Get(0), t) : AppendWithSpace(t, lines->Get(0));
   }
-  const Integer extraLines = htmlTitle.empty() ? std::max<Integer>(0, lines->GetCount() - 1) : 0;
+  const bool topTitle = IsTopPosition(PS->Title), bottomTitle = IsBottomPosition(PS->Title);
 
   TFont keepFont;
   keepFont.Assign(C->GetFont());
@@ -706,7 +752,6 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   keepBrush.Assign(C->GetBrush());
   C->GetBrush()->SetStyle(bsClear);
   const int oldBk = SetBkMode(C->GetHandle(), TRANSPARENT);
-  Integer result = 0;
   auto xOf = [&](TPrintPosition p, const UnicodeString& s) {
     const Integer w = C->TextWidth(s);
     if (p == ppTopLeft || p == ppBottomLeft) return PS->LeftSize;
@@ -718,14 +763,12 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   C->SetFont(PS->GetHeaderFont());
   C->GetFont()->SetHeight(G->MapFontHeight(PS->GetHeaderFont()->GetSize()));
   SetTextColor(C->GetHandle(), COLORREF(ColorToRGB(PS->GetHeaderFont()->GetColor())));
-  if (draw)
-    for (TPrintPosition p : {ppTopLeft, ppTopRight, ppTopCenter})
-      if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), -HeaderSize, texts[p]);
+  for (TPrintPosition p : {ppTopLeft, ppTopRight, ppTopCenter})
+    if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), -HeaderSize, texts[p]);
   if (topTitle && extraLines > 0) {
     const Integer gh = C->TextHeight(L"gh");
     for (Integer k = 1; k <= extraLines; ++k)
-      if (draw) C->TextOut(xOf(PS->Title, lines->Get(k)), -HeaderSize - k * gh, lines->Get(k));
-    result = extraLines * gh;
+      C->TextOut(xOf(PS->Title, lines->Get(k)), -HeaderSize - k * gh, lines->Get(k));
   }
   if (topTitle && !htmlTitle.empty()) {
     const TRect page = ToDevice(TRect(0, 0, xsize - 20 - PS->RightSize, -1));
@@ -733,9 +776,8 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
     SetDeviceMapping(C);
     C->GetFont()->SetSize(PS->GetHeaderFont()->GetSize());
     Integer xs = 0, ys = 0;
-    DrawHTML(htmlTitle, TRect(0, 0, page.Width(), 1000), true, xs, ys);
-    result = Rnd(ys * 96.0 / PPI.Y);
-    if (draw) DrawHTML(htmlTitle, TRect(place.Left, place.Top, place.Right, place.Top + ys), false, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, TRect(0, 0, page.Width(), 1000), true, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, TRect(place.Left, place.Top, place.Right, place.Top + ys), false, xs, ys);
     Metric();
     C->GetFont()->SetHeight(G->MapFontHeight(PS->GetHeaderFont()->GetSize()));
   }
@@ -745,33 +787,25 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   C->SetFont(PS->GetFooterFont());
   C->GetFont()->SetHeight(G->MapFontHeight(PS->GetFooterFont()->GetSize()));
   SetTextColor(C->GetHandle(), COLORREF(ColorToRGB(PS->GetFooterFont()->GetColor())));
-  const bool bottomTitle = PS->Title == ppBottomLeft || PS->Title == ppBottomRight || PS->Title == ppBottomCenter;
   const Integer gh = C->TextHeight(L"gh");
   const Integer rise = bottomTitle ? extraLines * gh : 0;
   const Integer yb = ysize + ffntsize + fntvspace + FooterSize + rise;
-  if (draw)
-    for (TPrintPosition p : {ppBottomLeft, ppBottomRight, ppBottomCenter})
-      if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), yb, texts[p]);
-  if (bottomTitle && extraLines > 0) {
-    for (Integer k = 1; k <= extraLines; ++k)
-      if (draw) C->TextOut(xOf(PS->Title, lines->Get(k)), yb - k * gh, lines->Get(k));
-    result = rise;
-  }
+  for (TPrintPosition p : {ppBottomLeft, ppBottomRight, ppBottomCenter})
+    if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), yb, texts[p]);
+  if (bottomTitle)
+    for (Integer k = 1; k <= extraLines; ++k) C->TextOut(xOf(PS->Title, lines->Get(k)), yb - k * gh, lines->Get(k));
   if (bottomTitle && !htmlTitle.empty()) {
     const TRect place = ToDevice(TRect(PS->LeftSize, ysize + PS->FooterSize, xsize, ysize));
     SetDeviceMapping(C);
     C->GetFont()->SetSize(PS->GetFooterFont()->GetSize());
     Integer xs = 0, ys = 0;
-    DrawHTML(htmlTitle, place, true, xs, ys);
-    result = Rnd(ys * 96.0 / PPI.Y);
-    if (draw) DrawHTML(htmlTitle, place, false, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, place, false, xs, ys);
     Metric();
   }
 
   SetBkMode(C->GetHandle(), oldBk);
   C->SetFont(&keepFont);
   C->SetBrush(&keepBrush);
-  return result;
 }
 
 void TPrintRun::DrawBorderAround(Integer AStartCol, Integer AEndCol, Integer yposprint) {

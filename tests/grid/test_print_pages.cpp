@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "grid/model/GridIOSettings.h"
 #include "print_test_util.h"
@@ -260,4 +262,69 @@ TEST(PrintPages, PrintBordersAreAskedWithRowAndColumn) {
   g.Grid->Print();
   ASSERT_EQ(drawn.size(), 24u);
   EXPECT_EQ(asked, drawn);
+}
+
+// A data check box prints its state's text (CheckTrue or CheckFalse) where
+// its box is not printed, and its box without text where it is.
+TEST(PrintPages, DataCheckBoxesPrintTheirState) {
+  TPrintGrid g(3, 6);
+  g.Grid->CheckTrue = L"ja";
+  g.Grid->CheckFalse = L"nein";
+  g.Grid->AddCheckBoxColumn(2, false, true);
+  g.Grid->SetCheckBoxState(2, 3, true);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  for (bool graphics : {false, true}) {
+    SCOPED_TRACE(graphics ? "graphics" : "no graphics");
+    ps->PrintGraphics = graphics;
+    const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+    Integer yes = 0, no = 0;
+    for (const TTextOut& x : t) {
+      yes += x.Text == L"ja";
+      no += x.Text == L"nein";
+      if (x.Text == L"ja") {
+        EXPECT_EQ(Find(t, L"c1r3")->Y, x.Y) << "on the row of the checked box";
+      }
+    }
+    EXPECT_EQ(yes, graphics ? 0 : 1);
+    EXPECT_EQ(no, graphics ? 0 : 4);
+  }
+}
+
+// A printed picture stays inside its cell's lines: aligned left, right or
+// centred, and wider than a column of fixed width.
+TEST(PrintPages, PicturesStayInsideTheirCells) {
+  struct Case {
+    TCellHAlign Align;
+    Integer Width;
+    bool FixedWidths;
+  };
+  const Case cases[] = {{haLeft, 12, false}, {haRight, 12, false}, {haCenter, 12, false},
+                        {haRight, 40, false}, {haRight, 300, true}, {haLeft, 300, true}};
+  TMemoryPrinter prn;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.Align) + " " + std::to_string(k.Width));
+    TPrintGrid g(3, 4);
+    TPrintSettings* ps = g.Grid->GetPrintSettings();
+    ps->PrintGraphics = true;
+    ps->NoAutoSize = k.FixedWidths;
+    TBitmap red;
+    FillBitmap(red, k.Width, 12, clRed);
+    TPicture pic;
+    pic.SetBitmap(&red);
+    g.Grid->AddPicture(1, 2, &pic, false, noStretch, 0, k.Align, vaTop);
+    g.Grid->Print();
+    auto px = [](Integer units) { return Integer(std::lround(units * 96 / 254.0)); };
+    const Integer left = px(g.Grid->Indents[1]), right = px(g.Grid->Indents[2]);
+    Integer reds = 0, first = INT_MAX, last = -1;
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 794; ++x)
+        if (prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0)) {
+          ++reds;
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    EXPECT_GT(reds, 0);
+    EXPECT_GT(first, left) << "right of the cell's left line";
+    EXPECT_LT(last, right) << "left of the cell's right line";
+  }
 }
