@@ -110,6 +110,21 @@ class TPrintRun {
   void DrawCellContent(TCellBox& b);
   void DrawCellGraphic(TCellBox& b, TCellGraphic* cg, const TRect& gr);
   void DrawCellLines(const TCellBox& b);
+  // The cell's font and brush on the canvas, selected anew only where they
+  // differ from the last cell's: a printer's driver takes its time over
+  // every font it is given.
+  void UseCellLook();
+  // The lines of a row's cells, gathered by pen and drawn when the row is
+  // done, one call per pen (a line a call costs a printer's driver dearly).
+  struct TLineBatch {
+    Integer Width;
+    TColor Color;
+    TPenStyle Style;
+    std::vector<POINT> Points;  // pairs
+  };
+  std::vector<TLineBatch> RowLines;
+  void AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2);
+  void DrawRowLines();
   // Mini-HTML on a canvas in its current mapping (measuring with
   // CheckHeight), at Factor canvas pixels per screen pixel.
   void DrawHTML(TCanvas* On, double Factor, const UnicodeString& s, const TRect& R, bool CheckHeight,

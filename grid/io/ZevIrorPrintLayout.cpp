@@ -155,8 +155,10 @@ Integer TPrintRun::Execute() {
   C->SetPen(FramePen.get());
   hfntsize = TextHeightOf(PS->GetHeaderFont());
   ffntsize = TextHeightOf(PS->GetFooterFont());
-  M->SetFont(PS->GetFont());
-  M->GetFont()->SetHeight(G->MapFontHeight(PS->GetFont()->GetSize()));
+  for (TCanvas* on : {M, C}) {
+    on->SetFont(PS->GetFont());
+    on->GetFont()->SetHeight(G->MapFontHeight(PS->GetFont()->GetSize()));
+  }
   fnthspace = M->TextWidth(L"g") / 2;
   {
     // Measured on the grid's own canvas at one unit per pixel, so that the

@@ -145,6 +145,10 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
   G->Fontscalefactor = PS->NoAutoSizeRow ? 1.0 : scalefactor;
   const Integer result = 2 * fntvspace + GetRowHeight(ARow) + PS->RowSpacing;
   if (PageDrawn()) {
+    TFont keepFont;
+    keepFont.Assign(C->GetFont());
+    TBrush keepBrush;
+    keepBrush.Assign(C->GetBrush());
     const Integer widths = Integer(G->MaxWidths.size());
     for (Integer m = Col1; m <= Col2; ++m) {
       if (m < 0 || m + 1 >= widths || !IsSelCol(m)) continue;
@@ -192,25 +196,37 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
       if (G->IsBaseCell(b.c, ARow)) DrawCellContent(b);
       DrawCellLines(b);
     }
+    DrawRowLines();
+    C->SetFont(&keepFont);
+    C->SetBrush(&keepBrush);
   }
   G->Fontscalefactor = 1.0;
   return result;
 }
 
+void TPrintRun::UseCellLook() {
+  TFont* f = C->GetFont();
+  const Integer height = G->MapFontHeight(CellFont->GetSize());
+  if (f->GetHeight() != height || f->GetName() != CellFont->GetName() || f->GetStyle() != CellFont->GetStyle() ||
+      f->GetCharset() != CellFont->GetCharset() || f->GetPitch() != CellFont->GetPitch() ||
+      f->GetColor() != CellFont->GetColor() || f->GetOrientation() != CellFont->GetOrientation()) {
+    C->SetFont(CellFont.get());
+    C->GetFont()->SetHeight(height);
+  }
+  TBrush* br = C->GetBrush();
+  if (br->GetColor() != CellBrush->GetColor() || br->GetStyle() != CellBrush->GetStyle() ||
+      br->GetBitmap() != CellBrush->GetBitmap())
+    C->SetBrush(CellBrush.get());
+}
+
 void TPrintRun::DrawCellContent(TCellBox& b) {
   const HDC dc = C->GetHandle();
-  TBrush keepBrush;
-  keepBrush.Assign(C->GetBrush());
-  TFont keepFont;
-  keepFont.Assign(C->GetFont());
 
   // 3. The cell's look as printed.
   TColor colorTo = clNone;
   bool ww = false;
   CellLook(b.m, b.ARow, colorTo, ww);
-  C->SetBrush(CellBrush.get());
-  C->SetFont(CellFont.get());
-  C->GetFont()->SetHeight(G->MapFontHeight(CellFont->GetSize()));
+  UseCellLook();
   SetTextColor(dc, COLORREF(ColorToRGB(CellFont->GetColor())));
 
   // 4. The text.
@@ -323,8 +339,13 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     gbox = TRect(gx1, gy1, gx2, gy2);
   }
 
-  // 8. The text, on a transparent background.
-  C->GetBrush()->SetStyle(bsClear);
+  // 8. The text, on a transparent background (TextRect fills unless the
+  // brush is clear).
+  bool cleared = false;
+  auto clearBrush = [&] {
+    if (!cleared) C->GetBrush()->SetStyle(bsClear);
+    cleared = true;
+  };
   const int oldBk = SetBkMode(dc, TRANSPARENT);
   const Integer rightLimit = G->Indents[size_t(std::min<Integer>(EndCol + 1, Integer(G->Indents.size()) - 1))];
   if (drawText && !text.empty()) {
@@ -360,6 +381,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
       UnicodeString line = ZezOdor::GetNextLine(rest, G->Multilinecells || ww);
       if (G->GetURLShow() && !G->GetURLFull()) ZezOdor::StripURLProtocol(line);
       if (rotated) {
+        clearBrush();
         TRect pr(r.Left, -r.Top - fnthspace, r.Right, -r.Bottom + fnthspace);
         PositionText(pr, hal, val, angle, cx, sx, sy, cy);
         C->TextRect(TRect(r.Left, r.Top, r.Right, r.Bottom), pr.Left, -pr.Top, line);
@@ -383,6 +405,10 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
           if (val == vtaBottom) align |= DT_BOTTOM;
           if (b.ex > 0 && b.x2 > rr.right) rr.right = std::min<LONG>(b.x2, LONG(rightLimit));
           rr.top -= fntvspace;
+          // A line that fits needs no clipping, which a printer's driver
+          // would do for every cell.
+          const TSize ext = C->TextExtent(line);
+          if (ext.cx <= rr.right - rr.left && ext.cy <= std::abs(rr.top - rr.bottom)) align |= DT_NOCLIP;
           DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
                     G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align));
         }
@@ -394,6 +420,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
         if (val == vtaCenter) L = (b.result - step * lineCount) / 2;
         if (val == vtaBottom) L = b.result - step * lineCount;
       }
+      clearBrush();
       Integer y = ty1;
       UnicodeString rest = text;
       const TRect clip(tx1, b.y1, tx2 > xsize ? rightLimit : tx2, b.y2);
@@ -411,7 +438,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     }
   }
   SetBkMode(dc, oldBk);
-  C->GetBrush()->SetStyle(bsSolid);
+  if (cleared) C->GetBrush()->SetStyle(bsSolid);
   C->GetBrush()->SetColor(brushColor);
 
   // 9. The graphic, kept inside its cell's lines: a picture wider than its
@@ -432,18 +459,15 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     DeleteObject(kept);
   }
   if (rotated) C->GetFont()->SetOrientation(0);
-  C->SetFont(&keepFont);
-  C->SetBrush(&keepBrush);
 
-  // 10. The application's own drawing, in device units.
+  // 10. The application's own drawing, in device units, with the print font.
   if (G->OnCustomCellDraw) {
     TRect r = ToDevice(TRect(b.x1, b.ypos, b.x2, b.ypos - b.result));
-    const Integer keepHeight = C->GetFont()->GetHeight();
     SetDeviceMapping(C);
+    C->SetFont(PS->GetFont());
     C->GetFont()->SetSize(PS->GetFont()->GetSize());
     G->OnCustomCellDraw(G, C, b.c, b.ARow, TGridDrawState(), r, true);
     Metric();
-    C->GetFont()->SetHeight(keepHeight);
   }
 }
 
@@ -656,17 +680,36 @@ void TPrintRun::DrawCellLines(const TCellBox& b) {
     bl.Exclude(cbBottom);
   }
   if (right > xsize) right = G->Indents[size_t(std::min<Integer>(EndCol + 1, Integer(G->Indents.size()) - 1))];
-  TPen keep;
-  keep.Assign(C->GetPen());
-  C->GetPen()->SetWidth(b.penWidth);
-  C->GetPen()->SetColor(b.penColor);
-  C->GetPen()->SetStyle(b.penStyle);
   const Integer left = b.m > b.Col1 ? b.x1 - b.penWidth : b.x1;
-  if (bl.Contains(cbLeft)) C->Polyline({TPoint(left, b.y1), TPoint(left, bottom)});
-  if (bl.Contains(cbRight)) C->Polyline({TPoint(right, b.y1), TPoint(right, bottom)});
-  if (bl.Contains(cbTop)) C->Polyline({TPoint(b.x1, b.y1), TPoint(right, b.y1)});
-  if (bl.Contains(cbBottom)) C->Polyline({TPoint(b.x1, bottom), TPoint(right, bottom)});
-  C->SetPen(&keep);
+  if (bl.Contains(cbLeft)) AddLine(b, left, b.y1, left, bottom);
+  if (bl.Contains(cbRight)) AddLine(b, right, b.y1, right, bottom);
+  if (bl.Contains(cbTop)) AddLine(b, b.x1, b.y1, right, b.y1);
+  if (bl.Contains(cbBottom)) AddLine(b, b.x1, bottom, right, bottom);
+}
+
+void TPrintRun::AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2) {
+  auto it = std::find_if(RowLines.begin(), RowLines.end(), [&](const TLineBatch& l) {
+    return l.Width == b.penWidth && l.Color == b.penColor && l.Style == b.penStyle;
+  });
+  if (it == RowLines.end()) it = RowLines.insert(RowLines.end(), TLineBatch{b.penWidth, b.penColor, b.penStyle, {}});
+  it->Points.push_back(POINT{x1, y1});
+  it->Points.push_back(POINT{x2, y2});
+}
+
+void TPrintRun::DrawRowLines() {
+  const HDC dc = C->GetHandle();
+  for (TLineBatch& l : RowLines) {
+    if (l.Points.empty()) continue;
+    TPen pen;
+    pen.SetWidth(l.Width);
+    pen.SetColor(l.Color);
+    pen.SetStyle(l.Style);
+    const std::vector<DWORD> pairs(l.Points.size() / 2, 2);
+    const HGDIOBJ old = SelectObject(dc, pen.GetHandle());
+    PolyPolyline(dc, l.Points.data(), pairs.data(), DWORD(pairs.size()));
+    SelectObject(dc, old);
+    l.Points.clear();
+  }
 }
 
 // ---------------------------------------------------------------------------
