@@ -94,22 +94,37 @@ void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
   prn->EndDoc();
 }
 
-// Removes the bench's PDF files that the "PDF" printer wrote ($HOME/PDF).
-void RemovePdfs() {
-  std::wstring cmd = L"Z:\\bin\\sh -c \"rm -f \\\"$HOME/PDF/\\\"" + std::wstring(kJob) + L"*.pdf\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
+// Removes the PDF files the "PDF" printer writes for the bench's Jobs print
+// jobs ($HOME/PDF), once it has written them all (it writes them after the
+// print returns), or after a minute.
+void RemovePdfs(int Jobs) {
+  // Wine names the Unix home folder in WINEHOMEDIR (as \??\Z:\home\user).
+  wchar_t home[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"WINEHOMEDIR", home, MAX_PATH)) return;
+  std::wstring dir = home;
+  if (dir.rfind(L"\\??\\", 0) == 0) dir.erase(0, 4);
+  dir += L"\\PDF\\";
+  std::vector<std::wstring> files;
+  for (int wait = 0; wait < 240; ++wait) {
+    files.clear();
+    WIN32_FIND_DATAW fd;
+    const HANDLE h = FindFirstFileW((dir + kJob + L"*.pdf").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+      do files.push_back(dir + fd.cFileName);
+      while (FindNextFileW(h, &fd));
+      FindClose(h);
+    }
+    if (int(files.size()) >= Jobs) break;
+    Sleep(250);
   }
+  Sleep(500);  // the last file's last bytes
+  for (const std::wstring& f : files) DeleteFileW(f.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const int pages = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
   const int records = pages * 60;
   std::unique_ptr<TPrinter> memory;
@@ -158,6 +173,6 @@ int main(int argc, char** argv) {
   const bool met = BenchGoal::Print("the grid's print against plain calls", s.Ratio(), 1.5);
   delete form;
   if (memory) SetPrinter(nullptr);
-  else RemovePdfs();
+  else RemovePdfs(1 + 2 * samples);
   return met ? 0 : 1;
 }

@@ -114,17 +114,18 @@ class TPrintRun {
   // differ from the last cell's: a printer's driver takes its time over
   // every font it is given.
   void UseCellLook();
-  // The lines of a row's cells, gathered by pen and drawn when the row is
-  // done, one call per pen (a line a call costs a printer's driver dearly).
+  // The cells' lines of a page, gathered by pen and drawn when the page is
+  // done, one call per pen: a call a line, and the same line drawn by two
+  // neighbouring cells, cost a printer's driver dearly.
   struct TLineBatch {
     Integer Width;
     TColor Color;
     TPenStyle Style;
-    std::vector<POINT> Points;  // pairs
+    std::vector<POINT> Points;  // pairs: from, to
   };
-  std::vector<TLineBatch> RowLines;
+  std::vector<TLineBatch> PageLines;
   void AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2);
-  void DrawRowLines();
+  void DrawPageLines();
   // Mini-HTML on a canvas in its current mapping (measuring with
   // CheckHeight), at Factor canvas pixels per screen pixel.
   void DrawHTML(TCanvas* On, double Factor, const UnicodeString& s, const TRect& R, bool CheckHeight,

@@ -308,6 +308,7 @@ Integer TPrintRun::Execute() {
       if (G->OnPrintNewPage) G->OnPrintNewPage(G, i, forced);
       const bool rowsRemain = i <= R.Bottom, fits = y - h >= ysize + footIndent;
       if (rowsRemain && fits && !forced) continue;
+      DrawPageLines();
       if (FiresPageEvents()) {
         if (G->OnPrintPageDone) G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
         if (G->OnPrintCancel) G->OnPrintCancel(G, pagnum + 1, Cancelled);
@@ -334,6 +335,7 @@ Integer TPrintRun::Execute() {
   }
 
   // 11.
+  DrawPageLines();
   EndMeasuring();
   C->SetFont(SavedFont.get());
   C->SetPen(SavedPen.get());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "grid/io/PrintRun_p.h"
 #include "grid/model/CellGraphic.h"
@@ -196,7 +197,6 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
       if (G->IsBaseCell(b.c, ARow)) DrawCellContent(b);
       DrawCellLines(b);
     }
-    DrawRowLines();
     C->SetFont(&keepFont);
     C->SetBrush(&keepBrush);
   }
@@ -227,7 +227,8 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   bool ww = false;
   CellLook(b.m, b.ARow, colorTo, ww);
   UseCellLook();
-  SetTextColor(dc, COLORREF(ColorToRGB(CellFont->GetColor())));
+  const COLORREF textColor = COLORREF(ColorToRGB(CellFont->GetColor()));
+  if (GetTextColor(dc) != textColor) SetTextColor(dc, textColor);
 
   // 4. The text.
   UnicodeString text = PrintedText(b.c, b.ARow);
@@ -245,16 +246,40 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   TRect box(b.x1 + (b.borders.Contains(cbLeft) ? 0 : 2 * pw), b.y1 - (b.borders.Contains(cbTop) ? 0 : 2 * pw), b.x2,
             b.y2);
   const TColor brushColor = CellBrush->GetColor();
+  // White on a printer's blank paper needs no fill (a fill a cell costs
+  // the driver as much as the cell's text), unless the application drew on
+  // the page first.
+  const bool blankPaper = Method == prPrint && !PageFromRect && !G->OnPrintPage;
   if (colorTo == clNone) {
     C->GetBrush()->SetColor(brushColor);
-    C->FillRect(TRect(box.Left, box.Bottom, box.Right, box.Top));
+    if (!blankPaper || ColorToRGB(brushColor) != 0xFFFFFF || CellBrush->GetStyle() != bsSolid)
+      C->FillRect(TRect(box.Left, box.Bottom, box.Right, box.Top));
   } else {
-    // From the end colour at the top to the cell colour at the bottom (the
-    // fill goes from the lower coordinate up).
-    TPen keepPen;
-    keepPen.Assign(C->GetPen());
-    ZezOdor::DrawGradient(C, brushColor, colorTo, 64, box, false);
-    C->SetPen(&keepPen);
+    // From the end colour at the top to the cell colour at the bottom, in
+    // bands as a gradient has them, drawn as one image stretched over the
+    // box: a rectangle a band takes a printer's driver longer over a
+    // heading row than over its texts.
+    const Integer dist = std::abs(box.Top - box.Bottom) - 1;
+    const Integer steps = std::max<Integer>(1, std::min<Integer>(64, dist));
+    const COLORREF from = COLORREF(ColorToRGB(brushColor)), to = COLORREF(ColorToRGB(colorTo));
+    std::vector<RGBQUAD> bands(size_t(steps) + 1);  // from the bottom up
+    for (Integer i = 0; i <= steps; ++i) {
+      auto mix = [&](int a, int z) { return BYTE(a + Rnd(double(i) * (z - a) / steps)); };
+      bands[size_t(i)] = RGBQUAD{mix(GetBValue(from), GetBValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                 mix(GetRValue(from), GetRValue(to)), 0};
+    }
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = LONG(bands.size());
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    const TRect r = ToDevice(box);
+    SetDeviceMapping(C);
+    StretchDIBits(dc, r.Left, r.Top, r.Width(), r.Height(), 0, 0, 1, Integer(bands.size()), bands.data(), &bi,
+                  DIB_RGB_COLORS, SRCCOPY);
+    Metric();
   }
   C->GetBrush()->SetColor(brushColor);
 
@@ -262,7 +287,8 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   TAlignment hal = taLeftJustify;
   TVAlignment val = vtaTop;
   G->GetCellAlignment(b.c, b.ARow, hal, val);
-  Integer th = C->TextHeight(L"gh") + PS->RowSpacing;
+  const Integer gh = C->TextHeight(L"gh");
+  Integer th = gh + PS->RowSpacing;
   th += th / 8;
   Integer ml = 0, lineCount = 0;
   {
@@ -379,7 +405,12 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
       if (b.ey > 0) r.Bottom -= b.ey * (PS->RowSpacing + b.result);
       UnicodeString rest = text;
       UnicodeString line = ZezOdor::GetNextLine(rest, G->Multilinecells || ww);
-      if (G->GetURLShow() && !G->GetURLFull()) ZezOdor::StripURLProtocol(line);
+      Integer width = ml;  // of the line, when it is the only one
+      if (G->GetURLShow() && !G->GetURLFull()) {
+        const size_t before = line.size();
+        ZezOdor::StripURLProtocol(line);
+        if (line.size() != before) width = C->TextWidth(line);
+      }
       if (rotated) {
         clearBrush();
         TRect pr(r.Left, -r.Top - fnthspace, r.Right, -r.Bottom + fnthspace);
@@ -406,11 +437,20 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
           if (b.ex > 0 && b.x2 > rr.right) rr.right = std::min<LONG>(b.x2, LONG(rightLimit));
           rr.top -= fntvspace;
           // A line that fits needs no clipping, which a printer's driver
-          // would do for every cell.
-          const TSize ext = C->TextExtent(line);
-          if (ext.cx <= rr.right - rr.left && ext.cy <= std::abs(rr.top - rr.bottom)) align |= DT_NOCLIP;
-          DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
-                    G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align));
+          // does at a price for every cell; at the top of its cell it is
+          // written where DrawText would put it, without DrawText's own
+          // measuring.
+          const bool fits = lineCount == 1 && width <= rr.right - rr.left && gh <= std::abs(rr.top - rr.bottom);
+          if (fits && val == vtaTop) {
+            const Integer x = hal == taRightJustify ? rr.right - width
+                              : hal == taCenter     ? (rr.left + rr.right - width) / 2
+                                                    : rr.left;
+            ExtTextOutW(dc, x, rr.top, 0, nullptr, line.c_str(), UINT(line.size()), nullptr);
+          } else {
+            DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
+                      G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align |
+                                               (fits ? DT_NOCLIP : 0)));
+          }
         }
       }
     } else {
@@ -688,18 +728,51 @@ void TPrintRun::DrawCellLines(const TCellBox& b) {
 }
 
 void TPrintRun::AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2) {
-  auto it = std::find_if(RowLines.begin(), RowLines.end(), [&](const TLineBatch& l) {
+  auto it = std::find_if(PageLines.begin(), PageLines.end(), [&](const TLineBatch& l) {
     return l.Width == b.penWidth && l.Color == b.penColor && l.Style == b.penStyle;
   });
-  if (it == RowLines.end()) it = RowLines.insert(RowLines.end(), TLineBatch{b.penWidth, b.penColor, b.penStyle, {}});
-  it->Points.push_back(POINT{x1, y1});
-  it->Points.push_back(POINT{x2, y2});
+  if (it == PageLines.end()) it = PageLines.insert(PageLines.end(), TLineBatch{b.penWidth, b.penColor, b.penStyle, {}});
+  it->Points.push_back(POINT{std::min(x1, x2), std::max(y1, y2)});
+  it->Points.push_back(POINT{std::max(x1, x2), std::min(y1, y2)});
 }
 
-void TPrintRun::DrawRowLines() {
+namespace {
+
+// Solid lines that continue one another or lie on one another, joined: the
+// cells' lines are across or down, and the ink is the same.
+std::vector<POINT> JoinLines(const std::vector<POINT>& Points) {
+  struct TLine {
+    bool Down;
+    LONG At, From, To;  // across: y, x from .. to; down: x, y from .. to (downwards on the page)
+  };
+  std::vector<TLine> lines, other;
+  std::vector<POINT> result;
+  for (size_t k = 0; k + 1 < Points.size(); k += 2) {
+    const POINT a = Points[k], b = Points[k + 1];
+    if (a.y == b.y) lines.push_back({false, a.y, a.x, b.x});
+    else if (a.x == b.x) lines.push_back({true, a.x, -a.y, -b.y});
+    else result.insert(result.end(), {a, b});
+  }
+  std::sort(lines.begin(), lines.end(), [](const TLine& p, const TLine& q) {
+    return std::tie(p.Down, p.At, p.From) < std::tie(q.Down, q.At, q.From);
+  });
+  for (size_t k = 0; k < lines.size();) {
+    TLine l = lines[k++];
+    while (k < lines.size() && lines[k].Down == l.Down && lines[k].At == l.At && lines[k].From <= l.To)
+      l.To = std::max(l.To, lines[k++].To);
+    if (l.Down) result.insert(result.end(), {POINT{l.At, -l.From}, POINT{l.At, -l.To}});
+    else result.insert(result.end(), {POINT{l.From, l.At}, POINT{l.To, l.At}});
+  }
+  return result;
+}
+
+}  // namespace
+
+void TPrintRun::DrawPageLines() {
   const HDC dc = C->GetHandle();
-  for (TLineBatch& l : RowLines) {
+  for (TLineBatch& l : PageLines) {
     if (l.Points.empty()) continue;
+    if (l.Style == psSolid) l.Points = JoinLines(l.Points);
     TPen pen;
     pen.SetWidth(l.Width);
     pen.SetColor(l.Color);
@@ -708,8 +781,8 @@ void TPrintRun::DrawRowLines() {
     const HGDIOBJ old = SelectObject(dc, pen.GetHandle());
     PolyPolyline(dc, l.Points.data(), pairs.data(), DWORD(pairs.size()));
     SelectObject(dc, old);
-    l.Points.clear();
   }
+  PageLines.clear();
 }
 
 // ---------------------------------------------------------------------------
