@@ -277,8 +277,12 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     bi.bmiHeader.biCompression = BI_RGB;
     const TRect r = ToDevice(box);
     SetDeviceMapping(C);
+    // More bands than pixels: each pixel takes one band's colour, as when
+    // the bands were painted one over the other (not the blend of them).
+    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchDIBits(dc, r.Left, r.Top, r.Width(), r.Height(), 0, 0, 1, Integer(bands.size()), bands.data(), &bi,
                   DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(dc, mode);
     Metric();
   }
   C->GetBrush()->SetColor(brushColor);

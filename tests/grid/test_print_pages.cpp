@@ -328,3 +328,35 @@ TEST(PrintPages, PicturesStayInsideTheirCells) {
     EXPECT_LT(last, right) << "left of the cell's right line";
   }
 }
+
+// A cell's colours print as a gradient from its end colour at the top to its
+// colour at the bottom; a text longer than its column (narrowed by the
+// application) stays inside the cell, while one that fits is printed whole.
+TEST(PrintPages, GradientsAndLongTextsStayInTheirCells) {
+  TMemoryPrinter prn;
+  TPrintGrid g(4, 4);
+  g.Grid->OnPrintSetColumnWidth = [](TObject*, Integer ACol, Integer& Width) {
+    if (ACol == 2) Width = 150;
+  };
+  g.Grid->SetColors(1, 2, clBlue);
+  g.Grid->SetColorsTo(1, 2, clRed);
+  g.Grid->SetCells(2, 2, L"a text far longer than the column it stands in");
+  g.Grid->SetCells(3, 2, L"");
+  std::vector<TRect> cells;  // of row 2, in device pixels of the memory printer (96 per inch)
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer, Integer ARow, TGridDrawState, TRect& r, bool) {
+    if (ARow == 2) cells.push_back(r);
+  };
+  g.Grid->Print();
+  ASSERT_EQ(cells.size(), 4u);
+  auto pixel = [&](Integer x, Integer y) { return prn.Target->PagePixel(0, x, y); };
+  const TRect& graded = cells[1];
+  const Integer mid = graded.Right - 3;  // right of the text
+  auto redness = [&](Integer y) { return GetRValue(pixel(mid, y)) - GetBValue(pixel(mid, y)); };
+  EXPECT_GT(redness(graded.Top + 1), 150) << "the end colour at the top";
+  EXPECT_LT(redness(graded.Bottom - 1), -150) << "the cell's colour at the bottom";
+  EXPECT_LT(std::abs(redness((graded.Top + graded.Bottom) / 2)), 100) << "a blend between";
+  const TRect& empty = cells[3];
+  EXPECT_FALSE(prn.Ink(0, TRect(empty.Left + 3, empty.Top + 2, empty.Right - 3, empty.Bottom - 2)))
+      << "the long text runs into the next cell";
+  EXPECT_TRUE(prn.Ink(0, TRect(cells[0].Left + 2, cells[0].Top + 2, cells[0].Right - 2, cells[0].Bottom - 2)));
+}
