@@ -98,4 +98,7 @@ class IParamWindow {
   virtual void SetCommentText(const UnicodeString& Value) = 0;
   // Text of the DEC/HEX choice.
   virtual UnicodeString GetFormatText() const = 0;
+  // The wait shown (the hourglass) while a file is read and shown, and taken
+  // back before any message.
+  virtual void SetBusy(bool Busy) = 0;
 };

@@ -8,61 +8,68 @@ const TParamXmlElement* TParamXmlElement::Child(const UnicodeString& name) const
   return nullptr;
 }
 
+namespace {
+void AppendText(const TParamXmlElement& e, UnicodeString& out) {
+  size_t t = 0;
+  for (size_t k = 0; k <= e.Children.size(); ++k) {
+    for (; t < e.Texts.size() && e.Texts[t].first == k; ++t) out += e.Texts[t].second;
+    if (k < e.Children.size()) AppendText(e.Children[k], out);
+  }
+}
+}  // namespace
+
+UnicodeString TParamXmlElement::Text() const {
+  if (Children.empty() && Texts.size() == 1) return Texts[0].second;
+  UnicodeString s;
+  AppendText(*this, s);
+  return s;
+}
+
 UnicodeString TParamXmlElement::ChildText(const UnicodeString& name) const {
   const TParamXmlElement* c = Child(name);
-  return c ? c->Text : UnicodeString();
+  return c ? c->Text() : UnicodeString();
 }
 
 namespace ParamXml {
 
 namespace {
 
-// Text content of a node and its descendants (comments and PIs left out), so
-// an element with mixed content still reads as its text instead of failing.
-UnicodeString DeepText(const IXMLNodePtr& node) {
-  const TNodeType t = node->GetNodeType();
-  if (t == ntText || t == ntCData) return node->GetNodeValue();
-  if (t != ntElement) return UnicodeString();
-  if (node->GetIsTextElement() || !node->GetHasChildNodes()) return node->GetText();
-  UnicodeString s;
-  IXMLNodeListPtr list = node->GetChildNodes();
-  for (Integer i = 0; i < list->GetCount(); ++i) s += DeepText(list->GetNodes(i));
-  return s;
-}
-
-void Fill(const IXMLNodePtr& node, TParamXmlElement& e) {
-  e.Name = node->GetNodeName();
-  e.Text = DeepText(node);
-  e.HasChildNodes = node->GetHasChildNodes();
-  IXMLNodeListPtr list = node->GetChildNodes();
-  for (Integer i = 0; i < list->GetCount(); ++i) {
-    IXMLNodePtr child = list->GetNodes(i);
-    if (child->GetNodeType() != ntElement) continue;
-    e.Children.emplace_back();
-    Fill(child, e.Children.back());
+// Keeps the element children of a copied node and the texts directly inside
+// it (moved from the copy, not copied).
+void Fill(TXMLNodeCopy&& node, TParamXmlElement& e) {
+  e.Name = std::move(node.Name);
+  e.HasChildNodes = !node.Children.empty();
+  size_t elements = 0;
+  for (const TXMLNodeCopy& c : node.Children) elements += c.IsElement;
+  e.Children.reserve(elements);
+  for (TXMLNodeCopy& c : node.Children) {
+    if (c.IsText)
+      e.Texts.emplace_back(e.Children.size(), std::move(c.Value));
+    else if (c.IsElement)
+      Fill(std::move(c), e.Children.emplace_back());
   }
 }
 
-std::unique_ptr<TParamXmlElement> TreeOf(TXMLDocument& doc) {
-  IXMLNodePtr root = doc.GetDocumentElement();
-  if (!root) throw EDOMParseError(L"Das XML-Dokument hat kein Wurzelelement.");
+std::unique_ptr<TParamXmlElement> TreeOf(TXMLNodeCopy&& root) {
+  if (!root.IsElement) throw EDOMParseError(L"Das XML-Dokument hat kein Wurzelelement.");
   auto tree = std::make_unique<TParamXmlElement>();
-  Fill(root, *tree);
+  Fill(std::move(root), *tree);
   return tree;
 }
 
 }  // namespace
 
+// The file is read in one walk into a copy (straight from its bytes where it
+// is plain), not node by node through the document's handles: a template of
+// many parameters with long texts would otherwise hold the window for seconds.
 std::unique_ptr<TParamXmlElement> LoadFromFile(const UnicodeString& fileName) {
-  TXMLDocument doc(nullptr);
-  doc.LoadFromFile(fileName);
-  return TreeOf(doc);
+  return TreeOf(XMLDoc::CopyDocumentElement(fileName));
 }
 
 std::unique_ptr<TParamXmlElement> LoadFromXml(const UnicodeString& xml) {
   TXMLDocument doc(nullptr);
   doc.LoadFromXML(xml);
-  return TreeOf(doc);
+  return TreeOf(doc.CopyDocumentElement());
 }
 
 UnicodeString EscapeText(const UnicodeString& s) {

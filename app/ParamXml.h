@@ -5,16 +5,24 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/System.h"
 
 struct TParamXmlElement {
   UnicodeString Name;
-  UnicodeString Text;          // text content of the element and its descendants
   bool HasChildNodes = false;  // any child at all: text, comment or element
   std::vector<TParamXmlElement> Children;  // element children, document order
+  // The texts and CDATA sections directly inside, each with the number of
+  // element children before it.
+  std::vector<std::pair<size_t, UnicodeString>> Texts;
 
+  // Text content of the element and its descendants, in document order
+  // (comments and PIs left out): an element with mixed content still reads
+  // as its text. Put together when asked, so that the root of a large
+  // document never holds a copy of all its texts.
+  UnicodeString Text() const;
   // First element child of that name, nullptr when there is none.
   const TParamXmlElement* Child(const UnicodeString& name) const;
   // Text of the first element child of that name; empty when it is missing.

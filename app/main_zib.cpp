@@ -11,6 +11,20 @@ namespace {
 const wchar_t* const kAppCaption = L"QVK_rOrovozeri";
 const wchar_t* const kNotAllowed = L"Is not allowed to change the value";
 const wchar_t* const kOnlyInteger = L"Only integer are allowed";
+
+// A large template takes a while to read and to fill the table with: the
+// wait is shown meanwhile, and taken back when the scope ends (before any
+// message about it).
+class TWaitShown {
+ public:
+  explicit TWaitShown(IParamWindow& Window) : FWindow(Window) { FWindow.SetBusy(true); }
+  ~TWaitShown() { FWindow.SetBusy(false); }
+  TWaitShown(const TWaitShown&) = delete;
+  TWaitShown& operator=(const TWaitShown&) = delete;
+
+ private:
+  IParamWindow& FWindow;
+};
 }  // namespace
 
 TParamTool::TParamTool(IParamTable& Table, ITypedEdit& EditCRC, IParamWindow& Window)
@@ -162,6 +176,7 @@ bool TParamTool::Load(const UnicodeString& FileName, std::unique_ptr<TParamXmlEl
   Doc.reset();
   DocFile.clear();
   try {
+    const TWaitShown wait(FWindow);
     Doc = ParamXml::LoadFromFile(FileName);
     DocFile = FileName;
     return true;
@@ -190,7 +205,10 @@ void TParamTool::VorlageoeffnenClick() {
     return;
   }
   FWindow.SetCommentText(L"-");
-  Import(ioTemplate);
+  {
+    const TWaitShown wait(FWindow);
+    Import(ioTemplate);
+  }
   FParameter.reset();
   FParameterFile.clear();
   StatusFiles(FParameterFile);
@@ -286,9 +304,11 @@ void TParamTool::Tabelle1GetEditorType(TObject*, int ACol, int, TParamEditorKind
   }
 }
 
-void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, bool& Valid) {
+void TParamTool::Tabelle1CellValidate(TObject*, int, int ARow, UnicodeString& Value, bool& Valid) {
   if (!FTemplate) return;
-  const int r = FTable.GetRow();
+  // The parameter whose cell the value goes into; the current row may already
+  // stand elsewhere when a click ends the edit.
+  const int r = ARow;
   const int cls = RowTypeClass(r);
   const UnicodeString enable = RowEnable(r);
   auto refuse = [&](const wchar_t* title, const UnicodeString& text) {
@@ -315,6 +335,9 @@ void TParamTool::Tabelle1CellValidate(TObject*, int, int, UnicodeString& Value, 
     try {
       FEditCRC.Clear();
       const Extended v = StrToFloat(Value);
+      // The checksum encodes the value as a whole number, as it does every
+      // numeric type: a value it cannot convert must not reach the cell.
+      StrToInt(Value);
       const Extended mn = StrToFloat(Read_Vorlagenparameter(r - 1, L"MIN"));
       const Extended mx = StrToFloat(Read_Vorlagenparameter(r - 1, L"MAX"));
       if (enable != L"Yes")

@@ -212,3 +212,5 @@ void TForm_Main_zib::SetTooltipText(const UnicodeString& Value) { Edit_Tooltip->
 void TForm_Main_zib::SetCommentText(const UnicodeString& Value) { Label_Comment->SetCaption(Value); }
 
 UnicodeString TForm_Main_zib::GetFormatText() const { return ComboBox_Format->GetText(); }
+
+void TForm_Main_zib::SetBusy(bool Busy) { Screen->SetCursor(Busy ? crHourGlass : crDefault); }

@@ -48,6 +48,7 @@ class TForm_Main_zib : public TForm, public IParamWindow {
   void SetTooltipText(const UnicodeString& Value) override;
   void SetCommentText(const UnicodeString& Value) override;
   UnicodeString GetFormatText() const override;
+  void SetBusy(bool Busy) override;
 
   // Controls and components, as the window built them.
   TZorOdudazEviv* Tabelle1 = nullptr;

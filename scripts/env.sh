@@ -123,8 +123,42 @@ stop_printer() {
   unset CUPS_SERVER PT_PRINTER
 }
 
+PREFIX_LOCK_FD=
+# Takes a Wine prefix no other live run uses, and sets WINEPREFIX: the one
+# given, or while another run of the same build folder holds it, PREFIX-2,
+# PREFIX-3, ... beside it (made once, of hard links to the ready prefix's
+# files: no time and no room; Wine replaces the files it changes rather than
+# writing into them). Each prefix has a wineserver of its own, so two runs
+# side by side neither share one nor stop each other's. The claim is a lock
+# on PREFIX.run-lock, held while the run, or a program it left running, lives.
+claim_prefix() { # prefix
+  local base=$1 n prefix fd
+  mkdir -p "$(dirname "$base")"
+  for n in 1 2 3 4 5 6 7 8; do
+    prefix=$base
+    [ "$n" -gt 1 ] && prefix="$base-$n"
+    exec {fd}>>"$prefix.run-lock"
+    if flock -n "$fd"; then
+      PREFIX_LOCK_FD=$fd
+      if [ "$n" -gt 1 ]; then
+        echo "Another run of this build folder uses $base: this run uses $prefix beside it" >&2
+        if [ ! -e "$prefix" ] && [ -f "$base/.pt-ready" ]; then
+          rm -rf "$prefix.copy"
+          cp -al "$base" "$prefix.copy" 2>/dev/null && mv "$prefix.copy" "$prefix" || rm -rf "$prefix.copy"
+        fi
+      fi
+      export WINEPREFIX="$prefix"
+      return 0
+    fi
+    exec {fd}>&-
+  done
+  echo "Eight runs of this build folder are running already, each with a Wine prefix of its own ($base, $base-2 to $base-8): wait until one has ended" >&2
+  return 1
+}
+
 start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole run
-  export WINEPREFIX="$1" WINEDEBUG=-all
+  claim_prefix "$1" || exit 1
+  export WINEDEBUG=-all
   "$ROOT/tools/wine-prefix.sh" "$WINEPREFIX"
   # The server and Wine's own services start here, detached from our output:
   # started by a test instead, they would inherit ctest's pipe and hold it open.
@@ -133,7 +167,12 @@ start_wineserver() { # prefix: boots it once, keeps one wineserver for the whole
 }
 
 stop_all() {
-  [ -n "$WINEPREFIX" ] && "$("$ROOT/tools/wine-prefix.sh" --server)" -k 2>/dev/null || true
+  # The server is gone, and its programs with it, before the claim on the
+  # prefix ends with this shell.
+  if [ -n "$WINEPREFIX" ]; then
+    "$("$ROOT/tools/wine-prefix.sh" --server)" -k 2>/dev/null || true
+    "$("$ROOT/tools/wine-prefix.sh" --server)" -w 2>/dev/null || true
+  fi
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   stop_printer
 }

@@ -9,12 +9,17 @@
 # status is returned. One still running then is photographed (the path is
 # printed) and closed: its exit status is not known, the command says so and
 # returns 0.
+# Runs side by side from one build folder each take a Wine prefix of their
+# own (scripts/env.sh), so neither ends the other. PT_PDF_PRINTER=1 starts
+# the test scripts' printer "PDF" for the run.
 #   bash scripts/run.sh [arguments of the tool]
 #   bash scripts/run.sh --example [NAME] [arguments of the program]
 set -e
 source "$(dirname "$0")/env.sh"
-# The command as given, for the hint on waiting longer.
-RUN_ARGS=$(printf ' %q' "$@")
+# The command as given, for the hint on waiting longer (printf with no
+# arguments would still print one empty, quoted).
+RUN_ARGS=
+[ $# -eq 0 ] || RUN_ARGS=$(printf ' %q' "$@")
 if [ "$1" = "--example" ]; then
   shift
   name=csv_grid
@@ -49,6 +54,12 @@ headless=
 [ -z "$DISPLAY" ] && headless=1
 trap stop_all EXIT
 start_display
+# The test scripts' printer "PDF" for this run, when asked for
+# (PT_PDF_PRINTER=1): it writes each job as a PDF file into $HOME/PDF.
+if [ -n "$PT_PDF_PRINTER" ]; then
+  start_printer
+  [ -n "$PT_PRINTER" ] && echo "Printer \"PDF\" runs for this run: each job goes to $HOME/PDF as a PDF file"
+fi
 start_wineserver "$BUILD64/wineprefix"
 cd "$WORKDIR"
 if [ -n "$headless" ]; then
@@ -106,6 +117,8 @@ if [ -n "$headless" ]; then
   echo "No display: the program ran on a virtual one and was still running ${waited} s after it started; screenshot saved to $shot"
   echo "The program was then closed, so its exit status is not known: this command returns 0 for the screenshot, not for the program."
   echo "For a program that ends by itself, wait longer: PT_SHOT_DELAY=60 bash scripts/run.sh${RUN_ARGS}"
+  [ "$TARGET" != QVK_rOrovozeri ] ||
+    echo "To work in the tool's window without a display of your own, see \"The tool without a display\" in README.md."
 else
   "$("$ROOT/tools/wine-prefix.sh" --wine)" "$EXE" "$@"
 fi

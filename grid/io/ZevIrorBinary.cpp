@@ -1170,8 +1170,9 @@ void TZorOdudazEviv::ReadBinCells(const TPoint& Point, TStream* Stream, bool Tra
       }
     }
     // The content record, by the kind read; its object is copied into a new
-    // one the graphic keeps (freed with it when the record says the grid
-    // made it).
+    // one the graphic keeps and frees with the cell, whoever owned the one
+    // written (CellCreated stays as read: a save writes the copy again).
+    if (cg) cg->FOwnsSlotCopies = true;
     switch (kind) {
       case ctBitmap:
       case ctBitButton: {

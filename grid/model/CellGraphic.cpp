@@ -29,8 +29,8 @@ TBaseCellGraphic::TOwnedSlots TBaseCellGraphic::OwnedSlots() const {
     case ctRadio:
     case ctPicture:
     case ctFilePicture:
-    case ctBitButton: owned.Bitmap = FCellCreated; break;
-    case ctIcon: owned.Icon = FCellCreated; break;
+    case ctBitButton: owned.Bitmap = FCellCreated || FOwnsSlotCopies; break;
+    case ctIcon: owned.Icon = FCellCreated || FOwnsSlotCopies; break;
     default: break;
   }
   if (HasAttachedBalloon()) owned.Bitmap = true;
@@ -66,10 +66,18 @@ void TBaseCellGraphic::Assign(TPersistent* Source) {
   FCellCreated = src->FCellCreated;
 }
 
-TBitmap* TBaseCellGraphic::GetBitmap() const { return dynamic_cast<TBitmap*>(FCellBitmap); }
-TIcon* TBaseCellGraphic::GetIcon() const { return dynamic_cast<TIcon*>(FCellIcon); }
-TPicture* TBaseCellGraphic::GetPicture() const { return dynamic_cast<TPicture*>(FCellBitmap); }
-TFilePicture* TBaseCellGraphic::GetFilePicture() const { return dynamic_cast<TFilePicture*>(FCellBitmap); }
+// Each view asks the kind first: the colour kinds keep colours in the same
+// slots, and a colour read as an object's address is no object.
+TBitmap* TBaseCellGraphic::GetBitmap() const {
+  return FCellType == ctBitmap || FCellType == ctBitButton ? dynamic_cast<TBitmap*>(FCellBitmap) : nullptr;
+}
+TIcon* TBaseCellGraphic::GetIcon() const { return FCellType == ctIcon ? dynamic_cast<TIcon*>(FCellIcon) : nullptr; }
+TPicture* TBaseCellGraphic::GetPicture() const {
+  return FCellType == ctPicture ? dynamic_cast<TPicture*>(FCellBitmap) : nullptr;
+}
+TFilePicture* TBaseCellGraphic::GetFilePicture() const {
+  return FCellType == ctFilePicture ? dynamic_cast<TFilePicture*>(FCellBitmap) : nullptr;
+}
 TStrings* TBaseCellGraphic::GetStrings() const {
   return FCellType == ctRadio || FCellType == ctBalloon || HasAttachedBalloon() ? dynamic_cast<TStrings*>(FCellBitmap)
                                                                                 : nullptr;
@@ -287,9 +295,10 @@ std::unique_ptr<TCellGraphic> TCellGraphic::Copy(Integer Col, Integer Row, const
       return g;
     default: break;
   }
-  // The copy owns the copies of its objects, as objects the grid made: a
-  // kind that owns its slot's object only then is marked so.
-  if (FCellBitmap || FCellIcon) g->FCellCreated = true;
+  // The copy owns the copies of its objects. CellCreated stays as it was:
+  // it also tells the writer which objects the program lent and a file keeps,
+  // so a lent bitmap given back by undo is saved as the lent one was.
+  if (FCellBitmap || FCellIcon) g->FOwnsSlotCopies = true;
   const TOwnedSlots owned = g->OwnedSlots();
   auto copySlot = [&](TObject* from, TObject*& to, bool owns) {
     if (!from) return true;

@@ -44,8 +44,8 @@ __CRT_UUID_DECL(ICellGraphicInterface, 0xAA2CBCD5, 0x5E02, 0x4790, 0xB6, 0xEC, 0
 //                size, radio-button group, 1 while a balloon is attached.
 // Destroying a graphic frees what it owns: the list of an image strip and
 // of a balloon always; a bitmap, icon, picture, file picture, option list or
-// button glyph when the grid created it (CellCreated); the balloon list
-// attached to an icon or a check box.
+// button glyph when the grid created it (CellCreated) or the objects are
+// copies of the graphic's own (OwnsSlotCopies); the balloon list attached to an icon or a check box.
 class TBaseCellGraphic : public TPersistent {
  public:
   PT_CELL_POOLED
@@ -85,7 +85,10 @@ class TBaseCellGraphic : public TPersistent {
   // The drawn size of a picture in an area of cw x rh (see TStretchMode).
   TPoint GetPictureSize(Integer cw, Integer rh, TGraphic* Graph, bool hastext);
 
-  // Typed views of the slots; nullptr when the slot holds something else.
+  // Typed views of the slots, each for its own kinds (GetBitmap: ctBitmap
+  // and ctBitButton; GetIcon: ctIcon; GetPicture: ctPicture;
+  // GetFilePicture: ctFilePicture); nullptr for any other kind, whatever
+  // its slots hold (another object, or the colours of a progress bar).
   TBitmap* GetBitmap() const;
   TIcon* GetIcon() const;
   TPicture* GetPicture() const;
@@ -120,6 +123,13 @@ class TBaseCellGraphic : public TPersistent {
   Integer FCellIndex = 0;
   bool FCellTransparent = false;
   bool FCellCreated = false;
+  // The objects in the slots are copies of the graphic's own: a reader made
+  // them from a stream (a binary file, a paste of the cell format) or a copy
+  // of another graphic did (the undo history). The graphic owns and frees
+  // them, while CellCreated stays as the source had it, so that the grid
+  // writes them again as the source was written. Not copied by Assign,
+  // which copies no slot.
+  bool FOwnsSlotCopies = false;
   bool FCellBoolean = false;
   Integer FCellAngle = 0;
   double FCellValue = 0;

@@ -1083,14 +1083,27 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The kinds of graphics. Add replaces the cell's graphic; Create also makes
   // the object it returns, which the graphic then owns; Remove acts only on
   // its own kind; Has looks at the base cell of a merged block.
-  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);
+  // Who owns the object: one handed to an Add call (a bitmap, picture, file
+  // picture, icon, button glyph, radio options, interfaced object) stays the
+  // caller's. The grid keeps only the pointer and never frees it, but
+  // paints, prints, copies and exports it while the cell holds it: it must
+  // live until the graphic is removed or replaced, the cell cleared or the
+  // grid freed. An object a Create call returns, and every copy a binary
+  // load or a paste of the cell format makes, is the grid's, freed with the
+  // cell. The binary file writes the caller's objects and the copies it
+  // read, the grid's own only inside a workbook (InWorkbook).
+  void AddInterfacedCell(Integer ACol, Integer ARow, TInterfacedPersistent* AObject);  // the caller's object
   void RemoveInterfacedCell(Integer ACol, Integer ARow);
   TInterfacedPersistent* GetInterfacedCell(Integer ACol, Integer ARow);
+  // ABmp stays the caller's; CreateBitmap's bitmap is the grid's.
   void AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool Transparent, TCellHAlign hal, TCellVAlign val);
   TBitmap* CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val);
   void RemoveBitmap(Integer ACol, Integer ARow);
   bool HasBitmap(Integer ACol, Integer ARow);
   TBitmap* GetBitmap(Integer ACol, Integer ARow);
+  // APicture stays the caller's and must outlive the cell's use of it;
+  // CreatePicture's picture is the grid's, freed with the cell (and not
+  // written to the binary file outside a workbook).
   void AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent, TStretchMode StretchMode,
                   Integer Padding, TCellHAlign hal, TCellVAlign val);
   TPicture* CreatePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode, Integer Padding,
@@ -1098,6 +1111,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemovePicture(Integer ACol, Integer ARow);
   bool HasPicture(Integer ACol, Integer ARow);
   TPicture* GetPicture(Integer ACol, Integer ARow);
+  // AFilePicture stays the caller's; CreateFilePicture's is the grid's.
   void AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AFilePicture, bool Transparent,
                       TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val);
   TFilePicture* CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
@@ -1105,6 +1119,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveFilePicture(Integer ACol, Integer ARow);
   bool HasFilePicture(Integer ACol, Integer ARow);
   TFilePicture* GetFilePicture(Integer ACol, Integer ARow);
+  // AIcon stays the caller's; CreateIcon's icon is the grid's.
   void AddIcon(Integer ACol, Integer ARow, TIcon* AIcon, TCellHAlign hal, TCellVAlign val);
   TIcon* CreateIcon(Integer ACol, Integer ARow, TCellHAlign hal, TCellVAlign val);
   void RemoveIcon(Integer ACol, Integer ARow);
@@ -1154,6 +1169,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // ACol of the button members below SetButtonText is a display column.
   void AddButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption, TCellHAlign hal,
                  TCellVAlign val);
+  // Glyph stays the caller's; CreateBitButton's glyph is the grid's.
   void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
                     TBitmap* Glyph, TCellHAlign hal, TCellVAlign val);
   TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const UnicodeString& Caption,
@@ -1239,6 +1255,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetRadioButtonColumnIndex(Integer ACol, Integer Index);
   Integer GetRadioButtonColumnIndex(Integer ACol);
   virtual bool ToggleRadioButton(Integer ACol, Integer ARow, bool FromEdit);
+  // sl stays the caller's; CreateRadio's list is the grid's.
   void AddRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio, TStrings* sl);
   TStrings* CreateRadio(Integer ACol, Integer ARow, Integer DirRadio, Integer IdxRadio);
   void RemoveRadio(Integer ACol, Integer ARow);

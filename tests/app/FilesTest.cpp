@@ -56,18 +56,21 @@ TEST_F(FilesTest, TemplateFillsTableCaptionAndStatus) {
   EXPECT_EQ(table.Col, 1);
   EXPECT_EQ(win.LastInitialDir, tool.ProgramDir);
   EXPECT_TRUE(win.Messages.empty());
+  // The wait shows while the file is read and while the table is filled.
+  EXPECT_EQ(win.BusyChanges, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(FilesTest, ElementsAreFoundByNameAndCommentsShiftNothing) {
   const std::wstring xml =
       L"<?xml version=\"1.0\"?>\n<!-- device template -->\n<ROOT><!-- head --><PARAMETER>"
-      L"<!-- first --><A><CAPTION>Alpha</CAPTION><DEFAULT>1</DEFAULT><TYPE>BYTE</TYPE></A>"
+      L"<!-- first --><A><CAPTION>Al<I>ph</I>a</CAPTION><DEFAULT>1</DEFAULT><TYPE>BYTE</TYPE></A>"
       L"<?pi x?><B><DEFAULT>2</DEFAULT><CAPTION>Be<!-- mixed content still reads as text -->ta</CAPTION>"
       L"<TYPE>BYTE</TYPE></B></PARAMETER>"
       L"<CRC><DEVICE>D</DEVICE><VERSION>3</VERSION><DEFAULT><!--x--></DEFAULT></CRC></ROOT>";
   ASSERT_TRUE(OpenTemplate(xml, L"commented.xml"));
   EXPECT_EQ(tool.VORLAGEKNOTEN, 2);
   EXPECT_EQ(Values(), (std::vector<UnicodeString>{L"1", L"2"}));
+  EXPECT_EQ(table.GetCells(0, 1), L"Alpha");
   EXPECT_EQ(table.GetCells(0, 2), L"Beta");
   EXPECT_EQ(tool.Get_ParaName(2), L"B");
   EXPECT_EQ(win.Caption, L"QVK_rOrovozeri  <D> Release 3");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/ParamTableIntf.h"
 
 class TFakeTable : public IParamTable {
@@ -116,8 +118,15 @@ class TFakeWindow : public IParamWindow {
   UnicodeString Status = L"Open XML template!", Caption = L"QVK_rOrovozeri", Tooltip = L"-", Comment = L"-";
   UnicodeString Format = L"DEC";
 
-  void ShowMsg(const UnicodeString& t, TParamMsgKind k) override { Messages.push_back({t, k}); }
-  void ShowException(const Exception& e) override { Errors.push_back(e.Message); }
+  // Every message is shown with the wait taken back.
+  void ShowMsg(const UnicodeString& t, TParamMsgKind k) override {
+    EXPECT_FALSE(Busy);
+    Messages.push_back({t, k});
+  }
+  void ShowException(const Exception& e) override {
+    EXPECT_FALSE(Busy);
+    Errors.push_back(e.Message);
+  }
   bool Answer(std::deque<std::optional<UnicodeString>>& q, UnicodeString& out) {
     if (q.empty()) return false;
     auto a = q.front();
@@ -148,6 +157,12 @@ class TFakeWindow : public IParamWindow {
   void SetTooltipText(const UnicodeString& v) override { Tooltip = v; }
   void SetCommentText(const UnicodeString& v) override { Comment = v; }
   UnicodeString GetFormatText() const override { return Format; }
+  bool Busy = false;
+  std::vector<bool> BusyChanges;
+  void SetBusy(bool b) override {
+    Busy = b;
+    BusyChanges.push_back(b);
+  }
 };
 
 // One parameter of a template written by the fixtures.
@@ -163,8 +178,6 @@ UnicodeString ExampleDir();
 std::wstring TemplateXml(const std::vector<TParamDef>& params, const std::wstring& endian = L"BigEndian",
                          const std::wstring& device = L"DevA", const std::wstring& version = L"1.2",
                          const std::wstring& vendor = L"ACME");
-
-#include <gtest/gtest.h>
 
 #include "app/main_zib.h"
 #include "common/TestUtil.h"

@@ -48,9 +48,10 @@ TEST_F(ValidationTest, RefusalsCarryTitleAndText) {
       {2, L"7", false, L"Error", L"Is not allowed to change the value"},
       {2, L"x", false, L"Entry error", L"Only integer are allowed"},  // conversion comes first
       {2, L"500", false, L"Error", L"Is not allowed to change the value"},
-      {3, F(L"0.5"), true},
-      {3, F(L"10.5"), true},
-      {3, F(L"2.25"), true},
+      {3, L"1", true},
+      {3, L"10", true},
+      {3, F(L"2.25"), false, L"Entry Error", L"Only integer are allowed"},  // the encoding takes whole numbers
+      {3, L"0", false, L"Entry error", L"Value is not in valid range. Min: 0 Max: 10"},
       {3, L"11", false, L"Entry error", L"Value is not in valid range. Min: 0 Max: 10"},  // halves to even
       {3, L"abc", false, L"Entry Error", L"Only integer are allowed"},
       {4, L"2", false, L"Error", L"Is not allowed to change the value"},
@@ -166,6 +167,62 @@ TEST_F(ValidationTest, TwoStateRowsEditThroughMaxThenMinList) {
     EXPECT_EQ(table.EditorFor(1, r), pekNormal);
     EXPECT_TRUE(table.Combo.empty());
   }
+}
+
+// Whatever validation accepts, the checksum and the save can encode: every
+// numeric type is encoded as a signed 32-bit whole number, so a fraction, an
+// exponent or a number past that range is refused even where the template's
+// limits would take it.
+TEST_F(ParamToolTest, AcceptedValuesAlwaysEncode) {
+  ASSERT_TRUE(OpenTemplate(TemplateXml({
+      {L"F", L"float", L"1", L"-10000000000", L"10000000000", L"FLOAT"},  // 1
+      {L"D", L"double", L"1", L"-2147483648", L"2147483647", L"DOUBLE"},  // 2
+      {L"U", L"ulong", L"1", L"0", L"2147483647", L"ULONG"},              // 3
+      {L"V", L"udouble", L"1", L"0", L"2147483647", L"UDOUBLE"},          // 4
+  })));
+  const std::wstring dot(1, FormatSettings.DecimalSeparator);
+  const wchar_t* onlyInteger = L"Only integer are allowed";
+  struct Case {
+    int row;
+    std::wstring text;
+    const wchar_t* title;  // nullptr: accepted
+    std::wstring message;
+  };
+  const Case cases[] = {
+      {1, L"12", nullptr},
+      {1, L"-2147483648", nullptr},
+      {1, L"2147483647", nullptr},
+      {1, L"1" + dot + L"5", L"Entry Error", onlyInteger},
+      {1, L"2" + dot + L"0", L"Entry Error", onlyInteger},
+      {1, L"1e3", L"Entry Error", onlyInteger},
+      {1, L"2147483648", L"Entry Error", onlyInteger},
+      {1, L"-3000000000", L"Entry Error", onlyInteger},
+      {2, L"-1", nullptr},
+      {2, L"1" + dot + L"5", L"Entry error", onlyInteger},
+      {2, L"2147483648", L"Entry error", onlyInteger},
+      {3, L"2147483647", nullptr},
+      {3, L"$7FFFFFFF", nullptr},
+      {3, L"2147483648", L"Entry error", onlyInteger},
+      {3, L"4294967295", L"Entry error", onlyInteger},
+      {3, L"$FFFFFFFF", L"Input error", L"Value is not in valid range. Min: 0 Max: 2147483647"},
+      {4, L"3000000000", L"Entry error", onlyInteger},
+      {4, L"7", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(L"row " + std::to_wstring(c.row) + L" '" + c.text + L"'");
+    table.Title = table.Text = L"";
+    const UnicodeString before = table.GetCells(1, c.row);
+    EXPECT_EQ(table.Edit(c.row, c.text), c.title == nullptr);
+    EXPECT_EQ(table.Title, c.title ? c.title : L"");
+    EXPECT_EQ(table.Text, c.message);
+    EXPECT_EQ(table.GetCells(1, c.row), c.title ? before : UnicodeString(c.text));
+    EXPECT_FALSE(Generate().empty());
+    EXPECT_TRUE(win.Errors.empty()) << WideToUtf8(win.Errors.empty() ? L"" : win.Errors[0]);
+    win.Errors.clear();
+  }
+  Save(dir + L"\\encoded.xml");
+  EXPECT_TRUE(win.Errors.empty());
+  EXPECT_TRUE(FileExists(dir + L"\\encoded.xml"));
 }
 
 TEST_F(ParamToolTest, WithoutTemplateEditsAreNotChecked) {

@@ -2,6 +2,7 @@
 // and read by another, partial blocks, the decimal separator, what the
 // stream leaves out, and bad or hostile streams.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "common/Fuzz.h"
@@ -131,6 +132,110 @@ TEST(BinStream, AnotherGridReadsEverything) {
   EXPECT_EQ(5, g->GetCellGraphic(4, 4)->FCellValue);
   EXPECT_EQ(0, g->GetCellGraphic(5, 4)->FCellValue) << "no value carried over from the record before";
   EXPECT_EQ(L"40", g->GetGridCell(4, 4));
+}
+
+// Every object a load makes belongs to the loaded grid and goes with its
+// cell, whoever owned the object written: loads again and again hold the
+// process's memory and GDI objects level. A save of the loaded grid writes
+// the copies again, as it read them.
+TEST(BinStream, ObjectsALoadMakesGoWithTheirCells) {
+  // Every kind of graphic: those with an object lent by the program (a
+  // plain file carries them), those whose objects the grid made (a
+  // workbook's stream carries them) and the kinds without an object.
+  TBitmap bmp(256, 256), glyph(16, 16);
+  TPicture pic;
+  pic.SetBitmap(&bmp);
+  TIcon icon;
+  icon.SetHandle(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
+  TFilePicture file;
+  TStringList radio;
+  radio.SetCommaText(L"a,b");
+  TImageList images(16, 16);
+  auto lent = NewGrid(4, 4), made = NewGrid(4, 4);
+  lent->AddBitmap(1, 1, &bmp, false, haLeft, vaTop);
+  lent->AddIcon(2, 1, &icon, haLeft, vaTop);
+  lent->AddPicture(3, 1, &pic, false, Stretch, 0, haLeft, vaTop);
+  lent->AddFilePicture(1, 2, &file, false, Stretch, 0, haLeft, vaTop);
+  lent->AddBitButton(2, 2, 30, 16, L"Go", &glyph, haLeft, vaTop);
+  lent->AddRadio(3, 2, 0, 0, &radio);
+  lent->AddProgress(1, 3, clGreen, clWhite);
+  lent->AddProgressPie(2, 3, clGreen, 30);
+  lent->AddRangeIndicator(3, 3, 50, clRed, clGreen, true);
+  lent->AddShape(1, 0, csCircle, clRed, clBlue, haLeft, vaTop);
+  lent->AddRating(2, 0, 5, clYellow, clGray);
+  lent->AddCheckBox(3, 0, true, false);
+  lent->AddComment(0, 3, L"note");
+  made->InWorkbook = true;
+  made->CreateBitmap(1, 1, false, haLeft, vaTop)->Assign(&bmp);
+  made->CreateIcon(2, 1, haLeft, vaTop)->Assign(&icon);
+  made->CreatePicture(3, 1, false, Stretch, 0, haLeft, vaTop)->Assign(&pic);
+  made->CreateBitButton(2, 2, 30, 16, L"Go", haLeft, vaTop)->Assign(&glyph);
+  made->CreateRadio(3, 2, 0, 0)->Assign(&radio);
+  made->SetImages(&images);
+  made->AddMultiImage(1, 3, 0, haLeft, vaTop);
+  TMemoryStream lentStream, madeStream;
+  lent->SaveToBinStream(&lentStream);
+  made->SaveToBinStream(&madeStream);
+  auto g = NewGrid(1, 1);
+  auto load = [&](TMemoryStream& ms) {
+    ms.SetPosition(0);
+    g->LoadFromBinStream(&ms);
+  };
+
+  struct Case {
+    Integer col, row;
+    TCellType kind;
+  } const objects[] = {{1, 1, ctBitmap},      {2, 1, ctIcon},       {3, 1, ctPicture},
+                       {1, 2, ctFilePicture}, {2, 2, ctBitButton},  {3, 2, ctRadio}};
+  load(lentStream);
+  for (const Case& c : objects) {
+    SCOPED_TRACE(c.kind);
+    const TCellGraphic* cg = g->GetCellGraphic(c.col, c.row);
+    ASSERT_TRUE(cg && cg->FCellType == c.kind);
+    const TBaseCellGraphic::TOwnedSlots owned = cg->OwnedSlots();
+    EXPECT_TRUE(c.kind == ctIcon ? owned.Icon : owned.Bitmap) << "the loaded grid owns the copy";
+  }
+  TMemoryStream again;
+  g->SaveToBinStream(&again);
+  auto h = NewGrid(1, 1);
+  again.SetPosition(0);
+  h->LoadFromBinStream(&again);
+  for (const Case& c : objects) EXPECT_EQ(c.kind, h->GetCellType(c.col, c.row)) << "written again by the loaded grid";
+  ASSERT_NE(nullptr, h->GetBitmap(1, 1));
+  EXPECT_EQ(256, h->GetBitmap(1, 1)->GetWidth());
+
+  // The GDI objects of a load's copies go with the next load.
+  load(lentStream);
+  auto* pictureBitmap = dynamic_cast<TBitmap*>(g->GetPicture(3, 1)->GetGraphic());
+  ASSERT_NE(nullptr, pictureBitmap);
+  const HBITMAP bitmap = g->GetBitmap(1, 1)->GetHandle(), picture = pictureBitmap->GetHandle();
+  const HICON loadedIcon = g->GetCellGraphic(2, 1)->GetIcon()->GetHandle();
+  ASSERT_TRUE(bitmap && picture && loadedIcon);
+  load(madeStream);
+  ICONINFO ii{};
+  EXPECT_EQ(0u, GetObjectType(bitmap));
+  EXPECT_EQ(0u, GetObjectType(picture));
+  EXPECT_FALSE(GetIconInfo(loadedIcon, &ii));
+
+  // A 256 x 256 bitmap and picture a load: a load that kept them would take
+  // half a megabyte each time. The process's committed memory, and its GDI
+  // objects where the platform counts them (Wine answers 0), stay level.
+  auto usage = [] {
+    Int64 committed = 0;
+    MEMORY_BASIC_INFORMATION m{};
+    for (const char* p = nullptr; VirtualQuery(p, &m, sizeof m) == sizeof m;
+         p = static_cast<const char*>(m.BaseAddress) + m.RegionSize)
+      if (m.State == MEM_COMMIT && m.Type == MEM_PRIVATE) committed += Int64(m.RegionSize);
+    return std::make_pair(committed, Int64(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)));
+  };
+  for (int i = 0; i < 20; ++i) load(i % 2 ? lentStream : madeStream);
+  const auto before = usage();
+  for (int i = 0; i < 100; ++i) load(i % 2 ? lentStream : madeStream);
+  const auto after = usage();
+  std::printf("100 loads: committed memory %lld -> %lld KB, GDI objects %lld -> %lld\n", before.first / 1024,
+              after.first / 1024, before.second, after.second);
+  EXPECT_LT(after.first - before.first, 4 << 20);
+  EXPECT_LE(after.second - before.second, 4);
 }
 
 // A covered cell keeps a text of its own under the block; the stream carries

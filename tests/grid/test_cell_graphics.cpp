@@ -131,6 +131,13 @@ TEST(CellGraphics, EachKindIsAddedFoundAndRemoved) {
     EXPECT_TRUE(g->IsCellGraphic(2, 3, {c.kind}));
     EXPECT_FALSE(g->GetCellEmpty(2, 3));
     EXPECT_EQ(UnicodeString(c.textAfterAdd), g->GetCellEx(2, 3));
+    // A typed view answers for its own kind only: the other kinds keep
+    // other objects, or colours, in the same slots.
+    const TCellGraphic* cg = g->GetCellGraphic(2, 3);
+    EXPECT_EQ(c.kind == ctBitmap || c.kind == ctBitButton, cg->GetBitmap() != nullptr);
+    EXPECT_EQ(c.kind == ctIcon, cg->GetIcon() != nullptr);
+    EXPECT_EQ(c.kind == ctPicture, cg->GetPicture() != nullptr);
+    EXPECT_EQ(c.kind == ctFilePicture, cg->GetFilePicture() != nullptr);
     if (c.has) {
       EXPECT_TRUE(c.has(g.get(), 2, 3));
       EXPECT_FALSE(c.has(g.get(), 2, 4));

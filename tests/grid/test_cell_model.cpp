@@ -2,6 +2,7 @@
 // through merged blocks and the display hooks, ownership of cell graphics,
 // and the keys that step over merged blocks.
 #include <memory>
+#include <set>
 
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellPool.h"
@@ -325,6 +326,42 @@ TEST(CellPool, AFreedGridGivesEveryBlockBack) {
   EXPECT_EQ(live, CellPool::LiveCount());
   EXPECT_GT(chunksHeld, chunks + 128);
   EXPECT_LE(CellPool::ChunkCount(), chunks + 128);
+}
+
+// A grid freed while another's objects share its chunks gives its blocks
+// back into chunks that stay in use: the next grid takes those blocks
+// rather than fresh chunks.
+TEST(CellPool, TheNextGridTakesTheBlocksAFreedGridGaveBack) {
+  constexpr Integer kRows = 4000;
+  auto make = [] {
+    auto g = std::make_unique<TZorOdudazEviv>(nullptr);
+    g->SetColCount(2);
+    g->SetRowCount(kRows);
+    return g;
+  };
+  // Two grids filled by turns: each chunk holds blocks of both.
+  auto freed = make(), kept = make();
+  for (Integer r = 0; r < kRows; ++r) {
+    freed->AddCheckBox(1, r, false, false);
+    kept->AddCheckBox(1, r, false, false);
+  }
+  auto blocks = [](TZorOdudazEviv* g) {
+    std::vector<const void*> b;
+    for (Integer r = 0; r < kRows; ++r) {
+      b.push_back(g->GetCellProperties(1, r));
+      b.push_back(g->GetCellGraphic(1, r));
+    }
+    return b;
+  };
+  const std::vector<const void*> given = blocks(freed.get());
+  const std::set<const void*> givenBack(given.begin(), given.end());
+  freed.reset();
+  auto next = make();
+  for (Integer r = 0; r < kRows; ++r) next->AddCheckBox(1, r, false, false);
+  size_t taken = 0;
+  for (const void* b : blocks(next.get())) taken += givenBack.count(b);
+  EXPECT_GE(taken, given.size() * 9 / 10);
+  EXPECT_TRUE(kept->HasCheckBox(1, kRows - 1));
 }
 
 }  // namespace

@@ -494,6 +494,18 @@ TEST(UndoHistory, ACutGraphicComesBackAsTheHistorysOwnCopy) {
   EXPECT_NE(freed, g->GetBitmap(2, 1));
   EXPECT_EQ(clNavy, g->GetBitmap(2, 1) ? g->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone)
       << "the lent bitmap's image, in a bitmap of its own";
+  {
+    // A file keeps what it kept before the cut: the lent bitmap, not the
+    // picture the grid made.
+    TMemoryStream saved;
+    g->SaveToBinStream(&saved);
+    saved.SetPosition(0);
+    std::unique_ptr<TZorOdudazEviv> back(new TZorOdudazEviv(nullptr));
+    back->LoadFromBinStream(&saved);
+    EXPECT_EQ(nullptr, back->GetPicture(1, 1));
+    EXPECT_EQ(clNavy, back->GetBitmap(2, 1) ? back->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone)
+        << "the bitmap undo gave back is saved as the lent one was";
+  }
   undo->Redo();
   EXPECT_EQ("- -", sizes());
   undo->Undo();

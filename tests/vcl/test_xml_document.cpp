@@ -688,6 +688,7 @@ TEST(XmlPlainReader, ReadsAsTheDomReadsOrLeavesTheDocumentToIt) {
       {"standalone neither yes nor no", "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>", false},
       {"an attribute given twice", "<r a=\"1\" b=\"2\" a=\"3\"/>", false},
       {"an attribute given twice among many", ManyAttributes(100) + " a7=\"x\"/>", false},
+      {"an attribute given twice past the sixteenth name", ManyAttributes(100) + " a50=\"x\"/>", false},
       {"many attributes, each once", ManyAttributes(100) + "/>", true},
       {"nesting past the parser's depth", Nested(300), false},
       {"nesting well inside it", Nested(100), true},
