@@ -3,8 +3,8 @@
 // numbers, the heading row on every page, cell lines), and the same pages'
 // texts and lines are printed with plain platform calls (a document and its
 // pages through TPrinter, which are StartDoc, StartPage and EndPage; the
-// font selected once; TextOut for every cell; one line per row and per
-// column edge) to the same printer, in turns, in one run. Each side is timed
+// grid's fonts, each made once; TextOut for every cell; one line per row and
+// per column edge) to the same printer, in turns, in one run. Each side is timed
 // until its last call returns. Run it through scripts/dev-test.sh to print
 // to the "PDF" printer; without a printer it prints into memory bitmaps.
 //   bench_grid_print_cost.exe [samples [pages]]
@@ -41,8 +41,21 @@ std::wstring Field(int r, int c) {
   }
 }
 
+// A font as the printer's device context takes it: a grid font's face,
+// size and style.
+HFONT DeviceFont(TFont* f, int ppiY) {
+  LOGFONTW lf{};
+  lf.lfHeight = -MulDiv(f->GetSize(), ppiY, 72);
+  lf.lfWeight = f->GetStyle().Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = f->GetStyle().Contains(fsItalic);
+  wcsncpy(lf.lfFaceName, f->GetName().c_str(), LF_FACESIZE - 1);
+  return CreateFontIndirectW(&lf);
+}
+
 // The plain print of the grid's pages: each page's rows (the heading row
-// first) at the grid's column edges, in the grid's print font.
+// first) at the grid's column edges, in the grid's fonts (the heading row in
+// its fixed font, the title and page number in the print settings' header
+// and footer fonts).
 void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
   TPrinter* prn = Printer();
   prn->SetTitle(kJob);
@@ -50,11 +63,10 @@ void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
   const HDC dc = prn->GetHandle();
   const TPoint ppi = prn->GetPixelsPerInch();
   auto px = [&](Integer units) { return int(units * ppi.X / 254); };
-  LOGFONTW lf{};
-  lf.lfHeight = -MulDiv(g->GetFont()->GetSize(), ppi.Y, 72);
-  wcsncpy(lf.lfFaceName, g->GetFont()->GetName().c_str(), LF_FACESIZE - 1);
-  const HFONT font = CreateFontIndirectW(&lf);
-  const HGDIOBJ oldFont = SelectObject(dc, font);
+  TPrintSettings* ps = g->GetPrintSettings();
+  const HFONT cells = DeviceFont(g->GetFont(), ppi.Y), heading = DeviceFont(g->GetFixedFont(), ppi.Y),
+              title = DeviceFont(ps->GetHeaderFont(), ppi.Y), number = DeviceFont(ps->GetFooterFont(), ppi.Y);
+  const HGDIOBJ oldFont = SelectObject(dc, cells);
   SetBkMode(dc, TRANSPARENT);
   TEXTMETRICW tm{};
   GetTextMetricsW(dc, &tm);
@@ -65,10 +77,12 @@ void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
   int first = 1;
   for (size_t p = 0; p < pageEnds.size(); ++p) {
     if (p > 0) prn->NewPage();
-    const std::wstring title = L"Booking register", number = std::to_wstring(p + 1) + L"/" + std::to_wstring(pageEnds.size());
-    TextOutW(dc, (width - 300) / 2, pitch / 2, title.c_str(), int(title.size()));
-    TextOutW(dc, width - 300, height - pitch, number.c_str(), int(number.size()));
-    int y = top, rows = 0;
+    const std::wstring head = ps->TitleText, page = std::to_wstring(p + 1) + L"/" + std::to_wstring(pageEnds.size());
+    SelectObject(dc, title);
+    TextOutW(dc, (width - 300) / 2, pitch / 2, head.c_str(), int(head.size()));
+    SelectObject(dc, number);
+    TextOutW(dc, width - 300, height - pitch, page.c_str(), int(page.size()));
+    int y = top;
     auto row = [&](int r) {
       for (int c = 0; c < kCols; ++c) {
         const UnicodeString& s = g->GetCells(c, r);
@@ -77,9 +91,10 @@ void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
       MoveToEx(dc, edges.front(), y, nullptr);
       LineTo(dc, edges.back(), y);
       y += pitch;
-      ++rows;
     };
+    SelectObject(dc, heading);
     row(0);
+    SelectObject(dc, cells);
     for (int r = first; r < pageEnds[p]; ++r) row(r);
     MoveToEx(dc, edges.front(), y, nullptr);
     LineTo(dc, edges.back(), y);
@@ -90,7 +105,7 @@ void PrintPlain(TZorOdudazEviv* g, const std::vector<int>& pageEnds) {
     first = pageEnds[p];
   }
   SelectObject(dc, oldFont);
-  DeleteObject(font);
+  for (HFONT f : {cells, heading, title, number}) DeleteObject(f);
   prn->EndDoc();
 }
 

@@ -178,6 +178,13 @@ class TPrintRun {
   std::unique_ptr<TFont> SavedFont, CellFont;
   std::unique_ptr<TPen> SavedPen, FramePen;
   std::unique_ptr<TBrush> SavedBrush, CellBrush;
+  // The canvas's font (the print font) and brush as a page starts. Cells
+  // leave their font on the canvas from row to row (a printer's driver
+  // takes its time over every font it is given, and one that comes and goes
+  // costs it on every text after); the page events get these back.
+  std::unique_ptr<TFont> StartFont;
+  std::unique_ptr<TBrush> StartBrush;
+  void CanvasAsAtStart();
 
   // The fonts texts are measured in, made once a run: measuring through
   // the canvas would make and select a font object for every cell.

@@ -45,7 +45,14 @@ TPrintRun::TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod AMethod
       SavedPen(new TPen),
       FramePen(new TPen),
       SavedBrush(new TBrush),
-      CellBrush(new TBrush) {}
+      CellBrush(new TBrush),
+      StartFont(new TFont),
+      StartBrush(new TBrush) {}
+
+void TPrintRun::CanvasAsAtStart() {
+  C->SetFont(StartFont.get());
+  C->SetBrush(StartBrush.get());
+}
 
 TPrintRun::~TPrintRun() { EndMeasuring(); }
 
@@ -160,6 +167,8 @@ Integer TPrintRun::Execute() {
     on->GetFont()->SetHeight(G->MapFontHeight(PS->GetFont()->GetSize()));
   }
   fnthspace = M->TextWidth(L"g") / 2;
+  StartFont->Assign(C->GetFont());
+  StartBrush->Assign(C->GetBrush());
   {
     // Measured on the grid's own canvas at one unit per pixel, so that the
     // counting pass and the printing pass agree whatever the devices.
@@ -288,7 +297,10 @@ Integer TPrintRun::Execute() {
 
     // 9.7-9.8 The rows of the band.
     Integer i = R.Top, j = 0, y = 0;
-    if (FiresPageEvents() && G->OnPrintPage) G->OnPrintPage(G, C, pagnum + 1, xsize, ysize);
+    if (FiresPageEvents() && G->OnPrintPage) {
+      CanvasAsAtStart();
+      G->OnPrintPage(G, C, pagnum + 1, xsize, ysize);
+    }
     while (i <= R.Bottom && !Cancelled) {
       G->ExportNotification(es, i);
       if (j == 0) {
@@ -310,7 +322,10 @@ Integer TPrintRun::Execute() {
       if (rowsRemain && fits && !forced) continue;
       DrawPageLines();
       if (FiresPageEvents()) {
-        if (G->OnPrintPageDone) G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
+        if (G->OnPrintPageDone) {
+          CanvasAsAtStart();
+          G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
+        }
         if (G->OnPrintCancel) G->OnPrintCancel(G, pagnum + 1, Cancelled);
       }
       // A cancelled print ends with this page: no further (blank) page.
@@ -399,7 +414,10 @@ void TPrintRun::StartNewPage() {
   if (Method == prPrint && !PageFromRect && pagnum + 1 >= G->FPrintPageFrom && Printer()->GetPrinting())
     Printer()->NewPage();
   Metric();
-  if (FiresPageEvents() && G->OnPrintPage) G->OnPrintPage(G, C, next, xsize, ysize);
+  if (FiresPageEvents() && G->OnPrintPage) {
+    CanvasAsAtStart();
+    G->OnPrintPage(G, C, next, xsize, ysize);
+  }
 }
 
 bool TPrintRun::IsSelRow(Integer ARow) {

@@ -146,10 +146,6 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
   G->Fontscalefactor = PS->NoAutoSizeRow ? 1.0 : scalefactor;
   const Integer result = 2 * fntvspace + GetRowHeight(ARow) + PS->RowSpacing;
   if (PageDrawn()) {
-    TFont keepFont;
-    keepFont.Assign(C->GetFont());
-    TBrush keepBrush;
-    keepBrush.Assign(C->GetBrush());
     const Integer widths = Integer(G->MaxWidths.size());
     for (Integer m = Col1; m <= Col2; ++m) {
       if (m < 0 || m + 1 >= widths || !IsSelCol(m)) continue;
@@ -197,8 +193,6 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
       if (G->IsBaseCell(b.c, ARow)) DrawCellContent(b);
       DrawCellLines(b);
     }
-    C->SetFont(&keepFont);
-    C->SetBrush(&keepBrush);
   }
   G->Fontscalefactor = 1.0;
   return result;
