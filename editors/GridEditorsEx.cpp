@@ -656,7 +656,8 @@ class TSpinKind : public TGridEditorKind {
     g->EditCtrl = s;
   }
   void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
-    TGridSpin* s = g->FEditSpin;
+    // A cell that turned read-only while the spin was open takes nothing.
+    TGridSpin* s = g->IsEditableInt(ACol, ARow) ? g->FEditSpin : nullptr;
     if (s && s->IsEmptyValue())
       g->SetCellEx(ACol, ARow, UnicodeString());
     else if (s) switch (Kind) {
@@ -665,7 +666,7 @@ class TSpinKind : public TGridEditorKind {
         case edTimeSpinEdit: g->UpdateEditingCell(ACol, ARow, s->GetText()); break;
         default: g->SetDates(ACol, ARow, s->GetDateValue()); break;
       }
-    HideControl(g, s);
+    HideControl(g, g->FEditSpin);
   }
 };
 

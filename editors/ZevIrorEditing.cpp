@@ -255,6 +255,23 @@ void TZorOdudazEviv::DoneInplaceEdit(Word& Key, TShiftState Shift) {
 
 // ---- cell selection and the editing switch ---------------------------------------------------
 
+bool TZorOdudazEviv::EndEditForPress(Integer ACol, Integer ARow) {
+  if (!EditMode || !FEditing || FValidating || IsDesigning()) return true;
+  if (ACol == GetColEx() && ARow == GetRowEx()) return true;
+  if (ValidateCell(OpenEditorValue())) {
+    HideInplaceEdit();
+    return true;
+  }
+  // The refused value stays in the editor for correcting, beside its
+  // balloon; the release of the press is void.
+  if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
+    e->ShowValue(FNewCellText);
+  else if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible())
+    ed->ShowText(FNewCellText);
+  FPressRefused = true;
+  return false;
+}
+
 bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   const TGridRect oldSel = GetSelectionEx();
   if (ACol < 0 || ARow < 0) return false;
@@ -366,7 +383,9 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
 
   if (FEditing && !isNormalEdit && !FValidating) {
     const UnicodeString orgStr = FCellCache;
-    result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText) : ValidateCell(GetCurrentCell());
+    // The value is the edit's, in the cell it was typed into.
+    result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText)
+                                            : ValidateCell(EditedCellText(RemapCol(FOldCol), FOldRow));
     canChange = true;
     DoCellChanging(ACol, ARow, canChange);
     if (!canChange) result = false;

@@ -597,6 +597,7 @@ bool TBaseGrid::IsSummary(Integer) { throw EAbstractError(kAbstract); }
 void TBaseGrid::FloatFooterUpdate() {}
 bool TBaseGrid::IsCheckCell(Integer, Integer) { throw EAbstractError(kAbstract); }
 void TBaseGrid::SetAsCheck(Integer, Integer, const UnicodeString&) { throw EAbstractError(kAbstract); }
+bool TBaseGrid::CheckHolds(Integer, Integer, const UnicodeString&) { throw EAbstractError(kAbstract); }
 
 void TBaseGrid::GetDisplText(Integer c, Integer r, UnicodeString& Value) {
   if (OnGetDisplText) OnGetDisplText(this, c, r, Value);

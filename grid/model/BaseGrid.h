@@ -113,7 +113,9 @@ class TBaseGrid : public TObjStringGrid {
   };
   // The block of a shown cell (real column, display row); a cell of no
   // block is a block of its own. A cell of a hidden column answers its
-  // block's stored base column in the first shown row.
+  // block's stored base column in the first shown row. A sort reads no
+  // block there: a hidden column shows none, so a sort by it (or one that
+  // falls through to it on a tie) reads each record's own text.
   TShownBlock ShownBlock(Integer ACol, Integer ARow) const;
   TPoint BaseCell(Integer ACol, Integer ARow) const;
   bool IsBaseCell(Integer ACol, Integer ARow) const;
@@ -150,6 +152,8 @@ class TBaseGrid : public TObjStringGrid {
   virtual void FloatFooterUpdate();
   virtual bool IsCheckCell(Integer c, Integer r);
   virtual void SetAsCheck(Integer c, Integer r, const UnicodeString& v);
+  // Whether SetAsCheck(c, r, v) would leave the check cell as it is.
+  virtual bool CheckHolds(Integer c, Integer r, const UnicodeString& v);
   virtual void GetDisplText(Integer c, Integer r, UnicodeString& Value);
   virtual void GetDisplWideText(Integer c, Integer r, WideString& Value);
   virtual void GetDefaultProps(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& AColorTo,
@@ -260,6 +264,10 @@ class TBaseGrid : public TObjStringGrid {
   // AsCheck: a check box's state takes the value (a check box keeps its
   // state in its graphic), else the stored text does.
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
+  // Whether SetHiddenRowCell with these would leave the cell as it is.
+  virtual bool HiddenRowCellHolds(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) { return false; }
+  // GetCellFormat for a cell (real column) of the hidden row that holds Key.
+  virtual TCellFormat GetHiddenRowCellFormat(uint64_t, Integer) { return TCellFormat(); }
   // SetCellFormat for a cell (real column) of the hidden row that holds Key.
   virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
 

@@ -1,5 +1,8 @@
 #include "grid/model/UndoRedo.h"
 
+#include <map>
+#include <tuple>
+
 #include "grid/model/BaseGrid.h"
 
 TUndoRedoCollection::TUndoRedoCollection() : TCollection(CollectionItemClass<TUndoRedoItem>()) {}
@@ -205,9 +208,45 @@ TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepAbove(Integer Level) const {
   return {Level, std::min(last + 1, GetItemCount())};
 }
 
-bool TZevIrorUndoRedo::Changes(TStep Step) const {
-  for (Integer i = Step.First; i < Step.Last; ++i)
-    if (TUndoRedoItem* item = FItems->GetItems(i); !item->IsMarker() && !IsGone(item)) return true;
+bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
+  // The value each cell ends with once the step is written (a cell written
+  // twice keeps the later value), against what it holds now.
+  enum TTarget { kText, kCheck, kHiddenText, kHiddenCheck };
+  std::map<std::tuple<TTarget, uint64_t, Integer, Integer>, const UnicodeString*> ends;
+  for (Integer k = 0; k < Step.Last - Step.First; ++k) {
+    TUndoRedoItem* item = FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k);
+    if (item->IsMarker() || IsGone(item)) continue;
+    const TPlace place = Locate(item);
+    const Integer col = item->GetCol();
+    if (item->GetIsFormat()) {
+      // A format moves blocks, and with them the cells later texts go to:
+      // a step that changes one is taken as it stands.
+      const TCellFormat& format = Undoing ? item->GetOrigFormat() : item->GetFormat();
+      const TCellFormat now = place.Kind == TPlace::Hidden ? FGrid->GetHiddenRowCellFormat(item->GetRowKey(), col)
+                                                           : FGrid->GetCellFormat(col, place.Row);
+      if (!(now == format)) return true;
+      continue;
+    }
+    const UnicodeString* value = Undoing ? &item->GetOrigValue() : &item->GetValue();
+    const bool own = item->GetOwnText();
+    if (place.Kind == TPlace::Hidden) {
+      ends[{own ? kHiddenText : kHiddenCheck, item->GetRowKey(), col, 0}] = value;
+    } else if (own) {
+      ends[{kText, 0, col, place.Row}] = value;
+    } else if (FGrid->IsCheckCell(col, place.Row)) {
+      ends[{kCheck, 0, col, place.Row}] = value;
+    } else {
+      const TPoint b = FGrid->BaseCell(col, place.Row);
+      ends[{kText, 0, b.X, b.Y}] = value;
+    }
+  }
+  for (const auto& [at, value] : ends) {
+    const auto& [kind, key, col, row] = at;
+    const bool holds = kind == kText    ? FGrid->GetGridCell(col, row) == *value
+                       : kind == kCheck ? FGrid->CheckHolds(col, row, *value)
+                                        : FGrid->HiddenRowCellHolds(key, col, *value, kind == kHiddenCheck);
+    if (!holds) return true;
+  }
   return false;
 }
 
@@ -217,7 +256,7 @@ bool TZevIrorUndoRedo::CanUndo() const {
   bool can = false;
   for (Integer level = FLevel; level > 0 && !can;) {
     const TStep step = StepBelow(level);
-    can = Changes(step);
+    can = Changes(step, true);
     level = step.First;
   }
   FRowsByKey.reset();
@@ -230,7 +269,7 @@ bool TZevIrorUndoRedo::CanRedo() const {
   bool can = false;
   for (Integer level = FLevel; level < GetItemCount() && !can;) {
     const TStep step = StepAbove(level);
-    can = Changes(step);
+    can = Changes(step, false);
     level = step.Last;
   }
   FRowsByKey.reset();
@@ -240,15 +279,16 @@ bool TZevIrorUndoRedo::CanRedo() const {
 void TZevIrorUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || GetItemCount() < FLevel) return;
   FRowsByKey.reset();
-  // Steps that would change nothing are passed over: a single change whose
-  // row or column is gone is dropped, a sequence of such changes (or of
-  // none) stays for the level to step past.
+  // Steps that would change nothing are passed over: those whose cells hold
+  // what they would write already, whoever wrote it, and those whose rows or
+  // columns are gone. A single change whose row or column is gone is
+  // dropped; any other such step stays for the level to step past.
   TStep step{};
   for (;;) {
     while (FLevel > 0 && IsGone(FItems->GetItems(FLevel - 1))) FItems->Delete(--FLevel);
     if (FLevel == 0) return;
     step = StepBelow(FLevel);
-    if (Changes(step)) break;
+    if (Changes(step, true)) break;
     FLevel = step.First;
   }
   if (step.Last - step.First == 1) {
@@ -270,7 +310,7 @@ void TZevIrorUndoRedo::Redo() {
     while (FLevel < GetItemCount() && IsGone(FItems->GetItems(FLevel))) FItems->Delete(FLevel);
     if (FLevel >= GetItemCount()) return;
     step = StepAbove(FLevel);
-    if (Changes(step)) break;
+    if (Changes(step, false)) break;
     FLevel = step.Last;
   }
   if (step.Last - step.First == 1) {

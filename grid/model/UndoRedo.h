@@ -97,11 +97,15 @@ class TZevIrorUndoRedo : public TComponent {
   virtual void StartSequence();
   virtual void StopSequence();
 
-  // Each takes the next step back (forward) that changes something; steps
-  // whose rows or columns are gone are passed over.
+  // Each takes the next step back (forward) that changes something. A step
+  // that would leave every cell as it is now is passed over (it stays in
+  // the history): one whose rows or columns are gone, and one whose cells
+  // hold what it would write already, whoever wrote that since (the user,
+  // or the program with SetCells).
   void Undo();
   void Redo();
-  // Whether Undo (Redo) would change something.
+  // Whether Undo (Redo) would change something: whether there is such a
+  // step, not merely a step.
   bool CanUndo() const;
   bool CanRedo() const;
   void Reset();
@@ -149,13 +153,14 @@ class TZevIrorUndoRedo : public TComponent {
     return !Item->IsMarker() && (ColumnGone(Item) || Locate(Item).Kind == TPlace::Gone);
   }
   // The items [first, last) of the step that ends at Level (undo) or starts
-  // there (redo), and whether one of them would change a cell.
+  // there (redo), and whether writing it, undoing or redoing, would leave a
+  // cell other than it is now.
   struct TStep {
     Integer First, Last;
   };
   TStep StepBelow(Integer Level) const;
   TStep StepAbove(Integer Level) const;
-  bool Changes(TStep Step) const;
+  bool Changes(TStep Step, bool Undoing) const;
   // Drops the items from Level on (the redo branch).
   void EndRedoBranch();
   // Col of a change whose column is out with a grouping.

@@ -653,6 +653,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
+  bool HiddenRowCellHolds(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
+  TCellFormat GetHiddenRowCellFormat(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);
@@ -943,6 +945,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // offsets once the rows move.
   void SplitBlocksOfRows(const std::vector<Integer>& Real, const std::function<bool(Integer)>& Moves,
                          const std::function<bool(TPoint, Integer, Integer)>& Whole);
+  // Before the real columns are put in a new order (column c goes to
+  // NewIndex(c)): a block stays whole only when its columns land side by
+  // side in their order, else it is split, each cell keeping its own text;
+  // a cell of no whole block stands alone.
+  void SplitBlocksReordered(const std::function<Integer(Integer)>& NewIndex);
   // The node rows among display rows [From, To] no longer count as nodes.
   void ForgetNodes(Integer From, Integer To);
   Integer FloatingFooterRows();
@@ -1011,8 +1018,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void FinishGroup(Integer Colindex, Integer footerRows, std::vector<TGroupBlock> Apart);
   // Splits the merged blocks grouping on Colindex would cut (those over the
   // column, which goes, and those over more than one row, whose rows it may
-  // part); their cells keep their texts.
-  std::vector<TGroupBlock> TakeBlocksApart(Integer Colindex);
+  // part); their cells keep their texts. Without HeadersToo the blocks of
+  // group headers and summary rows stay.
+  std::vector<TGroupBlock> TakeBlocksApart(Integer Colindex, bool HeadersToo = true);
   // Merges again each block whose rows stand together, in order, over cells
   // of no other block, its columns mapped by Column (-1: not in the grid);
   // answers those it could not.
@@ -1023,6 +1031,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // rows move as one, their rows in the order the blocks give them.
   void GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
                        const std::function<bool(const std::vector<Integer>&)>& Which);
+  // Once sub-groups went (every row shown): the waiting blocks whose rows
+  // stand together again are merged again; with Gather (no grouping left)
+  // their rows are brought together first, as UnGroup does, and the rest
+  // are dropped.
+  void PutGroupBlocksBack(bool Gather);
   // Tells what keeps real column indexes (the undo history, the blocks
   // grouping took apart, the columns grouping reads its values from) that
   // columns were renumbered.
@@ -1229,6 +1242,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Real column, display row, with the change event.
   bool SetCheckBoxStateInt(Integer ACol, Integer ARow, bool State);
   void SetAsCheck(Integer c, Integer r, const UnicodeString& v) override;
+  bool CheckHolds(Integer c, Integer r, const UnicodeString& v) override;
   void CheckAll(Integer ACol);
   void UnCheckAll(Integer ACol);
   virtual bool ToggleCheck(Integer ACol, Integer ARow, bool FromEdit);
@@ -1448,8 +1462,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // can: with Display as TBaseGrid::GetCellEx gives it (the base cell of a
   // merged block, the display hooks), which is the stored text itself when
   // the hooks leave it alone and else built in Buffer; without Display the
-  // stored text. Valid until cells change.
-  const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true);
+  // stored text. Without Blocks a covered cell gives its own text, through
+  // the display hooks too. Valid until cells change.
+  const UnicodeString& CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display = true,
+                                   bool Blocks = true);
   // Whether the display hook shows the stored text of (c, r) unchanged
   // whatever it is: no display events, no links made in the text, no group
   // count on the cell, and the hook not overridden.
@@ -1817,6 +1833,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // when the edit began, no handler is asked, and the edit counts as
   // accepted so the editor closes (true).
   bool DropEditOfReadOnlyCell();
+  // A press of the mouse away from the cell being edited (a header, another
+  // cell, outside the cells) ends the edit first, through validation: false
+  // when the value was refused (the cell keeps its text, the editor stays
+  // open with the balloon and the press does nothing more).
+  bool EndEditForPress(Integer ACol, Integer ARow);
   virtual void UpdateCell(Integer ACol, Integer ARow);
   virtual void CellsChanged(TRect& R);
   virtual void CellsLoaded();
@@ -2981,6 +3002,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TWndMethod FGridControlWndProc;
   bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
   bool FHidingEdit = false;             // HideInplaceEdit is running
+  bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
   TPoint FLastKeyCell{-1, -1};

@@ -313,6 +313,7 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= GetColCountEx() || ACol2 >= GetColCountEx()) return;
   const Integer a = RemapCol(ACol1), b = RemapCol(ACol2);
   const size_t need = size_t(std::max(a, b)) + 1;
+  SplitBlocksReordered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
   NoteContentChange();
   for (TCellRow& row : FData) {
     if (row.Texts.size() < need) row.Texts.resize(need);

@@ -183,6 +183,21 @@ void TZorOdudazEviv::SetAsCheck(Integer c, Integer r, const UnicodeString& v) {
   SetCheckBoxState(c, RealRowIndex(r), v == CheckTrue);
 }
 
+bool TZorOdudazEviv::CheckHolds(Integer c, Integer r, const UnicodeString& v) {
+  const Integer real = RealRowIndex(r);
+  TCellGraphic* cg = RealRowGraphic(c, real);
+  if (!cg) return true;
+  const bool state = v == CheckTrue;
+  switch (cg->FCellType) {
+    case ctCheckBox: return cg->FCellBoolean == state;
+    case ctTriStateCheckBox: return cg->FCellCheckBoxState == (state ? cbChecked : cbUnchecked);
+    case ctDataCheckBox:
+    case ctVirtCheckBox: return GetCellEx(c, r) == (state ? GetCheckTrue(c, r) : GetCheckFalse(c, r));
+    case ctRowCheckBox: return c != 0 || GetRowSelect(real) == state;
+    default: return true;
+  }
+}
+
 bool TZorOdudazEviv::SetCheckBoxStateInt(Integer ACol, Integer ARow, bool State) {
   const Integer real = RealRowIndex(ARow);
   TCellGraphic* cg = RealRowGraphic(ACol, real);

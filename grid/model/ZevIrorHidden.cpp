@@ -886,6 +886,7 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  SplitBlocksReordered([a, b](Integer c) { return MovedIndex(c, a, b); });
   // A column's number names another column's texts now.
   NoteContentChange();
   const size_t need = size_t(std::max(a, b)) + 1;

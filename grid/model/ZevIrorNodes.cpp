@@ -939,10 +939,12 @@ void TZorOdudazEviv::UnGroup() {
     std::erase_if(FSubGroups, [&](const TSubGroupLevel& l) { return l.Col == level.Col; });
     DissolveSubGroups(level.Col < 0 ? kGoneSubGroup : level.Col, level.Col, level.TextCol);
   }
-  // Sub-grouped only: no column was taken out.
+  // Sub-grouped only: no column was taken out, and the blocks the
+  // sub-groups took apart came back as they went.
   if (FGroupAt < 0) {
     FGroupColumn = -1;
     FGroupTexts.clear();
+    FGroupBlocks.clear();
     return;
   }
   // Right after grouping, ungrouping gives back the rows with the texts and
@@ -1074,11 +1076,12 @@ void TZorOdudazEviv::GroupTextsToMergeBase() {
     if (from.count(l.Col)) l.TextCol = base;
 }
 
-std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::TakeBlocksApart(Integer Colindex) {
+std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::TakeBlocksApart(Integer Colindex, bool HeadersToo) {
   std::vector<TGroupBlock> apart;
   if (GetMergeCount() <= 0) return apart;
   const Integer cols = TotalColCount(), rows = GetRowCountEx();
-  for (Integer r = 0; r < rows; ++r)
+  for (Integer r = 0; r < rows; ++r) {
+    if (!HeadersToo && (IsNode(r) || IsSummary(r))) continue;
     for (Integer c = 0; c < cols; ++c) {
       const TCellProperties* cp = FindCellProperties(c, r);
       if (!cp || !cp->FIsBaseCell || (cp->FCellSpanX <= 0 && cp->FCellSpanY <= 0)) continue;
@@ -1090,6 +1093,7 @@ std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::TakeBlocksApart(Integer
       for (Integer k = r; k <= r + sy && k < rows; ++k) b.Rows.push_back(RowKey(k));
       SplitCells(c, r);
     }
+  }
   return apart;
 }
 
@@ -1212,20 +1216,18 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
   // column comes back where it was.
   const Integer g = FGroupAt;
   auto renumbered = [&](Integer c) {
+    if (g < 0) return NewIndex(c);  // sub-grouped only: no column is out
     if (c == g) return g;
     const Integer now = NewIndex(c < g ? c : c - 1);
     return now < 0 ? -1 : now < g ? now : now + 1;
   };
-  // A block stays while its columns are still side by side, in any order,
-  // its base column first.
+  // A block stays while its columns are still side by side in their order,
+  // as a block that stands does.
   std::vector<TGroupBlock> kept;
   for (TGroupBlock& b : FGroupBlocks) {
-    std::vector<Integer> cols;
-    for (Integer j = 0; j <= b.SpanX; ++j) cols.push_back(renumbered(b.Col + j));
-    const Integer c0 = cols.front();
-    std::sort(cols.begin(), cols.end());
-    bool whole = c0 >= 0 && cols.front() == c0;
-    for (size_t j = 1; whole && j < cols.size(); ++j) whole = cols[j] == c0 + Integer(j);
+    const Integer c0 = renumbered(b.Col);
+    bool whole = c0 >= 0;
+    for (Integer j = 1; whole && j <= b.SpanX; ++j) whole = renumbered(b.Col + j) == c0 + j;
     if (!whole) continue;
     b.Col = c0;
     kept.push_back(std::move(b));
@@ -1240,6 +1242,11 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   // What Group noted for ungrouping (where its column comes back, caption,
   // width, footer) stays: a sub-group takes no column out.
   FGroupColumn = Colindex;
+  // Headers go between records, and the column's values into them: the
+  // blocks over rows, which a sub-group may part, and those over the column
+  // are taken apart; those left apart below wait for ungrouping with the
+  // blocks grouping took apart.
+  std::vector<TGroupBlock> apart = TakeBlocksApart(Colindex, false);
   // The headers' texts stand in the column after it, or in the column
   // itself when none follows (the records' values there are emptied, so the
   // header's cell is free).
@@ -1307,6 +1314,15 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
       }
     }
   }
+  // The waiting blocks keep the columns of the ungrouped grid; one over the
+  // place the grouped column comes back to would be cut by it, as a block
+  // that stands is.
+  const Integer g = FGroupAt;
+  for (TGroupBlock& b : PutBlocksBack(std::move(apart), [Colindex](Integer c) { return c == Colindex ? -1 : c; })) {
+    if (g >= 0 && b.Col < g && b.Col + b.SpanX >= g) continue;
+    if (g >= 0 && b.Col >= g) ++b.Col;
+    FGroupBlocks.push_back(std::move(b));
+  }
   SetRowEx(TStringGrid::GetFixedRows());
 }
 
@@ -1338,7 +1354,8 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
-      if (Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty())) SetCellEx(Col, r, v);
+      // The record's own cell: a block merged over it since keeps its text.
+      if (Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty())) SetOwnCellText(Col, r, v);
       ++r;
       continue;
     }
@@ -1356,7 +1373,22 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol
     }
     RemoveChildRow(RemapRowInv(r));
   }
+  PutGroupBlocksBack(FSubGroups.empty() && FGroupAt < 0);
   HideAgain(this, kept);
+}
+
+void TZorOdudazEviv::PutGroupBlocksBack(bool Gather) {
+  if (FGroupBlocks.empty()) return;
+  std::vector<TGroupBlock> apart = std::move(FGroupBlocks);
+  FGroupBlocks.clear();
+  if (Gather) {
+    for (TGroupBlock& b : TakeBlocksApart(-1)) apart.push_back(std::move(b));
+    GatherBlockRows(apart, [](const std::vector<Integer>&) { return true; });
+    PutBlocksBack(std::move(apart), [](Integer c) { return c; });
+    return;
+  }
+  const Integer g = FGroupAt;
+  FGroupBlocks = PutBlocksBack(std::move(apart), [g](Integer c) { return g < 0 || c < g ? c : c == g ? -1 : c - 1; });
 }
 
 void TZorOdudazEviv::GroupMerge() {

@@ -78,6 +78,23 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
   item->SetCell(ACol, Value);
 }
 
+bool TZorOdudazEviv::HiddenRowCellHolds(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) {
+  TGridItem* item = HiddenRowByKey(Key);
+  if (!item || ACol < 0) return true;
+  auto* cp = AsCheck ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr;
+  if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
+    const bool checked = Value == CheckTrue;
+    if (cg->FCellType == ctCheckBox) return cg->FCellBoolean == checked;
+    if (cg->FCellType == ctTriStateCheckBox) return cg->FCellCheckBoxState == (checked ? cbChecked : cbUnchecked);
+  }
+  return item->GetCell(ACol) == Value;
+}
+
+TCellFormat TZorOdudazEviv::GetHiddenRowCellFormat(uint64_t Key, Integer ACol) {
+  TGridItem* item = HiddenRowByKey(Key);
+  return TCellFormat::Of(item && ACol >= 0 ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr);
+}
+
 void TZorOdudazEviv::SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) {
   TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;

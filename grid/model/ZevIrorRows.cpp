@@ -270,6 +270,33 @@ void TZorOdudazEviv::SplitMergesAcrossCol(Integer ACol) {
   }
 }
 
+void TZorOdudazEviv::SplitBlocksReordered(const std::function<Integer(Integer)>& NewIndex) {
+  if (GetMergeCount() <= 0) return;
+  const Integer cols = TotalColCount();
+  // Every real row: a block in hidden rows moves with its columns as well.
+  for (Integer k = 0; k < GetRowCountEx() + NumHiddenRows(); ++k)
+    for (Integer c = 0; c < cols; ++c) {
+      TCellProperties* cp = ViewCellProperties(c, k);
+      if (!cp || cp->FCellSpanX <= 0) continue;
+      if (cp->FIsBaseCell) {
+        // A block past the last column has lost cells it was merged over.
+        if (c + cp->FCellSpanX >= cols) SplitStoredBlock(TPoint(c, k));
+        continue;
+      }
+      // Each covered cell must stay as far from its block's first column.
+      const Integer i = cp->FCellSpanX;
+      if (NewIndex(c) - NewIndex(c - i) == i) continue;
+      const TPoint b(c - i, k - std::max(cp->FCellSpanY, 0));
+      const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
+      if (bp && bp->FIsBaseCell && bp->FCellSpanX >= i && bp->FCellSpanY >= k - b.Y) {
+        SplitStoredBlock(b);
+      } else {
+        cp->FIsBaseCell = true;
+        cp->FCellSpanX = cp->FCellSpanY = -1;
+      }
+    }
+}
+
 void TZorOdudazEviv::ForgetNodes(Integer From, Integer To) {
   if (FNumNodes <= 0) return;
   for (Integer r = std::max(From, 0); r <= To && r < GetRowCountEx(); ++r)

@@ -652,7 +652,8 @@ class TSorter {
     const size_t i = size_t(slot);
     uint32_t& b = c.bits[i];
     if (!(b & kHaveText)) {
-      const UnicodeString& t = g_.CellTextRef(col, row, buffer_, s_.SortOnVirtualCells);
+      // A hidden column shows no block: each record is sorted by its own text there.
+      const UnicodeString& t = g_.CellTextRef(col, row, buffer_, s_.SortOnVirtualCells, g_.ViewShowsColumn(col));
       if (&t == &buffer_) {
         c.owned.push_back(buffer_);
         c.text[i] = &c.owned.back();
@@ -870,13 +871,14 @@ class TSorter {
 
 // ---- comparisons -------------------------------------------------------------------------
 
-const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display) {
+const UnicodeString& TZorOdudazEviv::CellTextRef(Integer c, Integer r, UnicodeString& Buffer, bool Display,
+                                                 bool Blocks) {
   static const UnicodeString empty;
   if (c < 0 || r < 0) return empty;
   if (!Display) return TStringGrid::GetCells(c, r);
   // A covered cell reads its block as the view shows it, as GetCellEx does:
   // its offsets count real rows, and the stored base may be hidden.
-  if (TCellProperties* cp = FindCellProperties(c, r); cp && !cp->FIsBaseCell) {
+  if (TCellProperties* cp = Blocks ? FindCellProperties(c, r) : nullptr; cp && !cp->FIsBaseCell) {
     const TPoint b = ShownBlock(c, r).Base;
     c = b.X;
     r = b.Y;
@@ -1195,6 +1197,9 @@ void TZorOdudazEviv::SplitBlocksPartedBy(const std::vector<Integer>& At, const s
   // other block the sort would cut is split first, hidden cells too, every
   // cell keeping its own text.
   SplitBlocksOfRows(real, moves, [&](TPoint b, Integer sx, Integer sy) {
+    // With SingleColumn the cells move to other records: a block over them
+    // would stand over records it was never merged over.
+    if (single) return false;
     for (Integer j = b.X; j <= b.X + sx; ++j)
       if (moves(j) != moves(b.X)) return false;
     const Integer top = ViewShowsRow(b.Y) ? ViewShownRow(b.Y) : -1;

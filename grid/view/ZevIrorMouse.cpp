@@ -146,6 +146,10 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   auto spinPressDone = ScopeExit([this] { FSpinUpClick = FSpinDnClick = false; });
   Integer x = -1, y = -1;
   MouseToCell(X, Y, x, y);
+  if (!EndEditForPress(x, y)) {
+    Message.Result = 1;
+    return;
+  }
   FOrigSelection = GetSelectionEx();
   FOldSelection = FOrigSelection;
   const Integer fc = GetFixedColsEx(), fr = GetFixedRowsEx();
@@ -1057,6 +1061,11 @@ void TZorOdudazEviv::UpdateSelectionRect(TGridRect&) {}
 // ---- left release -----------------------------------------------------------------------------
 
 void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
+  if (FPressRefused) {
+    FPressRefused = false;
+    Message.Result = 1;
+    return;
+  }
   const Integer X = Message.XPos(), Y = Message.YPos();
   ColMoveFlg = ColSizeFlg = false;
   FMouseDown = FMouseKeepDown = false;

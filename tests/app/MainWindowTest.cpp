@@ -509,6 +509,60 @@ TEST_F(MainWindowTest, TabMovesDownTheValueColumn) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(MainWindowTest, AHeaderClickEndsAnEditOnlyThroughValidation) {
+  // Two read-only rows around an editable number, and a text row.
+  OpenTemplate(Write(L"locked.xml", WideToUtf8(TemplateXml({
+                                        {L"Lk", L"locked byte", L"-128", L"-128", L"127", L"BYTE", L"No"},
+                                        {L"Ub", L"digit", L"5", L"0", L"9", L"UBYTE", L"Yes"},
+                                        {L"Ui", L"locked word", L"300", L"0", L"1000", L"UINT", L"No"},
+                                        {L"Tx", L"text", L"hello", L"", L"", L"STRING", L"Yes"},
+                                    }))));
+  ASSERT_TRUE(boxes.empty());
+  std::vector<UnicodeString> values = {L"-128", L"5", L"300", L"hello"};
+  // The checksum of the values as the encoding takes them, big-endian.
+  auto expectedCrc = [&] {
+    const uint16_t w = uint16_t(StrToInt(values[2]));
+    const uint8_t bytes[] = {uint8_t(StrToInt(values[0])), uint8_t(StrToInt(values[1])), uint8_t(w >> 8), uint8_t(w)};
+    return IntToStr(Crc32::JamCrc(bytes, sizeof bytes));
+  };
+  const std::wstring range = L"Value is not in valid range. Min: 0 Max: 9";
+  struct Case {
+    int row;
+    const wchar_t* text;
+    const wchar_t* refusal;  // nullptr: accepted
+    int header;              // the header clicked while typing: 0 "Feature", 1 "Value"
+    int then;                // the value clicked soon after
+    int pauseMs;
+  };
+  const Case cases[] = {
+      {2, L"70", range.c_str(), 0, 4, 600},
+      {2, L"7", nullptr, 0, 4, 300},
+      {2, L"300", range.c_str(), 1, 1, 150},
+      {2, L"x", L"Only integer are allowed", 0, 3, 0},
+      {2, L"3", nullptr, 1, 3, 150},
+      {4, L"world", nullptr, 0, 2, 300},
+      {4, L"again", nullptr, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.text) + " then row " + std::to_string(c.then));
+    grid().SetInvalidEntryTitle(L"");
+    grid().SetInvalidEntryText(L"");
+    StartTyping(c.row, c.text);
+    PostedInput::Click(grid().Handle(), grid().CellRect(c.header, 0).Left + 5, grid().CellRect(c.header, 0).Top + 5);
+    for (const DWORD until = GetTickCount() + c.pauseMs; GetTickCount() < until; Sleep(10)) PostedInput::Pump();
+    Click(1, c.then);
+    if (!c.refusal) values[c.row - 1] = c.text;
+    EXPECT_EQ(grid().GetInvalidEntryText(), c.refusal ? c.refusal : L"");
+    // Whatever editor is open, Esc closes it; then every cell shows what it holds.
+    if (HWND ed = grid().EditorHandle()) Key(ed, VK_ESCAPE);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(form->Tabelle1->GetCells(1, r), values[r - 1]) << "row " << r;
+    Generate();
+    EXPECT_EQ(form->Edit_CRC->GetText(), expectedCrc());
+    EXPECT_TRUE(boxes.empty()) << WideToUtf8(boxes.empty() ? L"" : boxes[0].Text);
+    boxes.clear();
+  }
+}
+
 TEST_F(MainWindowTest, GenerateShowsTheChecksumInDecimalAndHex) {
   const std::string abc =
       "<T><CRC><DEVICE>D</DEVICE><VERSION>1</VERSION><ENDIAN>BigEndian</ENDIAN><DEFAULT>1</DEFAULT></CRC><PARAMETER>"

@@ -189,10 +189,11 @@ struct TModel {
   int CompareCell(Integer col, const MRecord& x, const MRecord& y) const {
     if (col < 0 || col >= Cols()) return 0;
     // The grid sorts on the texts shown: a covered cell by its block's text
-    // as the view shows it.
+    // as the view shows it; a hidden column shows no block, so each record
+    // by its own text there.
     auto shown = [this, col](const MRecord& r) -> UnicodeString {
       const MCell& c = r.cells[size_t(col)];
-      return c.Merged() ? Seen(col, Integer(&r - rows.data())) : c.text;
+      return c.Merged() && visible[size_t(col)] ? Seen(col, Integer(&r - rows.data())) : c.text;
     };
     const UnicodeString a = shown(x), b = shown(y);
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
@@ -305,9 +306,20 @@ struct TModel {
   // takes the grid's order then (TPair::TakeGridOrder).
   // A sort (rows of shown places from to places at) splits each block it
   // would cut: one goes whole only when all its rows are shown and move by
-  // one distance. (Sorts of one column wait while blocks are in.)
+  // one distance. A sort of one column moves its cells to other records:
+  // a block over a cell it moves is split.
   void SplitParted(const std::vector<size_t>& at, const std::vector<size_t>& from) {
     const std::vector<size_t> shown = Shown();
+    if (singleColumn) {
+      const Integer col = std::max(sortColumn, Integer(0));
+      for (size_t i = 0; i < at.size(); ++i) {
+        const MCell* x = CellAt(col, Integer(shown[from[i]]));
+        // A block of one cell is none: it goes with its cell.
+        if (at[i] != from[i] && x && x->Merged() && (!x->base || x->sx > 0 || x->sy > 0))
+          SplitAt(col, Integer(shown[from[i]]));
+      }
+      return;
+    }
     std::vector<Integer> to(shown.size());
     for (size_t d = 0; d < to.size(); ++d) to[d] = Integer(d);
     for (size_t i = 0; i < at.size(); ++i) to[from[i]] = Integer(at[i]);
@@ -570,9 +582,22 @@ struct TModel {
     if (a > b && c >= b && c < a) return c + 1;
     return c;
   }
+  // Before the columns are put in a new order (column c to to(c)): a block
+  // stays whole only when its columns land side by side in their order.
+  void SplitReordered(const std::function<Integer(Integer)>& to) {
+    for (Integer k = 0; k < Integer(rows.size()); ++k)
+      for (Integer c = 0; c < Cols(); ++c) {
+        const MCell& x = rows[size_t(k)].cells[size_t(c)];
+        if (!x.base || x.sx <= 0) continue;
+        bool whole = c + x.sx < Cols();
+        for (Integer i = 1; whole && i <= x.sx; ++i) whole = to(c + i) == to(c) + i;
+        if (!whole) SplitAt(c, k);
+      }
+  }
   // Real column a goes to real column b with its cells, objects, kind,
   // filters, sort column and undo steps.
   void MoveColumn(Integer a, Integer b) {
+    SplitReordered([a, b](Integer c) { return Moved(c, a, b); });
     auto move = [a, b](auto& v) {
       const typename std::decay_t<decltype(v)>::value_type x = v[size_t(a)];  // a copy, also of a bool
       v.erase(v.begin() + a);
@@ -593,8 +618,9 @@ struct TModel {
   // and the undo steps; what the columns are (kind, visibility, filters)
   // stays.
   void SwapColumns(Integer a, Integer b) {
-    for (MRecord& r : rows) std::swap(r.cells[size_t(a)], r.cells[size_t(b)]);
     auto swapped = [a, b](Integer c) { return c == a ? b : c == b ? a : c; };
+    SplitReordered(swapped);
+    for (MRecord& r : rows) std::swap(r.cells[size_t(a)], r.cells[size_t(b)]);
     if (sortColumn >= 0) sortColumn = swapped(sortColumn);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = swapped(u.col);
@@ -1081,16 +1107,6 @@ struct TModel {
   // ---- undo
 
   bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
-  // A change goes to the cell's block as shown, as any write, or with own
-  // (or while the record is hidden) to the cell itself, as a paste writes.
-  void Apply(const MUndo& u, bool undoing) {
-    if (u.col < 0 || u.col >= Cols()) return;
-    MRecord* r = Find(u.rec);
-    if (!r) return;
-    const Integer k = Integer(r - rows.data());
-    const auto [bc, bk] = u.own || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
-    if (MCell* b = CellAt(bc, bk)) b->text = undoing ? u.orig : u.value;
-  }
   // A new change, a marker's too, ends the redo branch for good: what was
   // undone before it never comes back, whatever happens to the rows later.
   void EndRedoBranch() { undo.erase(undo.begin() + undoLevel, undo.end()); }
@@ -1129,32 +1145,51 @@ struct TModel {
     while (k < Integer(undo.size()) && !undo[size_t(k)].stop) ++k;
     return std::min(k + 1, Integer(undo.size()));
   }
-  // Whether a step writes anything: a change of a record and a column that
-  // still exist.
-  bool Live(Integer first, Integer last) {
-    for (Integer k = first; k < last; ++k)
-      if (!undo[size_t(k)].Marker() && !Gone(undo[size_t(k)])) return true;
+  // The cell a change writes: the cell's block as shown, as any write, or
+  // with own (or while the record is hidden) the cell itself, as a paste
+  // writes; none when its record or column is gone.
+  MCell* Target(const MUndo& u) {
+    if (u.Marker() || Gone(u)) return nullptr;
+    MRecord* r = Find(u.rec);
+    const Integer k = Integer(r - rows.data());
+    const auto [bc, bk] = u.own || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
+    return CellAt(bc, bk);
+  }
+  void Apply(const MUndo& u, bool undoing) {
+    if (MCell* b = Target(u)) b->text = undoing ? u.orig : u.value;
+  }
+  // Whether a step would leave a cell other than it is: each cell it writes
+  // ends with the value written last.
+  bool Changes(Integer first, Integer last, bool undoing) {
+    std::map<MCell*, UnicodeString> ends;
+    for (Integer i = 0; i < last - first; ++i) {
+      const MUndo& u = undo[size_t(undoing ? last - 1 - i : first + i)];
+      if (MCell* b = Target(u)) ends[b] = undoing ? u.orig : u.value;
+    }
+    for (const auto& [cell, text] : ends)
+      if (cell->text != text) return true;
     return false;
   }
   bool CanUndo() {
     for (Integer level = undoLevel; level > 0; level = StepStartBelow(level))
-      if (Live(StepStartBelow(level), level)) return true;
+      if (Changes(StepStartBelow(level), level, true)) return true;
     return false;
   }
   bool CanRedo() {
     for (Integer level = undoLevel; level < Integer(undo.size()); level = StepEndAbove(level))
-      if (Live(level, StepEndAbove(level))) return true;
+      if (Changes(level, StepEndAbove(level), false)) return true;
     return false;
   }
-  // The next step that writes something, newest change first; a change
-  // that is gone on the way is dropped, a step that writes nothing passed.
+  // The next step that changes something, newest change first; a change
+  // that is gone on the way is dropped, a step that would change nothing
+  // (gone, or its cells hold what it writes already) passed.
   void Undo() {
     for (;;) {
       while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
       if (undoLevel == 0) return;
       const Integer first = StepStartBelow(undoLevel), last = undoLevel;
       undoLevel = first;
-      if (!Live(first, last)) continue;
+      if (!Changes(first, last, true)) continue;
       for (Integer k = last; k-- > first;) Apply(undo[size_t(k)], true);
       return;
     }
@@ -1165,7 +1200,7 @@ struct TModel {
       if (undoLevel >= Integer(undo.size())) return;
       const Integer first = undoLevel, last = StepEndAbove(undoLevel);
       undoLevel = last;
-      if (!Live(first, last)) continue;
+      if (!Changes(first, last, false)) continue;
       for (Integer k = first; k < last; ++k) Apply(undo[size_t(k)], false);
       return;
     }
@@ -1361,30 +1396,17 @@ struct TPair {
     // block leaves the node contracted).
     // While a merged block is in, the grid keeps it as offsets in each of its
     // cells, counted in real rows and columns, not as a range: a sort splits
-    // the blocks it would cut (followed here), while a sort of one column, a
-    // sort that reads a block beside a hidden column, and a moved or swapped
-    // column wait. Sorts, rows hidden by the program, rows inserted, removed and
-    // moved beside and within blocks, hidden columns and grouping are
+    // the blocks it would cut (with SingleColumn, those over the column whose
+    // cells it moves), a sort by a hidden column reads each record's own
+    // text there, and a moved or swapped column keeps a block whole only
+    // when its columns land side by side in order (followed here). Sorts,
+    // rows hidden by the program, rows inserted, removed and moved beside
+    // and within blocks, hidden, moved and swapped columns and grouping are
     // followed, and so are filters (which test the text a block shows over
     // a covered cell), the search box (each record's own text), nodes (a
     // contracted node's row shows its blocks one row high, but those merged
     // from it while it was contracted), pasting (each field into its own
     // cell) and replacing (the text a block shows).
-    if (m.AnyMerged()) {
-      const bool hiddenCols = m.VisibleCount() != m.Cols();
-      bool waits = false;
-      switch (op.kind) {
-        case opSort: waits = hiddenCols || op.c % 5 == 0; break;
-        case opSortIndexed: waits = hiddenCols; break;
-        case opUnSort: waits = hiddenCols || m.singleColumn; break;
-        case opColumn: waits = op.a % 7 == 4; break;
-        default: break;
-      }
-      if (waits) {
-        last = d.str() + " (waits: merged cells)";
-        return;
-      }
-    }
     switch (op.kind) {
       case opMerge: {
         // Blocks are merged over the cells shown (the rows and columns

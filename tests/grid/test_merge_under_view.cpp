@@ -360,6 +360,50 @@ TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
   EXPECT_TRUE(failing.empty()) << failing.size() << " failing cases of " << std::size(cases) << ":\n" << all;
 }
 
+// A column moved or swapped keeps a block whole only when all its columns
+// land side by side in their order, hidden ones among them counted; any
+// other block it would tear is split, every cell keeping its own text. Left
+// whole, the block's first cell would carry its span over columns it was
+// never merged over, or past the last one.
+TEST(MergeUnderView, AColumnMoveKeepsABlockOnlyWhenItsColumnsStayInOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view, act, end;
+    TShows during, after;
+  };
+  const auto none = [](TZorOdudazEviv*) {};
+  const auto nameAndCity = [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 3); };
+  const auto cityHidden = [](TZorOdudazEviv* g) { g->HideColumn(2), g->MergeCells(1, 1, 2, 2); };
+  const auto showCity = [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); };
+  const Case cases[] = {
+      {"Name moved last out of Name and City", nameAndCity, [](TZorOdudazEviv* g) { g->MoveColumn(1, 3); }, none,
+       {kAllIds, {0, 2, 3, 1}, {}, {1, 1}}, {kAllIds, {0, 2, 3, 1}, {}, {1, 1}}},
+      {"Amount moved in front of Name and City", nameAndCity, [](TZorOdudazEviv* g) { g->MoveColumn(3, 1); }, none,
+       {kAllIds, {0, 3, 1, 2}, {{2, 1, 2, 3}}, {2, 2}}, {kAllIds, {0, 3, 1, 2}, {{2, 1, 2, 3}}, {3, 3}}},
+      {"Name and City swapped", nameAndCity, [](TZorOdudazEviv* g) { g->SwapColumns(1, 2); }, none,
+       {kAllIds, {0, 2, 1, 3}, {}, {1, 2}}, {kAllIds, {0, 2, 1, 3}, {}, {2, 2}}},
+      {"City of r1-r3 moved with its column", [](TZorOdudazEviv* g) { g->MergeCells(2, 1, 1, 3); },
+       [](TZorOdudazEviv* g) { g->SwapColumns(2, 3); }, none, {kAllIds, {0, 1, 3, 2}, {{3, 1, 1, 3}}, {3, 2}},
+       {kAllIds, {0, 1, 3, 2}, {{3, 1, 1, 3}}, {3, 3}}},
+      // Name to Amount of r1-r2 with City hidden between.
+      {"Name and Amount swapped around hidden City", cityHidden, [](TZorOdudazEviv* g) { g->SwapColumns(1, 2); },
+       showCity, {kAllIds, {0, 3, 1}, {}, {1, 1}}, {kAllIds, {0, 3, 2, 1}, {}, {3, 2}}},
+      {"Name moved behind Amount over hidden City", cityHidden, [](TZorOdudazEviv* g) { g->MoveColumn(1, 2); },
+       showCity, {kAllIds, {0, 3, 1}, {}, {2, 1}}, {kAllIds, {0, 2, 3, 1}, {}, {1, 2}}},
+  };
+  std::vector<std::string> failing;
+  for (const Case& k : cases) {
+    TRecords t;
+    k.view(t.grid);
+    k.act(t.grid);
+    const std::string p = Check(t, k.during, [&] { k.end(t.grid); }, k.after);
+    if (!p.empty()) failing.push_back(std::string(k.what) + ":" + p);
+  }
+  std::string all;
+  for (const auto& f : failing) all += f + "\n";
+  EXPECT_TRUE(failing.empty()) << failing.size() << " failing cases of " << std::size(cases) << ":\n" << all;
+}
+
 // Text typed into the editor and taken with Enter lands in the cell typed
 // into, or in the block as shown when the cell is one of a block: never in
 // another record or a hidden column; undone, also after the view ended, the
@@ -527,6 +571,22 @@ TEST(MergeUnderView, ASortSplitsTheBlocksItWouldCut) {
          g->QSortIndexed();
        },
        {{L"r6", L"r4", L"r5", L"r2", L"r3", L"r1"}, kAllFields, {}, {1, 5}}},
+      // A hidden column shows no block: a sort by it reads each record's
+      // own text there, not the text of the block over it.
+      {"Anna over Name and City of r1, City hidden, by City",
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(1, 1, 2, 1), g->HideColumn(2);
+         g->Sort(2, sdAscending), g->UnHideColumn(2);
+       },
+       {{L"r4", L"r6", L"r2", L"r5", L"r1", L"r3"}, kAllFields, {{1, 5, 2, 1}}, {1, 5}}},
+      {"Oslo over City and Amount of r2, Amount hidden, indexed by Amount down",
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(2, 2, 2, 1), g->HideColumn(3);
+         g->GetSortIndexes()->AddIndex(3, false);
+         g->QSortIndexed();
+         g->UnHideColumn(3);
+       },
+       {{L"r6", L"r5", L"r4", L"r3", L"r2", L"r1"}, kAllFields, {{2, 5, 2, 1}}, {2, 5}}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -547,7 +607,8 @@ TEST(MergeUnderView, ASortSplitsTheBlocksItWouldCut) {
                         {{L"r4", L"r1", L"r3", L"r2", L"r5", L"r6"}, kAllFields, {}, {1, 2}}, {{L"r4", 3}}));
   }
   // Sorting one column moves that column's cells only: a block over it is
-  // split, a block beside it stays.
+  // split, also one whose cells move together in order (onto records it
+  // was never merged over), and a block beside it stays.
   {
     TRecords t;
     TZorOdudazEviv* g = t.grid;
@@ -558,6 +619,16 @@ TEST(MergeUnderView, ASortSplitsTheBlocksItWouldCut) {
     EXPECT_EQ(TPoint(0, 2), g->CellSpan(1, 1));
     for (Integer r = 1; r <= 6; ++r) EXPECT_FALSE(g->IsMergedCell(2, r)) << "City of row " << r;
     EXPECT_EQ("40 base -1,-1", Stored(g, 3, 4));
+  }
+  {
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->SetGridCell(3, 1, L"70");
+    g->MergeCells(3, 2, 1, 3);  // Amount of r2-r4, carried one row up
+    g->GetSortSettings()->SingleColumn = true;
+    g->Sort(3, sdAscending);
+    for (Integer r = 1; r <= 6; ++r)
+      EXPECT_EQ(std::to_string(10 * r + 10) + " base -1,-1", Stored(g, 3, r)) << "Amount of row " << r;
   }
   // A block reaching a hidden row is split when its shown rows move; once
   // shown, every record is whole and no cell is merged.

@@ -1,6 +1,7 @@
 // Undo and redo of cell changes: levels, sequences, trimming, and the
 // histories that must never make the component step below its first change
 // or write a sequence marker as a cell.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -11,15 +12,18 @@
 namespace {
 
 // A grid whose column 5 holds check boxes: their state is written through
-// SetAsCheck, which is recorded.
+// SetAsCheck, which is recorded, and kept apart from the text.
 class TUndoGrid : public TBaseGrid {
  public:
   using TBaseGrid::TBaseGrid;
   std::vector<std::wstring> checks;
+  std::map<Integer, bool> checked;  // by row
   bool IsCheckCell(Integer c, Integer) override { return c == 5; }
   void SetAsCheck(Integer c, Integer r, const UnicodeString& v) override {
     checks.push_back(std::to_wstring(c) + L"," + std::to_wstring(r) + L"=" + v);
+    checked[r] = v == L"Y";
   }
+  bool CheckHolds(Integer, Integer r, const UnicodeString& v) override { return checked[r] == (v == L"Y"); }
 };
 
 struct Undo : ::testing::Test {
@@ -184,9 +188,100 @@ TEST_F(Undo, BrokenHistoriesNeverReachLevelMinusOne) {
 
 TEST_F(Undo, CheckCellsAreRestoredThroughTheirCheckStateBothWays) {
   Change(5, 3, L"Y");
+  g->checked[3] = true;
   u->Undo();
   u->Redo();
   EXPECT_EQ((std::vector<std::wstring>{L"5,3=", L"5,3=Y"}), g->checks);
+}
+
+// Undo and Redo pass over a step whose writing would leave every cell as it
+// is, whoever made the cell so since: the next step that changes something
+// is taken, and CanUndo/CanRedo answer for such a step only. Each case
+// builds a history and the cells around it; "u"/"r" undoes/redoes, and the
+// texts of row 1 (columns 1-3) are read after each.
+TEST_F(Undo, AStepThatWouldChangeNothingIsPassedOver) {
+  struct Case {
+    const char* name;
+    std::function<void(Undo&)> build;
+    const char* steps;
+    std::vector<std::wstring> texts;  // columns 1-3 of row 1 after each step
+    bool canUndo, canRedo;            // at the end
+  };
+  auto set = [](Undo& t, Integer c, const wchar_t* v) { t.g->SetCellEx(c, 1, v); };
+  const Case cases[] = {
+      // Typed twice, the program sets the first text back: one undo gives the
+      // text from before.
+      {"the program set the text back",
+       [&](Undo& t) {
+         t.Change(1, 1, L"abCd");
+         t.Change(1, 1, L"bcDa");
+         set(t, 1, L"abCd");
+       },
+       "u", {L"||"}, false, true},
+      {"typed and set back: nothing to undo",
+       [&](Undo& t) {
+         t.Change(1, 1, L"abCd");
+         set(t, 1, L"");
+       },
+       "", {}, false, false},
+      // A sequence counts when any of its cells would change.
+      {"a sequence changing one cell of two",
+       [&](Undo& t) {
+         t.u->StartSequence();
+         t.Change(1, 1, L"a");
+         t.Change(2, 1, L"b");
+         t.u->StopSequence();
+         set(t, 1, L"");
+       },
+       "ur", {L"||", L"a|b|"}, true, false},
+      // A cell written twice in a step ends with the last value written.
+      {"a sequence writing one cell twice",
+       [&](Undo& t) {
+         t.Change(3, 1, L"x");
+         t.u->StartSequence();
+         t.Change(3, 1, L"y");
+         t.Change(3, 1, L"z");
+         t.u->StopSequence();
+         set(t, 3, L"x");
+       },
+       "u", {L"||"}, false, true},
+      // Redo likewise: the program wrote what the undone step would write.
+      {"redo over a text the program wrote",
+       [&](Undo& t) {
+         t.Change(1, 1, L"a");
+         t.Change(2, 1, L"b");
+         t.u->Undo();
+         t.u->Undo();
+         set(t, 1, L"a");
+       },
+       "r", {L"a|b|"}, true, false},
+      // Check boxes by their state: a box checked since is not checked again.
+      {"a check box already in the state",
+       [&](Undo& t) {
+         t.Change(2, 1, L"p");
+         t.u->RegisterChange(5, 1, L"", L"Y");
+         t.g->checked[1] = true;
+         t.u->Undo();
+         t.g->checked[1] = true;
+       },
+       "r", {L"|p|"}, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    g.reset(new TUndoGrid(nullptr));
+    u.reset(new TZevIrorUndoRedo(nullptr));
+    SetUp();
+    k.build(*this);
+    std::vector<std::wstring> seen;
+    for (const char* s = k.steps; *s; ++s) {
+      *s == 'u' ? u->Undo() : u->Redo();
+      seen.push_back(std::wstring(g->GetCellEx(1, 1)) + L"|" + std::wstring(g->GetCellEx(2, 1)) + L"|" +
+                     std::wstring(g->GetCellEx(3, 1)));
+    }
+    EXPECT_EQ(k.texts, seen);
+    EXPECT_EQ(k.canUndo, u->CanUndo());
+    EXPECT_EQ(k.canRedo, u->CanRedo());
+  }
 }
 
 // A format change puts the block and the look back, and takes them away

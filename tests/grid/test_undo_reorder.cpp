@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "clipboard_test_util.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
@@ -207,6 +208,44 @@ TEST(UndoReorder, AStepWhoseRecordWasRemovedIsDropped) {
   EXPECT_EQ(expected, m.Values());
   EXPECT_FALSE(m.undo->CanUndo());
   EXPECT_EQ(1, m.undo->GetItemCount());
+}
+
+// Undo passes over a step whose undo would change nothing, whoever made the
+// cell so since, and CanUndo answers for a step that changes something:
+// a value typed twice with the program setting the first text back, a
+// value typed and set back by the program, "Y" pasted over data check boxes
+// that hold it already.
+TEST(UndoReorder, UndoPassesOverAStepThatWouldChangeNothing) {
+  {
+    Records m;
+    m.Edit(L"echo", L"abCd");
+    m.Edit(L"echo", L"bcDa");
+    m.grid->SetCells(2, 4, L"abCd");  // echo's real row
+    m.undo->Undo();
+    EXPECT_EQ(L"v-echo", m.Values()[L"echo"]);
+    EXPECT_FALSE(m.undo->CanUndo());
+    m.undo->Redo();
+    EXPECT_EQ(L"abCd", m.Values()[L"echo"]);
+  }
+  {
+    Records m;
+    m.Edit(L"echo", L"abCd");
+    m.grid->SetCells(2, 4, L"v-echo");
+    EXPECT_FALSE(m.undo->CanUndo());
+  }
+  {
+    Records m;
+    m.grid->GetNavigation()->AllowClipboardShortCuts = true;
+    m.Edit(L"golf", L"G");
+    for (Integer r = 3; r <= 5; ++r) m.grid->AddCheckBox(3, r, true, true);
+    ClipTest::Put({{CF_TEXT, std::string("Y") + '\0'}});
+    ClipTest::Select(m.grid, 3, 3, 3, 5);
+    m.PostKeyHeld({VK_CONTROL}, 'V');
+    ASSERT_GT(m.undo->GetItemCount(), 1) << "the paste is recorded";
+    m.undo->Undo();
+    EXPECT_EQ(L"v-golf", m.Values()[L"golf"]);
+    for (Integer r = 3; r <= 5; ++r) EXPECT_TRUE(m.grid->IsChecked(3, r)) << r;
+  }
 }
 
 TEST(UndoReorder, ASequenceFollowsItsRecordsThroughAHeaderClick) {
