@@ -227,8 +227,10 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
       if (TCellProperties* cp = FindCellProperties(c, r)) cp->FGraphicObject = nullptr;
     return;
   }
+  // The cell's own storage, also under a merged block: written through the
+  // block, the blank and its taking back would empty the block's first cell.
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
-  if (wasEmpty) SetCellEx(c, r, L" ");
+  if (wasEmpty) SetGridCell(c, r, L" ");
   TCellProperties* cp = FindCellProperties(c, r);
   bool made = false;
   if (!cp) {
@@ -237,7 +239,7 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
     made = true;
   }
   cp->FGraphicObject = Value;
-  if (wasEmpty) SetCellEx(c, r, UnicodeString());
+  if (wasEmpty) SetGridCell(c, r, UnicodeString());
   if (made) RepaintCell(c, r);
 }
 

@@ -54,8 +54,11 @@ void TZorOdudazEviv::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Da
   CheckCellIndex(ACol, ARow);
   CreateCellGraphic(ACol, ARow)->SetCheckBox(State, Data, true, haBeforeText, CellVAlignOf(VAlignment));
   if (!Data) return;
-  const UnicodeString text = GetCellEx(ACol, ARow);
-  if (text != CheckTrue && text != CheckFalse) SetCellEx(ACol, ARow, State ? CheckTrue : CheckFalse);
+  // The cell's own text becomes its state: under a merged block, writing
+  // the block's would overwrite the text of the block's first cell, maybe
+  // in another column.
+  const UnicodeString text = GetOwnCellEx(ACol, ARow);
+  if (text != CheckTrue && text != CheckFalse) SetOwnCellText(ACol, ARow, State ? CheckTrue : CheckFalse);
 }
 
 void TZorOdudazEviv::RemoveCheckBox(Integer ACol, Integer ARow) {

@@ -738,8 +738,11 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   if (FSortSettings->AutoSortForGrouping) {
     FSortSettings->Column = Colindex;
     // A record is grouped by the value it holds, as the walk below reads it,
-    // not by what a block over its cell or a display hook shows there.
+    // not by what a block over its cell or a display hook shows there. The
+    // records move whole: a sort of the one column would hand each record
+    // another's value.
     auto ownValues = SetForScope(FSortSettings->SortOnVirtualCells, false);
+    auto whole = SetForScope(FSortSettings->SingleColumn, false);
     QSort();
     // A block over rows of one value stays whole in its group (ties of the
     // sort may have parted them).
@@ -1351,11 +1354,15 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol
   UnHideRowsAll();
   KeepFilteredBlockRows(this, kept);
   UnicodeString v;
+  // A row above the first header (one a sort put there) never gave its
+  // value to a header: it keeps its own.
+  bool under = false;
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
       // The record's own cell: a block merged over it since keeps its text.
-      if (Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty())) SetOwnCellText(Col, r, v);
+      if (under && Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty()))
+        SetOwnCellText(Col, r, v);
       ++r;
       continue;
     }
@@ -1364,6 +1371,7 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol
       continue;
     }
     v = GroupHeaderText(r, TextCol);
+    under = true;
     RemoveNode(RemapRowInv(r));
     if (FGrouping->MergeHeader) {
       if (Col >= 0)

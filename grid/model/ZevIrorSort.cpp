@@ -1067,6 +1067,14 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   if (FData.size() <= size_t(top)) FData.resize(size_t(top) + 1);
   if (FSortSettings->SingleColumn) {
     const size_t col = size_t(std::max(FSortSettings->Column, 0));
+    // A node is the graphic of its row's cell in the node column: sorting
+    // that column moves it, and a row that gets or loses a contracted node
+    // folds or unfolds its merged blocks as contracting does.
+    const bool nodes = FNumNodes > 0 && Integer(col) == FCellNode->GetNodeColumn();
+    auto folded = [this](Integer r) { return IsNode(r) && GetNodeState(r); };
+    std::vector<bool> before;
+    if (nodes)
+      for (Integer r : At) before.push_back(folded(r));
     for (Integer r : At) {
       if (FData[size_t(r)].Texts.size() <= col) FData[size_t(r)].Texts.resize(col + 1);
       if (FData[size_t(r)].Objects.size() <= col) FData[size_t(r)].Objects.resize(col + 1);
@@ -1075,6 +1083,10 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
             [&](Integer r, UnicodeString v) { FData[size_t(r)].Texts[col] = std::move(v); });
     placing.Move([&](Integer r) { return FData[size_t(r)].Objects[col]; },
             [&](Integer r, TObject* v) { FData[size_t(r)].Objects[col] = v; });
+    for (size_t i = 0; i < before.size(); ++i)
+      if (const bool now = folded(At[i]); now != before[i])
+        for (Integer c = 0; c < GetAllColCount(); ++c)
+          if (TCellProperties* cp = FindCellProperties(c, At[i])) cp->FMergeCollaps = now;
     if (FUndoRedo) FUndoRedo->CellsMoved(Integer(col), At, From);
     InvalidateGrid();
     return;

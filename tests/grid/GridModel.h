@@ -8,7 +8,8 @@
 // swapping columns, edits, undo and redo, nodes, grouping with or without
 // summary rows, copy and paste of blocks, find and replace, group
 // calculations into the group headers or summary rows, the floating
-// footer's calculations, merging and splitting cells) are applied to both;
+// footer's calculations, merging and splitting cells, data check-box columns
+// and their states set by real row) are applied to both;
 // rows hidden and shown by the program meet filters, the search box, nodes,
 // grouping and group calculations, and each kind of hiding shows only its
 // own rows: the rows the program hid stay hidden through every filter and
@@ -60,6 +61,7 @@ enum TOpKind {
   opGroupCalc,
   opFooter,
   opMerge,
+  opCheck,
   opKindCount
 };
 

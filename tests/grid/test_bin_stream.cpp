@@ -281,6 +281,15 @@ TEST(BinStream, BlocksComeBackOverTheCellsWritten) {
   const Case cases[] = {
       {"a rectangle cutting a block", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 3, 2); }, TRect(2, 2, 4, 4),
        L"1,1 +1,0 "},
+      {"a rectangle ending inside a block", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 3, 3); }, TRect(0, 0, 4, 2),
+       L"2,2 +2,1 "},
+      {"a block right of a hidden column, the hidden columns written",
+       [](TZorOdudazEviv* g) {
+         g->MergeCells(2, 1, 2, 2);
+         g->HideColumn(1);
+         g->SaveHiddenCells = true;
+       },
+       TRect(), L"2,1 +1,1 "},
       {"the hidden columns written",
        [](TZorOdudazEviv* g) {
          g->MergeCells(1, 1, 2, 3);

@@ -9,6 +9,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/UndoRedo.h"
 #include "mouse_test_util.h"
+#include "vcl/Clipbrd.h"
 
 using namespace CellsTest;
 
@@ -395,10 +396,13 @@ TEST(CheckBoxes, StateCallsTakeTheRealRowUnderEveryView) {
       const Record& r = recordAt(real);
       SCOPED_TRACE(WideToUtf8(r.name));
       bool state = false;
+      TCheckBoxState three = cbGrayed;
       EXPECT_EQ(r.check != nullptr, g->GetCheckBoxState(2, real, state));
+      EXPECT_EQ(r.check != nullptr, g->GetCheckBoxState(2, real, three));
       const bool checked = r.check && UnicodeString(r.check) == L"Y";
       if (r.check) {
         EXPECT_EQ(checked, state);
+        EXPECT_EQ(checked ? cbChecked : cbUnchecked, three);
       }
       EXPECT_EQ(checked, g->IsChecked(2, real));
     }
@@ -448,4 +452,51 @@ TEST(CheckBoxes, TheGridReadsTheBoxOfTheRecordShown) {
   EXPECT_EQ((std::vector<std::pair<UnicodeString, bool>>{{L"Emma", true}, {L"Dirk", false}}), clicks);
   EXPECT_TRUE(g->IsChecked(2, g->RealRowIndex(2)));
   EXPECT_EQ(L"N", g->GetCells(2, 2)) << "Bert, hidden, unchanged";
+}
+
+// A box added to a cell a merged block covers takes the cell's own storage
+// and, for a data box, the cell's own text as its state: the text of the
+// block's first cell, here in another column, stays.
+TEST(CheckBoxes, ABoxAddedUnderABlockKeepsTheBlocksText) {
+  const struct {
+    const char* what;
+    bool data;
+    const wchar_t* own;  // the covered cell's text afterwards
+  } kinds[] = {{"a box", false, L""}, {"a data box", true, L"N"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    auto g = BareGrid(4, 3);
+    g->SetCells(1, 1, L"Anna");
+    g->MergeCells(1, 1, 2, 1);  // over Name and an empty cell
+    g->AddCheckBox(2, 1, false, k.data);
+    EXPECT_EQ(L"Anna", g->GetGridCell(1, 1));
+    EXPECT_EQ(k.own, g->GetGridCell(2, 1));
+  }
+}
+
+// "Y" pasted into a selection of boxes fills the boxes of the records shown
+// there: a record hidden between keeps its box as it was, a box's state and
+// a data box's text alike.
+TEST(CheckBoxes, AValuePastedIntoASelectionFillsTheShownBoxesOnly) {
+  for (const bool data : {false, true}) {
+    SCOPED_TRACE(data ? "data boxes" : "boxes");
+    GridTest::MouseDriver m(3, 7);
+    TZorOdudazEviv* g = m.grid;
+    g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+    g->GetNavigation()->AllowClipboardShortCuts = true;
+    g->GetNavigation()->AllowSmartClipboard = true;
+    for (Integer r = 1; r <= 6; ++r) {
+      g->SetCells(1, r, L"r" + IntToStr(r));
+      g->AddCheckBox(2, r, false, data);
+    }
+    g->HideRow(3);
+    TClipboard* cb = Clipboard();
+    cb->SetAsText(L"Y");
+    g->SetSelectionEx(TGridRect{2, 1, 2, 4});  // r1, r2, r4, r5
+    g->SetFocus();
+    m.PostKeyHeld({VK_CONTROL}, 'V');
+    g->UnHideRowsAll();
+    for (Integer r = 1; r <= 6; ++r) EXPECT_EQ(r != 3 && r != 6, g->IsChecked(2, r)) << "r" << r;
+    EXPECT_EQ(data ? L"N" : L"", g->GetCells(2, 3));
+  }
 }

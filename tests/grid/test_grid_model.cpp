@@ -38,14 +38,15 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
-                                "footer",    "merge"};
+                                "footer",    "merge",        "check"};
 
 // Narrowing steps whose rows were checked against the box's text alone,
 // over all runs.
 uint64_t narrowsChecked = 0;
 
 // What each column holds, and the compare kinds that suit it.
-enum TColType { ctId, ctNumber, ctWord, ctDate };
+// A check column holds the states of data check boxes, "Y" and "N".
+enum TColType { ctId, ctNumber, ctWord, ctDate, ctCheck };
 const TColType kColType[kCols] = {ctId, ctNumber, ctWord, ctDate, ctNumber};
 
 std::vector<TSortStyle> KindsOf(TColType type) {
@@ -54,6 +55,7 @@ std::vector<TSortStyle> KindsOf(TColType type) {
     case ctNumber: return {ssNumeric, ssAlphabetic, ssAlphaNoCase};
     case ctWord: return {ssAlphabetic, ssAlphaNoCase};
     case ctDate: return {ssDate, ssAlphabetic};
+    case ctCheck: return {ssAlphabetic};
   }
   return {ssAlphabetic};
 }
@@ -83,6 +85,7 @@ UnicodeString ValueFor(TColType type, uint32_t v) {
       if (v % 12 == 0) return L"";
       return std::to_wstring(Integer(v / 12 % 23) - 5);
     case ctWord: return words[v % 8];
+    case ctCheck: return v % 3 ? L"N" : L"Y";
     case ctDate:
       if (v % 10 == 0) return L"";
       return std::to_wstring(1 + v / 10 % 3) + L"/" + std::to_wstring(1 + v / 30 % 5) + L"/" +
@@ -106,6 +109,7 @@ struct MCell {
   // merged over until the node is contracted again.
   bool unfolded = false;
   bool summary = false;  // the summary row's mark, in a column 0 cell
+  bool box = false;      // a data check box: its state is the text the cell reads as
 };
 
 struct MRecord {
@@ -120,6 +124,7 @@ struct MRecord {
   bool Filtered() const { return hidden && !kept; }
   bool Contracted() const { return hidden && kept && !program; }
   bool node = false, contracted = false;
+  bool sub = false;  // the node is a sub-group's header
   Integer span = 0;  // real rows of the node's block, the node row included
   // A group's summary row: the row after the group's block, outside the
   // node's span. Its mark is the graphic of its cell in column 0, so it
@@ -152,6 +157,8 @@ struct TModel {
   std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
   Integer sortColumn = -1;
   bool singleColumn = false, full = true;
+  bool descending = false;  // the direction of the last Sort, which a grouping sort takes
+  bool ownTexts = false;    // sorting reads each record's own texts (grouping's sort)
   std::vector<TSortStyle> kinds = std::vector<TSortStyle>(size_t(kCols), ssAlphabetic);
   Integer Cols() const { return Integer(colType.size()); }
   std::vector<MFilter> filters;
@@ -167,6 +174,7 @@ struct TModel {
   Integer undoLevel = 0, maxLevel = 0;
   // The grouped column while grouped, with what it was.
   Integer groupCol = -1;
+  Integer subCol = -1, subText = -1;  // the sub-grouped column and its headers' text column
   TColType groupType = ctWord;
   TSortStyle groupKind = ssAlphabetic;
   UnicodeString groupCaption;
@@ -193,7 +201,7 @@ struct TModel {
     // by its own text there.
     auto shown = [this, col](const MRecord& r) -> UnicodeString {
       const MCell& c = r.cells[size_t(col)];
-      return c.Merged() && visible[size_t(col)] ? Seen(col, Integer(&r - rows.data())) : c.text;
+      return c.Merged() && visible[size_t(col)] && !ownTexts ? Seen(col, Integer(&r - rows.data())) : c.text;
     };
     const UnicodeString a = shown(x), b = shown(y);
     auto sign = [](auto v, auto w) { return v < w ? -1 : v > w ? 1 : 0; };
@@ -277,14 +285,21 @@ struct TModel {
           if (r && !r->hidden) u.rec = follow[u.rec];
         }
       // A node is the graphic of its row's cell in the node column (0), so
-      // a sort of that column alone takes the node along with the cell.
+      // a sort of that column alone takes the node along with the cell; a
+      // row that gets or loses a contracted node folds or unfolds its
+      // blocks as contracting does.
       std::vector<MRecord> nodes;
       for (size_t f : from) nodes.push_back(rows[shown[f]]);
       for (size_t i = 0; i < at.size(); ++i) {
         MRecord& r = rows[shown[at[i]]];
         r.cells[size_t(col)] = cells[i];
+        if (col == 0 && (r.node && r.contracted) != (nodes[i].node && nodes[i].contracted)) {
+          r.node = nodes[i].node, r.contracted = nodes[i].contracted;
+          Refold(shown[at[i]]);
+        }
         if (col == 0) {
           r.node = nodes[i].node;
+          r.sub = nodes[i].sub;
           r.contracted = nodes[i].contracted;
           r.span = nodes[i].span;
         }
@@ -742,10 +757,52 @@ struct TModel {
   // A header row (a node over its run) before every run of equal values of
   // the column, the header's text in the first other column; then the
   // column goes, with its cells' objects. Its undo steps wait for it.
-  void Group(Integer col, Integer& nextId, bool summary) {
+  // With AutoSortForGrouping, grouping first sorts every row, hidden ones
+  // too, by each record's own text (the whole rows, whatever SingleColumn
+  // says), as the last Sort's direction and Full have it; a block over rows
+  // of one value is brought together again. Whether that sort ranks the rows
+  // (else the model cannot tell its order, and grouping is asked not to
+  // sort).
+  bool GroupSortRanks(Integer col) const {
+    TModel probe = *this;
+    probe.TakeApart(col);
+    return probe.GroupSort(col);
+  }
+  bool GroupSort(Integer col) {
+    struct Was {
+      bool hidden, kept, program;
+      Integer level;
+    };
+    std::map<Integer, Was> was;
+    for (MRecord& r : rows) {
+      was[r.id] = {r.hidden, r.kept, r.program, r.level};
+      r.hidden = false;
+    }
+    const bool single = singleColumn;
+    singleColumn = false;
+    ownTexts = true;
+    const bool ranked = Sort(col, descending);
+    ownTexts = false;
+    singleColumn = single;
+    for (MRecord& r : rows) {
+      const Was& w = was[r.id];
+      r.hidden = w.hidden, r.kept = w.kept, r.program = w.program, r.level = w.level;
+    }
+    return ranked;
+  }
+  void Group(Integer col, Integer& nextId, bool summary, bool autoSort = false) {
     // The blocks over rows, which grouping may part, and those over the
     // column, which goes, are taken apart first.
     std::vector<MBlock> apart = TakeApart(col);
+    if (autoSort) {
+      GroupSort(col);
+      Gather(apart, [&](const MBlock& b) {
+        for (Integer id : b.ids)
+          if (rows[size_t(RowOfId(id))].cells[size_t(col)].text != rows[size_t(RowOfId(b.ids[0]))].cells[size_t(col)].text)
+            return false;
+        return true;
+      });
+    }
     const Integer grpc = col == 1 ? 2 : 1;
     groupSummary = summary;
     groupCaption = rows[0].cells[size_t(col)].text;
@@ -791,7 +848,111 @@ struct TModel {
   // levels, by a filter or otherwise as they were, also those a sort
   // carried out of their node's block. Under a filter or a narrowing, the
   // rows of the blocks that it rejects join its newest level.
+  // A sub-group on column col while grouped, with every row shown and every
+  // node open: a header (a node) before each run of equal values of the
+  // column in a group, its text in the column after it (or the column
+  // itself, the last); each record's value goes to its header. The blocks
+  // over rows and over the column (but group headers' and summary rows')
+  // are taken apart; those whose rows stand together are merged again, the
+  // others wait for ungrouping. The walk is the grid's: it starts at the
+  // second row under the column headers.
+  void SubGroup(Integer col, Integer& nextId) {
+    std::vector<MBlock> apart = TakeApart(col, false);
+    const Integer grpc = col + 1 < Cols() ? col + 1 : col;
+    subCol = col;
+    subText = grpc;
+    auto plain = [&](Integer r) { return r >= 0 && r < Integer(rows.size()) && !rows[size_t(r)].node && !rows[size_t(r)].Summary(); };
+    auto makeNode = [&](Integer np, Integer i) {
+      rows[size_t(np)].node = rows[size_t(np)].sub = true;
+      rows[size_t(np)].span = i - np;
+    };
+    Integer i = 2, np = -1;
+    bool none = true;
+    UnicodeString last;
+    while (i < Integer(rows.size())) {
+      const UnicodeString v = rows[size_t(i)].cells[size_t(col)].text;
+      if (none || v != last || !plain(i)) {
+        if (plain(np)) makeNode(np, i);
+        if (plain(i)) {
+          // Into the block of the node above whose span reaches the row.
+          if (const Integer p = ParentOf(i); p >= 0) ++rows[size_t(p)].span;
+          MRecord h;
+          h.id = nextId++;
+          h.cells.resize(size_t(Cols()));
+          h.cells[size_t(grpc)].text = v;
+          rows.insert(rows.begin() + i, h);
+        }
+        np = i;
+        ++i;
+      }
+      if (i < Integer(rows.size()) && plain(i - 1)) {
+        last = rows[size_t(i)].cells[size_t(col)].text;
+        none = false;
+        rows[size_t(i)].cells[size_t(col)].text = UnicodeString();
+        ++i;
+      } else {
+        none = true;
+      }
+    }
+    // The last sub-group's node; with summary rows, a summary at the end
+    // unless one ends the grid (a sort may have moved the last group's).
+    if (np >= 0 && !rows[size_t(np)].Summary()) {
+      if (plain(np)) makeNode(np, i);
+      if (groupSummary) {
+        MRecord t;
+        t.id = nextId++;
+        t.cells.resize(size_t(Cols()));
+        t.cells[0].summary = true;
+        rows.insert(rows.begin() + std::min(i, Integer(rows.size())), t);
+      }
+    }
+    // Waiting blocks keep the ungrouped grid's columns; one over the place
+    // the grouped column comes back to would be cut by it.
+    for (MBlock& b : PutBack(std::move(apart), [col](Integer c) { return c == col ? -1 : c; })) {
+      if (b.col < groupCol && b.col + b.sx >= groupCol) continue;
+      if (b.col >= groupCol) ++b.col;
+      groupBlocks.push_back(std::move(b));
+    }
+  }
+  // The node above real row k whose span reaches it (every row shown).
+  Integer ParentOf(Integer k) const {
+    for (Integer p = k - 1; p >= 1; --p)
+      if (rows[size_t(p)].node && p + rows[size_t(p)].span > k) return p;
+    return -1;
+  }
+  // The sub-group's headers go, every row shown meanwhile: each record after
+  // one takes its text back into its own cell of the column (a row hidden
+  // then keeps a text of its own), summary rows too; the node whose block
+  // held the header loses a row. The waiting blocks whose rows stand
+  // together are merged again.
+  void DissolveSubGroups() {
+    UnicodeString v;
+    bool seen = false;
+    for (Integer k = 1; k < Integer(rows.size());) {
+      MRecord& r = rows[size_t(k)];
+      if (!r.node) {
+        MCell& x = r.cells[size_t(subCol)];
+        if (seen && (!r.hidden || x.text.empty())) x.text = v;
+        ++k;
+        continue;
+      }
+      if (!r.sub) {
+        ++k;
+        continue;
+      }
+      v = r.cells[size_t(subText)].text;
+      seen = true;
+      r.node = false;
+      if (const Integer p = ParentOf(k); p >= 0 && rows[size_t(p)].span > 1) --rows[size_t(p)].span;
+      rows.erase(rows.begin() + k);
+    }
+    const Integer g = groupCol;
+    groupBlocks = PutBack(std::move(groupBlocks), [g](Integer c) { return c < g ? c : c == g ? -1 : c - 1; });
+    subCol = subText = -1;
+  }
+
   void UnGroup() {
+    if (subCol >= 0) DissolveSubGroups();
     const Integer col = groupCol;
     struct Kept {
       Integer id, level;
@@ -1001,10 +1162,11 @@ struct TModel {
 
   // Takes apart the blocks over more than one row and, when col >= 0, those
   // over column col, row by row from the top and left to right.
-  std::vector<MBlock> TakeApart(Integer col) {
+  std::vector<MBlock> TakeApart(Integer col, bool headersToo = true) {
     std::vector<MBlock> apart;
     for (Integer k = 0; k < Integer(rows.size()); ++k)
       for (Integer c = 0; c < Cols(); ++c) {
+        if (!headersToo && (rows[size_t(k)].node || rows[size_t(k)].Summary())) break;
         const MCell& x = rows[size_t(k)].cells[size_t(c)];
         if (!x.base || (x.sx <= 0 && x.sy <= 0)) continue;
         const Integer sx = std::max(x.sx, Integer(0)), sy = std::max(x.sy, Integer(0));
@@ -1045,12 +1207,12 @@ struct TModel {
   // Brings the records of the blocks together: blocks that share records
   // as one, in the order the blocks give their records, behind the first
   // of them, which stays.
-  void Gather(const std::vector<MBlock>& blocks) {
+  void Gather(const std::vector<MBlock>& blocks, const std::function<bool(const MBlock&)>& which = nullptr) {
     std::vector<const MBlock*> taken;
     for (const MBlock& b : blocks) {
       bool all = true;
       for (Integer id : b.ids) all = all && RowOfId(id) > 0;
-      if (all) taken.push_back(&b);
+      if (all && (!which || which(b))) taken.push_back(&b);
     }
     std::vector<bool> done(taken.size(), false);
     std::map<Integer, std::vector<Integer>> follow;  // lead id, the ids behind it
@@ -1218,6 +1380,7 @@ struct TPair {
   bool editor;
   std::unique_ptr<TZevIrorUndoRedo> undo;  // destroyed before the grid
   TModel m;
+  const std::vector<TSortStyle>* kindsFor = nullptr;  // the kinds the grid reads, when not the model's
   Integer nextId = 100;
   std::string last;  // the step being done, for the messages
   std::string copyFault;  // a copied text that was not the model's
@@ -1253,8 +1416,10 @@ struct TPair {
     s->AutoFormat = false;
     s->IgnoreBlanks = false;
     s->AutoSortForGrouping = false;
+    s->Full = m.full;
     g->OnGetFormat = [this](TObject*, Integer col, TSortStyle& style, UnicodeString&, UnicodeString&) {
-      if (col >= 0 && col < m.Cols()) style = m.kinds[size_t(col)];
+      const std::vector<TSortStyle>& kinds = kindsFor ? *kindsFor : m.kinds;
+      if (col >= 0 && col < Integer(kinds.size())) style = kinds[size_t(col)];
     };
     undo.reset(new TZevIrorUndoRedo(nullptr));
     g->SetUndoRedo(undo.get());
@@ -1278,7 +1443,7 @@ struct TPair {
       m.kinds[c] = k[v % k.size()];
       // While grouped, column 1 holds the headers' texts too; sorted as
       // numbers or dates, texts of other kinds would make no order.
-      if (m.groupCol >= 0 && c == 1) m.kinds[c] = ssAlphabetic;
+      if ((m.groupCol >= 0 && c == 1) || c == m.subText) m.kinds[c] = ssAlphabetic;
       v /= 2;
     }
   }
@@ -1407,6 +1572,12 @@ struct TPair {
     // contracted node's row shows its blocks one row high, but those merged
     // from it while it was contracted), pasting (each field into its own
     // cell) and replacing (the text a block shows).
+    // While sub-grouped, nodes are opened and closed and calculated into
+    // only by the grouping's own operations.
+    if (m.subCol >= 0 && (op.kind == opNode || op.kind == opGroupCalc)) {
+      last = d.str() + " (waits: sub-grouped)";
+      return;
+    }
     switch (op.kind) {
       case opMerge: {
         // Blocks are merged over the cells shown (the rows and columns
@@ -1474,6 +1645,7 @@ struct TPair {
       case opSort: {
         const Integer col = Integer(op.a % uint32_t(m.Cols()));
         const bool desc = op.b % 2;
+        m.descending = desc;
         m.singleColumn = op.c % 5 == 0;
         m.full = op.c / 5 % 2 == 0;
         if (op.d % 3 == 0) Rekind(op.d / 3);
@@ -1528,6 +1700,7 @@ struct TPair {
           case ctNumber: cond = (op.b % 2 ? L">" : L"<") + std::to_wstring(Integer(op.b / 2 % 13) - 2); break;
           case ctWord: cond = op.b % 3 == 0 ? L"a*" : op.b % 3 == 1 ? L"*b*" : L"B*"; break;
           case ctDate: cond = op.b % 2 ? L"1/*" : L"*2021"; break;
+          case ctCheck: cond = op.b % 2 ? L"Y" : L"N"; break;
         }
         const TFilterOperation ops[] = {foNONE, foAND, foOR};
         const TFilterOperation fop = m.filters.empty() ? foNONE : ops[op.c % 3];
@@ -2101,6 +2274,21 @@ struct TPair {
         break;
       }
       case opGroup: {
+        // While grouped: a column sub-grouped (once, with every row shown
+        // and every node open), or ungrouped (the sub-groups first).
+        const bool allShown = !m.AnyHidden() && m.level == 0 && !m.narrowing &&
+                              std::none_of(m.rows.begin(), m.rows.end(), [](const MRecord& r) { return r.contracted; });
+        if (m.groupCol >= 0 && m.subCol < 0 && op.d % 5 != 4 && allShown && m.rows.size() > 2) {
+          const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
+          d << " subgroup col" << col;
+          last = d.str();
+          m.SubGroup(col, nextId);
+          // The headers' texts, of the column's kind, stand among the
+          // records' in the column after it.
+          if (m.subText != col) m.kinds[size_t(m.subText)] = ssAlphabetic;
+          g->SubGroup(col);
+          break;
+        }
         if (m.groupCol >= 0) {
           last = d.str() + " ungroup";
           m.UnGroup();
@@ -2114,12 +2302,20 @@ struct TPair {
         // Column 0 is never grouped: ungrouping leaves a grouping by it.
         const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
         const bool summary = op.c % 2;
-        d << " col" << col << (summary ? " summary" : "");
+        // Sorted first, by the last sort's direction: only when the model
+        // can tell the order.
+        const bool autoSort = op.d / 3 % 2 && m.GroupSortRanks(col);
+        d << " col" << col << (summary ? " summary" : "") << (autoSort ? " sorted" : "");
         last = d.str();
-        m.Group(col, nextId, summary);
+        // The grid's sort reads the kinds of the columns as they are before.
+        const std::vector<TSortStyle> before = m.kinds;
+        m.Group(col, nextId, summary, autoSort);
         Rekind(op.b);
         g->GetGrouping()->Summary = summary;
+        s->AutoSortForGrouping = autoSort;
+        kindsFor = &before;
         g->Group(col);
+        kindsFor = nullptr;
         break;
       }
       case opNode: {
@@ -2135,8 +2331,9 @@ struct TPair {
             m.rows[size_t(real)].node = true;
             m.rows[size_t(real)].span = span;
             // The node is the cell's graphic: it takes the place of a
-            // summary's mark that outlived its group.
+            // summary's mark that outlived its group, or of a check box.
             m.rows[size_t(real)].cells[0].summary = false;
+            m.rows[size_t(real)].cells[0].box = false;
             g->AddNode(real, span);
             break;
           }
@@ -2175,6 +2372,53 @@ struct TPair {
             g->ExpandAll();
             break;
         }
+        break;
+      }
+      case opCheck: {
+        // Typed into a box, a key toggles it rather than writing the text:
+        // the editor's runs leave boxes out.
+        if (editor) {
+          last = d.str() + " (waits: typing)";
+          break;
+        }
+        if (op.a % 3 == 0) {
+          // A data check-box column over a word column, outside grouping
+          // and nodes: each shown record gets a box, its own text its state
+          // (any other text reads "N"); hidden records and rows with a
+          // summary's mark get none.
+          std::vector<Integer> words;
+          for (Integer c = 0; c < m.Cols(); ++c)
+            if (m.colType[size_t(c)] == ctWord) words.push_back(c);
+          if (words.empty() || m.groupCol >= 0 || m.NodeRow() >= 0) break;
+          const Integer c = words[op.b % words.size()];
+          d << " column " << c;
+          last = d.str();
+          for (size_t k : shown) {
+            if (k == 0 || m.rows[k].Summary()) continue;
+            MCell& x = m.rows[k].cells[size_t(c)];
+            if (x.text != L"Y" && x.text != L"N") x.text = L"N";
+            x.box = true;
+          }
+          m.colType[size_t(c)] = ctCheck;
+          m.kinds[size_t(c)] = ssAlphabetic;
+          g->AddCheckBoxColumn(c, false, true);
+          break;
+        }
+        // A box's state set by real row, a hidden record's too; not a box
+        // a block covers as shown (it reads as the block's text).
+        std::vector<std::pair<Integer, Integer>> boxes;
+        for (Integer k = 1; k < Integer(m.rows.size()); ++k)
+          for (Integer c = 0; c < m.Cols(); ++c)
+            if (m.rows[size_t(k)].cells[size_t(c)].box &&
+                (m.rows[size_t(k)].hidden || m.ShownBase(c, k) == std::pair(c, k)))
+              boxes.emplace_back(c, k);
+        if (boxes.empty()) break;
+        const auto [c, k] = boxes[op.b % boxes.size()];
+        const bool state = op.c % 2;
+        d << " state " << c << "," << k << (state ? " on" : " off");
+        last = d.str();
+        m.rows[size_t(k)].cells[size_t(c)].text = state ? L"Y" : L"N";
+        g->SetCheckBoxState(c, k, state);
         break;
       }
       default: break;
@@ -2246,6 +2490,16 @@ struct TPair {
               << span.Y << " base " << base.X << "," << base.Y << " expected span " << sx << "," << sy << " base "
               << bc << "," << m.DisplayOf(bk) << "; ";
         }
+        // A box by real row: whether there is one, and its state, as the
+        // cell reads (a block's text over a covered shown cell).
+        bool state = false;
+        TCheckBoxState three = cbGrayed;
+        const bool box = grid->GetCheckBoxState(c, k, state);
+        if (box != x.box || grid->GetCheckBoxState(c, k, three) != x.box)
+          e << "box of " << c << "," << k << " " << box << " expected " << x.box << "; ";
+        else if (box && (state != (want == L"Y") || three != (state ? cbChecked : cbUnchecked)))
+          e << "box of " << c << "," << k << " state " << state << "/" << Integer(three) << " for '" << Narrow(want)
+            << "'; ";
         const TColor colour = rec.cells[size_t(c)].colour;
         if (colour != 0 && (!cp || cp->GetBrushColor() != colour))
           e << "colour " << c << "," << k << " " << (cp ? Integer(cp->GetBrushColor()) : -1) << " expected " << colour
@@ -2373,6 +2627,8 @@ struct TPair {
 // Steps that waited for a state they do not mix with, and sorts whose order
 // ranked nothing (the grid's order taken), over all runs.
 uint64_t waited = 0, unranked = 0;
+// Sub-groups made, and groupings that sorted first, over all runs.
+uint64_t subGroups = 0, sortedGroupings = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
@@ -2392,6 +2648,8 @@ std::string Run(const TSequence& seq, std::string* log) {
     }
     if (p.last.find("(waits") != std::string::npos) ++waited;
     if (p.last.find("(unranked") != std::string::npos) ++unranked;
+    if (p.last.find("subgroup") != std::string::npos) ++subGroups;
+    if (p.last.find(" sorted") != std::string::npos) ++sortedGroupings;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
     failure = p.Check();
     if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
@@ -2405,7 +2663,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
   // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5};
+  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -2440,7 +2698,7 @@ std::string AsSource(const TSequence& seq) {
       "opUnhide",       "opUnhideAll",        "GridModel::opInsert", "GridModel::opRemove", "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
-      "opFooter",       "opMerge"};
+      "opFooter",       "opMerge",            "opCheck"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
@@ -2464,7 +2722,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = unranked = narrowsChecked = 0;
+  waited = unranked = narrowsChecked = subGroups = sortedGroupings = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps);
     seq.editor = editor;
@@ -2493,9 +2751,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu unranked sorts took the "
-      "grid's order; %llu narrowing steps checked against the box's text), %.1f s\n",
+      "grid's order; %llu narrowing steps checked against the box's text; %llu sub-groups, %llu groupings "
+      "sorted first), %.1f s\n",
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
-      (unsigned long long)unranked, (unsigned long long)narrowsChecked, secs);
+      (unsigned long long)unranked, (unsigned long long)narrowsChecked, (unsigned long long)subGroups,
+      (unsigned long long)sortedGroupings, secs);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // no cell properties grouping made.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -136,22 +137,30 @@ TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
     }
 }
 
-// Blocks that share records (grouped by Source, none of them within one
-// group): ungrouped, each stands again over its records, every cell with
-// its text, whichever block was merged first and however many meet.
+// Blocks that share records (grouped by Source, within one group or not):
+// ungrouped, each stands again over its records, every cell with its text,
+// whichever block was merged first and however many meet.
 TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
   struct Case {
     const char* what;
     std::vector<TBlock> blocks;
+    std::function<void(TZorOdudazEviv*)> arrange = nullptr;  // before merging
   } cases[] = {
       {"r4 to r6 in #, r3 to r5 in Name", {{{L"r4", L"r5", L"r6"}, 0, 1}, {{L"r3", L"r4", L"r5"}, 1, 1}}},
       {"r3 to r5 in #, r4 to r6 in Name", {{{L"r3", L"r4", L"r5"}, 0, 1}, {{L"r4", L"r5", L"r6"}, 1, 1}}},
       {"a chain over every record",
        {{{L"r1", L"r2"}, 0, 1}, {{L"r2", L"r3", L"r4"}, 1, 1}, {{L"r4", L"r5", L"r6"}, 3, 1}}},
+      // With r3 net's, r4 and r5 auth's: the first stands while grouped,
+      // and the second's r4 must not leave it when ungrouping brings r4
+      // back behind r3.
+      {"r4 and r5 in Amount, r3 and r4 in Name",
+       {{{L"r4", L"r5"}, 3, 1}, {{L"r3", L"r4"}, 1, 1}},
+       [](TZorOdudazEviv* g) { g->SetCells(kSource, 3, L"net"), g->SetCells(kSource, 4, L"auth"), g->SetCells(kSource, 5, L"auth"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::unique_ptr<TZorOdudazEviv> g = Records();
+    if (c.arrange) c.arrange(g.get());
     for (const TBlock& b : c.blocks) g->MergeCells(b.col, RowOf(g.get(), b.rows.front()), b.cols, Integer(b.rows.size()));
     std::map<std::pair<UnicodeString, Integer>, UnicodeString> texts;
     for (Integer r = 0; r < 7; ++r)
@@ -165,6 +174,34 @@ TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
         EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
       }
   }
+}
+
+// Grouping sorts whole records by the grouped column, also while a sort of
+// one column is what the sort settings ask for: each record keeps its own
+// values. And a record a sort put above every header while grouped, which a
+// sub-group on Amount then leaves out, keeps its Amount when ungrouped.
+TEST(GroupingBlocks, RecordsStayWholeThroughGroupingSortsAndSubGroups) {
+  std::unique_ptr<TZorOdudazEviv> g = Records();
+  auto records = [&g] {
+    std::multiset<std::wstring> s;
+    for (Integer r = 1; r < g->GetRowCount(); ++r)
+      s.insert(std::wstring(g->GetGridCell(0, r)) + L"|" + std::wstring(g->GetGridCell(1, r)) + L"|" +
+               std::wstring(g->GetGridCell(2, r)) + L"|" + std::wstring(g->GetGridCell(3, r)));
+    return s;
+  };
+  const std::multiset<std::wstring> before = records();
+  g->GetSortSettings()->SingleColumn = true;
+  g->Group(kSource);
+  g->UnGroup();
+  EXPECT_EQ(before, records());
+
+  g->GetSortSettings()->SingleColumn = false;
+  g->Group(kSource);
+  g->Sort(0, sdDescending);  // r6 first, the group headers (no # of their own) last
+  ASSERT_EQ(L"r6", g->GetGridCell(0, 1));
+  g->SubGroup(2);
+  g->UnGroup();
+  EXPECT_EQ(L"15", g->GetGridCell(3, RowOf(g.get(), L"r6")));
 }
 
 // What a user does while grouped: a sort within the groups, a row inserted,

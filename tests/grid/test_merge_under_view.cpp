@@ -168,6 +168,27 @@ std::string Check(TGrid& t, const TShows& during, const std::function<void()>& E
   return p;
 }
 
+// A case that arranges a view, acts under it, ends it, and what should
+// show during the view and after.
+struct TViewCase {
+  const char* what;
+  std::function<void(TZorOdudazEviv*)> view, act, end;
+  TShows during, after;
+};
+
+// Where each case parts from what should show, one line per failing case.
+std::string FailingCases(const std::vector<TViewCase>& cases) {
+  std::string all;
+  for (const TViewCase& k : cases) {
+    TRecords t;
+    k.view(t.grid);
+    k.act(t.grid);
+    const std::string p = Check(t, k.during, [&] { k.end(t.grid); }, k.after);
+    if (!p.empty()) all += std::string(k.what) + ":" + p + "\n";
+  }
+  return all;
+}
+
 }  // namespace
 
 TEST(MergeUnderView, ShowsMergedOverTheShownCellsAndStaysSoundOnceShown) {
@@ -366,16 +387,11 @@ TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
 // whole, the block's first cell would carry its span over columns it was
 // never merged over, or past the last one.
 TEST(MergeUnderView, AColumnMoveKeepsABlockOnlyWhenItsColumnsStayInOrder) {
-  struct Case {
-    const char* what;
-    std::function<void(TZorOdudazEviv*)> view, act, end;
-    TShows during, after;
-  };
   const auto none = [](TZorOdudazEviv*) {};
   const auto nameAndCity = [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 3); };
   const auto cityHidden = [](TZorOdudazEviv* g) { g->HideColumn(2), g->MergeCells(1, 1, 2, 2); };
   const auto showCity = [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); };
-  const Case cases[] = {
+  const std::vector<TViewCase> cases = {
       {"Name moved last out of Name and City", nameAndCity, [](TZorOdudazEviv* g) { g->MoveColumn(1, 3); }, none,
        {kAllIds, {0, 2, 3, 1}, {}, {1, 1}}, {kAllIds, {0, 2, 3, 1}, {}, {1, 1}}},
       {"Amount moved in front of Name and City", nameAndCity, [](TZorOdudazEviv* g) { g->MoveColumn(3, 1); }, none,
@@ -391,17 +407,38 @@ TEST(MergeUnderView, AColumnMoveKeepsABlockOnlyWhenItsColumnsStayInOrder) {
       {"Name moved behind Amount over hidden City", cityHidden, [](TZorOdudazEviv* g) { g->MoveColumn(1, 2); },
        showCity, {kAllIds, {0, 3, 1}, {}, {2, 1}}, {kAllIds, {0, 2, 3, 1}, {}, {1, 2}}},
   };
-  std::vector<std::string> failing;
-  for (const Case& k : cases) {
-    TRecords t;
-    k.view(t.grid);
-    k.act(t.grid);
-    const std::string p = Check(t, k.during, [&] { k.end(t.grid); }, k.after);
-    if (!p.empty()) failing.push_back(std::string(k.what) + ":" + p);
-  }
-  std::string all;
-  for (const auto& f : failing) all += f + "\n";
-  EXPECT_TRUE(failing.empty()) << failing.size() << " failing cases of " << std::size(cases) << ":\n" << all;
+  EXPECT_EQ("", FailingCases(cases));
+}
+
+// The blocks that rows going leave whole or split, where a wrong one would
+// stand over other records: a block merged again over fewer rows keeps a
+// stale mark in the row it no longer covers, which a row moved or removed
+// there must not take for the block; a block in the last column, with
+// another column hidden, is split when a record within it goes; MoveRows
+// taking a row out of a block splits it, so no record moving in lies under it.
+TEST(MergeUnderView, RowsGoingLeaveTheBlocksTheyShould) {
+  const auto none = [](TZorOdudazEviv*) {};
+  const auto mergedAgain = [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->MergeCells(1, 1, 1, 2); };
+  const std::vector<UnicodeString> withoutR3 = {L"r1", L"r2", L"r4", L"r5", L"r6"},
+                                   r3Last = {L"r1", L"r2", L"r4", L"r5", L"r6", L"r3"};
+  const std::vector<TViewCase> cases = {
+      {"r3 removed below Name of r1-r2, merged again from r1-r3", mergedAgain,
+       [](TZorOdudazEviv* g) { g->RemoveRows(3, 1); }, none, {withoutR3, kAllFields, {{1, 1, 1, 2}}, {1, 1}},
+       {withoutR3, kAllFields, {{1, 1, 1, 2}}, {1, 2}}},
+      {"r3 moved last from below Name of r1-r2, merged again from r1-r3", mergedAgain,
+       [](TZorOdudazEviv* g) { g->MoveRow(3, 6); }, none, {r3Last, kAllFields, {{1, 1, 1, 2}}, {1, 1}},
+       {r3Last, kAllFields, {{1, 1, 1, 2}}, {1, 6}}},
+      {"r2 removed from Amount of r1-r3, Name hidden",
+       [](TZorOdudazEviv* g) { g->MergeCells(3, 1, 1, 3), g->HideColumn(1); },
+       [](TZorOdudazEviv* g) { g->RemoveRows(2, 1); }, [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); },
+       {{L"r1", L"r3", L"r4", L"r5", L"r6"}, {0, 2, 3}, {}, {2, 1}},
+       {{L"r1", L"r3", L"r4", L"r5", L"r6"}, kAllFields, {}, {3, 2}}},
+      {"r2 moved by MoveRows out of Name of r1-r3", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3); },
+       [](TZorOdudazEviv* g) { g->MoveRows(2, 5, 1); }, none,
+       {{L"r1", L"r3", L"r4", L"r2", L"r5", L"r6"}, kAllFields, {}, {1, 2}},
+       {{L"r1", L"r3", L"r4", L"r2", L"r5", L"r6"}, kAllFields, {}, {1, 1}}},
+  };
+  EXPECT_EQ("", FailingCases(cases));
 }
 
 // Text typed into the editor and taken with Enter lands in the cell typed
@@ -415,6 +452,7 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
     std::function<void(TZorOdudazEviv*)> view;
     TPoint typed;        // display cell
     Integer col, row;    // the stored cell that takes the text (real)
+    std::function<void(TZorOdudazEviv*)> then = nullptr;  // after the typing, before the undo
   } cases[] = {
       {"Name of r2, Amount hidden", [](TZorOdudazEviv* g) { g->HideColumn(2); }, {2, 2}, 3, 2},
       {"Name of r2, City hidden", [](TZorOdudazEviv* g) { g->HideColumn(1); }, {2, 2}, 3, 2},
@@ -422,6 +460,10 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
       {"the block at r2, City hidden", [](TZorOdudazEviv* g) { g->HideColumn(1); }, {1, 2}, 2, 1},
       {"the block at r3, r1 and Amount hidden", [](TZorOdudazEviv* g) { g->HideRow(1), g->HideColumn(2); },
        {1, 2}, 1, 2},
+      // The cell typed into is covered by another block when undone: it
+      // gets its text back, the new block's first cell keeps its own.
+      {"the block at r1, merged again from # before the undo", [](TZorOdudazEviv*) {}, {1, 1}, 1, 1,
+       [](TZorOdudazEviv* g) { g->SplitCells(1, 1), g->MergeCells(0, 1, 2, 1); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -440,6 +482,7 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
     EditingTest::Key(VK_RETURN);
     g->UnHideColumnsAll();
     g->UnHideRowsAll();
+    if (k.then) k.then(g);
     // Undone once every cell shows, the cell written gets its text back.
     const size_t fields[] = {0, 2, 3, 1};
     for (bool undone : {false, true}) {
@@ -629,6 +672,19 @@ TEST(MergeUnderView, ASortSplitsTheBlocksItWouldCut) {
     g->Sort(3, sdAscending);
     for (Integer r = 1; r <= 6; ++r)
       EXPECT_EQ(std::to_string(10 * r + 10) + " base -1,-1", Stored(g, 3, r)) << "Amount of row " << r;
+  }
+  // With NormalCellsOnly the fixed column 0 keeps its place: a block there
+  // stays where it is, and a block over columns 0 and 1, which the sort
+  // would cut, is split.
+  {
+    TRecords t;
+    TZorOdudazEviv* g = t.grid;
+    g->GetSortSettings()->NormalCellsOnly = true;
+    g->MergeCells(0, 1, 1, 2);  // # of r1-r2
+    g->MergeCells(0, 5, 2, 1);  // # and Name of r5
+    g->Sort(3, sdDescending);
+    EXPECT_EQ("r1 base 0,1|r2 covered 0,1|r5 base -1,-1|Eve base -1,-1",
+              Stored(g, 0, 1) + "|" + Stored(g, 0, 2) + "|" + Stored(g, 0, 5) + "|" + Stored(g, 1, 2));
   }
   // A block reaching a hidden row is split when its shown rows move; once
   // shown, every record is whole and no cell is merged.

@@ -13,6 +13,7 @@
 #include "clipboard_test_util.h"
 #include "exchange_test_util.h"
 #include "grid/model/GridFilter.h"
+#include "grid/model/GridIOSettings.h"
 #include "grid_paint_util.h"
 #include "print_test_util.h"
 #include "vcl/Forms.h"
@@ -140,6 +141,18 @@ std::vector<TOutputView> Views() {
       {"a block whose base row is a contracted node's",
        [](TZorOdudazEviv* g) { g->MergeCells(2, 2, 2, 2), g->AddNode(2, 2), g->ContractNode(2); },
        {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {{2, 2, 2, 1}}, ClosedNodeAt(2)},
+      // Each record's own box, checked for r1, r4 and r5, below a hidden row too.
+      {"check boxes, a row hidden by the program",
+       [](TZorOdudazEviv* g) {
+         g->GetPrintSettings()->PrintGraphics = true;
+         for (Integer r = 1; r <= 6; ++r) g->AddCheckBox(3, r, r == 1 || r == 4 || r == 5, false);
+         g->HideRow(3);
+       },
+       {L"r1", L"r2", L"r4", L"r5", L"r6"}, kAllFields, {},
+       [](TZorOdudazEviv* g) {
+         g->GetPrintSettings()->PrintGraphics = true;
+         for (Integer r = 1; r <= 5; ++r) g->AddCheckBox(3, r, r == 1 || r == 3 || r == 4, false);
+       }},
   };
 }
 

@@ -517,3 +517,31 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
       EXPECT_EQ(0u, differ) << "pixels that only a full redraw puts right";
     }
 }
+
+// A program changes the text of a block whose first cell is scrolled out of
+// view: the part of the block in view shows the new text at once, as a full
+// redraw does.
+TEST(Scrolling, ABlockWhoseFirstCellIsOutOfViewShowsItsNewText) {
+  GridTest::ShownGrid s(12, 4);
+  TZorOdudazEviv* g = s.grid;
+  g->MergeCells(1, 1, 10, 2);
+  g->SetCells(1, 1, L"before");
+  g->GetCellProperties(1, 1)->FAlignment = taCenter;  // the text stands in view
+  g->FocusCell(1, 3);
+  g->SetLeftCol(4);
+  Pump();
+  g->SetCells(1, 1, L"changed");
+  Pump();
+  // The block's cells in view, inside its edges.
+  const TRect first = g->CellRect(4, 3), last = g->CellRect(g->GetLeftCol() + g->GetVisibleColCount() - 1, 0);
+  POINT tl{first.Left + 2, last.Bottom + 2}, br{last.Right - 2, first.Top - 2};
+  ClientToScreen(s.h, &tl);
+  ClientToScreen(s.h, &br);
+  const TRect r(tl.x, tl.y, br.x, br.y);
+  ScreenCopy::Settle(100);
+  const std::vector<uint32_t> shown = ScreenCopy::ScreenPixels(r);
+  RedrawWindow(s.h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ScreenCopy::Settle(100);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown == ScreenCopy::ScreenPixels(r)) << "the block in view shows the old text";
+}

@@ -415,6 +415,17 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
          t.PostKeyHeld({VK_CONTROL}, 'X');
          t.undo->Undo();
        }},
+      // The block given back, split and cut again: when the undo brings it
+      // back the second time, no other block is left to count.
+      {"undo of its cut after it was split and cut again", 2,
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+         t.undo->Undo();
+         t.grid->SplitCells(1, 2);
+         t.undo->Redo();
+         t.undo->Undo();
+       }},
       // The block copied is split before the paste: the pasted one is then
       // the only block of the grid.
       {"a cell-format paste", 4,
