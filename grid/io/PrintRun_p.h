@@ -7,7 +7,11 @@
 // (y = 0), so rows go to negative y.
 #pragma once
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "grid/model/ZevIror.h"
 
@@ -47,7 +51,11 @@ inline Integer Rnd(double x) { return Integer(std::nearbyint(x)); }
 
 class TPrintRun {
  public:
-  TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod Method, Integer MaxPages, bool SelRows);
+  // Measure: the canvas the layout measures texts on, when it is not the
+  // canvas drawn on (a preview laid out as the printer prints measures on
+  // the printer's canvas, which the caller has put in the metric mapping).
+  TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod Method, Integer MaxPages, bool SelRows,
+            TCanvas* Measure = nullptr);
   ~TPrintRun();
   TPrintRun(const TPrintRun&) = delete;
   TPrintRun& operator=(const TPrintRun&) = delete;
@@ -55,6 +63,9 @@ class TPrintRun {
   // Drawing into a given rectangle: the page is PrevRect (device units) even
   // for the printing method, and the page's origin is its top-left corner.
   bool PageFromRect = false;
+  // A page of a given size (0.1 mm) drawn scaled into PrevRect, the
+  // preview's rectangle, instead of the rectangle's own size.
+  TSize Page{0, 0};
 
   // Lays the pages out (and draws or prints them); the number of pages.
   Integer Execute();
@@ -63,7 +74,16 @@ class TPrintRun {
   // ---- layout (ZevIrorPrintLayout.cpp)
   void CalculateWidths();
   bool MeasuredCol(Integer c) const;
-  TSize GetTextSize(Integer Col, Integer Row);
+  // A cell's printed size; without WantWidth only its height is sure.
+  TSize GetTextSize(Integer Col, Integer Row, bool WantWidth = true);
+  // Selects Font, at its printed height and turned by Orientation (tenths
+  // of a degree), straight into the measuring canvas's device context; the
+  // canvas's own font comes back with EndMeasuring. Answers the font's index.
+  size_t SelectMeasureFont(TFont* Font, Integer Orientation);
+  void EndMeasuring();
+  // The text a cell prints: a data cell's none, but a data check box
+  // printed without its box prints its state's text (CheckTrue/CheckFalse).
+  UnicodeString PrintedText(Integer Col, Integer Row);
   // The printed look of a cell: CellBrush and CellFont filled; the end
   // colour of its gradient and its word wrap.
   void CellLook(Integer DisplCol, Integer ARow, TColor& ColorTo, bool& WordWrap);
@@ -78,7 +98,11 @@ class TPrintRun {
 
   // ---- drawing (ZevIrorPrintPage.cpp)
   Integer BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Integer ARow, Integer hght = 0);
+  // The header and footer of a drawn page; with sizeonly, only the title
+  // block's height, measured.
   Integer BuildHeader(bool sizeonly);
+  Integer TitleBlockHeight(const UnicodeString& htmlTitle, Integer extraLines);
+  void DrawHeaderAndFooter(const UnicodeString& htmlTitle, Integer extraLines);
   UnicodeString PagNumStr();
   void DrawBorderAround(Integer StartCol, Integer EndCol, Integer yposprint);
   Integer GetPrinterOrientation();
@@ -86,29 +110,59 @@ class TPrintRun {
   void DrawCellContent(TCellBox& b);
   void DrawCellGraphic(TCellBox& b, TCellGraphic* cg, const TRect& gr);
   void DrawCellLines(const TCellBox& b);
-  // Mini-HTML in the canvas's current mapping (measuring with CheckHeight).
-  void DrawHTML(const UnicodeString& s, const TRect& R, bool CheckHeight, Integer& XSize, Integer& YSize);
-  TRect ToDevice(const TRect& R);
-  Integer ToLogicalX(Integer DeviceUnits) const { return Rnd(DeviceUnits * 254.0 / PPI.X); }
-  Integer ToLogicalY(Integer DeviceUnits) const { return Rnd(DeviceUnits * 254.0 / PPI.Y); }
+  // The cell's font and brush on the canvas, selected anew only where they
+  // differ from the last cell's: a printer's driver takes its time over
+  // every font it is given.
+  void UseCellLook();
+  // The cells' lines of a page, gathered by pen and drawn when the page is
+  // done, one call per pen: a call a line, and the same line drawn by two
+  // neighbouring cells, cost a printer's driver dearly.
+  struct TLineBatch {
+    Integer Width;
+    TColor Color;
+    TPenStyle Style;
+    std::vector<POINT> Points;  // pairs: from, to
+  };
+  std::vector<TLineBatch> PageLines;
+  void AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2);
+  void DrawPageLines();
+  // Mini-HTML on a canvas in its current mapping (measuring with
+  // CheckHeight), at Factor canvas pixels per screen pixel.
+  void DrawHTML(TCanvas* On, double Factor, const UnicodeString& s, const TRect& R, bool CheckHeight,
+                Integer& XSize, Integer& YSize);
+  TRect ToDevice(TCanvas* On, const TRect& R);
+  TRect ToDevice(const TRect& R) { return ToDevice(C, R); }
+  // Device units of the measuring canvas in 0.1 mm.
+  Integer ToLogicalX(Integer DeviceUnits) const { return Rnd(DeviceUnits * 254.0 / MPPI.X); }
+  Integer ToLogicalY(Integer DeviceUnits) const { return Rnd(DeviceUnits * 254.0 / MPPI.Y); }
 
   bool Counting() const { return Method == prCalcPrint || Method == prCalcPreview; }
   bool FiresPageEvents() const { return Method == prPreview || Method == prPrint; }
   // Whether the current page is drawn: not while counting, and only pages
   // of the page range.
   bool PageDrawn() const;
-  void Metric() { SetMetricMapping(C, Origin); }
+  // The drawing canvas back in the run's mapping (a page scaled into the
+  // preview's rectangle, else the metric mapping at the canvas's resolution).
+  void Metric();
+  void MeasureMetric() {
+    if (M != C) SetMetricMapping(M);
+    else Metric();
+  }
 
   TZorOdudazEviv* G;
   TCanvas* C;
+  TCanvas* M;  // measures; C itself unless the constructor was given another
   TPrintMethod Method;
   Integer MaxPages;
   bool SelRows;
   TPrintSettings* PS;
 
   TPoint Origin{0, 0};      // device point of the page's top-left corner
-  TPoint PPI{96, 96};       // of the canvas's device
-  double HTMLFactor = 1.0;  // canvas pixels per screen pixel
+  TPoint PPI{96, 96};        // of the drawing canvas, as the page is drawn on it
+  TPoint MPPI{96, 96};       // of the measuring canvas's device
+  double HTMLFactor = 1.0;   // drawing canvas pixels per screen pixel
+  double MHTMLFactor = 1.0;  // measuring canvas pixels per screen pixel
+  SIZE PageViewport{0, 0};   // device extent of the scaled page (Page set)
   double ResFactor = 1.0;   // 0.1 mm per screen pixel
   double scalefactor = 1.0;
   Integer hfntsize = 0, ffntsize = 0, fntlineHeight = 0, fntvspace = 0, fnthspace = 0;
@@ -124,6 +178,29 @@ class TPrintRun {
   std::unique_ptr<TFont> SavedFont, CellFont;
   std::unique_ptr<TPen> SavedPen, FramePen;
   std::unique_ptr<TBrush> SavedBrush, CellBrush;
+  // The canvas's font (the print font) and brush as a page starts. Cells
+  // leave their font on the canvas from row to row (a printer's driver
+  // takes its time over every font it is given, and one that comes and goes
+  // costs it on every text after); the page events get these back.
+  std::unique_ptr<TFont> StartFont;
+  std::unique_ptr<TBrush> StartBrush;
+  void CanvasAsAtStart();
+
+  // The fonts texts are measured in, made once a run: measuring through
+  // the canvas would make and select a font object for every cell.
+  struct TMeasureFont {
+    UnicodeString Name;
+    Integer Height, Orientation;
+    TFontStyles Style;
+    TFontCharset Charset;
+    TFontPitch Pitch;
+    std::unique_ptr<TFont> Font;
+    Integer LineHeight;  // of "gh"
+  };
+  std::vector<TMeasureFont> MeasureFonts;
+  size_t MeasureSelected = SIZE_MAX;
+  HGDIOBJ MeasureKept = nullptr;  // the canvas's font while a measuring font is selected
+  Integer TextExtentX(const UnicodeString& s);
 };
 
 }  // namespace GridPrint

@@ -73,6 +73,30 @@ TGridRect PrintableRect(TZorOdudazEviv* g, const TGridRect& R) {
                    std::min(R.Bottom, g->GetRowCount() - 1));
 }
 
+// The printer's page in 0.1 mm, with the orientation the print settings
+// give it (as a print sets it).
+TSize PrinterPage(TPrinter* Prn, TPrintSettings* PS) {
+  if (!Prn->GetPrinting() && !PS->UseDefaultOrientation) Prn->SetOrientation(PS->Orientation);
+  const TPoint ppi = Prn->GetPixelsPerInch();
+  return TSize{Rnd(254.0 / ppi.X * Prn->GetPageWidth()), Rnd(254.0 / ppi.Y * Prn->GetPageHeight())};
+}
+
+// The printer a preview lays its pages out for, as Print() would print:
+// the chosen one, else the system's default; nullptr when there is none
+// or it cannot be reached.
+TPrinter* PreviewPrinter(TPrintSettings* PS, TSize& Page, UnicodeString& Name) {
+  TPrinter* prn = Printer();
+  try {
+    const Integer index = prn->GetPrinterIndex();
+    Page = PrinterPage(prn, PS);
+    if (Page.cx <= 0 || Page.cy <= 0) return nullptr;
+    Name = prn->GetPrinters()->GetStrings(index);
+    return prn;
+  } catch (const EPrinter&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 // ---- print ----------------------------------------------------------------------------------
@@ -95,9 +119,8 @@ void TZorOdudazEviv::PrivatePrintRect(const TGridRect& Gridrect, bool SelRows) {
   ExportNotification(esExportStart, -1);
   FPrintRect = PrintableRect(this, Gridrect);
   TPrinter* prn = Printer();
-  if (!prn->GetPrinting() && !FPrintSettings->UseDefaultOrientation) prn->SetOrientation(FPrintSettings->Orientation);
-  const TPoint ppi = prn->GetPixelsPerInch();
-  PrevRect = TRect(0, 0, Rnd(254.0 / ppi.X * prn->GetPageWidth()), Rnd(254.0 / ppi.Y * prn->GetPageHeight()));
+  const TSize page = PrinterPage(prn, FPrintSettings.get());
+  PrevRect = TRect(0, 0, page.cx, page.cy);
   prn->SetTitle(FPrintSettings->JobName);
 
   FUseCacheRowHeights = false;
@@ -175,36 +198,51 @@ void TZorOdudazEviv::PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& Disp
   PrivatePrintPreviewRect(Canvas, Displayrect, TGridRect(0, 0, GetColCount() - 1, GetRowCount() - 1), true);
 }
 
+// With a printer the pages are laid out on the printer's canvas and page,
+// so that they are the pages it prints, and each is drawn scaled into the
+// rectangle; without one, on the preview's canvas and rectangle.
 void TZorOdudazEviv::PrivatePrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect,
                                              bool SelRows) {
   ExportNotification(esExportStart, -1);
   FPrintRect = PrintableRect(this, Gridrect);
+  TSize page{0, 0};
+  FPrintPreviewPrinter.clear();
+  TPrinter* prn = PreviewPrinter(FPrintSettings.get(), page, FPrintPreviewPrinter);
+  TCanvas* measure = prn ? prn->GetCanvas() : nullptr;
   const HDC dc = Canvas->GetHandle();
   const TMapping keep = SaveMapping(dc);
+  const TMapping keepMeasure = measure ? SaveMapping(measure->GetHandle()) : TMapping();
+  auto restore = [&] {
+    RestoreMapping(dc, keep);
+    if (measure) RestoreMapping(measure->GetHandle(), keepMeasure);
+  };
+  auto run = [&](TPrintMethod Method, Integer MaxPages) {
+    PrevRect = Displayrect;
+    TPrintRun r(this, Canvas, Method, MaxPages, SelRows, measure);
+    if (measure) r.Page = page;
+    return r.Execute();
+  };
   try {
     SetMetricMapping(Canvas, Displayrect.TopLeft());
-    PrevRect = Displayrect;
+    if (measure) SetMetricMapping(measure);
     FUseCacheRowHeights = false;
     Integer pages = 1;
     if (!FastPrint) {
-      pages = BuildPages(Canvas, prCalcPreview, -1, SelRows);
+      pages = run(prCalcPreview, -1);
       FPrintPageNum = pages;
       FUseCacheRowHeights = true;
     }
     Integer from = 1, to = pages;
     FIsPrintPreview = true;
     if (OnPrintStart) OnPrintStart(this, pages, from, to);
-    if (from > 0 && to > 0 && to >= from) {
-      PrevRect = Displayrect;
-      BuildPages(Canvas, prPreview, pages, SelRows);
-    }
+    if (from > 0 && to > 0 && to >= from) run(prPreview, pages);
   } catch (...) {
-    RestoreMapping(dc, keep);
+    restore();
     ExportNotification(esExportDone, -1);
     FIsPrintPreview = false;
     throw;
   }
-  RestoreMapping(dc, keep);
+  restore();
   ExportNotification(esExportDone, -1);
   FIsPrintPreview = false;
 }
@@ -226,6 +264,7 @@ void TZorOdudazEviv::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const
   FPrintRect = PrintableRect(this, Gridrect);
   PrevRect = DrawRect;
   FPrintPageFrom = FPrintPageTo = FPrintPageNum = 1;
+  FUseCacheRowHeights = false;  // no counting pass: heights of an earlier print do not apply
   const HDC dc = Canvas->GetHandle();
   const TMapping keep = SaveMapping(dc);
   try {

@@ -31,9 +31,11 @@ Integer ScreenPixelsPerInchX(TZorOdudazEviv* g) {
 
 }  // namespace
 
-TPrintRun::TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod AMethod, Integer AMaxPages, bool ASelRows)
+TPrintRun::TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod AMethod, Integer AMaxPages, bool ASelRows,
+                     TCanvas* Measure)
     : G(Grid),
       C(Canvas),
+      M(Measure ? Measure : Canvas),
       Method(AMethod),
       MaxPages(AMaxPages),
       SelRows(ASelRows),
@@ -43,18 +45,83 @@ TPrintRun::TPrintRun(TZorOdudazEviv* Grid, TCanvas* Canvas, TPrintMethod AMethod
       SavedPen(new TPen),
       FramePen(new TPen),
       SavedBrush(new TBrush),
-      CellBrush(new TBrush) {}
+      CellBrush(new TBrush),
+      StartFont(new TFont),
+      StartBrush(new TBrush) {}
 
-TPrintRun::~TPrintRun() = default;
+void TPrintRun::CanvasAsAtStart() {
+  C->SetFont(StartFont.get());
+  C->SetBrush(StartBrush.get());
+}
+
+TPrintRun::~TPrintRun() { EndMeasuring(); }
+
+void TPrintRun::Metric() {
+  if (PageViewport.cx <= 0) {
+    SetMetricMapping(C, Origin);
+    return;
+  }
+  const HDC dc = C->GetHandle();
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowOrgEx(dc, 0, 0, nullptr);
+  SetWindowExtEx(dc, Page.cx, Page.cy, nullptr);
+  SetViewportExtEx(dc, PageViewport.cx, -PageViewport.cy, nullptr);
+  SetViewportOrgEx(dc, Origin.X, Origin.Y, nullptr);
+}
+
+size_t TPrintRun::SelectMeasureFont(TFont* Font, Integer Orientation) {
+  const Integer height = G->MapFontHeight(Font->GetSize());
+  auto same = [&](const TMeasureFont& f) {
+    return f.Height == height && f.Orientation == Orientation && f.Style == Font->GetStyle() &&
+           f.Charset == Font->GetCharset() && f.Pitch == Font->GetPitch() && f.Name == Font->GetName();
+  };
+  size_t i = MeasureSelected;
+  if (i == SIZE_MAX || !same(MeasureFonts[i])) {
+    i = 0;
+    while (i < MeasureFonts.size() && !same(MeasureFonts[i])) ++i;
+    if (i == MeasureFonts.size()) {
+      auto f = std::make_unique<TFont>();
+      f->Assign(Font);
+      f->SetHeight(height);
+      f->SetOrientation(Orientation);
+      MeasureFonts.push_back(
+          {Font->GetName(), height, Orientation, Font->GetStyle(), Font->GetCharset(), Font->GetPitch(), std::move(f), -1});
+    }
+  }
+  if (i != MeasureSelected) {
+    const HGDIOBJ old = SelectObject(M->GetHandle(), MeasureFonts[i].Font->GetHandle());
+    if (MeasureSelected == SIZE_MAX) MeasureKept = old;
+    MeasureSelected = i;
+  }
+  if (MeasureFonts[i].LineHeight < 0) {
+    SIZE sz{0, 0};
+    GetTextExtentPoint32W(M->GetHandle(), L"gh", 2, &sz);
+    MeasureFonts[i].LineHeight = sz.cy;
+  }
+  return i;
+}
+
+void TPrintRun::EndMeasuring() {
+  if (MeasureSelected == SIZE_MAX) return;
+  SelectObject(M->GetHandle(), MeasureKept);
+  MeasureKept = nullptr;
+  MeasureSelected = SIZE_MAX;
+}
+
+Integer TPrintRun::TextExtentX(const UnicodeString& s) {
+  SIZE sz{0, 0};
+  GetTextExtentPoint32W(M->GetHandle(), s.c_str(), int(s.size()), &sz);
+  return sz.cx;
+}
 
 bool TPrintRun::PageDrawn() const {
   return !Counting() && pagnum + 1 >= G->FPrintPageFrom && pagnum + 1 <= G->FPrintPageTo;
 }
 
 Integer TPrintRun::TextHeightOf(TFont* Font) {
-  C->SetFont(Font);
-  C->GetFont()->SetHeight(G->MapFontHeight(Font->GetSize()));
-  return C->TextHeight(L"gh");
+  M->SetFont(Font);
+  M->GetFont()->SetHeight(G->MapFontHeight(Font->GetSize()));
+  return M->TextHeight(L"gh");
 }
 
 Integer TPrintRun::Execute() {
@@ -63,6 +130,8 @@ Integer TPrintRun::Execute() {
   SavedFont->Assign(C->GetFont());
   SavedPen->Assign(C->GetPen());
   SavedBrush->Assign(C->GetBrush());
+  TFont measureFont;
+  if (M != C) measureFont.Assign(M->GetFont());
 
   // 1. Arrays, resolutions, the metric mapping.
   SetDeviceMapping(C);
@@ -70,8 +139,16 @@ Integer TPrintRun::Execute() {
   G->MaxWidths.assign(columns, 0);
   G->Indents.assign(columns, 0);
   PPI = CanvasPixelsPerInch(C);
+  MPPI = M == C ? PPI : CanvasPixelsPerInch(M);
+  if (Page.cx > 0 && Page.cy > 0) {
+    // The page scaled into the preview's rectangle, whole and undistorted.
+    const double f = std::min(double(G->PrevRect.Width()) / Page.cx, double(G->PrevRect.Height()) / Page.cy);
+    PageViewport = SIZE{std::max<LONG>(1, Rnd(Page.cx * f)), std::max<LONG>(1, Rnd(Page.cy * f))};
+    PPI = TPoint(std::max<Integer>(1, Rnd(f * 254)), std::max<Integer>(1, Rnd(f * 254)));
+  }
   const Integer screenPPI = ScreenPixelsPerInchX(G);
   HTMLFactor = screenPPI > 0 ? double(PPI.X) / screenPPI : 1.0;
+  MHTMLFactor = screenPPI > 0 ? double(MPPI.X) / screenPPI : 1.0;
   // A preview, or a drawing into a given rectangle, starts at the
   // rectangle's own corner.
   if (Method == prPreview || Method == prCalcPreview || PageFromRect) Origin = G->PrevRect.TopLeft();
@@ -85,9 +162,13 @@ Integer TPrintRun::Execute() {
   C->SetPen(FramePen.get());
   hfntsize = TextHeightOf(PS->GetHeaderFont());
   ffntsize = TextHeightOf(PS->GetFooterFont());
-  C->SetFont(PS->GetFont());
-  C->GetFont()->SetHeight(G->MapFontHeight(PS->GetFont()->GetSize()));
-  fnthspace = C->TextWidth(L"g") / 2;
+  for (TCanvas* on : {M, C}) {
+    on->SetFont(PS->GetFont());
+    on->GetFont()->SetHeight(G->MapFontHeight(PS->GetFont()->GetSize()));
+  }
+  fnthspace = M->TextWidth(L"g") / 2;
+  StartFont->Assign(C->GetFont());
+  StartBrush->Assign(C->GetBrush());
   {
     // Measured on the grid's own canvas at one unit per pixel, so that the
     // counting pass and the printing pass agree whatever the devices.
@@ -108,7 +189,11 @@ Integer TPrintRun::Execute() {
   if (!G->FUseCacheRowHeights) G->FCacheRowHeights->Clear();
 
   // 3. The page.
-  if (Method == prPrint && !PageFromRect) {
+  if (PageViewport.cx > 0) {
+    xsize = Page.cx;
+    ysize = -Page.cy;
+    G->PrevRect = TRect(0, 0, xsize, ysize);
+  } else if (Method == prPrint && !PageFromRect) {
     RECT clip{}, gridClip{};
     GetClipBox(dc, &clip);
     GetClipBox(G->GetCanvas()->GetHandle(), &gridClip);
@@ -212,7 +297,10 @@ Integer TPrintRun::Execute() {
 
     // 9.7-9.8 The rows of the band.
     Integer i = R.Top, j = 0, y = 0;
-    if (FiresPageEvents() && G->OnPrintPage) G->OnPrintPage(G, C, pagnum + 1, xsize, ysize);
+    if (FiresPageEvents() && G->OnPrintPage) {
+      CanvasAsAtStart();
+      G->OnPrintPage(G, C, pagnum + 1, xsize, ysize);
+    }
     while (i <= R.Bottom && !Cancelled) {
       G->ExportNotification(es, i);
       if (j == 0) {
@@ -232,8 +320,12 @@ Integer TPrintRun::Execute() {
       if (G->OnPrintNewPage) G->OnPrintNewPage(G, i, forced);
       const bool rowsRemain = i <= R.Bottom, fits = y - h >= ysize + footIndent;
       if (rowsRemain && fits && !forced) continue;
+      DrawPageLines();
       if (FiresPageEvents()) {
-        if (G->OnPrintPageDone) G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
+        if (G->OnPrintPageDone) {
+          CanvasAsAtStart();
+          G->OnPrintPageDone(G, C, i, y, pagnum + 1, xsize, ysize);
+        }
         if (G->OnPrintCancel) G->OnPrintCancel(G, pagnum + 1, Cancelled);
       }
       // A cancelled print ends with this page: no further (blank) page.
@@ -258,9 +350,12 @@ Integer TPrintRun::Execute() {
   }
 
   // 11.
+  DrawPageLines();
+  EndMeasuring();
   C->SetFont(SavedFont.get());
   C->SetPen(SavedPen.get());
   C->SetBrush(SavedBrush.get());
+  if (M != C) M->SetFont(&measureFont);
   G->Fontscalefactor = 1.0;
   if (G->OnPrintDone) G->OnPrintDone(G);
   return pagnum;
@@ -319,7 +414,10 @@ void TPrintRun::StartNewPage() {
   if (Method == prPrint && !PageFromRect && pagnum + 1 >= G->FPrintPageFrom && Printer()->GetPrinting())
     Printer()->NewPage();
   Metric();
-  if (FiresPageEvents() && G->OnPrintPage) G->OnPrintPage(G, C, next, xsize, ysize);
+  if (FiresPageEvents() && G->OnPrintPage) {
+    CanvasAsAtStart();
+    G->OnPrintPage(G, C, next, xsize, ysize);
+  }
 }
 
 bool TPrintRun::IsSelRow(Integer ARow) {
@@ -358,6 +456,13 @@ void TPrintRun::CalculateWidths() {
       if (MeasuredCol(c) && IsSelCol(c)) G->MaxWidths[c] = Rnd((G->GetColWidths(c) + 4) * ResFactor);
     return;
   }
+  // The pass after a counting pass takes the widths that pass measured.
+  std::vector<Integer>& kept = G->FCacheColWidths;
+  if (G->FUseCacheRowHeights && kept.size() == G->MaxWidths.size()) {
+    for (Integer c = 0; c <= R.Right; ++c)
+      if (MeasuredCol(c) && IsSelCol(c)) G->MaxWidths[c] = kept[size_t(c)];
+    return;
+  }
   auto measure = [&](Integer r) {
     for (Integer c = 0; c <= R.Right; ++c) {
       if (!MeasuredCol(c) || !IsSelCol(c)) continue;
@@ -369,24 +474,27 @@ void TPrintRun::CalculateWidths() {
   if (PS->RepeatFixedRows)
     for (Integer r = 0; r <= G->GetFixedRows() && r < G->GetRowCount(); ++r) measure(r);
   for (Integer r = R.Top; r <= R.Bottom; ++r) measure(r);
+  EndMeasuring();
+  kept = G->MaxWidths;
 }
 
-TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
+TSize TPrintRun::GetTextSize(Integer Col, Integer Row, bool WantWidth) {
   TSize result{0, 0};
-  UnicodeString s = G->HasDataCell(Col, Row) ? UnicodeString() : G->GetFormattedCell(Col, Row);
+  UnicodeString s = PrintedText(Col, Row);
   const TTextType tt = ZezOdor::TextType(s, G->EnableHTML);
   const Integer dcol = G->DisplColIndex(Col);
   if (tt == ttHTML) {
+    EndMeasuring();
     TFont keep;
-    keep.Assign(C->GetFont());
-    SetDeviceMapping(C);
-    C->SetFont(PS->GetFont());
-    C->GetFont()->SetSize(PS->GetFont()->GetSize());
-    const Integer width = PS->NoAutoSize ? Rnd((G->GetColWidths(dcol) + 4) * HTMLFactor) : 65535;
+    keep.Assign(M->GetFont());
+    SetDeviceMapping(M);
+    M->SetFont(PS->GetFont());
+    M->GetFont()->SetSize(PS->GetFont()->GetSize());
+    const Integer width = PS->NoAutoSize ? Rnd((G->GetColWidths(dcol) + 4) * MHTMLFactor) : 65535;
     Integer xs = 0, ys = 0;
-    DrawHTML(s, TRect(0, 0, width, 65535), true, xs, ys);
-    Metric();
-    C->SetFont(&keep);
+    DrawHTML(M, MHTMLFactor, s, TRect(0, 0, width, 65535), true, xs, ys);
+    MeasureMetric();
+    M->SetFont(&keep);
     result.cx = ToLogicalX(xs);
     result.cy = ToLogicalY(ys) - Rnd(fntvspace * ResFactor);
   } else {
@@ -401,13 +509,9 @@ TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
     bool ww = false;
     CellLook(dcol, Row, colorTo, ww);
     G->GetCellWordWrap(Col, Row, ww);
-    TFont keep;
-    keep.Assign(C->GetFont());
-    C->SetFont(CellFont.get());
-    C->GetFont()->SetHeight(G->MapFontHeight(CellFont->GetSize()));
     Integer angle = 0;
     const bool rotated = G->IsRotated(Col, Row, angle);
-    if (rotated) C->GetFont()->SetOrientation(-10 * angle);
+    const size_t font = SelectMeasureFont(CellFont.get(), rotated ? -10 * angle : 0);
     TPoint graphic(0, 0);
     if (PS->PrintGraphics) {
       graphic = G->GetCellGraphicSizeEx(Col, Row, 0);
@@ -417,22 +521,27 @@ TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
     Integer widest = 0;
     if (ww && PS->NoAutoSize && !rotated) {
       RECT r{0, 0, G->IsXMergedCell(Col, Row) ? 65535 : G->MaxWidths[dcol], 0};
-      DrawTextW(C->GetHandle(), s.c_str(), Integer(s.size()), &r,
+      DrawTextW(M->GetHandle(), s.c_str(), Integer(s.size()), &r,
                 G->DrawTextBiDiModeFlags(DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX));
       result.cx = r.right - r.left;
       result.cy = std::abs(r.bottom - r.top);
       widest = result.cx;
     } else {
+      // A height alone needs no line measured: the lines are as high as
+      // the font's "gh", unless the text is turned.
+      const bool widths = WantWidth || rotated || G->OnCustomCellSize;
       Integer lines = 0;
       const bool multi = G->Multilinecells || ww;
       while (!s.empty()) {
         UnicodeString line = ZezOdor::GetNextLine(s, multi);
-        if (G->GetURLShow() && !G->GetURLFull()) ZezOdor::StripURLProtocol(line);
-        widest = std::max<Integer>(widest, C->TextWidth(line));
-        result.cx = std::max<Integer>(result.cx, C->TextWidth(line) + graphic.X);
         ++lines;
+        if (!widths) continue;
+        if (G->GetURLShow() && !G->GetURLFull()) ZezOdor::StripURLProtocol(line);
+        const Integer w = TextExtentX(line);
+        widest = std::max(widest, w);
+        result.cx = std::max<Integer>(result.cx, w + graphic.X);
       }
-      result.cy = C->TextHeight(L"gh") * std::max<Integer>(1, lines);
+      result.cy = MeasureFonts[font].LineHeight * std::max<Integer>(1, lines);
     }
     if (rotated) {
       const double a = angle * 3.14159265358979323846 / 180;
@@ -442,14 +551,23 @@ TSize TPrintRun::GetTextSize(Integer Col, Integer Row) {
     }
     result.cy = std::max<LONG>(result.cy, graphic.Y);
     result.cx = std::max<LONG>(result.cx, graphic.X);
-    C->SetFont(&keep);
   }
   if (G->OnCustomCellSize) {
+    EndMeasuring();
     TPoint size(result.cx, result.cy);
-    G->OnCustomCellSize(G, C, Col, Row, size, true);
+    G->OnCustomCellSize(G, M, Col, Row, size, true);
     result = TSize{size.X, size.Y};
   }
   return result;
+}
+
+UnicodeString TPrintRun::PrintedText(Integer Col, Integer Row) {
+  if (!G->HasDataCell(Col, Row)) return G->GetFormattedCell(Col, Row);
+  // A data check box's value would not be on paper without its box.
+  bool on = false;
+  if (PS->PrintGraphics || !G->IsCellGraphic(Col, Row, {ctDataCheckBox})) return UnicodeString();
+  G->GetCheckBoxState(Col, G->RealRowIndex(Row), on);
+  return on ? G->GetCheckTrue(Col, Row) : G->GetCheckFalse(Col, Row);
 }
 
 void TPrintRun::CellLook(Integer DisplCol, Integer ARow, TColor& ColorTo, bool& WordWrap) {
@@ -482,13 +600,14 @@ Integer TPrintRun::GetRowHeight(Integer ARow) {
     for (Integer c = R.Left; c <= R.Right; ++c) {
       G->Fontscalefactor = scalefactor;
       const Integer rc = G->RemapCol(c);
-      const Integer y = GetTextSize(rc, ARow).cy;
+      const Integer y = GetTextSize(rc, ARow, false).cy;
       last = y;
       if (!G->IsYMergedCell(rc, ARow) && y > tallest) {
         tallest = y;
         any = true;
       }
     }
+    EndMeasuring();
     if (!any) tallest = last;
     height = tallest + tallest / 8;
     if (G->OnPrintSetRowHeight) G->OnPrintSetRowHeight(G, ARow, height);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "grid/io/PrintRun_p.h"
 #include "grid/model/CellGraphic.h"
@@ -60,6 +61,8 @@ std::unique_ptr<TBitmap> ScratchBitmap(Integer w, Integer h, TColor Fill) {
 }
 
 bool IsLeftPosition(TPrintPosition p) { return p == ppTopLeft || p == ppBottomLeft; }
+bool IsTopPosition(TPrintPosition p) { return p == ppTopLeft || p == ppTopRight || p == ppTopCenter; }
+bool IsBottomPosition(TPrintPosition p) { return p == ppBottomLeft || p == ppBottomRight || p == ppBottomCenter; }
 
 }  // namespace
 
@@ -116,19 +119,20 @@ struct TPrintRun::TCellBox {
   TPenStyle penStyle = psSolid;
 };
 
-TRect TPrintRun::ToDevice(const TRect& R) {
+TRect TPrintRun::ToDevice(TCanvas* On, const TRect& R) {
   POINT p[2] = {{R.Left, R.Top}, {R.Right, R.Bottom}};
-  LPtoDP(C->GetHandle(), p, 2);
+  LPtoDP(On->GetHandle(), p, 2);
   return TRect(std::min(p[0].x, p[1].x), std::min(p[0].y, p[1].y), std::max(p[0].x, p[1].x),
                std::max(p[0].y, p[1].y));
 }
 
-void TPrintRun::DrawHTML(const UnicodeString& s, const TRect& R, bool CheckHeight, Integer& XSize, Integer& YSize) {
+void TPrintRun::DrawHTML(TCanvas* On, double Factor, const UnicodeString& s, const TRect& R, bool CheckHeight,
+                         Integer& XSize, Integer& YSize) {
   UnicodeString anchor, strip, focus, hint, cid, cv, ct;
   int xs = 0, ys = 0, links = 0, mouseLink = 0;
   TRect hover, control;
-  RazHTMLE::HTMLDrawEx(C, s, R, G->GridImages, 0, 0, -1, -1, 1, false, CheckHeight, true, false, false, false, true, false,
-             L"", HTMLFactor, G->GetURLColor(), clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys, links,
+  RazHTMLE::HTMLDrawEx(On, s, R, G->GridImages, 0, 0, -1, -1, 1, false, CheckHeight, true, false, false, false, true, false,
+             L"", Factor, G->GetURLColor(), clNone, clNone, clGray, anchor, strip, focus, hint, xs, ys, links,
              mouseLink, hover, control, cid, cv, ct, G->GetImageCache(), G->PictureContainer,
              G->HandleAllocated() ? G->GetHandle() : nullptr, bdLeftToRight);
   XSize = xs;
@@ -194,24 +198,34 @@ Integer TPrintRun::BuildColumnsRow(Integer ypos, Integer Col1, Integer Col2, Int
   return result;
 }
 
+void TPrintRun::UseCellLook() {
+  TFont* f = C->GetFont();
+  const Integer height = G->MapFontHeight(CellFont->GetSize());
+  if (f->GetHeight() != height || f->GetName() != CellFont->GetName() || f->GetStyle() != CellFont->GetStyle() ||
+      f->GetCharset() != CellFont->GetCharset() || f->GetPitch() != CellFont->GetPitch() ||
+      f->GetColor() != CellFont->GetColor() || f->GetOrientation() != CellFont->GetOrientation()) {
+    C->SetFont(CellFont.get());
+    C->GetFont()->SetHeight(height);
+  }
+  TBrush* br = C->GetBrush();
+  if (br->GetColor() != CellBrush->GetColor() || br->GetStyle() != CellBrush->GetStyle() ||
+      br->GetBitmap() != CellBrush->GetBitmap())
+    C->SetBrush(CellBrush.get());
+}
+
 void TPrintRun::DrawCellContent(TCellBox& b) {
   const HDC dc = C->GetHandle();
-  TBrush keepBrush;
-  keepBrush.Assign(C->GetBrush());
-  TFont keepFont;
-  keepFont.Assign(C->GetFont());
 
   // 3. The cell's look as printed.
   TColor colorTo = clNone;
   bool ww = false;
   CellLook(b.m, b.ARow, colorTo, ww);
-  C->SetBrush(CellBrush.get());
-  C->SetFont(CellFont.get());
-  C->GetFont()->SetHeight(G->MapFontHeight(CellFont->GetSize()));
-  SetTextColor(dc, COLORREF(ColorToRGB(CellFont->GetColor())));
+  UseCellLook();
+  const COLORREF textColor = COLORREF(ColorToRGB(CellFont->GetColor()));
+  if (GetTextColor(dc) != textColor) SetTextColor(dc, textColor);
 
   // 4. The text.
-  UnicodeString text = G->HasDataCell(b.c, b.ARow) ? UnicodeString() : G->GetFormattedCell(b.c, b.ARow);
+  UnicodeString text = PrintedText(b.c, b.ARow);
   TTextType tt = ZezOdor::TextType(text, G->EnableHTML);
   if (tt == ttFormula) text = G->CalcCell(b.c, b.ARow);
   if (G->IsPassword(b.c, b.ARow)) {
@@ -226,16 +240,44 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   TRect box(b.x1 + (b.borders.Contains(cbLeft) ? 0 : 2 * pw), b.y1 - (b.borders.Contains(cbTop) ? 0 : 2 * pw), b.x2,
             b.y2);
   const TColor brushColor = CellBrush->GetColor();
+  // White on a printer's blank paper needs no fill (a fill a cell costs
+  // the driver as much as the cell's text), unless the application drew on
+  // the page first.
+  const bool blankPaper = Method == prPrint && !PageFromRect && !G->OnPrintPage;
   if (colorTo == clNone) {
     C->GetBrush()->SetColor(brushColor);
-    C->FillRect(TRect(box.Left, box.Bottom, box.Right, box.Top));
+    if (!blankPaper || ColorToRGB(brushColor) != 0xFFFFFF || CellBrush->GetStyle() != bsSolid)
+      C->FillRect(TRect(box.Left, box.Bottom, box.Right, box.Top));
   } else {
-    // From the end colour at the top to the cell colour at the bottom (the
-    // fill goes from the lower coordinate up).
-    TPen keepPen;
-    keepPen.Assign(C->GetPen());
-    ZezOdor::DrawGradient(C, brushColor, colorTo, 64, box, false);
-    C->SetPen(&keepPen);
+    // From the end colour at the top to the cell colour at the bottom, in
+    // bands as a gradient has them, drawn as one image stretched over the
+    // box: a rectangle a band takes a printer's driver longer over a
+    // heading row than over its texts.
+    const Integer dist = std::abs(box.Top - box.Bottom) - 1;
+    const Integer steps = std::max<Integer>(1, std::min<Integer>(64, dist));
+    const COLORREF from = COLORREF(ColorToRGB(brushColor)), to = COLORREF(ColorToRGB(colorTo));
+    std::vector<RGBQUAD> bands(size_t(steps) + 1);  // from the bottom up
+    for (Integer i = 0; i <= steps; ++i) {
+      auto mix = [&](int a, int z) { return BYTE(a + Rnd(double(i) * (z - a) / steps)); };
+      bands[size_t(i)] = RGBQUAD{mix(GetBValue(from), GetBValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                 mix(GetRValue(from), GetRValue(to)), 0};
+    }
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 1;
+    bi.bmiHeader.biHeight = LONG(bands.size());
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    const TRect r = ToDevice(box);
+    SetDeviceMapping(C);
+    // More bands than pixels: each pixel takes one band's colour, as when
+    // the bands were painted one over the other (not the blend of them).
+    const int mode = SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, r.Left, r.Top, r.Width(), r.Height(), 0, 0, 1, Integer(bands.size()), bands.data(), &bi,
+                  DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(dc, mode);
+    Metric();
   }
   C->GetBrush()->SetColor(brushColor);
 
@@ -243,7 +285,8 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
   TAlignment hal = taLeftJustify;
   TVAlignment val = vtaTop;
   G->GetCellAlignment(b.c, b.ARow, hal, val);
-  Integer th = C->TextHeight(L"gh") + PS->RowSpacing;
+  const Integer gh = C->TextHeight(L"gh");
+  Integer th = gh + PS->RowSpacing;
   th += th / 8;
   Integer ml = 0, lineCount = 0;
   {
@@ -292,7 +335,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
         break;
       case haRight:
       case haAfterText:
-        gx2 = b.x2;
+        gx2 = b.x2 - Rnd(ResFactor);
         gx1 = gx2 - gs.X;
         tx2 = gx1;
         break;
@@ -320,8 +363,13 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     gbox = TRect(gx1, gy1, gx2, gy2);
   }
 
-  // 8. The text, on a transparent background.
-  C->GetBrush()->SetStyle(bsClear);
+  // 8. The text, on a transparent background (TextRect fills unless the
+  // brush is clear).
+  bool cleared = false;
+  auto clearBrush = [&] {
+    if (!cleared) C->GetBrush()->SetStyle(bsClear);
+    cleared = true;
+  };
   const int oldBk = SetBkMode(dc, TRANSPARENT);
   const Integer rightLimit = G->Indents[size_t(std::min<Integer>(EndCol + 1, Integer(G->Indents.size()) - 1))];
   if (drawText && !text.empty()) {
@@ -333,7 +381,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
       r.Right -= fnthspace + Rnd(2 * ResFactor);
       r.Bottom -= Rnd(fntvspace * ResFactor);
       Integer xs = 0, ys = 0;
-      DrawHTML(text, r, false, xs, ys);
+      DrawHTML(C, HTMLFactor, text, r, false, xs, ys);
       Metric();
       C->GetFont()->SetHeight(keepHeight);
     } else if (tt == ttRTF) {
@@ -355,8 +403,14 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
       if (b.ey > 0) r.Bottom -= b.ey * (PS->RowSpacing + b.result);
       UnicodeString rest = text;
       UnicodeString line = ZezOdor::GetNextLine(rest, G->Multilinecells || ww);
-      if (G->GetURLShow() && !G->GetURLFull()) ZezOdor::StripURLProtocol(line);
+      Integer width = ml;  // of the line, when it is the only one
+      if (G->GetURLShow() && !G->GetURLFull()) {
+        const size_t before = line.size();
+        ZezOdor::StripURLProtocol(line);
+        if (line.size() != before) width = C->TextWidth(line);
+      }
       if (rotated) {
+        clearBrush();
         TRect pr(r.Left, -r.Top - fnthspace, r.Right, -r.Bottom + fnthspace);
         PositionText(pr, hal, val, angle, cx, sx, sy, cy);
         C->TextRect(TRect(r.Left, r.Top, r.Right, r.Bottom), pr.Left, -pr.Top, line);
@@ -380,8 +434,21 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
           if (val == vtaBottom) align |= DT_BOTTOM;
           if (b.ex > 0 && b.x2 > rr.right) rr.right = std::min<LONG>(b.x2, LONG(rightLimit));
           rr.top -= fntvspace;
-          DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
-                    G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align));
+          // A line that fits needs no clipping, which a printer's driver
+          // does at a price for every cell; at the top of its cell it is
+          // written where DrawText would put it, without DrawText's own
+          // measuring.
+          const bool fits = lineCount == 1 && width <= rr.right - rr.left && gh <= std::abs(rr.top - rr.bottom);
+          if (fits && val == vtaTop) {
+            const Integer x = hal == taRightJustify ? rr.right - width
+                              : hal == taCenter     ? (rr.left + rr.right - width) / 2
+                                                    : rr.left;
+            ExtTextOutW(dc, x, rr.top, 0, nullptr, line.c_str(), UINT(line.size()), nullptr);
+          } else {
+            DrawTextW(dc, line.c_str(), Integer(line.size()), &rr,
+                      G->DrawTextBiDiModeFlags(DT_EDITCONTROL | DT_NOPREFIX | DT_SINGLELINE | align |
+                                               (fits ? DT_NOCLIP : 0)));
+          }
         }
       }
     } else {
@@ -391,6 +458,7 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
         if (val == vtaCenter) L = (b.result - step * lineCount) / 2;
         if (val == vtaBottom) L = b.result - step * lineCount;
       }
+      clearBrush();
       Integer y = ty1;
       UnicodeString rest = text;
       const TRect clip(tx1, b.y1, tx2 > xsize ? rightLimit : tx2, b.y2);
@@ -408,24 +476,36 @@ void TPrintRun::DrawCellContent(TCellBox& b) {
     }
   }
   SetBkMode(dc, oldBk);
-  C->GetBrush()->SetStyle(bsSolid);
+  if (cleared) C->GetBrush()->SetStyle(bsSolid);
   C->GetBrush()->SetColor(brushColor);
 
-  // 9. The graphic.
-  if (cg) DrawCellGraphic(b, cg, gbox);
+  // 9. The graphic, kept inside its cell's lines: a picture wider than its
+  // column (one of fixed width, or narrowed to fit the page) would cover
+  // its neighbour.
+  if (cg) {
+    HRGN kept = CreateRectRgn(0, 0, 0, 0);
+    const bool hadClip = GetClipRgn(dc, kept) == 1;
+    IntersectClipRect(dc, b.x1, b.y1, b.x2, b.y2);
+    try {
+      DrawCellGraphic(b, cg, gbox);
+    } catch (...) {
+      SelectClipRgn(dc, hadClip ? kept : nullptr);
+      DeleteObject(kept);
+      throw;
+    }
+    SelectClipRgn(dc, hadClip ? kept : nullptr);
+    DeleteObject(kept);
+  }
   if (rotated) C->GetFont()->SetOrientation(0);
-  C->SetFont(&keepFont);
-  C->SetBrush(&keepBrush);
 
-  // 10. The application's own drawing, in device units.
+  // 10. The application's own drawing, in device units, with the print font.
   if (G->OnCustomCellDraw) {
     TRect r = ToDevice(TRect(b.x1, b.ypos, b.x2, b.ypos - b.result));
-    const Integer keepHeight = C->GetFont()->GetHeight();
     SetDeviceMapping(C);
+    C->SetFont(PS->GetFont());
     C->GetFont()->SetSize(PS->GetFont()->GetSize());
     G->OnCustomCellDraw(G, C, b.c, b.ARow, TGridDrawState(), r, true);
     Metric();
-    C->GetFont()->SetHeight(keepHeight);
   }
 }
 
@@ -638,17 +718,69 @@ void TPrintRun::DrawCellLines(const TCellBox& b) {
     bl.Exclude(cbBottom);
   }
   if (right > xsize) right = G->Indents[size_t(std::min<Integer>(EndCol + 1, Integer(G->Indents.size()) - 1))];
-  TPen keep;
-  keep.Assign(C->GetPen());
-  C->GetPen()->SetWidth(b.penWidth);
-  C->GetPen()->SetColor(b.penColor);
-  C->GetPen()->SetStyle(b.penStyle);
   const Integer left = b.m > b.Col1 ? b.x1 - b.penWidth : b.x1;
-  if (bl.Contains(cbLeft)) C->Polyline({TPoint(left, b.y1), TPoint(left, bottom)});
-  if (bl.Contains(cbRight)) C->Polyline({TPoint(right, b.y1), TPoint(right, bottom)});
-  if (bl.Contains(cbTop)) C->Polyline({TPoint(b.x1, b.y1), TPoint(right, b.y1)});
-  if (bl.Contains(cbBottom)) C->Polyline({TPoint(b.x1, bottom), TPoint(right, bottom)});
-  C->SetPen(&keep);
+  if (bl.Contains(cbLeft)) AddLine(b, left, b.y1, left, bottom);
+  if (bl.Contains(cbRight)) AddLine(b, right, b.y1, right, bottom);
+  if (bl.Contains(cbTop)) AddLine(b, b.x1, b.y1, right, b.y1);
+  if (bl.Contains(cbBottom)) AddLine(b, b.x1, bottom, right, bottom);
+}
+
+void TPrintRun::AddLine(const TCellBox& b, Integer x1, Integer y1, Integer x2, Integer y2) {
+  auto it = std::find_if(PageLines.begin(), PageLines.end(), [&](const TLineBatch& l) {
+    return l.Width == b.penWidth && l.Color == b.penColor && l.Style == b.penStyle;
+  });
+  if (it == PageLines.end()) it = PageLines.insert(PageLines.end(), TLineBatch{b.penWidth, b.penColor, b.penStyle, {}});
+  it->Points.push_back(POINT{std::min(x1, x2), std::max(y1, y2)});
+  it->Points.push_back(POINT{std::max(x1, x2), std::min(y1, y2)});
+}
+
+namespace {
+
+// Solid lines that continue one another or lie on one another, joined: the
+// cells' lines are across or down, and the ink is the same.
+std::vector<POINT> JoinLines(const std::vector<POINT>& Points) {
+  struct TLine {
+    bool Down;
+    LONG At, From, To;  // across: y, x from .. to; down: x, y from .. to (downwards on the page)
+  };
+  std::vector<TLine> lines, other;
+  std::vector<POINT> result;
+  for (size_t k = 0; k + 1 < Points.size(); k += 2) {
+    const POINT a = Points[k], b = Points[k + 1];
+    if (a.y == b.y) lines.push_back({false, a.y, a.x, b.x});
+    else if (a.x == b.x) lines.push_back({true, a.x, -a.y, -b.y});
+    else result.insert(result.end(), {a, b});
+  }
+  std::sort(lines.begin(), lines.end(), [](const TLine& p, const TLine& q) {
+    return std::tie(p.Down, p.At, p.From) < std::tie(q.Down, q.At, q.From);
+  });
+  for (size_t k = 0; k < lines.size();) {
+    TLine l = lines[k++];
+    while (k < lines.size() && lines[k].Down == l.Down && lines[k].At == l.At && lines[k].From <= l.To)
+      l.To = std::max(l.To, lines[k++].To);
+    if (l.Down) result.insert(result.end(), {POINT{l.At, -l.From}, POINT{l.At, -l.To}});
+    else result.insert(result.end(), {POINT{l.From, l.At}, POINT{l.To, l.At}});
+  }
+  return result;
+}
+
+}  // namespace
+
+void TPrintRun::DrawPageLines() {
+  const HDC dc = C->GetHandle();
+  for (TLineBatch& l : PageLines) {
+    if (l.Points.empty()) continue;
+    if (l.Style == psSolid) l.Points = JoinLines(l.Points);
+    TPen pen;
+    pen.SetWidth(l.Width);
+    pen.SetColor(l.Color);
+    pen.SetStyle(l.Style);
+    const std::vector<DWORD> pairs(l.Points.size() / 2, 2);
+    const HGDIOBJ old = SelectObject(dc, pen.GetHandle());
+    PolyPolyline(dc, l.Points.data(), pairs.data(), DWORD(pairs.size()));
+    SelectObject(dc, old);
+  }
+  PageLines.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -671,34 +803,62 @@ UnicodeString TPrintRun::PagNumStr() {
 
 Integer TPrintRun::BuildHeader(bool sizeonly) {
   G->Fontscalefactor = scalefactor;
-  // The title block's height is measured on every page, drawn or not, so
-  // that counting and printing lay the pages out alike.
-  const bool draw = !sizeonly && PageDrawn();
-  UnicodeString texts[7];  // by TPrintPosition
-  auto add = [&](TPrintPosition p, const UnicodeString& s) {
-    if (p == ppNone) return;
-    UnicodeString& t = texts[p];
-    t = IsLeftPosition(p) ? s + L" " + t : t + L" " + s;
-  };
-  if (draw) {
-    if (PS->Time != ppNone) add(PS->Time, FormatDateTime(L"hh:nn", Now()));
-    if (PS->Date != ppNone) add(PS->Date, FormatDateTime(PS->DateFormat, Now()));
-    if (PS->PageNr != ppNone) add(PS->PageNr, PS->PagePrefix + L" " + PagNumStr() + L" " + PS->PageSuffix);
-    if (!PS->TitleText.empty()) add(PS->Title, PS->TitleText);
-  }
   TStringList* lines = PS->GetTitleLines();
-  const bool topTitle = PS->Title == ppTopLeft || PS->Title == ppTopRight || PS->Title == ppTopCenter;
   UnicodeString htmlTitle;
   if (PS->TitleText.empty() && lines->GetCount() > 0 && PS->Title != ppNone) {
     UnicodeString joined;
     for (Integer k = 0; k < lines->GetCount(); ++k) joined += lines->Get(k);
     if (ZezOdor::TextType(joined, G->EnableHTML) == ttHTML) htmlTitle = joined;
   }
+  const Integer extraLines = htmlTitle.empty() ? std::max<Integer>(0, lines->GetCount() - 1) : 0;
+  // The title block's height is measured (on the measuring canvas) on every
+  // page, drawn or not, so that counting and printing lay the pages out alike.
+  if (sizeonly) return TitleBlockHeight(htmlTitle, extraLines);
+  if (PageDrawn()) DrawHeaderAndFooter(htmlTitle, extraLines);
+  return 0;
+}
+
+Integer TPrintRun::TitleBlockHeight(const UnicodeString& htmlTitle, Integer extraLines) {
+  const bool top = IsTopPosition(PS->Title), bottom = IsBottomPosition(PS->Title);
+  if (!top && !bottom) return 0;
+  TFont* font = top ? PS->GetHeaderFont() : PS->GetFooterFont();
+  TFont keep;
+  keep.Assign(M->GetFont());
+  Integer result = 0;
+  if (htmlTitle.empty()) {
+    if (extraLines > 0) result = extraLines * TextHeightOf(font);
+  } else {
+    const TRect box = top ? TRect(0, 0, ToDevice(M, TRect(0, 0, xsize - 20 - PS->RightSize, -1)).Width(), 1000)
+                          : ToDevice(M, TRect(PS->LeftSize, ysize + PS->FooterSize, xsize, ysize));
+    SetDeviceMapping(M);
+    M->SetFont(font);
+    M->GetFont()->SetSize(font->GetSize());
+    Integer xs = 0, ys = 0;
+    DrawHTML(M, MHTMLFactor, htmlTitle, box, true, xs, ys);
+    MeasureMetric();
+    result = Rnd(ys * 96.0 / MPPI.Y);
+  }
+  M->SetFont(&keep);
+  return result;
+}
+
+void TPrintRun::DrawHeaderAndFooter(const UnicodeString& htmlTitle, Integer extraLines) {
+  UnicodeString texts[7];  // by TPrintPosition
+  auto add = [&](TPrintPosition p, const UnicodeString& s) {
+    if (p == ppNone) return;
+    UnicodeString& t = texts[p];
+    t = IsLeftPosition(p) ? s + L" " + t : t + L" " + s;
+  };
+  if (PS->Time != ppNone) add(PS->Time, FormatDateTime(L"hh:nn", Now()));
+  if (PS->Date != ppNone) add(PS->Date, FormatDateTime(PS->DateFormat, Now()));
+  if (PS->PageNr != ppNone) add(PS->PageNr, PS->PagePrefix + L" " + PagNumStr() + L" " + PS->PageSuffix);
+  if (!PS->TitleText.empty()) add(PS->Title, PS->TitleText);
+  TStringList* lines = PS->GetTitleLines();
   if (htmlTitle.empty() && lines->GetCount() > 0 && PS->Title != ppNone) {
     UnicodeString& t = texts[PS->Title];
     t = IsLeftPosition(PS->Title) ? AppendWithSpace(lines->Get(0), t) : AppendWithSpace(t, lines->Get(0));
   }
-  const Integer extraLines = htmlTitle.empty() ? std::max<Integer>(0, lines->GetCount() - 1) : 0;
+  const bool topTitle = IsTopPosition(PS->Title), bottomTitle = IsBottomPosition(PS->Title);
 
   TFont keepFont;
   keepFont.Assign(C->GetFont());
@@ -706,7 +866,6 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   keepBrush.Assign(C->GetBrush());
   C->GetBrush()->SetStyle(bsClear);
   const int oldBk = SetBkMode(C->GetHandle(), TRANSPARENT);
-  Integer result = 0;
   auto xOf = [&](TPrintPosition p, const UnicodeString& s) {
     const Integer w = C->TextWidth(s);
     if (p == ppTopLeft || p == ppBottomLeft) return PS->LeftSize;
@@ -718,14 +877,12 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   C->SetFont(PS->GetHeaderFont());
   C->GetFont()->SetHeight(G->MapFontHeight(PS->GetHeaderFont()->GetSize()));
   SetTextColor(C->GetHandle(), COLORREF(ColorToRGB(PS->GetHeaderFont()->GetColor())));
-  if (draw)
-    for (TPrintPosition p : {ppTopLeft, ppTopRight, ppTopCenter})
-      if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), -HeaderSize, texts[p]);
+  for (TPrintPosition p : {ppTopLeft, ppTopRight, ppTopCenter})
+    if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), -HeaderSize, texts[p]);
   if (topTitle && extraLines > 0) {
     const Integer gh = C->TextHeight(L"gh");
     for (Integer k = 1; k <= extraLines; ++k)
-      if (draw) C->TextOut(xOf(PS->Title, lines->Get(k)), -HeaderSize - k * gh, lines->Get(k));
-    result = extraLines * gh;
+      C->TextOut(xOf(PS->Title, lines->Get(k)), -HeaderSize - k * gh, lines->Get(k));
   }
   if (topTitle && !htmlTitle.empty()) {
     const TRect page = ToDevice(TRect(0, 0, xsize - 20 - PS->RightSize, -1));
@@ -733,9 +890,8 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
     SetDeviceMapping(C);
     C->GetFont()->SetSize(PS->GetHeaderFont()->GetSize());
     Integer xs = 0, ys = 0;
-    DrawHTML(htmlTitle, TRect(0, 0, page.Width(), 1000), true, xs, ys);
-    result = Rnd(ys * 96.0 / PPI.Y);
-    if (draw) DrawHTML(htmlTitle, TRect(place.Left, place.Top, place.Right, place.Top + ys), false, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, TRect(0, 0, page.Width(), 1000), true, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, TRect(place.Left, place.Top, place.Right, place.Top + ys), false, xs, ys);
     Metric();
     C->GetFont()->SetHeight(G->MapFontHeight(PS->GetHeaderFont()->GetSize()));
   }
@@ -745,33 +901,25 @@ Integer TPrintRun::BuildHeader(bool sizeonly) {
   C->SetFont(PS->GetFooterFont());
   C->GetFont()->SetHeight(G->MapFontHeight(PS->GetFooterFont()->GetSize()));
   SetTextColor(C->GetHandle(), COLORREF(ColorToRGB(PS->GetFooterFont()->GetColor())));
-  const bool bottomTitle = PS->Title == ppBottomLeft || PS->Title == ppBottomRight || PS->Title == ppBottomCenter;
   const Integer gh = C->TextHeight(L"gh");
   const Integer rise = bottomTitle ? extraLines * gh : 0;
   const Integer yb = ysize + ffntsize + fntvspace + FooterSize + rise;
-  if (draw)
-    for (TPrintPosition p : {ppBottomLeft, ppBottomRight, ppBottomCenter})
-      if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), yb, texts[p]);
-  if (bottomTitle && extraLines > 0) {
-    for (Integer k = 1; k <= extraLines; ++k)
-      if (draw) C->TextOut(xOf(PS->Title, lines->Get(k)), yb - k * gh, lines->Get(k));
-    result = rise;
-  }
+  for (TPrintPosition p : {ppBottomLeft, ppBottomRight, ppBottomCenter})
+    if (!texts[p].empty()) C->TextOut(xOf(p, texts[p]), yb, texts[p]);
+  if (bottomTitle)
+    for (Integer k = 1; k <= extraLines; ++k) C->TextOut(xOf(PS->Title, lines->Get(k)), yb - k * gh, lines->Get(k));
   if (bottomTitle && !htmlTitle.empty()) {
     const TRect place = ToDevice(TRect(PS->LeftSize, ysize + PS->FooterSize, xsize, ysize));
     SetDeviceMapping(C);
     C->GetFont()->SetSize(PS->GetFooterFont()->GetSize());
     Integer xs = 0, ys = 0;
-    DrawHTML(htmlTitle, place, true, xs, ys);
-    result = Rnd(ys * 96.0 / PPI.Y);
-    if (draw) DrawHTML(htmlTitle, place, false, xs, ys);
+    DrawHTML(C, HTMLFactor, htmlTitle, place, false, xs, ys);
     Metric();
   }
 
   SetBkMode(C->GetHandle(), oldBk);
   C->SetFont(&keepFont);
   C->SetBrush(&keepBrush);
-  return result;
 }
 
 void TPrintRun::DrawBorderAround(Integer AStartCol, Integer AEndCol, Integer yposprint) {

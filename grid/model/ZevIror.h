@@ -3054,8 +3054,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer FPrintPageWidth = 0, FPrintColStart = 0, FPrintColEnd = 0;
   std::vector<Integer> MaxWidths, Indents;
   double Fontscalefactor = 1.0;
+  // With FUseCacheRowHeights the pass after a counting pass takes the row
+  // heights (FCacheRowHeights) and the column widths (before fitting to the
+  // page) that the counting pass measured.
   bool FUseCacheRowHeights = false;
+  std::vector<Integer> FCacheColWidths;
   bool FIsPrintPreview = false;
+  // The printer whose measures the last preview laid its pages out with:
+  // the one chosen (Printer()->SetPrinterIndex), else the system's default,
+  // as Print() takes it. Empty when there is no printer: the preview then
+  // measures on its own canvas, and its pages may break elsewhere than a
+  // printer's.
+  UnicodeString FPrintPreviewPrinter;
 
  protected:
   enum TRowColorPart { rcBrush, rcBrushTo, rcFont };

@@ -880,6 +880,9 @@ struct TModel {
           h.id = nextId++;
           h.cells.resize(size_t(Cols()));
           h.cells[size_t(grpc)].text = v;
+          // A header inserted into a block left standing (one from a group
+          // header or summary row down) splits it, as any inserted row does.
+          SplitAcrossRow(i);
           rows.insert(rows.begin() + i, h);
         }
         np = i;
@@ -903,6 +906,7 @@ struct TModel {
         t.id = nextId++;
         t.cells.resize(size_t(Cols()));
         t.cells[0].summary = true;
+        SplitAcrossRow(i);
         rows.insert(rows.begin() + std::min(i, Integer(rows.size())), t);
       }
     }

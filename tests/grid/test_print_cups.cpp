@@ -65,7 +65,7 @@ std::vector<std::string> Words(const std::string& s) {
 
 }  // namespace
 
-TEST(PrintCups, GridOfManyRowsPrintsToThePdfPrinter) {
+TEST(PrintCups, GridOfManyRowsPrintsToThePdfPrinterAsPreviewed) {
   const char* printerName = std::getenv("PT_PRINTER");
   if (!printerName || !*printerName)
     GTEST_SKIP() << "No printer: the CUPS printer \"PDF\" is not set up (PT_PRINTER unset); see the test "
@@ -93,6 +93,14 @@ TEST(PrintCups, GridOfManyRowsPrintsToThePdfPrinter) {
   ps->PagePrefix = L"Seite";
   ps->PageNumSep = L"/";
   ps->RepeatFixedRows = true;
+  ps->Orientation = poLandscape;
+  // The preview first, shown at screen size: it lays out with the printer's
+  // measures, so that its page count is the printer's.
+  TBitmap shown;
+  FillBitmap(shown, 1123, 794, clWhite);
+  g.Grid->PrintPreview(shown.GetCanvas(), TRect(0, 0, 1123, 794));
+  const Integer previewed = g.Grid->FPrintPageNum;
+  EXPECT_EQ(g.Grid->FPrintPreviewPrinter, UnicodeString(printerName, printerName + strlen(printerName)));
   g.Grid->Print();
   const Integer pages = g.Grid->FPrintPageNum;
   const TRect page = g.Grid->PrevRect;  // 0.1 mm
@@ -120,8 +128,10 @@ TEST(PrintCups, GridOfManyRowsPrintsToThePdfPrinter) {
     if (line.rfind("Page size:", 0) == 0) sscanf(line.c_str() + 10, "%lf x %lf", &wpt, &hpt);
   }
   EXPECT_EQ(pdfPages, pages);
-  EXPECT_NEAR(wpt * 254 / 72, page.Width(), 10);
-  EXPECT_NEAR(hpt * 254 / 72, page.Height(), 10);
+  EXPECT_EQ(pdfPages, previewed) << "the preview's page count";
+  // The paper (the PDF keeps it upright and turns a landscape page on it).
+  EXPECT_NEAR(std::min(wpt, hpt) * 254 / 72, std::min(page.Width(), page.Height()), 10);
+  EXPECT_NEAR(std::max(wpt, hpt) * 254 / 72, std::max(page.Width(), page.Height()), 10);
 
   // Every cell's text in order, the title and the fixed row on every page,
   // and the page numbers with their total.

@@ -339,6 +339,29 @@ TEST(PrintLayout, PreviewDrawsTheChosenPage) {
   EXPECT_EQ(log.Pages.count(3), 0u);
 }
 
+// A preview and a print measure each cell once for its column's width and
+// once for its row's height, while counting; the pass that draws measures
+// nothing again.
+TEST(PrintLayout, TheDrawingPassMeasuresNothingAgain) {
+  TMemoryPrinter prn;
+  TPrintGrid g(4, 60);
+  bool drawing = false;
+  Integer counting = 0, again = 0;
+  g.Grid->OnPrintStart = [&](TObject*, Integer, Integer&, Integer&) { drawing = true; };
+  g.Grid->OnCustomCellSize = [&](TObject*, TCanvas*, Integer, Integer, TPoint&, bool) { ++(drawing ? again : counting); };
+  TBitmap page;
+  FillBitmap(page, 794, 1123, clWhite);
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "preview" : "print");
+    drawing = false;
+    counting = again = 0;
+    if (preview) g.Grid->PrintPreview(page.GetCanvas(), TRect(0, 0, 794, 1123));
+    else g.Grid->Print();
+    EXPECT_EQ(counting, 2 * 4 * 60);
+    EXPECT_EQ(again, 0);
+  }
+}
+
 TEST(PrintLayout, MeasuringHelpers) {
   TPrintGrid g(3, 2);
   EXPECT_EQ(g.Grid->MapFontHeight(10), -35);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "grid/model/GridIOSettings.h"
 #include "print_test_util.h"
@@ -260,4 +262,101 @@ TEST(PrintPages, PrintBordersAreAskedWithRowAndColumn) {
   g.Grid->Print();
   ASSERT_EQ(drawn.size(), 24u);
   EXPECT_EQ(asked, drawn);
+}
+
+// A data check box prints its state's text (CheckTrue or CheckFalse) where
+// its box is not printed, and its box without text where it is.
+TEST(PrintPages, DataCheckBoxesPrintTheirState) {
+  TPrintGrid g(3, 6);
+  g.Grid->CheckTrue = L"ja";
+  g.Grid->CheckFalse = L"nein";
+  g.Grid->AddCheckBoxColumn(2, false, true);
+  g.Grid->SetCheckBoxState(2, 3, true);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+  for (bool graphics : {false, true}) {
+    SCOPED_TRACE(graphics ? "graphics" : "no graphics");
+    ps->PrintGraphics = graphics;
+    const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+    Integer yes = 0, no = 0;
+    for (const TTextOut& x : t) {
+      yes += x.Text == L"ja";
+      no += x.Text == L"nein";
+      if (x.Text == L"ja") {
+        EXPECT_EQ(Find(t, L"c1r3")->Y, x.Y) << "on the row of the checked box";
+      }
+    }
+    EXPECT_EQ(yes, graphics ? 0 : 1);
+    EXPECT_EQ(no, graphics ? 0 : 4);
+  }
+}
+
+// A printed picture stays inside its cell's lines: aligned left, right or
+// centred, and wider than a column of fixed width.
+TEST(PrintPages, PicturesStayInsideTheirCells) {
+  struct Case {
+    TCellHAlign Align;
+    Integer Width;
+    bool FixedWidths;
+  };
+  const Case cases[] = {{haLeft, 12, false}, {haRight, 12, false}, {haCenter, 12, false},
+                        {haRight, 40, false}, {haRight, 300, true}, {haLeft, 300, true}};
+  TMemoryPrinter prn;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.Align) + " " + std::to_string(k.Width));
+    TPrintGrid g(3, 4);
+    TPrintSettings* ps = g.Grid->GetPrintSettings();
+    ps->PrintGraphics = true;
+    ps->NoAutoSize = k.FixedWidths;
+    TBitmap red;
+    FillBitmap(red, k.Width, 12, clRed);
+    TPicture pic;
+    pic.SetBitmap(&red);
+    g.Grid->AddPicture(1, 2, &pic, false, noStretch, 0, k.Align, vaTop);
+    g.Grid->Print();
+    auto px = [](Integer units) { return Integer(std::lround(units * 96 / 254.0)); };
+    const Integer left = px(g.Grid->Indents[1]), right = px(g.Grid->Indents[2]);
+    Integer reds = 0, first = INT_MAX, last = -1;
+    for (Integer y = 0; y < 200; ++y)
+      for (Integer x = 0; x < 794; ++x)
+        if (prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0)) {
+          ++reds;
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    EXPECT_GT(reds, 0);
+    EXPECT_GT(first, left) << "right of the cell's left line";
+    EXPECT_LT(last, right) << "left of the cell's right line";
+  }
+}
+
+// A cell's colours print as a gradient from its end colour at the top to its
+// colour at the bottom; a text longer than its column (narrowed by the
+// application) stays inside the cell, while one that fits is printed whole.
+TEST(PrintPages, GradientsAndLongTextsStayInTheirCells) {
+  TMemoryPrinter prn;
+  TPrintGrid g(4, 4);
+  g.Grid->OnPrintSetColumnWidth = [](TObject*, Integer ACol, Integer& Width) {
+    if (ACol == 2) Width = 150;
+  };
+  g.Grid->SetColors(1, 2, clBlue);
+  g.Grid->SetColorsTo(1, 2, clRed);
+  g.Grid->SetCells(2, 2, L"a text far longer than the column it stands in");
+  g.Grid->SetCells(3, 2, L"");
+  std::vector<TRect> cells;  // of row 2, in device pixels of the memory printer (96 per inch)
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer, Integer ARow, TGridDrawState, TRect& r, bool) {
+    if (ARow == 2) cells.push_back(r);
+  };
+  g.Grid->Print();
+  ASSERT_EQ(cells.size(), 4u);
+  auto pixel = [&](Integer x, Integer y) { return prn.Target->PagePixel(0, x, y); };
+  const TRect& graded = cells[1];
+  const Integer mid = graded.Right - 3;  // right of the text
+  auto redness = [&](Integer y) { return GetRValue(pixel(mid, y)) - GetBValue(pixel(mid, y)); };
+  EXPECT_GT(redness(graded.Top + 1), 150) << "the end colour at the top";
+  EXPECT_LT(redness(graded.Bottom - 1), -150) << "the cell's colour at the bottom";
+  EXPECT_LT(std::abs(redness((graded.Top + graded.Bottom) / 2)), 100) << "a blend between";
+  const TRect& empty = cells[3];
+  EXPECT_FALSE(prn.Ink(0, TRect(empty.Left + 3, empty.Top + 2, empty.Right - 3, empty.Bottom - 2)))
+      << "the long text runs into the next cell";
+  EXPECT_TRUE(prn.Ink(0, TRect(cells[0].Left + 2, cells[0].Top + 2, cells[0].Right - 2, cells[0].Bottom - 2)));
 }
