@@ -3,6 +3,7 @@
 // validation is handed, what the cell holds and what undo and redo give
 // back. Keys posted through the message loop; Ctrl+Z and Ctrl+Y bound to
 // the undo component as a program binds them.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -205,36 +206,46 @@ TEST(GridEditLife, UndoOfAColourEditGivesBackTheColourWithTheText) {
   EXPECT_EQ(colour, g.grid->GetColors(0, 1));
 }
 
-// The grid drop-down commits the text its cell will hold: validation is
-// handed that text, an edit that changes nothing leaves no step in the
-// history, and undo gives back the text the cell held.
-TEST(GridEditLife, TheGridDropDownValidatesWhatTheCellHolds) {
-  const struct {
-    const char* name;
-    std::vector<Word> keys;  // 0: types "1"
-  } cases[] = {
-      {"type, open the list, Tab", {0, VK_F4, VK_TAB, VK_ESCAPE, VK_TAB}},
-      {"F2, Backspace, Up, type, open the list, Tab, Esc", {VK_F2, VK_BACK, VK_UP, 0, VK_F4, VK_TAB, VK_ESCAPE}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    KindGrid g({edZevIrorDropDown});
-    for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"L-101");
-    g.Focus(0, 2);
-    for (Word k : c.keys) {
-      if (k == 0)
-        Type(L"1");
-      else if (k != VK_F2 || !g.grid->EditMode)
-        Key(k);
+// The multi-column and grid drop-downs commit the text their cell will
+// hold: validation is handed only texts the cell then holds, an edit that
+// changes nothing leaves no step in the history, and undo walks back
+// through texts the cell held to the first.
+TEST(GridEditLife, TheGridDropDownsValidateWhatTheCellHolds) {
+  // 0 types "1"; the second sequence goes on from the first on one grid.
+  const std::vector<Word> first = {0, VK_F4, VK_TAB}, second = {VK_F2, VK_BACK, VK_UP, 0, VK_F4, VK_TAB, VK_ESCAPE};
+  for (TEditorType kind : {edGridDropDown, edZevIrorDropDown})
+    for (bool both : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (both ? " both sequences" : " the first"));
+      KindGrid g({kind});
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"L-101");
+      g.Focus(0, 2);
+      std::vector<UnicodeString> held = {L"L-101"};
+      std::vector<Word> keys = first;
+      if (both) keys.insert(keys.end(), second.begin(), second.end());
+      for (Word k : keys) {
+        if (k == 0)
+          Type(L"1");
+        else if (k != VK_F2 || !g.grid->EditMode)
+          Key(k);
+        if (!g.grid->EditMode) held.push_back(g.Cell(0, 2));
+        if (!both && k == VK_TAB) break;
+      }
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      ASSERT_FALSE(g.grid->EditMode);
+      held.push_back(g.Cell(0, 2));
+      auto wasHeld = [&](const UnicodeString& v) { return std::find(held.begin(), held.end(), v) != held.end(); };
+      for (const UnicodeString& v : g.seen) {
+        EXPECT_TRUE(wasHeld(v)) << "validation saw \"" << WideToUtf8(v) << "\"";
+      }
+      if (!both) {
+        EXPECT_EQ(g.Cell(0, 2) != L"L-101", g.undo->CanUndo()) << "a step only for a change";
+      }
+      for (int i = 0; i < 10 && g.undo->CanUndo(); ++i) {
+        g.Ctrl('Z');
+        EXPECT_TRUE(wasHeld(g.Cell(0, 2))) << "undo wrote \"" << WideToUtf8(g.Cell(0, 2)) << "\"";
+      }
+      EXPECT_EQ(L"L-101", g.Cell(0, 2)) << "undo gives back the text the cell held";
     }
-    if (g.grid->EditMode) Key(VK_ESCAPE);
-    ASSERT_FALSE(g.grid->EditMode);
-    const UnicodeString held = g.Cell(0, 2);
-    for (const UnicodeString& v : g.seen) EXPECT_EQ(held, v) << "validation saw what the cell holds";
-    EXPECT_EQ(held != L"L-101", g.undo->CanUndo()) << "a step only for a change";
-    g.Ctrl('Z');
-    EXPECT_EQ(L"L-101", g.Cell(0, 2)) << "undo gives back the text the cell held";
-  }
 }
 
 // The spin validates the text it stores.
