@@ -174,10 +174,15 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   FEnterHandled = false;
 
   if (key == VK_ESCAPE) {
-    // Back to the text the cell had when editing began.
-    SetTextValue(FGrid->Edit().TextBefore());
+    // Back to the text the cell had when editing began (or when the edit's
+    // last value was accepted): whatever hiding writes, the cell keeps it.
+    const UnicodeString before = FGrid->Edit().TextBefore();
+    const Integer col = FGrid->Edit().Col(), row = FGrid->Edit().Row();
+    SetTextValue(before);
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
+    if (col >= 0 && row >= 0 && !FGrid->EditMode && FGrid->EditedCellText(col, row) != before)
+      FGrid->SetCellEx(col, row, before);
     return;
   }
   if (ctrl && key == 'A' && KeyState(VK_RMENU) >= 0) {

@@ -18,6 +18,46 @@ namespace GridTest {
 
 using ControlsTest::Pump;
 
+// A key pressed and released at window w while modifier keys are held. Both
+// the state the grid reads and the thread's keyboard state show them down,
+// so the message loop turns Ctrl plus a letter into its control character
+// as a keyboard does; with Alt held it is a system key.
+inline void PostKeyHeldTo(HWND w, std::vector<int> held, Word vk) {
+  BYTE saved[256], ks[256];
+  GetKeyboardState(saved);
+  std::copy(saved, saved + 256, ks);
+  for (int m : held) ks[m] |= 0x80;
+  SetKeyboardState(ks);
+  {
+    ControlsTest::KeyStateScope scope(held);
+    const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
+    const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16 | (alt ? LPARAM(1) << 29 : 0);
+    PostMessageW(w, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1);
+    Pump();
+    PostMessageW(w, alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+    Pump();
+  }
+  SetKeyboardState(saved);
+}
+
+// A failing random sequence with steps dropped while it still fails (Fails
+// runs it): what the models print as their reproduction.
+template <class Seq, class Steps, class Fails>
+Seq ShortenSequence(Seq seq, Steps Seq::*steps, Fails fails) {
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (size_t i = (seq.*steps).size(); i-- > 0;) {
+      Seq shorter = seq;
+      (shorter.*steps).erase((shorter.*steps).begin() + std::ptrdiff_t(i));
+      if (fails(shorter)) {
+        seq = std::move(shorter);
+        progress = true;
+      }
+    }
+  }
+  return seq;
+}
+
 // A focused grid of 6 columns and 12 rows on a shown form.
 template <class G = TZorOdudazEviv>
 struct ShownGridOf {
@@ -39,26 +79,8 @@ struct ShownGridOf {
     PostMessageW(h, WM_KEYUP, vk, 0xC0000001);
     Pump();
   }
-  // A key pressed while modifier keys are held. Both the state the grid
-  // reads and the thread's keyboard state show them down, so the message
-  // loop turns Ctrl plus a letter into its control character as a keyboard
-  // does.
-  void PostKeyHeld(std::vector<int> held, Word vk) {
-    BYTE saved[256], ks[256];
-    GetKeyboardState(saved);
-    std::copy(saved, saved + 256, ks);
-    for (int m : held) ks[m] |= 0x80;
-    SetKeyboardState(ks);
-    {
-      ControlsTest::KeyStateScope scope(held);
-      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-      PostMessageW(h, WM_KEYDOWN, vk, scan | 1);
-      Pump();
-      PostMessageW(h, WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
-      Pump();
-    }
-    SetKeyboardState(saved);
-  }
+  // A key pressed while modifier keys are held (see GridTest::PostKeyHeldTo).
+  void PostKeyHeld(std::vector<int> held, Word vk) { PostKeyHeldTo(h, std::move(held), vk); }
   TPoint Cur() const { return TPoint(grid->TStringGrid::GetCol(), grid->TStringGrid::GetRow()); }
 };
 using ShownGrid = ShownGridOf<>;

@@ -19,24 +19,8 @@ using namespace EditingTest;
 namespace {
 
 // A key pressed while modifiers are held, posted to the window with the
-// focus (Alt makes it a system key, as the keyboard does).
-void KeyHeld(std::vector<int> held, Word vk) {
-  BYTE saved[256], ks[256];
-  GetKeyboardState(saved);
-  std::copy(saved, saved + 256, ks);
-  for (int m : held) ks[m] |= 0x80;
-  SetKeyboardState(ks);
-  {
-    ControlsTest::KeyStateScope scope(held);
-    const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
-    const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16 | (alt ? LPARAM(1) << 29 : 0);
-    PostMessageW(GetFocus(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1);
-    Pump();
-    PostMessageW(GetFocus(), alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
-    Pump();
-  }
-  SetKeyboardState(saved);
-}
+// focus.
+void KeyHeld(std::vector<int> held, Word vk) { GridTest::PostKeyHeldTo(GetFocus(), std::move(held), vk); }
 
 // Three records under a header row, one column per editor kind, an undo
 // component on Ctrl+Z and Ctrl+Y, and a validation that records what it is
@@ -297,6 +281,21 @@ TEST(GridEditLife, AnArrowAtTheGridsEdgeKeepsValidationOn) {
   }
 }
 
+// The value an arrow at the grid's edge took is what Esc gives back later in
+// the same edit, never the text typed after it.
+TEST(GridEditLife, EscAfterAnArrowAtTheEdgeGivesBackTheValueTaken) {
+  KindGrid g({edNormal});
+  g.grid->SetCells(0, 1, L"a");
+  g.Focus(0, 1);
+  Type(L"9");
+  Key(VK_UP);
+  ASSERT_EQ(std::vector<UnicodeString>{L"9"}, g.seen);
+  Key(VK_BACK);
+  Key(VK_ESCAPE);
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(L"9", g.Cell(0, 1));
+}
+
 // A graphic added to cells that already have properties and text is
 // painted: the cells are marked for repaint.
 TEST(GridEditLife, ACheckBoxAddedToCellsWithPropertiesIsPainted) {
@@ -315,3 +314,4 @@ TEST(GridEditLife, ACheckBoxAddedToCellsWithPropertiesIsPainted) {
   RECT c{cell.Left, cell.Top, cell.Right, cell.Bottom}, both{};
   EXPECT_TRUE(IntersectRect(&both, &dirty, &c)) << "the column's cells are to be painted again";
 }
+

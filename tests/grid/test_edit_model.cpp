@@ -301,23 +301,7 @@ struct Harness {
 
   // A key pressed (with modifiers held) and released, to the window with
   // the focus.
-  void Key(Word vk, std::vector<int> held = {}) {
-    BYTE saved[256], ks[256];
-    GetKeyboardState(saved);
-    std::copy(saved, saved + 256, ks);
-    for (int m : held) ks[m] |= 0x80;
-    SetKeyboardState(ks);
-    {
-      ControlsTest::KeyStateScope scope(held);
-      const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
-      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16 | (alt ? LPARAM(1) << 29 : 0);
-      PostMessageW(GetFocus(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1);
-      Pump();
-      PostMessageW(GetFocus(), alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
-      Pump();
-    }
-    SetKeyboardState(saved);
-  }
+  void Key(Word vk, std::vector<int> held = {}) { GridTest::PostKeyHeldTo(GetFocus(), std::move(held), vk); }
   void Char(wchar_t ch) {
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     Pump();
@@ -462,7 +446,9 @@ class Runner {
              bool closed) {
     const size_t added = H.seen.size() - seenBefore;
     const bool popup = dropped || FEdit.popupSeen;
-    const bool uncertain = popup || (FEdit.byChar && IsPicker(c));
+    // Opened by a character, a picker or a list shows what the character
+    // chose, if anything: the model cannot tell a choice from none.
+    const bool uncertain = popup || (FEdit.byChar && (IsPicker(c) || c == catComboList));
     // Opened by a character, the editor was touched when it shows other
     // than the cell's text (a character it refuses changes nothing).
     bool touched = FEdit.byChar ? shown != FEdit.before : shown != FEdit.first;
@@ -686,18 +672,7 @@ TSequence Random(uint64_t seed, size_t steps) {
 }
 
 TSequence Shorten(TSequence seq) {
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (size_t i = seq.steps.size(); i-- > 0;) {
-      TSequence shorter = seq;
-      shorter.steps.erase(shorter.steps.begin() + std::ptrdiff_t(i));
-      if (!Run(shorter).empty()) {
-        seq = std::move(shorter);
-        progress = true;
-      }
-    }
-  }
-  return seq;
+  return GridTest::ShortenSequence(std::move(seq), &TSequence::steps, [](const TSequence& s) { return !Run(s).empty(); });
 }
 
 std::string AsSource(const TSequence& seq) {

@@ -2679,18 +2679,7 @@ TSequence Random(uint64_t seed, size_t steps) {
 }
 
 TSequence Shorten(TSequence seq) {
-  for (bool progress = true; progress;) {
-    progress = false;
-    for (size_t i = seq.ops.size(); i-- > 0;) {
-      TSequence shorter = seq;
-      shorter.ops.erase(shorter.ops.begin() + std::ptrdiff_t(i));
-      if (!Run(shorter).empty()) {
-        seq = std::move(shorter);
-        progress = true;
-      }
-    }
-  }
-  return seq;
+  return GridTest::ShortenSequence(std::move(seq), &TSequence::ops, [](const TSequence& s) { return !Run(s).empty(); });
 }
 
 std::string AsSource(const TSequence& seq) {
