@@ -15,7 +15,7 @@ void TGridEdit::TypeStartChar(TWinControl* Control) {
 
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FOpen = true;
-  FFilled = FCancelled = false;
+  FFilled = FCancelled = FTaken = false;
   FCol = ACol;
   FRow = ARow;
   FBefore = Text;
@@ -49,6 +49,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
   if (open) {
     // The edit goes on from the accepted value.
     FBefore = New;
+    FTaken = true;
     FLookBefore = after;
     if (e) FFirst = e->EditorState();
   }
@@ -71,7 +72,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
 
 void TGridEdit::End() {
   FStartChar = 0;
-  FOpen = FFilled = FCancelled = false;
+  FOpen = FFilled = FCancelled = FTaken = false;
   FCol = FRow = -1;
   FFirst.clear();
 }

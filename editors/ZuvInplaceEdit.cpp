@@ -174,14 +174,16 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   FEnterHandled = false;
 
   if (key == VK_ESCAPE) {
-    // Back to the text the cell had when editing began (or when the edit's
-    // last value was accepted): whatever hiding writes, the cell keeps it.
+    // Back to the text the cell had when editing began; a value accepted
+    // while the editor stayed open (an arrow at the grid's edge) stays,
+    // whatever hiding writes.
     const UnicodeString before = FGrid->Edit().TextBefore();
     const Integer col = FGrid->Edit().Col(), row = FGrid->Edit().Row();
+    const bool taken = FGrid->Edit().Taken();
     SetTextValue(before);
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
-    if (col >= 0 && row >= 0 && !FGrid->EditMode && FGrid->EditedCellText(col, row) != before)
+    if (taken && col >= 0 && row >= 0 && !FGrid->EditMode && FGrid->EditedCellText(col, row) != before)
       FGrid->SetCellEx(col, row, before);
     return;
   }

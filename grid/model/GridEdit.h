@@ -54,6 +54,9 @@ class TGridEdit {
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
   const UnicodeString& TextBefore() const { return FBefore; }
+  // Whether a value of this edit was accepted while its editor stayed open
+  // (an arrow at the grid's edge): Esc then gives back that value.
+  bool Taken() const { return FTaken; }
   void SetTextBefore(const UnicodeString& Value) { FBefore = Value; }
 
   // ---- apply ----
@@ -80,7 +83,7 @@ class TGridEdit {
 
   TZorOdudazEviv* FGrid;
   wchar_t FStartChar = 0;
-  bool FOpen = false, FFilled = false, FCancelled = false;
+  bool FOpen = false, FFilled = false, FCancelled = false, FTaken = false;
   Integer FCol = -1, FRow = -1;
   UnicodeString FBefore, FFirst;
   TCellFormat FLookBefore;

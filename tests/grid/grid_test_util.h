@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "grid/model/ZevIror.h"
@@ -38,6 +41,40 @@ inline void PostKeyHeldTo(HWND w, std::vector<int> held, Word vk) {
     Pump();
   }
   SetKeyboardState(saved);
+}
+
+// A number from the environment (a seed, a count), Fallback when unset.
+inline uint64_t EnvNumber(const char* name, uint64_t fallback) {
+  const char* e = std::getenv(name);
+  return e && *e ? std::strtoull(e, nullptr, 10) : fallback;
+}
+
+// Runs one random sequence of a model (Run(seq, log) answers the first
+// disagreement, "" when none) and reports a failure: shrunk by Shorten to
+// its shortest and printed with the steps done and a pasteable
+// reproduction (Source). A failure that does not come again depends on
+// more than the steps (a display shared with another run takes the focus),
+// so it is shown as it was. Answers whether the sequence failed.
+template <class Seq, class RunF, class ShortenF, class SourceF>
+bool ReportFailure(const char* what, uint64_t seed, const Seq& seq, size_t (*Count)(const Seq&), RunF Run,
+                   ShortenF Shorten, SourceF Source) {
+  const std::string failure = Run(seq, nullptr);
+  if (failure.empty()) return false;
+  if (Run(seq, nullptr).empty()) {
+    ADD_FAILURE() << what << " seed " << seed << " failed once and passed when run again:\n"
+                  << failure << "\nreproduction:\n"
+                  << Source(seq);
+    return true;
+  }
+  const Seq small = Shorten(seq);
+  std::string log;
+  const std::string why = Run(small, &log);
+  ADD_FAILURE() << what << " seed " << seed << " fails; shortest found (" << Count(small) << " of " << Count(seq)
+                << " steps):\n"
+                << log << (why.empty() ? "passed when run again; the whole sequence failed " + failure : why)
+                << "\nreproduction:\n"
+                << Source(small);
+  return true;
 }
 
 // A failing random sequence with steps dropped while it still fails (Fails

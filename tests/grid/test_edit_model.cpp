@@ -689,11 +689,6 @@ std::string AsSource(const TSequence& seq) {
 
 namespace {
 
-uint64_t EnvNumber(const char* name, uint64_t fallback) {
-  const char* e = std::getenv(name);
-  return e && *e ? std::strtoull(e, nullptr, 10) : fallback;
-}
-
 // Runs sequences from seed on until keys keys were pressed; a failure is
 // shrunk and printed as a ready reproduction.
 void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
@@ -703,24 +698,11 @@ void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
   for (uint64_t s = seed; done < keys; ++s, ++sequences) {
     const TSequence seq = Random(s, steps);
     if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
-    const std::string failure = Run(seq);
     done += seq.steps.size();
-    if (failure.empty()) continue;
-    if (Run(seq).empty()) {
-      ADD_FAILURE() << "key sequence seed " << s << " failed once and passed when run again:\n"
-                    << failure << "\nreproduction:\n"
-                    << AsSource(seq);
+    if (GridTest::ReportFailure(
+            "key sequence", s, seq, +[](const TSequence& q) { return q.steps.size(); },
+            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource))
       return;
-    }
-    const TSequence small = Shorten(seq);
-    std::string log;
-    const std::string why = Run(small, &log);
-    ADD_FAILURE() << "key sequence seed " << s << " fails; shortest found (" << small.steps.size() << " of "
-                  << seq.steps.size() << " keys):\n"
-                  << log << (why.empty() ? "passed when run again; the whole sequence failed " + failure : why)
-                  << "\nreproduction:\n"
-                  << AsSource(small);
-    return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("edit model: %llu keys in %llu sequences from seed %llu, %.1f s\n", (unsigned long long)done,
@@ -733,5 +715,5 @@ void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
 // sequences over every editor kind (see EditModel.h); PT_MODEL_SEED and
 // PT_MODEL_KEYS run others.
 TEST(EditModel, RandomKeysMatchTheModel) {
-  RunKeys(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_KEYS", 600), 40);
+  RunKeys(GridTest::EnvNumber("PT_MODEL_SEED", 1), GridTest::EnvNumber("PT_MODEL_KEYS", 600), 40);
 }

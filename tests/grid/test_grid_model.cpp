@@ -2704,10 +2704,7 @@ std::string AsSource(const TSequence& seq) {
 
 namespace {
 
-uint64_t EnvNumber(const char* name, uint64_t fallback) {
-  const char* e = std::getenv(name);
-  return e && *e ? std::strtoull(e, nullptr, 10) : fallback;
-}
+using GridTest::EnvNumber;
 
 // Runs sequences of the given length from seed on until ops operations ran;
 // a failure is shrunk and printed as a ready reproduction.
@@ -2720,26 +2717,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
     TSequence seq = Random(s, steps);
     seq.editor = editor;
     if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
-    const std::string failure = Run(seq);
     done += seq.ops.size();
-    if (failure.empty()) continue;
-    // A failure that does not come again depends on more than the steps
-    // (a display shared with another run takes the focus from the typing):
-    // shrinking it would drop steps at random, so it is shown as it was.
-    if (Run(seq).empty()) {
-      ADD_FAILURE() << "sequence seed " << s << " failed once and passed when run again:\n"
-                    << failure << "\nreproduction:\n"
-                    << AsSource(seq);
+    if (GridTest::ReportFailure(
+            "sequence", s, seq, +[](const TSequence& q) { return q.ops.size(); },
+            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource))
       return;
-    }
-    const TSequence small = Shorten(seq);
-    std::string log;
-    const std::string why = Run(small, &log);
-    ADD_FAILURE() << "sequence seed " << s << " fails; shortest found (" << small.ops.size() << " of "
-                  << seq.ops.size() << " steps):\n"
-                  << log << (why.empty() ? "passed when run again; the whole sequence failed " + failure : why) << "\nreproduction:\n"
-                  << AsSource(small);
-    return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
