@@ -4,7 +4,10 @@
 // which formats every cell too; both in turns, in one run. The preview lays
 // out with the printer's measures when there is a printer (run it through
 // scripts/dev-test.sh to have the "PDF" one), else with the bitmap's own.
-//   bench_grid_print_preview.exe [samples]
+// With "print" the grid is printed afterwards (job "bench_print_preview",
+// which the "PDF" printer writes into $HOME/PDF), and the pages printed are
+// told beside the pages previewed.
+//   bench_grid_print_preview.exe [samples [print]]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +86,12 @@ int main(int argc, char** argv) {
   std::printf("%d records x %d columns: HTML export %.3f s, preview of page 1 of %d %.3f s (medians; %s measures)\n",
               kRecords, kCols, s.Base(), int(g->FPrintPageNum), s.Subject(), measures.c_str());
   const bool met = BenchGoal::Print("preview of page 1 against the HTML export", s.Ratio(), 1.0);
+  if (argc > 2 && std::string(argv[2]) == "print") {
+    const Integer previewed = g->FPrintPageNum;
+    ps->JobName = L"bench_print_preview";
+    const double took = BenchSample::Time([&] { g->Print(); });
+    std::printf("printed %d pages in %.1f s (the preview counted %d)\n", int(g->FPrintPageNum), took, int(previewed));
+  }
   DeleteFileW(html.c_str());
   delete form;
   return met ? 0 : 1;
