@@ -46,11 +46,15 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
     this->SetSelStart(All ? 0 : n);
     this->SetSelLength(All ? n : 0);
   }
+  // The value of an open popup is taken before a commit.
+  void BeforeCommit() override {
+    if (this->GetDroppedDown()) this->HideDropDown(false);
+  }
   // Esc: the cell keeps the value it had when the edit began, whatever the
   // editor shows or has already written.
   void Reset() override {
     FReset = true;
-    ShowValue(this->FGrid->FCellCache);
+    ShowValue(this->FGrid->Edit().TextBefore());
   }
   void Finish(Word& Key, TShiftState Shift) override {
     TZorOdudazEviv* g = this->FGrid;
@@ -144,7 +148,12 @@ class TGridTrackbarDropDown : public TGridDropDownEditor<TZuvTrackBarDropDown> {
 class TGridMemoDropDown : public TGridDropDownEditor<TZuvMemoDropDown> {
  public:
   explicit TGridMemoDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
-  UnicodeString EditorValue() override { return GetTextEx(); }
+  // The memo's lines as the one text a cell holds, not the edit's summary.
+  UnicodeString EditorValue() override {
+    UnicodeString s = GetMemoText()->GetText();
+    if (s.size() >= 2 && s.compare(s.size() - 2, 2, L"\r\n") == 0) s.resize(s.size() - 2);
+    return s;
+  }
 
  protected:
   bool CaretUnderMouse() override { return true; }
@@ -154,8 +163,9 @@ class TGridCalculatorDropDown : public TGridDropDownEditor<TZuvCalculatorDropdow
  public:
   explicit TGridCalculatorDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
   void KeyDown(Word& Key, TShiftState Shift) override {
-    // A pending calculation is finished before Enter commits it.
-    if (Key == VK_RETURN) CalcResult();
+    // A pending calculation is finished before Enter commits it; a value the
+    // user did not touch is not reformatted.
+    if (Key == VK_RETURN && !FGrid->Edit().Untouched(*this)) CalcResult();
     TGridDropDownEditor::KeyDown(Key, Shift);
   }
 
@@ -193,19 +203,70 @@ class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown> {
     return {VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN, VK_HOME};
   }
   bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
-  UnicodeString EditorValue() override { return GetSelectedColorTextValue(); }
+  // The colour chosen and its name.
+  UnicodeString EditorState() override { return GetSelectedColorTextValue() + L"|" + IntToStr(GetSelectedColor()); }
+  // The name, as the grid's OnColorSelected leaves it.
+  UnicodeString EditorValue() override {
+    Choose();
+    return FValue;
+  }
+  // The colour goes into the cell with the name: a shape's colour, else the
+  // cell's.
+  void WriteLook(Integer ACol, Integer ARow) override {
+    Choose();
+    if (FGrid->GetCellType(ACol, ARow) == ctShape)
+      FGrid->SetShapeColor(ACol, ARow, FColour);
+    else
+      FGrid->SetColors(ACol, ARow, FColour);
+  }
+  // A new edit asks OnColorSelected afresh.
+  void ForgetChoice() { FChosen.clear(); }
+
+ private:
+  // The choice through the grid's OnColorSelected, once for each choice.
+  void Choose() {
+    const UnicodeString state = EditorState();
+    if (state == FChosen) return;
+    FChosen = state;
+    FColour = GetSelectedColor();
+    FValue = GetSelectedColorTextValue();
+    if (FGrid->OnColorSelected) FGrid->OnColorSelected(FGrid, FGrid->GetRealCol(), FGrid->GetRowEx(), FColour, FValue);
+  }
+  UnicodeString FChosen, FValue;
+  TColor FColour = clNone;
 };
 
 class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown> {
  public:
   explicit TGridImageDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  UnicodeString EditorState() override { return IntToStr(GetImageIndex()); }
   // A data image cell holds the chosen index as text; any other cell keeps
   // its own text (the picker writes none into it, and its empty caption
   // must not replace it).
   UnicodeString EditorValue() override {
-    if (FGrid->GetCellType(FGrid->GetRealCol(), FGrid->GetRowEx()) == ctDataImage) return IntToStr(GetImageIndex());
-    return FGrid->GetCurrentCell();
+    Choose();
+    if (FGrid->GetCellType(FGrid->GetRealCol(), FGrid->GetRowEx()) == ctDataImage) return IntToStr(FIndex);
+    return FGrid->Edit().TextBefore();
   }
+  // An image-list cell shows the chosen image.
+  void WriteLook(Integer ACol, Integer ARow) override {
+    Choose();
+    if (FGrid->GetCellType(ACol, ARow) == ctImageList) FGrid->SetImageIdx(ACol, ARow, FIndex);
+  }
+  // A new edit asks OnImageSelected afresh.
+  void ForgetChoice() { FChosen.clear(); }
+
+ private:
+  // The choice through the grid's OnImageSelected, once for each choice.
+  void Choose() {
+    const UnicodeString state = EditorState();
+    if (state == FChosen) return;
+    FChosen = state;
+    FIndex = GetImageIndex();
+    if (FGrid->OnImageSelected) FGrid->OnImageSelected(FGrid, FGrid->GetRealCol(), FGrid->GetRowEx(), FIndex);
+  }
+  UnicodeString FChosen;
+  Integer FIndex = -1;
 };
 
 class TGridZevIrorDropDown : public TGridDropDownEditor<TCustomZevIrorDropDown> {

@@ -23,13 +23,6 @@ T* Editor(TZorOdudazEviv* Grid, T*& Field, F Setup) {
   return Field;
 }
 
-// The memo's lines as the one text a cell holds.
-UnicodeString MemoValue(TGridMemoDropDown* m) {
-  UnicodeString s = m->GetMemoText()->GetText();
-  if (s.size() >= 2 && s.compare(s.size() - 2, 2, L"\r\n") == 0) s.resize(s.size() - 2);
-  return s;
-}
-
 TZuvCustomDropDown* EditorOf(TZorOdudazEviv* g, TEditorType Kind) {
   switch (Kind) {
     case edTrackbarDropDown: return g->EditTrackBar();
@@ -87,7 +80,7 @@ class TDropDownKind : public TGridEditorKind {
       const Integer i = d->GetItems()->IndexOf(d->GetText());
       if (i >= 0) d->SetItemIndex(i);
     }
-    GridEditorKinds::PostStartChar(g, e);
+    g->Edit().TypeStartChar(e);
     if (g->GetMouseActions()->DirectComboDrop) e->ShowDropDown();
     g->EditCtrl = e;
   }
@@ -95,13 +88,13 @@ class TDropDownKind : public TGridEditorKind {
   void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
     TZuvCustomDropDown* e = EditorOf(g, Kind);
     if (!e || !g->EditMode) return;
-    if (e->GetDroppedDown()) e->HideDropDown(WasReset(e));
-    if (WasReset(e)) {
-      // The memo wrote every change into the cell: back to the old text.
-      if (Kind == edMemoDropDown) g->RestoreCache();
-    } else {
-      ReadBack(g, Kind, e, ACol, ARow);
-    }
+    // Esc leaves the cell as it was (the memo wrote every change into it);
+    // otherwise the editor's value goes in through validation.
+    const bool reset = WasReset(e) || g->Edit().Cancelled();
+    if (e->GetDroppedDown()) e->HideDropDown(reset);
+    if (reset) g->Edit().Cancel();
+    if (auto* ce = dynamic_cast<IGridCellEditor*>(e))
+      g->UpdateEditingCell(ACol, ARow, reset ? g->Edit().TextBefore() : g->Edit().ValueOf(*ce));
     g->EditMode = false;
     e->SetVisible(false);
     e->SetEnabled(false);
@@ -140,6 +133,7 @@ class TDropDownKind : public TGridEditorKind {
       }
       case edColorPickerDropDown: {
         auto* c = g->EditColorPicker();
+        c->ForgetChoice();
         c->BeginUpdate();
         c->EndUpdate();
         TColor colour = g->GetCellType(P.ACol, P.ARow) == ctShape ? g->GetShapeColor(P.ACol, P.ARow)
@@ -150,6 +144,7 @@ class TDropDownKind : public TGridEditorKind {
       }
       case edImagePickerDropDown: {
         auto* im = g->EditImagePicker();
+        im->ForgetChoice();
         const TCellType t = g->GetCellType(P.ACol, P.ARow);
         if (t == ctImageList || t == ctDataImage) {
           im->SetImages(g->GridImages);
@@ -189,40 +184,6 @@ class TDropDownKind : public TGridEditorKind {
     }
     if (Kind == edTrackbarDropDown || Kind == edCalculatorDropDown) e->SetEditorEnabled(true);
     if (Kind == edCalculatorDropDown || Kind == edMemoDropDown) e->SetText(v);
-  }
-
-  static void ReadBack(TZorOdudazEviv* g, TEditorType Kind, TZuvCustomDropDown* e, Integer ACol, Integer ARow) {
-    switch (Kind) {
-      case edMemoDropDown:
-        g->UpdateEditingCell(ACol, ARow, MemoValue(g->EditMemo()));
-        break;
-      case edColorPickerDropDown: {
-        auto* c = g->EditColorPicker();
-        TColor colour = c->GetSelectedColor();
-        UnicodeString text = c->GetSelectedColorTextValue();
-        if (g->OnColorSelected) g->OnColorSelected(g, ACol, ARow, colour, text);
-        g->SetCellEx(ACol, ARow, text);
-        if (g->GetCellType(ACol, ARow) == ctShape)
-          g->SetShapeColor(ACol, ARow, colour);
-        else
-          g->SetColors(ACol, ARow, colour);
-        break;
-      }
-      case edImagePickerDropDown: {
-        auto* im = g->EditImagePicker();
-        Integer idx = im->GetImageIndex();
-        if (g->OnImageSelected) g->OnImageSelected(g, ACol, ARow, idx);
-        const TCellType t = g->GetCellType(ACol, ARow);
-        if (t == ctImageList)
-          g->SetImageIdx(ACol, ARow, idx);
-        else if (t == ctDataImage)
-          g->SetCellEx(ACol, ARow, IntToStr(idx));
-        break;
-      }
-      default:
-        g->UpdateEditingCell(ACol, ARow, e->GetText());
-        break;
-    }
   }
 };
 
@@ -296,7 +257,7 @@ void TZorOdudazEviv::DoFooterButtonClick(TObject*, Integer ButtonIndex) {
 }
 
 void TZorOdudazEviv::DoMemoChanged(TObject*) {
-  if (FEditMemo) SetEditText(GetColEx(), GetRowEx(), MemoValue(FEditMemo));
+  if (FEditMemo) SetEditText(GetColEx(), GetRowEx(), FEditMemo->EditorValue());
 }
 
 void TZorOdudazEviv::DoColorSelect(TObject*) {

@@ -17,9 +17,11 @@ namespace GridEditorKeys {
 
 bool ShiftHeld() { return KeyState(VK_SHIFT) < 0; }
 
-bool Commit(TZorOdudazEviv* Grid, const UnicodeString& Value) {
-  Grid->SetCurrentCell(Value);
-  return Grid->ValidateCell(Value);
+bool Commit(IGridCellEditor& Editor) {
+  TZorOdudazEviv* grid = Editor.EditorGrid();
+  const UnicodeString value = grid->Edit().ValueOf(Editor);
+  grid->SetCurrentCell(value);
+  return grid->ValidateCell(value);
 }
 
 bool TakesTab(TZorOdudazEviv* Grid, TEditorTabRule Rule) {
@@ -60,8 +62,7 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
   grid->HideInvalidEntryBalloon();
   // The value through validation; a veto spends the key.
   auto commit = [&] {
-    Editor.BeforeCommit();
-    if (!Commit(grid, Editor.EditorValue())) {
+    if (!Commit(Editor)) {
       Editor.Refused(Key);
       Key = 0;
       return false;
@@ -73,6 +74,7 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
     if (!TakesTab(grid, Editor.TabRule())) return false;
     if (!commit() || Editor.LeaveByTab()) return true;
   } else if (Key == VK_ESCAPE) {
+    grid->Edit().Cancel();
     Editor.Reset();
   } else if (Editor.CommitsOn(Key) && !commit()) {
     return true;
@@ -99,7 +101,7 @@ void IGridCellEditor::Refused(Word Key) {
 
 void IGridCellEditor::Accepted(Word) { ShowValue(EditorGrid()->GetCurrentCell()); }
 
-void IGridCellEditor::Reset() { ShowValue(EditorGrid()->FCellCache); }
+void IGridCellEditor::Reset() { ShowValue(EditorGrid()->Edit().TextBefore()); }
 
 bool IGridCellEditor::LeaveByTab() { return GridEditorKeys::LeaveByTab(EditorGrid()); }
 
@@ -127,13 +129,6 @@ TGridEditorKind* Find(TEditorType Kind) {
   return Registry()[size_t(Kind)];
 }
 
-void PostStartChar(TZorOdudazEviv* Grid, TWinControl* Control) {
-  if (!Grid->FStartEditChar || !Control) return;
-  HWND h = Control->GetHandle();
-  // A combo with an edit part types into that part.
-  if (auto* combo = dynamic_cast<TCustomComboBox*>(Control); combo && combo->GetEditHandle()) h = combo->GetEditHandle();
-  PostMessageW(h, WM_CHAR, WPARAM(Grid->FStartEditChar), 0);
-}
 }  // namespace GridEditorKinds
 
 // ---- TGridCheckBox -------------------------------------------------------------------------
@@ -558,7 +553,7 @@ class TComboKind : public TGridEditorKind {
       if (g->OnComboChange) g->OnComboChange(g, P.ACol, P.ARow, 0, item0);
       if (g->OnComboObjectChange) g->OnComboObjectChange(g, P.ACol, P.ARow, 0, item0, c->GetItems()->GetObject(0));
     }
-    GridEditorKinds::PostStartChar(g, c);
+    g->Edit().TypeStartChar(c);
     g->EditCtrl = c;
     if (!drop && c->HandleAllocated() && !list)
       SendMessageW(c->GetHandle(), CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(std::max(1, P.CellHeight - 6)));
@@ -566,7 +561,7 @@ class TComboKind : public TGridEditorKind {
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridCombo* c = g->EditCombo;
     if (!c || !g->EditMode) return;
-    g->UpdateEditingCell(ACol, ARow, c->GetTextValue());
+    g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*c));
     g->EditMode = false;
     c->SetEnabledEx(false);
     c->SetVisibleEx(false);
@@ -665,7 +660,7 @@ class TLinkKind : public TGridEditorKind {
     }
     link->SetFocus(true);
     g->FEditActive = true;
-    if (TWinControl* c = link->GetEditControl()) GridEditorKinds::PostStartChar(g, c);
+    g->Edit().TypeStartChar(link->GetEditControl());
     g->EditCtrl = link->GetEditControl();
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {

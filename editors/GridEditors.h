@@ -65,7 +65,14 @@ class IGridCellEditor {
   // The value as the cell is to hold it, and showing a value.
   virtual UnicodeString EditorValue() = 0;
   virtual void ShowValue(const UnicodeString& Value) = 0;
-  // Called before a commit (a spin clamps its value here).
+  // What the editor holds, to tell whether the user changed it since it
+  // was filled: its value (the pickers hold what they set beside the text).
+  virtual UnicodeString EditorState() { return EditorValue(); }
+  // The look an editor sets in its cell beside the text (the colour
+  // picker's colour), written once the text is accepted.
+  virtual void WriteLook(Integer ACol, Integer ARow) {}
+  // Makes the value final before it is committed (a spin clamps it, a
+  // drop-down takes the value of its open popup); fires nothing.
   virtual void BeforeCommit() {}
   // After a veto: what the editor shows and how it selects it. Key is the
   // committing key; the default shows the grid's FNewCellText, selects all
@@ -89,10 +96,10 @@ class IGridCellEditor {
 namespace GridEditorKeys {
 // Shift as the keyboard has it now (not as the message said).
 bool ShiftHeld();
-// The commit step: the current cell takes Value, the grid validates it.
-// False when the value was refused; the grid's FNewCellText then holds what
-// the validation left.
-bool Commit(TZorOdudazEviv* Grid, const UnicodeString& Value);
+// The commit step: the current cell takes the editor's value (the text the
+// cell will hold), the grid validates it. False when the value was refused;
+// the grid's FNewCellText then holds what the validation left.
+bool Commit(IGridCellEditor& Editor);
 // Whether the Tab rule lets the editor keep Tab.
 bool TakesTab(TZorOdudazEviv* Grid, TEditorTabRule Rule);
 // Leaving by Tab after an accepted commit: with goTabs the grid hides the
@@ -171,8 +178,9 @@ class TGridEditorKind {
   // Places, fills, shows and focuses the control; sets the grid's EditMode
   // (and EditCtrl where the kind has one).
   virtual void Show(TZorOdudazEviv* Grid, TEditorType Kind, const TEditorPlacement& P) = 0;
-  // Writes the control's value into cell (real column ACol, ARow) and hides
-  // and disables the control; clears EditMode.
+  // Writes the control's value into cell (real column ACol, ARow) through
+  // the grid's UpdateEditingCell (the edit's own value: TGridEdit::ValueOf)
+  // and hides and disables the control; clears EditMode.
   virtual void Hide(TZorOdudazEviv* Grid, TEditorType Kind, Integer ACol, Integer ARow) = 0;
 };
 
@@ -182,8 +190,6 @@ namespace GridEditorKinds {
 // that creates their controls).
 void Register(std::initializer_list<TEditorType> Kinds, TGridEditorKind* Handler);
 TGridEditorKind* Find(TEditorType Kind);
-// Posts the character that started editing to the control's window.
-void PostStartChar(TZorOdudazEviv* Grid, TWinControl* Control);
 }  // namespace GridEditorKinds
 
 // ---- the editors of this unit ----------------------------------------------------

@@ -117,6 +117,19 @@ TGridSpin::TGridSpin(TComponent* AOwner) : TGridEditorControl<TRazSpinEdit>(AOwn
 
 void TGridSpin::SelectValue(bool All) { SelectText(this, All); }
 
+UnicodeString TGridSpin::EditorValue() {
+  if (IsEmptyValue()) return UnicodeString();
+  switch (FSpinType) {
+    case sptNormal: return IntToStr(GetValue());
+    case sptFloat: return ::Format(FGrid->FloatFormat, {GetFloatValue()});
+    case sptTime: return GetText();
+    default: {
+      const TDateTime d = GetDateValue();
+      return d > 0.0 || FGrid->ShowNullDates ? DateToStr(d) : UnicodeString();
+    }
+  }
+}
+
 void TGridSpin::Refused(Word) {
   // The cell's (restored) text, the caret after it; no advance for the key.
   SetText(FGrid->GetCurrentCell());
@@ -126,7 +139,7 @@ void TGridSpin::Refused(Word) {
 }
 
 void TGridSpin::Reset() {
-  SetText(FGrid->FCellCache);
+  SetText(FGrid->Edit().TextBefore());
   if (FSpinType == sptNormal) {
     Integer v = 0, code = 0;
     Val(GetText(), v, code);
@@ -221,7 +234,7 @@ TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TGridEditorControl<TRazDa
 }
 
 UnicodeString TGridDatePicker::EditorValue() {
-  if (GetKind() != dtkTime) return DateToStr(GetDate());
+  if (GetKind() != dtkTime) return GetChecked() ? DateToStr(GetDate()) : UnicodeString();
   // The time as the picker shows it, in its own format.
   if (!GetFormat().empty() && HandleAllocated()) {
     wchar_t buf[128] = {};
@@ -238,8 +251,14 @@ void TGridDatePicker::ShowValue(const UnicodeString& Value) {
     else
       SetDate(Now());
   } else {
-    SetDate(DateOrNow(Value, false));
+    SetDate(InRange(DateOrNow(Value, false)));
   }
+}
+
+TDateTime TGridDatePicker::InRange(TDateTime x) {
+  if (GetMaxDate() != 0 && x > GetMaxDate()) x = GetMaxDate();
+  if (GetMinDate() != 0 && x < GetMinDate()) x = GetMinDate();
+  return x;
 }
 
 void TGridDatePicker::Reset() { ShowValue(FGrid->GetCurrentCell()); }
@@ -334,7 +353,11 @@ TGridDateTimePicker::TGridDateTimePicker(TComponent* AOwner) : TGridEditorContro
 }
 
 UnicodeString TGridDateTimePicker::EditorValue() {
+  if (!GetChecked()) return UnicodeString();
   const TDateTime v = GetDateTimeEx();
+  // An unchanged value is the cell's text as it was (the format here drops
+  // the seconds).
+  if (v == FGrid->FOriginalDateTime) return FOriginalText;
   return DateToStr(v) + L" " + FormatDateTime(ZevIror::ShortTimeFormat(), v);
 }
 
@@ -369,10 +392,9 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
     TVedUzirOvarAzazez::KeyDown(Key, Shift);
     return;
   }
-  const UnicodeString value = EditorValue();
+  // Hiding writes the value back, through validation.
   FGrid->HideInplaceEdit();
   if (FGrid->CanFocus()) FGrid->SetFocus();
-  FGrid->UpdateEditingCell(FGrid->GetRealCol(), FGrid->GetRowEx(), value);
   FGrid->TabEdit(GridEditorKeys::ShiftHeld());
 }
 
@@ -592,7 +614,7 @@ void TGridRichEdit::SelectValue(bool All) {
 
 void TGridRichEdit::Reset() {
   FReset = true;
-  ShowValue(FGrid->FCellCache);
+  ShowValue(FGrid->Edit().TextBefore());
 }
 
 // ---- the editor kinds of this unit -------------------------------------------------------------
@@ -642,7 +664,8 @@ class TSpinKind : public TGridEditorKind {
         break;
     }
     if (s->CanFocus()) s->SetFocus();
-    GridEditorKinds::PostStartChar(g, s);
+    g->Edit().Filled(*s);
+    g->Edit().TypeStartChar(s);
     // A press on the cell's always-visible spin buttons opened the edit: it
     // counts as the first step.
     if (g->FSpinUpClick) {
@@ -655,18 +678,10 @@ class TSpinKind : public TGridEditorKind {
     g->FSpinUpClick = g->FSpinDnClick = false;
     g->EditCtrl = s;
   }
-  void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
-    // A cell that turned read-only while the spin was open takes nothing.
-    TGridSpin* s = g->IsEditableInt(ACol, ARow) ? g->FEditSpin : nullptr;
-    if (s && s->IsEmptyValue())
-      g->SetCellEx(ACol, ARow, UnicodeString());
-    else if (s) switch (Kind) {
-        case edSpinEdit: g->SetInts(ACol, ARow, s->GetValue()); break;
-        case edFloatSpinEdit: g->SetFloats(ACol, ARow, s->GetFloatValue()); break;
-        case edTimeSpinEdit: g->UpdateEditingCell(ACol, ARow, s->GetText()); break;
-        default: g->SetDates(ACol, ARow, s->GetDateValue()); break;
-      }
-    HideControl(g, g->FEditSpin);
+  void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
+    TGridSpin* s = g->FEditSpin;
+    if (s && g->EditMode) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*s));
+    HideControl(g, s);
   }
 };
 
@@ -687,13 +702,13 @@ class TEditBtnKind : public TGridEditorKind {
     if (e->CanFocus()) e->SetFocus();
     e->SetHeight(P.CellHeight);
     e->SetEditMask(Kind == edMaskEditBtn ? g->GetEditMask(P.ACol, P.ARow) : UnicodeString());
-    GridEditorKinds::PostStartChar(g, e);
+    g->Edit().TypeStartChar(e);
     g->EditCtrl = e;
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridEditBtn* e = g->EditBtn;
     if (!e || !g->EditMode) return;
-    g->UpdateEditingCell(ACol, ARow, e->GetText());
+    g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*e));
     HideControl(g, e);
   }
 };
@@ -716,12 +731,12 @@ class TUnitKind : public TGridEditorKind {
     e->SetColor(P.EditColor);
     if (e->CanFocus()) e->SetFocus();
     e->SetHeight(P.CellHeight);
-    GridEditorKinds::PostStartChar(g, e);
+    g->Edit().TypeStartChar(e);
     g->EditCtrl = e;
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridUnitEditBtn* e = g->UnitEditBtn;
-    if (e) g->UpdateEditingCell(ACol, ARow, e->GetTextAndUnit());
+    if (e && g->EditMode) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*e));
     HideControl(g, e);
   }
 };
@@ -770,21 +785,16 @@ class TDateKind : public TGridEditorKind {
       PostMessageW(d->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
       PostMessageW(d->GetHandle(), WM_LBUTTONUP, 0, at);
     }
-    GridEditorKinds::PostStartChar(g, d);
+    g->Edit().TypeStartChar(d);
     g->EditCtrl = d;
   }
   void Hide(TZorOdudazEviv* g, TEditorType Kind, Integer ACol, Integer ARow) override {
     TGridDatePicker* d = g->FEditDate;
     if (d) {
-      if (Kind == edTimeEdit) {
-        g->UpdateEditingCell(ACol, ARow, d->EditorValue());
-      } else if (!d->GetChecked()) {
-        g->UpdateEditingCell(ACol, ARow, UnicodeString());
-      } else {
-        Word y, m, dd;
-        DecodeDate(d->GetDate(), y, m, dd);
-        if (y && m && dd) g->UpdateEditingCell(ACol, ARow, d->EditorValue());
-      }
+      // A date of no day, month or year is not written.
+      Word y = 1, m = 1, dd = 1;
+      if (Kind != edTimeEdit && d->GetChecked()) DecodeDate(d->GetDate(), y, m, dd);
+      if (g->EditMode && y && m && dd) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*d));
       if (d->HandleAllocated()) ShowWindow(d->GetHandle(), SW_HIDE);
     }
     HideControl(g, d);
@@ -794,11 +804,7 @@ class TDateKind : public TGridEditorKind {
   // The date a date cell opens with: its value, kept inside MinDate and
   // MaxDate (a date outside goes to the bound); the present moment for an
   // empty cell or a text that is no date.
-  static TDateTime Clamp(TGridDatePicker* d, TDateTime x) {
-    if (d->GetMaxDate() != 0 && x > d->GetMaxDate()) x = d->GetMaxDate();
-    if (d->GetMinDate() != 0 && x < d->GetMinDate()) x = d->GetMinDate();
-    return x;
-  }
+  static TDateTime Clamp(TGridDatePicker* d, TDateTime x) { return d->InRange(x); }
   static TDateTime OpeningDate(TZorOdudazEviv* g, TGridDatePicker* d, const UnicodeString& v) {
     if (v.empty()) return Clamp(d, Now());
     if (g->OnCustomStrToDate) {
@@ -834,11 +840,7 @@ class TDateTimeKind : public TGridEditorKind {
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridDateTimePicker* d = g->FEditDateTime;
-    if (d) {
-      UnicodeString v;
-      if (d->GetChecked()) v = d->GetDateTimeEx() == g->FOriginalDateTime ? d->FOriginalText : d->EditorValue();
-      g->UpdateEditingCell(ACol, ARow, v);
-    }
+    if (d && g->EditMode) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*d));
     HideControl(g, d);
   }
 };
@@ -875,14 +877,14 @@ class TRichKind : public TGridEditorKind {
     SendMessageW(re->GetHandle(), EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
     re->SetColor(P.EditColor);
     if (re->CanFocus()) re->SetFocus();
-    GridEditorKinds::PostStartChar(g, re);
+    g->Edit().TypeStartChar(re);
     re->Unlock();
     g->EditCtrl = re;
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     auto* re = static_cast<TGridRichEdit*>(g->FInplaceRichEdit);
     // Only an open edit writes: a stale editor never overwrites a cell.
-    if (re && g->EditMode && !re->FReset) g->UpdateEditingCell(ACol, ARow, g->RichToString(re));
+    if (re && g->EditMode && !re->FReset) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*re));
     HideControl(g, re);
   }
 };

@@ -24,7 +24,10 @@ class TGridSpin : public TGridEditorControl<TRazSpinEdit> {
   TKeySet ProtocolKeys() override { return {VK_TAB, VK_RETURN, VK_ESCAPE}; }
   bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
   TEditorTabRule TabRule() override { return trGoTabs; }
-  UnicodeString EditorValue() override { return GetText(); }
+  // The text the cell takes: the value as the grid writes it for the spin
+  // type (a whole number, the float format, the date), the time as shown,
+  // nothing for an emptied value.
+  UnicodeString EditorValue() override;
   void ShowValue(const UnicodeString& Value) override { SetText(Value); }
   void SelectValue(bool All) override;
   void BeforeCommit() override { CheckMinMax(); }
@@ -91,8 +94,11 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   // when it has none).
   UnicodeString EditorValue() override;
   // Shows a cell text; a text that is no date (time) shows the present
-  // moment.
+  // moment, a date outside MinDate and MaxDate the bound.
   void ShowValue(const UnicodeString& Value) override;
+  // The date kept inside MinDate and MaxDate (a date outside goes to the
+  // bound).
+  TDateTime InRange(TDateTime x);
   void Reset() override;
   void Finish(Word& Key, TShiftState Shift) override;
 

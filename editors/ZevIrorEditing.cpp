@@ -32,7 +32,7 @@ bool TZorOdudazEviv::IsTextEditorKind(TEditorType Kind) {
 
 UnicodeString TZorOdudazEviv::OpenEditorValue() {
   if (EditMode && EditCtrl)
-    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return e->EditorValue();
+    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return FEdit.ValueOf(*e);
   if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) return ed->GetTextValue();
   return GetCurrentCell();
 }
@@ -56,7 +56,7 @@ bool TZorOdudazEviv::CanEditShow() {
   }
   if (result && !EditMode) {
     FNoEditChange = true;
-    FCellCache = GetCurrentCell();
+    FEdit.Begin(b.X, b.Y, GetCurrentCell());
     // The text the edit is compared with and restored to is the cell's as
     // the editor opens, also when the program changed it after the cell
     // was entered.
@@ -189,6 +189,7 @@ void TZorOdudazEviv::HideInplaceEdit() {
   HideEditControl(GetColEx(), GetRowEx());
   EditMode = false;
   SelectCell(GetColEx(), GetRowEx());
+  FEdit.End();
 }
 
 void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
@@ -198,7 +199,7 @@ void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
   EditCtrl = nullptr;
   if (FFocusHelper->GetEnabled()) HideFocusHelper();
   ACol = RemapCol(ACol);
-  FStartEditChar = 0;
+  FEdit.DropStartChar();
   const TEditorType kind = EditControl;
   if (!IsTextEditorKind(kind))
     if (TGridEditorKind* k = GridEditorKinds::Find(kind)) k->Hide(this, kind, ACol, ARow);
@@ -213,6 +214,22 @@ void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
 
 void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
   if (!IsEditableInt(ACol, ARow)) return;
+  if (FEdit.IsOpenAt(ACol, ARow) && !FValidating) {
+    // The edit's own value: Esc leaves the cell as the edit found it (an
+    // editor that writes as it is typed into is taken back); any other
+    // ending goes through validation with the text the cell will hold, and
+    // only when it is not what the cell already took.
+    const UnicodeString before = FEdit.TextBefore();
+    if (FEdit.Cancelled() || Value == before) {
+      if (EditedCellText(ACol, ARow) != before) SetCellEx(ACol, ARow, before);
+      if (!FEdit.Cancelled()) FEdit.Applied(ACol, ARow, before, before);
+      return;
+    }
+    FEditing = true;
+    InitValidate(RemapColInv(ACol), ARow);
+    ValidateCell(Value);
+    return;
+  }
   SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
 }
@@ -226,7 +243,7 @@ void TZorOdudazEviv::ShowCellEdit() {
 }
 
 void TZorOdudazEviv::RestoreCache() {
-  SetCellEx(GetRealCol(), GetRowEx(), FCellCache);
+  SetCellEx(GetRealCol(), GetRowEx(), FEdit.TextBefore());
   RepaintCell(GetColEx(), GetRowEx());
 }
 
@@ -290,11 +307,11 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   // A pending edit is validated before its cell may be left, whichever
   // editor holds it; a refusal keeps the cell and the open editor.
   if (leaving && FEditing && !FValidating && EditMode) {
-    const UnicodeString orgStr = FCellCache;
+    const UnicodeString orgStr = FEdit.TextBefore();
     const UnicodeString value = OpenEditorValue();
     if (EditCtrl) SetCurrentCell(value);
     if (!ValidateCell(value)) {
-      FCellCache = orgStr;
+      FEdit.SetTextBefore(orgStr);
       return false;
     }
     if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) e->ShowValue(GetCurrentCell());
@@ -382,7 +399,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   }
 
   if (FEditing && !isNormalEdit && !FValidating) {
-    const UnicodeString orgStr = FCellCache;
+    const UnicodeString orgStr = FEdit.TextBefore();
     // The value is the edit's, in the cell it was typed into.
     result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText)
                                             : ValidateCell(EditedCellText(RemapCol(FOldCol), FOldRow));
@@ -425,7 +442,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   }
   if (HasCustomCellBorder())
     RepaintRect(TRect(GetFixedRowsEx(), oldSel.Top, GetFixedRowsEx() + GetVisibleColCount(), oldSel.Bottom));
-  FCellCache = orgCellVal;
+  FEdit.SetTextBefore(orgCellVal);
   return result;
 }
 
@@ -467,7 +484,8 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
   FGridState = gsNormal;
   EditCtrl = nullptr;
   if (EditControl != edCustom) FLastValidation = true;
-  auto clearStart = ScopeExit([this] { FStartEditChar = 0; });
+  // The start character goes to the editor this shows, or nowhere.
+  auto clearStart = ScopeExit([this] { FEdit.DropStartChar(); });
   TGridEditorKind* kind = GridEditorKinds::Find(EditControl);
   if (!kind) {
     // No editor serves the kind: nothing opens and edit mode ends. So it is
@@ -480,6 +498,8 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
     return;
   }
   kind->Show(this, EditControl, p);
+  // What the editor shows before the user touches it.
+  if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl); e && EditMode && !FEdit.IsFilled()) FEdit.Filled(*e);
 }
 
 // ---- combo item lists -------------------------------------------------------------------------

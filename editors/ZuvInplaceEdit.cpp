@@ -175,7 +175,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
 
   if (key == VK_ESCAPE) {
     // Back to the text the cell had when editing began.
-    SetTextValue(FGrid->FCellCache);
+    SetTextValue(FGrid->Edit().TextBefore());
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
     return;
@@ -278,6 +278,12 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     SendMessageW(GetHandle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\r\n"));
   } else {
     TInplaceEdit::WMKeyDown(Message);
+  }
+  // An arrow that could not leave the first or last row: the edit goes on
+  // from the value just taken, and its next value is validated too.
+  if (FLeftByArrow && FGrid->EditMode && Visible() && FGrid->GetColEx() == FColE && FGrid->GetRowEx() == FRowE) {
+    FGrid->FEditing = true;
+    FGrid->InitValidate(FColE, FRowE);
   }
   if (FLeftByArrow && FGrid->GetMouseActions()->DisjunctRowSelect) {
     FGrid->ClearRowSelectInt();
@@ -648,7 +654,7 @@ void TZuvInplaceEdit::WMSetFocus(TWMSetFocus& Message) {
 }
 
 void TZuvInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
-  FGrid->FStartEditChar = 0;
+  FGrid->Edit().DropStartChar();
   if (FGrid->LookupHistory) {
     const UnicodeString t = GetTextValue();
     TStrings* items = FGrid->GetLookupItems();

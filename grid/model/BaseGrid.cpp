@@ -232,15 +232,12 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();
   if (wasEmpty) SetGridCell(c, r, L" ");
   TCellProperties* cp = FindCellProperties(c, r);
-  bool made = false;
-  if (!cp) {
-    // One repaint for the new look and the graphic, not one per field set.
-    cp = NewCellProperties(c, r, FDefFont.get(), FDefBrush.get(), false);
-    made = true;
-  }
+  // One repaint for the new look and the graphic, not one per field set;
+  // properties the cell had already are painted again with the graphic.
+  if (!cp) cp = NewCellProperties(c, r, FDefFont.get(), FDefBrush.get(), false);
   cp->FGraphicObject = Value;
   if (wasEmpty) SetGridCell(c, r, UnicodeString());
-  if (made) RepaintCell(c, r);
+  RepaintCell(c, r);
 }
 
 void TBaseGrid::ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {

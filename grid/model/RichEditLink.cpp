@@ -332,7 +332,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
     }
     Key = 0;
   }
-  if (Key == VK_ESCAPE) SetEditorValue(grid->FCellCache);
+  if (Key == VK_ESCAPE) SetEditorValue(grid->Edit().TextBefore());
 
   const UnicodeString value = GetEditorValue();
   FocusGrid();

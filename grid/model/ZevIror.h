@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grid/model/GridEdit.h"
 #include "grid/model/BaseGrid.h"
 #include "grid/model/GridTypes.h"
 #include "grid/model/UpdateLock.h"
@@ -1971,6 +1972,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The value the open editor holds now (the text editor's text or the
   // editor control's value); the current cell's text when none is open.
   UnicodeString OpenEditorValue();
+  TGridEdit& Edit() { return FEdit; }
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 
   // =====================================================================
@@ -2959,8 +2961,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool EditMode = false;
   TEditorType EditControl = edNormal;
   TWinControl* EditCtrl = nullptr;
-  UnicodeString FCellCache;
-  wchar_t FStartEditChar = 0;
+  // The edit under way: its cell, the text before it, its start character,
+  // what it applies (grid/model/GridEdit.h).
+  TGridEdit FEdit{this};
   bool FEditing = false;
   bool FEntered = false;
   bool FValidating = false;

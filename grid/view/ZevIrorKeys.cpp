@@ -667,7 +667,9 @@ void TZorOdudazEviv::WMChar(TWMChar& Msg) {
       ch != 27 && !ctrl) {
     wchar_t copy = ch;
     if (OnKeyPress) OnKeyPress(this, copy);
-    FStartEditChar = ch;
+    // The character starts the editor this opens, and no later one.
+    FEdit.StartWith(ch);
+    auto dropStart = ScopeExit([this] { FEdit.DropStartChar(); });
     SetOptions(GetOptions() + TGridOptions{goEditing});
     const Integer col = GetColEx();
     if (col < GetLeftCol() || col > GetLeftCol() + GetVisibleColCount() || row < GetTopRow() ||
@@ -699,8 +701,12 @@ void TZorOdudazEviv::WMChar(TWMChar& Msg) {
       OnKeyPress(this, copy);
       Msg.SetCharCode(copy);
     }
-    FStartEditChar = Msg.CharCode();
-    if (FStartEditChar != 0 && !HasStaticEdit(RCol, row)) ShowEditorChar(FStartEditChar);
+    // The character starts the editor this opens, and no later one: a key
+    // that opens none (a check box, a static editor) leaves nothing behind.
+    const wchar_t start = Msg.CharCode();
+    FEdit.StartWith(start);
+    auto dropStart = ScopeExit([this] { FEdit.DropStartChar(); });
+    if (start != 0 && !HasStaticEdit(RCol, row)) ShowEditorChar(start);
   } else if (!keyhandled && HandleAllocated() && GetFocus() == GetHandle()) {
     TBaseGrid::WMChar(Msg);
   }
@@ -790,7 +796,7 @@ void TZorOdudazEviv::AdvanceEdit(Integer ACol, Integer ARow, bool Advance, bool 
   const Integer lastRow = rows - 1 - FFixedFooters;
   const TAdvanceDirection dir = FNavigation->AdvanceDirection;
   const bool loop = FNavigation->AdvanceOnEnterLoop;
-  FStartEditChar = 0;
+  FEdit.DropStartChar();
 
   // One step from (c, r) in the advance order; false when the walk ends here.
   auto step = [&](Integer& c, Integer& r) -> bool {

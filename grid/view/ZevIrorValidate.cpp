@@ -38,7 +38,9 @@ void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
   FOldCol = ACol;
   FOldRow = ARow;
   const Integer rc = RemapCol(ACol);
-  FOldCellText = EditedCellText(rc, ARow);
+  // The cell of the open edit is compared with, and given back, the text it
+  // held before the edit, not the text typed into it so far.
+  FOldCellText = FEdit.IsOpenAt(rc, ARow) ? FEdit.TextBefore() : EditedCellText(rc, ARow);
   FOldCellTextWide = GetWideCellsEx(rc, ARow);
   FOldModifiedValue = FGridModified;
 }
@@ -91,6 +93,8 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
         FValidateDblClickSaved = false;
         FMouseActions->SetEditOnDblClickOnly(FValidateDblClick);
       }
+      // The text stays; what else the editor set goes in.
+      FEdit.Applied(RemapCol(FOldCol), FOldRow, FOldCellText, FOldCellText);
     } else {
       const Integer rc = RemapCol(FOldCol), r = FOldRow;
       const bool changed = NewValue != FOldCellText;
@@ -118,15 +122,6 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
       }
       if (valid) UpdateCell(rc, r);
       if (FCellChecker && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(rc, r, value);
-      if (valid && GetUndoRedo()) {
-        // Typed into a cell of a block, the text goes to the block's base as
-        // shown: that cell's own text is what undo gives back, wherever the
-        // view puts the block's base by then.
-        if (const TPoint b = BaseCell(rc, r); b != TPoint(rc, r) || StoredCellSpan(rc, r) != TPoint(0, 0))
-          GetUndoRedo()->RegisterOwnChange(b.X, b.Y, FOldCellText, value);
-        else
-          GetUndoRedo()->RegisterChange(rc, r, FOldCellText, value);
-      }
       if (valid && changed) {
         TRect cr(rc, r, rc, r);
         CellsChanged(cr);
@@ -135,9 +130,18 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
       advanceBack = true;
       FNewCellText = value;
       if (valid) {
+        const UnicodeString old = FOldCellText;
         SetCellEx(rc, r, value);
         const TPoint b = BaseCell(rc, r);
         if (b.X != rc || b.Y != r) SetCellEx(b.X, b.Y, value);
+        // The look the editor sets goes in with the text; the history
+        // records both as one step.
+        FEdit.Applied(rc, r, old, value);
+      } else if (FHidingEdit) {
+        // The editor is closing: the cell keeps its text (or takes the
+        // correction), nothing opens again.
+        SetCellEx(rc, FOldRow, value != NewValue ? value : FOldCellText);
+        FGridModified = FOldModifiedValue;
       } else {
         FLastValidation = false;
         if (!FValidateDblClickSaved) {

@@ -183,7 +183,7 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
         if (i >= 0) combo->SetText(combo->GetItems()->Get(i));
         i = combo->GetItemIndex();
         const UnicodeString s = combo->GetText();
-        if (OnComboChange && s != FCellCache) OnComboChange(this, RealColIndex(GetColEx()), GetRowEx(), i, s);
+        if (OnComboChange && s != FEdit.TextBefore()) OnComboChange(this, RealColIndex(GetColEx()), GetRowEx(), i, s);
         if (OnComboObjectChange)
           OnComboObjectChange(this, RealColIndex(GetColEx()), GetRowEx(), i, s,
                               i == -1 ? nullptr : combo->GetItems()->GetObject(i));

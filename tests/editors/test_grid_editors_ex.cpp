@@ -547,8 +547,9 @@ TEST(GridEditorsEx, DatePickerOpensADateOutsideItsRangeAtTheBound) {
     SCOPED_TRACE(UnicodeString(c.cell));
     g.Open(1, row, c.cell);
     EXPECT_EQ(DateToStr(d->GetDate()), UnicodeString(c.opens));
+    // Enter without a change leaves the cell's text as it was.
     g.Key(VK_RETURN);
-    EXPECT_EQ(g.Cell(1, row), UnicodeString(c.opens));
+    EXPECT_EQ(g.Cell(1, row), UnicodeString(c.cell));
     ++row;
   }
 }
@@ -696,7 +697,7 @@ TEST(GridEditorsEx, EveryEditorKindOpensWritesBackOnEnterAndKeepsTheCellOnEsc) {
       {edLowerCase, opControl, L"abc", L"X", 0, L"abcx"},
       {edUpperCase, opControl, L"ABC", L"x", 0, L"ABCX"},
       {edFloatSpinEdit, opControl, L"2,50", L"", 0, L"2,50"},
-      {edTimeSpinEdit, opControl, L"10:30", L"", 0, kShown},
+      {edTimeSpinEdit, opControl, L"10:30", L"", 0, L"10:30"},  // untouched: the cell as it was
       {edDateSpinEdit, opControl, L"15.03.2024", L"", 0, L"15.03.2024"},
       {edNumericEditBtn, opControl, L"12", L"3", 0, L"123"},
       {edFloatEditBtn, opControl, L"1,5", L"2", 0, L"1,52"},
@@ -707,11 +708,11 @@ TEST(GridEditorsEx, EveryEditorKindOpensWritesBackOnEnterAndKeepsTheCellOnEsc) {
       {edValidChars, opControl, L"abc", L"x", 0, L"abcx"},
       {edTrackbarDropDown, opControl, L"3", L"5", 0, kShown},
       {edMemoDropDown, opControl, L"abc", L"x", 0, L"abcx"},
-      {edCalculatorDropDown, opControl, L"3", L"5", 0, kShown},
-      {edTimePickerDropDown, opControl, L"10:30", L"", 0, kShown},
+      {edCalculatorDropDown, opControl, L"3", L"5", 0, L"3"},  // the closed calculator takes no digit: untouched
+      {edTimePickerDropDown, opControl, L"10:30", L"", 0, L"10:30"},  // untouched: the cell as it was
       {edDetailDropDown, opControl, L"abc", L"x", 0, L"abcx"},
       {edGridDropDown, opControl, L"abc", L"x", 0, L"abcx"},
-      {edColorPickerDropDown, opControl, L"abc", L"", 0, L"White"},  // the cell's colour by name
+      {edColorPickerDropDown, opControl, L"abc", L"", 0, L"abc"},  // untouched: no colour's name
       {edImagePickerDropDown, opControl, L"abc", L"", 0, L"abc"},  // not an image cell: writes nothing
       {edZevIrorDropDown, opControl, L"abc", L"x", 0, L"abcx"},
       {edControlDropDown, opControl, L"abc", L"x", 0, L"abcx"},

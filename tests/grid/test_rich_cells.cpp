@@ -195,7 +195,7 @@ TEST(EditorLinks, EscapeGivesBackTheCachedTextAndTabStaysWithoutTabToNext) {
   g->SetRow(1);
   link->CreateEditor(g);
   link->SetVisible(true);
-  g->FCellCache = L"old";
+  g->Edit().SetTextBefore(L"old");
   link->SetEditorValue(L"new");
   link->SetFocus(true);
   TestUtil::PumpMessages();

@@ -168,7 +168,7 @@ TEST(GridWndProc, ComboEditorNotificationsFireTheComboEvents) {
   // Closing the list with DirectComboClose: the change only when the text
   // differs from the cell's text at the start, the object every time.
   g.grid->GetMouseActions()->DirectComboClose = true;
-  g.grid->FCellCache = L"beta";
+  g.grid->Edit().SetTextBefore(L"beta");
   changes.clear();
   objects.clear();
   SendMessageW(combo->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);

@@ -1,0 +1,77 @@
+#include "grid/model/GridEdit.h"
+
+#include "editors/GridEditors.h"
+#include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIror.h"
+
+void TGridEdit::TypeStartChar(TWinControl* Control) {
+  const wchar_t ch = FStartChar;
+  FStartChar = 0;
+  if (!ch || !Control || !Control->HandleAllocated()) return;
+  HWND h = Control->GetHandle();
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(Control); combo && combo->GetEditHandle()) h = combo->GetEditHandle();
+  PostMessageW(h, WM_CHAR, WPARAM(ch), 0);
+}
+
+void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
+  FOpen = true;
+  FFilled = FCancelled = false;
+  FCol = ACol;
+  FRow = ARow;
+  FBefore = Text;
+  FFirst.clear();
+  FLookBefore = FGrid->GetCellFormat(ACol, ARow);
+}
+
+void TGridEdit::Filled(IGridCellEditor& Editor) {
+  FFirst = Editor.EditorState();
+  FFilled = true;
+}
+
+IGridCellEditor* TGridEdit::Editor() const {
+  return FGrid->EditMode ? dynamic_cast<IGridCellEditor*>(FGrid->EditCtrl) : nullptr;
+}
+
+bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }
+
+UnicodeString TGridEdit::ValueOf(IGridCellEditor& Editor) {
+  if (Untouched(Editor)) return FBefore;
+  Editor.BeforeCommit();
+  return Editor.EditorValue();
+}
+
+void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
+  IGridCellEditor* e = Editor();
+  const bool open = IsOpenAt(ACol, ARow);
+  if (open && e && !Untouched(*e)) e->WriteLook(ACol, ARow);
+  const TCellFormat before = FLookBefore, after = open ? FGrid->GetCellFormat(ACol, ARow) : before;
+  const bool text = Old != New, look = !(after == before);
+  if (open) {
+    // The edit goes on from the accepted value.
+    FBefore = New;
+    FLookBefore = after;
+    if (e) FFirst = e->EditorState();
+  }
+  TZevIrorUndoRedo* history = FGrid->GetUndoRedo();
+  if (!history || (!text && !look)) return;
+  if (text && look) history->StartSequence();
+  if (text) {
+    // Typed into a cell of a block, the text goes to the block's base as
+    // shown: that cell's own text is what undo gives back, wherever the view
+    // puts the block's base by then.
+    const TPoint b = FGrid->BaseCell(ACol, ARow);
+    if (b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0))
+      history->RegisterOwnChange(b.X, b.Y, Old, New);
+    else
+      history->RegisterChange(ACol, ARow, Old, New);
+  }
+  if (look) history->RegisterFormatChange(ACol, ARow, before, after);
+  if (text && look) history->StopSequence();
+}
+
+void TGridEdit::End() {
+  FStartChar = 0;
+  FOpen = FFilled = FCancelled = false;
+  FCol = FRow = -1;
+  FFirst.clear();
+}

@@ -1,0 +1,87 @@
+// The life of one edit of a cell, kept in one place.
+//
+// An edit begins when an editor opens on a cell and ends when it closes:
+//   begin  the cell, the text it holds and its look are taken as they
+//          stand; once the editor is filled, its first state too (what it
+//          shows before the user touches it);
+//   start  the character typed on the grid that opens the editor is kept
+//          from that key until the editor takes it, never longer: a key that
+//          opens no editor leaves none behind;
+//   apply  the value an editor commits is the text the cell will hold, in
+//          every editor kind; an editor still in its first state commits the
+//          cell's own text (no reformatting, no default colour). That text is
+//          what validation is handed and what goes into the cell; the history
+//          records it with the look an editor sets beside the text (the
+//          colour picker's colour) as one step, and only when something
+//          changed;
+//   reset  Esc: the cell keeps the text and look it had when the edit began;
+//   end    nothing of the edit stays behind.
+// The grid's calls run the steps (CanEditShow begins, ValidateCell applies,
+// UpdateEditingCell is every editor's write-back, HideInplaceEdit ends);
+// this class keeps their state (its body lives with the editors,
+// editors/GridEdit.cpp).
+#pragma once
+
+#include "grid/model/CellProperties.h"
+
+class TZorOdudazEviv;
+class TWinControl;
+class IGridCellEditor;
+
+class TGridEdit {
+ public:
+  explicit TGridEdit(TZorOdudazEviv* Grid) : FGrid(Grid) {}
+
+  // ---- the start character ----
+  void StartWith(wchar_t Ch) { FStartChar = Ch; }
+  wchar_t StartChar() const { return FStartChar; }
+  void DropStartChar() { FStartChar = 0; }
+  // Types the start character into the window of the editor that opened on
+  // it (the edit part of a combo); it is taken then.
+  void TypeStartChar(TWinControl* Control);
+
+  // ---- begin ----
+  // An editor opens on the cell (real column ACol, display row ARow) that
+  // holds Text.
+  void Begin(Integer ACol, Integer ARow, const UnicodeString& Text);
+  // The editor is filled: what it holds now is its first state.
+  void Filled(IGridCellEditor& Editor);
+  bool IsFilled() const { return FFilled; }
+  bool IsOpen() const { return FOpen; }
+  bool IsOpenAt(Integer ACol, Integer ARow) const { return FOpen && ACol == FCol && ARow == FRow; }
+  Integer Col() const { return FCol; }
+  Integer Row() const { return FRow; }
+  // The cell's text when the edit began, or when its last value was
+  // accepted: what Esc gives back and what the next value is compared with.
+  const UnicodeString& TextBefore() const { return FBefore; }
+  void SetTextBefore(const UnicodeString& Value) { FBefore = Value; }
+
+  // ---- apply ----
+  // Whether the editor holds what it was filled with.
+  bool Untouched(IGridCellEditor& Editor);
+  // The text the cell will hold from the editor: its value once the user
+  // changed it, else the text before.
+  UnicodeString ValueOf(IGridCellEditor& Editor);
+  // The accepted text New went into the edited cell (real column ACol,
+  // display row ARow) in place of Old: the look the editor sets goes in too,
+  // and the history records what changed as one step.
+  void Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New);
+
+  // ---- reset ----
+  void Cancel() { FCancelled = true; }
+  bool Cancelled() const { return FCancelled; }
+
+  // ---- end ----
+  void End();
+
+ private:
+  // The open editor control, nullptr for the text editor.
+  IGridCellEditor* Editor() const;
+
+  TZorOdudazEviv* FGrid;
+  wchar_t FStartChar = 0;
+  bool FOpen = false, FFilled = false, FCancelled = false;
+  Integer FCol = -1, FRow = -1;
+  UnicodeString FBefore, FFirst;
+  TCellFormat FLookBefore;
+};

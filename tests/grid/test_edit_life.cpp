@@ -1,0 +1,306 @@
+// The life of one edit as a user drives it, in every editor kind: what the
+// key that starts it leaves behind, what an untouched editor commits, what
+// validation is handed, what the cell holds and what undo and redo give
+// back. Keys posted through the message loop; Ctrl+Z and Ctrl+Y bound to
+// the undo component as a program binds them.
+#include <memory>
+#include <vector>
+
+#include "common/PinnedSettings.h"
+#include "dropdowns/GridDropDowns.h"
+#include "editors/GridEditorsEx.h"
+#include "grid/model/CellGraphic.h"
+#include "grid/model/UndoRedo.h"
+#include "test_editing_util.h"
+
+using namespace EditingTest;
+
+namespace {
+
+// A key pressed while modifiers are held, posted to the window with the
+// focus (Alt makes it a system key, as the keyboard does).
+void KeyHeld(std::vector<int> held, Word vk) {
+  BYTE saved[256], ks[256];
+  GetKeyboardState(saved);
+  std::copy(saved, saved + 256, ks);
+  for (int m : held) ks[m] |= 0x80;
+  SetKeyboardState(ks);
+  {
+    ControlsTest::KeyStateScope scope(held);
+    const bool alt = std::find(held.begin(), held.end(), VK_MENU) != held.end();
+    const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16 | (alt ? LPARAM(1) << 29 : 0);
+    PostMessageW(GetFocus(), alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, scan | 1);
+    Pump();
+    PostMessageW(GetFocus(), alt ? WM_SYSKEYUP : WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+    Pump();
+  }
+  SetKeyboardState(saved);
+}
+
+// Three records under a header row, one column per editor kind, an undo
+// component on Ctrl+Z and Ctrl+Y, and a validation that records what it is
+// handed and accepts it.
+struct KindGrid : GridTest::ShownGrid {
+  PinnedFormatSettings pin{GermanSettings()};
+  std::vector<TEditorType> kinds;
+  std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
+  std::vector<UnicodeString> seen;
+  explicit KindGrid(std::vector<TEditorType> k) : GridTest::ShownGrid(Integer(k.size()), 4), kinds(std::move(k)) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    grid->SetDefaultColWidth(110);
+    grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
+    grid->SetUndoRedo(undo.get());
+    grid->OnGetEditorType = [this](TObject*, Integer c, Integer, TEditorType& e) {
+      if (c >= 0 && c < Integer(kinds.size())) e = kinds[size_t(c)];
+    };
+    grid->OnCellValidate = [this](TObject*, Integer, Integer, UnicodeString& v, bool&) { seen.push_back(v); };
+    grid->OnKeyDown = [this](TObject*, Word& key, TShiftState shift) {
+      if (!shift.Contains(ssCtrl) || grid->EditMode) return;
+      if (key == 'Z') undo->Undo();
+      if (key == 'Y') undo->Redo();
+    };
+    auto labs = [](auto* dd) {
+      dd->GetColumns()->Add()->SetHeader(L"Lab");
+      for (const wchar_t* lab : {L"L-101", L"L-102", L"L-201"}) dd->GetItems()->Add()->GetText()->Add(lab);
+    };
+    for (TEditorType k : kinds) {
+      if (k == edGridDropDown) labs(grid->EditGridPicker());
+      if (k == edZevIrorDropDown) labs(grid->EditZevIrorPicker());
+    }
+    grid->SetFocus();
+    Pump();
+  }
+  ~KindGrid() {
+    if (grid->EditMode) grid->HideInplaceEdit();
+    grid->SetUndoRedo(nullptr);
+  }
+  void Focus(Integer c, Integer r) {
+    grid->FocusCell(c, r);
+    grid->SetFocus();
+    Pump();
+  }
+  void Ctrl(Word vk) { KeyHeld({VK_CONTROL}, vk); }
+  UnicodeString Cell(Integer c, Integer r) { return grid->GetCells(c, r); }
+};
+
+}  // namespace
+
+// The memo's lines, not its one-line summary, are what is validated, stored
+// and given back by undo and redo.
+TEST(GridEditLife, AMemoEditCommitsItsLines) {
+  KindGrid g({edMemoDropDown});
+  g.grid->SetCells(0, 1, L"first\r\nsecond");
+  g.Focus(0, 1);
+  Key(VK_F2);
+  Key(VK_F4);
+  g.Ctrl(VK_END);
+  Type(L"third");
+  Key(VK_F4);
+  Key(VK_RETURN);
+  const UnicodeString three = L"first\r\nsecond\r\nthird";
+  EXPECT_EQ(three, g.Cell(0, 1));
+  EXPECT_EQ(std::vector<UnicodeString>{three}, g.seen);
+  g.Ctrl('Z');
+  EXPECT_EQ(L"first\r\nsecond", g.Cell(0, 1));
+  g.Ctrl('Y');
+  EXPECT_EQ(three, g.Cell(0, 1));
+}
+
+// A key that opens no editor (Space on a check box) leaves no character
+// behind for the next editor; F2 and Enter then change no cell, whatever
+// its editor.
+TEST(GridEditLife, SpaceOnACheckBoxTypesNothingIntoTheNextEditor) {
+  for (TEditorType kind : {edNormal, edMemoDropDown, edComboEdit, edEditBtn, edGridDropDown}) {
+    SCOPED_TRACE(int(kind));
+    KindGrid g({edDataCheckBox, kind});
+    for (Integer r = 1; r < 4; ++r) {
+      g.grid->AddCheckBox(0, r, false, true);
+      g.grid->SetCells(1, r, L"L-102");
+    }
+    g.Focus(0, 1);
+    Key(VK_SPACE);
+    bool state = false;
+    g.grid->GetCheckBoxState(0, 1, state);
+    EXPECT_TRUE(state) << "Space toggles the box";
+    g.Focus(1, 1);
+    Key(VK_F2);
+    ASSERT_TRUE(g.grid->EditMode);
+    Key(VK_RETURN);
+    EXPECT_EQ(L"L-102", g.Cell(1, 1));
+    EXPECT_FALSE(g.undo->CanUndo() && (g.undo->Undo(), g.Cell(1, 1) != L"L-102"))
+        << "no step of the history changes the cell";
+  }
+}
+
+// An editor the user did not touch commits nothing: F2 (or Enter) and Enter
+// (or Down) leave every cell as it was, with no validation and no step in
+// the history.
+TEST(GridEditLife, AnUntouchedEditorCommitsNothing) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* text;
+    bool downLeaves;  // Down ends the edit (it steps a spin or a date, picks a combo's next item)
+  } cases[] = {
+      {edCalculatorDropDown, L"7", true},
+      {edColorPickerDropDown, L"", true},
+      {edColorPickerDropDown, L"Orange", true},
+      {edSpinEdit, L"07", false},
+      {edDateEdit, L"", false},
+      {edTimeEdit, L"", false},
+      {edMemoDropDown, L"a\r\nb", true},
+      {edGridDropDown, L"L-101", true},
+      {edZevIrorDropDown, L"x", true},
+      {edNormal, L"x", true},
+      {edComboList, L"not an item", false},
+      {edEditBtn, L"y", true},
+  };
+  for (const auto& c : cases)
+    for (Word open : {Word(VK_F2), Word(VK_RETURN)})
+      for (Word close : {Word(VK_RETURN), Word(VK_DOWN)}) {
+        if (close == VK_DOWN && !c.downLeaves) continue;
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " text " << WideToUtf8(c.text) << " open " << open
+                                        << " close " << close);
+        KindGrid g({c.kind});
+        for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.text);
+        const TColor colour = g.grid->GetColors(0, 2);
+        g.Focus(0, 2);
+        Key(open);
+        if (!g.grid->EditMode) Key(VK_F2);
+        ASSERT_TRUE(g.grid->EditMode);
+        Key(close);
+        if (g.grid->EditMode) Key(VK_RETURN);
+        EXPECT_EQ(c.text, g.Cell(0, 2));
+        EXPECT_EQ(colour, g.grid->GetColors(0, 2));
+        EXPECT_TRUE(g.seen.empty());
+        EXPECT_FALSE(g.undo->CanUndo());
+      }
+}
+
+// Undo of a colour edit gives back the colour with the text, redo takes
+// both again: one step.
+TEST(GridEditLife, UndoOfAColourEditGivesBackTheColourWithTheText) {
+  KindGrid g({edColorPickerDropDown});
+  const TColor orange = TColor(0x00A5FF);
+  g.grid->SetCells(0, 1, L"Orange");
+  g.grid->SetColors(0, 1, orange);
+  g.Focus(0, 1);
+  Key(VK_F2);
+  Key(VK_F4);
+  Key(VK_DOWN);
+  Key(VK_RETURN);
+  if (g.grid->EditMode) Key(VK_RETURN);
+  // The colour the list's selection moved to, by its name.
+  const UnicodeString chosen = g.Cell(0, 1);
+  const TColor colour = g.grid->GetColors(0, 1);
+  ASSERT_NE(L"Orange", chosen);
+  ASSERT_NE(orange, colour);
+  EXPECT_EQ(std::vector<UnicodeString>{chosen}, g.seen);
+  g.Ctrl('Z');
+  EXPECT_EQ(L"Orange", g.Cell(0, 1));
+  EXPECT_EQ(orange, g.grid->GetColors(0, 1));
+  EXPECT_FALSE(g.undo->CanUndo()) << "text and colour were one step";
+  g.Ctrl('Y');
+  EXPECT_EQ(chosen, g.Cell(0, 1));
+  EXPECT_EQ(colour, g.grid->GetColors(0, 1));
+}
+
+// The grid drop-down commits the text its cell will hold: validation is
+// handed that text, an edit that changes nothing leaves no step in the
+// history, and undo gives back the text the cell held.
+TEST(GridEditLife, TheGridDropDownValidatesWhatTheCellHolds) {
+  const struct {
+    const char* name;
+    std::vector<Word> keys;  // 0: types "1"
+  } cases[] = {
+      {"type, open the list, Tab", {0, VK_F4, VK_TAB, VK_ESCAPE, VK_TAB}},
+      {"F2, Backspace, Up, type, open the list, Tab, Esc", {VK_F2, VK_BACK, VK_UP, 0, VK_F4, VK_TAB, VK_ESCAPE}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KindGrid g({edZevIrorDropDown});
+    for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"L-101");
+    g.Focus(0, 2);
+    for (Word k : c.keys) {
+      if (k == 0)
+        Type(L"1");
+      else if (k != VK_F2 || !g.grid->EditMode)
+        Key(k);
+    }
+    if (g.grid->EditMode) Key(VK_ESCAPE);
+    ASSERT_FALSE(g.grid->EditMode);
+    const UnicodeString held = g.Cell(0, 2);
+    for (const UnicodeString& v : g.seen) EXPECT_EQ(held, v) << "validation saw what the cell holds";
+    EXPECT_EQ(held != L"L-101", g.undo->CanUndo()) << "a step only for a change";
+    g.Ctrl('Z');
+    EXPECT_EQ(L"L-101", g.Cell(0, 2)) << "undo gives back the text the cell held";
+  }
+}
+
+// The spin validates the text it stores.
+TEST(GridEditLife, TheSpinValidatesTheTextItStores) {
+  for (const wchar_t* typed : {L"01", L"12"}) {
+    KindGrid g({edSpinEdit});
+    g.grid->SetCells(0, 1, L"5");
+    g.Focus(0, 1);
+    Type(typed);
+    Key(VK_RETURN);
+    ASSERT_EQ(1u, g.seen.size()) << WideToUtf8(typed);
+    EXPECT_EQ(g.seen[0], g.Cell(0, 1)) << WideToUtf8(typed);
+  }
+}
+
+// An arrow that cannot leave the first or last row does not switch
+// validation off: the value typed after it is validated however the edit
+// ends.
+TEST(GridEditLife, AnArrowAtTheGridsEdgeKeepsValidationOn) {
+  enum TEnd { enEnter, enClick, enAltDown };
+  const struct {
+    Word arrow;
+    TEnd end;
+  } cases[] = {{VK_UP, enEnter}, {VK_UP, enClick}, {VK_UP, enAltDown}, {VK_DOWN, enEnter}, {VK_DOWN, enClick}};
+  for (const auto& [arrow, end] : cases) {
+    SCOPED_TRACE(testing::Message() << "arrow " << arrow << " end " << int(end));
+    KindGrid g({edNormal, edNormal});
+    const Integer row = arrow == VK_UP ? 1 : 3;
+    g.grid->SetCells(0, row, L"old");
+    g.Focus(0, row);
+    Key(VK_F2);
+    Key(arrow);
+    ASSERT_TRUE(g.grid->EditMode);
+    Type(L"9");
+    switch (end) {
+      case enEnter: Key(VK_RETURN); break;
+      case enClick: {
+        const TRect r = g.grid->CellRect(1, 2);
+        PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        PostMessageW(g.h, WM_LBUTTONUP, 0, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        Pump();
+        break;
+      }
+      case enAltDown: KeyHeld({VK_MENU}, VK_DOWN); break;
+    }
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(std::vector<UnicodeString>{L"old9"}, g.seen);
+    EXPECT_EQ(L"old9", g.Cell(0, row));
+  }
+}
+
+// A graphic added to cells that already have properties and text is
+// painted: the cells are marked for repaint.
+TEST(GridEditLife, ACheckBoxAddedToCellsWithPropertiesIsPainted) {
+  GridTest::ShownGrid g(4, 10);
+  for (Integer r = 1; r < 10; ++r) {
+    g.grid->SetCells(2, r, L"t" + IntToStr(r));
+    g.grid->SetColors(2, r, clYellow);
+  }
+  UpdateWindow(g.h);
+  RECT none{};
+  ASSERT_FALSE(GetUpdateRect(g.h, &none, FALSE));
+  g.grid->AddCheckBoxColumn(2, true, false);
+  RECT dirty{};
+  ASSERT_TRUE(GetUpdateRect(g.h, &dirty, FALSE));
+  const TRect cell = g.grid->CellRect(2, 5);
+  RECT c{cell.Left, cell.Top, cell.Right, cell.Bottom}, both{};
+  EXPECT_TRUE(IntersectRect(&both, &dirty, &c)) << "the column's cells are to be painted again";
+}
