@@ -16,6 +16,7 @@
 
 #include "bench/bench_goal.h"
 #include "bench/bench_sample.h"
+#include "bench/print_register.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
@@ -23,23 +24,8 @@
 
 namespace {
 
-constexpr int kCols = 10;
+using PrintRegister::kCols;
 const wchar_t* kJob = L"bench_print_cost";
-
-std::wstring Field(int r, int c) {
-  switch (c) {
-    case 0: return std::to_wstring(r + 1);
-    case 1: return L"Booking " + std::to_wstring(r * 7 % 1000);
-    case 2: return L"Lab " + std::to_wstring(r % 17) + L" bench " + std::to_wstring(r % 5);
-    case 3: return std::to_wstring(1 + r % 28) + L"." + std::to_wstring(1 + r % 12) + L".2024";
-    case 4: return std::to_wstring(8 + r % 10) + L":" + (r % 2 ? L"30" : L"00");
-    case 5: return std::to_wstring(r % 1000) + L"," + std::to_wstring(100 + r % 900) + L".50";
-    case 6: return r % 3 ? L"confirmed" : L"pending";
-    case 7: return L"Dr. " + std::wstring(1, wchar_t(L'A' + r % 26)) + L". Miller-" + std::to_wstring(r % 97);
-    case 8: return L"Spectrometer " + std::to_wstring(r % 9);
-    default: return L"Note " + std::to_wstring(r % 311);
-  }
-}
 
 // A font as the printer's device context takes it: a grid font's face,
 // size and style.
@@ -152,24 +138,10 @@ int main(int argc, char** argv) {
     SetPrinter(memory.get());
     printer = L"no printer: memory bitmaps at 300 pixels per inch";
   }
-  TForm* form = new TForm(nullptr);
-  form->SetBounds(0, 0, 640, 440);
-  form->Show();
-  auto* g = new TZorOdudazEviv(form);
-  g->SetParent(form);
-  g->SetBounds(0, 0, 600, 400);
-  g->SetColCount(kCols);
-  g->SetRowCount(records + 1);
-  g->SetFixedCols(0);
-  for (int c = 0; c < kCols; ++c) g->SetCells(c, 0, L"Column " + std::to_wstring(c + 1));
-  for (int r = 0; r < records; ++r)
-    for (int c = 0; c < kCols; ++c) g->SetCells(c, r + 1, Field(r, c));
+  TForm* form = PrintRegister::MakeForm();
+  TZorOdudazEviv* g = PrintRegister::MakeGrid(form, records);
   TPrintSettings* ps = g->GetPrintSettings();
   ps->JobName = kJob;
-  ps->TitleText = L"Booking register";
-  ps->Title = ppTopCenter;
-  ps->PageNr = ppBottomRight;
-  ps->RepeatFixedRows = true;
   std::vector<int> pageEnds;  // the row after each page's last
   g->OnPrintPageDone = [&](TObject*, TCanvas*, Integer LastRow, Integer, Integer, Integer, Integer) {
     pageEnds.push_back(int(LastRow));

@@ -291,18 +291,22 @@ TEST(PrintPages, DataCheckBoxesPrintTheirState) {
 }
 
 // A printed picture stays inside its cell's lines: aligned left, right or
-// centred, and wider than a column of fixed width.
+// centred, wider than a column of fixed width, and on a printer of fine
+// pixels, where the cell's right line is several pixels wide. On every row
+// its pixels are one run, with no line drawn across it.
 TEST(PrintPages, PicturesStayInsideTheirCells) {
   struct Case {
     TCellHAlign Align;
     Integer Width;
     bool FixedWidths;
+    Integer Ppi;
   };
-  const Case cases[] = {{haLeft, 12, false}, {haRight, 12, false}, {haCenter, 12, false},
-                        {haRight, 40, false}, {haRight, 300, true}, {haLeft, 300, true}};
-  TMemoryPrinter prn;
+  const Case cases[] = {{haLeft, 12, false, 96},  {haRight, 12, false, 96}, {haCenter, 12, false, 96},
+                        {haRight, 40, false, 96}, {haRight, 300, true, 96}, {haLeft, 300, true, 96},
+                        {haRight, 12, false, 600}, {haLeft, 12, false, 600}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(k.Align) + " " + std::to_string(k.Width));
+    SCOPED_TRACE(std::to_string(k.Align) + " " + std::to_string(k.Width) + " at " + std::to_string(k.Ppi));
+    TMemoryPrinter prn(794 * k.Ppi / 96, 1123 * k.Ppi / 96, k.Ppi);
     TPrintGrid g(3, 4);
     TPrintSettings* ps = g.Grid->GetPrintSettings();
     ps->PrintGraphics = true;
@@ -313,19 +317,29 @@ TEST(PrintPages, PicturesStayInsideTheirCells) {
     pic.SetBitmap(&red);
     g.Grid->AddPicture(1, 2, &pic, false, noStretch, 0, k.Align, vaTop);
     g.Grid->Print();
-    auto px = [](Integer units) { return Integer(std::lround(units * 96 / 254.0)); };
+    auto px = [&](Integer units) { return Integer(std::lround(units * k.Ppi / 254.0)); };
     const Integer left = px(g.Grid->Indents[1]), right = px(g.Grid->Indents[2]);
     Integer reds = 0, first = INT_MAX, last = -1;
-    for (Integer y = 0; y < 200; ++y)
-      for (Integer x = 0; x < 794; ++x)
-        if (prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0)) {
+    bool oneRun = true;
+    for (Integer y = 0; y < 200 * k.Ppi / 96; ++y) {
+      Integer runs = 0;
+      bool was = false;
+      for (Integer x = 0; x < 794 * k.Ppi / 96; ++x) {
+        const bool isRed = prn.Target->PagePixel(0, x, y) == RGB(255, 0, 0);
+        if (isRed) {
           ++reds;
           first = std::min(first, x);
           last = std::max(last, x);
         }
+        runs += isRed && !was;
+        was = isRed;
+      }
+      oneRun = oneRun && runs <= 1;
+    }
     EXPECT_GT(reds, 0);
     EXPECT_GT(first, left) << "right of the cell's left line";
     EXPECT_LT(last, right) << "left of the cell's right line";
+    EXPECT_TRUE(oneRun) << "a line drawn across the picture";
   }
 }
 
