@@ -145,7 +145,10 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
           if ((kTextKinds.Contains(EditControl) && inplace) ||
               ((kSpinKinds.Contains(EditControl) || kButtonKinds.Contains(EditControl)) && !inplace &&
                IsChild(GetHandle(), child)))
-            SetEditText(GetColEx(), GetRowEx(), WindowText(child));
+            // The text editor's value, not its window: behind a mask the
+            // window shows the picture's blanks, which a cell never holds
+            // (a picture with nothing entered is the empty text).
+            SetEditText(GetColEx(), GetRowEx(), inplace ? ed->GetText() : WindowText(child));
         }
         if (ed && ed->HandleAllocated()) SendMessageW(ed->GetHandle(), WM_SETREDRAW, 1, 0);
         return;

@@ -717,3 +717,19 @@ void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
 TEST(EditModel, RandomKeysMatchTheModel) {
   RunKeys(GridTest::EnvNumber("PT_MODEL_SEED", 1), GridTest::EnvNumber("PT_MODEL_KEYS", 600), 40);
 }
+
+// Sequences the model found, kept as they were shrunk.
+TEST(EditModel, FoundSequences) {
+  using namespace EditModel;
+  const TSequence found[] = {
+      // An empty mask cell, F2, the edit control's own undo (Ctrl+Z inside
+      // the editor), Enter: the blank picture went into the cell unvalidated.
+      {{{kArrow, 85837753u, 85394503u},
+        {kTab, 2551128240u, 3890868011u},
+        {kArrow, 1914276475u, 2333943606u},
+        {kF2, 2545546459u, 3334752718u},
+        {kUndo, 4143787879u, 3692577350u},
+        {kEnter, 2469433321u, 757779928u}}},
+  };
+  for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
+}
