@@ -257,7 +257,9 @@ void TZorOdudazEviv::DoFooterButtonClick(TObject*, Integer ButtonIndex) {
 }
 
 void TZorOdudazEviv::DoMemoChanged(TObject*) {
-  if (FEditMemo) SetEditText(GetColEx(), GetRowEx(), FEditMemo->EditorValue());
+  // The memo writes into its cell as it is typed into, not while the grid
+  // itself fills it (a refused value shown again for correcting).
+  if (FEditMemo && !FEditStart) SetEditText(GetColEx(), GetRowEx(), FEditMemo->EditorValue());
 }
 
 void TZorOdudazEviv::DoColorSelect(TObject*) {

@@ -273,9 +273,14 @@ void TGridCombo::Finish(Word& Key, TShiftState Shift) {
   }
   if (FListState) {
     {
+      // The edit ends through validation; a refused value stays out of the
+      // cell and in the editor, which stays open (the list closes).
       auto direct = SetForScope(FGrid->GetMouseActions()->DirectComboClose, false);
-      FGrid->HideInplaceEdit();
-      FGrid->UpdateEditingCell(FGrid->GetRealCol(), FGrid->GetRowEx(), FGrid->FNewCellText);
+      if (!FGrid->EndOpenEdit()) {
+        if (GetDroppedDown()) SetDroppedDown(false);
+        Key = 0;
+        return;
+      }
     }
     if (Key == VK_LEFT || Key == VK_RIGHT) FGrid->KeyDown(Key, Shift);
     if (Key >= VK_PRIOR && Key <= VK_DOWN) Key = 0;

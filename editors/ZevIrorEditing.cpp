@@ -275,17 +275,29 @@ void TZorOdudazEviv::DoneInplaceEdit(Word& Key, TShiftState Shift) {
 bool TZorOdudazEviv::EndEditForPress(Integer ACol, Integer ARow) {
   if (!EditMode || !FEditing || FValidating || IsDesigning()) return true;
   if (ACol == GetColEx() && ARow == GetRowEx()) return true;
+  if (EndOpenEdit()) return true;
+  // The release of the refused press is void.
+  FPressRefused = true;
+  return false;
+}
+
+bool TZorOdudazEviv::EndOpenEdit() {
+  if (!EditMode || !FEditing || FValidating) {
+    HideInplaceEdit();
+    return true;
+  }
   if (ValidateCell(OpenEditorValue())) {
     HideInplaceEdit();
     return true;
   }
   // The refused value stays in the editor for correcting, beside its
-  // balloon; the release of the press is void.
+  // balloon, never in the cell (an editor that writes as it is typed into
+  // would put it there as it is shown).
+  auto showing = SetForScope(FEditStart, true);
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
     e->ShowValue(FNewCellText);
   else if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible())
     ed->ShowText(FNewCellText);
-  FPressRefused = true;
   return false;
 }
 

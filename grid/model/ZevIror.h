@@ -1972,6 +1972,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The value the open editor holds now (the text editor's text or the
   // editor control's value); the current cell's text when none is open.
   UnicodeString OpenEditorValue();
+  // Ends the open edit through validation and hides its editor; a refused
+  // value keeps the editor open with it (false).
+  bool EndOpenEdit();
   TGridEdit& Edit() { return FEdit; }
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 

@@ -404,7 +404,9 @@ class Runner {
       }
       case catCalc: {
         double v = 0;
-        const UnicodeString formatted = TryStrToFloat(shown, v) ? Format(L"%.2f", {v}) : shown;
+        // An emptied calculator holds 0.
+        const UnicodeString formatted =
+            TryStrToFloat(shown, v) || Trim(shown).empty() ? Format(L"%.2f", {v}) : shown;
         if (key == VK_RETURN) return {formatted, shown};
         return {shown};
       }
@@ -730,6 +732,22 @@ TEST(EditModel, FoundSequences) {
         {kF2, 2545546459u, 3334752718u},
         {kUndo, 4143787879u, 3692577350u},
         {kEnter, 2469433321u, 757779928u}}},
+      // A memo with its popup dropped, a refused text, a click on a header:
+      // the refused text was shown again and written into the cell.
+      {{{kClick, 1844492927u, 72772338u},
+        {kChar, 2293169663u, 1610020251u},
+        {kF4, 1171165358u, 452523625u},
+        {kHeader, 2320511504u, 2149460588u}}},
+      // A combo edit with its list dropped, a refused text, an arrow.
+      {{{kClick, 1940630963u, 366695997u},
+        {kChar, 3780267738u, 3225838878u},
+        {kF4, 2096107343u, 559646567u},
+        {kArrow, 742871476u, 848879556u}}},
+      // A calculator emptied by Backspace and ended by Enter.
+      {{{kClick, 2653956755u, 1558813323u},
+        {kF2, 1548183434u, 84771629u},
+        {kBack, 1164055168u, 954482267u},
+        {kEnter, 2531179326u, 3013126912u}}},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }
