@@ -181,6 +181,9 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     const Integer col = FGrid->Edit().Col(), row = FGrid->Edit().Row();
     const bool taken = FGrid->Edit().Taken();
     SetTextValue(before);
+    // The text stands as the edit gives it back: a mask's own Esc would put
+    // back the text the editor opened on, over a value taken since.
+    SetModified(false);
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
     if (taken && col >= 0 && row >= 0 && !FGrid->EditMode && FGrid->EditedCellText(col, row) != before)

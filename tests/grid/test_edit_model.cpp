@@ -743,6 +743,12 @@ TEST(EditModel, FoundSequences) {
         {kChar, 3780267738u, 3225838878u},
         {kF4, 2096107343u, 559646567u},
         {kArrow, 742871476u, 848879556u}}},
+      // A mask cell, a digit typed, the value taken at the top edge, Esc:
+      // the mask's own Esc put back the text the editor opened on.
+      {{{kClick, 4091177722u, 3462813270u},
+        {kChar, 2579374070u, 3507943725u},
+        {kArrow, 4248281234u, 102439783u},
+        {kEsc, 3625353941u, 1166948581u}}},
       // A calculator emptied by Backspace and ended by Enter.
       {{{kClick, 2653956755u, 1558813323u},
         {kF2, 1548183434u, 84771629u},
