@@ -149,10 +149,19 @@ class TGridMemoDropDown : public TGridDropDownEditor<TZuvMemoDropDown> {
  public:
   explicit TGridMemoDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
   // The memo's lines as the one text a cell holds, not the edit's summary.
+  // Line breaks at the end are no part of it: the memo's window and its
+  // stored lines end a text differently, and a value shown again must read
+  // back as the same value.
   UnicodeString EditorValue() override {
     UnicodeString s = GetMemoText()->GetText();
-    if (s.size() >= 2 && s.compare(s.size() - 2, 2, L"\r\n") == 0) s.resize(s.size() - 2);
+    while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
     return s;
+  }
+  // A value the grid shows (a refused one for correcting, the text before
+  // an Esc) is not typed: the memo's write as it is typed into stays out.
+  void ShowValue(const UnicodeString& Value) override {
+    auto shown = SetForScope(FGrid->FEditStart, true);
+    TGridDropDownEditor::ShowValue(Value);
   }
 
  protected:

@@ -285,8 +285,9 @@ struct Harness {
                IntToStr(grid->EditColorPicker()->GetSelectedColor());
       case catMemo: {
         dropped = grid->EditMemo()->GetDroppedDown();
+        // A note's line breaks at its end are not part of it.
         UnicodeString s = grid->EditMemo()->GetMemoText()->GetText();
-        if (s.size() >= 2 && s.compare(s.size() - 2, 2, L"\r\n") == 0) s.resize(s.size() - 2);
+        while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
         return s;
       }
       case catMulti:
@@ -330,6 +331,7 @@ struct MEdit {
   UnicodeString first;       // what the editor showed when it opened (by a key that types nothing)
   bool byChar = false;       // opened by a typed character: it counts as a change
   bool popupSeen = false;    // a popup was open: what it chose is the editor's to say
+  bool pickerTyped = false;  // a character went into a date or time picker since its value was read
 };
 
 class Runner {
@@ -450,13 +452,17 @@ class Runner {
     const bool popup = dropped || FEdit.popupSeen;
     // Opened by a character, a picker or a list shows what the character
     // chose, if anything: the model cannot tell a choice from none.
-    const bool uncertain = popup || (FEdit.byChar && (IsPicker(c) || c == catComboList));
+    // The platform's date picker holds a digit typed into a field before it
+    // reports it: what it shows then may be older than what it commits.
+    const bool uncertain = popup || (FEdit.byChar && (IsPicker(c) || c == catComboList)) || FEdit.pickerTyped;
     // Opened by a character, the editor was touched when it shows other
     // than the cell's text (a character it refuses changes nothing).
     bool touched = FEdit.byChar ? shown != FEdit.before : shown != FEdit.first;
     // The spin holds a number: a text that reads as the same number is no
     // change.
-    if (c == catSpin)
+    // Enter finishes the calculator's sum: a text that sums to the same
+    // number is no change either.
+    if (c == catSpin || (c == catCalc && key == VK_RETURN))
       touched = Committable(c, shown, key, false).front() !=
                 Committable(c, FEdit.byChar ? FEdit.before : FEdit.first, key, false).front();
     const std::vector<UnicodeString> values = Committable(c, shown, key, popup);
@@ -480,7 +486,10 @@ class Runner {
           FEdit.colourBefore = colour;
         }
       }
-      if (!closed) FEdit.first = shown;
+      if (!closed) {
+        FEdit.first = shown;
+        FEdit.pickerTyped = false;
+      }
       return;
     }
     const UnicodeString v = H.seen.back();
@@ -510,6 +519,7 @@ class Runner {
     if (!closed) {
       FEdit.first = shown;
       FEdit.byChar = false;
+      FEdit.pickerTyped = false;
     }
   }
 
@@ -628,6 +638,7 @@ class Runner {
         bool d = false;
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
+        if (typed && (CatAt(FEdit.col) == catDate || CatAt(FEdit.col) == catTime)) FEdit.pickerTyped = true;
       }
     } else {
       if (H.seen.size() != seenBefore) Fail("validation without an edit");
@@ -749,6 +760,55 @@ TEST(EditModel, FoundSequences) {
         {kChar, 2579374070u, 3507943725u},
         {kArrow, 4248281234u, 102439783u},
         {kEsc, 3625353941u, 1166948581u}}},
+      // A memo, a refused text, the popup opened and closed, Tab: the
+      // refused text shown again for correcting went into the cell.
+      {{{kClick, 2119901332u, 1218941271u},
+        {kTab, 785168208u, 138079458u},
+        {kChar, 261188928u, 2843221491u},
+        {kF4, 2413322189u, 3480532763u},
+        {kF4, 916992372u, 974479454u},
+        {kTab, 1511355504u, 109168654u}}},
+      // The same through the memo's own undo and Alt+Down twice.
+      {{{kClick, 2068327911u, 3746559676u},
+        {kArrow, 2174774848u, 2413857712u},
+        {kArrow, 1462568928u, 2455584619u},
+        {kArrow, 3774751438u, 3134348939u},
+        {kChar, 2046228558u, 1792552622u},
+        {kBack, 1631396059u, 2038923823u},
+        {kUndo, 1043849416u, 786561211u},
+        {kAltDown, 2326607713u, 1992213221u},
+        {kAltDown, 4063946787u, 3112735367u}}},
+      // A memo's popup, Enter inside it, Alt+Down: validated twice.
+      {{{kClick, 3987279304u, 843137940u},
+        {kArrow, 7700775u, 4138691610u},
+        {kF2, 3094800641u, 2380666186u},
+        {kEnter, 324999181u, 1092426685u},
+        {kEnter, 1985582363u, 550168641u},
+        {kEnter, 2255602813u, 2447893331u},
+        {kArrow, 3818402473u, 1463558983u},
+        {kTab, 2500221428u, 3599933451u},
+        {kTab, 2356337298u, 2608202026u},
+        {kChar, 3358069409u, 3502746843u},
+        {kAltDown, 3010102236u, 196484475u},
+        {kDelete, 2917631934u, 1149734070u},
+        {kEnter, 75608336u, 2587843643u},
+        {kAltDown, 83896471u, 1925035442u}}},
+      // The calculator opened on 7 shows 7,00; Backspace, Enter sums to 7:
+      // no change (the model's reading).
+      {{{kClick, 2739760529u, 653283234u},
+        {kEnter, 1614438017u, 4287693136u},
+        {kEnter, 1162800451u, 3375825620u},
+        {kEnter, 4064442788u, 354769658u},
+        {kArrow, 1596817361u, 1418578223u},
+        {kBack, 3657752210u, 4102924575u},
+        {kEnter, 116625676u, 40747121u}}},
+      // A digit typed into the date picker's month field, Enter: the picker
+      // reports the digit only once it takes it (the model's reading).
+      {{{kClick, 3073128289u, 3966760269u},
+        {kEnter, 2010545411u, 3789129643u},
+        {kArrow, 2388329573u, 1530861879u},
+        {kChar, 2498636611u, 1081271651u},
+        {kEnter, 516655375u, 3857222539u}}},
       // A calculator emptied by Backspace and ended by Enter.
       {{{kClick, 2653956755u, 1558813323u},
         {kF2, 1548183434u, 84771629u},
