@@ -462,9 +462,12 @@ class Runner {
     // change.
     // Enter finishes the calculator's sum: a text that sums to the same
     // number is no change either.
-    if (c == catSpin || (c == catCalc && key == VK_RETURN))
+    // An empty calculator is no number: what it sums to is a change.
+    if (c == catSpin || (c == catCalc && key == VK_RETURN)) {
+      const UnicodeString base = FEdit.byChar ? FEdit.before : FEdit.first;
       touched = Committable(c, shown, key, false).front() !=
-                Committable(c, FEdit.byChar ? FEdit.before : FEdit.first, key, false).front();
+                (c == catCalc && Trim(base).empty() ? base : Committable(c, base, key, false).front());
+    }
     const std::vector<UnicodeString> values = Committable(c, shown, key, popup);
     if (added > 1) return Fail("one ending, " + std::to_string(added) + " validations");
     const UnicodeString got = H.grid->GetCells(col, row);
@@ -809,6 +812,20 @@ TEST(EditModel, FoundSequences) {
         {kArrow, 2388329573u, 1530861879u},
         {kChar, 2498636611u, 1081271651u},
         {kEnter, 516655375u, 3857222539u}}},
+      // An empty calculator cell, the calculator's Delete (it shows 0,00),
+      // Enter: what it shows goes in (the model's reading).
+      {{{kClick, 3182121244u, 2903322953u},
+        {kTab, 1772285547u, 4045956875u},
+        {kArrow, 3986617138u, 1422378707u},
+        {kEnter, 2120951279u, 3056328196u},
+        {kDelete, 323335802u, 117764929u},
+        {kEnter, 2439622333u, 3047695607u}}},
+      // The same cell, a digit typed and taken back, Enter.
+      {{{kClick, 1777910912u, 3353619826u},
+        {kTab, 3995611314u, 1201733629u},
+        {kChar, 2886987646u, 814100731u},
+        {kBack, 1596587938u, 1466781062u},
+        {kEnter, 4282371863u, 997862031u}}},
       // A calculator emptied by Backspace and ended by Enter.
       {{{kClick, 2653956755u, 1558813323u},
         {kF2, 1548183434u, 84771629u},
