@@ -26,6 +26,25 @@ struct TGridDropDownState {
   bool FReset = false;
 };
 
+// A picker's choice goes through the grid's selection handler once for each
+// choice an edit makes, however often its value is read.
+class TPickerChoice {
+ public:
+  // A new edit asks the handler afresh.
+  void ForgetChoice() { FChosen.clear(); }
+
+ protected:
+  // Whether State is a choice not yet reported.
+  bool NewChoice(const UnicodeString& State) {
+    if (State == FChosen) return false;
+    FChosen = State;
+    return true;
+  }
+
+ private:
+  UnicodeString FChosen;
+};
+
 // What the ten editors share. TBase is the drop-down control edited with.
 template <class TBase>
 class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDownState {
@@ -203,7 +222,7 @@ class TGridGridDropDown : public TGridDropDownEditor<TZuvMultiColumnDropDown> {
   }
 };
 
-class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown> {
+class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown>, public TPickerChoice {
  public:
   explicit TGridColorDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
   TKeySet ProtocolKeys() override {
@@ -228,24 +247,20 @@ class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown> {
     else
       FGrid->SetColors(ACol, ARow, FColour);
   }
-  // A new edit asks OnColorSelected afresh.
-  void ForgetChoice() { FChosen.clear(); }
 
  private:
   // The choice through the grid's OnColorSelected, once for each choice.
   void Choose() {
-    const UnicodeString state = EditorState();
-    if (state == FChosen) return;
-    FChosen = state;
+    if (!NewChoice(EditorState())) return;
     FColour = GetSelectedColor();
     FValue = GetSelectedColorTextValue();
     if (FGrid->OnColorSelected) FGrid->OnColorSelected(FGrid, FGrid->GetRealCol(), FGrid->GetRowEx(), FColour, FValue);
   }
-  UnicodeString FChosen, FValue;
+  UnicodeString FValue;
   TColor FColour = clNone;
 };
 
-class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown> {
+class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown>, public TPickerChoice {
  public:
   explicit TGridImageDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
   UnicodeString EditorState() override { return IntToStr(GetImageIndex()); }
@@ -262,19 +277,14 @@ class TGridImageDropDown : public TGridDropDownEditor<TZuvImagePickerDropDown> {
     Choose();
     if (FGrid->GetCellType(ACol, ARow) == ctImageList) FGrid->SetImageIdx(ACol, ARow, FIndex);
   }
-  // A new edit asks OnImageSelected afresh.
-  void ForgetChoice() { FChosen.clear(); }
 
  private:
   // The choice through the grid's OnImageSelected, once for each choice.
   void Choose() {
-    const UnicodeString state = EditorState();
-    if (state == FChosen) return;
-    FChosen = state;
+    if (!NewChoice(EditorState())) return;
     FIndex = GetImageIndex();
     if (FGrid->OnImageSelected) FGrid->OnImageSelected(FGrid, FGrid->GetRealCol(), FGrid->GetRowEx(), FIndex);
   }
-  UnicodeString FChosen;
   Integer FIndex = -1;
 };
 

@@ -769,7 +769,7 @@ class TDateKind : public TGridEditorKind {
     try {
       d->SetDateTime(DateOf(OpeningDate(g, d, v)));
     } catch (const Exception&) {
-      d->SetDateTime(DateOf(Clamp(d, Now())));
+      d->SetDateTime(DateOf(d->InRange(Now())));
     }
     d->SetDateMode(Kind == edDateEditUpDown ? dmUpDown : dmComboBox);
     g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
@@ -804,17 +804,16 @@ class TDateKind : public TGridEditorKind {
   // The date a date cell opens with: its value, kept inside MinDate and
   // MaxDate (a date outside goes to the bound); the present moment for an
   // empty cell or a text that is no date.
-  static TDateTime Clamp(TGridDatePicker* d, TDateTime x) { return d->InRange(x); }
   static TDateTime OpeningDate(TZorOdudazEviv* g, TGridDatePicker* d, const UnicodeString& v) {
-    if (v.empty()) return Clamp(d, Now());
+    if (v.empty()) return d->InRange(Now());
     if (g->OnCustomStrToDate) {
       TDateTime x = Now();
       g->OnCustomStrToDate(g, v, x);
       return x;
     }
     TDateTime x = 0;
-    if (!TryStrToDateTime(v, x) && !TryStrToDate(v, x)) return Clamp(d, Now());
-    return Clamp(d, x);
+    if (!TryStrToDateTime(v, x) && !TryStrToDate(v, x)) return d->InRange(Now());
+    return d->InRange(x);
   }
 };
 

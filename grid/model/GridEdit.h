@@ -23,6 +23,7 @@
 #pragma once
 
 #include "grid/model/CellProperties.h"
+#include "vcl/System.h"
 
 class TZorOdudazEviv;
 class TWinControl;
@@ -33,8 +34,12 @@ class TGridEdit {
   explicit TGridEdit(TZorOdudazEviv* Grid) : FGrid(Grid) {}
 
   // ---- the start character ----
-  void StartWith(wchar_t Ch) { FStartChar = Ch; }
-  wchar_t StartChar() const { return FStartChar; }
+  // Keeps Ch for the editor the key opens; the guard drops it once the key
+  // is handled.
+  [[nodiscard]] auto StartWith(wchar_t Ch) {
+    FStartChar = Ch;
+    return ScopeExit([this] { DropStartChar(); });
+  }
   void DropStartChar() { FStartChar = 0; }
   // Types the start character into the window of the editor that opened on
   // it (the edit part of a combo); it is taken then.

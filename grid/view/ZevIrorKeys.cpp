@@ -668,8 +668,7 @@ void TZorOdudazEviv::WMChar(TWMChar& Msg) {
     wchar_t copy = ch;
     if (OnKeyPress) OnKeyPress(this, copy);
     // The character starts the editor this opens, and no later one.
-    FEdit.StartWith(ch);
-    auto dropStart = ScopeExit([this] { FEdit.DropStartChar(); });
+    auto dropStart = FEdit.StartWith(ch);
     SetOptions(GetOptions() + TGridOptions{goEditing});
     const Integer col = GetColEx();
     if (col < GetLeftCol() || col > GetLeftCol() + GetVisibleColCount() || row < GetTopRow() ||
@@ -704,8 +703,7 @@ void TZorOdudazEviv::WMChar(TWMChar& Msg) {
     // The character starts the editor this opens, and no later one: a key
     // that opens none (a check box, a static editor) leaves nothing behind.
     const wchar_t start = Msg.CharCode();
-    FEdit.StartWith(start);
-    auto dropStart = ScopeExit([this] { FEdit.DropStartChar(); });
+    auto dropStart = FEdit.StartWith(start);
     if (start != 0 && !HasStaticEdit(RCol, row)) ShowEditorChar(start);
   } else if (!keyhandled && HandleAllocated() && GetFocus() == GetHandle()) {
     TBaseGrid::WMChar(Msg);
