@@ -92,6 +92,47 @@ TEST(GridEditLife, AMemoEditCommitsItsLines) {
   EXPECT_EQ(three, g.Cell(0, 1));
 }
 
+// A memo under hidden columns and rows: a refused note shown again for
+// correcting stays out of every cell, an accepted one lands in its own
+// record and column only, and undo and redo give it back there.
+TEST(GridEditLife, AMemoUnderAViewWritesOnlyItsOwnCell) {
+  KindGrid g({edMemoDropDown, edMemoDropDown, edMemoDropDown});
+  auto text = [](Integer c, Integer r) { return IntToStr(c) + L"." + IntToStr(r) + L"\r\nnote"; };
+  for (Integer c = 0; c < 3; ++c)
+    for (Integer r = 1; r <= 3; ++r) g.grid->SetCells(c, r, text(c, r));
+  g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+    g.seen.push_back(v);
+    ok = v.find(L'!') == UnicodeString::npos;
+  };
+  g.grid->HideColumn(0);
+  g.grid->HideRow(1);
+  g.Focus(0, 1);  // real column 1, record 2
+  Type(L"!");
+  Key(VK_F4);
+  Key(VK_F4);
+  Key(VK_TAB);
+  EXPECT_TRUE(g.grid->EditMode);
+  EXPECT_EQ(text(1, 2), g.Cell(1, 2));
+  Key(VK_ESCAPE);
+  Key(VK_F2);
+  Key(VK_F4);
+  g.Ctrl(VK_END);
+  Type(L"x");
+  Key(VK_F4);
+  Key(VK_RETURN);
+  // The popup's caret at the end stands on a line of its own.
+  const UnicodeString edited = text(1, 2) + L"\r\nx";
+  EXPECT_EQ((std::vector<UnicodeString>{L"!" + text(1, 2), edited}), g.seen);
+  g.Ctrl('Z');
+  g.Ctrl('Y');
+  g.grid->UnHideColumnsAll();
+  g.grid->UnHideRowsAll();
+  for (Integer c = 0; c < 3; ++c)
+    for (Integer r = 1; r <= 3; ++r) EXPECT_EQ(c == 1 && r == 2 ? edited : text(c, r), g.Cell(c, r)) << c << "," << r;
+  g.undo->Undo();
+  EXPECT_EQ(text(1, 2), g.Cell(1, 2));
+}
+
 // A key that opens no editor (Space on a check box) leaves no character
 // behind for the next editor; F2 and Enter then change no cell, whatever
 // its editor.
