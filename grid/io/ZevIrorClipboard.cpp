@@ -400,6 +400,12 @@ UnicodeString TSeries::Value(Integer i) const {
 
 }  // namespace
 
+void TZorOdudazEviv::RecordCellChanges(std::vector<TPoint> Cells, const std::function<void()>& Change) {
+  TCellsBefore before(this, std::move(Cells));
+  Change();
+  before.Record();
+}
+
 // ---- copy -----------------------------------------------------------------------------------------
 
 // One cell as clipboard text: wide text decoded, markup stripped or rich
