@@ -421,7 +421,7 @@ TEST(PrintPages, GradientsAndLongTextsStayInTheirCells) {
   EXPECT_TRUE(prn.Ink(0, TRect(cells[0].Left + 2, cells[0].Top + 2, cells[0].Right - 2, cells[0].Bottom - 2)));
 }
 
-// Each page carries the lines of its own cells: beside every cell it
+// Each page carries the lines of its own cells: under every cell it
 // prints, and none below its last row (a page's lines go out when that page
 // is done, not with the next one's).
 TEST(PrintPages, EachPageCarriesItsOwnCellLines) {
@@ -438,12 +438,13 @@ TEST(PrintPages, EachPageCarriesItsOwnCellLines) {
   ASSERT_EQ(size_t(prn.PageCount()), cells.size());
   for (const auto& [p, rects] : cells) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
+    // The line under each cell (the texts start on the cells' left lines).
     Integer without = 0;
     for (const TRect& r : rects) {
-      const Integer y = (r.Top + r.Bottom) / 2;
-      without += !prn.Ink(p, TRect(r.Right - 1, y, r.Right + 2, y + 1));
+      const Integer x = (r.Left + r.Right) / 2;
+      without += !prn.Ink(p, TRect(x, r.Bottom - 1, x + 1, r.Bottom + 2));
     }
-    EXPECT_EQ(0, without) << "cells of " << rects.size() << " without their right line";
+    EXPECT_EQ(0, without) << "cells of " << rects.size() << " without their line";
     const TRect& last = rects.back();
     EXPECT_FALSE(prn.Ink(p, TRect(last.Right - 1, last.Bottom + 3, last.Right + 2, 1123 - 20)))
         << "a line below the last row";
