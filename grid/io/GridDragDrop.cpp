@@ -186,7 +186,9 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   if (!colDrag && dd->OleEntireRows) c = 0;
   if (g->GetOptions().Contains(goRowSelect)) c = dd->OleEntireRows ? 0 : g->GetFixedCols();
   const TPoint size = g->PasteSize(s.c_str());
-  bool allow = c >= 0 && r >= 0;
+  // A grid that takes no paste declines the text: rows inserted for it would
+  // stay empty while the source of a move lets its rows go.
+  bool allow = c >= 0 && r >= 0 && GridExchange::PasteAllowed(g);
   if (allow && g->OnOleDrop) g->OnOleDrop(g, r, c, s, allow);
 
   TGridRect block = kNoBlock;

@@ -618,10 +618,11 @@ void TZorOdudazEviv::CutSelectionToClipboard() {
 
 // Text paste writes only into a grid that is editing, or allows pasting
 // without: the cell format's paste follows the same rule.
-static bool PasteAllowed(TZorOdudazEviv* G) {
+bool GridExchange::PasteAllowed(TZorOdudazEviv* G) {
   return G->GetOptions().Contains(goEditing) || G->GetNavigation()->AllowClipboardAlways ||
          G->GetMouseActions()->RangeSelectAndEdit;
 }
+using GridExchange::PasteAllowed;
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
   // The column shown at ACol, whatever SaveHiddenCells says: a paste never

@@ -425,3 +425,16 @@ TEST(GridDrag, UndoOfADropTakesItsRowsOutAndTheSourceGetsItsRowsBack) {
     EXPECT_EQ(Order(t.a), L"1 2 5 6 7");
   }
 }
+
+// A grid that takes no paste (neither editing nor AllowClipboardAlways)
+// declines a drop of text: no empty rows come in for it, and the source of
+// the move keeps its rows.
+TEST(GridDrag, AGridThatTakesNoPasteDeclinesTheDropAndTheSourceKeepsItsRows) {
+  TwoGrids t;
+  Registered target(t.b);
+  MoveRowsAsText(t.a);
+  t.b->GetDragDropSettings()->OleInsertRows = true;
+  t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
+  EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
+  EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
+}

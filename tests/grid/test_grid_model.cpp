@@ -2672,14 +2672,18 @@ struct TPair {
       return std::nullopt;
     return grid->ClientToScreen(TPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
   }
-  // The display column a press may start a drag in: shown whole, no check
-  // box in it (a press would toggle one), and not the first while nodes are
-  // in (a press there is the node column's).
-  Integer PressColumn() const {
+  // The display column a press in shown row d may start a drag in: shown
+  // whole, no check box in it (a press would toggle one), not the first
+  // while nodes are in (a press there is the node column's), and no cell a
+  // block covers (a press there is its first cell's, which may lie outside
+  // the rows selected).
+  Integer PressColumn(Integer d) const {
+    const Integer k = Integer(m.Shown()[size_t(d)]);
     for (Integer dc = 0; dc < m.VisibleCount(); ++dc) {
       const Integer c = m.RealCol(dc);
-      if (m.colType[size_t(c)] == ctCheck || (dc == 0 && m.NodeRow() >= 0)) continue;
-      if (OnScreen(g, dc, 1)) return dc;
+      if (m.colType[size_t(c)] == ctCheck || (dc == 0 && m.NodeRow() >= 0) || m.ShownBase(c, k) != std::pair(c, k))
+        continue;
+      if (OnScreen(g, dc, d)) return dc;
     }
     return -1;
   }
@@ -2739,7 +2743,7 @@ struct TPair {
       grid->SetTopRow(1);
       grid->SetLeftCol(0);
     }
-    const Integer pc = src.PressColumn();
+    const Integer pc = src.PressColumn(top);
     const std::optional<TPoint> press = pc >= 0 ? OnScreen(src.g, pc, top) : std::nullopt;
     std::optional<TPoint> target = OnScreen(dst.g, 0, append ? dn - 1 : dropAt);
     if (append && target) target->Y += dst.g->GetRowHeights(dn - 1) / 2 + 6;
@@ -3067,7 +3071,7 @@ TSequence Random(uint64_t seed, size_t steps, bool drags) {
   // Weights of the operations: the data-moving ones most. Drags only where
   // the grids are shown for them (the other sequences stay as they were).
   int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3, 0};
-  if (drags) weights[opDrag] = 12;
+  if (drags) weights[opDrag] = 30;
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -3183,5 +3187,5 @@ TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
 // it and a second one, each drag often undone and redone at once in either
 // grid (fewer: every drag runs the system's drag loop).
 TEST(GridModel, DragsMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_DRAG_OPS", 800), 30, false, true);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_DRAG_OPS", 400), 30, false, true);
 }
