@@ -74,6 +74,7 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
       cg->FCellCheckBoxState = Value == CheckTrue ? cbChecked : cbUnchecked;
       return;
     }
+    cg->FollowOption(Value);
   }
   item->SetCell(ACol, Value);
 }
@@ -86,6 +87,7 @@ bool TZorOdudazEviv::HiddenRowCellHolds(uint64_t Key, Integer ACol, const Unicod
     const bool checked = Value == CheckTrue;
     if (cg->FCellType == ctCheckBox) return cg->FCellBoolean == checked;
     if (cg->FCellType == ctTriStateCheckBox) return cg->FCellCheckBoxState == (checked ? cbChecked : cbUnchecked);
+    if (!cg->FollowsOption(Value)) return false;
   }
   return item->GetCell(ACol) == Value;
 }

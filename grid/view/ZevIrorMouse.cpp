@@ -45,7 +45,7 @@ bool FixedLastRowShown(TZorOdudazEviv* G) {
 
 bool HitTestRichText(TZorOdudazEviv* G, Integer x, Integer y, Integer X, Integer Y, THit& Hit) {
   const Integer rx = G->RemapCol(x);
-  const UnicodeString s = G->GetCellsEx(rx, y);
+  const UnicodeString s = G->GetCellEx(rx, y);
   if (ZezOdor::TextType(s, G->EnableHTML) != ttHTML) return false;
   const TPoint bc = G->BaseCell(x, y);
   TRect r = G->CellRect(bc.X, bc.Y);
@@ -389,7 +389,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     const double stars = cg && cg->FCellAngle > 0 ? double(cg->FCellAngle) : 5.0;
     rate = std::clamp(rate, 0.0, stars);
     if (DoRatingChange(rx, y, rate)) {
+      const UnicodeString old = GetCellEx(rx, y);
       SetFloats(rx, y, rate);
+      ControlChanged(rx, y, old);
       RepaintCell(x, y);
     }
     return;
@@ -471,7 +473,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
 
   // Links and CONTROL tags.
   {
-    const UnicodeString s = GetCellsEx(rx, y);
+    const UnicodeString s = GetCellEx(rx, y);
     THit hit;
     const bool rich = ZezOdor::TextType(s, EnableHTML) == ttHTML;
     if (GetURLShow() || rich) {
@@ -491,8 +493,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
           UnicodeString text = s;
           if (FCtrlEditing) {
             ControlExit(this);
-            text = GetCellsEx(rx, y);
+            text = GetCellEx(rx, y);
           }
+          const UnicodeString old = text;
           const UnicodeString type = UpperCase(hit.CtrlType);
           UnicodeString value = hit.CtrlValue;
           if (type == L"BUTTON") {
@@ -502,12 +505,14 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
           } else if (type == L"CHECK") {
             value = UpperCase(value) == L"TRUE" ? L"FALSE" : L"TRUE";
             RazHTMLE::SetControlValue(text, hit.CtrlID, value);
-            SetCellsEx(rx, y, text);
+            SetCellEx(rx, y, text);
+            ControlChanged(rx, y, old);
           } else if (type == L"RADIO") {
             text = RazHTMLE::ClearRadioControls(text);
             value = L"TRUE";
             RazHTMLE::SetControlValue(text, hit.CtrlID, value);
-            SetCellsEx(rx, y, text);
+            SetCellEx(rx, y, text);
+            ControlChanged(rx, y, old);
           }
           if (OnControlClick) OnControlClick(this, y, x, hit.CtrlID, hit.CtrlType, value);
           ControlEnter(text, type, hit.CtrlID, value, hit.CtrlRect, x, rx, y);
@@ -672,9 +677,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     FocusCell(x, y);
     ShowInplaceEdit();
     if (OnEllipsClick) {
-      UnicodeString s = GetCellsEx(rx, y);
+      UnicodeString s = GetCellEx(rx, y);
       OnEllipsClick(this, x, y, s);
-      SetCellsEx(rx, y, s);
+      SetCellEx(rx, y, s);
     }
   }
 
@@ -786,8 +791,11 @@ void TZorOdudazEviv::HandleRadioClick(Integer ACol, Integer ARow, Integer Xpos, 
                                           : std::max(glyph, cv->TextHeight(L"gh"));
     const Integer pos = cg->FCellBoolean ? Xpos : Ypos;
     if (pos > start && pos < start + size) {
-      SetCellsEx(RemapCol(bc.X), bc.Y, items->Get(i));
-      SetRadioIdx(RemapCol(bc.X), bc.Y, i);
+      const Integer rc = RemapCol(bc.X);
+      const UnicodeString old = GetCellEx(rc, bc.Y);
+      SetCellEx(rc, bc.Y, items->Get(i));
+      SetRadioIdx(rc, bc.Y, i);
+      ControlChanged(rc, bc.Y, old);
       if (OnRadioClick) OnRadioClick(this, dc, ARow, i);
       return;
     }
@@ -1041,7 +1049,7 @@ void TZorOdudazEviv::WMRButtonDown(TWMMouse& Message) {
     }
   }
   if (OnRightClickCell) OnRightClickCell(this, y, x);
-  if (GetURLShow() && URLEdit && x >= 0 && y >= 0 && ZezOdor::IsURL(GetCellsEx(RemapCol(x), y))) {
+  if (GetURLShow() && URLEdit && x >= 0 && y >= 0 && ZezOdor::IsURL(GetCellEx(RemapCol(x), y))) {
     FocusCell(x, y);
     ShowEditor();
   }
