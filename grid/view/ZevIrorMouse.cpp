@@ -2,6 +2,7 @@
 // release and header-click sorting.
 #include <algorithm>
 
+#include "editors/GridEditorsEx.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -673,13 +674,18 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     return;
   }
 
-  // An always visible drop-down button of an edit-button cell.
+  // An always visible drop-down button of an edit-button cell: the button
+  // of the editor it opens, whose text takes the handler's answer and goes
+  // in through validation as the edit ends (written straight into the
+  // cell, it was overwritten by the open editor).
   if (x >= fc && y >= fr && FControlLook->GetDropDownAlwaysVisible() && HasEditBtn(rx, y, edNone) &&
       X >= ClickRect.Right - 2 - FControlLook->GetDropDownButtonWidth() && X < ClickRect.Right - 2) {
     HideInplaceEdit();
     FocusCell(x, y);
     ShowInplaceEdit();
-    if (OnEllipsClick) {
+    if (EditMode && EditBtn && EditCtrl == EditBtn) {
+      EditBtn->ExtClick(this);
+    } else if (OnEllipsClick) {
       UnicodeString s = GetCellEx(rx, y);
       OnEllipsClick(this, x, y, s);
       SetCellEx(rx, y, s);

@@ -13,6 +13,8 @@
 #include "grid/model/CellProperties.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/view/FilterControls.h"
 #include "grid/model/UndoRedo.h"
 #include "mouse_test_util.h"
 #include "test_editing_util.h"
@@ -117,9 +119,11 @@ std::string Show(const Records& rs) {
 }
 
 // Runs Set up and Act in a fresh grid under every view: the records after
-// the act, after Ctrl+Z and after Ctrl+Y must be those of the plain grid;
-// the act must change the target record only and undo give back all of it.
-void SameUnderEveryView(const std::function<void(ViewGrid&)>& SetUp, const std::function<void(ViewGrid&)>& Act) {
+// the act, after Ctrl+Z and after Ctrl+Y (Undoable) must be those of the
+// plain grid; the act must change the target record only and undo give back
+// all of it.
+void SameUnderEveryView(const std::function<void(ViewGrid&)>& SetUp, const std::function<void(ViewGrid&)>& Act,
+                        bool Undoable = true) {
   Records plainAfter;
   for (int v = vPlain; v < vViewCount; ++v) {
     SCOPED_TRACE(kViewNames[v]);
@@ -137,6 +141,7 @@ void SameUnderEveryView(const std::function<void(ViewGrid&)>& SetUp, const std::
       ASSERT_NE(before[kTarget - 1], after[kTarget - 1]) << "the act changes nothing" << Show(after);
     }
     EXPECT_EQ(plainAfter, after) << "after the act:" << Show(after) << "\nwith nothing hidden:" << Show(plainAfter);
+    if (!Undoable) continue;
     g.Ctrl('Z');
     EXPECT_EQ(before, Read(g.grid)) << "after Ctrl+Z:" << Show(Read(g.grid)) << "\nbefore:" << Show(before);
     g.Ctrl('Y');
@@ -235,5 +240,46 @@ TEST(ControlsUnderViews, CellControlsClicked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SameUnderEveryView(c.setUp, c.act);
+  }
+}
+
+// The ellipsis button an edit-button cell always shows: the handler gets the
+// text of the record clicked, and its answer goes into that record as the
+// edit the click opened ends.
+TEST(ControlsUnderViews, TheEllipsisButtonAlwaysShown) {
+  SameUnderEveryView(
+      [](ViewGrid& g) {
+        for (Integer r = 1; r <= kRecords; ++r) g.grid->SetCells(kEdited, r, L"e" + IntToStr(r));
+        g.grid->GetControlLook()->SetDropDownAlwaysVisible(true);
+        g.grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
+          if (c == kEdited) e = edEditBtn;
+        };
+        g.grid->OnEllipsClick = [](TObject*, Integer, Integer, UnicodeString& s) { s = s + L"+"; };
+      },
+      [](ViewGrid& g) {
+        const TRect r = g.grid->CellRect(g.At(kTarget).X, g.At(kTarget).Y);
+        g.ClickPt(r.Right - 2 - g.grid->GetControlLook()->GetDropDownButtonWidth() / 2, (r.Top + r.Bottom) / 2);
+        g.Click(g.grid->DisplColIndex(kTeam), g.grid->DisplRowIndex(5));
+      });
+}
+
+// The editor of a fixed column opens on the text of the record in its row
+// and writes into that record.
+TEST(ControlsUnderViews, TheFixedColumnsEditor) {
+  for (TView v : {vPlain, vFilter, vHiddenAbove}) {
+    SCOPED_TRACE(kViewNames[v]);
+    ViewGrid g;
+    for (Integer r = 1; r <= kRecords; ++r) g.grid->SetCells(kSpare, r, L"s" + IntToStr(r));
+    g.grid->SetFixedCols(2);
+    g.grid->GetMouseActions()->FixedColsEdit = fceDblClick;
+    g.Apply(v);
+    g.DblClick(kSpare, g.grid->DisplRowIndex(kTarget));
+    ASSERT_TRUE(g.grid->EditTrans->GetVisible());
+    EXPECT_EQ(L"s4", g.grid->EditTrans->GetText());
+    Type(L"x");
+    const UnicodeString typed = g.grid->EditTrans->GetText();
+    g.Click(kEdited, g.grid->DisplRowIndex(5));
+    for (Integer r = 1; r <= kRecords; ++r)
+      EXPECT_EQ(r == kTarget ? typed : L"s" + IntToStr(r), g.grid->GetCells(kSpare, r)) << r;
   }
 }
