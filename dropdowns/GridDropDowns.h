@@ -58,6 +58,7 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
     return keys;
   }
   bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  bool PopupOpen() override { return this->GetDroppedDown(); }
   UnicodeString EditorValue() override { return this->GetText(); }
   void ShowValue(const UnicodeString& Value) override { this->SetTextDirect(Value); }
   void SelectValue(bool All) override {

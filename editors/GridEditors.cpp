@@ -56,9 +56,30 @@ void GenericEnding(TZorOdudazEviv* Grid, Word& Key, TShiftState Shift, bool Post
   }
 }
 
+bool ArrowLeavesRow(TZorOdudazEviv* g, Word Key) {
+  TNavigation* nav = g->GetNavigation();
+  if (nav->CursorAdvance != caDefault || (Key == VK_DOWN && nav->AppendOnArrowDown)) return true;
+  const Integer col = g->GetColEx(), row = g->GetRowEx();
+  auto reachable = [&](Integer r) { return !nav->SkipFixedCells || !g->IsFixed(col, r); };
+  if (Key == VK_UP) {
+    for (Integer r = row - 1; r >= g->GetFixedRowsEx(); --r)
+      if (reachable(r)) return true;
+    return false;
+  }
+  for (Integer r = row + 1; r < g->GetRowCountEx(); ++r)
+    if (reachable(r)) return true;
+  return false;
+}
+
 bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
   if (!Editor.ProtocolKeys().Contains(Key)) return false;
   TZorOdudazEviv* grid = Editor.EditorGrid();
+  // An arrow that cannot leave the first or last row changes nothing: the
+  // edit goes on untouched (with the popup open the arrows are the popup's).
+  if ((Key == VK_UP || Key == VK_DOWN) && Editor.CommitsOn(Key) && !Editor.PopupOpen() && !ArrowLeavesRow(grid, Key)) {
+    Key = 0;
+    return true;
+  }
   grid->HideInvalidEntryBalloon();
   // The value through validation; a veto spends the key.
   auto commit = [&] {
@@ -305,6 +326,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
   WorkMode = Key != VK_BACK && Key != VK_DELETE;
   FListState = IsPickList() || GetDroppedDown();
   if ((Key == VK_UP || Key == VK_DOWN) && !FGrid->GetNavigation()->ComboGetUpDown && !GetDroppedDown()) {
+    // One that cannot leave the first or last row changes nothing.
+    if (!GridEditorKeys::ArrowLeavesRow(FGrid, Key)) {
+      Key = 0;
+      return;
+    }
     FGrid->HideInplaceEdit();
     {
       auto alwaysEdit = SetForScope(FGrid->GetNavigation()->AlwaysEdit, false);

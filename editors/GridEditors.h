@@ -62,6 +62,8 @@ class IGridCellEditor {
   // ends (Tab commits under the Tab rule).
   virtual bool CommitsOn(Word Key) = 0;
   virtual TEditorTabRule TabRule() { return trShouldHandleTab; }
+  // Whether the editor's popup (list, calendar, picker) is open.
+  virtual bool PopupOpen() { return false; }
   // The value as the cell is to hold it, and showing a value.
   virtual UnicodeString EditorValue() = 0;
   virtual void ShowValue(const UnicodeString& Value) = 0;
@@ -113,6 +115,10 @@ bool LeaveByTab(TZorOdudazEviv* Grid, bool Hide = true);
 // The generic ending; PostReopen posts WM_GRIDEDITSHOW instead of reopening
 // at once.
 void GenericEnding(TZorOdudazEviv* Grid, Word& Key, TShiftState Shift, bool PostReopen);
+// Whether Up or Down moves the grid off the current row: not from the first
+// or last row it can reach (fixed rows it steps over do not count), unless
+// the cursor wraps at the edges or Down appends a row.
+bool ArrowLeavesRow(TZorOdudazEviv* Grid, Word Key);
 // The one key handler: true when the key belonged to the protocol (the
 // caller does not pass it on unless Key is still set and the editor says so).
 bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift);
@@ -248,6 +254,7 @@ class TGridCombo : public TGridEditorControl<TRazComboBox> {
 
   TKeySet ProtocolKeys() override;
   bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
+  bool PopupOpen() override { return GetDroppedDown(); }
   UnicodeString EditorValue() override { return GetTextValue(); }
   void ShowValue(const UnicodeString& Value) override;
   void Refused(Word Key) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editors/GridEditors.h"
 #include "grid/model/GridNodes.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/ZevIror.h"
@@ -154,26 +155,6 @@ void TZuvInplaceEdit::CMWantSpecialKey(TWMKey& Message) {
 
 // ---- keys ---------------------------------------------------------------------------------------
 
-namespace {
-// Whether Up or Down moves the grid off the current row: not from the first
-// or last row it can reach (fixed rows it steps over do not count), unless
-// the cursor wraps at the edges or Down appends a row.
-bool ArrowLeavesRow(TZorOdudazEviv* g, Word Key) {
-  TNavigation* nav = g->GetNavigation();
-  if (nav->CursorAdvance != caDefault || (Key == VK_DOWN && nav->AppendOnArrowDown)) return true;
-  const Integer col = g->GetColEx(), row = g->GetRowEx();
-  auto reachable = [&](Integer r) { return !nav->SkipFixedCells || !g->IsFixed(col, r); };
-  if (Key == VK_UP) {
-    for (Integer r = row - 1; r >= g->GetFixedRowsEx(); --r)
-      if (reachable(r)) return true;
-    return false;
-  }
-  for (Integer r = row + 1; r < g->GetRowCountEx(); ++r)
-    if (reachable(r)) return true;
-  return false;
-}
-}  // namespace
-
 bool TZuvInplaceEdit::StoreAndValidate() {
   const UnicodeString text = GetTextValue();
   {
@@ -262,7 +243,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     // grid hears of it and the edit goes on untouched. Any other arrow
     // out of the text leaves the cell once its value is accepted.
     if (((key == VK_UP && line <= 0) || (key == VK_DOWN && line >= lines - 1)) &&
-        (ctrl || ArrowLeavesRow(FGrid, key))) {
+        (ctrl || GridEditorKeys::ArrowLeavesRow(FGrid, key))) {
       if (!StoreAndValidate()) {
         ShowRefused(oldCellText);
         Invalidate();

@@ -1,26 +1,35 @@
 // A model of the editing path beside a real grid, driven as a user drives
 // it: random sequences of keys and clicks (arrows, Tab, clicks on cells and
 // headers, F2, F4, Alt+Down, characters, Backspace, Delete, Enter, Esc,
-// Space, Ctrl+Z, Ctrl+Y) posted through the message loop to a grid on a
-// shown form with one column per editor kind (plain, numeric, mask, spin,
-// combo list, combo edit, edit button, date, time, calculator, colour,
-// memo, multi-column and grid drop-downs, data check boxes, radio groups),
-// a validation that records what it is handed and refuses any value with a
-// "!", and an undo component on Ctrl+Z and Ctrl+Y.
+// Space, Ctrl+Z, Ctrl+Y, clicks inside an open popup at one of its items,
+// clicks on a check box, a radio group's option and a button cell) posted
+// through the message loop to a grid on a shown form with one column per
+// editor kind (plain, numeric, mask, spin, combo list, combo edit, edit
+// button, date, time, calculator, colour, memo, multi-column and grid
+// drop-downs, data check boxes, radio groups, track bar, detail list, image
+// picker, control drop-down, rich text, button cells), a validation that
+// records what it is handed and refuses any value with a "!", and an undo
+// component on Ctrl+Z and Ctrl+Y. A sequence runs under a view: a hidden
+// column left of the edited ones, a hidden record above them, or a filter
+// that shows records between hidden ones; the view changes what is shown,
+// never which record an edit writes.
 //
-// The model keeps each cell's text, the colour column's colours, the undo
+// The model keeps each record's text, the colour column's colours, the undo
 // history and the values validation saw. It follows where the user is (the
 // current cell, whether an editor is open, what it shows, whether its popup
 // is open) by looking, as the user does, and decides from that and the
 // keys what the grid must do with the data: an edit the user did not touch
-// commits nothing; Esc leaves the cell as it was; any other ending hands
-// validation the text the cell will hold (what the editor shows, as the
-// kind writes it) once, a refused text reaches no cell and keeps the
-// editor open, an accepted one is the cell's text and one step of the
-// history with everything the edit changed (the colour with the colour
-// picker's name); undo and redo give back the texts and colours of the
-// step. After every step the grid must hold the model's cells, colours and
-// history, and validation must have seen the model's values.
+// commits nothing (an editor left by an arrow without a choice neither); an
+// arrow that cannot leave the first or last shown row changes nothing; Esc
+// leaves the cell as it was; any other ending hands validation the text the
+// cell will hold (what the editor shows, as the kind writes it) once, a
+// refused text reaches no cell and keeps the editor open, an accepted one is
+// the cell's text and one step of the history with everything the edit
+// changed (the colour with the colour picker's name); undo and redo give
+// back the texts and colours of the step. A click on an item of an open
+// popup shows that item in the editor. After every step the grid must hold
+// the model's texts and colours in every record, shown or hidden, and the
+// model's history, and validation must have seen the model's values.
 //
 // Steps carry raw random numbers read against the state they meet, so that
 // a failing sequence can be replayed without some of its steps; that is how
@@ -49,8 +58,15 @@ enum TKeyKind {
   kSpace,
   kUndo,
   kRedo,
+  kPopupClick,  // a click on an item of the open editor's popup
+  kControlClick,  // a click on a check box, a radio group's option or a button cell
   kKeyKindCount
 };
+
+// The grid a sequence runs on: the first model's (the first sixteen kinds,
+// three records, all shown), or the whole one (every kind, five records)
+// under a view.
+enum TView { vwFirst, vwNone, vwHiddenColumn, vwHiddenRecord, vwFilter, vwViewCount };
 
 struct TStep {
   TKeyKind kind;
@@ -59,13 +75,14 @@ struct TStep {
 
 struct TSequence {
   std::vector<TStep> steps;
+  TView view = vwFirst;
 };
 
 // Runs the sequence on a fresh grid and model; answers the first
 // disagreement ("" when none). The steps done are appended to log.
 std::string Run(const TSequence& seq, std::string* log = nullptr);
 
-// A random sequence of the given length.
+// A random sequence of the given length, under a view chosen by the seed.
 TSequence Random(uint64_t seed, size_t steps);
 
 // Drops steps while the sequence still fails.

@@ -1,11 +1,14 @@
 // The model of the editing path (see EditModel.h): a fixed seed here; a long
-// run by hand with PT_MODEL_SEED and PT_MODEL_KEYS set, e.g.
-//   PT_MODEL_SEED=100 PT_MODEL_KEYS=20000 scripts/dev-test.sh grid_tests --gtest_filter='EditModel.*'
-// (a failure prints its sequence shrunk to a pasteable reproduction).
+// run by hand in a program copy and Wine prefix of its own:
+//   scripts/model-run.sh 100 20000 keys
+// (a failure prints its sequence shrunk to a pasteable reproduction;
+// PT_MODEL_GO_ON=1 carries on after it, PT_MODEL_TRACE=1 prints every step
+// with what the user sees after it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -17,18 +20,25 @@
 #include "editors/GridEditorsEx.h"
 #include "editors/ZuvInplaceEdit.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/CellProperties.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
+#include "grid/model/GridSettings.h"
+#include "grid/model/RichEditLink.h"
 #include "grid/model/UndoRedo.h"
 #include "grid_test_util.h"
 #include "vcl/DateUtils.h"
+#include "vcl/ImgList.h"
+#include "vcl/StdCtrls.h"
 
 namespace EditModel {
 namespace {
 
 using ControlsTest::Pump;
 
-const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",    "f4",   "altdown", "char",
-                                 "back",  "delete", "enter", "esc",    "space", "undo", "redo"};
+const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
+                                 "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
+                                 "control click"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -49,8 +59,16 @@ enum TCat {
   catGridDropDown,
   catCheck,
   catRadio,
+  catTrack,
+  catDetail,
+  catImage,
+  catControl,
+  catRich,
+  catButton,
   catCount
 };
+// The first model's grid has the kinds up to the radio groups.
+constexpr Integer kFirstKinds = catRadio + 1;
 struct TColumn {
   TCat cat;
   TEditorType kind;
@@ -74,12 +92,67 @@ const TColumn kColumns[catCount] = {
     {catGridDropDown, edZevIrorDropDown, "griddropdown", {L"L-101", L"", L"x"}},
     {catCheck, edDataCheckBox, "check", {L"Y", L"N", L"Y"}},
     {catRadio, edNormal, "radio", {L"A", L"B", L"C"}},
+    {catTrack, edTrackbarDropDown, "trackbar", {L"3", L"", L"10"}},
+    {catDetail, edDetailDropDown, "detail", {L"Beta", L"", L"Zeta"}},
+    {catImage, edImagePickerDropDown, "image", {L"1", L"0", L"3"}},
+    {catControl, edControlDropDown, "control", {L"red", L"", L"x"}},
+    {catRich, edRichEdit, "rich", {L"rich", L"", L"two words"}},
+    {catButton, edNormal, "button", {}},  // "ok" in the even records, the filter's key
 };
-constexpr Integer kRows = 3;  // records under the header row
+constexpr Integer kMaxRecords = 5;  // records under the header row, at most
 const TColor kOrange = TColor(0x00A5FF);
+const wchar_t* const kDetailItems[] = {L"Alpha", L"Beta", L"Gamma"};
+const wchar_t* const kControlItems[] = {L"red", L"green", L"blue"};
+
+// The records and columns a sequence's grid has, and which of them its view
+// shows.
+struct TLayout {
+  TView view;
+  Integer Cols() const { return view == vwFirst ? kFirstKinds : catCount; }
+  Integer Records() const { return view == vwFirst ? 3 : kMaxRecords; }
+  bool ColumnShown(Integer c) const { return !(view == vwHiddenColumn && c == catPlain); }
+  bool RecordShown(Integer r) const {
+    if (view == vwHiddenRecord) return r != 1;
+    if (view == vwFilter) return r % 2 == 0;
+    return true;
+  }
+  std::vector<Integer> ShownRecords() const {
+    std::vector<Integer> rs;
+    for (Integer r = 1; r <= Records(); ++r)
+      if (RecordShown(r)) rs.push_back(r);
+    return rs;
+  }
+  std::vector<Integer> ShownColumns() const {
+    std::vector<Integer> cs;
+    for (Integer c = 0; c < Cols(); ++c)
+      if (ColumnShown(c)) cs.push_back(c);
+    return cs;
+  }
+};
+
+UnicodeString InitialText(Integer c, Integer r) {
+  if (c == catButton) return r % 2 == 0 ? L"ok" : L"no";
+  return kColumns[c].texts[(r - 1) % 3];
+}
+TColor InitialColour(Integer r) { return r % 3 == 1 ? kOrange : r % 3 == 0 ? TColor(0xFF0000) : clNone; }
 
 bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catCalc || c == catColour; }
-bool IsStatic(TCat c) { return c == catCheck || c == catRadio; }
+bool HasPopupItems(TCat c) {
+  switch (c) {
+    case catComboList:
+    case catComboEdit:
+    case catCalc:
+    case catColour:
+    case catMulti:
+    case catGridDropDown:
+    case catTrack:
+    case catDetail:
+    case catImage:
+    case catControl: return true;
+    default: return false;
+  }
+}
+bool IsStatic(TCat c) { return c == catCheck || c == catRadio || c == catButton; }
 
 std::string Narrow(const UnicodeString& s) {
   std::string out;
@@ -117,8 +190,8 @@ struct MChange {
 using MStep = std::vector<MChange>;
 
 struct Model {
-  UnicodeString cells[catCount][kRows + 1];
-  TColor colours[kRows + 1] = {};
+  UnicodeString cells[catCount][kMaxRecords + 1];
+  TColor colours[kMaxRecords + 1] = {};
   std::vector<MStep> history;
   size_t level = 0;
   std::vector<UnicodeString> seen;
@@ -178,33 +251,38 @@ struct Model {
 struct Harness {
   PinnedFormatSettings pin{GermanSettings()};
   ControlsTest::ShownForm form{1000, 300};
+  TLayout layout;
   TZorOdudazEviv* grid;
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
+  TImageList images{12, 12};
+  TListBox* list = nullptr;      // the control drop-down's control
+  TZuvRichEdit* rich = nullptr;  // reads rich texts as the user sees them
   std::vector<UnicodeString> seen;
 
-  Harness() {
+  explicit Harness(TView view) : layout{view} {
     grid = new TZorOdudazEviv(form.get());
     grid->SetParent(form.get());
-    grid->SetColCount(catCount);
-    grid->SetRowCount(kRows + 1);
+    grid->SetColCount(layout.Cols());
+    grid->SetRowCount(layout.Records() + 1);
     grid->SetFixedRows(1);
     grid->SetFixedCols(0);
-    grid->SetDefaultColWidth(60);
+    grid->SetDefaultColWidth(view == vwFirst ? 60 : 42);
+    // The whole grid's radio groups lie side by side, to be clicked.
+    if (view != vwFirst) grid->SetColWidths(catRadio, 76);
     grid->SetBounds(0, 0, 980, 200);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing, goTabs});
     grid->GetNavigation()->AdvanceOnEnter = false;
     grid->SetUndoRedo(undo.get());
-    for (Integer c = 0; c < catCount; ++c) {
+    for (Integer c = 0; c < layout.Cols(); ++c) {
       grid->SetCells(c, 0, UnicodeString(kColumns[c].name, kColumns[c].name + strlen(kColumns[c].name)));
-      for (Integer r = 1; r <= kRows; ++r) grid->SetCells(c, r, kColumns[c].texts[r - 1]);
+      for (Integer r = 1; r <= layout.Records(); ++r) grid->SetCells(c, r, InitialText(c, r));
     }
-    for (Integer r = 1; r <= kRows; ++r) {
-      grid->AddCheckBox(catCheck, r, kColumns[catCheck].texts[r - 1] == UnicodeString(L"Y"), true);
-      TStrings* options = grid->CreateRadio(catRadio, r, 0, r - 1);
+    for (Integer r = 1; r <= layout.Records(); ++r) {
+      grid->AddCheckBox(catCheck, r, InitialText(catCheck, r) == UnicodeString(L"Y"), true);
+      TStrings* options = grid->CreateRadio(catRadio, r, view == vwFirst ? 0 : 1, (r - 1) % 3);
       for (const wchar_t* o : {L"A", L"B", L"C"}) options->Add(o);
+      if (InitialColour(r) != clNone) grid->SetColors(catColour, r, InitialColour(r));
     }
-    grid->SetColors(catColour, 1, kOrange);
-    grid->SetColors(catColour, 3, TColor(0xFF0000));
     grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
       if (c >= 0 && c < catCount) e = kColumns[c].kind;
     };
@@ -231,6 +309,8 @@ struct Harness {
     TGridZevIrorDropDown* gdd = grid->EditZevIrorPicker();
     gdd->GetColumns()->Add()->SetHeader(L"Lab");
     for (const wchar_t* lab : {L"L-101", L"L-102", L"L-201"}) gdd->GetItems()->Add()->GetText()->Add(lab);
+    if (view != vwFirst) SetUpLaterKinds();
+    ApplyView();
     grid->FocusCell(0, 1);
     grid->SetFocus();
     Pump();
@@ -242,8 +322,68 @@ struct Harness {
     Pump();
   }
 
-  TPoint Cur() const { return TPoint(grid->GetColEx(), grid->GetRowEx()); }
+  // The kinds the first model's grid did not have: a track bar of 0..10,
+  // the detail list's items, data image cells of an image list, a list box
+  // in the control drop-down that shows the cell's item and whose click is
+  // the choice, rich text, button cells.
+  void SetUpLaterKinds() {
+    auto bmp = std::make_unique<TBitmap>(12, 12);
+    for (int i = 0; i < 4; ++i) images.Add(bmp.get(), nullptr);
+    grid->GridImages = &images;
+    for (Integer r = 1; r <= layout.Records(); ++r) {
+      grid->AddDataImage(catImage, r, StrToIntDef(InitialText(catImage, r), 0), haLeft, vaTop);
+      grid->AddButton(catButton, r, 30, 16, L"go", haCenter, vaCenter);
+    }
+    for (const wchar_t* s : kDetailItems) grid->EditDetailPicker()->GetItems()->Add()->SetCaption(s);
+    TGridControlDropDown* cp = grid->EditControlPicker();
+    list = new TListBox(form.get());
+    list->SetParent(form.get());
+    list->SetBounds(0, 220, 60, 60);
+    for (const wchar_t* s : kControlItems) list->GetItems()->Add(s);
+    cp->SetControl(list);
+    cp->OnBeforeDropDown = [this, cp](TObject*) { list->SetItemIndex(list->GetItems()->IndexOf(cp->GetText())); };
+    list->OnClick = [this, cp](TObject*) {
+      if (!cp->GetDroppedDown() || list->GetItemIndex() < 0) return;
+      cp->SetText(list->GetItems()->Get(list->GetItemIndex()));
+      cp->HideDropDown(false);
+    };
+    rich = new TZuvRichEdit(grid);
+    rich->ParkHidden();
+  }
+
+  void ApplyView() {
+    switch (layout.view) {
+      case vwHiddenColumn: grid->HideColumn(catPlain); break;
+      case vwHiddenRecord: grid->HideRow(1); break;
+      case vwFilter: {
+        TFilterData* f = grid->GetFilter()->Add();
+        f->Column = SmallInt(catButton);
+        f->Condition = L"ok";
+        grid->SetFilterActive(true);
+        break;
+      }
+      default: break;
+    }
+  }
+
+  // The current cell by real column and record.
+  TPoint Cur() { return TPoint(grid->RealColIndex(grid->GetColEx()), grid->RealRowIndex(grid->GetRowEx())); }
   bool Open() const { return grid->EditMode; }
+  // A record's colour, shown or hidden.
+  TColor ColourOf(Integer r) {
+    const TCellProperties* cp = grid->ViewCellProperties(catColour, r);
+    return cp ? cp->GetBrushColor() : clNone;
+  }
+  // A rich text as the user reads it.
+  UnicodeString Plain(const UnicodeString& text) {
+    if (!rich) return text;
+    rich->LoadCellText(text);
+    return TrimTrailingBreaks(rich->GetText());
+  }
+  static UnicodeString TrimTrailingBreaks(UnicodeString s) {
+    while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
+    return s;
+  }
 
   // What the open editor of column c shows, as the user reads it.
   UnicodeString Shown(TCat c, bool& dropped) {
@@ -262,6 +402,10 @@ struct Harness {
       return time ? TimeToStr(EncodeTime(st.wHour, st.wMinute, st.wSecond, 0))
                   : DateToStr(EncodeDate(st.wYear, st.wMonth, st.wDay));
     };
+    auto dropDown = [&](TZuvCustomDropDown* d) {
+      dropped = d->GetDroppedDown();
+      return d->GetText();
+    };
     switch (c) {
       case catPlain:
       case catNumeric:
@@ -274,28 +418,27 @@ struct Harness {
       case catEditBtn: return text(grid->EditBtn);
       case catDate: return picker(grid->EditDate(), false);
       case catTime: return picker(grid->EditDate(), true);
-      case catCalc:
-        dropped = grid->EditCalculator()->GetDroppedDown();
-        return grid->EditCalculator()->GetText();
+      case catCalc: return dropDown(grid->EditCalculator());
       case catColour:
         dropped = grid->EditColorPicker()->GetDroppedDown();
         // The colour selected and its name (the closed picker's field may
         // show no name while its arrows move the selection).
         return grid->EditColorPicker()->GetSelectedColorTextValue() + L"|" +
                IntToStr(grid->EditColorPicker()->GetSelectedColor());
-      case catMemo: {
-        dropped = grid->EditMemo()->GetDroppedDown();
+      case catMemo:
         // A note's line breaks at its end are not part of it.
-        UnicodeString s = grid->EditMemo()->GetMemoText()->GetText();
-        while (!s.empty() && (s.back() == L'\n' || s.back() == L'\r')) s.pop_back();
-        return s;
-      }
-      case catMulti:
-        dropped = grid->EditGridPicker()->GetDroppedDown();
-        return grid->EditGridPicker()->GetText();
-      case catGridDropDown:
-        dropped = grid->EditZevIrorPicker()->GetDroppedDown();
-        return grid->EditZevIrorPicker()->GetText();
+        dropped = grid->EditMemo()->GetDroppedDown();
+        return TrimTrailingBreaks(grid->EditMemo()->GetMemoText()->GetText());
+      case catMulti: return dropDown(grid->EditGridPicker());
+      case catGridDropDown: return dropDown(grid->EditZevIrorPicker());
+      case catTrack: return dropDown(grid->EditTrackBar());
+      case catDetail: return dropDown(grid->EditDetailPicker());
+      case catImage:
+        // The image chosen: a data image cell holds its index.
+        dropDown(grid->EditImagePicker());
+        return IntToStr(grid->EditImagePicker()->GetImageIndex());
+      case catControl: return dropDown(grid->EditControlPicker());
+      case catRich: return TrimTrailingBreaks(grid->EditRichEdit()->GetText());
       default: return UnicodeString();
     }
   }
@@ -307,10 +450,16 @@ struct Harness {
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     Pump();
   }
+  // A click at the middle of a cell given by real column and record (0:
+  // the header).
   void Click(Integer c, Integer r) {
-    const TRect rc = grid->CellRect(c, r);
-    const LPARAM at = MAKELPARAM((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
-    POINT p{(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    const TRect rc = grid->CellRect(grid->DisplColIndex(c), r == 0 ? 0 : grid->DisplRowIndex(r));
+    ClickGrid((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+  }
+  // A click at a point of the grid's window.
+  void ClickGrid(Integer x, Integer y) {
+    const LPARAM at = MAKELPARAM(x, y);
+    POINT p{x, y};
     ClientToScreen(grid->GetHandle(), &p);
     SetCursorPos(p.x, p.y);
     PostMessageW(grid->GetHandle(), WM_MOUSEMOVE, 0, at);
@@ -318,7 +467,168 @@ struct Harness {
     PostMessageW(grid->GetHandle(), WM_LBUTTONUP, 0, at);
     Pump();
   }
+
+  // A click at a point of the screen as the mouse gives it: each message to
+  // the window that holds the mouse captured, else to the window under the
+  // point (a popup's item lies in a child of the popup, which does not pass
+  // clicks on to it).
+  static void ClickScreen(POINT p) {
+    SetCursorPos(p.x, p.y);
+    for (const auto& [msg, keys] : {std::pair<UINT, WPARAM>{WM_MOUSEMOVE, 0}, {WM_LBUTTONDOWN, MK_LBUTTON},
+                                    {WM_LBUTTONUP, 0}}) {
+      HWND w = GetCapture();
+      if (!w) w = WindowFromPoint(p);
+      if (!w) return;
+      POINT c = p;
+      ScreenToClient(w, &c);
+      PostMessageW(w, msg, keys, MAKELPARAM(c.x, c.y));
+      Pump();
+    }
+  }
+
+  // An item of an open popup: where it lies on the screen, what the editor
+  // shows once it is clicked (empty: the model does not say, as for the
+  // calculator's keys), and for the track bar which way a click there moves
+  // the value (+1 up, -1 down, 0 not at all: the thumb).
+  struct TPopupItem {
+    POINT at{};
+    UnicodeString shows;
+    std::string name;
+    bool track = false;
+    int toward = 0;
+  };
+
+  // The item to click of the open popup of column c's editor. Only items
+  // the popup shows are clicked. False when the popup has no items to click.
+  bool PopupItem(TCat c, uint32_t pick, TPopupItem& picked) {
+    std::vector<TPopupItem> items;
+    // The middle of rect r of window w, when the popup shows it.
+    auto add = [&](TWinControl* w, const TRect& r, const UnicodeString& shows, const std::string& nm) -> TPopupItem* {
+      if (!w || !w->HandleAllocated() || !IsWindowVisible(w->GetHandle())) return nullptr;
+      POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      ClientToScreen(w->GetHandle(), &p);
+      if (WindowFromPoint(p) != w->GetHandle()) return nullptr;  // scrolled away, or covered
+      items.push_back({p, shows, nm});
+      return &items.back();
+    };
+    auto listItems = [&](HWND h, const std::function<UnicodeString(Integer)>& shows) {
+      const Integer n = Integer(SendMessageW(h, LB_GETCOUNT, 0, 0));
+      for (Integer i = 0; i < n; ++i) {
+        RECT ir{};
+        SendMessageW(h, LB_GETITEMRECT, WPARAM(i), LPARAM(&ir));
+        POINT p{(ir.left + ir.right) / 2, (ir.top + ir.bottom) / 2};
+        ClientToScreen(h, &p);
+        if (WindowFromPoint(p) == h) items.push_back({p, shows(i), "item " + std::to_string(i)});
+      }
+    };
+    auto selector = [&](TZuvCustomItemSelector* s, const std::function<UnicodeString(Integer)>& shows) {
+      if (!s) return;
+      TCustomItemSelector* panel = s->GetPanel();
+      for (Integer i = 0; i < s->GetItems()->GetCount(); ++i)
+        add(panel, panel->GetItemRect(i), shows(i), "item " + std::to_string(i));
+    };
+    auto listGrid = [&](TStringGrid* g) {
+      for (Integer r = g->GetFixedRows(); r < g->GetRowCount(); ++r)
+        add(g, g->CellRect(0, r), g->GetCells(0, r), "row " + std::to_string(r));
+    };
+    switch (c) {
+      case catComboList:
+      case catComboEdit: {
+        COMBOBOXINFO info{sizeof(info)};
+        if (!GetComboBoxInfo(grid->EditCombo->GetHandle(), &info) || !info.hwndList) break;
+        listItems(info.hwndList, [&](Integer i) {
+          wchar_t buf[64] = {};
+          SendMessageW(info.hwndList, LB_GETTEXT, WPARAM(i), LPARAM(buf));
+          return UnicodeString(buf);
+        });
+        break;
+      }
+      case catMulti: listGrid(grid->EditGridPicker()->GetListGrid()); break;
+      case catGridDropDown: listGrid(grid->EditZevIrorPicker()->GetGrid()); break;
+      case catColour: {
+        TZuvCustomItemSelector* s = grid->EditColorPicker()->GetItemSelector();
+        selector(s, [&](Integer i) { return s->GetItems()->GetItems(i)->GetCaption() + L"|"; });
+        break;
+      }
+      case catDetail:
+        selector(grid->EditDetailPicker()->GetItemSelector(), [](Integer i) { return UnicodeString(kDetailItems[i]); });
+        break;
+      case catImage: {
+        TGridImageDropDown* im = grid->EditImagePicker();
+        selector(im->GetItemSelector(), [&](Integer i) { return IntToStr(im->GetItems()->GetItems(i)->GetImageIndex()); });
+        break;
+      }
+      case catControl:
+        if (list) listItems(list->GetHandle(), [](Integer i) { return UnicodeString(kControlItems[i]); });
+        break;
+      case catCalc: {
+        TCustomButtonPanel* panel = grid->EditCalculator()->GetButtonPanel();
+        for (Integer i = 0; panel && i < panel->GetButtons()->GetCount(); ++i)
+          add(panel, panel->GetButtonRect(i), UnicodeString(),
+              "key " + Narrow(panel->GetButtons()->GetItems(i)->GetCaption()));
+        break;
+      }
+      case catTrack: {
+        TTrackBar* t = grid->EditTrackBar()->GetTrackBar();
+        if (!t || !t->HandleAllocated()) break;
+        RECT ch{}, thumb{};
+        SendMessageW(t->GetHandle(), TBM_GETCHANNELRECT, 0, LPARAM(&ch));
+        SendMessageW(t->GetHandle(), TBM_GETTHUMBRECT, 0, LPARAM(&thumb));
+        for (Integer tenth = 0; tenth <= 10; ++tenth) {
+          const Integer x = ch.left + (ch.right - 1 - ch.left) * tenth / 10;
+          if (TPopupItem* it = add(t, TRect(x, ch.top, x, ch.bottom), UnicodeString(),
+                                   "at " + std::to_string(tenth) + "/10")) {
+            it->track = true;
+            it->toward = x < thumb.left ? -1 : x >= thumb.right ? 1 : 0;
+          }
+        }
+        break;
+      }
+      default: break;
+    }
+    if (items.empty()) return false;
+    picked = items[pick % items.size()];
+    if (!picked.shows.empty()) picked.name += " \"" + Narrow(picked.shows) + "\"";
+    return true;
+  }
+
+  // A cell control of record r to click (Target: the check box, the radio
+  // group's options, the button cell), at its point of the grid's window.
+  TPoint ControlPoint(Integer target, Integer r, Integer& col) {
+    const Integer dr = grid->DisplRowIndex(r);
+    if (target == 0) {
+      col = catCheck;
+      const TRect rc = grid->CellRect(grid->DisplColIndex(catCheck), dr);
+      return TPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    }
+    if (target == 4) {
+      col = catButton;
+      const TRect b = grid->ButtonRect(grid->DisplColIndex(catButton), dr);
+      return TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    }
+    // The options side by side (the first model's grid: one below the
+    // other), each as wide as its glyph and text.
+    col = catRadio;
+    const TRect rc = grid->CellRect(grid->DisplColIndex(catRadio), dr);
+    TCanvas* cv = grid->GetCanvas();
+    cv->GetFont()->Assign(grid->GetFont());
+    TControlLook* look = grid->GetControlLook();
+    const Integer glyph = Integer(look->GetControlStyle()) > Integer(csFlat) ? 16 : look->GetRadioSize();
+    const bool across = layout.view != vwFirst;
+    Integer start = 0, size = 0;
+    for (Integer i = 1; i <= target; ++i) {
+      start += size;
+      size = across ? cv->TextWidth(UnicodeString(1, wchar_t(L'A' + i - 1))) + glyph : std::max(glyph, cv->TextHeight(L"gh"));
+    }
+    return across ? TPoint(rc.Left + start + size / 2, (rc.Top + rc.Bottom) / 2)
+                  : TPoint((rc.Left + rc.Right) / 2, rc.Top + start + size / 2);
+  }
 };
+
+// What the runs did, for their summary.
+struct {
+  uint64_t popupItems = 0, controls = 0;
+} gCounts;
 
 // ---- one run -------------------------------------------------------------------------------
 
@@ -336,18 +646,29 @@ struct MEdit {
 
 class Runner {
  public:
-  explicit Runner(std::string* log) : FLog(log) {
-    for (Integer c = 0; c < catCount; ++c)
-      for (Integer r = 1; r <= kRows; ++r) FModel.cells[c][r] = kColumns[c].texts[r - 1];
-    FModel.colours[1] = kOrange;
-    FModel.colours[2] = clNone;
-    FModel.colours[3] = TColor(0xFF0000);
+  Runner(TView view, std::string* log) : H(view), FLayout{view}, FLog(log) {
+    for (Integer c = 0; c < FLayout.Cols(); ++c)
+      for (Integer r = 1; r <= FLayout.Records(); ++r) FModel.cells[c][r] = InitialText(c, r);
+    for (Integer r = 1; r <= FLayout.Records(); ++r) FModel.colours[r] = InitialColour(r);
+  }
+
+  // A step done and what the user sees after it (the window with the keys,
+  // what the editor shows), for a run that dies.
+  void Trace(const std::string& done) {
+    wchar_t window[64] = {};
+    GetClassNameW(GetFocus(), window, 64);
+    bool dropped = false;
+    const UnicodeString shown = H.Open() ? H.Shown(CatAt(H.Cur().X), dropped) : UnicodeString();
+    std::fprintf(stderr, "%s | editing %d at %d,%d, keys to %ls, shown \"%s\", popup %d, validated %d\n", done.c_str(),
+                 int(H.Open()), int(H.Cur().X), int(H.Cur().Y), window, Narrow(shown).c_str(), int(dropped),
+                 int(H.seen.size()));
   }
 
   std::string Run(const TSequence& seq) {
     if (std::string why = Check(); !why.empty()) return "at the start: " + why;
     for (size_t i = 0; i < seq.steps.size(); ++i) {
       const std::string done = Step(seq.steps[i]);
+      if (std::getenv("PT_MODEL_TRACE")) Trace(done);
       if (FLog) *FLog += std::to_string(i + 1) + ": " + done + "\n";
       if (!FWhy.empty()) return "step " + std::to_string(i + 1) + " (" + done + "): " + FWhy;
       if (std::string why = Check(); !why.empty()) return "after step " + std::to_string(i + 1) + " (" + done + "): " + why;
@@ -357,6 +678,7 @@ class Runner {
 
  private:
   Harness H;
+  TLayout FLayout;
   Model FModel;
   MEdit FEdit;
   std::string* FLog;
@@ -365,17 +687,26 @@ class Runner {
   TCat CatAt(Integer c) const { return TCat(c); }
 
   std::string Check() {
-    for (Integer c = 0; c < catCount; ++c)
-      for (Integer r = 1; r <= kRows; ++r) {
+    for (Integer c = 0; c < FLayout.Cols(); ++c)
+      for (Integer r = 1; r <= FLayout.Records(); ++r) {
         if (FEdit.open && c == FEdit.col && r == FEdit.row) continue;  // the editor writes as it is typed into
         const UnicodeString got = H.grid->GetCells(c, r);
         if (got != FModel.cells[c][r])
           return std::string("cell ") + kColumns[c].name + " " + std::to_string(r) + " holds \"" + Narrow(got) +
                  "\", the model \"" + Narrow(FModel.cells[c][r]) + "\"";
       }
-    for (Integer r = 1; r <= kRows; ++r) {
+    // A shown radio group shows the option its record holds.
+    for (Integer r : FLayout.ShownRecords()) {
+      Integer idx = -1;
+      H.grid->GetRadioIdx(catRadio, H.grid->DisplRowIndex(r), idx);
+      const Integer want = Integer(UnicodeString(L"ABC").find(FModel.cells[catRadio][r]));
+      if (idx != want)
+        return "radio group " + std::to_string(r) + " shows option " + std::to_string(idx) + " over \"" +
+               Narrow(FModel.cells[catRadio][r]) + "\"";
+    }
+    for (Integer r = 1; r <= FLayout.Records(); ++r) {
       if (FEdit.open && FEdit.col == catColour && FEdit.row == r) continue;
-      const TColor got = H.grid->GetColors(catColour, r);
+      const TColor got = H.ColourOf(r);
       if (got != FModel.colours[r])
         return "colour " + std::to_string(r) + " is " + std::to_string(got) + ", the model " +
                std::to_string(FModel.colours[r]);
@@ -445,6 +776,10 @@ class Runner {
     Taken(c, col, row, key, shownBefore, droppedBefore, seenBefore, true);
   }
 
+  // A cell's text as column c's editor shows it: a rich text by what it
+  // reads, any other as it is.
+  UnicodeString AsShown(TCat c, const UnicodeString& text) { return c == catRich ? H.Plain(text) : text; }
+
   // A value of the edit was taken or refused (Closed: the editor closed).
   void Taken(TCat c, Integer col, Integer row, Word key, const UnicodeString& shown, bool dropped, size_t seenBefore,
              bool closed) {
@@ -457,7 +792,9 @@ class Runner {
     const bool uncertain = popup || (FEdit.byChar && (IsPicker(c) || c == catComboList)) || FEdit.pickerTyped;
     // Opened by a character, the editor was touched when it shows other
     // than the cell's text (a character it refuses changes nothing).
-    bool touched = FEdit.byChar ? shown != FEdit.before : shown != FEdit.first;
+    // (A rich text counts by what it reads.)
+    const UnicodeString before = AsShown(c, FEdit.before);
+    bool touched = FEdit.byChar ? shown != before : shown != FEdit.first;
     // The spin holds a number: a text that reads as the same number is no
     // change.
     // Enter finishes the calculator's sum: a text that sums to the same
@@ -475,14 +812,14 @@ class Runner {
       // Nothing validated: the cell keeps its text, unless the value was the
       // text it had (or the editor was not touched).
       bool same = !touched;
-      for (auto& v : values) same = same || v == FEdit.before;
+      for (auto& v : values) same = same || v == before;
       if (!same && !uncertain)
         return Fail("the edit ended on \"" + Narrow(values.front()) + "\" with no validation");
       if (got != FEdit.before && !(uncertain && c == catColour))
         return Fail("no validation, yet the cell holds \"" + Narrow(got) + "\"");
       if (c == catColour) {
         // A colour chosen under the same name goes in without validation.
-        const TColor colour = H.grid->GetColors(col, row);
+        const TColor colour = H.ColourOf(row);
         if (colour != FEdit.colourBefore) {
           FModel.Record({{col, row, FEdit.before, FEdit.before, FEdit.colourBefore, colour}});
           FModel.colours[row] = colour;
@@ -498,11 +835,14 @@ class Runner {
     const UnicodeString v = H.seen.back();
     FModel.seen.push_back(v);
     if (!touched && !uncertain) return Fail("an untouched editor committed \"" + Narrow(v) + "\"");
-    if (!uncertain && std::find(values.begin(), values.end(), v) == values.end())
+    if (!uncertain && std::find(values.begin(), values.end(), AsShown(c, v)) == values.end())
       return Fail("validation was handed \"" + Narrow(v) + "\", the editor showed \"" + Narrow(shown) + "\"");
-    if (v == FEdit.before && c != catColour) return Fail("an unchanged value was validated");
+    if (AsShown(c, v) == before && c != catColour) return Fail("an unchanged value was validated");
     if (v.find(L'!') != UnicodeString::npos) {
       if (got != FEdit.before) return Fail("a refused value left \"" + Narrow(got) + "\" in the cell");
+      // Tab is not the rich editor's: it leaves the editor as a focus loss
+      // does, and a refused value goes with the edit.
+      if (c == catRich && key == VK_TAB) return;
       if (!H.Open() || H.Cur() != TPoint(col, row)) return Fail("a refused value closed its editor");
       return;
     }
@@ -514,7 +854,7 @@ class Runner {
       bool known = false;
       const TColor named = ColourNamed(v, known);
       change.oldColour = FEdit.colourBefore;
-      change.newColour = known ? named : H.grid->GetColors(col, row);
+      change.newColour = known ? named : H.ColourOf(row);
       FModel.colours[row] = change.newColour;
       FEdit.colourBefore = change.newColour;
     }
@@ -545,22 +885,30 @@ class Runner {
     // An editor opened by a key that types nothing shows its cell's text
     // (the text kinds as it stands).
     if (!byChar && (c == catPlain || c == catNumeric || c == catComboEdit || c == catEditBtn || c == catMemo ||
-                    c == catMulti || c == catGridDropDown) &&
-        FEdit.first != FEdit.before)
+                    c == catMulti || c == catGridDropDown || c == catDetail || c == catControl || c == catRich) &&
+        FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
   }
 
   std::string Step(const TStep& s) {
+    // A click inside a popup on a cell whose editor is closed opens the
+    // editor first (F2); the click then opens the popup (F4) too.
+    if (s.kind == kPopupClick && !(H.Open() && FEdit.open) && HasPopupItems(CatAt(H.Cur().X))) {
+      const std::string opened = Step(TStep{kF2, 0, 0});
+      if (!FWhy.empty() || !(H.Open() && FEdit.open)) return opened;
+      return opened + ", " + Step(s);
+    }
     const bool wasOpen = H.Open() && FEdit.open;
     const TPoint cur = H.Cur();
     const TCat cat = CatAt(cur.X);
     bool dropped = false;
     const UnicodeString shown = wasOpen ? H.Shown(CatAt(FEdit.col), dropped) : UnicodeString();
     const size_t seenBefore = H.seen.size();
-    const Integer cols = catCount;
     std::string done = kKeyNames[s.kind];
     Word key = 0;
     bool typed = false;
+    TPopupChoice choice;
+    TControlClick control;
     switch (s.kind) {
       case kArrow: {
         static const Word arrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
@@ -572,17 +920,24 @@ class Runner {
       }
       case kTab: key = VK_TAB; H.Key(key); break;
       case kClick: {
-        // A cell other than the current one, outside the check and radio
-        // columns (their click toggles).
-        Integer c = Integer(s.a % (cols - 2)), r = 1 + Integer(s.b % kRows);
-        if (TPoint(c, r) == cur) r = r % kRows + 1;
+        // A shown cell other than the current one, outside the cell
+        // controls (their click toggles).
+        std::vector<Integer> cs;
+        for (Integer c : FLayout.ShownColumns())
+          if (!IsStatic(CatAt(c))) cs.push_back(c);
+        const std::vector<Integer> rs = FLayout.ShownRecords();
+        const Integer c = cs[s.a % cs.size()];
+        size_t ri = s.b % rs.size();
+        if (TPoint(c, rs[ri]) == cur) ri = (ri + 1) % rs.size();
+        const Integer r = rs[ri];
         done += std::string(" ") + kColumns[c].name + " " + std::to_string(r);
         key = VK_LBUTTON;
         H.Click(c, r);
         break;
       }
       case kHeader: {
-        const Integer c = Integer(s.a % cols);
+        const std::vector<Integer> cs = FLayout.ShownColumns();
+        const Integer c = cs[s.a % cs.size()];
         done += std::string(" ") + kColumns[c].name;
         key = VK_LBUTTON;
         H.Click(c, 0);
@@ -625,6 +980,13 @@ class Runner {
         H.Key('Y', {VK_CONTROL});
         if (!wasOpen) FModel.Redo();
         break;
+      case kPopupClick:
+        choice = ClickPopupItem(s, wasOpen, dropped, done);
+        break;
+      case kControlClick:
+        control = ClickControl(s, done);
+        if (control.col >= 0) key = VK_LBUTTON;
+        break;
       default: break;
     }
     done += " at " + std::string(kColumns[cur.X].name) + " " + std::to_string(cur.Y);
@@ -633,6 +995,7 @@ class Runner {
     const TPoint now = H.Cur();
     if (wasOpen) {
       const bool sameCell = isOpen && now == TPoint(FEdit.col, FEdit.row);
+      if (s.kind == kArrow && !dropped && now == cur) CheckEdgeArrow(key, cur.Y, seenBefore);
       if (!sameCell) {
         Ended(key, key == VK_ESCAPE, shown, dropped, seenBefore);
         FEdit = MEdit();
@@ -644,16 +1007,14 @@ class Runner {
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
         if (typed && (CatAt(FEdit.col) == catDate || CatAt(FEdit.col) == catTime)) FEdit.pickerTyped = true;
+        if (choice.made) PopupChosen(choice, d);
       }
     } else {
       if (H.seen.size() != seenBefore) Fail("validation without an edit");
       // Space on a check box toggles it, on a radio group it takes the next
       // option: one step of the history each.
       if (s.kind == kSpace && !isOpen && cat == catCheck) {
-        const UnicodeString old = FModel.cells[catCheck][cur.Y];
-        const UnicodeString flipped = old == L"Y" ? L"N" : L"Y";
-        FModel.cells[catCheck][cur.Y] = flipped;
-        FModel.Record({{catCheck, cur.Y, old, flipped}});
+        ToggleCheck(cur.Y);
       } else if (s.kind == kSpace && !isOpen && cat == catRadio) {
         const UnicodeString old = FModel.cells[catRadio][cur.Y];
         const UnicodeString next = old == L"A" ? L"B" : old == L"B" ? L"C" : L"A";
@@ -661,26 +1022,142 @@ class Runner {
         FModel.Record({{catRadio, cur.Y, old, next}});
       }
       if (isOpen) {
-        if (IsStatic(CatAt(now.X))) Fail("an editor opened on a check box or radio group");
+        if (IsStatic(CatAt(now.X))) Fail("an editor opened on a cell control");
         Opened(typed);
       }
     }
+    if (control.col >= 0) ControlClicked(control);
     return done;
+  }
+
+  // ---- clicks inside an open popup ----
+
+  struct TPopupChoice {
+    bool made = false;
+    Harness::TPopupItem item;
+    UnicodeString before;  // what the editor showed before the click
+  };
+
+  // Clicks the item s picks of the open editor's popup, opening the popup
+  // first (F4) where it is closed and has items (Dropped: it is open).
+  TPopupChoice ClickPopupItem(const TStep& s, bool open, bool dropped, std::string& done) {
+    TPopupChoice choice;
+    const TCat c = open ? CatAt(FEdit.col) : catPlain;
+    if (open && !dropped && HasPopupItems(c)) {
+      H.Key(VK_F4);
+      FEdit.popupSeen = true;
+      done += " after f4";
+      H.Shown(c, dropped);
+    }
+    if (!open || !dropped || !H.PopupItem(c, s.a, choice.item)) {
+      done += " (no popup item)";
+      return choice;
+    }
+    done += " on " + choice.item.name;
+    choice.made = true;
+    bool d = false;
+    choice.before = H.Shown(c, d);
+    ++gCounts.popupItems;
+    Harness::ClickScreen(choice.item.at);
+    return choice;
+  }
+
+  // After a click on an item of the open popup the editor shows the item
+  // (the colour picker its name with the colour); a popup that closed on it
+  // leaves the choice in the editor, as any typed text, for the ending. A
+  // click on the track bar beside its thumb moves the value that way, on
+  // the thumb not at all (by how much is the bar's own).
+  void PopupChosen(const TPopupChoice& choice, bool stillDropped) {
+    bool d = false;
+    const UnicodeString shown = H.Shown(CatAt(FEdit.col), d);
+    const std::string clicked = "a click on " + choice.item.name + " of the open popup";
+    if (choice.item.track) {
+      const Integer before = StrToIntDef(choice.before, 0), after = StrToIntDef(shown, 0);
+      const int moved = after > before ? 1 : after < before ? -1 : 0;
+      if (moved != choice.item.toward)
+        Fail(clicked + " moved the track bar from \"" + Narrow(choice.before) + "\" to \"" + Narrow(shown) + "\"");
+      return;
+    }
+    if (choice.item.shows.empty()) return;
+    const bool colour = CatAt(FEdit.col) == catColour;
+    const UnicodeString got = colour ? shown.substr(0, shown.find(L'|') + 1) : shown;
+    if (got != choice.item.shows) return Fail(clicked + " left the editor showing \"" + Narrow(shown) + "\"");
+    if (!stillDropped) FEdit.popupSeen = false;
+  }
+
+  // ---- clicks on cell controls ----
+
+  struct TControlClick {
+    Integer col = -1, row = -1;
+    Integer option = -1;  // the radio group's option clicked
+  };
+
+  // Clicks a check box, a radio group's option or a button cell of a shown
+  // record.
+  TControlClick ClickControl(const TStep& s, std::string& done) {
+    TControlClick click;
+    const std::vector<Integer> rs = FLayout.ShownRecords();
+    const Integer targets = FLayout.Cols() > catButton ? 5 : 4;
+    const Integer target = Integer(s.a % uint32_t(targets));
+    click.row = rs[s.b % rs.size()];
+    const TPoint p = H.ControlPoint(target, click.row, click.col);
+    if (click.col == catRadio) click.option = target - 1;
+    done += std::string(" ") + kColumns[click.col].name + " " + std::to_string(click.row);
+    if (click.option >= 0) done += std::string(" option ") + char('A' + click.option);
+    H.ClickGrid(p.X, p.Y);
+    return click;
+  }
+
+  // What a click on a cell control does to its own record: a check box
+  // toggles (one step of the history), a radio group takes the option (no
+  // step), a button cell changes nothing.
+  void ControlClicked(const TControlClick& click) {
+    // An edit whose ending was refused keeps its editor open: the click
+    // went no further.
+    if (H.Open()) return;
+    ++gCounts.controls;
+    if (click.col == catCheck) ToggleCheck(click.row);
+    if (click.col == catRadio) {
+      const UnicodeString old = FModel.cells[catRadio][click.row], option(1, wchar_t(L'A' + click.option));
+      FModel.cells[catRadio][click.row] = option;
+      if (option != old) FModel.Record({{catRadio, click.row, old, option}});
+    }
+  }
+
+  void ToggleCheck(Integer r) {
+    const UnicodeString old = FModel.cells[catCheck][r];
+    const UnicodeString flipped = old == L"Y" ? L"N" : L"Y";
+    FModel.cells[catCheck][r] = flipped;
+    FModel.Record({{catCheck, r, old, flipped}});
+  }
+
+  // ---- arrows at the grid's edge ----
+
+  // An arrow that cannot leave the first or last shown row while an editor
+  // is open (its popup closed) changes nothing: it hands validation nothing,
+  // whether the editor stays open or (untouched) closes.
+  void CheckEdgeArrow(Word key, Integer row, size_t seenBefore) {
+    if (H.seen.size() == seenBefore) return;
+    const std::vector<Integer> rs = FLayout.ShownRecords();
+    if ((key == VK_UP && row == rs.front()) || (key == VK_DOWN && row == rs.back()))
+      Fail("an arrow at the grid's edge handed validation \"" + Narrow(H.seen.back()) + "\"");
   }
 };
 
 }  // namespace
 
 std::string Run(const TSequence& seq, std::string* log) {
-  Runner r(log);
+  Runner r(seq.view, log);
   return r.Run(seq);
 }
 
 TSequence Random(uint64_t seed, size_t steps) {
   std::mt19937_64 rng(seed);
   TSequence seq;
-  // Weights of the keys: the ones that type and end edits most.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2};
+  seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
+  // Weights of the keys: the ones that type and end edits most; popups are
+  // opened often enough to be clicked in.
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -696,12 +1173,14 @@ TSequence Shorten(TSequence seq) {
 }
 
 std::string AsSource(const TSequence& seq) {
-  static const char* const names[] = {"kArrow", "kTab", "kClick",  "kHeader", "kF2",  "kF4",  "kAltDown", "kChar",
-                                      "kBack",  "kDelete", "kEnter", "kEsc", "kSpace", "kUndo", "kRedo"};
+  static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
+                                      "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
+                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick"};
+  static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter"};
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
   for (const TStep& s : seq.steps) o << "      {" << names[s.kind] << ", " << s.a << "u, " << s.b << "u},\n";
-  o << "  }};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
+  o << "  }, " << views[seq.view] << "};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
   return o.str();
 }
 
@@ -721,12 +1200,15 @@ void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
     done += seq.steps.size();
     if (GridTest::ReportFailure(
             "key sequence", s, seq, +[](const TSequence& q) { return q.steps.size(); },
-            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource))
+            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource) &&
+        !std::getenv("PT_MODEL_GO_ON"))
       return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("edit model: %llu keys in %llu sequences from seed %llu, %.1f s\n", (unsigned long long)done,
-              (unsigned long long)sequences, (unsigned long long)seed, secs);
+  std::printf("edit model: %llu keys in %llu sequences from seed %llu (%llu popup items and %llu cell controls "
+              "clicked), %.1f s\n",
+              (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed,
+              (unsigned long long)gCounts.popupItems, (unsigned long long)gCounts.controls, secs);
 }
 
 }  // namespace
@@ -736,6 +1218,37 @@ void RunKeys(uint64_t seed, uint64_t keys, size_t steps) {
 // PT_MODEL_KEYS run others.
 TEST(EditModel, RandomKeysMatchTheModel) {
   RunKeys(GridTest::EnvNumber("PT_MODEL_SEED", 1), GridTest::EnvNumber("PT_MODEL_KEYS", 600), 40);
+}
+
+// Each popup's item clicked as the mouse clicks it (at the item's place on
+// the screen, to the window under it), in a record of each view: the
+// editor shows the item (the model checks), and Enter writes it into the
+// record. The calculator's keys and the track bar are clicked too; what
+// they show then is theirs to say.
+TEST(EditModel, AClickOnAnItemOfEachPopupChoosesIt) {
+  using namespace EditModel;
+  const TCat kinds[] = {catComboList, catComboEdit, catCalc,  catColour, catMulti,
+                        catGridDropDown, catTrack, catDetail, catImage, catControl};
+  for (const TView view : {vwNone, vwHiddenColumn, vwHiddenRecord, vwFilter}) {
+    SCOPED_TRACE(testing::Message() << "view " << view);
+    const TLayout layout{view};
+    std::vector<Integer> clickable;
+    for (Integer c : layout.ShownColumns())
+      if (!IsStatic(TCat(c))) clickable.push_back(c);
+    // Each kind's cell clicked, its editor opened, an item of its popup
+    // clicked, the edit ended by Enter.
+    TSequence seq{{}, view};
+    for (const TCat kind : kinds) {
+      const uint32_t at = uint32_t(std::find(clickable.begin(), clickable.end(), kind) - clickable.begin());
+      for (const TStep& s : {TStep{kClick, at, 1u}, TStep{kF2, 0u, 0u}, TStep{kPopupClick, 1u, 0u}, TStep{kEnter, 0u, 0u}})
+        seq.steps.push_back(s);
+    }
+    std::string log;
+    EXPECT_EQ("", EditModel::Run(seq, &log));
+    size_t clicked = 0;
+    for (size_t at = 0; (at = log.find("popup click after f4 on ", at)) != std::string::npos; ++at) ++clicked;
+    EXPECT_EQ(std::size(kinds), clicked) << log;
+  }
 }
 
 // Sequences the model found, kept as they were shrunk.
@@ -835,6 +1348,19 @@ TEST(EditModel, FoundSequences) {
         {kF2, 1548183434u, 84771629u},
         {kBack, 1164055168u, 954482267u},
         {kEnter, 2531179326u, 3013126912u}}},
+      // An arrow that cannot leave the first or last shown row, in the
+      // drop-downs, the edit button and the combo, once the editor holds a
+      // typed or chosen value: validation was handed the value (an accepted
+      // one went in and the editor closed).
+      {{{kClick, 3766709388u, 509544545u}, {kChar, 3797235693u, 1949002597u}, {kArrow, 468580142u, 3111544622u}},
+       vwHiddenColumn},
+      {{{kClick, 111433590u, 453103263u}, {kChar, 2308213518u, 645299898u}, {kArrow, 75335343u, 3095250347u}},
+       vwHiddenRecord},
+      {{{kClick, 1634269912u, 59281331u}, {kPopupClick, 91342223u, 2455534777u}, {kArrow, 3634167891u, 3424059260u}},
+       vwHiddenRecord},
+      {{{kClick, 1373860613u, 2181888162u}, {kChar, 2207493388u, 3642824670u}, {kArrow, 3520163670u, 1518369401u}},
+       vwFilter},
+      {{{kClick, 5u, 4u}, {kChar, 3u, 0u}, {kArrow, 3u, 0u}}, vwNone},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }
