@@ -678,6 +678,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // they are and renumbers the display columns after it.
   void HideColumn(Integer ColIndex);
   void HideColumns(Integer FromCol, Integer ToCol);
+  // The real columns listed hidden at once: what HideColumn of each in the
+  // order listed does, in one pass over the columns.
+  void HideColumnList(const std::vector<Integer>& Cols);
   void UnHideColumn(Integer ColIndex);
   void UnHideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumnsAll();
@@ -691,6 +694,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnSuppressRow(Integer Index);
   void UnSuppressAllColumns();
   void UnSuppressAllRows();
+  // Display widths set at once, Widths[i] for column i (a negative width
+  // leaves the column's as it is; with ZeroSuppresses a width of 0
+  // suppresses the column): what SetColWidths or SuppressColumn of each
+  // does, with the grid told of the change once, after the last.
+  void SetColWidthList(const std::vector<Integer>& Widths, bool ZeroSuppresses);
   // Display columns and rows.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
   void MoveRow(Integer FromIndex, Integer ToIndex);
@@ -707,6 +715,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // suppressed size, the order entry and the sort columns. MoveColumn runs
   // it; the column-move handler of mouse moves is to run it as well.
   void MoveColumnData(Integer FromIndex, Integer ToIndex);
+  // Every column moved at once, the one at display position p to To[p] (To
+  // an order of all positions; no column hidden, the grid not grouped):
+  // what MoveColumn one column at a time does, in one pass over the
+  // storage. The moves are reported afterwards (the column-moved event, the
+  // synchronised grid) as one column at a time makes them.
+  void PermuteColumns(const std::vector<Integer>& To);
   // The hidden real rows, ascending and distinct (the lookup, built on
   // first use and dropped whenever the store changes).
   const std::vector<Integer>& HiddenRowIndexes();
