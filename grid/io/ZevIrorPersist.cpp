@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grid/io/Exchange_p.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
@@ -139,7 +140,7 @@ TColumnState ParseColumnState(const UnicodeString& Value) {
   if (const auto bad = TakeCommaItems(seg[1], st.Count, true, [&](const UnicodeString& w) {
         Integer width;
         if (!TryStrToInt(w, width) || width < 0) return false;
-        st.Widths.push_back(width);
+        st.Widths.push_back(GridExchange::PixelSize(width));
         return true;
       })) {
     StrToInt(*bad);
@@ -397,9 +398,10 @@ void TZorOdudazEviv::SaveColSizes() {
 void TZorOdudazEviv::LoadColSizes() {
   auto store = OpenColumnStore(*this);
   if (!store) return;
-  // A width not stored, or negative, stays.
+  // Held to the widths the grid's files may set; a width not stored stays.
   std::vector<Integer> widths;
-  for (Integer i = 0; i < GetColCountEx(); ++i) widths.push_back(store->ReadInteger(FColumnSize->Section, ColName(i), -1));
+  for (Integer i = 0; i < GetColCountEx(); ++i)
+    widths.push_back(GridExchange::PixelSize(store->ReadInteger(FColumnSize->Section, ColName(i), -1)));
   SetColWidthList(widths, false);
 }
 
@@ -562,14 +564,17 @@ void TZorOdudazEviv::LoadVisualProps(const UnicodeString& FileName) {
   r.Color(L"SortSettings.IndexColor", [this](TColor c) { FSortSettings->IndexColor = c; });
   r.Color(L"FloatingFooter.Color", [this](TColor c) { FFloatingFooter->SetColor(c); });
   TControlLook* look = FControlLook.get();
-  r.Int(L"ControlLook.CheckSize", [look](Integer v) { look->SetCheckBoxSize(v); });
+  // Box sizes are held as widths are: far larger boxes take seconds to
+  // paint, or end the program, in the system's drawing of them.
+  auto boxSize = [](Integer v) { return std::clamp(v, 0, GridExchange::kMaxPixelSize); };
+  r.Int(L"ControlLook.CheckSize", [&](Integer v) { look->SetCheckBoxSize(boxSize(v)); });
   r.Color(L"ControlLook.Color", [look](TColor c) { look->SetColor(c); });
   r.Color(L"ControlLook.CommentColor", [look](TColor c) { look->SetCommentColor(c); });
   r.Enum(L"ControlLook.ControlStyle", kControlStyleNames,
          [look](Integer v) { look->SetControlStyle(ZevIror::TControlStyle(v)); });
   r.Color(L"ControlLook.FixedGradientFrom", [look](TColor c) { look->SetFixedGradientFrom(c); });
   r.Color(L"ControlLook.FixedGradientTo", [look](TColor c) { look->SetFixedGradientTo(c); });
-  r.Int(L"ControlLook.RadioSize", [look](Integer v) { look->SetRadioSize(v); });
+  r.Int(L"ControlLook.RadioSize", [&](Integer v) { look->SetRadioSize(boxSize(v)); });
   r.Bool(L"ControlLook.FlatButton", [look](bool b) { look->SetFlatButton(b); });
   r.Color(L"ControlLook.ProgressBorderColor", [look](TColor c) { look->ProgressBorderColor = c; });
   r.Bool(L"ControlLook.ProgressXP", [look](bool b) { look->SetProgressXP(b); });
