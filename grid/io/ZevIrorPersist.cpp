@@ -39,6 +39,18 @@ std::unique_ptr<TCustomIniFile> OpenColumnStore(TZorOdudazEviv& Grid) {
   return std::make_unique<TRegistryIniFile>(cs->Key);
 }
 
+// A stored integer; Default when the entry is missing, is no integer, or is
+// a value of a kind the store cannot read as one (a registry value of
+// another type), so that one unreadable entry costs only itself.
+Integer StoredInteger(TCustomIniFile& Store, const UnicodeString& Section, const UnicodeString& Name,
+                      Integer Default) {
+  try {
+    return Store.ReadInteger(Section, Name, Default);
+  } catch (const ERegistryException&) {
+    return Default;
+  }
+}
+
 UnicodeString ColName(Integer i) { return L"Col" + IntToStr(i); }
 UnicodeString PosName(Integer i) { return L"Pos" + IntToStr(i); }
 
@@ -401,7 +413,7 @@ void TZorOdudazEviv::LoadColSizes() {
   // Held to the widths the grid's files may set; a width not stored stays.
   std::vector<Integer> widths;
   for (Integer i = 0; i < GetColCountEx(); ++i)
-    widths.push_back(GridExchange::PixelSize(store->ReadInteger(FColumnSize->Section, ColName(i), -1)));
+    widths.push_back(GridExchange::PixelSize(StoredInteger(*store, FColumnSize->Section, ColName(i), -1)));
   SetColWidthList(widths, false);
 }
 
@@ -418,11 +430,11 @@ void TZorOdudazEviv::LoadColPositions() {
   auto store = OpenColumnStore(*this);
   if (!store) return;
   const UnicodeString& section = FColumnSize->Section;
-  if (store->ReadInteger(section, PosName(0), -1) == -1) return;
+  if (StoredInteger(*store, section, PosName(0), -1) == -1) return;
   const Integer n = GetAllColCount();
   std::vector<Integer> saved;
   for (Integer i = 0; i < n; ++i)
-    if (const Integer v = store->ReadInteger(section, PosName(i), -1); v != -1) saved.push_back(v);
+    if (const Integer v = StoredInteger(*store, section, PosName(i), -1); v != -1) saved.push_back(v);
   // Positions of another column count, or with a column twice, are no order
   // of these columns.
   if (!IsPermutation(saved, n)) return;

@@ -151,3 +151,44 @@ TEST(StoredSizes, BoxSizesFromAVisualPropertiesFileAreHeld) {
       EXPECT_EQ("", PaintProblem(shown.grid)) << "style " << Integer(style) << ", size " << size;
     }
 }
+
+// A registry value of a kind that holds no number (binary data) keeps its
+// column's width, whether the program loads the widths or the grid does
+// when its window is made; the other widths load.
+TEST(StoredSizes, AnUnreadableRegistryValueKeepsItsWidth) {
+  const UnicodeString key = ScratchRegistryKey();
+  {
+    TRegistry reg;
+    reg.SetRootKey(HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey(L"\\" + key + L"\\Cols", true));
+    const Byte data[] = {1, 2, 3, 4};
+    reg.WriteBinaryData(L"Col0", data, sizeof data);
+    reg.WriteInteger(L"Col2", 91);
+    reg.CloseKey();
+  }
+  auto configure = [&](TZorOdudazEviv* g) {
+    g->GetColumnSize()->Location = clRegistry;
+    g->GetColumnSize()->Key = key;
+    g->GetColumnSize()->Section = L"Cols";
+    g->SetColWidths(0, 33);
+  };
+  TZorOdudazEviv called(nullptr);
+  configure(&called);
+  EXPECT_NO_THROW(called.LoadColSizes());
+  EXPECT_EQ(33, called.GetColWidths(0));
+  EXPECT_EQ(91, called.GetColWidths(2));
+
+  ControlsTest::ShownForm form(400, 300);
+  auto* made = new TZorOdudazEviv(form.get());
+  configure(made);
+  made->GetColumnSize()->Save = true;
+  EXPECT_NO_THROW({
+    made->SetParent(form.get());
+    made->HandleNeeded();
+  });
+  EXPECT_TRUE(made->HandleAllocated());
+  EXPECT_EQ(33, made->GetColWidths(0));
+  EXPECT_EQ(91, made->GetColWidths(2));
+  made->GetColumnSize()->Save = false;
+  DeleteRegistryKey(key);
+}
