@@ -65,6 +65,8 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   ControlsTest::ShownForm form{640, 340};
   TZorOdudazEviv* stock = List(form.get(), 0, kStock);
   TZorOdudazEviv* orders = List(form.get(), 320, {{L"Code", L"Item", L"Qty"}, {L"B1", L"Pin", L"1"}, {L"B2", L"Cap", L"3"}});
+  std::unique_ptr<TZevIrorUndoRedo> ordersUndo(new TZevIrorUndoRedo(nullptr));
+  orders->SetUndoRedo(ordersUndo.get());
   StockToOrders(stock, orders);
   Pump();
   stock->SetSelection(TGridRect{0, 2, 2, 3});
@@ -74,6 +76,9 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   EXPECT_EQ(Column(stock, 0), L"Code A1 A2 A3") << "the stock list keeps its rows";
   EXPECT_EQ(Column(orders, 0), L"Code B1 A2 A3 B2");
   EXPECT_EQ(Column(orders, 2), L"Qty 1 7 2 3");
+  ordersUndo->Undo();
+  EXPECT_EQ(Column(orders, 0), L"Code B1 B2") << "the order list's undo takes the inserted rows out";
+  ordersUndo->Redo();
 
   const UnicodeString before = Column(orders, 0);
   stock->SetSelection(TGridRect{0, 1, 2, 1});
@@ -84,6 +89,7 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   PostMessageW(stock->GetHandle(), WM_LBUTTONUP, 0, MAKELPARAM(r.Left + 25, r.Top + 5));
   Pump();
   EXPECT_EQ(Column(orders, 0), before) << "posted input alone starts no drag";
+  orders->SetUndoRedo(nullptr);
 
   TZorOdudazEviv* lines = List(form.get(), 0, {{L"Line"}, {L"a1"}, {L"a2"}, {L"a3"}, {L"a4"}, {L"a5"}, {L"a6"}, {L"a7"}});
   lines->SetBounds(0, 0, 300, 320);
@@ -98,6 +104,8 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   EXPECT_EQ(Column(lines, 0), L"Line a1 a5 a6 a2 a3 a4 a7");
   undo->Undo();
   EXPECT_EQ(Column(lines, 0), L"Line a1 a2 a3 a4 a5 a6 a7") << "one undo step puts the lines back";
+  undo->Redo();
+  EXPECT_EQ(Column(lines, 0), L"Line a1 a5 a6 a2 a3 a4 a7");
   lines->SetUndoRedo(nullptr);
 }
 
