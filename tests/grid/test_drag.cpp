@@ -91,6 +91,12 @@ struct TwoGrids {
     PostMessageW(h, WM_LBUTTONUP, keys, MAKELPARAM(X + 10, Y));
     Pump();
   }
+  // Row r's stored texts of columns 1-4, hidden ones too, "|" between them.
+  static UnicodeString Stored(TZorOdudazEviv* g, Integer r) {
+    UnicodeString s;
+    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
+    return s;
+  }
   static std::vector<std::wstring> Block(TZorOdudazEviv* g, Integer c1, Integer r1, Integer c2, Integer r2) {
     std::vector<std::wstring> v;
     for (Integer r = r1; r <= r2; ++r)
@@ -281,12 +287,6 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
       {"cells into a second grid", true, false, true},
       {"cells into a second grid, hidden cells saved", true, true, true},
   };
-  // A row's stored texts, every storage column, hidden ones too.
-  auto stored = [](TZorOdudazEviv* g, Integer r) {
-    UnicodeString s;
-    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
-    return s;
-  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TwoGrids t;
@@ -299,14 +299,14 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
     t.Drag(t.a, 1, 1, 2, 2, to, 1, 4);
     ASSERT_EQ(target.t->drops, 1);
     if (k.second) {
-      EXPECT_EQ(stored(to, 4), L"1:1|3:1|3:4|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|3:2|3:5|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|3:1|3:4|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|3:2|3:5|4:5");
     } else {
-      EXPECT_EQ(stored(to, 4), L"1:1|2:4|3:1|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|2:5|3:2|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|2:4|3:1|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|2:5|3:2|4:5");
     }
-    EXPECT_EQ(stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
-    EXPECT_EQ(stored(t.a, 2), L"|2:2||4:2");
+    EXPECT_EQ(TwoGrids::Stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
+    EXPECT_EQ(TwoGrids::Stored(t.a, 2), L"|2:2||4:2");
   }
 }
 
@@ -475,19 +475,14 @@ TEST(GridDrag, EachSwitchIsReadFromItsOwnGrid) {
        [](TwoGrids& t) { t.a->GetDragDropSettings()->OleColumnsOnly = true; }, 1, L"1:3|2:3|3:3|4:3",
        L"1:5|2:5|3:5|4:5"},
   };
-  auto row = [](TZorOdudazEviv* g, Integer r) {
-    UnicodeString s;
-    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetCells(c, r);
-    return s;
-  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TwoGrids t;
     k.set(t);
     Registered target(t.b);  // after the switches: the target reads OleAccept* as it is registered
     t.Drag(t.a, 1, 3, 2, 3, t.b, k.at, 5);
-    EXPECT_EQ(row(t.a, 3), k.source);
-    EXPECT_EQ(row(t.b, 5), k.target);
+    EXPECT_EQ(TwoGrids::Stored(t.a, 3), k.source);
+    EXPECT_EQ(TwoGrids::Stored(t.b, 5), k.target);
     EXPECT_EQ(t.a->GetRowCount(), 8);
     EXPECT_EQ(t.b->GetRowCount(), 8);
   }
