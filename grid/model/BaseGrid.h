@@ -199,7 +199,12 @@ class TBaseGrid : public TObjStringGrid {
   // Whether the grid has the focus; asked once per paint pass (the system
   // query is costly) and at once outside a pass.
   bool PaintFocused();
+  // The client rectangle of a cell (shown column and row) from the widths and
+  // heights, also for a cell out of view (above the top row: a negative Top).
   TRect GetCellRect(Integer c, Integer r);
+  // The rectangle of a cell in view, or of its whole merged block as shown.
+  // For a cell scrolled out of view: at (0, 0), the cell's size (where the
+  // first heading cell is), not the cell's place.
   TRect CellRect(Integer c, Integer r);
   TPoint CellSize(Integer c, Integer r);
   Integer FixedColsWidth();

@@ -2251,6 +2251,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SaveToASCII(const UnicodeString& FileName, bool Unicode = false);
   void AppendToASCII(const UnicodeString& FileName, bool Unicode = false);
   void SaveToASCIIInt(const UnicodeString& FileName, bool AppendFile, bool Unicode);
+  // Fixed-width records, one a line (a cell gives its first line), from the save range's first cell.
+  // SaveToFixed takes a field width per column, in characters (a text is cut to it or padded with
+  // blanks), and appends the widths it lacks (the column's longest text + 1). LoadFromFixed takes the
+  // 1-based character positions where the fields start plus one just past the last field (n positions,
+  // n - 1 fields; sorted in place), sets ColCount to FixedCols + the fields, and leaves the grid with
+  // the lines read as its rows, as LoadFromCSV does; MaxRows -1 reads every line, 0 and 1 read one.
   void SaveToFixed(const UnicodeString& FileName, TIntList* positions);
   void LoadFromFixed(const UnicodeString& FileName, TIntList* positions, Integer MaxRows = 0, bool DoTrim = true);
   UnicodeString SaveToHTMLString(const UnicodeString& dir);

@@ -2,6 +2,7 @@
 // moves more than 3 pixels runs a real OLE drag through the system's drag
 // loop into the grid's own drop target; a move keeps every cell, within one
 // grid and between two.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ struct TwoGrids {
     Pump();
     PostMessageW(h, WM_LBUTTONUP, keys, MAKELPARAM(X + 10, Y));
     Pump();
+  }
+  // Row r's stored texts of columns 1-4, hidden ones too, "|" between them.
+  static UnicodeString Stored(TZorOdudazEviv* g, Integer r) {
+    UnicodeString s;
+    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
+    return s;
   }
   static std::vector<std::wstring> Block(TZorOdudazEviv* g, Integer c1, Integer r1, Integer c2, Integer r2) {
     std::vector<std::wstring> v;
@@ -280,12 +287,6 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
       {"cells into a second grid", true, false, true},
       {"cells into a second grid, hidden cells saved", true, true, true},
   };
-  // A row's stored texts, every storage column, hidden ones too.
-  auto stored = [](TZorOdudazEviv* g, Integer r) {
-    UnicodeString s;
-    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
-    return s;
-  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TwoGrids t;
@@ -298,14 +299,14 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
     t.Drag(t.a, 1, 1, 2, 2, to, 1, 4);
     ASSERT_EQ(target.t->drops, 1);
     if (k.second) {
-      EXPECT_EQ(stored(to, 4), L"1:1|3:1|3:4|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|3:2|3:5|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|3:1|3:4|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|3:2|3:5|4:5");
     } else {
-      EXPECT_EQ(stored(to, 4), L"1:1|2:4|3:1|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|2:5|3:2|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|2:4|3:1|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|2:5|3:2|4:5");
     }
-    EXPECT_EQ(stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
-    EXPECT_EQ(stored(t.a, 2), L"|2:2||4:2");
+    EXPECT_EQ(TwoGrids::Stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
+    EXPECT_EQ(TwoGrids::Stored(t.a, 2), L"|2:2||4:2");
   }
 }
 
@@ -437,4 +438,52 @@ TEST(GridDrag, AGridThatTakesNoPasteDeclinesTheDropAndTheSourceKeepsItsRows) {
   t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
   EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
   EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
+}
+
+// Which grid each switch is read from, by what a drag from `a` into `b`
+// does: rows 3 of both hold "1:3" .. "4:3" before the drag. The cells of
+// (1, 3)-(2, 3) are dragged onto `b`'s row 5 at column `at`, as text
+// unless the source carries the cell format.
+TEST(GridDrag, EachSwitchIsReadFromItsOwnGrid) {
+  struct Case {
+    const char* what;
+    std::function<void(TwoGrids&)> set;
+    Integer at;
+    const wchar_t *source, *target;  // a's row 3 and b's row 5 after the drag
+  };
+  auto asText = [](TwoGrids& t) {
+    t.a->GetNavigation()->AllowFmtClipboard = false;
+    t.b->GetNavigation()->AllowClipboardAlways = true;
+  };
+  const Case cases[] = {
+      {"a move empties the dragged cells without goRowSelect, OleRemoveRows or not",
+       [](TwoGrids& t) { t.a->GetDragDropSettings()->OleRemoveRows = true; }, 1, L"||3:3|4:3",
+       L"1:3|2:3|3:5|4:5"},
+      {"a text drop starts at the column under the pointer",
+       [&](TwoGrids& t) {
+         asText(t);
+         t.a->GetDragDropSettings()->OleCopyAlways = true;
+       },
+       3, L"1:3|2:3|3:3|4:3", L"1:5|2:5|1:3|2:3"},
+      {"a target without OleAcceptText declines text, and the move keeps its source",
+       [&](TwoGrids& t) {
+         asText(t);
+         t.b->GetDragDropSettings()->OleAcceptText = false;
+       },
+       1, L"1:3|2:3|3:3|4:3", L"1:5|2:5|3:5|4:5"},
+      {"with OleColumnsOnly a press in the records drags nothing",
+       [](TwoGrids& t) { t.a->GetDragDropSettings()->OleColumnsOnly = true; }, 1, L"1:3|2:3|3:3|4:3",
+       L"1:5|2:5|3:5|4:5"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TwoGrids t;
+    k.set(t);
+    Registered target(t.b);  // after the switches: the target reads OleAccept* as it is registered
+    t.Drag(t.a, 1, 3, 2, 3, t.b, k.at, 5);
+    EXPECT_EQ(TwoGrids::Stored(t.a, 3), k.source);
+    EXPECT_EQ(TwoGrids::Stored(t.b, 5), k.target);
+    EXPECT_EQ(t.a->GetRowCount(), 8);
+    EXPECT_EQ(t.b->GetRowCount(), 8);
+  }
 }
