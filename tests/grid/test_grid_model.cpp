@@ -2664,9 +2664,10 @@ struct TPair {
     ~LeftHeld() { GetAsyncKeyStateFunc = saved; }
   };
   // The centre of a cell that lies whole in the grid's window, in screen
-  // coordinates (nothing when it does not).
+  // coordinates (nothing when it does not): the cell's own, not its merged
+  // block's.
   static std::optional<TPoint> OnScreen(TZorOdudazEviv* grid, Integer c, Integer r) {
-    const TRect rc = grid->CellRect(c, r);
+    const TRect rc = grid->TCustomGrid::CellRect(c, r);
     if (rc.Right <= rc.Left || rc.Bottom <= rc.Top || rc.Right > grid->GetClientWidth() ||
         rc.Bottom > grid->GetClientHeight())
       return std::nullopt;
