@@ -438,3 +438,28 @@ TEST(GridDrag, AGridThatTakesNoPasteDeclinesTheDropAndTheSourceKeepsItsRows) {
   EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
   EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
 }
+
+// Cells moved by the mouse within their grid, in the grid's cell format and
+// as text: one undo gives the dragged cells back their texts and the cells
+// the drop wrote theirs; redo moves them again.
+TEST(GridDrag, UndoOfACellMoveWithinTheGridPutsTheCellsBack) {
+  for (const bool cells : {true, false}) {
+    SCOPED_TRACE(cells ? "cell format" : "text");
+    TwoGrids t;
+    Registered self(t.a);
+    t.a->GetNavigation()->AllowFmtClipboard = cells;
+    t.a->GetNavigation()->AllowClipboardAlways = true;
+    TZevIrorUndoRedo undo(nullptr);
+    t.a->SetUndoRedo(&undo);
+    const auto before = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    t.Drag(t.a, 1, 1, 2, 2, t.a, 2, 4);
+    ASSERT_EQ(self.t->drops, 1);
+    const auto moved = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    ASSERT_EQ(L"", t.a->GetCells(1, 1));
+    ASSERT_EQ(L"1:1", t.a->GetCells(2, 4));
+    undo.Undo();
+    EXPECT_EQ(before, TwoGrids::Block(t.a, 1, 1, 4, 5));
+    undo.Redo();
+    EXPECT_EQ(moved, TwoGrids::Block(t.a, 1, 1, 4, 5));
+  }
+}
