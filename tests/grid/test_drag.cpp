@@ -2,6 +2,7 @@
 // moves more than 3 pixels runs a real OLE drag through the system's drag
 // loop into the grid's own drop target; a move keeps every cell, within one
 // grid and between two.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,5 +462,48 @@ TEST(GridDrag, UndoOfACellMoveWithinTheGridPutsTheCellsBack) {
     EXPECT_EQ(before, TwoGrids::Block(t.a, 1, 1, 4, 5));
     undo.Redo();
     EXPECT_EQ(moved, TwoGrids::Block(t.a, 1, 1, 4, 5));
+  }
+}
+
+// Columns inserted, removed, moved or swapped, or a grouping made and taken
+// back, between a move by drag and its undo: the rows come back with each
+// field and look in its own column, as a grid that never had the move shows
+// them after the same change.
+TEST(GridDrag, UndoOfARowMoveAfterColumnsChangedPutsEachFieldInItsColumn) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> change;
+  } cases[] = {
+      {"a column inserted", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); }},
+      {"a column removed", [](TZorOdudazEviv* g) { g->RemoveCols(1, 1); }},
+      {"a column moved", [](TZorOdudazEviv* g) { g->MoveColumn(2, 4); }},
+      {"two columns swapped", [](TZorOdudazEviv* g) { g->SwapColumns(1, 4); }},
+      {"grouped and ungrouped",
+       [](TZorOdudazEviv* g) {
+         g->Group(3);
+         g->UnGroup();
+       }},
+  };
+  auto cells = [](TZorOdudazEviv* g) {
+    std::vector<std::wstring> v;
+    for (Integer r = 0; r < g->GetRowCount(); ++r)
+      for (Integer c = 0; c < g->GetColCount(); ++c) v.push_back(g->GetCells(c, r) + L"|" + IntToStr(g->GetColors(c, r)));
+    return v;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    TwoGrids t;
+    Registered self(t.a);
+    MoveRowsAsText(t.a);
+    TZevIrorUndoRedo undo(nullptr);
+    t.a->SetUndoRedo(&undo);
+    for (TZorOdudazEviv* g : {t.a, t.b}) g->SetColors(2, 5, clYellow);
+    t.Drag(t.a, 1, 5, 4, 6, t.a, 1, 2);
+    ASSERT_EQ(self.t->drops, 1);
+    ASSERT_EQ(Order(t.a), L"1 5 6 2 3 4 7");
+    k.change(t.a);
+    k.change(t.b);
+    undo.Undo();
+    EXPECT_EQ(cells(t.b), cells(t.a));
   }
 }
