@@ -345,6 +345,19 @@ std::wstring Order(TZorOdudazEviv* g) {
   }
   return order;
 }
+
+// The first grid moves whole rows within itself as text, with an undo
+// history.
+struct RowsMovedWithin {
+  TwoGrids t;
+  Registered self{t.a};
+  TZevIrorUndoRedo undo{nullptr};
+  RowsMovedWithin() {
+    MoveRowsAsText(t.a);
+    t.a->SetUndoRedo(&undo);
+  }
+};
+
 }  // namespace
 
 // Whole rows moved by the mouse within their grid: one undo puts them back
@@ -363,11 +376,8 @@ TEST(GridDrag, UndoOfARowMoveWithinTheGridPutsTheRowsBack) {
   const std::wstring before = L"1 2 3 4 5 6 7";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.moved);
-    TwoGrids t;
-    Registered self(t.a);
-    MoveRowsAsText(t.a);
-    TZevIrorUndoRedo undo(nullptr);
-    t.a->SetUndoRedo(&undo);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
     t.a->SetColors(2, k.top, clYellow);
     t.Drag(t.a, 1, k.top, 4, k.bottom, t.a, 1, k.dropAt);
     ASSERT_EQ(self.t->drops, 1);
@@ -492,11 +502,8 @@ TEST(GridDrag, UndoOfARowMoveAfterColumnsChangedPutsEachFieldInItsColumn) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    TwoGrids t;
-    Registered self(t.a);
-    MoveRowsAsText(t.a);
-    TZevIrorUndoRedo undo(nullptr);
-    t.a->SetUndoRedo(&undo);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
     for (TZorOdudazEviv* g : {t.a, t.b}) g->SetColors(2, 5, clYellow);
     t.Drag(t.a, 1, 5, 4, 6, t.a, 1, 2);
     ASSERT_EQ(self.t->drops, 1);
