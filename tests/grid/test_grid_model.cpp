@@ -1798,10 +1798,12 @@ struct TPair {
   // After a sort by an order that does not rank the rows (TModel::SortBy),
   // the model takes the order the grid left them in: each shown row of the
   // grid is matched with the first record not matched yet that shows its
-  // texts and has its colours and marks (the sorted column's cells alone
-  // when a sort moves one column); Check then compares everything else. A
-  // row that matches no record leaves the records where they were, for Check
-  // to tell.
+  // texts (as its blocks show them, or its own where the sort split them)
+  // and has its colours and marks (the sorted column's cells alone when a
+  // sort moves one column); the blocks the order parts are split as a
+  // ranked sort splits them, and Check compares everything else. A row that
+  // matches no record leaves the records where they were, for Check to
+  // tell.
   void TakeGridOrder(bool single, Integer col) {
     last += " (unranked: the grid's order taken)";
     const std::vector<size_t> shown = m.Shown();
@@ -1813,7 +1815,9 @@ struct TPair {
       for (Integer c = single ? col : 0; c < (single ? col + 1 : m.Cols()); ++c) {
         const TColor colour = r.cells[size_t(c)].colour;
         TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
-        if (g->GetCellsEx(c, k) != m.Seen(c, j) || (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
+        const UnicodeString text = g->GetCellsEx(c, k);
+        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text) ||
+            (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
           return false;
       }
       return true;
@@ -1828,6 +1832,7 @@ struct TPair {
       at.push_back(d);
       from.push_back(f);
     }
+    m.SplitParted(at, from);
     m.Place(at, from, single, col);
   }
 
