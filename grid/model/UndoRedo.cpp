@@ -2,8 +2,10 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "grid/model/BaseGrid.h"
+#include "grid/model/CellGraphic.h"
 
 TUndoRedoCollection::TUndoRedoCollection() : TCollection(CollectionItemClass<TUndoRedoItem>()) {}
 
@@ -186,11 +188,75 @@ void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, 
   FRowsByKey.reset();
 }
 
+void TZevIrorUndoRedo::ForEachHeld(const std::function<void(TRowCopy&)>& Change) {
+  for (Integer i = 0; i < GetItemCount(); ++i) {
+    TUndoRedoItem* item = FItems->GetItems(i);
+    if (!item->GetHeld()) continue;
+    TRowCopy copy = *item->GetHeldRow();
+    Change(copy);
+    item->Hold(std::move(copy));
+  }
+}
+
+namespace {
+
+bool IsOutline(const TCellFormat& Format) {
+  return Format.Graphic && (Format.Graphic->FCellType == ctNode || Format.Graphic->FCellType == ctSummary);
+}
+
+// A held row's cells follow their columns as the grid's rows do: a block
+// whose columns do not stay side by side in order is split, and the row's
+// outline (a node's or summary's graphic) stays in its column.
+void RenumberRow(TRowCopy& Row, const std::function<Integer(Integer)>& NewIndex) {
+  const Integer n = Integer(Row.Texts.size());
+  for (Integer c = 0; c < n; ++c) {
+    const TCellMerge m = Row.Formats[size_t(c)].Merge;
+    if (!m.Base || m.SpanX <= 0) continue;
+    bool whole = NewIndex(c) >= 0 && c + m.SpanX < n;
+    for (Integer i = 1; whole && i <= m.SpanX; ++i) whole = NewIndex(c + i) == NewIndex(c) + i;
+    if (!whole)
+      for (Integer i = c; i <= c + m.SpanX && i < n; ++i) Row.Formats[size_t(i)].Merge = TCellMerge();
+  }
+  std::vector<std::pair<Integer, std::shared_ptr<const TCellGraphic>>> outline;
+  Integer size = 0;
+  for (Integer c = 0; c < n; ++c) {
+    TCellFormat& f = Row.Formats[size_t(c)];
+    if (IsOutline(f)) {
+      outline.emplace_back(c, std::move(f.Graphic));
+      f.Graphic.reset();
+      f.GraphicSet = false;
+    }
+    size = std::max(size, NewIndex(c) + 1);
+  }
+  TRowCopy out;
+  out.Texts.resize(size_t(size));
+  out.Formats.resize(size_t(size));
+  for (Integer c = 0; c < n; ++c)
+    if (const Integer to = NewIndex(c); to >= 0) {
+      out.Texts[size_t(to)] = std::move(Row.Texts[size_t(c)]);
+      out.Formats[size_t(to)] = std::move(Row.Formats[size_t(c)]);
+    }
+  for (auto& [c, graphic] : outline) {
+    if (c >= Integer(out.Formats.size())) {
+      out.Texts.resize(size_t(c) + 1);
+      out.Formats.resize(size_t(c) + 1);
+    }
+    TCellFormat& f = out.Formats[size_t(c)];
+    f.HasProps = f.GraphicSet = true;
+    f.Graphic = std::move(graphic);
+  }
+  Row.Texts = std::move(out.Texts);
+  Row.Formats = std::move(out.Formats);
+}
+
+}  // namespace
+
 void TZevIrorUndoRedo::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
   for (Integer i = 0; i < GetItemCount(); ++i) {
     TUndoRedoItem* item = FItems->GetItems(i);
     if (!item->IsMarker() && item->GetCol() >= 0) item->SetCol(std::max(NewIndex(item->GetCol()), Integer(-1)));
   }
+  ForEachHeld([&](TRowCopy& row) { RenumberRow(row, NewIndex); });
 }
 
 void TZevIrorUndoRedo::MoveCol(Integer From, Integer To) {
@@ -200,8 +266,33 @@ void TZevIrorUndoRedo::MoveCol(Integer From, Integer To) {
   }
 }
 
-void TZevIrorUndoRedo::ColumnParked(Integer ACol) { MoveCol(ACol, kParkedCol); }
-void TZevIrorUndoRedo::ColumnUnparked(Integer ACol) { MoveCol(kParkedCol, ACol); }
+void TZevIrorUndoRedo::ColumnParked(Integer ACol) {
+  MoveCol(ACol, kParkedCol);
+  // A held row keeps its cell of the column aside: the column's removal
+  // drops it from the row and splits a block over it.
+  ForEachHeld([ACol](TRowCopy& row) {
+    if (ACol >= Integer(row.Texts.size())) return;
+    row.HasParked = true;
+    row.ParkedText = row.Texts[size_t(ACol)];
+    row.ParkedFormat = row.Formats[size_t(ACol)];
+    row.ParkedFormat.Merge = TCellMerge();
+  });
+}
+
+void TZevIrorUndoRedo::ColumnUnparked(Integer ACol) {
+  MoveCol(kParkedCol, ACol);
+  ForEachHeld([ACol](TRowCopy& row) {
+    if (!std::exchange(row.HasParked, false)) return;
+    if (ACol >= Integer(row.Texts.size())) {
+      row.Texts.resize(size_t(ACol) + 1);
+      row.Formats.resize(size_t(ACol) + 1);
+    }
+    row.Texts[size_t(ACol)] = std::move(row.ParkedText);
+    row.Formats[size_t(ACol)] = std::move(row.ParkedFormat);
+    row.ParkedText.clear();
+    row.ParkedFormat = TCellFormat();
+  });
+}
 
 bool TZevIrorUndoRedo::ColumnGone(TUndoRedoItem* Item) const {
   return Item->GetCol() < 0 || Item->GetCol() >= FGrid->TotalColCount();

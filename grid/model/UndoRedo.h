@@ -18,6 +18,10 @@ struct TRowCopy {
   std::vector<UnicodeString> Texts;
   std::vector<TCellFormat> Formats;
   Integer Height = -1;
+  // The cell of the column a grouping took out of the grid, while it is out.
+  bool HasParked = false;
+  UnicodeString ParkedText;
+  TCellFormat ParkedFormat;
 };
 
 // Where a row stood: the identities of the rows before and after it in real
@@ -192,6 +196,8 @@ class TZevIrorUndoRedo : public TComponent {
     Integer Row = -1;  // display row when shown, real row when hidden
   };
   TPlace Locate(TUndoRedoItem* Item) const;
+  // Each row the history holds out of the grid, rewritten by Change.
+  void ForEachHeld(const std::function<void(TRowCopy&)>& Change);
   // The change's column is no column of the grid now (removed, or out with
   // a grouping).
   bool ColumnGone(TUndoRedoItem* Item) const;

@@ -345,6 +345,19 @@ std::wstring Order(TZorOdudazEviv* g) {
   }
   return order;
 }
+
+// The first grid moves whole rows within itself as text, with an undo
+// history.
+struct RowsMovedWithin {
+  TwoGrids t;
+  Registered self{t.a};
+  TZevIrorUndoRedo undo{nullptr};
+  RowsMovedWithin() {
+    MoveRowsAsText(t.a);
+    t.a->SetUndoRedo(&undo);
+  }
+};
+
 }  // namespace
 
 // Whole rows moved by the mouse within their grid: one undo puts them back
@@ -363,11 +376,8 @@ TEST(GridDrag, UndoOfARowMoveWithinTheGridPutsTheRowsBack) {
   const std::wstring before = L"1 2 3 4 5 6 7";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.moved);
-    TwoGrids t;
-    Registered self(t.a);
-    MoveRowsAsText(t.a);
-    TZevIrorUndoRedo undo(nullptr);
-    t.a->SetUndoRedo(&undo);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
     t.a->SetColors(2, k.top, clYellow);
     t.Drag(t.a, 1, k.top, 4, k.bottom, t.a, 1, k.dropAt);
     ASSERT_EQ(self.t->drops, 1);
@@ -485,5 +495,70 @@ TEST(GridDrag, EachSwitchIsReadFromItsOwnGrid) {
     EXPECT_EQ(TwoGrids::Stored(t.b, 5), k.target);
     EXPECT_EQ(t.a->GetRowCount(), 8);
     EXPECT_EQ(t.b->GetRowCount(), 8);
+  }
+}
+
+// Cells moved by the mouse within their grid, in the grid's cell format and
+// as text: one undo gives the dragged cells back their texts and the cells
+// the drop wrote theirs; redo moves them again.
+TEST(GridDrag, UndoOfACellMoveWithinTheGridPutsTheCellsBack) {
+  for (const bool cells : {true, false}) {
+    SCOPED_TRACE(cells ? "cell format" : "text");
+    TwoGrids t;
+    Registered self(t.a);
+    t.a->GetNavigation()->AllowFmtClipboard = cells;
+    t.a->GetNavigation()->AllowClipboardAlways = true;
+    TZevIrorUndoRedo undo(nullptr);
+    t.a->SetUndoRedo(&undo);
+    const auto before = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    t.Drag(t.a, 1, 1, 2, 2, t.a, 2, 4);
+    ASSERT_EQ(self.t->drops, 1);
+    const auto moved = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    ASSERT_EQ(L"", t.a->GetCells(1, 1));
+    ASSERT_EQ(L"1:1", t.a->GetCells(2, 4));
+    undo.Undo();
+    EXPECT_EQ(before, TwoGrids::Block(t.a, 1, 1, 4, 5));
+    undo.Redo();
+    EXPECT_EQ(moved, TwoGrids::Block(t.a, 1, 1, 4, 5));
+  }
+}
+
+// Columns inserted, removed, moved or swapped, or a grouping made and taken
+// back, between a move by drag and its undo: the rows come back with each
+// field and look in its own column, as a grid that never had the move shows
+// them after the same change.
+TEST(GridDrag, UndoOfARowMoveAfterColumnsChangedPutsEachFieldInItsColumn) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> change;
+  } cases[] = {
+      {"a column inserted", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); }},
+      {"a column removed", [](TZorOdudazEviv* g) { g->RemoveCols(1, 1); }},
+      {"a column moved", [](TZorOdudazEviv* g) { g->MoveColumn(2, 4); }},
+      {"two columns swapped", [](TZorOdudazEviv* g) { g->SwapColumns(1, 4); }},
+      {"grouped and ungrouped",
+       [](TZorOdudazEviv* g) {
+         g->Group(3);
+         g->UnGroup();
+       }},
+  };
+  auto cells = [](TZorOdudazEviv* g) {
+    std::vector<std::wstring> v;
+    for (Integer r = 0; r < g->GetRowCount(); ++r)
+      for (Integer c = 0; c < g->GetColCount(); ++c) v.push_back(g->GetCells(c, r) + L"|" + IntToStr(g->GetColors(c, r)));
+    return v;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
+    for (TZorOdudazEviv* g : {t.a, t.b}) g->SetColors(2, 5, clYellow);
+    t.Drag(t.a, 1, 5, 4, 6, t.a, 1, 2);
+    ASSERT_EQ(self.t->drops, 1);
+    ASSERT_EQ(Order(t.a), L"1 5 6 2 3 4 7");
+    k.change(t.a);
+    k.change(t.b);
+    undo.Undo();
+    EXPECT_EQ(cells(t.b), cells(t.a));
   }
 }

@@ -156,6 +156,8 @@ struct MUndo {
   enum { rowNone, rowIn, rowOut } row = rowNone;
   std::shared_ptr<const MRecord> held;
   Integer prev = -1, next = -1, real = -1;
+  // The held record's cell of the column a grouping took out, meanwhile.
+  std::optional<MCell> parked;
 };
 
 struct TModel {
@@ -640,6 +642,7 @@ struct TModel {
     if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+    HeldFollow(to);
     GroupColumnsRenumbered(to);
   }
 
@@ -655,6 +658,7 @@ struct TModel {
     if (sortColumn >= 0) sortColumn = swapped(sortColumn);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = swapped(u.col);
+    HeldFollow(swapped);
     GroupColumnsRenumbered(swapped);
   }
 
@@ -717,6 +721,7 @@ struct TModel {
     kinds.insert(kinds.begin() + at, size_t(count), ssAlphabetic);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= at) u.col += count;
+    HeldFollow([at, count](Integer c) { return c < at ? c : c + count; });
   }
   void RemoveColumns(Integer at, Integer count) {
     const std::vector<bool> marks = TakeMarks();
@@ -727,7 +732,43 @@ struct TModel {
     kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= at) u.col = u.col < at + count ? -1 : u.col - count;
+    HeldFollow([at, count](Integer c) { return c < at ? c : c < at + count ? Integer(-1) : c - count; });
     KeepOneShown();
+  }
+  // Rows the history holds out of the grid follow their columns as the
+  // rows in it do (real column c is now to(c), -1: gone): a block whose
+  // columns do not stay side by side in order is split, the summary's mark
+  // stays in column 0.
+  void HeldFollow(const std::function<Integer(Integer)>& to) {
+    for (MUndo& u : undo) {
+      if (!u.held) continue;
+      MRecord r = *u.held;
+      const Integer n = Integer(r.cells.size());
+      for (Integer c = 0; c < n; ++c) {
+        const MCell& x = r.cells[size_t(c)];
+        if (!x.base || x.sx <= 0) continue;
+        bool whole = to(c) >= 0 && c + x.sx < n;
+        for (Integer i = 1; whole && i <= x.sx; ++i) whole = to(c + i) == to(c) + i;
+        if (whole) continue;
+        for (Integer i = c + x.sx; i >= c; --i)
+          if (i < n) {
+            r.cells[size_t(i)].base = true;
+            r.cells[size_t(i)].sx = r.cells[size_t(i)].sy = -1;
+          }
+      }
+      const bool mark = r.Summary();
+      Integer size = mark ? 1 : 0;
+      for (Integer c = 0; c < n; ++c) size = std::max(size, to(c) + 1);
+      std::vector<MCell> cells(static_cast<size_t>(size));
+      for (Integer c = 0; c < n; ++c)
+        if (to(c) >= 0) cells[size_t(to(c))] = r.cells[size_t(c)];
+      if (!cells.empty()) {
+        cells[0].summary = mark;
+        if (mark || r.node) cells[0].box = false;
+      }
+      r.cells = std::move(cells);
+      u.held = std::make_shared<const MRecord>(std::move(r));
+    }
   }
   // One column stays shown: with the shown ones gone, the first other one.
   void KeepOneShown() {
@@ -896,8 +937,15 @@ struct TModel {
       }
     }
     rows = std::move(out);
-    for (MUndo& u : undo)
+    for (MUndo& u : undo) {
       if (!u.Marker() && u.col >= 0) u.col = u.col == col ? -2 : u.col > col ? u.col - 1 : u.col;
+      if (u.held && col < Integer(u.held->cells.size())) {
+        u.parked = u.held->cells[size_t(col)];
+        u.parked->base = true;
+        u.parked->sx = u.parked->sy = -1;
+      }
+    }
+    HeldFollow([col](Integer c) { return c == col ? Integer(-1) : c > col ? c - 1 : c; });
     for (MRecord& r : rows) r.cells.erase(r.cells.begin() + col);
     groupType = colType[size_t(col)];
     groupKind = kinds[size_t(col)];
@@ -1057,6 +1105,17 @@ struct TModel {
     kinds.insert(kinds.begin() + col, groupKind);
     for (MUndo& u : undo)
       if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
+    HeldFollow([col](Integer c) { return c >= col ? c + 1 : c; });
+    for (MUndo& u : undo) {
+      if (!u.parked) continue;
+      if (u.held) {
+        auto r = std::make_shared<MRecord>(*u.held);
+        if (col >= Integer(r->cells.size())) r->cells.resize(size_t(col) + 1);
+        r->cells[size_t(col)] = *u.parked;
+        u.held = std::move(r);
+      }
+      u.parked.reset();
+    }
     // The blocks that stood while grouped go with those that waited: each
     // comes back once its records stand together again.
     std::vector<MBlock> apart = std::move(groupBlocks);
@@ -1535,9 +1594,12 @@ struct TModel {
     if (at < 0) at = u.real;
     at = std::clamp(at, Integer(1), Integer(rows.size()));
     MRecord r = *u.held;
+    // Columns inserted after the last one since it went: empty.
+    r.cells.resize(size_t(Cols()));
     r.hidden = r.kept = r.program = false;
     r.level = 0;
     u.held.reset();
+    u.parked.reset();
     SplitAcrossRow(at);
     rows.insert(rows.begin() + at, r);
     NodesTook(at, 1);
@@ -1736,10 +1798,12 @@ struct TPair {
   // After a sort by an order that does not rank the rows (TModel::SortBy),
   // the model takes the order the grid left them in: each shown row of the
   // grid is matched with the first record not matched yet that shows its
-  // texts and has its colours and marks (the sorted column's cells alone
-  // when a sort moves one column); Check then compares everything else. A
-  // row that matches no record leaves the records where they were, for Check
-  // to tell.
+  // texts (as its blocks show them, or its own where the sort split them)
+  // and has its colours and marks (the sorted column's cells alone when a
+  // sort moves one column); the blocks the order parts are split as a
+  // ranked sort splits them, and Check compares everything else. A row that
+  // matches no record leaves the records where they were, for Check to
+  // tell.
   void TakeGridOrder(bool single, Integer col) {
     last += " (unranked: the grid's order taken)";
     const std::vector<size_t> shown = m.Shown();
@@ -1751,7 +1815,9 @@ struct TPair {
       for (Integer c = single ? col : 0; c < (single ? col + 1 : m.Cols()); ++c) {
         const TColor colour = r.cells[size_t(c)].colour;
         TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
-        if (g->GetCellsEx(c, k) != m.Seen(c, j) || (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
+        const UnicodeString text = g->GetCellsEx(c, k);
+        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text) ||
+            (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
           return false;
       }
       return true;
@@ -1766,6 +1832,7 @@ struct TPair {
       at.push_back(d);
       from.push_back(f);
     }
+    m.SplitParted(at, from);
     m.Place(at, from, single, col);
   }
 
@@ -2664,9 +2731,10 @@ struct TPair {
     ~LeftHeld() { GetAsyncKeyStateFunc = saved; }
   };
   // The centre of a cell that lies whole in the grid's window, in screen
-  // coordinates (nothing when it does not).
+  // coordinates (nothing when it does not): the cell's own, not its merged
+  // block's.
   static std::optional<TPoint> OnScreen(TZorOdudazEviv* grid, Integer c, Integer r) {
-    const TRect rc = grid->CellRect(c, r);
+    const TRect rc = grid->TCustomGrid::CellRect(c, r);
     if (rc.Right <= rc.Left || rc.Bottom <= rc.Top || rc.Right > grid->GetClientWidth() ||
         rc.Bottom > grid->GetClientHeight())
       return std::nullopt;

@@ -577,6 +577,14 @@ TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind)
       g->SetCells(1, g->RemapRowInv(at), L"7");
     };
   };
+  // The change made while group X is closed, every group open again after.
+  auto closed = [](std::function<void(TZorOdudazEviv*)> change) {
+    return [change](TZorOdudazEviv* g) {
+      g->ContractNode(1);
+      change(g);
+      g->ExpandAll();
+    };
+  };
   struct Case {
     const char* name;
     std::function<void(TZorOdudazEviv*)> change;
@@ -599,6 +607,12 @@ TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind)
        L"10.00|11.00|0.00", L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A6,Y,6 A5,Y,5"},
       {"a summary row moved", [](TZorOdudazEviv* g) { g->MoveRow(6, 2); }, L"|5.00|6.00",
        L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 A6,Z,6"},
+      // Group X closed (its summary row still shows): Y's header shows at 3,
+      // A5 at 4.
+      {"a line inserted under a closed group", closed(added(4)), L"10.00|12.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 B1,Y,7 A5,Y,5 A6,Z,6"},
+      {"a record removed under a closed group", closed([](TZorOdudazEviv* g) { g->RemoveRows(4, 1); }),
+       L"10.00|0.00|6.00", L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A6,Z,6"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
