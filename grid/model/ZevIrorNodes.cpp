@@ -1252,7 +1252,19 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   // blocks over rows, which a sub-group may part, and those over the column
   // are taken apart; those left apart below wait for ungrouping with the
   // blocks grouping took apart.
-  std::vector<TGroupBlock> apart = TakeBlocksApart(Colindex, false);
+  std::vector<TGroupBlock> apart;
+  {
+    // As stored: every row shows meanwhile, so that a block over rows
+    // hidden now is taken apart whole.
+    TKeptHidden kept = KeepHidden(this, true);
+    if (!kept.Empty()) {
+      ExpandAll();
+      UnHideRowsAll();
+      KeepFilteredBlockRows(this, kept);
+    }
+    apart = TakeBlocksApart(Colindex, false);
+    HideAgain(this, kept);
+  }
   // The headers' texts stand in the column after it, or in the column
   // itself when none follows (the records' values there are emptied, so the
   // header's cell is free).
