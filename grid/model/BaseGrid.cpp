@@ -629,6 +629,10 @@ Integer TBaseGrid::TotalColCount() const { return TStringGrid::GetColCount(); }
 // ---- keyboard and wheel --------------------------------------------------------------
 
 void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
+  // F2 on a cell of a block opens the editor on the block as shown, in its
+  // first shown cell: the current cell goes there before the editor opens
+  // (moved there afterwards, it would close the editor again).
+  if (Key == VK_F2) SelectBaseCell();
   const Integer col = TStringGrid::GetCol(), row = TStringGrid::GetRow();
   const Integer colCount = TStringGrid::GetColCount(), rowCount = TStringGrid::GetRowCount();
   const Integer rc = RealColIndex(col);

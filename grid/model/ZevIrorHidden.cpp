@@ -386,6 +386,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   // would then be shown and stored at once.
   if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
   if (rows.empty()) return;
+  EndEditBeforeRearrange();
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
   // The lookup, holding every item once, stays made: the new items join it.
@@ -422,6 +423,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
 }
 
 void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
+  EndEditBeforeRearrange();
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -474,6 +476,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
                                   bool LookupAfter) {
   const Integer k = Integer(Items.size());
   if (k == 0) return;
+  EndEditBeforeRearrange();
   const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
   // Ascending targets inside the grown grid, one row each: no stored row can
   // land on another.
@@ -569,6 +572,7 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     }
   }
   if (!firstItem) return false;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::stable_sort(restore.begin(), restore.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -609,6 +613,7 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
 // Every hidden row back at its real index, in one pass over the rows.
 void TZorOdudazEviv::UnHideRowsAll() {
   if (NumHiddenRows() == 0) return;
+  EndEditBeforeRearrange();
   std::vector<TGridItem*> items;
   for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
   SortByIdx(items);
@@ -663,6 +668,7 @@ void TZorOdudazEviv::HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer 
 }
 
 void TZorOdudazEviv::ShowLevel(Integer Level) {
+  EndEditBeforeRearrange();
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
@@ -686,6 +692,7 @@ void TZorOdudazEviv::UnHideNodeRows(Integer FromRow, Integer ToRow) {
   std::vector<Integer> staying;  // real rows that stay hidden
   HiddenRowsShownBy(THiddenBy::Node, FromRow, ToRow, 0, items, staying);
   if (items.empty()) return;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::vector<Integer> targets = TargetsAmong(items, staying);
   {
@@ -768,7 +775,7 @@ bool TZorOdudazEviv::IsHiddenColumn(Integer ColIndex) const {
 void TZorOdudazEviv::HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   bool changed = false;
   for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
     if (c >= GetAllColCount() || !FVisibleCol[size_t(c)] || GetColCountEx() <= 1) continue;
@@ -796,7 +803,7 @@ void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
 void TZorOdudazEviv::UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::UnHideColumns(Integer FromCol, Integer ToCol) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   if (GetComponentState().Contains(csDestroying)) return;
   bool changed = false;
   for (Integer c = std::max(FromCol, 0); c <= ToCol && c < GetAllColCount(); ++c) {
@@ -886,6 +893,7 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  EndEditBeforeRearrange();
   SplitBlocksReordered([a, b](Integer c) { return MovedIndex(c, a, b); });
   // A column's number names another column's texts now.
   NoteContentChange();
@@ -921,6 +929,7 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const Integer cols = GetColCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= cols || ToIndex >= cols || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   const bool regroup = FGroupColumn >= 0 && (FGrouping->MergeHeader || FGrouping->MergeSummary);
   if (regroup) GroupSplit();
@@ -960,6 +969,7 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   // The row leaves the block it is in and lands right before the row shown
   // at ToIndex once it is out: a block it leaves or lands in is split, one
   // it only passes keeps its rows together.
@@ -991,6 +1001,7 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   if (FromIndex == ToIndex || Count <= 0) return;
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || FromIndex >= rows) return;
+  EndEditBeforeRearrange();
   Count = std::min(Count, rows - FromIndex);
   // The rows leave the blocks they are in but those they take whole; the
   // insertion splits a block they land in.
