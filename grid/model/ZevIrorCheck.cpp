@@ -181,16 +181,18 @@ bool TZorOdudazEviv::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState
   return true;
 }
 
-// The undo history writes by display row; the check state is set by real row.
+// The undo history writes by display row; the check state is set by real
+// row. A toggle recorded the cell's own check words (a column's from the
+// events), which the value is read with.
 void TZorOdudazEviv::SetAsCheck(Integer c, Integer r, const UnicodeString& v) {
-  SetCheckBoxState(c, RealRowIndex(r), v == CheckTrue);
+  SetCheckBoxState(c, RealRowIndex(r), v == GetCheckTrue(c, r));
 }
 
 bool TZorOdudazEviv::CheckHolds(Integer c, Integer r, const UnicodeString& v) {
   const Integer real = RealRowIndex(r);
   TCellGraphic* cg = RealRowGraphic(c, real);
   if (!cg) return true;
-  const bool state = v == CheckTrue;
+  const bool state = v == GetCheckTrue(c, r);
   switch (cg->FCellType) {
     case ctCheckBox: return cg->FCellBoolean == state;
     case ctTriStateCheckBox: return cg->FCellCheckBoxState == (state ? cbChecked : cbUnchecked);

@@ -64,14 +64,16 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
   if (!item || ACol < 0) return;
   NoteContentChange();
   // A check box keeps its state in its graphic; other cells in their text.
+  // The state's word is the cell's own (a column's from the events, which
+  // get the real row of a hidden record).
   auto* cp = AsCheck ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr;
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
     if (cg->FCellType == ctCheckBox) {
-      cg->FCellBoolean = Value == CheckTrue;
+      cg->FCellBoolean = Value == GetCheckTrue(ACol, item->GetIdx());
       return;
     }
     if (cg->FCellType == ctTriStateCheckBox) {
-      cg->FCellCheckBoxState = Value == CheckTrue ? cbChecked : cbUnchecked;
+      cg->FCellCheckBoxState = Value == GetCheckTrue(ACol, item->GetIdx()) ? cbChecked : cbUnchecked;
       return;
     }
   }
@@ -83,7 +85,7 @@ bool TZorOdudazEviv::HiddenRowCellHolds(uint64_t Key, Integer ACol, const Unicod
   if (!item || ACol < 0) return true;
   auto* cp = AsCheck ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr;
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
-    const bool checked = Value == CheckTrue;
+    const bool checked = Value == GetCheckTrue(ACol, item->GetIdx());
     if (cg->FCellType == ctCheckBox) return cg->FCellBoolean == checked;
     if (cg->FCellType == ctTriStateCheckBox) return cg->FCellCheckBoxState == (checked ? cbChecked : cbUnchecked);
   }

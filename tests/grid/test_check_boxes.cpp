@@ -168,6 +168,50 @@ TEST(CheckBoxes, SetStateAllAndUndo) {
   g->SetUndoRedo(nullptr);
 }
 
+// A check box's toggle is undone and redone with the program's own check
+// words, the grid's or a column's from the events: undo gives back the
+// box's state (a data box's word), redo the one the toggle set, also while
+// the record is hidden.
+TEST(CheckBoxes, AToggleIsUndoneWithTheProgramsOwnWords) {
+  for (bool data : {true, false})
+    for (bool perCell : {false, true})
+      for (bool checked : {false, true})
+        for (bool hidden : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (data ? "data box, " : "box, ")
+                                          << (perCell ? "a column's words" : "the grid's words")
+                                          << (checked ? ", checked" : ", empty") << (hidden ? ", hidden" : ""));
+          auto g = BareGrid(4, 6);
+          g->CheckTrue = L"ja";
+          g->CheckFalse = L"nein";
+          if (perCell) {
+            g->OnGetCheckTrue = [](TObject*, Integer, Integer, UnicodeString& v) { v = L"an"; };
+            g->OnGetCheckFalse = [](TObject*, Integer, Integer, UnicodeString& v) { v = L"aus"; };
+          }
+          const UnicodeString on = perCell ? L"an" : L"ja", off = perCell ? L"aus" : L"nein";
+          auto text = [&](Integer r, bool state) { return data ? state ? on : off : L"t" + IntToStr(r); };
+          g->AddCheckBoxColumn(2, false, data);
+          for (Integer r = 1; r < 6; ++r) g->SetCells(2, r, text(r, false));
+          g->SetCells(2, 3, text(3, checked));
+          g->SetCheckBoxState(2, 3, checked);
+          std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
+          g->SetUndoRedo(undo.get());
+          EXPECT_TRUE(g->ToggleCheckBox(2, 3));
+          EXPECT_EQ(text(3, !checked), g->GetCells(2, 3));
+          for (bool undoing : {true, false}) {
+            if (hidden) g->HideRow(3);
+            undoing ? undo->Undo() : undo->Redo();
+            if (hidden) g->UnHideRowsAll();
+            const bool state = undoing == checked;
+            EXPECT_EQ(state, g->IsChecked(2, 3)) << (undoing ? "undone" : "redone");
+            for (Integer r = 1; r < 6; ++r) {
+              EXPECT_EQ(text(r, r == 3 && state), g->GetCells(2, r)) << "record " << r;
+              if (r != 3) EXPECT_FALSE(g->IsChecked(2, r)) << "record " << r;
+            }
+          }
+          g->SetUndoRedo(nullptr);
+        }
+}
+
 TEST(CheckBoxes, TheRowCheckBoxColumn) {
   auto g = BareGrid(4, 6);
   g->GetMouseActions()->SetHotmailRowSelect(true);

@@ -337,6 +337,42 @@ TEST(GridEditLife, EscAfterAnArrowAtTheEdgeGivesBackTheValueTaken) {
   EXPECT_EQ(L"9", g.Cell(0, 1));
 }
 
+// An edit the program ends (EndOpenEdit, from a timer or an event of its
+// own) goes through validation with the edit's own value, in its own
+// record under a hidden row, whatever the editor: accepted, it is the
+// cell's text and one step of the history, undone to the text before;
+// refused, it stays out of every cell and in the open editor.
+TEST(GridEditLife, AnEditTheProgramEndsIsValidatedAndRecordedWithItsOwnText) {
+  for (TEditorType kind : {edNormal, edComboEdit, edSpinEdit, edEditBtn})
+    for (bool accept : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (accept ? " accepted" : " refused"));
+      KindGrid g({kind, edNormal});
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, IntToStr(10 * r));
+      g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+        g.seen.push_back(v);
+        ok = accept;
+      };
+      g.grid->HideRow(1);
+      g.Focus(0, 1);  // record 2
+      Type(L"57");
+      ASSERT_TRUE(g.grid->EditMode);
+      EXPECT_EQ(accept, g.grid->EndOpenEdit());
+      EXPECT_EQ(std::vector<UnicodeString>{L"57"}, g.seen);
+      EXPECT_NE(accept, g.grid->EditMode);
+      g.grid->UnHideRowsAll();
+      EXPECT_EQ(L"10", g.Cell(0, 1));
+      EXPECT_EQ(accept ? L"57" : L"20", g.Cell(0, 2));
+      EXPECT_EQ(L"30", g.Cell(0, 3));
+      EXPECT_EQ(accept, g.undo->CanUndo());
+      if (!accept) continue;
+      g.undo->Undo();
+      EXPECT_EQ(L"20", g.Cell(0, 2));
+      EXPECT_FALSE(g.undo->CanUndo()) << "one step";
+      g.undo->Redo();
+      EXPECT_EQ(L"57", g.Cell(0, 2));
+    }
+}
+
 // A graphic added to cells that already have properties and text is
 // painted: the cells are marked for repaint.
 TEST(GridEditLife, ACheckBoxAddedToCellsWithPropertiesIsPainted) {

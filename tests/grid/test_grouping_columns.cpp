@@ -277,3 +277,37 @@ TEST(GroupingColumns, UngroupingGivesEveryRecordItsSubGroupValue) {
         EXPECT_EQ(L"Source", t.grid->GetCells(2, 0)) << "the grouped column back in its place";
       }
 }
+
+// Blocks merged while sub-grouped over the records' emptied Kind cells:
+// down Kind over the two records of one sub-group, across from Name over
+// Kind, over Kind and the sub-headers' texts of two records. Ungrouping
+// gives each record's own Kind cell its value, covered or not, and leaves
+// every other text as it was.
+TEST(GroupingColumns, UngroupingGivesEveryRecordItsSubGroupValueUnderBlocksMergedMeanwhile) {
+  const struct {
+    const char* name;
+    const wchar_t* column;
+    Integer cols, rows;  // from record r1 down, r6 below it; r6 alone for one row
+  } blocks[] = {{"down Kind", L"Kind", 1, 2}, {"across from Name", L"Name", 2, 1}, {"over Kind and Note", L"Kind", 2, 2}};
+  for (bool subUnGroup : {true, false})
+    for (const auto& b : blocks) {
+      SCOPED_TRACE(std::string(b.name) + (subUnGroup ? ", SubUnGroup first" : ", UnGroup alone"));
+      Table t(kNameFirst);
+      auto row = [&](const std::wstring& id) {
+        for (Integer r = 1; r < t.grid->GetRowCount(); ++r)
+          if (t.grid->GetCells(0, r) == id) return r;
+        return Integer(-1);
+      };
+      t.grid->Group(t.Col(L"Source"));
+      t.grid->SubGroup(t.Col(L"Kind"));
+      const Integer top = row(b.rows == 2 ? L"r1" : L"r6");
+      ASSERT_EQ(row(L"r6"), b.rows == 2 ? top + 1 : top) << "r1 and r6 make the sub-group x of auth";
+      t.grid->MergeCells(t.Col(b.column), top, b.cols, b.rows);
+      if (subUnGroup) t.grid->SubUnGroup(t.Col(L"Kind"));
+      t.grid->UnGroup();
+      ASSERT_EQ(7, t.grid->GetRowCount());
+      for (const auto& [id, cells] : Table::Records())
+        for (const auto& [header, value] : cells)
+          EXPECT_EQ(value, std::wstring(t.grid->GetGridCell(t.Col(header), row(id)))) << WideToUtf8(id) << " " << WideToUtf8(header);
+    }
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "grid/model/GridIOSettings.h"
 #include "print_test_util.h"
@@ -28,8 +29,48 @@ int CALLBACK CollectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM 
   return 1;
 }
 
-// The texts of one preview page of an A4 page at 96 pixels per inch.
-std::vector<TTextOut> PageTexts(TZorOdudazEviv* g, Integer page) {
+// A text drawn with the font it was drawn in.
+struct TFontText {
+  UnicodeString Text;
+  LOGFONTW Font;
+};
+
+// Follows the fonts a metafile creates and selects, and notes the one in
+// use at each text.
+struct TFontWalk {
+  std::map<DWORD, LOGFONTW> Made;  // by handle-table index
+  LOGFONTW Current{};
+  std::vector<TFontText> Texts;
+};
+
+int CALLBACK CollectFontText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) {
+  auto* w = reinterpret_cast<TFontWalk*>(p);
+  switch (r->iType) {
+    case EMR_EXTCREATEFONTINDIRECTW: {
+      const auto* f = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(r);
+      w->Made[f->ihFont] = f->elfw.elfLogFont;
+      break;
+    }
+    case EMR_SELECTOBJECT: {
+      const auto it = w->Made.find(reinterpret_cast<const EMRSELECTOBJECT*>(r)->ihObject);
+      if (it != w->Made.end()) w->Current = it->second;
+      break;
+    }
+    case EMR_EXTTEXTOUTW: {
+      const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+      const auto* s = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+      w->Texts.push_back({UnicodeString(s, t->emrtext.nChars), w->Current});
+      break;
+    }
+    default: break;
+  }
+  return 1;
+}
+
+// One preview page of an A4 page at 96 pixels per inch, drawn into a
+// metafile and walked record by record.
+template <typename TWalk>
+void WalkPage(TZorOdudazEviv* g, Integer page, ENHMFENUMPROC Walker, TWalk& Walk) {
   HDC screen = GetDC(nullptr);
   HDC emf = CreateEnhMetaFileW(screen, nullptr, nullptr, nullptr);
   ReleaseDC(nullptr, screen);
@@ -41,9 +82,14 @@ std::vector<TTextOut> PageTexts(TZorOdudazEviv* g, Integer page) {
     c.SetHandle(nullptr);
   }
   HENHMETAFILE h = CloseEnhMetaFile(emf);
-  std::vector<TTextOut> texts;
-  EnumEnhMetaFile(nullptr, h, CollectText, &texts, nullptr);
+  EnumEnhMetaFile(nullptr, h, Walker, &Walk, nullptr);
   DeleteEnhMetaFile(h);
+}
+
+// The texts of one preview page.
+std::vector<TTextOut> PageTexts(TZorOdudazEviv* g, Integer page) {
+  std::vector<TTextOut> texts;
+  WalkPage(g, page, CollectText, texts);
   return texts;
 }
 
@@ -373,4 +419,187 @@ TEST(PrintPages, GradientsAndLongTextsStayInTheirCells) {
   EXPECT_FALSE(prn.Ink(0, TRect(empty.Left + 3, empty.Top + 2, empty.Right - 3, empty.Bottom - 2)))
       << "the long text runs into the next cell";
   EXPECT_TRUE(prn.Ink(0, TRect(cells[0].Left + 2, cells[0].Top + 2, cells[0].Right - 2, cells[0].Bottom - 2)));
+}
+
+// Each page carries the lines of its own cells: under every cell it
+// prints, and none below its last row (a page's lines go out when that page
+// is done, not with the next one's).
+TEST(PrintPages, EachPageCarriesItsOwnCellLines) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 150);
+  Integer page = 0;
+  std::map<Integer, std::vector<TRect>> cells;  // column 1's record cells by page, device pixels
+  g.Grid->OnPrintPage = [&](TObject*, TCanvas*, Integer n, Integer, Integer) { page = n - 1; };
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect& r, bool) {
+    if (ACol == 1 && ARow > 0) cells[page].push_back(r);
+  };
+  g.Grid->Print();
+  ASSERT_GE(prn.PageCount(), 3);
+  ASSERT_EQ(size_t(prn.PageCount()), cells.size());
+  for (const auto& [p, rects] : cells) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    // The line under each cell (the texts start on the cells' left lines).
+    Integer without = 0;
+    for (const TRect& r : rects) {
+      const Integer x = (r.Left + r.Right) / 2;
+      without += !prn.Ink(p, TRect(x, r.Bottom - 1, x + 1, r.Bottom + 2));
+    }
+    EXPECT_EQ(0, without) << "cells of " << rects.size() << " without their line";
+    const TRect& last = rects.back();
+    EXPECT_FALSE(prn.Ink(p, TRect(last.Right - 1, last.Bottom + 3, last.Right + 2, 1123 - 20)))
+        << "a line below the last row";
+  }
+}
+
+// Each cell prints in its own font and style, whatever the cell printed
+// before it used: bold, italic, underlined, another face, another size, and
+// plain again after them. The layout measures a text in its own style too:
+// a long text made bold widens its column.
+TEST(PrintPages, CellsPrintInTheirOwnFontAndStyle) {
+  TMemoryPrinter prn;
+  TPrintGrid g(4, 6);
+  const Integer plainSize = g.Grid->GetFont()->GetSize();
+  struct Case {
+    Integer Col, Row;
+    TFontStyles Style;
+    const wchar_t* Face;  // nullptr: the grid's
+    Integer Size;         // 0: the grid's
+  };
+  const Case cases[] = {
+      {1, 2, {}, nullptr, 0},      {2, 2, {fsBold}, nullptr, 0},           {3, 2, {}, nullptr, 0},
+      {1, 3, {fsItalic}, nullptr, 0}, {2, 3, {fsUnderline}, nullptr, 0}, {3, 3, {fsBold, fsItalic}, nullptr, 0},
+      {1, 4, {}, nullptr, 0},      {2, 4, {}, L"Courier New", 0},           {3, 4, {}, nullptr, plainSize + 6},
+  };
+  for (const Case& k : cases) {
+    g.Grid->SetFontStyles(k.Col, k.Row, k.Style);
+    if (k.Face) g.Grid->SetFontNames(k.Col, k.Row, k.Face);
+    if (k.Size) g.Grid->SetFontSizes(k.Col, k.Row, k.Size);
+  }
+  TFontWalk walk;
+  WalkPage(g.Grid, 1, CollectFontText, walk);
+  auto printed = [&](const UnicodeString& s) -> const LOGFONTW* {
+    for (const TFontText& t : walk.Texts)
+      if (t.Text == s) return &t.Font;
+    return nullptr;
+  };
+  const LOGFONTW* plain = printed(TPrintGrid::CellText(1, 2));
+  ASSERT_TRUE(plain);
+  for (const Case& k : cases) {
+    const UnicodeString text = TPrintGrid::CellText(k.Col, k.Row);
+    SCOPED_TRACE(WideToUtf8(text));
+    const LOGFONTW* f = printed(text);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(k.Style.Contains(fsBold), f->lfWeight >= FW_BOLD);
+    EXPECT_EQ(k.Style.Contains(fsItalic), f->lfItalic != 0);
+    EXPECT_EQ(k.Style.Contains(fsUnderline), f->lfUnderline != 0);
+    EXPECT_EQ(UnicodeString(k.Face ? k.Face : plain->lfFaceName), UnicodeString(f->lfFaceName));
+    if (k.Size)
+      EXPECT_GT(std::abs(f->lfHeight), std::abs(plain->lfHeight));
+    else
+      EXPECT_EQ(std::abs(f->lfHeight), std::abs(plain->lfHeight));
+  }
+
+  auto width = [&](Integer c) {
+    PageTexts(g.Grid, 1);
+    return g.Grid->Indents[size_t(c) + 1] - g.Grid->Indents[size_t(c)];
+  };
+  g.Grid->SetCells(1, 4, L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  const Integer plainWidth = width(1);
+  g.Grid->SetFontStyles(1, 4, {fsBold});
+  EXPECT_GT(width(1), plainWidth + 20) << "0.1 mm";
+}
+
+// A data check box prints the state of the record its row shows, hidden
+// rows above it or not: as its state's text without its box, as a checked
+// or an empty box with it.
+TEST(PrintPages, DataCheckBoxesPrintTheirRecordsStateUnderHiddenRows) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 8);
+  g.Grid->CheckTrue = L"ja";
+  g.Grid->CheckFalse = L"nein";
+  g.Grid->AddCheckBoxColumn(2, false, true);
+  const std::set<Integer> checked = {2, 5};  // records
+  for (Integer r : checked) g.Grid->SetCheckBoxState(2, r, true);
+  g.Grid->HideRow(3);
+  g.Grid->HideRow(1);
+  TPrintSettings* ps = g.Grid->GetPrintSettings();
+
+  ps->PrintGraphics = false;
+  const std::vector<TTextOut> t = PageTexts(g.Grid, 1);
+  for (Integer r = 1; r < 8; ++r) {
+    SCOPED_TRACE("record " + std::to_string(r));
+    const TTextOut* name = Find(t, TPrintGrid::CellText(1, r));
+    if (r == 1 || r == 3) {
+      EXPECT_FALSE(name) << "hidden";
+      continue;
+    }
+    ASSERT_TRUE(name);
+    auto state = std::find_if(t.begin(), t.end(), [&](const TTextOut& x) {
+      return x.Y == name->Y && (x.Text == L"ja" || x.Text == L"nein");
+    });
+    ASSERT_NE(state, t.end());
+    EXPECT_EQ(checked.count(r) ? L"ja" : L"nein", state->Text);
+  }
+
+  // With its box: a checked box holds more dark pixels (its mark) than any
+  // empty one.
+  ps->PrintGraphics = true;
+  std::map<Integer, TRect> boxes;  // by display row
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect& r, bool) {
+    if (ACol == 2 && ARow > 0) boxes[ARow] = r;
+  };
+  g.Grid->Print();
+  ASSERT_EQ(5u, boxes.size());
+  Integer leastChecked = INT_MAX, mostEmpty = 0;
+  for (const auto& [row, r] : boxes) {
+    Integer dark = 0;
+    for (Integer y = r.Top + 2; y < r.Bottom - 2; ++y)
+      for (Integer x = r.Left + 2; x < r.Right - 2; ++x) {
+        const COLORREF px = prn.Target->PagePixel(0, x, y);
+        dark += GetRValue(px) + GetGValue(px) + GetBValue(px) < 3 * 64;
+      }
+    if (checked.count(g.Grid->RealRowIndex(row)))
+      leastChecked = std::min(leastChecked, dark);
+    else
+      mostEmpty = std::max(mostEmpty, dark);
+  }
+  EXPECT_GT(leastChecked, mostEmpty);
+}
+
+// Cells print their own ground over what the application drew on the page
+// first (a form, a watermark): a white cell white, a coloured one in its
+// colour, the page around them as the application drew it.
+TEST(PrintPages, CellsPrintTheirGroundOverTheApplicationsPageDrawing) {
+  TMemoryPrinter prn;
+  TPrintGrid g(3, 6);
+  const COLORREF paper = RGB(200, 220, 240);
+  g.Grid->OnPrintPage = [&](TObject*, TCanvas* c, Integer, Integer, Integer) {
+    const HDC dc = c->GetHandle();
+    SaveDC(dc);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+    const HBRUSH b = CreateSolidBrush(paper);
+    const RECT all{0, 0, 794, 1123};
+    FillRect(dc, &all, b);
+    DeleteObject(b);
+    RestoreDC(dc, -1);
+  };
+  g.Grid->SetColors(2, 3, clYellow);
+  std::map<std::pair<Integer, Integer>, TRect> cells;
+  g.Grid->OnCustomCellDraw = [&](TObject*, TCanvas*, Integer ACol, Integer ARow, TGridDrawState, TRect& r, bool) {
+    cells[{ACol, ARow}] = r;
+  };
+  g.Grid->Print();
+  auto pixel = [&](Integer x, Integer y) { return prn.Target->PagePixel(0, x, y); };
+  EXPECT_EQ(paper, pixel(5, 1100)) << "the application's drawing";
+  for (Integer r = 1; r < 6; ++r)
+    for (Integer c = 1; c < 3; ++c) {
+      SCOPED_TRACE(WideToUtf8(TPrintGrid::CellText(c, r)));
+      const TRect& box = cells.at({c, r});
+      // Right of the text, inside the cell's lines.
+      const COLORREF ground = c == 2 && r == 3 ? RGB(255, 255, 0) : RGB(255, 255, 255);
+      EXPECT_EQ(ground, pixel(box.Right - 3, (box.Top + box.Bottom) / 2));
+      EXPECT_EQ(ground, pixel(box.Right - 3, box.Top + 3));
+    }
 }
