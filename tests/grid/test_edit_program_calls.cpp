@@ -24,24 +24,27 @@ namespace {
 const wchar_t* const kFields[] = {L"k", L"n", L"g", L"x", L"y"};
 constexpr Integer kRecords = 8;
 
+// The call a timer of the thread runs once, and the timer.
+const std::function<void()>* pendingCall = nullptr;
+UINT_PTR callTimer = 0;
+VOID CALLBACK RunPendingCall(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, callTimer);
+  if (const std::function<void()>* f = pendingCall) {
+    pendingCall = nullptr;
+    (*f)();
+  }
+}
+
 // Runs Call from a timer of the thread, as the program's timer or event
 // handler runs between two keys of the user.
 void FromTimer(const std::function<void()>& Call) {
-  static const std::function<void()>* pending = nullptr;
-  static UINT_PTR id = 0;
-  pending = &Call;
-  id = SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) {
-    KillTimer(nullptr, id);
-    if (const std::function<void()>* f = pending) {
-      pending = nullptr;
-      (*f)();
-    }
-  });
-  for (int i = 0; i < 500 && pending; ++i) {
+  pendingCall = &Call;
+  callTimer = SetTimer(nullptr, 0, 1, RunPendingCall);
+  for (int i = 0; i < 500 && pendingCall; ++i) {
     Sleep(2);
     Pump();
   }
-  ASSERT_EQ(nullptr, pending) << "the timer never ran";
+  ASSERT_EQ(nullptr, pendingCall) << "the timer never ran";
 }
 
 // Records 1..8 under a header row, field f of record i holding "<f><i>",

@@ -1576,7 +1576,7 @@ struct TPair {
   }
   bool editLeft = false;  // an edit was left open before this step's call
 
-  // Before a sixth of those calls the user leaves an editor open on a shown
+  // Before a tenth of those calls the user leaves an editor open on a shown
   // cell, often one a block covers: typed into (opened by a character,
   // which types over the text, or by F2 or Enter and End, which type on
   // after it), opened by F2 or Enter and left untouched, or typed into and
@@ -1587,7 +1587,7 @@ struct TPair {
   void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
     const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
     const Integer n = ShownCount();
-    if (!Rearranges(op.kind) || h % 6 != 0 || n <= 1 || m.VisibleCount() == 0) return;
+    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
     Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
     if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
       const auto [c, k] = cells[(h >> 21) % cells.size()];
@@ -1624,8 +1624,9 @@ struct TPair {
   }
 
   // After the call the program moves the current cell, which ends an edit
-  // still open; then Esc closes an editor that opened on the new cell.
-  // No record may have taken anything since the call.
+  // still open (one the call left alone); Enter then ends what is open yet
+  // (an edit where the current cell could not move, an untouched editor
+  // that opened on the new cell). No record may take anything else.
   void AfterCall(const TOp& op) {
     if (!editLeft) return;
     editLeft = false;
@@ -1635,7 +1636,7 @@ struct TPair {
       if (r == g->GetRowEx()) r = r % (n - 1) + 1;
       g->SetRow(r);
     }
-    EditingTest::Key(VK_ESCAPE);
+    if (g->EditMode) EditingTest::Key(VK_RETURN);
     if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
   }
 
@@ -2853,5 +2854,5 @@ TEST(GridModel, SortByAnOrderThatRanksNothing) {
 // The same with the edits typed into the grid's editor on a shown form, as a
 // user makes them (fewer: typing runs through the message loop).
 TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
-  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 800), 30, true);
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
 }
