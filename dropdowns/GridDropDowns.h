@@ -156,8 +156,15 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
 class TGridTrackbarDropDown : public TGridDropDownEditor<TZuvTrackBarDropDown> {
  public:
   explicit TGridTrackbarDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
-  // The formatted setter: prefix and suffix come back with the text.
-  void ShowValue(const UnicodeString& Value) override { SetText(Value); }
+  // The cell's text through the formatted setter (prefix and suffix come
+  // back with it), the bar at its number, at its start for a text that is
+  // none: an empty cell shows empty, not the bar where an earlier edit left
+  // it, and an edit left untouched writes nothing.
+  void ShowValue(const UnicodeString& Value) override {
+    Integer n = 0;
+    SetPosition(TryStrToInt(Value, n) ? n : GetMin());
+    SetText(Value);
+  }
   void DoChange() {}
 
  protected:

@@ -108,11 +108,7 @@ class TDropDownKind : public TGridEditorKind {
   static void Load(TZorOdudazEviv* g, TEditorType Kind, TZuvCustomDropDown* e, const TEditorPlacement& P) {
     const UnicodeString& v = P.Value;
     switch (Kind) {
-      case edTrackbarDropDown: {
-        Integer n = 0;
-        if (TryStrToInt(v, n)) g->EditTrackBar()->SetPosition(n);
-        break;
-      }
+      case edTrackbarDropDown: g->EditTrackBar()->ShowValue(v); break;
       case edTimePickerDropDown:
       case edControlDropDown:
         e->SetEditorEnabled(true);

@@ -196,6 +196,10 @@ void TZorOdudazEviv::InitDefaults() {
 }
 
 TZorOdudazEviv::~TZorOdudazEviv() {
+  // Destroying from the start, as the class library marks a component before
+  // its destructors run: what the grid does on its way out (showing hidden
+  // lines, clearing) ends an open edit without validating or writing it.
+  Destroying();
   // A hook call arriving now must not reach this grid any more.
   if (ZevIror::FocusGrid == this) ZevIror::FocusGrid = nullptr;
   if (HasNodes()) ExpandAll();

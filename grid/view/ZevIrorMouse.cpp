@@ -397,6 +397,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
 
   auto pressButton = [&](const TRect& br) {
     HideInplaceEdit();
+    // An editor that had the keys is gone: they come back to the grid, as
+    // with a click on any cell (a refused value keeps its editor and them).
+    if (!EditMode && CanFocus()) SetFocus();
     if (!IsFixed(x, y)) {
       auto force = SetForScope(FForceSel, true);
       SelectCell(x, y);

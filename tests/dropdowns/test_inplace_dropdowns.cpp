@@ -124,6 +124,31 @@ TEST(InplaceDropDowns, EveryKindOpensCommitsByEnterAndLeavesTheCellOnEsc) {
   f.grid->GridImages = nullptr;
 }
 
+// The track bar shows each cell's own text, whatever an earlier edit left
+// on the bar: a cell without a number shows empty (or the bar's 0 for a
+// word), and leaving it untouched writes nothing into it.
+TEST(InplaceDropDowns, TheTrackBarShowsTheCellsTextAndAnUntouchedEditWritesNothing) {
+  InplaceFixture f;
+  f.grid->SetCells(1, 1, L"10");
+  f.grid->SetCells(1, 2, L"");
+  f.grid->SetCells(1, 3, L"abc");
+  struct Case {
+    Integer row;
+    const wchar_t *shows, *cell;
+  } cases[] = {{1, L"10", L"10"}, {2, L"", L""}, {3, L"0", L"abc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    f.Open(1, c.row);
+    ASSERT_TRUE(f.EditorOpen());
+    EXPECT_EQ(f.grid->EditTrackBar()->GetText(), c.shows);
+    f.KeyOnEditor(VK_DOWN);
+    EXPECT_FALSE(f.grid->EditMode);
+    EXPECT_EQ(f.grid->GetRow(), c.row + 1);
+    EXPECT_EQ(f.grid->GetCells(1, c.row), c.cell);
+  }
+  EXPECT_TRUE(f.validated.empty());
+}
+
 TEST(InplaceDropDowns, ArrowsCommitAndMoveAndPopupKeysEndWhereTheyAre) {
   InplaceFixture f;
   f.Open(9, 2);

@@ -182,4 +182,28 @@ TEST(ConstructionLife, ResizeFiresTheGridsOwnEvent) {
   EXPECT_GE(resizes, 1);
 }
 
+// A form closed while a drop-down editor holds a changed value: the grid
+// goes without handing the value to validation or writing it anywhere (the
+// application's handlers may read what is being destroyed with it).
+TEST(ConstructionLife, AGridDestroyedWhileADropDownEditsRunsNoValidation) {
+  for (const TEditorType kind : {edDetailDropDown, edMemoDropDown, edControlDropDown}) {
+    SCOPED_TRACE(int(kind));
+    int validated = 0, written = 0;
+    {
+      GridTest::ShownGrid s;
+      s.grid->SetOptions(s.grid->GetOptions() + TGridOptions{goEditing});
+      s.grid->OnGetEditorType = [kind](TObject*, Integer, Integer, TEditorType& e) { e = kind; };
+      s.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString&, bool&) { ++validated; };
+      s.grid->OnEditCellDone = [&](TObject*, Integer, Integer) { ++written; };
+      s.grid->FocusCell(1, 1);
+      s.PostKey(VK_F2);
+      PostMessageW(GetFocus(), WM_CHAR, L'x', 1);
+      GridTest::Pump();
+      ASSERT_TRUE(s.grid->EditMode);
+    }
+    EXPECT_EQ(0, validated);
+    EXPECT_EQ(0, written) << "nor does the edit end as a finished one";
+  }
+}
+
 }  // namespace

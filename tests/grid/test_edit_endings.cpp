@@ -110,3 +110,37 @@ TEST(GridEditEndings, AClickElsewhereValidatesTheEditInItsOwnCell) {
         }
       }
 }
+
+// A click on a button cell ends an edit as a click on any cell does: the
+// typed value validated into its own cell and the keys with the grid again
+// (the editor that had them is gone, a drop-down editor as the text
+// editor); a refused value keeps its editor and leaves the button
+// unpressed. The current cell stays where it was.
+TEST(GridEditEndings, AClickOnAButtonCellEndsTheEditAndLeavesTheKeysWithTheGrid) {
+  for (const TEditorType kind : {edNormal, edDetailDropDown})
+    for (const bool valid : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " valid " << valid);
+      ParamGrid g(false, false);
+      g.grid->OnGetEditorType = [kind](TObject*, Integer, Integer, TEditorType& e) { e = kind; };
+      g.grid->AddButton(1, 6, 40, 16, L"Go", haCenter, vaCenter);
+      int clicks = 0;
+      g.grid->OnButtonClick = [&](TObject*, Integer, Integer) { ++clicks; };
+      g.Click(1, 2);
+      Type(valid ? L"70" : L"300");
+      const TRect b = g.grid->ButtonRect(1, 6);
+      g.ClickPt((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+      EXPECT_EQ(valid ? L"70" : L"255", g.Cell(2));
+      EXPECT_EQ(TPoint(1, 2), g.Cur());
+      if (valid) {
+        EXPECT_FALSE(g.grid->EditMode);
+        EXPECT_EQ(g.h, GetFocus()) << "the keys go to the grid";
+        EXPECT_EQ(1, clicks);
+        Key(VK_DOWN);
+        EXPECT_EQ(3, g.grid->GetRow()) << "an arrow moves the current cell";
+      } else {
+        EXPECT_TRUE(g.grid->EditMode);
+        EXPECT_EQ(L"300", g.EditorText());
+        EXPECT_EQ(0, clicks);
+      }
+    }
+}
