@@ -9,14 +9,14 @@ function(pt_copy_beside target dir)
   set(copies)
   foreach(f IN LISTS ARGN)
     get_filename_component(fn ${f} NAME)
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${f})
     add_custom_command(OUTPUT ${dir}/${fn}
       COMMAND ${CMAKE_COMMAND} -E copy ${f} ${dir}/${fn}
       DEPENDS ${f}
       COMMENT "Copying ${rel}")
     list(APPEND copies ${dir}/${fn})
   endforeach()
-  set(made ${CMAKE_BINARY_DIR}/CMakeFiles/${target}_copies.txt)
+  set(made ${PROJECT_BINARY_DIR}/CMakeFiles/${target}_copies.txt)
   if(EXISTS ${made})
     file(STRINGS ${made} before)
     foreach(old IN LISTS before)

@@ -55,9 +55,42 @@ start_display() {
 }
 
 CUPSD_PID= CUPS_DIR=
+# Job numbers go on from run to run: each run's scheduler starts its jobs at
+# a number no other run took (a block of 1000 taken from this file under a
+# lock; a run that used more moves the file past them when it stops), so
+# that the printer's file names, which end in the job's number, never name
+# an earlier run's file.
+PT_JOB_COUNTER="${XDG_CACHE_HOME:-$HOME/.cache}/pt-printer/next-job"
+take_job_numbers() { # the first job number of a run of the scheduler
+  mkdir -p "$(dirname "$PT_JOB_COUNTER")"
+  (
+    flock 9
+    local next
+    next=$(cat "$PT_JOB_COUNTER" 2>/dev/null) || next=
+    case "$next" in '' | *[!0-9]*) next=1 ;; esac
+    echo $((next + 1000)) >"$PT_JOB_COUNTER"
+    echo "$next"
+  ) 9>>"$PT_JOB_COUNTER.lock"
+}
+give_back_job_numbers() { # cache dir: after the scheduler wrote its next number there
+  local used
+  used=$(sed -n 's/^NextJobId //p' "$1/job.cache" 2>/dev/null) || used=
+  case "$used" in '' | *[!0-9]*) return 0 ;; esac
+  (
+    flock 9
+    local next
+    next=$(cat "$PT_JOB_COUNTER" 2>/dev/null) || next=
+    case "$next" in '' | *[!0-9]*) next=1 ;; esac
+    [ "$used" -gt "$next" ] && echo "$used" >"$PT_JOB_COUNTER"
+    true
+  ) 9>>"$PT_JOB_COUNTER.lock"
+}
+
 # A scheduler of the run's own (its own folder and socket, no network port),
 # so that runs side by side neither share nor stop each other's printer. Its
-# printer "PDF" writes the jobs as PDF files to $HOME/PDF. Started before the
+# printer "PDF" writes the jobs as PDF files to $HOME/PDF, each named after
+# its job's title and number (TITLE-job_N.pdf; untitled: job_N-untitled_document.pdf),
+# the numbers going on from run to run (above). Started before the
 # wineserver, which reads the printer list. Where it cannot start, PT_PRINTER
 # stays unset and the printing test says it did not run.
 start_printer() {
@@ -68,6 +101,7 @@ start_printer() {
   CUPS_DIR=$(mktemp -d /tmp/pt-cups.XXXXXX) || return 0
   mkdir -p "$CUPS_DIR"/{spool,cache,state,log,temp}
   chmod 755 "$CUPS_DIR"; chmod 1777 "$CUPS_DIR/temp"
+  echo "NextJobId $(take_job_numbers)" >"$CUPS_DIR/cache/job.cache"
   cat >"$CUPS_DIR/cups-files.conf" <<EOF
 ServerRoot $CUPS_DIR
 RequestRoot $CUPS_DIR/spool
@@ -118,6 +152,7 @@ EOF
 stop_printer() {
   [ -n "$CUPSD_PID" ] && { kill "$CUPSD_PID" 2>/dev/null || sudo -n kill "$CUPSD_PID" 2>/dev/null || true; }
   [ -n "$CUPSD_PID" ] && wait "$CUPSD_PID" 2>/dev/null || true
+  [ -n "$CUPSD_PID" ] && give_back_job_numbers "$CUPS_DIR/cache"
   [ -n "$CUPS_DIR" ] && { rm -rf "$CUPS_DIR" 2>/dev/null || sudo -n rm -rf "$CUPS_DIR" 2>/dev/null || true; }
   CUPSD_PID= CUPS_DIR=
   unset CUPS_SERVER PT_PRINTER

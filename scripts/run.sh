@@ -55,10 +55,11 @@ headless=
 trap stop_all EXIT
 start_display
 # The test scripts' printer "PDF" for this run, when asked for
-# (PT_PDF_PRINTER=1): it writes each job as a PDF file into $HOME/PDF.
+# (PT_PDF_PRINTER=1): it writes each job as a PDF file into $HOME/PDF
+# (TITLE-job_N.pdf, the numbers going on from run to run).
 if [ -n "$PT_PDF_PRINTER" ]; then
   start_printer
-  [ -n "$PT_PRINTER" ] && echo "Printer \"PDF\" runs for this run: each job goes to $HOME/PDF as a PDF file"
+  [ -n "$PT_PRINTER" ] && echo "Printer \"PDF\" runs for this run: each job goes to $HOME/PDF as a PDF file, TITLE-job_N.pdf"
 fi
 start_wineserver "$BUILD64/wineprefix"
 cd "$WORKDIR"

@@ -37,6 +37,9 @@ trap stop_all EXIT
 start_display
 start_printer
 start_wineserver "$BUILD64/wineprefix"
+# A program of one's own outside the checkout, on the libraries taken in by
+# add_subdirectory and by find_package, built and run.
+bash "$ROOT/scripts/consumer-check.sh"
 cd "$BUILD64"
 # One test executable at a time: windows of two programs on one display
 # would take the focus from each other.

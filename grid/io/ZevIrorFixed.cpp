@@ -185,6 +185,9 @@ void TZorOdudazEviv::LoadFromFixed(const UnicodeString& FileName, TIntList* posi
       if (MaxRows != -1 && n > MaxRows) break;
       if (GetRowCount() <= r && !Eof(f)) SetRowCount(r + 1);
     }
+    // The grid holds the lines read and no row after them, as a CSV load
+    // leaves it; a file without a line changes nothing.
+    if (n > 1) SetRowCount(r + GetFixedFooters());
   }
   ImportDone(this);
 }

@@ -72,6 +72,45 @@ TEST(FixedWidth, WritesByWidthsAndReadsByPositions) {
   }
 }
 
+// A load gives the grid exactly the file's lines, as a CSV load of the same
+// lines does: a grid with more rows than the file keeps none of them (and
+// none of their old texts) below the last line; one with fewer grows.
+TEST(FixedWidth, ALoadGivesTheFilesLinesAsACsvLoadDoes) {
+  const UnicodeString dir = TestUtil::TempDir();
+  std::string lines;
+  for (int i = 1; i <= 9; ++i) lines += "r" + std::to_string(i) + "\r\n";
+  TestUtil::WriteFile(dir + L"f.txt", lines);
+  TestUtil::WriteFile(dir + L"f.csv", lines);
+  struct Case {
+    const char* what;
+    Integer rows;
+    bool fixedCells;
+    Integer wantRows;
+  } cases[] = {{"a fresh grid of 10 rows", 10, true, 9},
+               {"records under the heading row", 10, false, 10},
+               {"a grid of 3 rows", 3, true, 9},
+               {"a grid of 20 rows", 20, true, 9}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // The heading row and column take the file's first line and field
+    // while SaveFixedCells is on (the default).
+    const Integer col = k.fixedCells ? 0 : 1, first = k.fixedCells ? 0 : 1;
+    GridPtr fixed = NewGrid(2, k.rows), csv = NewGrid(2, k.rows);
+    for (TZorOdudazEviv* g : {fixed.get(), csv.get()}) {
+      g->SaveFixedCells = k.fixedCells;
+      for (Integer r = 0; r < k.rows; ++r) g->SetGridCell(col, r, L"old");
+    }
+    TIntList pos;
+    pos.SetStrValue(L"1,3");
+    fixed->LoadFromFixed(dir + L"f.txt", &pos, -1, true);
+    csv->LoadFromCSV(dir + L"f.csv");
+    EXPECT_EQ(k.wantRows, fixed->GetRowCount());
+    EXPECT_EQ(csv->GetRowCount(), fixed->GetRowCount());
+    for (Integer r = first; r < fixed->GetRowCount(); ++r)
+      EXPECT_EQ(L"r" + IntToStr(r - first + 1), fixed->GetGridCell(col, r)) << r;
+  }
+}
+
 TEST(FixedWidth, Failures) {
   auto g = Plain(2, 2);
   TIntList pos;
