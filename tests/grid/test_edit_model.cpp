@@ -869,6 +869,14 @@ TEST(EditModel, FoundSequences) {
         {kF2, 1548183434u, 84771629u},
         {kBack, 1164055168u, 954482267u},
         {kEnter, 2531179326u, 3013126912u}}},
+      // A refused text in the first cell of a block, Alt+Down: the key moved
+      // within the block first, and its second move closed the editor.
+      {{{kChar, 297499748u, 1480563602u},
+        {kAltDown, 1577266906u, 2637124372u},
+        {kEnter, 2664843554u, 3732461687u},
+        {kMerge, 2670245226u, 1262297254u},
+        {kChar, 2910528908u, 2753901729u},
+        {kAltDown, 744082955u, 205256654u}}},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }
