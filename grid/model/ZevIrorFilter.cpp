@@ -240,7 +240,7 @@ void TZorOdudazEviv::ApplyFilter() {
 void TZorOdudazEviv::SetFilterActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) return;
   if (Value != FFilterActive) {
-  EndEditBeforeRearrange();
+    EndEditBeforeRearrange();
     if (Value) {
       if (GetRowEx() >= GetRowCountEx() || GetColEx() >= GetColCountEx())
         FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
