@@ -43,8 +43,11 @@ UnicodeString TGridEdit::ValueOf(IGridCellEditor& Editor) {
 void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
   IGridCellEditor* e = Editor();
   const bool open = IsOpenAt(ACol, ARow);
-  if (open && e && !Untouched(*e)) e->WriteLook(ACol, ARow);
-  const TCellFormat before = FLookBefore, after = open ? FGrid->GetCellFormat(ACol, ARow) : before;
+  // Only an editor the user changed sets a look: a look the program gave
+  // the cell meanwhile is none of the edit's.
+  const bool writes = open && e && !Untouched(*e);
+  if (writes) e->WriteLook(ACol, ARow);
+  const TCellFormat before = FLookBefore, after = writes ? FGrid->GetCellFormat(ACol, ARow) : before;
   const bool text = Old != New, look = !(after == before);
   if (open) {
     // The edit goes on from the accepted value.

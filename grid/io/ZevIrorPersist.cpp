@@ -427,6 +427,7 @@ void TZorOdudazEviv::SaveColPositions() {
 }
 
 void TZorOdudazEviv::LoadColPositions() {
+  EndEditBeforeRearrange();
   auto store = OpenColumnStore(*this);
   if (!store) return;
   const UnicodeString& section = FColumnSize->Section;

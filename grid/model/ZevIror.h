@@ -2032,6 +2032,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Ends the open edit through validation and hides its editor; a refused
   // value keeps the editor open with it (false).
   bool EndOpenEdit();
+  // Ends the open edit before an operation moves, removes, hides or sorts
+  // records or columns, or loads new ones: the edit belongs to the cell it
+  // opened on, which the operation may move away from the editor. A value
+  // the user changed goes through validation (a refused one leaves the cell
+  // as it was); an editor the user did not touch writes nothing.
+  void EndEditBeforeRearrange();
   TGridEdit& Edit() { return FEdit; }
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 

@@ -432,6 +432,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   // would then be shown and stored at once.
   if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
   if (rows.empty()) return;
+  EndEditBeforeRearrange();
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
   // The lookup, holding every item once, stays made: the new items join it.
@@ -468,6 +469,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
 }
 
 void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
+  EndEditBeforeRearrange();
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -520,6 +522,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
                                   bool LookupAfter) {
   const Integer k = Integer(Items.size());
   if (k == 0) return;
+  EndEditBeforeRearrange();
   const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
   // Ascending targets inside the grown grid, one row each: no stored row can
   // land on another.
@@ -615,6 +618,7 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     }
   }
   if (!firstItem) return false;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::stable_sort(restore.begin(), restore.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -655,6 +659,7 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
 // Every hidden row back at its real index, in one pass over the rows.
 void TZorOdudazEviv::UnHideRowsAll() {
   if (NumHiddenRows() == 0) return;
+  EndEditBeforeRearrange();
   std::vector<TGridItem*> items;
   for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
   SortByIdx(items);
@@ -709,6 +714,7 @@ void TZorOdudazEviv::HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer 
 }
 
 void TZorOdudazEviv::ShowLevel(Integer Level) {
+  EndEditBeforeRearrange();
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
@@ -732,6 +738,7 @@ void TZorOdudazEviv::UnHideNodeRows(Integer FromRow, Integer ToRow) {
   std::vector<Integer> staying;  // real rows that stay hidden
   HiddenRowsShownBy(THiddenBy::Node, FromRow, ToRow, 0, items, staying);
   if (items.empty()) return;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::vector<Integer> targets = TargetsAmong(items, staying);
   {
@@ -820,7 +827,7 @@ void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
 }
 
 void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   // Each shown column listed goes, as long as another column stays shown.
   const Integer shown = GetColCountEx();
   std::vector<bool> goes(FVisibleCol.size(), false);
@@ -869,7 +876,7 @@ void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
 void TZorOdudazEviv::UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::UnHideColumns(Integer FromCol, Integer ToCol) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   if (GetComponentState().Contains(csDestroying)) return;
   std::vector<bool> comes(FVisibleCol.size(), false);
   Integer back = 0;
@@ -989,6 +996,7 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  EndEditBeforeRearrange();
   const auto moved = [a, b](Integer c) { return MovedIndex(c, a, b); };
   SplitBlocksReordered(moved);
   std::vector<TRowOutline> outline;
@@ -1028,6 +1036,7 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const Integer cols = GetColCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= cols || ToIndex >= cols || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   const bool regroup = FGroupColumn >= 0 && (FGrouping->MergeHeader || FGrouping->MergeSummary);
   if (regroup) GroupSplit();
@@ -1140,6 +1149,7 @@ void TZorOdudazEviv::PermuteColumns(const std::vector<Integer>& To) {
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   // The row leaves the block it is in and lands right before the row shown
   // at ToIndex once it is out: a block it leaves or lands in is split, one
   // it only passes keeps its rows together.
@@ -1173,6 +1183,7 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   if (FromIndex == ToIndex || Count <= 0) return;
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || FromIndex >= rows) return;
+  EndEditBeforeRearrange();
   Count = std::min(Count, rows - FromIndex);
   // The rows leave the blocks they are in but those they take whole; the
   // insertion splits a block they land in.

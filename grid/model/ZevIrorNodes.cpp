@@ -335,6 +335,7 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
 void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
+  EndEditBeforeRearrange();
   if (FCellNode->ExpandOne) {
     for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
@@ -344,7 +345,7 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ContractNode(Integer RealRow) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   auto forceSel = SetForScope(FForceSel, true);
   const Integer r = RemapRow(RealRow);
   TCellGraphic* cg = NodeGraphic(this, r);
@@ -376,6 +377,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ExpandAll() {
+  EndEditBeforeRearrange();
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     // Every row contraction hid; the program's and the filters' stay.
@@ -397,6 +399,7 @@ void TZorOdudazEviv::ContractAll() {
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
     anyExpanded = IsNode(r) && !GetNodeState(r);
   if (!anyExpanded) return;
+  EndEditBeforeRearrange();
   {
     BeginUpdate();
     auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -471,6 +474,7 @@ void TZorOdudazEviv::InsertNormalRow(Integer ARow) {
 void TZorOdudazEviv::RemoveNormalRow(Integer ARow) { RemoveRows(ARow, 1); }
 
 void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   Integer r = RemapRow(ARow);
   const Integer p = IsNode(r) ? r : GetParentRow(r);
@@ -719,6 +723,7 @@ void TZorOdudazEviv::SetGroupColumn(Integer Value) {
 
 void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  EndEditBeforeRearrange();
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
   // Declared first, so that it notes the stamp once all of grouping is done.
@@ -942,6 +947,7 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   // The sub-groups go first, each record taking its sub-group's value back;
   // the headers of a sub-group whose column is gone just go.
@@ -1349,6 +1355,7 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
 
 void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });

@@ -6,7 +6,10 @@
 // combo list, combo edit, edit button, date, time, calculator, colour,
 // memo, multi-column and grid drop-downs, data check boxes, radio groups),
 // a validation that records what it is handed and refuses any value with a
-// "!", and an undo component on Ctrl+Z and Ctrl+Y.
+// "!", and an undo component on Ctrl+Z and Ctrl+Y. Between the keys the
+// program merges the current cell with the one above or below into a block
+// or splits its block again: a key on a covered cell edits the block, in
+// its first cell.
 //
 // The model keeps each cell's text, the colour column's colours, the undo
 // history and the values validation saw. It follows where the user is (the
@@ -49,6 +52,7 @@ enum TKeyKind {
   kSpace,
   kUndo,
   kRedo,
+  kMerge,  // the program merges the current cell with the one above or below, or splits its block
   kKeyKindCount
 };
 
