@@ -5,12 +5,14 @@
 # that dies).
 #   scripts/model-run.sh 7 100000
 #   scripts/model-run.sh 7 5000 editor   (edits typed into the grid's editor)
+#   scripts/model-run.sh 7 2000 drags    (whole rows dragged by the mouse)
 # Builds nothing: build grid_tests first (scripts/dev-test.sh grid_tests).
 set -e
 source "$(dirname "$0")/env.sh"
-seed=${1:?usage: $0 SEED OPS [editor]} ops=${2:?usage: $0 SEED OPS [editor]}
+seed=${1:?usage: $0 SEED OPS [editor|drags]} ops=${2:?usage: $0 SEED OPS [editor|drags]}
 test=RandomSequencesMatchTheModel
 [ "$3" = editor ] && test=EditsTypedIntoTheEditorMatchTheModel
+[ "$3" = drags ] && test=DragsMatchTheModel
 out="$ROOT/build/model"
 mkdir -p "$out"
 # A copy of the program, so rebuilding the tests meanwhile does not disturb the run.
@@ -23,5 +25,5 @@ start_display
 # second run at the same time names another one in PT_MODEL_PREFIX.
 start_wineserver "${PT_MODEL_PREFIX:-$out/wineprefix}"
 cd "$ROOT/tests/grid"
-PT_MODEL_SEED=$seed PT_MODEL_OPS=$ops PT_MODEL_EDITOR_OPS=$ops "$BUILD64/wine-run.sh" "$copy" \
+PT_MODEL_SEED=$seed PT_MODEL_OPS=$ops PT_MODEL_EDITOR_OPS=$ops PT_MODEL_DRAG_OPS=$ops "$BUILD64/wine-run.sh" "$copy" \
   --gtest_filter="GridModel.$test"

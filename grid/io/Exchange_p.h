@@ -190,6 +190,10 @@ struct TCellBlockHeader {
 };
 TCellBlockHeader ReadCellBlockHeader(TStream* Stream);
 
+// Whether the grid takes a paste (of text or of its cell format), and so a
+// drop of text: it is editing, or allows pasting without.
+bool PasteAllowed(TZorOdudazEviv* Grid);
+
 // Cells changed over the whole grid, then loaded: the end of every import.
 inline void ImportDone(TZorOdudazEviv* Grid) {
   TRect r(0, 0, Grid->GetColCount(), Grid->GetRowCount());

@@ -13,6 +13,7 @@
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 #include "grid/view/AuxWindows.h"
 #include "grid/view/GridPanels.h"
@@ -185,11 +186,19 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
   if (!colDrag && dd->OleEntireRows) c = 0;
   if (g->GetOptions().Contains(goRowSelect)) c = dd->OleEntireRows ? 0 : g->GetFixedCols();
   const TPoint size = g->PasteSize(s.c_str());
-  bool allow = c >= 0 && r >= 0;
+  // A grid that takes no paste declines the text: rows inserted for it would
+  // stay empty while the source of a move lets its rows go.
+  bool allow = c >= 0 && r >= 0 && GridExchange::PasteAllowed(g);
   if (allow && g->OnOleDrop) g->OnOleDrop(g, r, c, s, allow);
 
   TGridRect block = kNoBlock;
   if (allow) {
+    // One undo step: the rows the drop adds come out again with the text.
+    TZevIrorUndoRedo* undo = g->GetUndoRedo();
+    if (undo) undo->StartSequence();
+    auto step = ScopeExit([undo] {
+      if (undo) undo->StopSequence();
+    });
     if (r == 0 && g->GetFixedRowAlways() && g->GetRowCount() == 1) r = 1;
     const Integer lines = size.Y + 1;
     if (dd->OleInsertRows) {
@@ -203,10 +212,15 @@ void TGridDropTarget::DropText(const TPoint& pt, const UnicodeString& s) {
         g->FOleDropInsertRow = r;
         g->FOleDropInsertCount = lines;
       }
+      if (undo) undo->RegisterRowsIn(r, lines);
       if (top > 0) g->SetTopRow(std::min(top, g->GetRowCount() - 1));
     }
     // The row under a one-row grid's fixed row is made for the text.
-    if (r >= g->GetRowCount()) g->SetRowCount(r + 1);
+    if (r >= g->GetRowCount()) {
+      const Integer added = r + 1 - g->GetRowCount();
+      g->SetRowCount(r + 1);
+      if (undo) undo->RegisterRowsIn(r + 1 - added, added);
+    }
     Integer cols = 0, rows = 0;
     g->PasteText(c, r, s.c_str(), cols, rows);
     c = std::max(c, g->GetFixedCols());

@@ -400,6 +400,12 @@ UnicodeString TSeries::Value(Integer i) const {
 
 }  // namespace
 
+void TZorOdudazEviv::RecordCellChanges(std::vector<TPoint> Cells, const std::function<void()>& Change) {
+  TCellsBefore before(this, std::move(Cells));
+  Change();
+  before.Record();
+}
+
 // ---- copy -----------------------------------------------------------------------------------------
 
 // One cell as clipboard text: wide text decoded, markup stripped or rich
@@ -612,10 +618,11 @@ void TZorOdudazEviv::CutSelectionToClipboard() {
 
 // Text paste writes only into a grid that is editing, or allows pasting
 // without: the cell format's paste follows the same rule.
-static bool PasteAllowed(TZorOdudazEviv* G) {
+bool GridExchange::PasteAllowed(TZorOdudazEviv* G) {
   return G->GetOptions().Contains(goEditing) || G->GetNavigation()->AllowClipboardAlways ||
          G->GetMouseActions()->RangeSelectAndEdit;
 }
+using GridExchange::PasteAllowed;
 
 void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
   // The column shown at ACol, whatever SaveHiddenCells says: a paste never

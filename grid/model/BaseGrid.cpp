@@ -128,15 +128,28 @@ void TBaseGrid::SetCellProperties(Integer c, Integer r, TCellProperties* Value) 
   if (Value) NoteProperties(c, r);
 }
 
-uint64_t TBaseGrid::RowKey(Integer ARow) {
+uint64_t TBaseGrid::NewRowKey() {
   // One counter for the process: a history moved to another grid never
   // meets a key of its own there.
   static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+
+uint64_t TBaseGrid::RowKey(Integer ARow) {
   if (ARow < 0) return 0;
   TRowKey& key = StoredRow(ARow).Key;
-  if (key.Value == 0) key.Value = ++next;
+  if (key.Value == 0) key.Value = NewRowKey();
   return key.Value;
 }
+
+void TBaseGrid::SetRowKey(Integer ARow, uint64_t Key) {
+  if (ARow >= 0) StoredRow(ARow).Key.Value = Key;
+}
+
+TRowCopy TBaseGrid::CopyOfRow(Integer) { return {}; }
+TRowPlace TBaseGrid::PlaceOfRow(Integer) { return {}; }
+bool TBaseGrid::TakeRowOut(uint64_t, TRowCopy&, TRowPlace&) { return false; }
+void TBaseGrid::PutRowIn(uint64_t, const TRowCopy&, const TRowPlace&) {}
 
 UnicodeString TBaseGrid::GetCellEx(Integer c, Integer r) {
   if (c < 0 || r < 0) return UnicodeString();

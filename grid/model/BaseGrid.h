@@ -14,6 +14,8 @@
 #include "grid/model/GridTypes.h"
 
 class TZevIrorUndoRedo;
+struct TRowCopy;
+struct TRowPlace;
 
 // An empty step of the class hierarchy, kept so that the grid's classes sit
 // where descendants expect them.
@@ -249,6 +251,10 @@ class TBaseGrid : public TObjStringGrid {
   // ---- row identity, so that the undo history finds its rows again --------
   // The identity of display row ARow, given one on first use.
   uint64_t RowKey(Integer ARow);
+  // A fresh identity, never given before in this process.
+  static uint64_t NewRowKey();
+  // Display row ARow takes Key (a row the history puts back).
+  void SetRowKey(Integer ARow, uint64_t Key);
   // The identity display row ARow has, 0 when it has none yet.
   uint64_t PeekRowKey(Integer ARow) const {
     return ARow >= 0 && size_t(ARow) < FData.size() ? FData[size_t(ARow)].Key.Value : 0;
@@ -266,6 +272,16 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
   // Whether SetHiddenRowCell with these would leave the cell as it is.
   virtual bool HiddenRowCellHolds(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) { return false; }
+  // The undo history's whole rows (TUndoRedoItem::rcIn, rcOut): the row at
+  // display row ARow, its cells and where it stands; TakeRowOut takes the
+  // row that holds Key out of the grid, shown or hidden (false when there
+  // is none), PutRowIn puts a row back, shown, after the row Place.Prev
+  // (before Place.Next when that one is gone, else at Place.Real), with its
+  // identity, cells and height. The base grid keeps no such rows.
+  virtual TRowCopy CopyOfRow(Integer ARow);
+  virtual TRowPlace PlaceOfRow(Integer ARow);
+  virtual bool TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place);
+  virtual void PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place);
   // GetCellFormat for a cell (real column) of the hidden row that holds Key.
   virtual TCellFormat GetHiddenRowCellFormat(uint64_t, Integer) { return TCellFormat(); }
   // SetCellFormat for a cell (real column) of the hidden row that holds Key.

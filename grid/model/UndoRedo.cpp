@@ -65,6 +65,47 @@ void TZevIrorUndoRedo::RegisterFormatChange(Integer ACol, Integer ARow, const TC
   AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetFormats(OldValue, NewValue);
 }
 
+void TZevIrorUndoRedo::RegisterRowsIn(Integer ARow, Integer RCount) {
+  if (!FGrid) return;
+  for (Integer i = 0; i < RCount; ++i) {
+    TUndoRedoItem* item = AddChange(-1, ARow + i, UnicodeString(), UnicodeString());
+    item->SetRowChange(TUndoRedoItem::rcIn);
+    item->SetPlace(FGrid->PlaceOfRow(ARow + i));
+  }
+}
+
+void TZevIrorUndoRedo::RegisterRowOut(Integer ARow) {
+  if (!FGrid) return;
+  TUndoRedoItem* item = AddChange(-1, ARow, UnicodeString(), UnicodeString());
+  item->SetRowChange(TUndoRedoItem::rcOut);
+  item->SetPlace(FGrid->PlaceOfRow(ARow));
+  // The row goes right after this: from now on the history holds it.
+  item->Hold(FGrid->CopyOfRow(ARow));
+}
+
+bool TZevIrorUndoRedo::RowChanges(TUndoRedoItem* Item, bool Undoing) const {
+  if (RowWants(Item, Undoing)) return Item->GetHeld();
+  return !Item->GetHeld() && Locate(Item).Kind != TPlace::Gone;
+}
+
+void TZevIrorUndoRedo::ApplyRow(TUndoRedoItem* Item, bool Undoing) {
+  if (!RowChanges(Item, Undoing)) return;
+  // The rows move: what was found where is found again.
+  FRowsByKey.reset();
+  if (RowWants(Item, Undoing)) {
+    FGrid->PutRowIn(Item->GetRowKey(), *Item->GetHeldRow(), Item->GetPlace());
+    Item->Release();
+  } else {
+    TRowCopy copy;
+    TRowPlace place;
+    if (FGrid->TakeRowOut(Item->GetRowKey(), copy, place)) {
+      Item->SetPlace(place);
+      Item->Hold(std::move(copy));
+    }
+  }
+  FRowsByKey.reset();
+}
+
 void TZevIrorUndoRedo::AppendMarker(bool Start) {
   EndRedoBranch();
   TUndoRedoItem* item = FItems->AddItem();
@@ -75,8 +116,27 @@ void TZevIrorUndoRedo::AppendMarker(bool Start) {
   FLevel = GetItemCount();
 }
 
-void TZevIrorUndoRedo::StartSequence() { AppendMarker(true); }
-void TZevIrorUndoRedo::StopSequence() { AppendMarker(false); }
+void TZevIrorUndoRedo::StartSequence() {
+  if (FSequenceDepth++ == 0) AppendMarker(true);
+}
+
+void TZevIrorUndoRedo::StopSequence() {
+  if (FSequenceDepth > 1) {
+    --FSequenceDepth;
+    return;
+  }
+  FSequenceDepth = 0;
+  AppendMarker(false);
+}
+
+bool TZevIrorUndoRedo::ReopenSequence() {
+  const Integer n = GetItemCount();
+  if (FSequenceDepth > 0 || n == 0 || FLevel != n || !FItems->GetItems(n - 1)->GetSequenceStop()) return false;
+  FItems->Delete(n - 1);
+  FLevel = n - 1;
+  FSequenceDepth = 1;
+  return true;
+}
 
 void TZevIrorUndoRedo::Reset() {
   FItems->Clear();
@@ -148,6 +208,11 @@ bool TZevIrorUndoRedo::ColumnGone(TUndoRedoItem* Item) const {
 }
 
 void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
+  if (Item->IsRowChange()) {
+    ApplyRow(Item, Undoing);
+    if (Repaint) FGrid->Invalidate();
+    return;
+  }
   if (ColumnGone(Item)) return;
   const TPlace place = Locate(Item);
   if (place.Kind == TPlace::Gone) return;
@@ -215,6 +280,10 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
   std::map<std::tuple<TTarget, uint64_t, Integer, Integer>, const UnicodeString*> ends;
   for (Integer k = 0; k < Step.Last - Step.First; ++k) {
     TUndoRedoItem* item = FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k);
+    if (item->IsRowChange()) {
+      if (RowChanges(item, Undoing)) return true;
+      continue;
+    }
     if (item->IsMarker() || IsGone(item)) continue;
     const TPlace place = Locate(item);
     const Integer col = item->GetCol();

@@ -11,6 +11,22 @@
 
 #include "grid/model/CellProperties.h"
 
+// A row as the undo history keeps it while the row is out of the grid:
+// every cell's own text and format (with a copy of its graphic) by real
+// column, and the row's height.
+struct TRowCopy {
+  std::vector<UnicodeString> Texts;
+  std::vector<TCellFormat> Formats;
+  Integer Height = -1;
+};
+
+// Where a row stood: the identities of the rows before and after it in real
+// order (hidden ones too; 0: none) and its real row.
+struct TRowPlace {
+  uint64_t Prev = 0, Next = 0;
+  Integer Real = -1;
+};
+
 // One recorded change; a sequence marker has column and row -1.
 class TUndoRedoItem : public TCollectionItem {
  public:
@@ -46,8 +62,26 @@ class TUndoRedoItem : public TCollectionItem {
     FOrigFormat = Orig;
     FFormat = New;
   }
+  // A whole row that came into the grid (rcIn: a drop's inserted row) or
+  // went out of it (rcOut: a moved row's old place), as one change of the
+  // row (GetRowKey): undo takes it out or puts it back, redo the other way.
+  // While the history keeps the row out of the grid, the item holds it: its
+  // cells and where it stood.
+  enum TRowChange { rcNone, rcIn, rcOut };
+  TRowChange GetRowChange() const { return FRowChange; }
+  bool IsRowChange() const { return FRowChange != rcNone; }
+  void SetRowChange(TRowChange Value) { FRowChange = Value; }
+  bool GetHeld() const { return FHeld != nullptr; }
+  const TRowCopy* GetHeldRow() const { return FHeld.get(); }
+  void Hold(TRowCopy Copy) { FHeld = std::make_shared<TRowCopy>(std::move(Copy)); }
+  void Release() { FHeld.reset(); }
+  const TRowPlace& GetPlace() const { return FPlace; }
+  void SetPlace(const TRowPlace& Value) { FPlace = Value; }
 
  private:
+  TRowChange FRowChange = rcNone;
+  std::shared_ptr<const TRowCopy> FHeld;
+  TRowPlace FPlace;
   uint64_t FRowKey = 0;
   Integer FRow = 0;
   Integer FCol = 0;
@@ -92,10 +126,22 @@ class TZevIrorUndoRedo : public TComponent {
   // A change of the cell's format: undo and redo put the cell back into its
   // block (or out of it) with its look as it was, on a hidden row too.
   void RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue, const TCellFormat& NewValue);
+  // Rows that came in (RCount display rows from ARow: a drop inserted
+  // them) and a row about to go out (display row ARow: the old place of a
+  // moved row), recorded so that undo takes them out or puts them back, as
+  // they were and where they were, and redo does it again.
+  void RegisterRowsIn(Integer ARow, Integer RCount);
+  void RegisterRowOut(Integer ARow);
   // Every registration, a marker's too, ends the redo branch: the steps
-  // undone before it are gone for good.
+  // undone before it are gone for good. A sequence started inside another
+  // is part of it: one step.
   virtual void StartSequence();
   virtual void StopSequence();
+  // The newest step, a sequence at the top of the history, open again for
+  // more changes (until StopSequence): a change that follows another as its
+  // second half, as a move's removal follows its drop. Answers false (and
+  // opens nothing) when the newest item is no sequence's end.
+  bool ReopenSequence();
 
   // Each takes the next step back (forward) that changes something. A step
   // that would leave every cell as it is now is passed over (it stays in
@@ -149,8 +195,12 @@ class TZevIrorUndoRedo : public TComponent {
   // The change's column is no column of the grid now (removed, or out with
   // a grouping).
   bool ColumnGone(TUndoRedoItem* Item) const;
+  // A row change is gone when the history does not hold its row and the
+  // grid has it no more (the program removed it).
   bool IsGone(TUndoRedoItem* Item) const {
-    return !Item->IsMarker() && (ColumnGone(Item) || Locate(Item).Kind == TPlace::Gone);
+    if (Item->IsMarker()) return false;
+    if (Item->IsRowChange()) return !Item->GetHeld() && Locate(Item).Kind == TPlace::Gone;
+    return ColumnGone(Item) || Locate(Item).Kind == TPlace::Gone;
   }
   // The items [first, last) of the step that ends at Level (undo) or starts
   // there (redo), and whether writing it, undoing or redoing, would leave a
@@ -173,9 +223,21 @@ class TZevIrorUndoRedo : public TComponent {
   // cells through the grid's check setter), makes the cell current.
   void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint);
 
+  // A row change written back: the row taken out (held) or put back.
+  void ApplyRow(TUndoRedoItem* Item, bool Undoing);
+  // Whether a row change, undone (or redone), would take its row out or put
+  // it back; one whose row the history does not hold and the grid has not
+  // is gone.
+  bool RowWants(TUndoRedoItem* Item, bool Undoing) const {
+    return (Item->GetRowChange() == TUndoRedoItem::rcIn) != Undoing;
+  }
+  bool RowChanges(TUndoRedoItem* Item, bool Undoing) const;
+
   // Set while RegisterOwnChange registers: the item added is of a cell's
   // own text.
   bool FOwnText = false;
+  // Sequences started and not stopped: only the outermost writes markers.
+  Integer FSequenceDepth = 0;
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;

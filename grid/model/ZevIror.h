@@ -659,6 +659,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);
+  // Whole rows for the undo history (ZevIrorRowKeys.cpp).
+  TRowCopy CopyOfRow(Integer ARow) override;
+  TRowPlace PlaceOfRow(Integer ARow) override;
+  bool TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place) override;
+  void PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place) override;
+  // The real row of the row that holds Key, shown or hidden; -1 when none.
+  Integer RealRowOfKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
   void SetVisibleCol(Integer pos, bool Value);
   Integer GetTopRowEx() const { return TStringGrid::GetTopRow(); }
@@ -844,6 +851,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
   // are the same) and hide them again (the README shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
+  // The same at real row AtReal, which may lie between hidden rows:
+  // RowIndex is the display row of the first shown row from AtReal on.
+  void InsertRowsAt(Integer RowIndex, Integer RCount, Integer AtReal, bool UpdateCellControls);
   void InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls);
   // An empty row at the end, after every hidden row (before a floating
   // footer's row).
@@ -1044,6 +1054,37 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Before real columns ColIndex .. ColIndex + CCount - 1 go: the group
   // headers whose texts stand there keep them aside for ungrouping.
   void KeepGroupTexts(Integer ColIndex, Integer CCount);
+  // The outline belongs to the rows, not to the cells that stand in the node
+  // column (and in column 0, which holds the summary marks) for the moment:
+  // before columns are moved, swapped, inserted or removed, TakeOutline
+  // takes each row's node or summary graphic and node level out of those
+  // columns (nothing without nodes or grouping), and PutOutlineBack puts
+  // them into the cells that stand there afterwards.
+  struct TRowOutline {
+    Integer Row = -1;            // display row; -1 for a hidden row
+    TGridItem* Item = nullptr;   // the hidden row's item
+    Integer Col = 0;             // the node column, or 0
+    TObject* Graphic = nullptr;  // the node's or summary's graphic, if any
+    Integer Level = 0;           // the node level (node column only)
+  };
+  std::vector<TRowOutline> TakeOutline();
+  void PutOutlineBack(std::vector<TRowOutline>& Kept);
+  // Whether a change of columns that renumbers real column c as NewIndex(c)
+  // moves the cells of the node column or of column 0.
+  bool OutlineColumnsMove(const std::function<Integer(Integer)>& NewIndex);
+  // While grouped, a group takes the rows put into it and lets go of the
+  // rows taken out of it, so that its summary row stays right after it and
+  // its calculations count its lines: rows inserted right under a header or
+  // after any row of a group's block join the block (and the blocks around
+  // it); rows removed, or moved away, shorten every block they were in. A
+  // node of the program's own keeps its span in real rows, and so do the
+  // grouping's own steps and the child-row calls, which set the spans
+  // themselves (FSpansByCaller).
+  bool SpansFollowRows() const { return FGroupColumn >= 0 && !FSpansByCaller; }
+  // Before the real rows Real (sorted) go.
+  void NodesLoseRows(const std::vector<Integer>& Real);
+  // After Count shown rows came in at real row AtReal.
+  void NodesTookRows(Integer AtReal, Integer Count);
   // Before merged headers are merged again after a column move: each
   // header's text goes to the cell the merge starts at, which shows it.
   void GroupTextsToMergeBase();
@@ -2104,8 +2145,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // After a drag from this grid ended in a move: the dragged block
   // (FDropSelection) goes, its rows with row removal in row selection, else
   // its cells are emptied, wherever rows the drop inserted into this grid
-  // pushed them, and never the cells the drop itself filled.
+  // pushed them, and never the cells the drop itself filled. The undo
+  // history records it, as the second half of the drop's step when the drop
+  // went into this grid: one undo puts the move back.
   void ClearMovedSource();
+  // Runs Change and records in the undo history, as one step (or within the
+  // sequence open), what it did to the cells (real column, display row):
+  // their own texts, formats and graphics.
+  void RecordCellChanges(std::vector<TPoint> Cells, const std::function<void()>& Change);
   // Press, release and drag state of the mouse handling (one gesture).
   bool FDoOnClick = false, FMouseDownMove = false, FMouseKeepDown = false;
   bool FSpinUpClick = false, FSpinDnClick = false, FAnchorClick = false;
@@ -2949,6 +2996,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // which the column takes back when it returns.
   std::vector<UnicodeString> FGroupCaptions, FGroupFooters;
   bool FIsGrouping = false;
+  bool FSpansByCaller = false;
   Integer SortDir = 1, SortRow = 0, SortTime = 0;
   TFindParams FFindParams;
   UnicodeString SearchCache, SearchCacheWide;

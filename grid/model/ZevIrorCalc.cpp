@@ -313,7 +313,10 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= GetColCountEx() || ACol2 >= GetColCountEx()) return;
   const Integer a = RemapCol(ACol1), b = RemapCol(ACol2);
   const size_t need = size_t(std::max(a, b)) + 1;
-  SplitBlocksReordered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
+  const auto swapped = [a, b](Integer c) { return c == a ? b : c == b ? a : c; };
+  SplitBlocksReordered(swapped);
+  std::vector<TRowOutline> outline;
+  if (OutlineColumnsMove(swapped)) outline = TakeOutline();
   NoteContentChange();
   for (TCellRow& row : FData) {
     if (row.Texts.size() < need) row.Texts.resize(need);
@@ -337,7 +340,8 @@ void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   else if (FSortSettings->Column == b)
     FSortSettings->Column = a;
   SwapCellControls(true, ACol1, ACol2);
-  ColumnsRenumbered([a, b](Integer c) { return c == a ? b : c == b ? a : c; });
+  PutOutlineBack(outline);
+  ColumnsRenumbered(swapped);
   InvalidateGrid();
 }
 

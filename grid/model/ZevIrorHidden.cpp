@@ -886,7 +886,10 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
-  SplitBlocksReordered([a, b](Integer c) { return MovedIndex(c, a, b); });
+  const auto moved = [a, b](Integer c) { return MovedIndex(c, a, b); };
+  SplitBlocksReordered(moved);
+  std::vector<TRowOutline> outline;
+  if (OutlineColumnsMove(moved)) outline = TakeOutline();
   // A column's number names another column's texts now.
   NoteContentChange();
   const size_t need = size_t(std::max(a, b)) + 1;
@@ -915,7 +918,8 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   if (FSortSettings->Column >= 0) FSortSettings->Column = MovedIndex(FSortSettings->Column, a, b);
   for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
     FSortIndexes->SetSortColumns(i, MovedIndex(FSortIndexes->GetSortColumns(i), a, b));
-  ColumnsRenumbered([a, b](Integer c) { return MovedIndex(c, a, b); });
+  PutOutlineBack(outline);
+  ColumnsRenumbered(moved);
 }
 
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
@@ -965,6 +969,7 @@ void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   // it only passes keeps its rows together.
   SplitBlocksLeftByRows({RemapRowInv(FromIndex)});
   SplitMergesAcrossRow(ToIndex < FromIndex ? ToIndex : ToIndex + 1);
+  NodesLoseRows({RemapRowInv(FromIndex)});
   // Hidden rows keep their places between the rows that do not move, as
   // though the row were taken out and put in again.
   std::vector<Integer> controlRows;  // display rows of the cell controls, last entry first
@@ -974,6 +979,7 @@ void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
     RaiseHiddenRows(RemapRowInv(ToIndex), 1);
   }
   TCustomGrid::MoveRow(FromIndex, ToIndex);
+  NodesTookRows(RemapRowInv(ToIndex), 1);
   if (FNumCellControls > 0) {
     size_t k = 0;
     ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
@@ -994,25 +1000,34 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   Count = std::min(Count, rows - FromIndex);
   // The rows leave the blocks they are in but those they take whole; the
   // insertion splits a block they land in.
-  SplitBlocksLeftByRows(RealRowsOf(FromIndex, Count));
+  const std::vector<Integer> movedReal = RealRowsOf(FromIndex, Count);
+  SplitBlocksLeftByRows(movedReal);
+  NodesLoseRows(movedReal);
   if (FData.size() < size_t(FromIndex + Count)) FData.resize(size_t(FromIndex + Count));
-  // The rows leave the storage with every cell and object and come back
-  // into the rows opened for them.
-  std::vector<TCellRow> saved;
-  for (Integer i = 0; i < Count; ++i) saved.push_back(std::move(FData[size_t(FromIndex + i)]));
-  if (FromIndex + Count < ToIndex) ToIndex -= Count;
-  auto putBack = ScopeExit([&] {
-    // Whatever happened, the rows go somewhere: into the opened rows, or at
-    // the end when the insertion failed.
-    Integer at = std::clamp(ToIndex, 0, GetRowCountEx());
-    if (GetRowCountEx() - at < Count) at = GetRowCountEx() - Count;
-    if (FData.size() < size_t(at + Count)) FData.resize(size_t(at + Count));
-    for (Integer i = 0; i < Count; ++i) FData[size_t(at + i)] = std::move(saved[size_t(i)]);
-    InvalidateGrid();
-  });
-  RemoveRowsEx(FromIndex, Count);
-  ToIndex = std::min(ToIndex, GetRowCountEx());
-  InsertRows(ToIndex, Count, true);
+  Integer landed = -1;
+  {
+    // The groups take the rows once they stand in their place, with their cells.
+    auto spans = SetForScope(FSpansByCaller, true);
+    // The rows leave the storage with every cell and object and come back
+    // into the rows opened for them.
+    std::vector<TCellRow> saved;
+    for (Integer i = 0; i < Count; ++i) saved.push_back(std::move(FData[size_t(FromIndex + i)]));
+    if (FromIndex + Count < ToIndex) ToIndex -= Count;
+    auto putBack = ScopeExit([&] {
+      // Whatever happened, the rows go somewhere: into the opened rows, or at
+      // the end when the insertion failed.
+      Integer at = std::clamp(ToIndex, 0, GetRowCountEx());
+      if (GetRowCountEx() - at < Count) at = GetRowCountEx() - Count;
+      if (FData.size() < size_t(at + Count)) FData.resize(size_t(at + Count));
+      for (Integer i = 0; i < Count; ++i) FData[size_t(at + i)] = std::move(saved[size_t(i)]);
+      landed = at;
+      InvalidateGrid();
+    });
+    RemoveRowsEx(FromIndex, Count);
+    ToIndex = std::min(ToIndex, GetRowCountEx());
+    InsertRows(ToIndex, Count, true);
+  }
+  if (landed >= 0) NodesTookRows(RemapRowInv(landed), Count);
 }
 
 // ---- the column order --------------------------------------------------------------------

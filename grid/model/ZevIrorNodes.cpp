@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
@@ -467,6 +468,7 @@ void TZorOdudazEviv::InsertNormalRow(Integer ARow) {
 void TZorOdudazEviv::RemoveNormalRow(Integer ARow) { RemoveRows(ARow, 1); }
 
 void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
+  auto spans = SetForScope(FSpansByCaller, true);
   Integer r = RemapRow(ARow);
   const Integer p = IsNode(r) ? r : GetParentRow(r);
   const Integer parentReal = p >= 0 ? RemapRowInv(p) : -1;
@@ -514,6 +516,7 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
 }
 
 void TZorOdudazEviv::RemoveChildRow(Integer ARow) {
+  auto spans = SetForScope(FSpansByCaller, true);
   // Asked before the spans change, so that a refusal changes nothing.
   if (!AllowRowRemoval(1)) return;
   const Integer p = GetParentRow(RemapRow(ARow));
@@ -720,6 +723,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   const TKeptHidden kept = KeepHidden(this, false);
   if (!kept.Empty()) UnHideRowsAll();
   const Integer footerRows = FloatingFooterRows() > 0 ? 2 : 1;
+  auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   FIsGrouping = true;
   FGroupColumn = FGroupAt = Colindex;
@@ -935,6 +939,7 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
+  auto spans = SetForScope(FSpansByCaller, true);
   // The sub-groups go first, each record taking its sub-group's value back;
   // the headers of a sub-group whose column is gone just go.
   while (!FSubGroups.empty()) {
@@ -993,17 +998,17 @@ void TZorOdudazEviv::UnGroup() {
     auto grouping = SetForScope(FIsGrouping, true);
     UnicodeString v;
     for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
+      // Every summary row goes, wherever rows inserted, removed, moved or
+      // sorted while grouped left it: it never was a record.
+      if (IsSummary(r)) {
+        if (gr->MergeSummary) SplitRowCells(r);
+        removeRow(r);
+        continue;
+      }
       if (!IsNode(r)) {
         SetCellEx(col, r, v);
         ++r;
         continue;
-      }
-      if (gr->Summary) {
-        const Integer s = r + GetNodeSpan(r);
-        if (s < GetRowCountEx() && IsSummary(s)) {
-          if (gr->MergeSummary) SplitCells(1, s);
-          removeRow(s);
-        }
       }
       v = GroupHeaderText(r, FGroupTextCol);
       RemoveNode(RemapRowInv(r));
@@ -1049,6 +1054,107 @@ void TZorOdudazEviv::KeepGroupTexts(Integer ColIndex, Integer CCount) {
     else
       FGroupTexts[RowKey(r)] = GetGridCell(c, r);
   });
+}
+
+bool TZorOdudazEviv::OutlineColumnsMove(const std::function<Integer(Integer)>& NewIndex) {
+  if (FNumNodes <= 0 && FGroupColumn < 0) return false;
+  const Integer nc = FCellNode->GetNodeColumn();
+  return NewIndex(nc) != nc || NewIndex(0) != 0;
+}
+
+std::vector<TZorOdudazEviv::TRowOutline> TZorOdudazEviv::TakeOutline() {
+  std::vector<TRowOutline> kept;
+  const Integer nc = FCellNode->GetNodeColumn();
+  auto take = [&](TCellProperties* cp, Integer r, TGridItem* item, Integer c) {
+    if (!cp) return;
+    TRowOutline o{r, item, c, nullptr, 0};
+    const auto* cg = dynamic_cast<const TCellGraphic*>(cp->FGraphicObject);
+    if (cg && ((c == nc && cg->FCellType == ctNode) || (c == 0 && cg->FCellType == ctSummary)))
+      o.Graphic = std::exchange(cp->FGraphicObject, nullptr);
+    if (c == nc) o.Level = std::exchange(cp->FNodeLevel, 0);
+    if (o.Graphic || o.Level) kept.push_back(o);
+  };
+  NoteContentChange();
+  for (Integer c : {nc, Integer(0)}) {
+    for (Integer r = 0; r < GetRowCountEx(); ++r) take(FindCellProperties(c, r), r, nullptr, c);
+    for (Integer i = 0; i < FGridItems->GetCount(); ++i) {
+      auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
+      take(dynamic_cast<TCellProperties*>(item->GetCellObject(c)), -1, item, c);
+    }
+    if (nc == 0) break;
+  }
+  return kept;
+}
+
+void TZorOdudazEviv::PutOutlineBack(std::vector<TRowOutline>& Kept) {
+  for (TRowOutline& o : Kept) {
+    TCellProperties* cp = nullptr;
+    if (o.Col < TotalColCount()) {
+      if (!o.Item) {
+        cp = GetCellProperties(o.Col, o.Row);
+      } else if (TObject* slot = o.Item->GetCellObject(o.Col)) {
+        cp = dynamic_cast<TCellProperties*>(slot);
+      } else {
+        // The hidden row's item holds them (the storage row of its real
+        // index is another row's).
+        cp = new TCellProperties(this, o.Col, o.Item->GetIdx());
+        o.Item->SetCellObject(o.Col, cp);
+        NoteProperties(o.Col, o.Item->GetIdx());
+      }
+    }
+    if (!cp) {
+      // No column stands there any more: the node goes with its graphic.
+      if (auto* cg = dynamic_cast<TCellGraphic*>(o.Graphic); cg && cg->FCellType == ctNode)
+        FNumNodes = std::max(FNumNodes - 1, 0);
+      delete o.Graphic;
+      continue;
+    }
+    if (o.Graphic) {
+      // The row's outline takes the place of a graphic of the cell's own.
+      if (cp->FGraphicObject && cp->OwnGraphic() == cp->FGraphicObject) delete cp->FGraphicObject;
+      cp->FGraphicObject = o.Graphic;
+    }
+    if (o.Col == FCellNode->GetNodeColumn()) cp->FNodeLevel = o.Level;
+  }
+  Kept.clear();
+}
+
+void TZorOdudazEviv::NodesLoseRows(const std::vector<Integer>& Real) {
+  if (!SpansFollowRows() || Real.empty() || FNumNodes <= 0) return;
+  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer r, TGridItem* item) {
+    const Integer n = item ? item->GetIdx() : RemapRowInv(r);
+    // A node that goes takes its own block's rows nowhere: they stay.
+    if (std::binary_search(Real.begin(), Real.end(), n)) return;
+    const auto from = std::upper_bound(Real.begin(), Real.end(), n);
+    const Integer lost = Integer(std::upper_bound(from, Real.end(), n + cg->FCellIndex - 1) - from);
+    if (lost <= 0) return;
+    NoteContentChange();
+    cg->FCellIndex = std::max(cg->FCellIndex - lost, Integer(1));
+  });
+}
+
+void TZorOdudazEviv::NodesTookRows(Integer AtReal, Integer Count) {
+  if (!SpansFollowRows() || Count <= 0 || FNumNodes <= 0) return;
+  // The rows join every block that holds the row right above them.
+  Integer level = 0;
+  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer r, TGridItem* item) {
+    const Integer n = item ? item->GetIdx() : RemapRowInv(r);
+    if (n < AtReal && AtReal <= n + cg->FCellIndex) {
+      cg->FCellIndex += Count;
+      ++level;
+    }
+  });
+  // Their level in the node column: the blocks they stand in now.
+  NoteContentChange();
+  const Integer nc = FCellNode->GetNodeColumn();
+  for (Integer k = AtReal; k < AtReal + Count; ++k) {
+    const Integer d = RemapRow(k);
+    if (d < 0 || d >= GetRowCountEx() || RemapRowInv(d) != k) continue;
+    if (level > 0)
+      GetCellProperties(nc, d)->FNodeLevel = level;
+    else if (TCellProperties* cp = FindCellProperties(nc, d))
+      cp->FNodeLevel = 0;
+  }
 }
 
 void TZorOdudazEviv::GroupTextsToMergeBase() {
@@ -1240,6 +1346,7 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
 
 void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   // What Group noted for ungrouping (where its column comes back, caption,
@@ -1341,6 +1448,7 @@ void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
 }
 
 void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol) {
+  auto spans = SetForScope(FSpansByCaller, true);
   // Every row shows while the sub-groups go, so that a record hidden after
   // sub-grouping (its value went to its header) takes its value back; the
   // hidden rows are hidden again at the end. A hidden row that still holds

@@ -1,10 +1,14 @@
 // The hidden rows' side of row identity: a hidden row keeps its identity in
-// its hidden-row item, so that the undo history reaches it there.
+// its hidden-row item, so that the undo history reaches it there. And whole
+// rows the undo history takes out of the grid and puts back, with their
+// identity, cells and place.
 #include <algorithm>
+#include <memory>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridNodes.h"
 #include "grid/model/HiddenLines.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 
 bool TZorOdudazEviv::HiddenRowKeyAt(uint64_t Key, Integer Real) {
@@ -112,3 +116,114 @@ void TZorOdudazEviv::SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TC
   if (now) NoteProperties(ACol, item->GetIdx());
 }
 
+
+// ---- whole rows for the undo history -----------------------------------------------------
+
+Integer TZorOdudazEviv::RealRowOfKey(uint64_t Key) {
+  if (Key == 0) return -1;
+  for (Integer r = 0; r < GetRowCountEx(); ++r)
+    if (PeekRowKey(r) == Key) return RemapRowInv(r);
+  return FindHiddenRowKey(Key);
+}
+
+TRowPlace TZorOdudazEviv::PlaceOfRow(Integer ARow) {
+  TRowPlace place;
+  place.Real = RemapRowInv(ARow);
+  // The identity of a real row, shown or hidden, given one on first use.
+  auto keyOf = [this](Integer real) -> uint64_t {
+    if (real < 0 || real >= GetRowCountEx() + NumHiddenRows()) return 0;
+    TGridItem* item = NumHiddenRows() > 0 ? HiddenRowItem(real) : nullptr;
+    if (!item) return RowKey(RemapRow(real));
+    if (item->GetRowKey() == 0) {
+      item->SetRowKey(NewRowKey());
+      FHiddenRowKeysOf = UINT64_MAX;
+    }
+    return item->GetRowKey();
+  };
+  place.Prev = keyOf(place.Real - 1);
+  place.Next = keyOf(place.Real + 1);
+  return place;
+}
+
+TRowCopy TZorOdudazEviv::CopyOfRow(Integer ARow) {
+  TRowCopy copy;
+  // A block over other rows too is split when the row goes: the row keeps
+  // only the blocks that lie in it whole.
+  auto overOtherRows = [&](const TCellMerge& m, Integer c) {
+    if (m.Base) return m.SpanY > 0;
+    if (m.SpanY != 0) return true;
+    const TCellProperties* base = FindCellProperties(c - m.SpanX, ARow);
+    return !base || base->FCellSpanY > 0;
+  };
+  for (Integer c = 0; c < TotalColCount(); ++c) {
+    copy.Texts.push_back(GetGridCell(c, ARow));
+    TCellFormat format = GetCellFormat(c, ARow);
+    if (overOtherRows(format.Merge, c)) format.Merge = TCellMerge();
+    const TCellProperties* cp = FindCellProperties(c, ARow);
+    if (const auto* live = cp ? dynamic_cast<const TCellGraphic*>(cp->OwnGraphic()) : nullptr) {
+      format.GraphicSet = true;
+      if (live->FCellType == ctNode) {
+        // A node's sign has no copy of its own (it is more than a sign): the
+        // history keeps the node open, as the rows of its block show.
+        auto node = std::make_shared<TCellGraphic>();
+        node->Assign(const_cast<TCellGraphic*>(live));
+        node->FCellVar = live->FCellVar;
+        node->FCellBoolean = false;
+        format.Graphic = std::move(node);
+      } else {
+        format.Graphic = live->Copy();
+      }
+    }
+    copy.Formats.push_back(std::move(format));
+  }
+  copy.Height = GetRowHeights(ARow);
+  return copy;
+}
+
+bool TZorOdudazEviv::TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place) {
+  const Integer real = RealRowOfKey(Key);
+  if (real < 0) return false;
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  // A hidden row is shown where it stands, then taken out like any row.
+  if (NumHiddenRows() > 0 && HiddenRowItem(real)) UnHideRow(real);
+  const Integer row = RemapRow(real);
+  Place = PlaceOfRow(row);
+  Copy = CopyOfRow(row);
+  RemoveRows(row, 1);
+  return true;
+}
+
+void TZorOdudazEviv::PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place) {
+  const Integer fixed = TStringGrid::GetFixedRows(), total = GetRowCountEx() + NumHiddenRows();
+  Integer at = -1;
+  if (const Integer prev = RealRowOfKey(Place.Prev); prev >= 0) at = prev + 1;
+  if (const Integer next = at < 0 ? RealRowOfKey(Place.Next) : -1; next >= 0) at = next;
+  if (at < 0) at = Place.Real;
+  at = std::clamp(at, fixed, total - FloatingFooterRows());
+  BeginUpdate();
+  auto endUpdate = ScopeExit([this] { EndUpdate(); });
+  const Integer row = RemapRow(at);
+  InsertRowsAt(row, 1, at, true);
+  SetRowKey(row, Key);
+  for (Integer c = 0; c < Integer(Copy.Texts.size()) && c < TotalColCount(); ++c) {
+    SetGridCell(c, row, Copy.Texts[size_t(c)]);
+    const TCellFormat& format = Copy.Formats[size_t(c)];
+    const auto* node = format.GraphicSet && format.Graphic && format.Graphic->FCellType == ctNode
+                           ? format.Graphic.get() : nullptr;
+    if (!node) {
+      if (format.HasProps) SetCellFormat(c, row, format);
+      continue;
+    }
+    TCellFormat look = format;
+    look.GraphicSet = false;
+    look.Graphic.reset();
+    SetCellFormat(c, row, look);
+    TCellGraphic* cg = CreateCellGraphic(c, row);
+    cg->Assign(const_cast<TCellGraphic*>(node));
+    cg->FCellVar = node->FCellVar;
+    ++FNumNodes;
+  }
+  if (Copy.Height >= 0) SetRowHeights(row, Copy.Height);
+  NoteContentChange();
+}

@@ -323,6 +323,7 @@ void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
     });
   }
   SplitBlocksLeftByRows(removedReal);
+  NodesLoseRows(removedReal);
   ForgetNodes(RowIndex, RowIndex + RCount - 1);
   FreeRowProperties(RowIndex, RowIndex + RCount);
 
@@ -462,7 +463,9 @@ bool TZorOdudazEviv::RemoveRowsInternal(Integer RowIndex, Integer RCount) {
 
 void TZorOdudazEviv::RemoveRowsAllowed(Integer RowIndex, Integer RCount) {
   RCount = std::min(RCount, GetRowCountEx() - RowIndex);
-  SplitBlocksLeftByRows(RealRowsOf(RowIndex, RCount));
+  const std::vector<Integer> removedReal = RealRowsOf(RowIndex, RCount);
+  SplitBlocksLeftByRows(removedReal);
+  NodesLoseRows(removedReal);
   ForgetNodes(RowIndex, RowIndex + RCount - 1);
   FreeRowProperties(RowIndex, RowIndex + RCount);
   RemoveDisplayRows(RowIndex, RCount, true);
@@ -525,6 +528,7 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   // A block the rows leave while others of its rows stay is split, as a
   // removal of one run of rows splits it.
   SplitBlocksLeftByRows(removedReal);
+  NodesLoseRows(removedReal);
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
   LowerHiddenRows(removedReal);
@@ -537,12 +541,24 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
-  const Integer atReal = RemapRowInv(RowIndex);
-  SplitMergesAcrossRow(RowIndex);
+  InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
+}
+
+void TZorOdudazEviv::InsertRowsAt(Integer RowIndex, Integer RCount, Integer atReal, bool UpdateCellControls) {
+  if (RCount <= 0) return;
+  // A block reaching over the real row is cut there, also one among hidden
+  // rows.
+  if (atReal == RemapRowInv(RowIndex))
+    SplitMergesAcrossRow(RowIndex);
+  else if (GetMergeCount() > 0 && atReal > 0)
+    for (Integer c = 0; c < TotalColCount(); ++c)
+      if (TCellProperties* cp = ViewCellProperties(c, atReal); cp && !cp->FIsBaseCell && cp->FCellSpanY > 0)
+        SplitStoredBlock(TPoint(c - cp->FCellSpanX, atReal - cp->FCellSpanY));
   InsertRowsEx(RowIndex, RCount, UpdateCellControls);
   // Hidden rows and selected rows keep their places between the rows around
   // them.
   RaiseHiddenRows(atReal, RCount);
+  NodesTookRows(atReal, RCount);
   const Integer at = FMouseActions->RowSelectPersistent ? atReal : RowIndex;
   if (at < FRowSelect->GetCount())
     for (Integer k = 0; k < RCount; ++k) FRowSelect->Insert(at, nullptr);
@@ -609,6 +625,11 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   SplitMergesAcrossCol(ColIndex);
   SplitMergesAcrossCol(ColIndex + CCount);
   KeepGroupTexts(ColIndex, CCount);
+  const auto renumbered = [ColIndex, CCount](Integer c) {
+    return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount;
+  };
+  std::vector<TRowOutline> outline;
+  if (OutlineColumnsMove(renumbered)) outline = TakeOutline();
   {
     auto real = SetForScope(SaveHiddenCells, false);
     ClearCols(ColIndex, CCount);
@@ -647,8 +668,8 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
       --FNumHidden;
       FColWidths[0] = FAllColWidths[size_t(it - FVisibleCol.begin())];
     }
-  ColumnsRenumbered(
-      [ColIndex, CCount](Integer c) { return c < ColIndex ? c : c < ColIndex + CCount ? -1 : c - CCount; });
+  PutOutlineBack(outline);
+  ColumnsRenumbered(renumbered);
   SetColCountEx(cols - shown);
   ResizeColumnArrays();
   InvalidateGrid();
@@ -661,6 +682,9 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   if (CCount <= 0) return;
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
+  const auto renumbered = [ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; };
+  std::vector<TRowOutline> outline;
+  if (OutlineColumnsMove(renumbered)) outline = TakeOutline();
   // The display place of the insertion: the shown columns before it (also
   // for an insertion after the last real column, which RemapColInv leaves
   // as the real count).
@@ -677,7 +701,8 @@ void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   }
   FVisibleCol.insert(FVisibleCol.begin() + ColIndex, size_t(CCount), true);
   FAllColWidths.insert(FAllColWidths.begin() + ColIndex, size_t(CCount), GetDefaultColWidth());
-  ColumnsRenumbered([ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; });
+  PutOutlineBack(outline);
+  ColumnsRenumbered(renumbered);
   const Integer cols = GetColCountEx();
   SetColCountEx(cols + CCount);
   std::rotate(FColWidths.begin() + displ, FColWidths.begin() + cols, FColWidths.begin() + cols + CCount);

@@ -9,6 +9,7 @@
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid/view/AuxWindows.h"
 #include "grid/view/FilterControls.h"
 #include "grid/view/FooterPanel.h"
@@ -399,25 +400,60 @@ void TZorOdudazEviv::ClearMovedSource() {
   const auto now = [this](Integer r) {
     return FOleDropInsertCount > 0 && r >= FOleDropInsertRow ? r + FOleDropInsertCount : r;
   };
+  // The undo history takes what goes as one step: a move within the grid
+  // joins the step of its drop, so that one undo puts the rows or cells
+  // back where they were and takes the dropped ones out.
+  TZevIrorUndoRedo* undo = GetUndoRedo();
+  if (undo && !(keep && undo->ReopenSequence())) undo->StartSequence();
+  auto step = ScopeExit([undo] {
+    if (undo) undo->StopSequence();
+  });
   if (FDragDropSettings->OleRemoveRows && FOptions.Contains(goRowSelect)) {
     if (FMouseActions->DisjunctRowSelect && !keep) {
+      if (undo)
+        for (Integer r = GetFixedRowsEx(); r < GetRowCountEx(); ++r)
+          if (GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(r) : r)) undo->RegisterRowOut(r);
       RemoveSelectedRows();
       return;
     }
     // Last first, so that each removal leaves the rows above in place.
     for (Integer r = src.Bottom; r >= src.Top; --r) {
       const Integer at = now(r);
-      if (!keptRow(at) && at >= GetFixedRowsEx() && at < GetRowCountEx()) RemoveRows(at, 1);
+      if (keptRow(at) || at < GetFixedRowsEx() || at >= GetRowCountEx()) continue;
+      if (undo) undo->RegisterRowOut(at);
+      RemoveRows(at, 1);
     }
-  } else if (FMouseActions->DisjunctCellSelect && FSelectedCells->GetCount() > 0 && !keep) {
-    ClearSelection();
+    return;
+  }
+  std::vector<TPoint> cells;
+  std::function<void()> clear;
+  if (FMouseActions->DisjunctCellSelect && FSelectedCells->GetCount() > 0 && !keep) {
+    // What ClearSelection empties: the selected rows whole, or the
+    // selection's rectangle.
+    const TGridRect sel = GetSelectionEx();
+    for (Integer r = GetFixedRowsEx(); r < GetRowCountEx(); ++r) {
+      if (FMouseActions->DisjunctRowSelect) {
+        if (GetRowSelect(FMouseActions->RowSelectPersistent ? RemapRowInv(r) : r))
+          for (Integer c = 0; c < TotalColCount(); ++c) cells.push_back(TPoint(c, r));
+      } else if (r >= std::min(sel.Top, sel.Bottom) && r <= std::max(sel.Top, sel.Bottom)) {
+        for (Integer c = std::min(sel.Left, sel.Right); c <= std::max(sel.Left, sel.Right); ++c)
+          cells.push_back(TPoint(RemapCol(c), r));
+      }
+    }
+    clear = [this] { ClearSelection(); };
   } else {
     // The columns the user dragged, as shown: never a hidden one.
-    auto shown = SetForScope(SaveHiddenCells, true);
     for (Integer r = src.Top; r <= src.Bottom; ++r)
       for (Integer c = src.Left; c <= src.Right; ++c)
-        if (!kept(c, now(r))) ClearRect(c, now(r), c, now(r));
+        if (!kept(c, now(r))) cells.push_back(TPoint(RemapCol(c), now(r)));
+    clear = [&] {
+      auto shown = SetForScope(SaveHiddenCells, true);
+      for (Integer r = src.Top; r <= src.Bottom; ++r)
+        for (Integer c = src.Left; c <= src.Right; ++c)
+          if (!kept(c, now(r))) ClearRect(c, now(r), c, now(r));
+    };
   }
+  RecordCellChanges(std::move(cells), clear);
 }
 
 // ---- the release's share ----------------------------------------------------------------------

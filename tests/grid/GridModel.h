@@ -6,7 +6,9 @@
 // (sorts of each kind, unsort, filter levels, narrowing down, hiding and
 // showing rows and columns, inserting, removing and moving rows and columns,
 // swapping columns, edits, undo and redo, nodes, grouping with or without
-// summary rows, copy and paste of blocks, find and replace, group
+// summary rows, whole rows dragged and dropped within the grid and between
+// it and a second one (moved or copied, into inserted, appended or existing
+// rows), copy and paste of blocks, find and replace, group
 // calculations into the group headers or summary rows, the floating
 // footer's calculations, merging and splitting cells, data check-box columns
 // and their states set by real row) are applied to both;
@@ -62,6 +64,7 @@ enum TOpKind {
   opFooter,
   opMerge,
   opCheck,
+  opDrag,
   opKindCount
 };
 
@@ -75,14 +78,17 @@ struct TSequence {
   uint32_t setup;  // undo depth and the first column kinds
   std::vector<TOp> ops;
   bool editor = false;  // edits typed into the editor of a grid on a shown form
+  // Whole rows dragged by the mouse within the grid and to and from a
+  // second grid beside it, both shown (undo and redo act on either).
+  bool drags = false;
 };
 
 // Runs the sequence on a fresh grid and model; answers the first
 // disagreement ("" when none). The steps done are appended to log when given.
 std::string Run(const TSequence& seq, std::string* log = nullptr);
 
-// A random sequence of the given length.
-TSequence Random(uint64_t seed, size_t steps);
+// A random sequence of the given length (with drags among its steps).
+TSequence Random(uint64_t seed, size_t steps, bool drags = false);
 
 // Drops steps while the sequence still fails.
 TSequence Shorten(TSequence seq);

@@ -9,6 +9,7 @@
 #include "editors/zogdd.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid_test_util.h"
 #include "mouse_test_util.h"
 #include "vcl/Classes.h"
@@ -68,6 +69,11 @@ struct TwoGrids {
   // (tc, tr) of `to`: the drag runs and drops there.
   void Drag(TZorOdudazEviv* from, Integer c1, Integer r1, Integer c2, Integer r2, TZorOdudazEviv* to, Integer tc,
             Integer tr, WPARAM keys = 0) {
+    DragTo(from, c1, r1, c2, r2, Screen(to, tc, tr), keys);
+  }
+  // The same, dropped at a screen point.
+  void DragTo(TZorOdudazEviv* from, Integer c1, Integer r1, Integer c2, Integer r2, const TPoint& target,
+              WPARAM keys = 0) {
     from->SetSelection(TGridRect{c1, r1, c2, r2});
     from->SetFocus();
     Pump();
@@ -77,7 +83,6 @@ struct TwoGrids {
     PostMessageW(h, WM_MOUSEMOVE, keys, MAKELPARAM(X, Y));
     PostMessageW(h, WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(X, Y));
     Pump();
-    const TPoint target = Screen(to, tc, tr);
     SetCursorPos(target.X, target.Y);
     LeftHeld held;
     PostMessageW(h, WM_MOUSEMOVE, keys | MK_LBUTTON, MAKELPARAM(X + 10, Y));
@@ -317,4 +322,119 @@ TEST(GridDrag, AMultiLineCellLandsInOneCell) {
   ASSERT_EQ(target.t->drops, 1);
   EXPECT_EQ(t.b->GetCells(2, 2), cell);
   EXPECT_EQ(t.b->GetCells(2, 3), L"2:3");
+}
+
+namespace {
+// Whole rows move within their grid, travelling as text: rows inserted at
+// the drop, the dragged ones removed where they were.
+void MoveRowsAsText(TZorOdudazEviv* g) {
+  MoveRows(g);
+  g->GetDragDropSettings()->OleInsertRows = true;
+  g->GetNavigation()->AllowFmtClipboard = false;
+  g->GetNavigation()->AllowClipboardAlways = true;
+}
+
+// The rows by the numbers their texts were made with, top to bottom
+// ("1 5 6 2 ..."); a row whose cells are not of one row shows "?".
+std::wstring Order(TZorOdudazEviv* g) {
+  std::wstring order;
+  for (Integer r = 1; r < g->GetRowCount(); ++r) {
+    const std::wstring first = g->GetCells(1, r), n = first.size() > 2 ? first.substr(2) : L"";
+    order += (r > 1 ? L" " : L"") + (g->GetCells(4, r) == L"4:" + n ? n : L"?");
+  }
+  return order;
+}
+}  // namespace
+
+// Whole rows moved by the mouse within their grid: one undo puts them back
+// where they were, as they were (a look the text of the drop does not
+// carry too), the dropped rows out again; redo moves them again, as often
+// as the user goes back and forth.
+TEST(GridDrag, UndoOfARowMoveWithinTheGridPutsTheRowsBack) {
+  struct Case {
+    Integer top, bottom, dropAt;
+    const wchar_t* moved;
+  } cases[] = {
+      {5, 6, 2, L"1 5 6 2 3 4 7"},  // two rows up
+      {7, 7, 1, L"7 1 2 3 4 5 6"},  // the last row to the top
+      {2, 2, 5, L"1 3 4 2 5 6 7"},  // one row down
+  };
+  const std::wstring before = L"1 2 3 4 5 6 7";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.moved);
+    TwoGrids t;
+    Registered self(t.a);
+    MoveRowsAsText(t.a);
+    TZevIrorUndoRedo undo(nullptr);
+    t.a->SetUndoRedo(&undo);
+    t.a->SetColors(2, k.top, clYellow);
+    t.Drag(t.a, 1, k.top, 4, k.bottom, t.a, 1, k.dropAt);
+    ASSERT_EQ(self.t->drops, 1);
+    ASSERT_EQ(Order(t.a), k.moved);
+    for (int round = 0; round < 2; ++round) {
+      undo.Undo();
+      EXPECT_EQ(Order(t.a), before);
+      EXPECT_EQ(t.a->GetColors(2, k.top), TColor(clYellow)) << "the row as it was";
+      EXPECT_FALSE(undo.CanUndo());
+      EXPECT_TRUE(undo.CanRedo());
+      undo.Redo();
+      EXPECT_EQ(Order(t.a), k.moved);
+      EXPECT_TRUE(undo.CanUndo());
+      EXPECT_FALSE(undo.CanRedo());
+    }
+    // Undone, and a new change ends the redo branch: the rows stay.
+    undo.Undo();
+    Integer cols = 0, rows = 0;
+    t.a->PasteText(1, 1, L"new", cols, rows);
+    EXPECT_FALSE(undo.CanRedo());
+    EXPECT_EQ(Order(t.a), L"? 2 3 4 5 6 7");
+    EXPECT_EQ(t.a->GetRowCount(), 8);
+  }
+}
+
+// A drop into another grid that inserts or appends the rows: undo there
+// takes them out (the row count as before), undo in the source puts the
+// moved rows back; redo does each again.
+TEST(GridDrag, UndoOfADropTakesItsRowsOutAndTheSourceGetsItsRowsBack) {
+  for (const bool append : {false, true}) {
+    SCOPED_TRACE(append ? "appended" : "inserted");
+    TwoGrids t;
+    Registered target(t.b);
+    MoveRowsAsText(t.a);
+    MoveRowsAsText(t.b);
+    t.a->GetDragDropSettings()->OleEntireRows = true;
+    t.b->GetDragDropSettings()->OleEntireRows = true;
+    t.b->GetDragDropSettings()->OleAppendRows = append;
+    TZevIrorUndoRedo undoA(nullptr), undoB(nullptr);
+    t.a->SetUndoRedo(&undoA);
+    t.b->SetUndoRedo(&undoB);
+    const TRect last = t.b->CellRect(1, 7);
+    t.DragTo(t.a, 1, 3, 4, 4, append ? t.b->ClientToScreen(TPoint(last.Left + 5, last.Bottom + 12)) : t.Screen(t.b, 1, 2));
+    ASSERT_EQ(target.t->drops, 1);
+    const std::wstring dropped = append ? L"1 2 3 4 5 6 7 3 4" : L"1 3 4 2 3 4 5 6 7";
+    ASSERT_EQ(Order(t.b), dropped);
+    ASSERT_EQ(Order(t.a), L"1 2 5 6 7");
+    undoB.Undo();
+    EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
+    EXPECT_EQ(t.b->GetRowCount(), 8);
+    undoA.Undo();
+    EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
+    undoB.Redo();
+    undoA.Redo();
+    EXPECT_EQ(Order(t.b), dropped);
+    EXPECT_EQ(Order(t.a), L"1 2 5 6 7");
+  }
+}
+
+// A grid that takes no paste (neither editing nor AllowClipboardAlways)
+// declines a drop of text: no empty rows come in for it, and the source of
+// the move keeps its rows.
+TEST(GridDrag, AGridThatTakesNoPasteDeclinesTheDropAndTheSourceKeepsItsRows) {
+  TwoGrids t;
+  Registered target(t.b);
+  MoveRowsAsText(t.a);
+  t.b->GetDragDropSettings()->OleInsertRows = true;
+  t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
+  EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
+  EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -38,7 +39,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
-                                "footer",    "merge",        "check"};
+                                "footer",    "merge",        "check",      "drag"};
 
 // Narrowing steps whose rows were checked against the box's text alone,
 // over all runs.
@@ -147,6 +148,14 @@ struct MUndo {
   bool start = false, stop = false;
   bool own = false;  // the cell's own text, a covered cell's too
   bool Marker() const { return start || stop; }
+  // A whole row that came in (a drop's inserted row) or went out (a moved
+  // row's old place): undo takes it out or puts it back, redo the other
+  // way. While the history keeps it out, held is the record as it was;
+  // prev and next are the records it stood between (-1: none), real its
+  // real row.
+  enum { rowNone, rowIn, rowOut } row = rowNone;
+  std::shared_ptr<const MRecord> held;
+  Integer prev = -1, next = -1, real = -1;
 };
 
 struct TModel {
@@ -174,6 +183,7 @@ struct TModel {
   Integer undoLevel = 0, maxLevel = 0;
   // The grouped column while grouped, with what it was.
   Integer groupCol = -1;
+  Integer groupText = -1;  // the column that holds the group headers' texts
   Integer subCol = -1, subText = -1;  // the sub-grouped column and its headers' text column
   TColType groupType = ctWord;
   TSortStyle groupKind = ssAlphabetic;
@@ -612,13 +622,16 @@ struct TModel {
   // Real column a goes to real column b with its cells, objects, kind,
   // filters, sort column and undo steps.
   void MoveColumn(Integer a, Integer b) {
-    SplitReordered([a, b](Integer c) { return Moved(c, a, b); });
+    const auto to = [a, b](Integer c) { return Moved(c, a, b); };
+    SplitReordered(to);
     auto move = [a, b](auto& v) {
       const typename std::decay_t<decltype(v)>::value_type x = v[size_t(a)];  // a copy, also of a bool
       v.erase(v.begin() + a);
       v.insert(v.begin() + b, x);
     };
+    const std::vector<bool> marks = TakeMarks();
     for (MRecord& r : rows) move(r.cells);
+    PutMarks(marks);
     move(colType);
     move(visible);
     move(kinds);
@@ -627,6 +640,7 @@ struct TModel {
     if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+    GroupColumnsRenumbered(to);
   }
 
   // The cells of real columns a and b change places, with the sort column
@@ -635,17 +649,69 @@ struct TModel {
   void SwapColumns(Integer a, Integer b) {
     auto swapped = [a, b](Integer c) { return c == a ? b : c == b ? a : c; };
     SplitReordered(swapped);
+    const std::vector<bool> marks = TakeMarks();
     for (MRecord& r : rows) std::swap(r.cells[size_t(a)], r.cells[size_t(b)]);
+    PutMarks(marks);
     if (sortColumn >= 0) sortColumn = swapped(sortColumn);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = swapped(u.col);
+    GroupColumnsRenumbered(swapped);
+  }
+
+  // The outline belongs to the rows, not to the cells in column 0 (the
+  // node column): whatever columns move there, a summary's mark stays in
+  // column 0, and a node's or summary's row shows no box there (the
+  // outline's graphic takes the place of the box of a cell moved in).
+  std::vector<bool> TakeMarks() {
+    std::vector<bool> marks;
+    for (MRecord& r : rows) {
+      marks.push_back(r.Summary());
+      if (!r.cells.empty()) r.cells[0].summary = false;
+    }
+    return marks;
+  }
+  void PutMarks(const std::vector<bool>& marks) {
+    for (size_t k = 0; k < rows.size() && !rows[k].cells.empty(); ++k) {
+      rows[k].cells[0].summary = marks[k];
+      if (marks[k] || rows[k].node) rows[k].cells[0].box = false;
+    }
+  }
+  // While grouped, columns renumbered (a real column c of the grouped grid
+  // is now to(c)): the headers' text columns follow, and a block waiting
+  // for ungrouping (kept in the ungrouped grid's columns) stays only while
+  // its columns stay side by side in order.
+  void GroupColumnsRenumbered(const std::function<Integer(Integer)>& to) {
+    if (groupCol < 0) return;
+    groupText = to(groupText);
+    if (subCol >= 0) {
+      subCol = to(subCol);
+      subText = to(subText);
+    }
+    const Integer g = groupCol;
+    auto renumbered = [&](Integer c) {
+      if (c == g) return g;
+      const Integer now = to(c < g ? c : c - 1);
+      return now < 0 ? Integer(-1) : now < g ? now : now + 1;
+    };
+    std::vector<MBlock> kept;
+    for (MBlock& b : groupBlocks) {
+      const Integer c0 = renumbered(b.col);
+      bool whole = c0 >= 0;
+      for (Integer j = 1; whole && j <= b.sx; ++j) whole = renumbered(b.col + j) == c0 + j;
+      if (!whole) continue;
+      b.col = c0;
+      kept.push_back(std::move(b));
+    }
+    groupBlocks = std::move(kept);
   }
 
   // Real columns inserted: empty, shown, sorted as text. Filter items and
   // the sort column keep their numbers (the grid renumbers them only when a
   // column moves); undo steps follow their columns.
   void InsertColumns(Integer at, Integer count) {
+    const std::vector<bool> marks = TakeMarks();
     for (MRecord& r : rows) r.cells.insert(r.cells.begin() + at, size_t(count), MCell());
+    PutMarks(marks);
     colType.insert(colType.begin() + at, size_t(count), ctWord);
     visible.insert(visible.begin() + at, size_t(count), true);
     kinds.insert(kinds.begin() + at, size_t(count), ssAlphabetic);
@@ -653,7 +719,9 @@ struct TModel {
       if (!u.Marker() && u.col >= at) u.col += count;
   }
   void RemoveColumns(Integer at, Integer count) {
+    const std::vector<bool> marks = TakeMarks();
     for (MRecord& r : rows) r.cells.erase(r.cells.begin() + at, r.cells.begin() + at + count);
+    PutMarks(marks);
     colType.erase(colType.begin() + at, colType.begin() + at + count);
     visible.erase(visible.begin() + at, visible.begin() + at + count);
     kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
@@ -838,6 +906,7 @@ struct TModel {
     kinds.erase(kinds.begin() + col);
     KeepOneShown();
     groupCol = col;
+    groupText = grpc > col ? grpc - 1 : grpc;
     // Those whose records stand together stand again; the others wait.
     groupBlocks = PutBack(std::move(apart), [col](Integer c) { return c == col ? -1 : c < col ? c : c - 1; });
   }
@@ -993,20 +1062,21 @@ struct TModel {
     std::vector<MBlock> apart = std::move(groupBlocks);
     groupBlocks.clear();
     for (MBlock& b : TakeApart(-1)) apart.push_back(std::move(b));
-    const Integer grpc = col == 1 ? 2 : 1;
-    // Each header goes with the summary row standing right after its
-    // block then, counted among the rows left at that moment; a summary
-    // found anywhere else (a sort carried it away) stays as a plain row with
-    // its mark, as any other row takes the header's value above it.
+    const Integer grpc = groupText >= col ? groupText + 1 : groupText;
+    // Every header and every summary row goes, wherever rows inserted,
+    // removed, moved or sorted while grouped left it; each other row takes
+    // the value of the header above it.
     UnicodeString v;
     for (size_t k = 1; k < rows.size();) {
+      if (rows[k].Summary()) {
+        rows.erase(rows.begin() + std::ptrdiff_t(k));
+        continue;
+      }
       if (!rows[k].node) {
         rows[k].cells[size_t(col)].text = v;
         ++k;
         continue;
       }
-      const size_t s = k + size_t(rows[k].span);
-      if (groupSummary && s < rows.size() && rows[s].Summary()) rows.erase(rows.begin() + std::ptrdiff_t(s));
       v = rows[k].cells[size_t(grpc)].text;
       rows.erase(rows.begin() + std::ptrdiff_t(k));
     }
@@ -1019,7 +1089,29 @@ struct TModel {
         r->kept = k.kept;
         r->program = k.program;
       }
-    groupCol = -1;
+    groupCol = groupText = -1;
+  }
+
+  // While grouped, a group's block takes the rows put into it and lets go of
+  // those taken out (see the grid's SpansFollowRows): before real rows ks
+  // (ascending) go, every other node loses those inside its block; after
+  // count rows came in at real row at, every node whose block holds the
+  // row above them takes them.
+  void NodesLose(const std::vector<Integer>& ks) {
+    if (groupCol < 0) return;
+    for (Integer n = 1; n < Integer(rows.size()); ++n) {
+      MRecord& r = rows[size_t(n)];
+      if (!r.node || std::binary_search(ks.begin(), ks.end(), n)) continue;
+      const Integer lost = Integer(std::count_if(ks.begin(), ks.end(), [&](Integer k) { return k > n && k < n + r.span; }));
+      r.span = std::max(r.span - lost, Integer(1));
+    }
+  }
+  void NodesTook(Integer at, Integer count) {
+    if (groupCol < 0) return;
+    for (Integer n = 1; n < at && n < Integer(rows.size()); ++n) {
+      MRecord& r = rows[size_t(n)];
+      if (r.node && at <= n + r.span) r.span += count;
+    }
   }
 
   // ---- merged cells
@@ -1272,7 +1364,10 @@ struct TModel {
 
   // ---- undo
 
-  bool Gone(const MUndo& u) { return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec)); }
+  bool Gone(const MUndo& u) {
+    if (u.row != MUndo::rowNone) return !u.held && !Find(u.rec);
+    return !u.Marker() && (u.col < 0 || u.col >= Cols() || !Find(u.rec));
+  }
   // A new change, a marker's too, ends the redo branch for good: what was
   // undone before it never comes back, whatever happens to the rows later.
   void EndRedoBranch() { undo.erase(undo.begin() + undoLevel, undo.end()); }
@@ -1315,21 +1410,24 @@ struct TModel {
   // with own (or while the record is hidden) the cell itself, as a paste
   // writes; none when its record or column is gone.
   MCell* Target(const MUndo& u) {
-    if (u.Marker() || Gone(u)) return nullptr;
+    if (u.Marker() || u.row != MUndo::rowNone || Gone(u)) return nullptr;
     MRecord* r = Find(u.rec);
     const Integer k = Integer(r - rows.data());
     const auto [bc, bk] = u.own || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
     return CellAt(bc, bk);
   }
-  void Apply(const MUndo& u, bool undoing) {
+  void Apply(MUndo& u, bool undoing) {
+    if (u.row != MUndo::rowNone) return ApplyRow(u, undoing);
     if (MCell* b = Target(u)) b->text = undoing ? u.orig : u.value;
   }
   // Whether a step would leave a cell other than it is: each cell it writes
-  // ends with the value written last.
+  // ends with the value written last; or would take a row out or put one
+  // back.
   bool Changes(Integer first, Integer last, bool undoing) {
     std::map<MCell*, UnicodeString> ends;
     for (Integer i = 0; i < last - first; ++i) {
       const MUndo& u = undo[size_t(undoing ? last - 1 - i : first + i)];
+      if (u.row != MUndo::rowNone && RowChanges(u, undoing)) return true;
       if (MCell* b = Target(u)) ends[b] = undoing ? u.orig : u.value;
     }
     for (const auto& [cell, text] : ends)
@@ -1346,6 +1444,113 @@ struct TModel {
       if (Changes(level, StepEndAbove(level), false)) return true;
     return false;
   }
+  // A text pasted at a shown cell: each field into its own cell of the
+  // shown columns and rows from there on (none past the last), recorded.
+  void PasteText(Integer left, Integer top, const UnicodeString& text) {
+    const std::vector<size_t> shown = Shown();
+    const Integer n = Integer(shown.size()), vis = VisibleCount();
+    std::vector<UnicodeString> lines;
+    for (size_t pos = 0;;) {
+      const size_t cr = text.find(L"\r\n", pos);
+      lines.push_back(text.substr(pos, cr == UnicodeString::npos ? UnicodeString::npos : cr - pos));
+      if (cr == UnicodeString::npos) break;
+      pos = cr + 2;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      // The empty rest after a final line break is no line.
+      if (i + 1 == lines.size() && lines[i].empty() && i > 0) break;
+      const Integer row = top + Integer(i);
+      Integer col = left;
+      for (size_t pos = 0;; ++col) {
+        const size_t tab = lines[i].find(L'\t', pos);
+        const UnicodeString field = lines[i].substr(pos, tab == UnicodeString::npos ? UnicodeString::npos : tab - pos);
+        if (col < vis && row < n) {
+          MRecord& rec = rows[shown[size_t(row)]];
+          const Integer real = RealCol(col);
+          Register(rec.id, real, rec.cells[size_t(real)].text, field, true);
+          rec.cells[size_t(real)].text = field;
+        }
+        if (tab == UnicodeString::npos) break;
+        pos = tab + 1;
+      }
+    }
+  }
+
+  // ---- whole rows in the history (see the grid's TUndoRedoItem::rcIn, rcOut)
+
+  static bool RowWants(const MUndo& u, bool undoing) { return (u.row == MUndo::rowIn) != undoing; }
+  bool RowChanges(const MUndo& u, bool undoing) {
+    return RowWants(u, undoing) ? bool(u.held) : !u.held && Find(u.rec);
+  }
+  // Where the record of real row k stands: the records around it.
+  void PlaceOf(Integer k, MUndo& u) const {
+    u.real = k;
+    u.prev = k > 0 ? rows[size_t(k - 1)].id : -1;
+    u.next = k + 1 < Integer(rows.size()) ? rows[size_t(k + 1)].id : -1;
+  }
+  // The row as it leaves: its blocks over other rows split, its node open.
+  std::shared_ptr<const MRecord> Leaving(Integer k) {
+    SplitLeftBy({k});
+    auto copy = std::make_shared<MRecord>(rows[size_t(k)]);
+    copy->contracted = false;
+    return copy;
+  }
+  void Erase(Integer k) {
+    NodesLose({k});
+    rows.erase(rows.begin() + k);
+  }
+  // The shown rows from display row d on that a drop brought in.
+  void RegisterRowsIn(Integer d, Integer count) {
+    const std::vector<size_t> sh = Shown();
+    for (Integer i = 0; i < count; ++i) {
+      Register(rows[sh[size_t(d + i)]].id, -1, UnicodeString(), UnicodeString());
+      undo.back().row = MUndo::rowIn;
+      PlaceOf(Integer(sh[size_t(d + i)]), undo.back());
+    }
+  }
+  // Display row d goes, recorded: the history holds it from now on.
+  void RemoveRecorded(Integer d) {
+    const Integer k = Integer(Shown()[size_t(d)]);
+    Register(rows[size_t(k)].id, -1, UnicodeString(), UnicodeString());
+    MUndo& u = undo.back();
+    u.row = MUndo::rowOut;
+    PlaceOf(k, u);
+    u.held = Leaving(k);
+    Erase(k);
+  }
+  void ApplyRow(MUndo& u, bool undoing) {
+    if (!RowChanges(u, undoing)) return;
+    if (!RowWants(u, undoing)) {
+      const Integer k = RowOfId(u.rec);
+      PlaceOf(k, u);
+      u.held = Leaving(k);
+      Erase(k);
+      return;
+    }
+    // After the record before it, or before the one after it, or at its
+    // real row: shown, as it was.
+    Integer at = -1;
+    if (const Integer p = u.prev >= 0 ? RowOfId(u.prev) : -1; p >= 0) at = p + 1;
+    if (const Integer q = at < 0 && u.next >= 0 ? RowOfId(u.next) : -1; q >= 0) at = q;
+    if (at < 0) at = u.real;
+    at = std::clamp(at, Integer(1), Integer(rows.size()));
+    MRecord r = *u.held;
+    r.hidden = r.kept = r.program = false;
+    r.level = 0;
+    u.held.reset();
+    SplitAcrossRow(at);
+    rows.insert(rows.begin() + at, r);
+    NodesTook(at, 1);
+  }
+  // The newest step open again for more (a move's removal after its drop):
+  // false when the newest item is no sequence's end.
+  bool Reopen() {
+    if (undo.empty() || undoLevel != Integer(undo.size()) || !undo.back().stop) return false;
+    undo.pop_back();
+    undoLevel = Integer(undo.size());
+    return true;
+  }
+
   // The next step that changes something, newest change first; a change
   // that is gone on the way is dropped, a step that would change nothing
   // (gone, or its cells hold what it writes already) passed.
@@ -1393,12 +1598,15 @@ struct TPair {
   // text among the rows kept hidden.
   bool narrowValid = false;
   std::string narrowFault;
+  // With drags: a second grid beside this one, with its own model and
+  // history, whole rows go to and come from (nothing else changes it).
+  std::unique_ptr<TPair> peer;
 
-  TPair(const TSequence& seq) : editor(seq.editor) {
-    if (editor) {
+  TPair(const TSequence& seq, Integer left = 10) : editor(seq.editor) {
+    if (editor || seq.drags || left > 10) {
       shown.reset(new GridTest::ShownGrid(kCols, 2));
       g = shown->grid;
-      g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+      if (editor) g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
     } else {
       owned.reset(new TZorOdudazEviv(nullptr));
       g = owned.get();
@@ -1439,6 +1647,25 @@ struct TPair {
     }
     m.rows.push_back(header);
     for (Integer r = 1; r < rows; ++r) m.rows.insert(m.rows.begin() + r, Stamp(r, seq.setup + uint32_t(r) * 7919u));
+    if (seq.drags || left > 10) ShowForDrags(seq, left);
+  }
+
+  // Tall enough for every row and the space below the last: the rows a drag
+  // takes and the row it drops on are on the screen together.
+  void ShowForDrags(const TSequence& seq, Integer left) {
+    shown->form->SetBounds(left, 10, 500, 760);
+    g->SetBounds(0, 0, 490, 740);
+    g->SetDefaultRowHeight(16);
+    g->GetDragDropSettings()->SetOleDropTarget(true);
+    g->GetDragDropSettings()->OleDropSource = true;
+    g->GetDragDropSettings()->OleEntireRows = true;
+    g->GetDragDropSettings()->OleRemoveRows = true;
+    GridTest::Pump();
+    if (left > 10) return;
+    TSequence other;
+    other.rows = 2 + seq.setup % 5;
+    other.setup = seq.setup / 7 * 4 + seq.setup % 4;
+    peer = std::make_unique<TPair>(other, 520);
   }
 
   void Rekind(uint32_t v) {
@@ -1447,7 +1674,7 @@ struct TPair {
       m.kinds[c] = k[v % k.size()];
       // While grouped, column 1 holds the headers' texts too; sorted as
       // numbers or dates, texts of other kinds would make no order.
-      if ((m.groupCol >= 0 && c == 1) || c == m.subText) m.kinds[c] = ssAlphabetic;
+      if (c == m.groupText || c == m.subText) m.kinds[c] = ssAlphabetic;
       v /= 2;
     }
   }
@@ -1856,6 +2083,7 @@ struct TPair {
         m.SplitAcrossRow(Integer(real));
         g->InsertRows(at, 1);
         m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), Stamp(g->RemapRowInv(at), op.b));
+        m.NodesTook(Integer(real), 1);
         break;
       }
       case opRemove: {
@@ -1870,6 +2098,7 @@ struct TPair {
           d << " hidden " << k;
           last = d.str();
           m.SplitLeftBy({k});
+          m.NodesLose({k});
           m.rows.erase(m.rows.begin() + k);
           g->BeginUpdate();
           g->UnHideRow(k);
@@ -1892,6 +2121,7 @@ struct TPair {
         d << " " << at;
         last = d.str();
         m.SplitLeftBy({Integer(shown[size_t(at)])});
+        m.NodesLose({Integer(shown[size_t(at)])});
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
         g->RemoveRows(at, 1);
         break;
@@ -1905,6 +2135,7 @@ struct TPair {
         // The row leaves its blocks (but one it holds whole) and splits the
         // block it lands in.
         m.SplitLeftBy({Integer(shown[size_t(from)])});
+        m.NodesLose({Integer(shown[size_t(from)])});
         const MRecord rec = m.rows[shown[size_t(from)]];
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(from)]));
         // Put in again before the shown row that is now at display row to.
@@ -1912,6 +2143,7 @@ struct TPair {
         const size_t real = size_t(to) < rest.size() ? rest[size_t(to)] : m.rows.size();
         m.SplitAcrossRow(Integer(real));
         m.rows.insert(m.rows.begin() + std::ptrdiff_t(real), rec);
+        m.NodesTook(Integer(real), 1);
         g->MoveRow(from, to);
         break;
       }
@@ -1976,23 +2208,36 @@ struct TPair {
         break;
       }
       case opUndo:
+      case opRedo: {
+        // With a second grid, often its history.
+        TPair& at = peer && op.a % 3 == 0 ? *peer : *this;
+        d << (&at == this ? "" : " (second grid)");
         last = d.str();
-        m.Undo();
-        undo->Undo();
+        if (op.kind == opUndo) {
+          at.m.Undo();
+          at.undo->Undo();
+        } else {
+          at.m.Redo();
+          at.undo->Redo();
+        }
         break;
-      case opRedo:
-        last = d.str();
-        m.Redo();
-        undo->Redo();
+      }
+      case opDrag:
+        DoDrag(op, d);
         break;
       case opColumn: {
-        // The grouped column comes back at its number: columns wait meanwhile.
-        if (m.groupCol >= 0) {
+        // The grouped column comes back at its number: while grouped,
+        // columns are moved, swapped, hidden and shown, but neither inserted
+        // nor removed.
+        const bool grouped = m.groupCol >= 0;
+        if (grouped && op.a % 7 >= 5) {
           last = d.str() + " (waits: grouped)";
           break;
         }
         Integer c = Integer(op.b % uint32_t(m.Cols()));
-        // The node column is column 0: while a node is in, it stays there.
+        // The node column is column 0: while a node is in, it stays shown.
+        // Whatever column moves, is inserted or removed there, the outline
+        // stays in it.
         const bool nodes = m.NodeRow() >= 0;
         auto waitsForNodes = [&](bool touches) {
           if (nodes && touches) last = d.str() + " (waits: the node column)";
@@ -2002,7 +2247,6 @@ struct TPair {
           case 5: {  // insert columns
             if (m.Cols() >= 8) break;
             const Integer at = Integer(op.b % uint32_t(m.Cols() + 1)), count = 1 + Integer(op.c % 2);
-            if (waitsForNodes(at == 0)) break;
             d << " insert " << at << "+" << count;
             last = d.str();
             m.SplitAcrossCol(at);
@@ -2013,7 +2257,7 @@ struct TPair {
           case 6: {  // remove columns
             if (m.Cols() <= 2) break;
             const Integer count = std::min(1 + Integer(op.c % 2), m.Cols() - c);
-            if (m.Cols() - count < 2 || waitsForNodes(c == 0)) break;
+            if (m.Cols() - count < 2) break;
             d << " remove " << c << "+" << count;
             last = d.str();
             m.SplitAcrossCol(c);
@@ -2048,7 +2292,7 @@ struct TPair {
             const bool swap = op.d % 3 == 0;
             d << (swap ? " swap " : " move ") << from << (swap ? "<>" : ">") << to;
             last = d.str();
-            if (from == to || waitsForNodes(std::min(m.RealCol(from), m.RealCol(to)) == 0)) break;
+            if (from == to) break;
             if (swap) {
               m.SwapColumns(m.RealCol(from), m.RealCol(to));
               g->SwapColumns(from, to);
@@ -2101,31 +2345,7 @@ struct TPair {
         d << " paste " << left << "," << top << " '" << Narrow(text) << "'";
         last = d.str();
         m.Marker(true);
-        std::vector<UnicodeString> lines;
-        for (size_t pos = 0;;) {
-          const size_t cr = text.find(L"\r\n", pos);
-          lines.push_back(text.substr(pos, cr == UnicodeString::npos ? UnicodeString::npos : cr - pos));
-          if (cr == UnicodeString::npos) break;
-          pos = cr + 2;
-        }
-        for (size_t i = 0; i < lines.size(); ++i) {
-          // The empty rest after a final line break is no line.
-          if (i + 1 == lines.size() && lines[i].empty() && i > 0) break;
-          const Integer row = top + Integer(i);
-          Integer col = left;
-          for (size_t pos = 0;; ++col) {
-            const size_t tab = lines[i].find(L'\t', pos);
-            const UnicodeString field = lines[i].substr(pos, tab == UnicodeString::npos ? UnicodeString::npos : tab - pos);
-            if (col < vis && row < n) {
-              MRecord& rec = m.rows[shown[size_t(row)]];
-              const Integer real = m.RealCol(col);
-              m.Register(rec.id, real, rec.cells[size_t(real)].text, field, true);
-              rec.cells[size_t(real)].text = field;
-            }
-            if (tab == UnicodeString::npos) break;
-            pos = tab + 1;
-          }
-        }
+        m.PasteText(left, top, text);
         m.Marker(false);
         Integer cols = 0, rowsPasted = 0;
         g->PasteText(left, top, text.c_str(), cols, rowsPasted);
@@ -2432,6 +2652,171 @@ struct TPair {
     for (MRecord& r : m.rows) r.program = r.program && r.hidden;
   }
 
+  // ---- whole rows dragged by the mouse
+
+  // A left button the grid reads as held: the system's drag loop sees it up
+  // and drops at once where the cursor is.
+  struct LeftHeld {
+    std::function<SHORT(int)> saved = GetAsyncKeyStateFunc;
+    LeftHeld() {
+      GetAsyncKeyStateFunc = [](int vk) -> SHORT { return vk == VK_LBUTTON ? SHORT(0x8000) : 0; };
+    }
+    ~LeftHeld() { GetAsyncKeyStateFunc = saved; }
+  };
+  // The centre of a cell that lies whole in the grid's window, in screen
+  // coordinates (nothing when it does not).
+  static std::optional<TPoint> OnScreen(TZorOdudazEviv* grid, Integer c, Integer r) {
+    const TRect rc = grid->CellRect(c, r);
+    if (rc.Right <= rc.Left || rc.Bottom <= rc.Top || rc.Right > grid->GetClientWidth() ||
+        rc.Bottom > grid->GetClientHeight())
+      return std::nullopt;
+    return grid->ClientToScreen(TPoint((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2));
+  }
+  // The display column a press in shown row d may start a drag in: shown
+  // whole, no check box in it (a press would toggle one), not the first
+  // while nodes are in (a press there is the node column's), and no cell a
+  // block covers (a press there is its first cell's, which may lie outside
+  // the rows selected).
+  Integer PressColumn(Integer d) const {
+    const Integer k = Integer(m.Shown()[size_t(d)]);
+    for (Integer dc = 0; dc < m.VisibleCount(); ++dc) {
+      const Integer c = m.RealCol(dc);
+      if (m.colType[size_t(c)] == ctCheck || (dc == 0 && m.NodeRow() >= 0) || m.ShownBase(c, k) != std::pair(c, k))
+        continue;
+      if (OnScreen(g, dc, d)) return dc;
+    }
+    return -1;
+  }
+  // The text a drag of the shown rows top..bottom carries: each shown
+  // column's own text, TAB between fields, a line break after each row.
+  UnicodeString DragText(Integer top, Integer bottom) const {
+    UnicodeString text;
+    const std::vector<size_t> sh = m.Shown();
+    for (Integer r = top; r <= bottom; ++r) {
+      for (Integer dc = 0; dc < m.VisibleCount(); ++dc)
+        text += (dc ? L"\t" : L"") + m.rows[sh[size_t(r)]].cells[size_t(m.RealCol(dc))].text;
+      text += L"\r\n";
+    }
+    return text;
+  }
+  // Whether the shown columns hold what the second grid's columns hold, so
+  // that rows dropped from one into the other keep their kinds.
+  bool ColumnsMatchPeer() const {
+    if (!peer || peer->m.Cols() != m.VisibleCount()) return false;
+    for (Integer dc = 0; dc < m.VisibleCount(); ++dc)
+      if (m.colType[size_t(m.RealCol(dc))] != peer->m.colType[size_t(dc)]) return false;
+    return true;
+  }
+
+  // Shown rows dragged with the mouse from one grid (this or the second)
+  // and dropped on a shown row of one of them: into rows inserted there,
+  // into rows appended below the last, or over the rows there; moved (the
+  // rows go where they were, or stay where the drop wrote them over them)
+  // or copied (OleCopyAlways). The drop is one undo step of the target,
+  // rows in and cells written; a move's removal joins it within one grid,
+  // and is a step of the source's own otherwise.
+  void DoDrag(const TOp& op, std::ostringstream& d) {
+    const uint32_t way = op.a % 5;  // 0-2 within this grid, 3 to the second, 4 from it
+    TPair& src = way == 4 ? *peer : *this;
+    TPair& dst = way == 3 ? *peer : *this;
+    const bool within = &src == &dst;
+    d << (within ? " within" : way == 3 ? " to the second grid" : " from the second grid");
+    last = d.str();
+    const Integer sn = src.ShownCount(), dn = dst.ShownCount();
+    // One shown column would make a row of empty text an empty line.
+    if (!within && !ColumnsMatchPeer()) {
+      last = d.str() + " (waits: columns of other kinds)";
+      return;
+    }
+    if (sn <= 1 || dn <= 1 || src.m.VisibleCount() < 2) return;
+    const Integer top = 1 + Integer(op.b % uint32_t(sn - 1));
+    const Integer bottom = std::min(top + Integer(op.b / 256 % 3), sn - 1);
+    const bool insert = op.c % 3 != 0, append = insert && op.c / 3 % 3 == 0, copy = op.c / 9 % 4 == 0;
+    const Integer dropAt = 1 + Integer(op.d % uint32_t(dn - 1));
+    const Integer lines = bottom - top + 1;
+    d << " rows " << top << "-" << bottom << (append ? " appended" : " at " + std::to_string(dropAt))
+      << (insert ? " inserted" : " over") << (copy ? " copied" : " moved");
+    last = d.str();
+    // Every row on the screen at once, the space below the last too, and
+    // the first columns (an undo may have scrolled to a cell it wrote).
+    for (TZorOdudazEviv* grid : {src.g, dst.g}) {
+      grid->SetTopRow(1);
+      grid->SetLeftCol(0);
+    }
+    const Integer pc = src.PressColumn(top);
+    const std::optional<TPoint> press = pc >= 0 ? OnScreen(src.g, pc, top) : std::nullopt;
+    std::optional<TPoint> target = OnScreen(dst.g, 0, append ? dn - 1 : dropAt);
+    if (append && target) target->Y += dst.g->GetRowHeights(dn - 1) / 2 + 6;
+    if (!press || !target || !OnScreen(src.g, 0, sn - 1) || !OnScreen(dst.g, 0, dn - 1) ||
+        (append && target->Y >= dst.g->ClientToScreen(TPoint(0, dst.g->GetClientHeight())).Y)) {
+      last = d.str() + " (waits: rows off the screen)";
+      return;
+    }
+    const UnicodeString text = src.DragText(top, bottom);
+
+    // The target: rows in, the text pasted over the shown columns from the
+    // first, one undo step.
+    TModel& t = dst.m;
+    const Integer at = append ? dn : dropAt;
+    t.Marker(true);
+    if (insert) {
+      const size_t real = append ? t.rows.size() : t.Shown()[size_t(dropAt)];
+      if (!append) t.SplitAcrossRow(Integer(real));
+      for (Integer i = 0; i < lines; ++i) {
+        MRecord rec;
+        rec.id = dst.nextId++;
+        rec.cells.resize(size_t(t.Cols()));
+        t.rows.insert(t.rows.begin() + std::ptrdiff_t(real) + i, rec);
+      }
+      if (!append) t.NodesTook(Integer(real), lines);
+      t.RegisterRowsIn(at, lines);
+    }
+    t.PasteText(0, at, text);
+    t.Marker(false);
+    // The source, after a move: its rows go where they stand now (rows the
+    // drop inserted above them pushed them down), but those the drop wrote.
+    if (!copy) {
+      TModel& f = src.m;
+      if (!(within && f.Reopen())) f.Marker(true);
+      const Integer shownNow = Integer(f.Shown().size());
+      const Integer dropBottom = std::min(at + lines - 1, shownNow - 1);
+      for (Integer r = bottom; r >= top; --r) {
+        const Integer now = within && insert && !append && r >= dropAt ? r + lines : r;
+        const bool kept = within && now >= at && now <= dropBottom;
+        if (kept || now < 1 || now >= Integer(f.Shown().size())) continue;
+        f.RemoveRecorded(now);
+      }
+      f.Marker(false);
+    }
+
+    // The same by the mouse: the rows selected, a press in them, the
+    // pointer moved with the button held over the drop point.
+    TDragDropSettings* sd = src.g->GetDragDropSettings();
+    TDragDropSettings* td = dst.g->GetDragDropSettings();
+    sd->OleCopyAlways = copy;
+    td->OleInsertRows = insert;
+    td->OleAppendRows = append;
+    src.g->GetNavigation()->AllowFmtClipboard = false;
+    src.g->SetOptions(src.g->GetOptions() + TGridOptions{goRowSelect});
+    src.g->SetSelection(TGridRect{0, top, src.g->GetColCount() - 1, bottom});
+    src.g->SetFocus();
+    GridTest::Pump();
+    const TPoint p = src.g->ScreenToClient(*press);
+    const HWND h = src.g->GetHandle();
+    PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+    GridTest::Pump();
+    SetCursorPos(target->X, target->Y);
+    {
+      LeftHeld held;
+      PostMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.X + 10, p.Y));
+      GridTest::Pump();
+    }
+    PostMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(p.X + 10, p.Y));
+    GridTest::Pump();
+    src.g->SetOptions(src.g->GetOptions() - TGridOptions{goRowSelect});
+  }
+
   // ---- the comparison
 
   std::string Check() {
@@ -2631,13 +3016,23 @@ struct TPair {
 // Steps that waited for a state they do not mix with, and sorts whose order
 // ranked nothing (the grid's order taken), over all runs.
 uint64_t waited = 0, unranked = 0;
-// Sub-groups made, and groupings that sorted first, over all runs.
-uint64_t subGroups = 0, sortedGroupings = 0;
+// Sub-groups made, groupings that sorted first, and drags done, over all
+// runs.
+uint64_t subGroups = 0, sortedGroupings = 0, dragsDone = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
   TPair p(seq);
-  std::string failure = p.Check();
+  // Both grids, when drags have a second one.
+  auto check = [&p] {
+    std::string f = p.Check();
+    if (f.empty() && p.peer) {
+      f = p.peer->Check();
+      if (!f.empty()) f = "second grid: " + f;
+    }
+    return f;
+  };
+  std::string failure = check();
   if (!failure.empty()) return "at the start: " + failure;
   // PT_MODEL_TRACE=1 prints each step before it runs, for a run that dies.
   static const bool trace = std::getenv("PT_MODEL_TRACE") != nullptr;
@@ -2654,26 +3049,40 @@ std::string Run(const TSequence& seq, std::string* log) {
     if (p.last.find("(unranked") != std::string::npos) ++unranked;
     if (p.last.find("subgroup") != std::string::npos) ++subGroups;
     if (p.last.find(" sorted") != std::string::npos) ++sortedGroupings;
+    if (seq.ops[i].kind == opDrag && p.last.find(" rows ") != std::string::npos && p.last.find("(waits") == std::string::npos)
+      ++dragsDone;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
-    failure = p.Check();
-    if (!failure.empty()) return "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
+    failure = check();
+    if (!failure.empty()) {
+      failure = "after step " + std::to_string(i + 1) + " (" + p.last + "): " + failure;
+      if (trace) std::fprintf(stderr, "%s\n", failure.c_str());
+      return failure;
+    }
   }
   return "";
 }
 
-TSequence Random(uint64_t seed, size_t steps) {
+TSequence Random(uint64_t seed, size_t steps, bool drags) {
   std::mt19937_64 rng(seed);
   TSequence seq;
   seq.rows = uint32_t(3 + rng() % 10);
   seq.setup = uint32_t(rng());
-  // Weights of the operations: the data-moving ones most.
-  static const int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3};
+  seq.drags = drags;
+  // Weights of the operations: the data-moving ones most. Drags only where
+  // the grids are shown for them (the other sequences stay as they were).
+  int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3, 0};
+  if (drags) weights[opDrag] = 30;
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
     int pick = int(rng() % uint64_t(sum)), k = 0;
     while (pick >= weights[k]) pick -= weights[k++];
     seq.ops.push_back({TOpKind(k), uint32_t(rng()), uint32_t(rng()), uint32_t(rng()), uint32_t(rng())});
+    // A drag is often undone at once, and redone, in either grid.
+    if (k == opDrag && rng() % 3 != 0) {
+      seq.ops.push_back({opUndo, uint32_t(rng()), 0, 0, 0});
+      if (rng() % 2) seq.ops.push_back({opRedo, uint32_t(rng()), 0, 0, 0});
+    }
   }
   return seq;
 }
@@ -2691,12 +3100,15 @@ std::string AsSource(const TSequence& seq) {
       "opUnhide",       "opUnhideAll",        "GridModel::opInsert", "GridModel::opRemove", "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
-      "opFooter",       "opMerge",            "opCheck"};
+      "opFooter",       "opMerge",            "opCheck",           "opDrag"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
     o << "      {" << names[op.kind] << ", " << op.a << "u, " << op.b << "u, " << op.c << "u, " << op.d << "u},\n";
-  o << "  }" << (seq.editor ? ", true" : "") << "};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
+  o << "  }";
+  if (seq.editor || seq.drags) o << (seq.editor ? ", true" : ", false");
+  if (seq.drags) o << ", true";
+  o << "};\n  EXPECT_EQ(\"\", GridModel::Run(seq));\n";
   return o.str();
 }
 
@@ -2708,13 +3120,13 @@ using GridTest::EnvNumber;
 
 // Runs sequences of the given length from seed on until ops operations ran;
 // a failure is shrunk and printed as a ready reproduction.
-void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
+void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, bool drags = false) {
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = unranked = narrowsChecked = subGroups = sortedGroupings = 0;
+  waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
-    TSequence seq = Random(s, steps);
+    TSequence seq = Random(s, steps, drags);
     seq.editor = editor;
     if (std::getenv("PT_MODEL_TRACE")) std::fprintf(stderr, "sequence %llu\n", (unsigned long long)s);
     done += seq.ops.size();
@@ -2727,10 +3139,10 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false) {
   std::printf(
       "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu unranked sorts took the "
       "grid's order; %llu narrowing steps checked against the box's text; %llu sub-groups, %llu groupings "
-      "sorted first), %.1f s\n",
+      "sorted first; %llu drags), %.1f s\n",
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
       (unsigned long long)unranked, (unsigned long long)narrowsChecked, (unsigned long long)subGroups,
-      (unsigned long long)sortedGroupings, secs);
+      (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
 }
 
 }  // namespace
@@ -2747,26 +3159,33 @@ TEST(GridModel, RandomSequencesMatchTheModel) {
   }
 }
 
-// A sort whose order ranks nothing: the sums of a date column left in the
-// summary rows of an ungrouping ("1.00" beside "1/1/2020"), that column
-// swapped under a numeric sort, then sorted by it; the grid's order is taken.
+// A sort whose order ranks nothing: grouped with summary rows, the sums of
+// a date column in its summary rows ("3.00" beside "1/2/2020"), that
+// column swapped with a numeric one, then sorted by it as numbers; the
+// grid's order is taken.
 TEST(GridModel, SortByAnOrderThatRanksNothing) {
   using namespace GridModel;
   const TSequence seq{11u, 2676734308u, {
-      {opGroup, 4265064725u, 2702377515u, 4268016245u, 1959114258u},
-      {opGroupCalc, 3704240178u, 360928875u, 2934646915u, 2869290239u},
-      {opSort, 2388282959u, 1681406469u, 4214878841u, 2365520738u},
-      {opGroup, 2251398522u, 1660095318u, 1332864887u, 1975238064u},
-      {opColumn, 78276762u, 2224673704u, 2193209458u, 3466049202u},
-      {opSortIndexed, 3423664702u, 2147884239u, 826400584u, 2907816542u},
+      {opGroup, 1u, 0u, 1u, 0u},
+      {opGroupCalc, 2u, 0u, 0u, 0u},
+      {opColumn, 4u, 2u, 3u, 0u},
+      {opSort, 3u, 0u, 1u, 0u},
   }};
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log));
-  EXPECT_NE(std::string::npos, log.find("6: sortindexed col4 asc col2 asc full text text text date numeric (unranked")) << log;
+  EXPECT_NE(std::string::npos, log.find("4: sort col3 asc full")) << log;
+  EXPECT_NE(std::string::npos, log.find("(unranked")) << log;
 }
 
 // The same with the edits typed into the grid's editor on a shown form, as a
 // user makes them (fewer: typing runs through the message loop).
 TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
+}
+
+// The same with whole rows dragged by the mouse within the grid and between
+// it and a second one, each drag often undone and redone at once in either
+// grid (fewer: every drag runs the system's drag loop).
+TEST(GridModel, DragsMatchTheModel) {
+  RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_DRAG_OPS", 400), 30, false, true);
 }

@@ -15,12 +15,13 @@ namespace {
 
 using TCells = std::map<std::wstring, std::map<std::wstring, std::wstring>>;
 
-// Six records: an id in column 0, then Name, Source, Kind and Note in the
-// order given. Source groups them (auth, disk, net); Kind sub-groups them.
+// Six records: an id in column 0 (headed "#"), then Name, Source, Kind and
+// Note in the order given. Source groups them (auth, disk, net); Kind
+// sub-groups them.
 struct Table : GridTest::MouseDriver {
-  explicit Table(const std::vector<std::wstring>& order) : MouseDriver(5, 7) {
+  explicit Table(const std::vector<std::wstring>& order, Integer fixedCols = 1) : MouseDriver(5, 7) {
     grid->SetFixedRows(1);
-    grid->SetFixedCols(1);
+    grid->SetFixedCols(fixedCols);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing});
     grid->SetCells(0, 0, L"#");
     for (size_t c = 0; c < order.size(); ++c) grid->SetCells(Integer(c) + 1, 0, order[c]);
@@ -52,7 +53,7 @@ struct Table : GridTest::MouseDriver {
   Integer Header(const std::wstring& value) {
     for (Integer r = 1; r < grid->GetRowCount(); ++r)
       if (grid->IsNode(r))
-        for (Integer c = 1; c < grid->TotalColCount(); ++c)
+        for (Integer c = 0; c < grid->TotalColCount(); ++c)
           if (grid->GetCellsEx(c, grid->RemapRowInv(r)) == value) return r;
     return -1;
   }
@@ -60,7 +61,7 @@ struct Table : GridTest::MouseDriver {
   // value (a merged header shows its first cell's text in all of them), -1
   // when it shows nowhere.
   Integer Showing(Integer r, const std::wstring& value) {
-    for (Integer c = 1; c < grid->GetColCount(); ++c)
+    for (Integer c = 0; c < grid->GetColCount(); ++c)
       if (grid->GetCells(grid->RemapCol(c), grid->RemapRowInv(r)) == value) return c;
     return -1;
   }
@@ -93,9 +94,11 @@ struct Table : GridTest::MouseDriver {
   // Every record's cells by column header, hidden columns too.
   TCells Cells() {
     TCells v;
+    const Integer idCol = Col(L"#");
     for (Integer r = 1; r < grid->GetAllRowCount(); ++r) {
-      const std::wstring id = grid->GetCellsEx(0, r);
-      for (Integer c = 1; c < grid->TotalColCount(); ++c) v[id][grid->GetCellsEx(c, 0)] = grid->GetCellsEx(c, r);
+      const std::wstring id = grid->GetCellsEx(idCol, r);
+      for (Integer c = 0; c < grid->TotalColCount(); ++c)
+        if (c != idCol) v[id][grid->GetCellsEx(c, 0)] = grid->GetCellsEx(c, r);
     }
     return v;
   }
@@ -276,6 +279,50 @@ TEST(GroupingColumns, UngroupingGivesEveryRecordItsSubGroupValue) {
         EXPECT_EQ(Expected(c, L"Source"), t.Cells());
         EXPECT_EQ(L"Source", t.grid->GetCells(2, 0)) << "the grouped column back in its place";
       }
+}
+
+// With no fixed column the first column moves like any other while grouped
+// (with one, a program may still move it): whichever column lands in front,
+// sub-grouped or not, with summary rows or without, every header keeps its
+// group and ungrouping takes out every header and summary row and gives
+// every record its values.
+TEST(GroupingColumns, TheFirstColumnMovesWhileGrouped) {
+  const Case cases[] = {
+      {"the first column moved", [](Table& t) { t.grid->MoveColumn(0, 2); }},
+      {"the first column dragged by its header", [](Table& t) { t.Drag(0, 2); }},
+      {"a column moved in front", [](Table& t) { t.grid->MoveColumn(3, 0); }},
+      {"the first two columns swapped", [](Table& t) { t.grid->SwapColumns(0, 1); }},
+      {"a group closed, the first column moved",
+       [](Table& t) {
+         t.grid->ContractNode(t.grid->RemapRowInv(t.Header(L"auth")));
+         t.grid->MoveColumn(0, 2);
+         t.grid->ExpandAll();
+       }},
+  };
+  for (Integer fixed : {0, 1})
+    for (bool summary : {false, true})
+      for (bool sub : {false, true})
+        for (const Case& c : cases) {
+          // One fixed column: the layout with the most in it.
+          if (fixed == 1 && !(summary && sub)) continue;
+          SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(fixed) + " fixed" +
+                       (summary ? ", summary rows" : "") + (sub ? ", sub-grouped" : ""));
+          Table t(kNameFirst, fixed);
+          t.grid->GetGrouping()->Summary = summary;
+          t.grid->Group(t.Col(L"Source"));
+          if (summary) t.grid->GroupCount(t.Col(L"Note"));
+          if (sub) t.grid->SubGroup(t.Col(L"Kind"));
+          const Integer nodes = t.grid->GetNumNodes(), rows = t.grid->GetRowCount();
+          c.change(t);
+          EXPECT_EQ(nodes, t.grid->GetNumNodes());
+          EXPECT_EQ(rows, t.grid->GetRowCount());
+          HeadersShow(t, {L"auth", L"disk", L"net"}, c);
+          if (sub) HeadersShow(t, {L"x", L"y"}, c);
+          t.grid->UnGroup();
+          EXPECT_EQ(7, t.grid->GetRowCount());
+          EXPECT_EQ(0, t.grid->GetNumNodes());
+          EXPECT_EQ(Expected(c, L"Source"), t.Cells());
+        }
 }
 
 // Blocks merged while sub-grouped over the records' emptied Kind cells:

@@ -561,3 +561,72 @@ TEST(Nodes, NodeOperationsLeaveTheProgramsRowsHidden) {
       if (!c.program.count(n)) EXPECT_EQ(c.contracted.count(n) > 0, t.g->GetNodeState(t.g->RemapRow(n))) << n;
   }
 }
+
+// Rows inserted, removed and moved while grouped with summary rows: a
+// group's block takes the rows put into it (at its first line or right
+// above its summary) and lets go of those taken out, so its sum counts its
+// lines; ungrouping takes out every header and summary row, wherever a
+// move left it, and gives each record its group's value.
+TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind) {
+  // Display rows once grouped on Supplier: 1 X, 2-5 A1-A4, 6 sum; 7 Y, 8 A5,
+  // 9 sum; 10 Z, 11 A6, 12 sum.
+  auto added = [](Integer at) {
+    return [at](TZorOdudazEviv* g) {
+      g->InsertRows(at, 1);
+      g->SetCells(0, g->RemapRowInv(at), L"B1");
+      g->SetCells(1, g->RemapRowInv(at), L"7");
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> change;
+    const wchar_t* sums;
+    const wchar_t* records;
+  } cases[] = {
+      {"nothing changed", [](TZorOdudazEviv*) {}, L"10.00|5.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 A6,Z,6"},
+      {"a line inserted at a group's first line", added(8), L"10.00|12.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 B1,Y,7 A5,Y,5 A6,Z,6"},
+      {"a line inserted right above a group's summary", added(9), L"10.00|12.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 B1,Y,7 A6,Z,6"},
+      {"a line inserted under the last group's header", added(11), L"10.00|5.00|13.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 B1,Z,7 A6,Z,6"},
+      {"a record removed", [](TZorOdudazEviv* g) { g->RemoveRows(3, 1); }, L"8.00|5.00|6.00",
+       L"A1,X,1 A3,X,3 A4,X,4 A5,Y,5 A6,Z,6"},
+      {"a record moved into another group", [](TZorOdudazEviv* g) { g->MoveRow(3, 8); }, L"8.00|7.00|6.00",
+       L"A1,X,1 A3,X,3 A4,X,4 A5,Y,5 A2,Y,2 A6,Z,6"},
+      {"a record moved up into another group", [](TZorOdudazEviv* g) { g->MoveRows(11, 8, 1); },
+       L"10.00|11.00|0.00", L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A6,Y,6 A5,Y,5"},
+      {"a summary row moved", [](TZorOdudazEviv* g) { g->MoveRow(6, 2); }, L"|5.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 A6,Z,6"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TZorOdudazEviv g(nullptr);
+    g.SetColCount(3);
+    g.SetRowCount(7);
+    g.SetFixedCols(0);
+    g.SetFixedRows(1);
+    const wchar_t* suppliers[] = {L"X", L"X", L"X", L"X", L"Y", L"Z"};
+    for (Integer r = 1; r < 7; ++r) {
+      g.SetCells(0, r, L"A" + std::to_wstring(r));
+      g.SetCells(1, r, suppliers[r - 1]);
+      g.SetCells(2, r, std::to_wstring(r));
+    }
+    g.GetGrouping()->Summary = true;
+    g.Group(1);
+    ASSERT_EQ(13, g.GetRowCount());
+    k.change(&g);
+    g.GroupSum(1);
+    std::wstring sums;
+    for (Integer r = 1, n = 0; r < g.GetRowCount(); ++r)
+      if (g.IsSummary(r)) sums += (n++ ? L"|" : L"") + g.GetCells(1, g.RemapRowInv(r));
+    EXPECT_EQ(k.sums, sums);
+    g.UnGroup();
+    std::wstring records;
+    for (Integer r = 1; r < g.GetRowCount(); ++r)
+      records += (r > 1 ? L" " : L"") + g.GetCells(0, r) + L"," + g.GetCells(1, r) + L"," + g.GetCells(2, r);
+    EXPECT_EQ(k.records, records);
+    EXPECT_EQ(0, g.GetNumNodes());
+  }
+}
