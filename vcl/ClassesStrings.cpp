@@ -4,6 +4,7 @@
 
 #include "vcl/Classes.h"
 #include "vcl/ClassesInternal.h"
+#include "vcl/StrUtils.h"
 
 using namespace ClassesInternal;
 
@@ -200,51 +201,10 @@ UnicodeString TStrings::DelimitedText(wchar_t Delimiter, wchar_t Quote, bool Str
 }
 
 void TStrings::SetDelimited(const UnicodeString& Value, wchar_t Delimiter, wchar_t Quote, bool Strict) {
-  const size_t n = Value.size();
-  auto at = [&](size_t i) -> wchar_t { return i < n ? Value[i] : L'\0'; };
-  auto blank = [&](size_t i) { return i < n && Value[i] >= 1 && Value[i] <= L' '; };
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   Clear();
-  size_t p = 0;
-  if (!Strict)
-    while (blank(p)) ++p;
-  // An unquoted NUL ends the text, as it ends a C string; without this an
-  // item that may not hold it would take nothing and be added again at the
-  // same place for ever. A NUL inside quotes is the writer's and is kept.
-  while (p < n && Value[p] != L'\0') {
-    UnicodeString s;
-    if (at(p) == Quote) {
-      // Quoted item: doubled quotes stand for one; a missing closing
-      // quote takes the rest of the text.
-      ++p;
-      while (p < n) {
-        if (Value[p] == Quote) {
-          if (at(p + 1) == Quote) {
-            s += Quote;
-            p += 2;
-            continue;
-          }
-          ++p;
-          break;
-        }
-        s += Value[p++];
-      }
-    } else {
-      size_t start = p;
-      while (p < n && Value[p] != Delimiter && Value[p] != L'\0' && (Strict || Value[p] > L' ')) ++p;
-      s = Value.substr(start, p - start);
-    }
-    Add(s);
-    if (!Strict)
-      while (blank(p)) ++p;
-    if (at(p) == Delimiter && p < n) {
-      if (at(p + 1) == L'\0') Add(UnicodeString());
-      ++p;
-      if (!Strict)
-        while (blank(p)) ++p;
-    }
-  }
+  ForEachDelimited(Value, Delimiter, Quote, Strict, [this](const UnicodeString& Item) { Add(Item); });
 }
 
 UnicodeString TStrings::GetCommaText() const { return DelimitedText(L',', L'"', false); }

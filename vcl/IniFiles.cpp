@@ -204,6 +204,20 @@ namespace {
 
 bool IsComment(const UnicodeString& line) { return !line.empty() && line[0] == L';'; }
 
+// What a section or key name is found by: names that differ only in letter
+// case are one name.
+UnicodeString NameKey(const UnicodeString& Name) { return AnsiUpperCase(Name); }
+
+// Blanks and control characters off both ends, as Trim takes them.
+void TrimInPlace(UnicodeString& s) {
+  size_t end = s.size();
+  while (end > 0 && s[end - 1] <= L' ') --end;
+  s.resize(end);
+  size_t start = 0;
+  while (start < s.size() && s[start] <= L' ') ++start;
+  s.erase(0, start);
+}
+
 // True when the ANSI code page holds every character of s.
 bool FitsAnsi(const UnicodeString& s) {
   if (s.empty()) return true;
@@ -228,77 +242,111 @@ void TMemIniFile::LoadValues() {
   TStringList list;
   list.LoadFromFile(FFileName, FEncoding);
   if (!FEncoding) FEncoding = list.GetEncoding();
-  SetStrings(&list);
+  // The lines leave the list rather than being copied out of it.
+  TSection* current = nullptr;
+  UnicodeString line;
+  for (Integer i = 0; i < list.GetCount(); ++i) {
+    list.SwapString(i, line);
+    AddLine(line, current);
+  }
 }
 
 void TMemIniFile::Clear() {
   FPreamble.clear();
   FSections.clear();
+  FSectionIndex.clear();
+}
+
+void TMemIniFile::TSection::Add(TLine Line) {
+  // A repeated key is kept; the first one is the one read.
+  if (!Line.Kept) Keys.emplace(NameKey(Line.Name), Lines.size());
+  Lines.push_back(std::move(Line));
+}
+
+void TMemIniFile::TSection::Reindex() {
+  Keys.clear();
+  for (size_t i = 0; i < Lines.size(); ++i)
+    if (!Lines[i].Kept) Keys.emplace(NameKey(Lines[i].Name), i);
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const UnicodeString& Section) {
-  for (auto& s : FSections)
-    if (AnsiSameText(s->Name, Section)) return s.get();
-  return nullptr;
+  const auto it = FSectionIndex.find(NameKey(Section));
+  return it == FSectionIndex.end() ? nullptr : it->second;
+}
+
+TMemIniFile::TSection* TMemIniFile::AddSection(const UnicodeString& Section) {
+  FSections.push_back(std::make_unique<TSection>());
+  TSection* s = FSections.back().get();
+  s->Name = Section;
+  FSectionIndex.emplace(NameKey(Section), s);
+  return s;
 }
 
 TMemIniFile::TLine* TMemIniFile::FindLine(TSection* S, const UnicodeString& Ident) {
   if (!S) return nullptr;
-  for (auto& l : S->Lines)
-    if (!l.Kept && AnsiSameText(l.Name, Ident)) return &l;
-  return nullptr;
+  const auto it = S->Keys.find(NameKey(Ident));
+  return it == S->Keys.end() ? nullptr : &S->Lines[it->second];
 }
 
 void TMemIniFile::SetStrings(TStrings* List) {
   Clear();
   TSection* current = nullptr;
   for (Integer i = 0; i < List->GetCount(); ++i) {
-    UnicodeString s = Trim(List->Get(i));
-    if (s.empty()) continue;
-    if (!IsComment(s) && s.size() >= 2 && s.front() == L'[' && s.back() == L']') {
-      UnicodeString name = Trim(s.substr(1, s.size() - 2));
-      // A section that appears twice is one section: its keys are merged,
-      // so that none of them becomes unreachable.
-      current = FindSection(name);
-      if (!current) {
-        FSections.push_back(std::make_unique<TSection>());
-        current = FSections.back().get();
-        current->Name = name;
-      }
-      continue;
-    }
-    TLine line;
-    size_t eq = IsComment(s) ? UnicodeString::npos : s.find(L'=');
-    if (eq != UnicodeString::npos && eq > 0) {
-      line.Name = Trim(s.substr(0, eq));
-      line.Value = Trim(s.substr(eq + 1));
-    } else {
-      line.Kept = true;
-      line.Value = s;
-    }
-    if (!current) {
-      // Nothing before the first section can be read as a value; keep it
-      // as written.
-      line.Kept = true;
-      line.Value = s;
-      FPreamble.push_back(line);
-    } else {
-      // A repeated key is kept; the first one is the one read.
-      current->Lines.push_back(line);
-    }
+    UnicodeString line = List->Get(i);
+    AddLine(line, current);
+  }
+}
+
+void TMemIniFile::AddLine(UnicodeString& Text, TSection*& Current) {
+  TrimInPlace(Text);
+  if (Text.empty()) return;
+  if (!IsComment(Text) && Text.size() >= 2 && Text.front() == L'[' && Text.back() == L']') {
+    UnicodeString name = Text.substr(1, Text.size() - 2);
+    TrimInPlace(name);
+    // A section that appears twice is one section: its keys are merged,
+    // so that none of them becomes unreachable.
+    Current = FindSection(name);
+    if (!Current) Current = AddSection(name);
+    return;
+  }
+  TLine line;
+  const size_t eq = IsComment(Text) ? UnicodeString::npos : Text.find(L'=');
+  if (Current && eq != UnicodeString::npos && eq > 0) {
+    line.Name.assign(Text, 0, eq);
+    TrimInPlace(line.Name);
+    line.Value.assign(Text, eq + 1);
+    TrimInPlace(line.Value);
+    Current->Add(std::move(line));
+    return;
+  }
+  // Nothing before the first section can be read as a value, nor a comment
+  // or a line without a name: such a line is kept as written.
+  line.Kept = true;
+  line.Value = std::move(Text);
+  if (Current)
+    Current->Add(std::move(line));
+  else
+    FPreamble.push_back(std::move(line));
+}
+
+void TMemIniFile::ForEachLine(const std::function<void(UnicodeString& Line)>& Line) const {
+  UnicodeString text;
+  for (const auto& l : FPreamble) {
+    text = l.Value;
+    Line(text);
+  }
+  if (!FPreamble.empty() && !FSections.empty()) Line(text = UnicodeString());
+  for (const auto& s : FSections) {
+    Line(text = L"[" + s->Name + L"]");
+    for (const auto& l : s->Lines) Line(text = l.Kept ? l.Value : l.Name + L"=" + l.Value);
+    Line(text = UnicodeString());
   }
 }
 
 void TMemIniFile::GetStrings(TStrings* List) const {
   List->BeginUpdate();
   List->Clear();
-  for (const auto& l : FPreamble) List->Add(l.Value);
-  if (!FPreamble.empty() && !FSections.empty()) List->Add(UnicodeString());
-  for (const auto& s : FSections) {
-    List->Add(L"[" + s->Name + L"]");
-    for (const auto& l : s->Lines) List->Add(l.Kept ? l.Value : l.Name + L"=" + l.Value);
-    List->Add(UnicodeString());
-  }
+  ForEachLine([List](UnicodeString& Line) { List->Add(Line); });
   List->EndUpdate();
 }
 
@@ -311,11 +359,7 @@ UnicodeString TMemIniFile::ReadString(const UnicodeString& Section, const Unicod
 void TMemIniFile::WriteString(const UnicodeString& Section, const UnicodeString& Ident,
                               const UnicodeString& Value) {
   TSection* s = FindSection(Section);
-  if (!s) {
-    FSections.push_back(std::make_unique<TSection>());
-    s = FSections.back().get();
-    s->Name = Section;
-  }
+  if (!s) s = AddSection(Section);
   if (TLine* l = FindLine(s, Ident)) {
     l->Value = Value;
     return;
@@ -323,7 +367,7 @@ void TMemIniFile::WriteString(const UnicodeString& Section, const UnicodeString&
   TLine line;
   line.Name = Ident;
   line.Value = Value;
-  s->Lines.push_back(line);
+  s->Add(std::move(line));
 }
 
 void TMemIniFile::ReadSection(const UnicodeString& Section, TStrings* Strings) {
@@ -352,12 +396,10 @@ void TMemIniFile::ReadSectionValues(const UnicodeString& Section, TStrings* Stri
 }
 
 void TMemIniFile::EraseSection(const UnicodeString& Section) {
-  for (auto it = FSections.begin(); it != FSections.end(); ++it) {
-    if (AnsiSameText((*it)->Name, Section)) {
-      FSections.erase(it);
-      return;
-    }
-  }
+  TSection* s = FindSection(Section);
+  if (!s) return;
+  FSectionIndex.erase(NameKey(Section));
+  std::erase_if(FSections, [s](const std::unique_ptr<TSection>& p) { return p.get() == s; });
 }
 
 void TMemIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) {
@@ -365,13 +407,24 @@ void TMemIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& I
   if (!s) return;
   // Every line of the key goes, repeated ones too, so that the key does not
   // come back when the file is read again.
-  std::erase_if(s->Lines,
-                [&](const TLine& l) { return !l.Kept && AnsiSameText(l.Name, Ident); });
+  const UnicodeString key = NameKey(Ident);
+  if (!s->Keys.contains(key)) return;
+  std::erase_if(s->Lines, [&](const TLine& l) { return !l.Kept && NameKey(l.Name) == key; });
+  s->Reindex();
+}
+
+bool TMemIniFile::SectionExists(const UnicodeString& Section) {
+  const TSection* s = FindSection(Section);
+  return s && !s->Keys.empty();
+}
+
+bool TMemIniFile::ValueExists(const UnicodeString& Section, const UnicodeString& Ident) {
+  return FindLine(FindSection(Section), Ident) != nullptr;
 }
 
 void TMemIniFile::UpdateFile() {
   TStringList list;
-  GetStrings(&list);
+  ForEachLine([&list](UnicodeString& Line) { list.AddObjectMoved(Line, nullptr); });
   TEncoding* enc = FEncoding;
   if (!enc || enc == TEncoding::Default()) {
     enc = FitsAnsi(list.GetText()) ? TEncoding::Default() : TEncoding::UTF8();

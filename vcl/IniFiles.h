@@ -2,7 +2,9 @@
 // (the system's profile functions) and the in-memory TMemIniFile.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/Classes.h"
@@ -93,8 +95,11 @@ class TIniFile : public TCustomIniFile {
 
 // The whole file held in memory: read once on creation (a missing file is an
 // empty store), written as a whole by UpdateFile. Section and key names are
-// compared without regard to letter case. Blanks around names, values and
-// the "=" are dropped when reading; comment lines (";") are kept in place.
+// compared without regard to letter case (two names are the same when their
+// upper-case forms are), and found through an index, so reading or writing
+// every key of a large section takes time in proportion to its keys. Blanks
+// around names, values and the "=" are dropped when reading; comment lines
+// (";") are kept in place.
 //
 // Encoding: the one given, else the one found by the file's byte-order mark,
 // else the ANSI code page; text the ANSI code page cannot hold is written as
@@ -114,6 +119,8 @@ class TMemIniFile : public TCustomIniFile {
   void EraseSection(const UnicodeString& Section) override;
   void DeleteKey(const UnicodeString& Section, const UnicodeString& Ident) override;
   void UpdateFile() override;
+  bool SectionExists(const UnicodeString& Section) override;
+  bool ValueExists(const UnicodeString& Section, const UnicodeString& Ident) override;
 
   // Empties the store (the file is untouched until UpdateFile).
   void Clear();
@@ -132,12 +139,25 @@ class TMemIniFile : public TCustomIniFile {
   struct TSection {
     UnicodeString Name;
     std::vector<TLine> Lines;
+    // Each key's first line (the one read), by the key's upper-case form.
+    std::unordered_map<UnicodeString, size_t> Keys;
+    void Add(TLine Line);
+    void Reindex();
   };
   TSection* FindSection(const UnicodeString& Section);
+  TSection* AddSection(const UnicodeString& Section);
   TLine* FindLine(TSection* S, const UnicodeString& Ident);
   void LoadValues();
+  // One line of the file into the store (Text is taken): a heading makes
+  // its section Current, a name=value line in a section is a key, any
+  // other line is kept as written.
+  void AddLine(UnicodeString& Text, TSection*& Current);
+  // The lines UpdateFile writes, in turn; Line may take the text.
+  void ForEachLine(const std::function<void(UnicodeString& Line)>& Line) const;
 
   std::vector<TLine> FPreamble;  // kept lines before the first section
   std::vector<std::unique_ptr<TSection>> FSections;
+  // Each section by the upper-case form of its name.
+  std::unordered_map<UnicodeString, TSection*> FSectionIndex;
   TEncoding* FEncoding = nullptr;
 };

@@ -186,6 +186,32 @@ TEST(MemIniFile, EraseAndDelete) {
   EXPECT_EQ(again.ReadString(L"A", L"k", L"gone"), L"gone");
 }
 
+// Names are found by their letters in any case, beyond ASCII too; a section
+// erased and written again is a new one, and a key written after others
+// is found among them.
+TEST(MemIniFile, FindsNamesInAnyCaseAfterEveryChange) {
+  TMemIniFile ini(FreshFile(L"names.ini"));
+  ini.WriteString(L"Größe", L"Änderung", L"1");
+  EXPECT_EQ(ini.ReadString(L"GRÖßE", L"änderung", L""), L"1");
+  EXPECT_TRUE(ini.ValueExists(L"größe", L"ÄNDERUNG"));
+  ini.EraseSection(L"größe");
+  EXPECT_FALSE(ini.SectionExists(L"Größe"));
+  ini.WriteString(L"GRÖßE", L"a", L"2");
+  ini.WriteString(L"Größe", L"b", L"3");
+  EXPECT_EQ(ini.ReadString(L"größe", L"Änderung", L"gone"), L"gone");
+  EXPECT_EQ(ini.ReadString(L"größe", L"B", L""), L"3");
+  TStringList list;
+  ini.ReadSections(&list);
+  EXPECT_EQ(Lines(list), (V{L"GRÖßE"}));
+  for (Integer i = 0; i < 100; ++i) ini.WriteInteger(L"Größe", L"Col" + IntToStr(i), i);
+  ini.DeleteKey(L"Größe", L"col5");
+  EXPECT_EQ(ini.ReadInteger(L"Größe", L"COL99", -1), 99);
+  EXPECT_EQ(ini.ReadInteger(L"Größe", L"Col5", -1), -1);
+  ini.WriteInteger(L"Größe", L"Col5", 55);
+  EXPECT_EQ(ini.ReadInteger(L"Größe", L"col5", -1), 55);
+  EXPECT_EQ(ini.ReadInteger(L"Größe", L"col6", -1), 6);
+}
+
 TEST(MemIniFile, KeepsTheFileEncodingAndNeverLosesCharacters) {
   if (GetACP() != 1252) GTEST_SKIP() << "expects the Western European ANSI code page";
   UnicodeString dir = TestUtil::TempDir();
