@@ -211,11 +211,32 @@ class TGridCalculatorDropDown : public TGridDropDownEditor<TZuvCalculatorDropdow
 class TGridTimepickerDropDown : public TGridDropDownEditor<TZuvTimePickerDropDown> {
  public:
   explicit TGridTimepickerDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) { SetFocusDraw(false); }
+  // A time with a place left blank is refused by the grid's validation,
+  // with its balloon, as any refused value is: the field's own check would
+  // hold the focus with a message box of its own.
+  void ValidateEdit() override {}
+  bool ValueComplete() override {
+    try {
+      TZuvTimePickerDropDown::ValidateEdit();
+    } catch (const EDBEditError&) {
+      return false;
+    }
+    return true;
+  }
 };
 
 class TGridDetailPickerDropDown : public TGridDropDownEditor<TZuvDetailDropDown> {
  public:
   explicit TGridDetailPickerDropDown(TComponent* AOwner) : TGridDropDownEditor(AOwner) {}
+  // With the list closed Up and Down end the edit, as in the combo list:
+  // they never step to the item before or after the cell's.
+  void WMKeyDown(TWMKey& Message) override {
+    const Word key = Message.CharCode();
+    if ((key == VK_UP || key == VK_DOWN) && !GetDroppedDown() && KeyState(VK_MENU) >= 0)
+      TZuvCustomDropDown::WMKeyDown(Message);
+    else
+      TGridDropDownEditor::WMKeyDown(Message);
+  }
 };
 
 class TGridGridDropDown : public TGridDropDownEditor<TZuvMultiColumnDropDown> {
@@ -246,13 +267,13 @@ class TGridColorDropDown : public TGridDropDownEditor<TZuvColorPickerDropDown>, 
     return FValue;
   }
   // The colour goes into the cell with the name: a shape's colour, else the
-  // cell's.
+  // cell's (whose row is the record's real one).
   void WriteLook(Integer ACol, Integer ARow) override {
     Choose();
     if (FGrid->GetCellType(ACol, ARow) == ctShape)
       FGrid->SetShapeColor(ACol, ARow, FColour);
     else
-      FGrid->SetColors(ACol, ARow, FColour);
+      FGrid->SetColors(ACol, FGrid->RealRowIndex(ARow), FColour);
   }
 
  private:

@@ -133,7 +133,7 @@ class TDropDownKind : public TGridEditorKind {
         c->BeginUpdate();
         c->EndUpdate();
         TColor colour = g->GetCellType(P.ACol, P.ARow) == ctShape ? g->GetShapeColor(P.ACol, P.ARow)
-                                                                  : g->GetColors(P.ACol, P.ARow);
+                                                                  : g->GetColors(P.ACol, g->RealRowIndex(P.ARow));
         if (colour == clNone) colour = g->GetColor();
         c->SetSelectedColor(colour);
         break;

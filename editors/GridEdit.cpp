@@ -15,7 +15,7 @@ void TGridEdit::TypeStartChar(TWinControl* Control) {
 
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FOpen = true;
-  FFilled = FCancelled = FTaken = false;
+  FFilled = FCancelled = false;
   FCol = ACol;
   FRow = ARow;
   FBefore = Text;
@@ -40,6 +40,11 @@ UnicodeString TGridEdit::ValueOf(IGridCellEditor& Editor) {
   return Editor.EditorValue();
 }
 
+bool TGridEdit::Incomplete() {
+  IGridCellEditor* e = Editor();
+  return e && !Untouched(*e) && !e->ValueComplete();
+}
+
 void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
   IGridCellEditor* e = Editor();
   const bool open = IsOpenAt(ACol, ARow);
@@ -52,7 +57,6 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
   if (open) {
     // The edit goes on from the accepted value.
     FBefore = New;
-    FTaken = true;
     FLookBefore = after;
     if (e) FFirst = e->EditorState();
   }
@@ -78,7 +82,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
 
 void TGridEdit::End() {
   FStartChar = 0;
-  FOpen = FFilled = FCancelled = FTaken = false;
+  FOpen = FFilled = FCancelled = false;
   FCol = FRow = -1;
   FFirst.clear();
 }

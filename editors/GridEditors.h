@@ -74,6 +74,9 @@ class IGridCellEditor {
   // Makes the value final before it is committed (a spin clamps it, a
   // drop-down takes the value of its open popup); fires nothing.
   virtual void BeforeCommit() {}
+  // Whether the value is whole: a masked field whose required places are
+  // not all filled holds none, and validation refuses it.
+  virtual bool ValueComplete() { return true; }
   // After a veto: what the editor shows and how it selects it. Key is the
   // committing key; the default shows the grid's FNewCellText, selects all
   // of it (the caret after it for Tab) and sets the grid's FNoAutoAdvance.

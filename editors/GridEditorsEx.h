@@ -74,6 +74,9 @@ class TGridRichEdit : public TGridEditorControl<TZuvRichEdit> {
   void ShowValue(const UnicodeString& Value) override { LoadCellText(Value); }
   void SelectValue(bool All) override;
   void Reset() override;
+  // The accepted value stays as the editor holds it: loaded again, the rich
+  // text would stream out in another form and count as a second change.
+  void Accepted(Word) override {}
 
   // Set by Esc: the grid then writes nothing back (the cell's own text,
   // plain or rich, stays as it was).

@@ -154,6 +154,26 @@ void TZuvInplaceEdit::CMWantSpecialKey(TWMKey& Message) {
 
 // ---- keys ---------------------------------------------------------------------------------------
 
+namespace {
+// Whether Up or Down moves the grid off the current row: not from the first
+// or last row it can reach (fixed rows it steps over do not count), unless
+// the cursor wraps at the edges or Down appends a row.
+bool ArrowLeavesRow(TZorOdudazEviv* g, Word Key) {
+  TNavigation* nav = g->GetNavigation();
+  if (nav->CursorAdvance != caDefault || (Key == VK_DOWN && nav->AppendOnArrowDown)) return true;
+  const Integer col = g->GetColEx(), row = g->GetRowEx();
+  auto reachable = [&](Integer r) { return !nav->SkipFixedCells || !g->IsFixed(col, r); };
+  if (Key == VK_UP) {
+    for (Integer r = row - 1; r >= g->GetFixedRowsEx(); --r)
+      if (reachable(r)) return true;
+    return false;
+  }
+  for (Integer r = row + 1; r < g->GetRowCountEx(); ++r)
+    if (reachable(r)) return true;
+  return false;
+}
+}  // namespace
+
 bool TZuvInplaceEdit::StoreAndValidate() {
   const UnicodeString text = GetTextValue();
   {
@@ -174,20 +194,11 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   FEnterHandled = false;
 
   if (key == VK_ESCAPE) {
-    // Back to the text the cell had when editing began; a value accepted
-    // while the editor stayed open (an arrow at the grid's edge) stays,
-    // whatever hiding writes.
-    const UnicodeString before = FGrid->Edit().TextBefore();
-    const Integer col = FGrid->Edit().Col(), row = FGrid->Edit().Row();
-    const bool taken = FGrid->Edit().Taken();
-    SetTextValue(before);
-    // The text stands as the edit gives it back: a mask's own Esc would put
-    // back the text the editor opened on, over a value taken since.
+    // Back to the text the cell had when editing began.
+    SetTextValue(FGrid->Edit().TextBefore());
     SetModified(false);
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
-    if (taken && col >= 0 && row >= 0 && !FGrid->EditMode && FGrid->EditedCellText(col, row) != before)
-      FGrid->SetCellEx(col, row, before);
     return;
   }
   if (ctrl && key == 'A' && KeyState(VK_RMENU) >= 0) {
@@ -247,7 +258,11 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   if (key == VK_UP || key == VK_DOWN) {
     const Integer line = Integer(SendMessageW(GetHandle(), EM_LINEFROMCHAR, WPARAM(-1), 0));
     const Integer lines = Integer(SendMessageW(GetHandle(), EM_GETLINECOUNT, 0, 0));
-    if ((key == VK_UP && line <= 0) || (key == VK_DOWN && line >= lines - 1)) {
+    // An arrow that cannot leave the first or last row changes nothing: the
+    // grid hears of it and the edit goes on untouched. Any other arrow
+    // out of the text leaves the cell once its value is accepted.
+    if (((key == VK_UP && line <= 0) || (key == VK_DOWN && line >= lines - 1)) &&
+        (ctrl || ArrowLeavesRow(FGrid, key))) {
       if (!StoreAndValidate()) {
         ShowRefused(oldCellText);
         Invalidate();
@@ -289,8 +304,9 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   } else {
     TInplaceEdit::WMKeyDown(Message);
   }
-  // An arrow that could not leave the first or last row: the edit goes on
-  // from the value just taken, and its next value is validated too.
+  // An arrow the grid did not follow after all (a handler kept the cell):
+  // the edit goes on from the value just taken, and its next value is
+  // validated too.
   if (FLeftByArrow && FGrid->EditMode && Visible() && FGrid->GetColEx() == FColE && FGrid->GetRowEx() == FRowE) {
     FGrid->FEditing = true;
     FGrid->InitValidate(FColE, FRowE);

@@ -277,6 +277,23 @@ TObject* CopySlotObject(TObject* o, Integer Col, Integer Row, const TImageChange
 }
 }  // namespace
 
+namespace {
+// The option a radio group's text chooses, -1 for none.
+Integer OptionOf(const TCellGraphic* cg, const UnicodeString& Text) {
+  TStrings* options = cg->GetStrings();
+  return options ? options->IndexOf(Text) : -1;
+}
+}  // namespace
+
+// An index of -1 follows the text already; one below keeps its own.
+void TCellGraphic::FollowOption(const UnicodeString& Text) {
+  if (FCellType == ctRadio && FCellIndex >= 0) FCellIndex = OptionOf(this, Text);
+}
+
+bool TCellGraphic::FollowsOption(const UnicodeString& Text) const {
+  return FCellType != ctRadio || FCellIndex < 0 || FCellIndex == OptionOf(this, Text);
+}
+
 std::unique_ptr<TCellGraphic> TCellGraphic::Copy(Integer Col, Integer Row, const TImageChangeEvent& Notifier) const {
   if (FCellType == ctNode) return nullptr;
   auto g = std::make_unique<TCellGraphic>();

@@ -153,6 +153,11 @@ class TCellGraphic : public TBaseCellGraphic {
   // cannot be copied (an interfaced cell's).
   std::unique_ptr<TCellGraphic> Copy(Integer Col = -1, Integer Row = -1,
                                      const TImageChangeEvent& Notifier = nullptr) const;
+  // A radio group's choice is its text: where the group keeps an index, it
+  // becomes the option of Text (none when no option has it); and whether
+  // the index agrees with Text.
+  void FollowOption(const UnicodeString& Text);
+  bool FollowsOption(const UnicodeString& Text) const;
   UnicodeString FCellComment;
   TColor FCommentColor = clNone;
 };

@@ -59,9 +59,6 @@ class TGridEdit {
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
   const UnicodeString& TextBefore() const { return FBefore; }
-  // Whether a value of this edit was accepted while its editor stayed open
-  // (an arrow at the grid's edge): Esc then gives back that value.
-  bool Taken() const { return FTaken; }
   void SetTextBefore(const UnicodeString& Value) { FBefore = Value; }
 
   // ---- apply ----
@@ -70,6 +67,9 @@ class TGridEdit {
   // The text the cell will hold from the editor: its value once the user
   // changed it, else the text before.
   UnicodeString ValueOf(IGridCellEditor& Editor);
+  // Whether the open editor, changed by the user, holds an incomplete value
+  // (a time with a digit missing): validation refuses it.
+  bool Incomplete();
   // The accepted text New went into the edited cell (real column ACol,
   // display row ARow) in place of Old: the look the editor sets goes in too,
   // and the history records what changed as one step.
@@ -88,7 +88,7 @@ class TGridEdit {
 
   TZorOdudazEviv* FGrid;
   wchar_t FStartChar = 0;
-  bool FOpen = false, FFilled = false, FCancelled = false, FTaken = false;
+  bool FOpen = false, FFilled = false, FCancelled = false;
   Integer FCol = -1, FRow = -1;
   UnicodeString FBefore, FFirst;
   TCellFormat FLookBefore;

@@ -1336,6 +1336,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool GetRadioIdx(Integer ACol, Integer ARow, Integer& IdxRadio);
   bool SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio);
   bool ToggleRadio(Integer ACol, Integer ARow, bool FromEdit);
+  // A cell control the user changed (a radio group, a form's field, rating
+  // stars) wrote its own cell (real column, display row) over Old: the
+  // history records what it holds now as one step.
+  void ControlChanged(Integer ACol, Integer ARow, const UnicodeString& Old);
   void AddBalloon(Integer ACol, Integer ARow, const UnicodeString& Title, const UnicodeString& Text,
                   TBalloonIcon Icon);
   void RemoveBalloon(Integer ACol, Integer ARow);

@@ -89,7 +89,9 @@ void TZorOdudazEviv::RemoveCheckBoxColumn(Integer ACol) {
 }
 
 bool TZorOdudazEviv::HasCheckBox(Integer ACol, Integer ARow) { return IsCellGraphic(ACol, ARow, kCheckKinds); }
-bool TZorOdudazEviv::IsCheckCell(Integer c, Integer r) { return HasCheckBox(c, r); }
+// The cells whose control keeps the value the history writes: check boxes,
+// and radio groups, whose choice follows their text.
+bool TZorOdudazEviv::IsCheckCell(Integer c, Integer r) { return HasCheckBox(c, r) || IsRadio(c, r); }
 bool TZorOdudazEviv::HasDataCheckBox(Integer ACol, Integer ARow) {
   return IsCellGraphic(ACol, ARow, kDataCheckKinds);
 }
@@ -185,6 +187,12 @@ bool TZorOdudazEviv::SetCheckBoxState(Integer ACol, Integer ARow, TCheckBoxState
 // row. A toggle recorded the cell's own check words (a column's from the
 // events), which the value is read with.
 void TZorOdudazEviv::SetAsCheck(Integer c, Integer r, const UnicodeString& v) {
+  if (TCellGraphic* cg = GraphicOfKind(c, r, ctRadio)) {
+    SetCellEx(c, r, v);
+    cg->FollowOption(v);
+    RepaintCell(DisplColIndex(c), r);
+    return;
+  }
   SetCheckBoxState(c, RealRowIndex(r), v == GetCheckTrue(c, r));
 }
 
@@ -199,6 +207,7 @@ bool TZorOdudazEviv::CheckHolds(Integer c, Integer r, const UnicodeString& v) {
     case ctDataCheckBox:
     case ctVirtCheckBox: return GetCellEx(c, r) == (state ? GetCheckTrue(c, r) : GetCheckFalse(c, r));
     case ctRowCheckBox: return c != 0 || GetRowSelect(real) == state;
+    case ctRadio: return GetCellEx(c, r) == v && cg->FollowsOption(v);
     default: return true;
   }
 }
@@ -508,6 +517,11 @@ bool TZorOdudazEviv::SetRadioIdx(Integer ACol, Integer ARow, Integer IdxRadio) {
   if (IdxRadio == -1) SetCellEx(ACol, ARow, UnicodeString());
   RepaintCell(RemapColInv(ACol), ARow);
   return true;
+}
+
+void TZorOdudazEviv::ControlChanged(Integer ACol, Integer ARow, const UnicodeString& Old) {
+  const UnicodeString now = GetCellEx(ACol, ARow);
+  if (TZevIrorUndoRedo* undo = GetUndoRedo(); undo && now != Old) undo->RegisterChange(ACol, ARow, Old, now);
 }
 
 bool TZorOdudazEviv::ToggleRadio(Integer ACol, Integer ARow, bool FromEdit) {

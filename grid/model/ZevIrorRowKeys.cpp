@@ -72,8 +72,8 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
   TGridItem* item = HiddenRowByKey(Key);
   if (!item || ACol < 0) return;
   NoteContentChange();
-  // A check box keeps its state in its graphic; other cells in their text.
-  // The state's word is the cell's own (a column's from the events, which
+  // A check box keeps its state in its graphic; other cells in their text
+  // (a radio group's index follows it). The state's word is the cell's own (a column's from the events, which
   // get the real row of a hidden record).
   auto* cp = AsCheck ? dynamic_cast<TCellProperties*>(item->GetCellObject(ACol)) : nullptr;
   if (auto* cg = cp ? dynamic_cast<TCellGraphic*>(cp->FGraphicObject) : nullptr) {
@@ -85,6 +85,7 @@ void TZorOdudazEviv::SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeS
       cg->FCellCheckBoxState = Value == GetCheckTrue(ACol, item->GetIdx()) ? cbChecked : cbUnchecked;
       return;
     }
+    cg->FollowOption(Value);
   }
   item->SetCell(ACol, Value);
 }
@@ -97,6 +98,7 @@ bool TZorOdudazEviv::HiddenRowCellHolds(uint64_t Key, Integer ACol, const Unicod
     const bool checked = Value == GetCheckTrue(ACol, item->GetIdx());
     if (cg->FCellType == ctCheckBox) return cg->FCellBoolean == checked;
     if (cg->FCellType == ctTriStateCheckBox) return cg->FCellCheckBoxState == (checked ? cbChecked : cbUnchecked);
+    if (!cg->FollowsOption(Value)) return false;
   }
   return item->GetCell(ACol) == Value;
 }

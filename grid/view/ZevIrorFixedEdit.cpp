@@ -36,7 +36,7 @@ void TZorOdudazEviv::StartFixedEdit(Integer x, Integer y, bool FilterEdit) {
     ComboTrans->SetBounds(r.Left - 1, r.Top - 1, r.Right - r.Left + 1, r.Bottom - r.Top);
     ComboTrans->SetStyle(AEditor == fceComboEdit ? csDropDown : csDropDownList);
     ComboTrans->SetDropDownCount(FControlLook->DropDownCount);
-    const UnicodeString text = GetCellsEx(rc, y);
+    const UnicodeString text = GetCellEx(rc, y);
     ComboTrans->SetText(text);
     if (AEditor == fceComboList) ComboTrans->SetItemIndex(ComboTrans->GetItems()->IndexOf(text));
     if (FNavigation->AutoComboDropSize) ComboTrans->SizeDropDownWidth();
@@ -47,7 +47,7 @@ void TZorOdudazEviv::StartFixedEdit(Integer x, Integer y, bool FilterEdit) {
     return;
   }
   EditTrans->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  EditTrans->SetText(GetCellsEx(rc, y));
+  EditTrans->SetText(GetCellEx(rc, y));
   EditTrans->Col = rc;
   EditTrans->Row = y;
   EditTrans->SetVisible(true);
@@ -126,8 +126,13 @@ void TZorOdudazEviv::ControlExit(TObject*) {
     value = FEditControl->GetText();
     FEditControl->SetVisible(false);
   }
-  UnicodeString text = GetCellsEx(FCtrlXY.X, FCtrlXY.Y);
-  if (RazHTMLE::SetControlValue(text, FCtrlID, value)) SetCellsEx(FCtrlXY.X, FCtrlXY.Y, text);
+  // The cell of the record shown (real column, display row).
+  UnicodeString text = GetCellEx(FCtrlXY.X, FCtrlXY.Y);
+  const UnicodeString old = text;
+  if (RazHTMLE::SetControlValue(text, FCtrlID, value)) {
+    SetCellEx(FCtrlXY.X, FCtrlXY.Y, text);
+    ControlChanged(FCtrlXY.X, FCtrlXY.Y, old);
+  }
   if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
   FCtrlType = UnicodeString();
 }

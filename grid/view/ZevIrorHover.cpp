@@ -398,7 +398,7 @@ void TZorOdudazEviv::ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintIn
     } else {
       pos = TPoint(HintInfo.CursorPos.X, cr.Bottom + 6);
     }
-    const UnicodeString s = GetCellsEx(rx, y);
+    const UnicodeString s = GetCellEx(rx, y);
     const bool rich = ZezOdor::TextType(s, EnableHTML) == ttHTML;
     if (AnchorHint && rich) {
       THit hit;

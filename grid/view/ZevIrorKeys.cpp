@@ -167,7 +167,9 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
       DoCheckBoxClick(SelCol, SelRow, state);
     }
     if ((canEdit || FControlLook->RadioAlwaysActive) && IsRadio(RCol, SelRow) && key == VK_SPACE) {
+      const UnicodeString old = GetCellEx(RCol, SelRow);
       ToggleRadio(RCol, SelRow, true);
+      ControlChanged(RCol, SelRow, old);
       Integer idx = -1;
       GetRadioIdx(RCol, SelRow, idx);
       if (OnRadioClick) OnRadioClick(this, RCol, SelRow, idx);

@@ -2,6 +2,7 @@
 // release and header-click sorting.
 #include <algorithm>
 
+#include "editors/GridEditorsEx.h"
 #include "grid/model/CellGraphic.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridLists.h"
@@ -45,7 +46,7 @@ bool FixedLastRowShown(TZorOdudazEviv* G) {
 
 bool HitTestRichText(TZorOdudazEviv* G, Integer x, Integer y, Integer X, Integer Y, THit& Hit) {
   const Integer rx = G->RemapCol(x);
-  const UnicodeString s = G->GetCellsEx(rx, y);
+  const UnicodeString s = G->GetCellEx(rx, y);
   if (ZezOdor::TextType(s, G->EnableHTML) != ttHTML) return false;
   const TPoint bc = G->BaseCell(x, y);
   TRect r = G->CellRect(bc.X, bc.Y);
@@ -389,7 +390,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     const double stars = cg && cg->FCellAngle > 0 ? double(cg->FCellAngle) : 5.0;
     rate = std::clamp(rate, 0.0, stars);
     if (DoRatingChange(rx, y, rate)) {
+      const UnicodeString old = GetCellEx(rx, y);
       SetFloats(rx, y, rate);
+      ControlChanged(rx, y, old);
       RepaintCell(x, y);
     }
     return;
@@ -474,7 +477,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
 
   // Links and CONTROL tags.
   {
-    const UnicodeString s = GetCellsEx(rx, y);
+    const UnicodeString s = GetCellEx(rx, y);
     THit hit;
     const bool rich = ZezOdor::TextType(s, EnableHTML) == ttHTML;
     if (GetURLShow() || rich) {
@@ -494,8 +497,9 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
           UnicodeString text = s;
           if (FCtrlEditing) {
             ControlExit(this);
-            text = GetCellsEx(rx, y);
+            text = GetCellEx(rx, y);
           }
+          const UnicodeString old = text;
           const UnicodeString type = UpperCase(hit.CtrlType);
           UnicodeString value = hit.CtrlValue;
           if (type == L"BUTTON") {
@@ -505,12 +509,14 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
           } else if (type == L"CHECK") {
             value = UpperCase(value) == L"TRUE" ? L"FALSE" : L"TRUE";
             RazHTMLE::SetControlValue(text, hit.CtrlID, value);
-            SetCellsEx(rx, y, text);
+            SetCellEx(rx, y, text);
+            ControlChanged(rx, y, old);
           } else if (type == L"RADIO") {
             text = RazHTMLE::ClearRadioControls(text);
             value = L"TRUE";
             RazHTMLE::SetControlValue(text, hit.CtrlID, value);
-            SetCellsEx(rx, y, text);
+            SetCellEx(rx, y, text);
+            ControlChanged(rx, y, old);
           }
           if (OnControlClick) OnControlClick(this, y, x, hit.CtrlID, hit.CtrlType, value);
           ControlEnter(text, type, hit.CtrlID, value, hit.CtrlRect, x, rx, y);
@@ -668,16 +674,21 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     return;
   }
 
-  // An always visible drop-down button of an edit-button cell.
+  // An always visible drop-down button of an edit-button cell: the button
+  // of the editor it opens, whose text takes the handler's answer and goes
+  // in through validation as the edit ends (written straight into the
+  // cell, it was overwritten by the open editor).
   if (x >= fc && y >= fr && FControlLook->GetDropDownAlwaysVisible() && HasEditBtn(rx, y, edNone) &&
       X >= ClickRect.Right - 2 - FControlLook->GetDropDownButtonWidth() && X < ClickRect.Right - 2) {
     HideInplaceEdit();
     FocusCell(x, y);
     ShowInplaceEdit();
-    if (OnEllipsClick) {
-      UnicodeString s = GetCellsEx(rx, y);
+    if (EditMode && EditBtn && EditCtrl == EditBtn) {
+      EditBtn->ExtClick(this);
+    } else if (OnEllipsClick) {
+      UnicodeString s = GetCellEx(rx, y);
       OnEllipsClick(this, x, y, s);
-      SetCellsEx(rx, y, s);
+      SetCellEx(rx, y, s);
     }
   }
 
@@ -789,8 +800,11 @@ void TZorOdudazEviv::HandleRadioClick(Integer ACol, Integer ARow, Integer Xpos, 
                                           : std::max(glyph, cv->TextHeight(L"gh"));
     const Integer pos = cg->FCellBoolean ? Xpos : Ypos;
     if (pos > start && pos < start + size) {
-      SetCellsEx(RemapCol(bc.X), bc.Y, items->Get(i));
-      SetRadioIdx(RemapCol(bc.X), bc.Y, i);
+      const Integer rc = RemapCol(bc.X);
+      const UnicodeString old = GetCellEx(rc, bc.Y);
+      SetCellEx(rc, bc.Y, items->Get(i));
+      SetRadioIdx(rc, bc.Y, i);
+      ControlChanged(rc, bc.Y, old);
       if (OnRadioClick) OnRadioClick(this, dc, ARow, i);
       return;
     }
@@ -1044,7 +1058,7 @@ void TZorOdudazEviv::WMRButtonDown(TWMMouse& Message) {
     }
   }
   if (OnRightClickCell) OnRightClickCell(this, y, x);
-  if (GetURLShow() && URLEdit && x >= 0 && y >= 0 && ZezOdor::IsURL(GetCellsEx(RemapCol(x), y))) {
+  if (GetURLShow() && URLEdit && x >= 0 && y >= 0 && ZezOdor::IsURL(GetCellEx(RemapCol(x), y))) {
     FocusCell(x, y);
     ShowEditor();
   }

@@ -107,8 +107,12 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
         if (!advanceBack) FNavigation->AdvanceOnEnter = advanceOnEnter;
       });
       UnicodeString value = NewValue;
+      // An editor's incomplete value is refused, unless the handler puts
+      // another value in its place.
+      const bool incomplete = FEdit.IsOpenAt(rc, r) && FEdit.Incomplete();
       if (FCellChecker && FCellChecker->AutoCorrect) value = FCellChecker->Correct(rc, r, value);
       if (OnCellValidate) OnCellValidate(this, rc, r, value, valid);
+      if (incomplete && value == NewValue) valid = false;
       if (FCellChecker && FCellChecker->AutoMarkError) value = FCellChecker->MarkError(rc, r, value);
       // The text that finally goes into the cell: the value when accepted
       // or corrected, the old text when the typed text stands refused.

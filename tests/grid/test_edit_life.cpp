@@ -322,19 +322,37 @@ TEST(GridEditLife, AnArrowAtTheGridsEdgeKeepsValidationOn) {
   }
 }
 
-// The value an arrow at the grid's edge took is what Esc gives back later in
-// the same edit, never the text typed after it.
-TEST(GridEditLife, EscAfterAnArrowAtTheEdgeGivesBackTheValueTaken) {
-  KindGrid g({edNormal});
-  g.grid->SetCells(0, 1, L"a");
-  g.Focus(0, 1);
-  Type(L"9");
-  Key(VK_UP);
-  ASSERT_EQ(std::vector<UnicodeString>{L"9"}, g.seen);
-  Key(VK_BACK);
-  Key(VK_ESCAPE);
-  EXPECT_FALSE(g.grid->EditMode);
-  EXPECT_EQ(L"9", g.Cell(0, 1));
+// An arrow that cannot leave the first or last row changes nothing: no value
+// is taken, Esc gives back the text the editor opened on, and the edit's
+// ending is one validated step that undo takes back whole.
+TEST(GridEditLife, AnArrowThatCannotLeaveTheRowChangesNothing) {
+  for (Word arrow : {Word(VK_UP), Word(VK_DOWN)})
+    for (bool esc : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "arrow " << arrow << (esc ? " Esc" : " Enter"));
+      KindGrid g({edNormal});
+      const Integer row = arrow == VK_UP ? 1 : 3;
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"ab");
+      g.Focus(0, row);
+      Type(esc ? L" " : L"9");
+      Key(arrow);
+      EXPECT_TRUE(g.seen.empty()) << "the arrow validated";
+      ASSERT_TRUE(g.grid->EditMode);
+      Type(esc ? L"x" : L" ");
+      Key(esc ? VK_ESCAPE : VK_RETURN);
+      EXPECT_FALSE(g.grid->EditMode);
+      if (esc) {
+        EXPECT_TRUE(g.seen.empty());
+        EXPECT_EQ(L"ab", g.Cell(0, row));
+      } else {
+        EXPECT_EQ(std::vector<UnicodeString>{L"9 "}, g.seen);
+        EXPECT_EQ(L"9 ", g.Cell(0, row));
+        g.Ctrl('Z');
+        EXPECT_EQ(L"ab", g.Cell(0, row));
+      }
+      EXPECT_FALSE(g.undo->CanUndo());
+      for (Integer r = 1; r < 4; ++r)
+        if (r != row) EXPECT_EQ(L"ab", g.Cell(0, r));
+    }
 }
 
 // An edit the program ends (EndOpenEdit, from a timer or an event of its
@@ -392,3 +410,97 @@ TEST(GridEditLife, ACheckBoxAddedToCellsWithPropertiesIsPainted) {
   EXPECT_TRUE(IntersectRect(&both, &dirty, &c)) << "the column's cells are to be painted again";
 }
 
+
+// The detail picker opened by Enter and left by an arrow without a choice
+// changes no cell, whatever the cell held (an item or no item), as the combo
+// list does: a user walking a column with Enter and the arrows changes
+// nothing.
+TEST(GridEditLife, ADetailPickerLeftByAnArrowWithoutAChoiceCommitsNothing) {
+  for (TEditorType kind : {edDetailDropDown, edComboList})
+    for (const wchar_t* held : {L"Beta", L"Delta"})
+      for (Word arrow : {Word(VK_DOWN), Word(VK_UP)}) {
+        SCOPED_TRACE(testing::Message() << int(kind) << " " << WideToUtf8(held) << " " << arrow);
+        KindGrid g({kind});
+        for (const wchar_t* item : {L"Alpha", L"Beta", L"Gamma"})
+          g.grid->EditDetailPicker()->GetItems()->Add()->SetCaption(item);
+        g.grid->OnGetEditorProp = [&](TObject*, Integer, Integer, TEditLink*) {
+          g.grid->ClearComboString();
+          for (const wchar_t* item : {L"Alpha", L"Beta", L"Gamma"}) g.grid->AddComboString(item);
+        };
+        for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, held);
+        g.Focus(0, 2);
+        Key(VK_RETURN);
+        ASSERT_TRUE(g.grid->EditMode);
+        Key(arrow);
+        for (Integer r = 1; r < 4; ++r) EXPECT_EQ(held, g.Cell(0, r)) << r;
+        EXPECT_TRUE(g.seen.empty());
+        EXPECT_FALSE(g.undo->CanUndo());
+      }
+}
+
+// The rich-text editor hands validation one value, the text the cell will
+// hold, and the edit is one step of the history.
+TEST(GridEditLife, ARichTextEditIsOneValidatedValueAndOneStep) {
+  KindGrid g({edRichEdit});
+  g.grid->SetCells(0, 1, L"rich");
+  g.Focus(0, 1);
+  Key(VK_F2);
+  ASSERT_TRUE(g.grid->EditMode);
+  Type(L"q");
+  Key(VK_RETURN);
+  std::string seen;
+  for (const UnicodeString& v : g.seen) seen += "\n  \"" + WideToUtf8(v) + "\"";
+  ASSERT_EQ(1u, g.seen.size()) << seen;
+  EXPECT_EQ(g.seen[0], g.Cell(0, 1));
+  EXPECT_NE(L"rich", g.Cell(0, 1));
+  g.Ctrl('Z');
+  EXPECT_EQ(L"rich", g.Cell(0, 1));
+  EXPECT_FALSE(g.undo->CanUndo());
+  g.Ctrl('Y');
+  EXPECT_EQ(g.seen[0], g.Cell(0, 1));
+}
+
+// A time with a place left blank in the clock drop-down goes through
+// validation, whatever ends the edit: it is refused with the invalid-entry
+// balloon as any refused value is (never with the field's own message box),
+// stays in the editor for correcting and never reaches the cell.
+TEST(GridEditLife, AnIncompleteTimeIsRefusedByValidation) {
+  enum TEnd { enEnter, enTab, enClick };
+  for (TEnd end : {enEnter, enTab, enClick}) {
+    SCOPED_TRACE(int(end));
+    KindGrid g({edTimePickerDropDown, edNormal});
+    std::vector<UnicodeString> errors;
+    const auto saved = Application->OnException;
+    Application->OnException = [&](TObject*, Exception* e) { errors.push_back(e->Message); };
+    g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+    g.grid->InvalidEntryTitle = L"Time";
+    g.grid->InvalidEntryText = L"Give hours and minutes";
+    g.grid->SetCells(0, 1, L"10:30:00");
+    g.Focus(0, 1);
+    Type(L"9");  // the digit takes the place of the selected time: "9 :  :  "
+    ASSERT_TRUE(g.grid->EditMode);
+    switch (end) {
+      case enEnter: Key(VK_RETURN); break;
+      case enTab: Key(VK_TAB); break;
+      case enClick: {
+        const TRect r = g.grid->CellRect(1, 2);
+        PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        PostMessageW(g.h, WM_LBUTTONUP, 0, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        Pump();
+        break;
+      }
+    }
+    Application->OnException = saved;
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : WideToUtf8(errors[0]));
+    ASSERT_EQ(1u, g.seen.size());
+    EXPECT_TRUE(g.grid->EditMode);
+    EXPECT_EQ(g.seen[0], g.grid->EditTimePicker()->GetText()) << "the refused time stays for correcting";
+    EXPECT_EQ(TPoint(0, 1), TPoint(g.grid->GetColEx(), g.grid->GetRowEx()));
+    EXPECT_TRUE(g.grid->InvalidEntryBalloonShown());
+    EXPECT_EQ(L"10:30:00", g.Cell(0, 1));
+    EXPECT_FALSE(g.undo->CanUndo());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(L"10:30:00", g.Cell(0, 1));
+  }
+}

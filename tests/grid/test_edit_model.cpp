@@ -326,7 +326,7 @@ struct Harness {
 struct MEdit {
   bool open = false;
   Integer col = -1, row = -1;
-  UnicodeString before;      // the cell's text when it opened, or when its value was last taken
+  UnicodeString before;      // the cell's text when it opened
   TColor colourBefore = clNone;
   UnicodeString first;       // what the editor showed when it opened (by a key that types nothing)
   bool byChar = false;       // opened by a typed character: it counts as a change
@@ -543,6 +543,8 @@ class Runner {
       return;
     }
     if (got != v) return Fail("validation accepted \"" + Narrow(v) + "\", the cell holds \"" + Narrow(got) + "\"");
+    // An arrow validates only as it leaves the cell.
+    if (!closed && (key == VK_UP || key == VK_DOWN)) return Fail("an arrow that did not leave the cell took its value");
     MChange change{col, row, FEdit.before, v};
     if (c == catColour) {
       bool known = false;
@@ -683,8 +685,8 @@ class Runner {
       }
     } else {
       if (H.seen.size() != seenBefore) Fail("validation without an edit");
-      // Space on a check box toggles it (one step of the history); on a
-      // radio group it takes the next option (no step).
+      // Space on a check box toggles it, on a radio group it takes the next
+      // option: one step of the history each.
       if (s.kind == kSpace && !isOpen && cat == catCheck) {
         const UnicodeString old = FModel.cells[catCheck][cur.Y];
         const UnicodeString flipped = old == L"Y" ? L"N" : L"Y";
@@ -692,7 +694,9 @@ class Runner {
         FModel.Record({{catCheck, cur.Y, old, flipped}});
       } else if (s.kind == kSpace && !isOpen && cat == catRadio) {
         const UnicodeString old = FModel.cells[catRadio][cur.Y];
-        FModel.cells[catRadio][cur.Y] = old == L"A" ? L"B" : old == L"B" ? L"C" : L"A";
+        const UnicodeString next = old == L"A" ? L"B" : old == L"B" ? L"C" : L"A";
+        FModel.cells[catRadio][cur.Y] = next;
+        FModel.Record({{catRadio, cur.Y, old, next}});
       }
       if (isOpen) {
         if (IsStatic(CatAt(now.X))) Fail("an editor opened on a check box or radio group");
@@ -795,8 +799,8 @@ TEST(EditModel, FoundSequences) {
         {kChar, 3780267738u, 3225838878u},
         {kF4, 2096107343u, 559646567u},
         {kArrow, 742871476u, 848879556u}}},
-      // A mask cell, a digit typed, the value taken at the top edge, Esc:
-      // the mask's own Esc put back the text the editor opened on.
+      // A mask cell, a digit typed, an arrow at the top edge, Esc: the cell
+      // gets back the text the editor opened on.
       {{{kClick, 4091177722u, 3462813270u},
         {kChar, 2579374070u, 3507943725u},
         {kArrow, 4248281234u, 102439783u},
