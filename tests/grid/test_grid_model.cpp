@@ -2890,11 +2890,11 @@ struct TPair {
       }
       case opUndo:
       case opRedo: {
-        // With a second grid, often its history; else often over a block
-        // merged first over the cell typed, cut or pasted into last.
+        // With a second grid, often its history; without, often over a
+        // block merged first over the cell typed, cut or pasted into last.
         TPair& at = peer && op.a % 3 == 0 ? *peer : *this;
         std::string merged;
-        if (op.a % 3 == (peer ? 1u : 0u) && lastWritten.second >= 0) {
+        if (!peer && op.a % 3 == 0 && lastWritten.second >= 0) {
           Do(TOp{opMerge, 5u, op.b, op.c, op.d});
           if (last.rfind("merge ", 0) == 0) merged = last + ", then ";
         }
@@ -3768,10 +3768,12 @@ TSequence Random(uint64_t seed, size_t steps, bool drags) {
   seq.setup = uint32_t(rng());
   seq.drags = drags;
   // Weights of the operations: the data-moving ones most. Drags only where
-  // the grids are shown for them (the other sequences stay as they were).
+  // the grids are shown for them (the other sequences stay as they were);
+  // there no cuts or cell-format pastes, so that a drag seed keeps its
+  // sequence.
   int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3,
                               3, 4, 0};
-  if (drags) weights[opDrag] = 30;
+  if (drags) weights[opDrag] = 30, weights[opCut] = weights[opCellPaste] = 0;
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
