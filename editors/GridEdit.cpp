@@ -60,11 +60,14 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
   if (!history || (!text && !look)) return;
   if (text && look) history->StartSequence();
   if (text) {
-    // Typed into a cell of a block, the text goes to the block's base as
-    // shown: that cell's own text is what undo gives back, wherever the view
-    // puts the block's base by then.
+    // The text went to the cell typed into, or typed into a cell of a
+    // block, to the block's base as shown: that cell's own text is what undo
+    // gives back, wherever the view puts the block's base by then and
+    // whatever block covers the cell since. A check box takes its value as
+    // its state.
     const TPoint b = FGrid->BaseCell(ACol, ARow);
-    if (b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0))
+    const bool block = b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0);
+    if (block || !FGrid->IsCheckCell(ACol, ARow))
       history->RegisterOwnChange(b.X, b.Y, Old, New);
     else
       history->RegisterChange(ACol, ARow, Old, New);

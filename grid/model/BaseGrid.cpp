@@ -97,11 +97,15 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
   // fresh properties of the cell would take: not merged, the default look.
   TCellProperties* cp = FindCellProperties(c, r);
   if (!cp || !TCellFormat::Replaceable(cp)) return;
-  TCellProperties fresh(this, c, r);
-  FreshLook(&fresh, c, r);
-  if (!(TCellFormat::Of(cp) == TCellFormat::Of(&fresh))) return;
+  if (!(TCellFormat::Of(cp) == FreshCellFormat(c, r))) return;
   delete cp;
   TStringGrid::SetObjects(c, r, nullptr);
+}
+
+TCellFormat TBaseGrid::FreshCellFormat(Integer c, Integer r) {
+  TCellProperties fresh(this, c, r);
+  FreshLook(&fresh, c, r);
+  return TCellFormat::Of(&fresh);
 }
 
 void TBaseGrid::FreshLook(TCellProperties* cp, Integer c, Integer r) {

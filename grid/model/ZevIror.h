@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "grid/model/GridEdit.h"
@@ -652,6 +653,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Hidden rows keep their identity in the hidden-row store.
   Integer FindHiddenRowKey(uint64_t Key) override;
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
+  uint64_t HiddenRowKey(Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
   bool HiddenRowCellHolds(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
@@ -2976,14 +2978,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // column was removed wait in FGroupTexts by the header row's identity.
   struct TSubGroupLevel {
     Integer Col = -1, TextCol = -1;
+    // The records the sub-grouping passed over (hidden then): their values
+    // stayed in their cells, and they keep them when the level goes.
+    std::unordered_set<uint64_t> Passed;
   };
   Integer FGroupAt = -1, FGroupTextCol = -1;
   std::vector<TSubGroupLevel> FSubGroups;
   std::unordered_map<uint64_t, UnicodeString> FGroupTexts;
   // The sub-group headers of Var's level, taken out: Col gets each header's
-  // value (from TextCol, or kept aside) in the records after it; with Col
-  // -1 (its column is gone) the headers only go.
-  void DissolveSubGroups(Integer Var, Integer Col, Integer TextCol);
+  // value (from TextCol, or kept aside) in the records after it but those
+  // the level passed over; with Col -1 (its column is gone) the headers
+  // only go.
+  void DissolveSubGroups(Integer Var, const TSubGroupLevel& Level);
   UnicodeString GroupHeaderText(Integer ARow, Integer TextCol);
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;

@@ -464,6 +464,13 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
       // gets its text back, the new block's first cell keeps its own.
       {"the block at r1, merged again from # before the undo", [](TZorOdudazEviv*) {}, {1, 1}, 1, 1,
        [](TZorOdudazEviv* g) { g->SplitCells(1, 1), g->MergeCells(0, 1, 2, 1); }},
+      // A cell of its own when typed into, covered by a block merged since:
+      // the undo writes the cell, not the block's first cell (another
+      // record, another column).
+      {"Name of r2, then Name of r1 and r2 merged", [](TZorOdudazEviv*) {}, {3, 2}, 3, 2,
+       [](TZorOdudazEviv* g) { g->MergeCells(3, 1, 1, 2); }},
+      {"Name of r5, then Amount and Name of r4 and r5 merged", [](TZorOdudazEviv*) {}, {3, 5}, 3, 5,
+       [](TZorOdudazEviv* g) { g->MergeCells(2, 4, 2, 2); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
