@@ -2061,6 +2061,101 @@ struct TPair {
     m.Place(at, from, single, col);
   }
 
+  // The value typed into (or pasted at) the cell of real column col and
+  // real row k went in. Typed, a cell of a block is written in the block as
+  // shown: its first shown cell; pasted, it keeps the text as its own. The
+  // change is kept for the cell written to.
+  void Written(Integer col, Integer k, const UnicodeString& value) {
+    const auto [bc, bk] = editor ? m.ShownBase(col, k) : std::pair(col, k);
+    MCell& target = *m.CellAt(bc, bk);
+    // The editor registers a change only, of the cell it wrote (the block's
+    // base as shown when it wrote there): undo writes that cell's own text,
+    // whatever block covers it by then; a paste registers every cell.
+    if (!editor || target.text != value) m.Register(m.rows[size_t(bk)].id, bc, target.text, value, true);
+    target.text = value;
+    lastWritten = {bc, m.rows[size_t(bk)].id};
+  }
+
+  // ---- an edit left open while the program calls (editor runs)
+
+  // The user's editor is open when a timer or an event of the program makes
+  // a call that moves, removes, hides or sorts records or columns; the call
+  // ends the edit first, in the record and column it opened on.
+  static bool Rearranges(TOpKind k) {
+    switch (k) {
+      case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
+      case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow: case opHide: case opUnhide:
+      case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
+        return true;
+      default: return false;
+    }
+  }
+  bool editLeft = false;  // an edit was left open before this step's call
+
+  // Before a tenth of those calls the user leaves an editor open on a shown
+  // cell, often one a block covers: typed into (opened by a character,
+  // which types over the text, or by F2 or Enter and End, which type on
+  // after it), opened by F2 or Enter and left untouched, or typed into and
+  // left by Tab for the next cell's editor, untouched. The value typed is
+  // the edit's: the call takes it into the block as shown (its first shown
+  // cell, as Enter would), so the model takes it now; an untouched editor
+  // writes nothing.
+  void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
+    const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
+    const Integer n = ShownCount();
+    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
+    Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
+    if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
+      const auto [c, k] = cells[(h >> 21) % cells.size()];
+      row = m.DisplayOf(k);
+      dcol = 0;
+      for (Integer x = 0; x < c; ++x) dcol += m.visible[size_t(x)] ? 1 : 0;
+    }
+    const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
+    const bool typed = opener == 0 || how != 1;
+    const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
+    const UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    static const char* const openers[] = {"", " F2", " Enter"};
+    d << " (left open" << openers[opener] << " at " << col << "," << row;
+    if (typed) d << " '" << Narrow(chars) << "'";
+    if (how == 2 && typed) d << " Tab";
+    d << ")";
+    last = d.str();
+    g->FocusCell(dcol, row);
+    g->SetFocus();
+    if (opener != 0) {
+      EditingTest::Key(opener == 1 ? VK_F2 : VK_RETURN);
+      if (typed) EditingTest::Key(VK_END);
+    }
+    if (typed) {
+      EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
+      if (chars.empty()) EditingTest::Key(VK_BACK);
+      if (how == 2) EditingTest::Key(VK_TAB);
+      const auto [bc, bk] = m.ShownBase(col, k);
+      Written(col, k, opener == 0 ? chars : m.CellAt(bc, bk)->text + chars);
+      narrowValid = false;
+    }
+    if (!g->EditMode) throw std::runtime_error("no editor left open");
+    editLeft = true;
+  }
+
+  // After the call the program moves the current cell, which ends an edit
+  // still open (one the call left alone); Enter then ends what is open yet
+  // (an edit where the current cell could not move, an untouched editor
+  // that opened on the new cell). No record may take anything else.
+  void AfterCall(const TOp& op) {
+    if (!editLeft) return;
+    editLeft = false;
+    const Integer n = ShownCount();
+    if (n > 2) {
+      Integer r = 1 + Integer(op.c % uint32_t(n - 1));
+      if (r == g->GetRowEx()) r = r % (n - 1) + 1;
+      g->SetRow(r);
+    }
+    if (g->EditMode) EditingTest::Key(VK_RETURN);
+    if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
+  }
+
   // A block merged over the cell written last, as a covered cell or its
   // base: an undo then meets a block merged since.
   void AimAtLastWritten(const TOp& op, Integer& dc, Integer& dr, Integer& w, Integer& h) const {
@@ -2365,101 +2460,6 @@ struct TPair {
     note(hiddenTaken, hiddenWas);
     m.Marker(false);
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
-  }
-
-  // The value typed into (or pasted at) the cell of real column col and
-  // real row k went in. Typed, a cell of a block is written in the block as
-  // shown: its first shown cell; pasted, it keeps the text as its own. The
-  // change is kept for the cell written to.
-  void Written(Integer col, Integer k, const UnicodeString& value) {
-    const auto [bc, bk] = editor ? m.ShownBase(col, k) : std::pair(col, k);
-    MCell& target = *m.CellAt(bc, bk);
-    // The editor registers a change only, of the cell it wrote (the block's
-    // base as shown when it wrote there): undo writes that cell's own text,
-    // whatever block covers it by then; a paste registers every cell.
-    if (!editor || target.text != value) m.Register(m.rows[size_t(bk)].id, bc, target.text, value, true);
-    target.text = value;
-    lastWritten = {bc, m.rows[size_t(bk)].id};
-  }
-
-  // ---- an edit left open while the program calls (editor runs)
-
-  // The user's editor is open when a timer or an event of the program makes
-  // a call that moves, removes, hides or sorts records or columns; the call
-  // ends the edit first, in the record and column it opened on.
-  static bool Rearranges(TOpKind k) {
-    switch (k) {
-      case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
-      case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow: case opHide: case opUnhide:
-      case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
-        return true;
-      default: return false;
-    }
-  }
-  bool editLeft = false;  // an edit was left open before this step's call
-
-  // Before a tenth of those calls the user leaves an editor open on a shown
-  // cell, often one a block covers: typed into (opened by a character,
-  // which types over the text, or by F2 or Enter and End, which type on
-  // after it), opened by F2 or Enter and left untouched, or typed into and
-  // left by Tab for the next cell's editor, untouched. The value typed is
-  // the edit's: the call takes it into the block as shown (its first shown
-  // cell, as Enter would), so the model takes it now; an untouched editor
-  // writes nothing.
-  void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
-    const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
-    const Integer n = ShownCount();
-    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
-    Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
-    if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
-      const auto [c, k] = cells[(h >> 21) % cells.size()];
-      row = m.DisplayOf(k);
-      dcol = 0;
-      for (Integer x = 0; x < c; ++x) dcol += m.visible[size_t(x)] ? 1 : 0;
-    }
-    const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
-    const bool typed = opener == 0 || how != 1;
-    const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
-    const UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
-    static const char* const openers[] = {"", " F2", " Enter"};
-    d << " (left open" << openers[opener] << " at " << col << "," << row;
-    if (typed) d << " '" << Narrow(chars) << "'";
-    if (how == 2 && typed) d << " Tab";
-    d << ")";
-    last = d.str();
-    g->FocusCell(dcol, row);
-    g->SetFocus();
-    if (opener != 0) {
-      EditingTest::Key(opener == 1 ? VK_F2 : VK_RETURN);
-      if (typed) EditingTest::Key(VK_END);
-    }
-    if (typed) {
-      EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
-      if (chars.empty()) EditingTest::Key(VK_BACK);
-      if (how == 2) EditingTest::Key(VK_TAB);
-      const auto [bc, bk] = m.ShownBase(col, k);
-      Written(col, k, opener == 0 ? chars : m.CellAt(bc, bk)->text + chars);
-      narrowValid = false;
-    }
-    if (!g->EditMode) throw std::runtime_error("no editor left open");
-    editLeft = true;
-  }
-
-  // After the call the program moves the current cell, which ends an edit
-  // still open (one the call left alone); Enter then ends what is open yet
-  // (an edit where the current cell could not move, an untouched editor
-  // that opened on the new cell). No record may take anything else.
-  void AfterCall(const TOp& op) {
-    if (!editLeft) return;
-    editLeft = false;
-    const Integer n = ShownCount();
-    if (n > 2) {
-      Integer r = 1 + Integer(op.c % uint32_t(n - 1));
-      if (r == g->GetRowEx()) r = r % (n - 1) + 1;
-      g->SetRow(r);
-    }
-    if (g->EditMode) EditingTest::Key(VK_RETURN);
-    if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
   }
 
   // ---- one step
