@@ -12,18 +12,25 @@ const wchar_t* const kAppCaption = L"QVK_rOrovozeri";
 const wchar_t* const kNotAllowed = L"Is not allowed to change the value";
 const wchar_t* const kOnlyInteger = L"Only integer are allowed";
 
-// A large template takes a while to read and to fill the table with: the
-// wait is shown meanwhile, and taken back when the scope ends (before any
-// message about it).
+// A large template takes a while to read, to fill the table with, to
+// encode and to save: the wait is shown meanwhile, and taken back when the
+// scope ends (before any message about it). Shown notes that it is.
 class TWaitShown {
  public:
-  explicit TWaitShown(IParamWindow& Window) : FWindow(Window) { FWindow.SetBusy(true); }
-  ~TWaitShown() { FWindow.SetBusy(false); }
+  TWaitShown(IParamWindow& Window, bool& Shown) : FWindow(Window), FShown(Shown) {
+    FWindow.SetBusy(true);
+    FShown = true;
+  }
+  ~TWaitShown() {
+    FShown = false;
+    FWindow.SetBusy(false);
+  }
   TWaitShown(const TWaitShown&) = delete;
   TWaitShown& operator=(const TWaitShown&) = delete;
 
  private:
   IParamWindow& FWindow;
+  bool& FShown;
 };
 }  // namespace
 
@@ -51,6 +58,27 @@ TParamTool::~TParamTool() {
 
 // ---------------------------------------------------------------------------
 // Lookups
+
+void TParamTool::IndexTemplate() {
+  FTemplateKeys.clear();
+  const TParamXmlElement* tp = TemplateParams();
+  for (int i = 0; tp && i < tp->Count(); ++i) {
+    const auto [it, added] = FTemplateKeys.try_emplace(tp->Children[i].Name, TKeyPlaces{i, i});
+    it->second.Last = i;
+  }
+}
+
+const TParamTool::TKeyPlaces* TParamTool::KeyPlaces(const UnicodeString& Key) const {
+  if (!TemplateParams()) return nullptr;
+  const auto it = FTemplateKeys.find(Key);
+  return it == FTemplateKeys.end() ? nullptr : &it->second;
+}
+
+void TParamTool::Tell(const UnicodeString& Text, TParamMsgKind Kind) {
+  if (FWaitShown) FWindow.SetBusy(false);
+  FWindow.ShowMsg(Text, Kind);
+  if (FWaitShown) FWindow.SetBusy(true);
+}
 
 const TParamXmlElement* TParamTool::TemplateParams() const {
   return FTemplate ? FTemplate->Child(L"PARAMETER") : nullptr;
@@ -88,11 +116,10 @@ UnicodeString TParamTool::Get_ParaName(int Index) const {
   return p->Children[Index - 1].Name;
 }
 
+// The type of the first parameter with the key.
 UnicodeString TParamTool::Get_Datatype(const UnicodeString& Parameter) const {
-  const TParamXmlElement* p = TemplateParams();
-  if (!p) return UnicodeString();
-  const TParamXmlElement* e = p->Child(Parameter);
-  return e ? e->ChildText(L"TYPE") : UnicodeString();
+  const TKeyPlaces* k = KeyPlaces(Parameter);
+  return k ? TemplateParams()->Children[k->First].ChildText(L"TYPE") : UnicodeString();
 }
 
 TParamTypeClass TParamTool::Get_Parametertype(const UnicodeString& Parameter) const {
@@ -112,23 +139,16 @@ bool TParamTool::Get_Endian() const { return Read_Vorlagen_CRC(L"ENDIAN") == L"B
 int TParamTool::Parameterindex(int Index) {
   const TParamXmlElement* sp = SetParams();
   if (!sp || Index < 0 || Index >= sp->Count()) return 0;
+  // The set's key names the last template parameter with it.
   const UnicodeString& key = sp->Children[Index].Name;
-  int found = 0;
-  if (const TParamXmlElement* tp = TemplateParams())
-    for (int i = 0; i < tp->Count(); ++i)
-      if (tp->Children[i].Name == key) found = i + 1;
-  if (found == 0) FWindow.ShowMsg(L"The Parameters " + key + L" does not match", pmkPlain);
-  return found;
+  const TKeyPlaces* k = KeyPlaces(key);
+  if (!k) Tell(L"The Parameters " + key + L" does not match", pmkPlain);
+  return k ? k->Last + 1 : 0;
 }
 
 int TParamTool::Vorlagenindex(int Index) const {
-  const UnicodeString key = Get_ParaName(Index);
-  const TParamXmlElement* tp = TemplateParams();
-  if (!tp || key.empty()) return Index;
-  int found = Index;
-  for (int i = 0; i < tp->Count(); ++i)
-    if (tp->Children[i].Name == key) found = i + 1;
-  return found;
+  const TKeyPlaces* k = KeyPlaces(Get_ParaName(Index));
+  return k ? k->Last + 1 : Index;
 }
 
 bool TParamTool::Import(TImportOption Option) {
@@ -176,7 +196,7 @@ bool TParamTool::Load(const UnicodeString& FileName, std::unique_ptr<TParamXmlEl
   Doc.reset();
   DocFile.clear();
   try {
-    const TWaitShown wait(FWindow);
+    const TWaitShown wait(FWindow, FWaitShown);
     Doc = ParamXml::LoadFromFile(FileName);
     DocFile = FileName;
     return true;
@@ -193,7 +213,11 @@ void TParamTool::VorlageoeffnenClick() {
   // The open template is kept when the same path is chosen again, as the
   // platform's document does; any other path closes it first, so a file that
   // fails to load leaves none open.
-  if (!(FTemplate && AnsiSameText(fileName, FTemplateFile)) && !Load(fileName, FTemplate, FTemplateFile)) return;
+  if (!(FTemplate && AnsiSameText(fileName, FTemplateFile))) {
+    const bool loaded = Load(fileName, FTemplate, FTemplateFile);
+    IndexTemplate();
+    if (!loaded) return;
+  }
   const TParamXmlElement* tp = TemplateParams();
   VORLAGEKNOTEN = tp ? tp->Count() : 0;
   const TParamXmlElement* crc = FTemplate->Child(L"CRC");
@@ -202,11 +226,12 @@ void TParamTool::VorlageoeffnenClick() {
     FWindow.ShowMsg(L"This Template is a set of parameter!", pmkPlain);
     FTemplate.reset();
     FTemplateFile.clear();
+    IndexTemplate();
     return;
   }
   FWindow.SetCommentText(L"-");
   {
-    const TWaitShown wait(FWindow);
+    const TWaitShown wait(FWindow, FWaitShown);
     Import(ioTemplate);
   }
   FParameter.reset();
@@ -244,7 +269,10 @@ void TParamTool::ParametersatzoeffnenClick() {
     FWindow.ShowMsg(L"Wrong parameter set", pmkPlain);
     return;
   }
-  Import(ioParameterSet);
+  {
+    const TWaitShown wait(FWindow, FWaitShown);
+    Import(ioParameterSet);
+  }
   StatusFiles(FParameterFile);
   FWindow.SetCommentText(Read_Comment());
   if (FTable.GetRowCount() > 1) {
@@ -422,6 +450,7 @@ void TParamTool::Button_berechnenClick() {
     return;
   }
   try {
+    const TWaitShown wait(FWindow, FWaitShown);
     std::vector<uint8_t> data;
     const uint32_t crc = ComputeChecksum(data);
     Buf = std::move(data);
@@ -455,12 +484,7 @@ UnicodeString TParamTool::BuildParameterSet(uint32_t Checksum, const UnicodeStri
     elements.push_back({key, false, UnicodeString()});
     // A value lands in the first element of its key, so repeated keys leave
     // the later elements of that name empty.
-    KeyElement* target = nullptr;
-    for (auto& e : elements)
-      if (e.Key == key) {
-        target = &e;
-        break;
-      }
+    KeyElement* target = &elements[size_t(KeyPlaces(key)->First)];
     const UnicodeString cell = FTable.GetCells(1, i + 1);
     if (Get_Parametertype(key) != ptcBool) {
       target->HasValue = true;
@@ -472,7 +496,7 @@ UnicodeString TParamTool::BuildParameterSet(uint32_t Checksum, const UnicodeStri
       target->HasValue = true;
       target->Value = L"0";
     } else {
-      FWindow.ShowMsg(L"Tabular value False!", pmkPlain);
+      Tell(L"Tabular value False!", pmkPlain);
     }
   }
   const wchar_t* nl = L"\r\n";
@@ -521,7 +545,7 @@ bool TParamTool::SavableTexts(const UnicodeString& Description) {
   // The set is read back by an XML parser, which refuses characters XML
   // cannot hold (most control characters): such a file must never be written.
   auto refuse = [&](const UnicodeString& what, const UnicodeString& text, Integer at) {
-    FWindow.ShowMsg(what + L" contains a character that cannot be saved (U+" + IntToHex(Word(text[at]), 4) + L").",
+    Tell(what + L" contains a character that cannot be saved (U+" + IntToHex(Word(text[at]), 4) + L").",
                     pmkError);
     return false;
   };
@@ -552,7 +576,12 @@ void TParamTool::Parametersatzspeichern1Click() {
     FWindow.ShowMsg(L"You must enter at least more then one character for the description", pmkPlain);
     return;
   }
-  if (!SavableTexts(description)) return;
+  bool savable;
+  {
+    const TWaitShown wait(FWindow, FWaitShown);
+    savable = SavableTexts(description);
+  }
+  if (!savable) return;
   UnicodeString path;
   if (!FWindow.ExecuteSave(ProgramDir, path)) return;
   UnicodeString name = ExtractFileName(path);
@@ -570,6 +599,7 @@ void TParamTool::Parametersatzspeichern1Click() {
   }
 
   try {
+    const TWaitShown wait(FWindow, FWaitShown);
     // The saved checksum always belongs to the saved values.
     std::vector<uint8_t> data;
     const uint32_t crc = ComputeChecksum(data);

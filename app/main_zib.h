@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/ParamTableIntf.h"
@@ -93,6 +94,16 @@ class TParamTool {
   int PARAMETERKNOT = 0;     // parameters of the last opened set
 
  private:
+  // Where a key stands among the open template's parameters (0-based).
+  struct TKeyPlaces {
+    int First = 0, Last = 0;
+  };
+  // Indexes the open template's keys; called whenever the template changes.
+  void IndexTemplate();
+  // The places of a key, nullptr when no parameter of the template has it.
+  const TKeyPlaces* KeyPlaces(const UnicodeString& Key) const;
+  // Shows a message; during a wait, with the wait taken back meanwhile.
+  void Tell(const UnicodeString& Text, TParamMsgKind Kind);
   const TParamXmlElement* TemplateParams() const;
   const TParamXmlElement* SetParams() const;
   UnicodeString RowEnable(int r) const;
@@ -113,4 +124,6 @@ class TParamTool {
   std::unique_ptr<TParamXmlElement> FParameter;
   UnicodeString FTemplateFile;
   UnicodeString FParameterFile;
+  std::unordered_map<UnicodeString, TKeyPlaces> FTemplateKeys;
+  bool FWaitShown = false;
 };

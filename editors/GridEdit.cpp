@@ -48,8 +48,11 @@ bool TGridEdit::Incomplete() {
 void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
   IGridCellEditor* e = Editor();
   const bool open = IsOpenAt(ACol, ARow);
-  if (open && e && !Untouched(*e)) e->WriteLook(ACol, ARow);
-  const TCellFormat before = FLookBefore, after = open ? FGrid->GetCellFormat(ACol, ARow) : before;
+  // Only an editor the user changed sets a look: a look the program gave
+  // the cell meanwhile is none of the edit's.
+  const bool writes = open && e && !Untouched(*e);
+  if (writes) e->WriteLook(ACol, ARow);
+  const TCellFormat before = FLookBefore, after = writes ? FGrid->GetCellFormat(ACol, ARow) : before;
   const bool text = Old != New, look = !(after == before);
   if (open) {
     // The edit goes on from the accepted value.
@@ -61,11 +64,14 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
   if (!history || (!text && !look)) return;
   if (text && look) history->StartSequence();
   if (text) {
-    // Typed into a cell of a block, the text goes to the block's base as
-    // shown: that cell's own text is what undo gives back, wherever the view
-    // puts the block's base by then.
+    // The text went to the cell typed into, or typed into a cell of a
+    // block, to the block's base as shown: that cell's own text is what undo
+    // gives back, wherever the view puts the block's base by then and
+    // whatever block covers the cell since. A check box takes its value as
+    // its state.
     const TPoint b = FGrid->BaseCell(ACol, ARow);
-    if (b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0))
+    const bool block = b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0);
+    if (block || !FGrid->IsCheckCell(ACol, ARow))
       history->RegisterOwnChange(b.X, b.Y, Old, New);
     else
       history->RegisterChange(ACol, ARow, Old, New);

@@ -301,6 +301,24 @@ bool TZorOdudazEviv::EndOpenEdit() {
   return false;
 }
 
+void TZorOdudazEviv::EndEditBeforeRearrange() {
+  if (!EditMode || FHidingEdit || FValidating || IsDestroying()) return;
+  // An editor whose value the grid reads and that holds the text the edit
+  // began with is left without validation and without a write; any other
+  // ends as hiding ends it, through validation, while its cell is still
+  // where the editor stands.
+  bool untouched = false;
+  if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
+    untouched = FEdit.ValueOf(*e) == FEdit.TextBefore();
+  else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible())
+    untouched = ed->GetTextValue() == FEdit.TextBefore();
+  if (untouched) {
+    FEditing = false;
+    FEdit.Cancel();
+  }
+  HideInplaceEdit();
+}
+
 bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   const TGridRect oldSel = GetSelectionEx();
   if (ACol < 0 || ARow < 0) return false;

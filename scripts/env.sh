@@ -61,13 +61,18 @@ CUPSD_PID= CUPS_DIR=
 # that the printer's file names, which end in the job's number, never name
 # an earlier run's file.
 PT_JOB_COUNTER="${XDG_CACHE_HOME:-$HOME/.cache}/pt-printer/next-job"
+next_job_number() { # the counter's number, 1 when it holds none; under the lock
+  local next
+  next=$(cat "$PT_JOB_COUNTER" 2>/dev/null) || next=
+  case "$next" in '' | *[!0-9]*) next=1 ;; esac
+  echo "$next"
+}
 take_job_numbers() { # the first job number of a run of the scheduler
   mkdir -p "$(dirname "$PT_JOB_COUNTER")"
   (
     flock 9
     local next
-    next=$(cat "$PT_JOB_COUNTER" 2>/dev/null) || next=
-    case "$next" in '' | *[!0-9]*) next=1 ;; esac
+    next=$(next_job_number)
     echo $((next + 1000)) >"$PT_JOB_COUNTER"
     echo "$next"
   ) 9>>"$PT_JOB_COUNTER.lock"
@@ -78,10 +83,7 @@ give_back_job_numbers() { # cache dir: after the scheduler wrote its next number
   case "$used" in '' | *[!0-9]*) return 0 ;; esac
   (
     flock 9
-    local next
-    next=$(cat "$PT_JOB_COUNTER" 2>/dev/null) || next=
-    case "$next" in '' | *[!0-9]*) next=1 ;; esac
-    [ "$used" -gt "$next" ] && echo "$used" >"$PT_JOB_COUNTER"
+    [ "$used" -gt "$(next_job_number)" ] && echo "$used" >"$PT_JOB_COUNTER"
     true
   ) 9>>"$PT_JOB_COUNTER.lock"
 }

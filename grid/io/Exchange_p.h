@@ -24,9 +24,13 @@ inline bool SizeAllowed(Integer Cols, Integer Rows) {
   return Cols >= 0 && Rows >= 0 && Cols <= kMaxFileCols && Rows <= kMaxFileRows;
 }
 
+// The largest size in pixels a file may set: sums over many columns stay
+// far from overflowing.
+constexpr Integer kMaxPixelSize = 32767;
+
 // A column width or row height read from a file, in pixels: -1 (hidden) to
-// 32767, so that sums over many columns stay far from overflowing.
-inline Integer PixelSize(Integer v) { return std::clamp(v, -1, 32767); }
+// kMaxPixelSize.
+inline Integer PixelSize(Integer v) { return std::clamp(v, -1, kMaxPixelSize); }
 
 // OnFileProgress in whole percent, fired only when the value changes. Rows
 // are counted from the start of the range, so the value stays in 0..100

@@ -248,9 +248,25 @@ class TCellsBefore {
       if (g.Live) g.Copy = g.Live->Copy();
     }
   }
+  // Cells the change may take into a block beyond those given first (their
+  // texts stay): shown cells (real column, shown row) of hidden columns, and
+  // cells (real column, real row) of hidden rows.
+  void AddUntouched(const std::vector<TPoint>& Shown, const std::vector<TPoint>& Hidden) {
+    if (!FGrid->GetUndoRedo()) return;
+    for (const TPoint& p : Shown) {
+      FCells.push_back(p);
+      FTexts.push_back(FGrid->GetOwnCellEx(p.X, p.Y));
+      FFormats.push_back(FGrid->GetCellFormat(p.X, p.Y));
+      FGraphics.emplace_back().Live = OwnGraphic(p);
+    }
+    for (const TPoint& p : Hidden) {
+      const uint64_t key = FGrid->HiddenRowKey(p.Y);
+      FHidden.push_back({p, key, FGrid->GetHiddenRowCellFormat(key, p.X)});
+    }
+  }
   void Record() {
     TZevIrorUndoRedo* undo = FGrid->GetUndoRedo();
-    if (!undo || FCells.empty()) return;
+    if (!undo || (FCells.empty() && FHidden.empty())) return;
     TUndoGroup group(undo);
     for (size_t i = 0; i < FCells.size(); ++i) {
       const TPoint& p = FCells[i];
@@ -272,6 +288,10 @@ class TCellsBefore {
       }
       if (!(now == was)) undo->RegisterFormatChange(p.X, p.Y, was, now);
     }
+    for (const THiddenBefore& h : FHidden) {
+      const TCellFormat now = FGrid->GetHiddenRowCellFormat(h.Key, h.Cell.X);
+      if (!(now == h.Format)) undo->RegisterHiddenRowFormatChange(h.Cell.X, h.Cell.Y, h.Format, now);
+    }
   }
 
  private:
@@ -285,11 +305,19 @@ class TCellsBefore {
     const TCellGraphic* Live = nullptr;
     std::shared_ptr<const TCellGraphic> Copy;
   };
+  // A cell of a hidden row: its place (real column, real row), its row's
+  // identity and its format.
+  struct THiddenBefore {
+    TPoint Cell;
+    uint64_t Key;
+    TCellFormat Format;
+  };
   TZorOdudazEviv* FGrid;
   std::vector<TPoint> FCells;
   std::vector<UnicodeString> FTexts;
   std::vector<TCellFormat> FFormats;
   std::vector<TGraphicBefore> FGraphics;
+  std::vector<THiddenBefore> FHidden;
 };
 
 TGridRect Normalized(const TGridRect& r) {
@@ -682,6 +710,51 @@ void TZorOdudazEviv::CellSelect(Integer, Integer) {}
 void TZorOdudazEviv::SetCellSelectMode(bool) {}
 bool TZorOdudazEviv::DoAllowFmtPaste() { return FNavigation->AllowFmtClipboard; }
 
+// A block arrives with its span as the copy showed it, counted in the cells
+// written: it stands over the cells the paste wrote for it (Written, display
+// cells), the rows and columns the view hides between them joining it as
+// stored, as they join a block merged under the view, and cut to the cells
+// written. One that would take a hidden cell of another block arrives split,
+// each cell with its own text.
+static void StandArrivedBlocks(TZorOdudazEviv* G, const TGridRect& Written,
+                               const std::function<Integer(Integer)>& Column, TCellsBefore& Before) {
+  auto inBlock = [](const TCellProperties* p) {
+    return p && (!p->FIsBaseCell || p->FCellSpanX > 0 || p->FCellSpanY > 0);
+  };
+  for (Integer r = Written.Top; r <= Written.Bottom; ++r)
+    for (Integer dc = Written.Left; dc <= Written.Right; ++dc) {
+      const Integer rc = Column(dc);
+      TCellProperties* cp = rc >= 0 ? G->FindCellProperties(rc, r) : nullptr;
+      if (!cp || !cp->FIsBaseCell || (cp->FCellSpanX <= 0 && cp->FCellSpanY <= 0)) continue;
+      const Integer sx = std::max(cp->FCellSpanX, 0), sy = std::max(cp->FCellSpanY, 0);
+      const Integer ec = std::min(dc + sx, Written.Right), er = std::min(r + sy, Written.Bottom);
+      const Integer c1 = Column(ec), k0 = G->ViewRealRow(r), k1 = G->ViewRealRow(er);
+      // Nothing hidden between the cells written and nothing cut: the marks
+      // as written are the block's as stored.
+      if (ec - dc == sx && er - r == sy && c1 - rc == sx && k1 - k0 == sy) continue;
+      std::vector<TPoint> shown, hidden;
+      bool free = true;
+      for (Integer i = rc; i <= c1 && free; ++i)
+        for (Integer j = k0; j <= k1 && free; ++j) {
+          const bool rowShown = G->ViewShowsRow(j);
+          if (rowShown && G->ViewShowsColumn(i)) continue;
+          free = !inBlock(G->ViewCellProperties(i, j));
+          (rowShown ? shown : hidden).push_back(rowShown ? TPoint(i, G->ViewShownRow(j)) : TPoint(i, j));
+        }
+      if (!free || (ec == dc && er == r)) {
+        for (Integer j = r; j <= er; ++j)
+          for (Integer i = dc; i <= ec; ++i)
+            if (TCellProperties* p = G->FindCellProperties(Column(i), j)) {
+              p->FIsBaseCell = true;
+              p->FCellSpanX = p->FCellSpanY = -1;
+            }
+        continue;
+      }
+      Before.AddUntouched(shown, hidden);
+      G->MergeCells(rc, r, ec - dc + 1, er - r + 1);
+    }
+}
+
 void TZorOdudazEviv::PlaceCellBlock(const TPoint& At, TStream* Stream,
                                     const std::function<bool(Integer, Integer)>& Accept) {
   const Int64 start = Stream->GetPosition();
@@ -691,12 +764,17 @@ void TZorOdudazEviv::PlaceCellBlock(const TPoint& At, TStream* Stream,
   // written, and nothing lands right of the last column shown.
   auto column = [this](Integer c) { return c >= 0 && c < GetColCount() ? RemapCol(c) : -1; };
   const Integer left = Integer(At.X), top = Integer(At.Y);
+  const TGridRect written{left, top, std::min(left + hdr.ColCount, GetColCount()) - 1,
+                          std::min(top + hdr.RowCount, GetRowCount()) - 1};
   std::vector<TPoint> cells;
-  for (Integer r = top; r < std::min(top + hdr.RowCount, GetRowCount()); ++r)
-    for (Integer c = left; c < left + hdr.ColCount; ++c)
+  for (Integer r = top; r <= written.Bottom; ++r)
+    for (Integer c = left; c <= written.Right; ++c)
       if (const Integer rc = column(c); rc >= 0) cells.push_back(TPoint(rc, r));
   TCellsBefore before(this, std::move(cells));
-  ReadBinCells(At, Stream, true, Accept, column);
+  // Nothing lands below the last row shown: the storage there is no record's.
+  ReadBinCells(At, Stream, true,
+               [&](Integer c, Integer r) { return r <= written.Bottom && (!Accept || Accept(c, r)); }, column);
+  StandArrivedBlocks(this, written, column, before);
   before.Record();
 }
 

@@ -244,6 +244,7 @@ void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
 }
 
 void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
+  EndEditBeforeRearrange();
   TFileStringList lines;
   lines.LoadFromFile(FileName);
   lines.Reset();
@@ -315,6 +316,7 @@ void TZorOdudazEviv::AssignCells(TPersistent* Source) {
 }
 
 void TZorOdudazEviv::LoadFromStream(TStream* Stream) {
+  EndEditBeforeRearrange();
   const Integer c0 = GetSaveStartCol(), r0 = GetSaveStartRow();
   if (StreamHasData(Stream)) {
     const UnicodeString header = ReadLine(Stream);

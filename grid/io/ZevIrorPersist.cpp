@@ -11,8 +11,11 @@
 // anything is applied.
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "grid/io/Exchange_p.h"
 #include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
@@ -21,6 +24,7 @@
 #include "render/ZezOdorText.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Registry.h"
+#include "vcl/StrUtils.h"
 
 namespace {
 
@@ -33,6 +37,18 @@ std::unique_ptr<TCustomIniFile> OpenColumnStore(TZorOdudazEviv& Grid) {
   if (cs->Key.empty() || cs->Section.empty() || Grid.IsDesigning()) return nullptr;
   if (cs->Location == clIniFile) return std::make_unique<TMemIniFile>(cs->Key);
   return std::make_unique<TRegistryIniFile>(cs->Key);
+}
+
+// A stored integer; Default when the entry is missing, is no integer, or is
+// a value of a kind the store cannot read as one (a registry value of
+// another type), so that one unreadable entry costs only itself.
+Integer StoredInteger(TCustomIniFile& Store, const UnicodeString& Section, const UnicodeString& Name,
+                      Integer Default) {
+  try {
+    return Store.ReadInteger(Section, Name, Default);
+  } catch (const ERegistryException&) {
+    return Default;
+  }
 }
 
 UnicodeString ColName(Integer i) { return L"Col" + IntToStr(i); }
@@ -99,22 +115,20 @@ struct TColumnState {
   throw EListError(L"Invalid column state: " + Why);
 }
 
-std::vector<UnicodeString> CommaItems(const UnicodeString& Text) {
-  TStringList list;
-  list.SetCommaText(Text);
-  std::vector<UnicodeString> items;
-  for (Integer i = 0; i < list.GetCount(); ++i) items.push_back(list.Get(i));
-  return items;
-}
-
-// The first Count entries of a comma list; too few entries are the list's
-// index error.
-std::vector<UnicodeString> CommaSegment(const UnicodeString& Text, Integer Count) {
-  std::vector<UnicodeString> items = CommaItems(Text);
-  if (Integer(items.size()) < Count)
-    throw EListError(Format(L"Listenindex überschreitet das Maximum (%d)", {Integer(items.size())}));
-  items.resize(size_t(Count));
-  return items;
+// Reads the items of a comma list in one pass, handing the first Count of
+// them to Take in turn until it refuses one (answers false). Fewer than
+// Count items are the list's index error when Whole, reported before any
+// refused item (as a list read whole and then taken reports them); answers
+// the item refused, if any.
+template <class F>
+std::optional<UnicodeString> TakeCommaItems(const UnicodeString& Text, Integer Count, bool Whole, F Take) {
+  Integer items = 0;
+  std::optional<UnicodeString> refused;
+  ForEachDelimited(Text, L',', L'"', false, [&](const UnicodeString& Item) {
+    if (items++ < Count && !refused && !Take(Item)) refused = Item;
+  });
+  if (Whole && items < Count) throw EListError(Format(L"Listenindex überschreitet das Maximum (%d)", {items}));
+  return refused;
 }
 
 // Reads and checks a whole column-state string: count, widths, order and
@@ -133,20 +147,33 @@ TColumnState ParseColumnState(const UnicodeString& Value) {
   TColumnState st;
   st.Count = StrToInt(seg[0]);
   if (st.Count < 1) ColumnStateError(L"column count " + IntToStr(st.Count));
-  for (const UnicodeString& w : CommaSegment(seg[1], st.Count)) {
-    st.Widths.push_back(StrToInt(w));
-    if (st.Widths.back() < 0) ColumnStateError(L"column width " + w);
+  // A width that is no integer is the conversion error, a negative one the
+  // state's.
+  if (const auto bad = TakeCommaItems(seg[1], st.Count, true, [&](const UnicodeString& w) {
+        Integer width;
+        if (!TryStrToInt(w, width) || width < 0) return false;
+        st.Widths.push_back(GridExchange::PixelSize(width));
+        return true;
+      })) {
+    StrToInt(*bad);
+    ColumnStateError(L"column width " + *bad);
   }
   // Entries beyond the column count belong to columns no longer there.
-  const std::vector<UnicodeString> order = CommaItems(seg[2]);
-  for (size_t i = 0; i < order.size() && Integer(i) < st.Count; ++i)
-    if (const Integer v = StrToInt(order[i]); v != -1) st.Order.push_back(v);
+  if (const auto bad = TakeCommaItems(seg[2], st.Count, false, [&](const UnicodeString& o) {
+        Integer v;
+        if (!TryStrToInt(o, v)) return false;
+        if (v != -1) st.Order.push_back(v);
+        return true;
+      }))
+    StrToInt(*bad);
   if (!st.Order.empty() && !IsPermutation(st.Order, st.Count))
     ColumnStateError(L"the order is no order of the columns 0 to " + IntToStr(st.Count - 1));
-  for (const UnicodeString& f : CommaSegment(seg[3], st.Count)) {
-    if (f != L"0" && f != L"1") ColumnStateError(L"visibility " + f);
-    st.Visible.push_back(f == L"1");
-  }
+  if (const auto bad = TakeCommaItems(seg[3], st.Count, true, [&](const UnicodeString& f) {
+        if (f != L"0" && f != L"1") return false;
+        st.Visible.push_back(f == L"1");
+        return true;
+      }))
+    ColumnStateError(L"visibility " + *bad);
   return st;
 }
 
@@ -191,15 +218,22 @@ class TVisualPropsWriter {
 
 // Looks entries up by name (the first line whose name matches without
 // regard to case) and hands present ones to a setter; a missing entry
-// leaves the property as it is.
+// leaves the property as it is. The names are indexed once, so a file of
+// any length is read in one pass.
 class TVisualPropsReader {
  public:
-  explicit TVisualPropsReader(TStrings& Lines) : FLines(Lines) {}
+  explicit TVisualPropsReader(TStrings& Lines) : FLines(Lines) {
+    for (Integer i = 0; i < FLines.GetCount(); ++i) {
+      const UnicodeString line = FLines.Get(i);
+      const size_t eq = line.find(L'=');
+      if (eq != UnicodeString::npos) FIndex.emplace(AnsiUpperCase(line.substr(0, eq)), i);
+    }
+  }
 
   bool Find(const UnicodeString& Name, UnicodeString& Value) const {
-    const Integer i = FLines.IndexOfName(Name);
-    if (i < 0) return false;
-    Value = FLines.GetValueFromIndex(i);
+    const auto it = FIndex.find(AnsiUpperCase(Name));
+    if (it == FIndex.end()) return false;
+    Value = FLines.GetValueFromIndex(it->second);
     return true;
   }
   bool Has(const UnicodeString& Name) const {
@@ -249,6 +283,7 @@ class TVisualPropsReader {
 
  private:
   TStrings& FLines;
+  std::unordered_map<UnicodeString, Integer> FIndex;  // each name's first line, by its upper-case form
 };
 
 // ---- print settings file ----------------------------------------------------
@@ -346,8 +381,12 @@ void TZorOdudazEviv::StringToColumnStates(const UnicodeString& Value) {
   NaturalColumnOrder(*this);
   SetColCountEx(st.Count);
   if (!st.Order.empty()) ApplyColumnOrder(*this, st.Order);
-  for (Integer i = GetColCountEx() - 1; i >= 0; --i)
-    if (i < st.Count && !st.Visible[size_t(i)]) HideColumn(i);
+  // From the last column back, so that the first stays should every column
+  // be hidden.
+  std::vector<Integer> hidden;
+  for (Integer i = std::min(GetColCountEx(), st.Count) - 1; i >= 0; --i)
+    if (!st.Visible[size_t(i)]) hidden.push_back(i);
+  HideColumnList(hidden);
 
   // Widths go on with stretching off, so that the stored widths are what
   // the columns get; stretching then runs once over them.
@@ -355,13 +394,7 @@ void TZorOdudazEviv::StringToColumnStates(const UnicodeString& Value) {
   const bool stretch = cs->GetStretch();
   cs->SetStretch(false);
   if (stretch) SetDefaultColWidth(GetColWidths(cs->StretchColumn == -1 ? GetColCountEx() - 1 : cs->StretchColumn));
-  for (Integer i = 0; i < GetColCountEx() && i < st.Count; ++i) {
-    const Integer w = st.Widths[size_t(i)];
-    if (w == 0)
-      SuppressColumn(i);
-    else
-      SetColWidths(i, w);
-  }
+  SetColWidthList(st.Widths, true);
   cs->SetStretch(stretch);
 }
 
@@ -377,10 +410,11 @@ void TZorOdudazEviv::SaveColSizes() {
 void TZorOdudazEviv::LoadColSizes() {
   auto store = OpenColumnStore(*this);
   if (!store) return;
-  for (Integer i = 0; i < GetColCountEx(); ++i) {
-    const Integer w = store->ReadInteger(FColumnSize->Section, ColName(i), GetColWidths(i));
-    if (w >= 0 && w != GetColWidths(i)) SetColWidths(i, w);
-  }
+  // Held to the widths the grid's files may set; a width not stored stays.
+  std::vector<Integer> widths;
+  for (Integer i = 0; i < GetColCountEx(); ++i)
+    widths.push_back(GridExchange::PixelSize(StoredInteger(*store, FColumnSize->Section, ColName(i), -1)));
+  SetColWidthList(widths, false);
 }
 
 void TZorOdudazEviv::SaveColPositions() {
@@ -393,14 +427,15 @@ void TZorOdudazEviv::SaveColPositions() {
 }
 
 void TZorOdudazEviv::LoadColPositions() {
+  EndEditBeforeRearrange();
   auto store = OpenColumnStore(*this);
   if (!store) return;
   const UnicodeString& section = FColumnSize->Section;
-  if (store->ReadInteger(section, PosName(0), -1) == -1) return;
+  if (StoredInteger(*store, section, PosName(0), -1) == -1) return;
   const Integer n = GetAllColCount();
   std::vector<Integer> saved;
   for (Integer i = 0; i < n; ++i)
-    if (const Integer v = store->ReadInteger(section, PosName(i), -1); v != -1) saved.push_back(v);
+    if (const Integer v = StoredInteger(*store, section, PosName(i), -1); v != -1) saved.push_back(v);
   // Positions of another column count, or with a column twice, are no order
   // of these columns.
   if (!IsPermutation(saved, n)) return;
@@ -410,7 +445,7 @@ void TZorOdudazEviv::LoadColPositions() {
     if (IsHiddenColumn(c)) hidden.push_back(c);
   NaturalColumnOrder(*this);
   ApplyColumnOrder(*this, saved);
-  for (Integer c : hidden) HideColumn(c);
+  HideColumnList(hidden);
 }
 
 // ---- visual properties file -------------------------------------------------------
@@ -542,14 +577,17 @@ void TZorOdudazEviv::LoadVisualProps(const UnicodeString& FileName) {
   r.Color(L"SortSettings.IndexColor", [this](TColor c) { FSortSettings->IndexColor = c; });
   r.Color(L"FloatingFooter.Color", [this](TColor c) { FFloatingFooter->SetColor(c); });
   TControlLook* look = FControlLook.get();
-  r.Int(L"ControlLook.CheckSize", [look](Integer v) { look->SetCheckBoxSize(v); });
+  // Box sizes are held as widths are: far larger boxes take seconds to
+  // paint, or end the program, in the system's drawing of them.
+  auto boxSize = [](Integer v) { return std::clamp(v, 0, GridExchange::kMaxPixelSize); };
+  r.Int(L"ControlLook.CheckSize", [&](Integer v) { look->SetCheckBoxSize(boxSize(v)); });
   r.Color(L"ControlLook.Color", [look](TColor c) { look->SetColor(c); });
   r.Color(L"ControlLook.CommentColor", [look](TColor c) { look->SetCommentColor(c); });
   r.Enum(L"ControlLook.ControlStyle", kControlStyleNames,
          [look](Integer v) { look->SetControlStyle(ZevIror::TControlStyle(v)); });
   r.Color(L"ControlLook.FixedGradientFrom", [look](TColor c) { look->SetFixedGradientFrom(c); });
   r.Color(L"ControlLook.FixedGradientTo", [look](TColor c) { look->SetFixedGradientTo(c); });
-  r.Int(L"ControlLook.RadioSize", [look](Integer v) { look->SetRadioSize(v); });
+  r.Int(L"ControlLook.RadioSize", [&](Integer v) { look->SetRadioSize(boxSize(v)); });
   r.Bool(L"ControlLook.FlatButton", [look](bool b) { look->SetFlatButton(b); });
   r.Color(L"ControlLook.ProgressBorderColor", [look](TColor c) { look->ProgressBorderColor = c; });
   r.Bool(L"ControlLook.ProgressXP", [look](bool b) { look->SetProgressXP(b); });

@@ -97,11 +97,15 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
   // fresh properties of the cell would take: not merged, the default look.
   TCellProperties* cp = FindCellProperties(c, r);
   if (!cp || !TCellFormat::Replaceable(cp)) return;
-  TCellProperties fresh(this, c, r);
-  FreshLook(&fresh, c, r);
-  if (!(TCellFormat::Of(cp) == TCellFormat::Of(&fresh))) return;
+  if (!(TCellFormat::Of(cp) == FreshCellFormat(c, r))) return;
   delete cp;
   TStringGrid::SetObjects(c, r, nullptr);
+}
+
+TCellFormat TBaseGrid::FreshCellFormat(Integer c, Integer r) {
+  TCellProperties fresh(this, c, r);
+  FreshLook(&fresh, c, r);
+  return TCellFormat::Of(&fresh);
 }
 
 void TBaseGrid::FreshLook(TCellProperties* cp, Integer c, Integer r) {
@@ -642,6 +646,10 @@ Integer TBaseGrid::TotalColCount() const { return TStringGrid::GetColCount(); }
 // ---- keyboard and wheel --------------------------------------------------------------
 
 void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
+  // F2 on a cell of a block opens the editor on the block as shown, in its
+  // first shown cell: the current cell goes there before the editor opens
+  // (moved there afterwards, it would close the editor again).
+  if (Key == VK_F2) SelectBaseCell();
   const Integer col = TStringGrid::GetCol(), row = TStringGrid::GetRow();
   const Integer colCount = TStringGrid::GetColCount(), rowCount = TStringGrid::GetRowCount();
   const Integer rc = RealColIndex(col);
@@ -650,22 +658,32 @@ void TBaseGrid::KeyDown(Word& Key, TShiftState Shift) {
     const Integer bx = b.X;
     const Integer spanX = sb.Cells.Right - sb.Cells.Left;
     const Integer spanY = sb.Cells.Bottom - sb.Cells.Top;
+    TPoint to(-1, -1);
     switch (Key) {
       case VK_LEFT:
-        if (col > bx && col > TStringGrid::GetFixedCols() && bx > 0) MoveColRow(bx, row, true, false);
+        if (col > bx && col > TStringGrid::GetFixedCols() && bx > 0) to = TPoint(bx, row);
         break;
       case VK_UP:
-        if (row > b.Y && row > TStringGrid::GetFixedRows() && b.Y > 0) MoveColRow(col, b.Y, true, false);
+        if (row > b.Y && row > TStringGrid::GetFixedRows() && b.Y > 0) to = TPoint(col, b.Y);
         break;
       case VK_RIGHT:
         if (bx + spanX >= col && col < colCount - 1 && bx < colCount - 1 && bx + spanX < colCount)
-          MoveColRow(bx + spanX, row, true, false);
+          to = TPoint(bx + spanX, row);
         break;
       case VK_DOWN:
-        if (b.Y + spanY >= row && row < rowCount - 1 && b.Y < rowCount - 1) MoveColRow(col, b.Y + spanY, true, false);
+        if (b.Y + spanY >= row && row < rowCount - 1 && b.Y < rowCount - 1) to = TPoint(col, b.Y + spanY);
         break;
       default:
         break;
+    }
+    if (to.X >= 0) {
+      MoveColRow(to.X, to.Y, true, false);
+      // A move the grid refused (an edit whose value validation refused)
+      // is the key's end: the edit stays open on its cell.
+      if (TStringGrid::GetCol() != to.X || TStringGrid::GetRow() != to.Y) {
+        Key = 0;
+        return;
+      }
     }
   }
   // Paging down never lands on a hidden footer row.

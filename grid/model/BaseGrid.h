@@ -86,6 +86,9 @@ class TBaseGrid : public TObjStringGrid {
   // hold more than a format, a graphic, an object, a control, are kept, out
   // of any block).
   TCellFormat GetCellFormat(Integer c, Integer r) const { return TCellFormat::Of(FindCellProperties(c, r)); }
+  // The format fresh properties of cell (c, r) take: the default look, in
+  // no block.
+  TCellFormat FreshCellFormat(Integer c, Integer r);
   void SetCellFormat(Integer c, Integer r, const TCellFormat& Value);
   // A block at real column c and display row r, as every cell call here
   // takes them, over the spanx columns and spany rows shown from there: the
@@ -199,7 +202,12 @@ class TBaseGrid : public TObjStringGrid {
   // Whether the grid has the focus; asked once per paint pass (the system
   // query is costly) and at once outside a pass.
   bool PaintFocused();
+  // The client rectangle of a cell (shown column and row) from the widths and
+  // heights, also for a cell out of view (above the top row: a negative Top).
   TRect GetCellRect(Integer c, Integer r);
+  // The rectangle of a cell in view, or of its whole merged block as shown.
+  // For a cell scrolled out of view: at (0, 0), the cell's size (where the
+  // first heading cell is), not the cell's place.
   TRect CellRect(Integer c, Integer r);
   TPoint CellSize(Integer c, Integer r);
   Integer FixedColsWidth();
@@ -272,6 +280,9 @@ class TBaseGrid : public TObjStringGrid {
   virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
   // Whether SetHiddenRowCell with these would leave the cell as it is.
   virtual bool HiddenRowCellHolds(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) { return false; }
+  // The identity of the hidden row at real row Real, 0 when none is hidden
+  // there.
+  virtual uint64_t HiddenRowKey(Integer) { return 0; }
   // The undo history's whole rows (TUndoRedoItem::rcIn, rcOut): the row at
   // display row ARow, its cells and where it stands; TakeRowOut takes the
   // row that holds Key out of the grid, shown or hidden (false when there

@@ -31,8 +31,8 @@ class TCellProperties : public TPersistent {
   // 0 while the block is collapsed with its outline node. Only a base's
   // span collapses: a covered cell of a contracted node's row keeps its
   // offset to a base above the row, else it would read as a cell of its own
-  // while that base's block still covers it.
-  Integer GetCellSpanY() const { return FMergeCollaps && FIsBaseCell ? 0 : FCellSpanY; }
+  // while that base's block still covers it; a cell of no block keeps -1.
+  Integer GetCellSpanY() const { return FMergeCollaps && FIsBaseCell && FCellSpanY > 0 ? 0 : FCellSpanY; }
 
   TBaseGrid* GetOwnerGrid() const { return FOwnerGrid; }
   Integer GetOwnerCol() const { return FOwnerCol; }

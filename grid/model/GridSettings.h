@@ -216,33 +216,70 @@ class TControlLook : public TPersistent {
 
 // ---- drag and drop --------------------------------------------------------------
 
+// The OLE drag-and-drop switches. Each is read from one grid: the source (the
+// grid a drag starts in), the target (the grid it is dropped on), or both; a
+// drag within one grid reads both from it. A drag is a move unless Ctrl is
+// held at the drop. It carries the selected cells as text (as a copy gives
+// them) and, with the source's Navigation.AllowFmtClipboard, in the grid's
+// cell format, which a grid target takes instead: over the cells from the
+// one under the pointer, into no new rows. A text drop writes from the cell
+// under the pointer into a grid that takes a paste (goEditing or
+// Navigation.AllowClipboardAlways), the rows and columns shown only.
 class TDragDropSettings : public TPersistent {
  public:
   explicit TDragDropSettings(TZorOdudazEviv* AGrid);
   void Assign(TPersistent* Source) override;
 
   bool GetOleDropTarget() const { return FOleDropTarget; }
-  // True registers the grid's drop target for its window (once the window
-  // exists; the grid sets it again whenever its window is created), false
-  // revokes it.
+  // Target. True registers the grid's drop target for its window (once the
+  // window exists; the grid sets it again whenever its window is created),
+  // false revokes it: without it the grid takes no drop. The target reads
+  // the OleAccept* switches as it is made.
   void SetOleDropTarget(bool Value);
   bool GetOleDropRTF() const { return FOleDropRTF; }
+  // Target: rich text is taken as such, into the cell under the pointer.
   // Also the drag-and-drop layer's process-wide rich-text flag.
   void SetOleDropRTF(bool Value);
 
+  // Target: the drops taken (another grid's cell format always is): text;
+  // one file (a .csv loaded with LoadFromCSV, a spreadsheet with
+  // LoadFromXLS) or several (to OnOleDropFiles); a link, into the cell under
+  // the pointer. Set before SetOleDropTarget(true).
   bool OleAcceptText = true;
   bool OleAcceptFiles = true;
   bool OleAcceptURLs = true;
+  // Source: the drag carries the selected rows whole, every column shown.
+  // Target: a text drop lands from column 0 whatever column the pointer is
+  // over (without it, from the column under the pointer, the fields after
+  // the first in the columns after it).
   bool OleEntireRows = false;
+  // Source: a press in the selection that moves more than 3 pixels with
+  // the left button held (AsyncKeyState) starts a drag.
   bool OleDropSource = false;
+  // Source, with goRowSelect only: a move removes the dragged rows (without
+  // goRowSelect, or without this, a move empties the dragged cells).
   bool OleRemoveRows = false;
+  // Target: a text drop goes into new rows, as many as it carries, inserted
+  // at the row under the pointer (before the record shown there, after the
+  // hidden rows above it), not over the rows there.
   bool OleInsertRows = false;
+  // Target, with OleEntireRows: a drop below the last row goes after it,
+  // into new rows with OleInsertRows, else over the last row.
   bool OleAppendRows = false;
+  // Source: a move leaves the source as a copy does.
   bool OleCopyAlways = false;
+  // Source: a drag from a heading cell drags its column.
   bool OleColumnDragDrop = false;
+  // Target: a column dragged onto the heading row moves there (right of the
+  // last column: to the last place).
   bool OleColumnReorder = false;
+  // Source: only heading cells start a drag, a press in a normal row never.
   bool OleColumnsOnly = false;
+  // Source: a column or row moved by its heading shows a picture of its
+  // cells at the pointer; off, a button with its heading's text (as an OLE
+  // column drag does then).
   bool ShowCells = true;
+  // Kept with the others (stored, assigned); nothing reads it.
   bool OleColumnPicker = false;
 
  private:

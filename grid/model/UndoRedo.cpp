@@ -1,9 +1,13 @@
 #include "grid/model/UndoRedo.h"
 
+#include <compare>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "grid/model/BaseGrid.h"
+#include "grid/model/CellGraphic.h"
 
 TUndoRedoCollection::TUndoRedoCollection() : TCollection(CollectionItemClass<TUndoRedoItem>()) {}
 
@@ -63,6 +67,14 @@ void TZevIrorUndoRedo::RegisterOwnChange(Integer ACol, Integer ARow, const Unico
 void TZevIrorUndoRedo::RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue,
                                             const TCellFormat& NewValue) {
   AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetFormats(OldValue, NewValue);
+}
+
+void TZevIrorUndoRedo::RegisterHiddenRowFormatChange(Integer ACol, Integer Real, const TCellFormat& OldValue,
+                                                     const TCellFormat& NewValue) {
+  TUndoRedoItem* item = AddChange(ACol, -1, UnicodeString(), UnicodeString());
+  item->SetRow(Real);
+  if (FGrid) item->SetRowKey(FGrid->HiddenRowKey(Real));
+  item->SetFormats(OldValue, NewValue);
 }
 
 void TZevIrorUndoRedo::RegisterRowsIn(Integer ARow, Integer RCount) {
@@ -186,11 +198,75 @@ void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, 
   FRowsByKey.reset();
 }
 
+void TZevIrorUndoRedo::ForEachHeld(const std::function<void(TRowCopy&)>& Change) {
+  for (Integer i = 0; i < GetItemCount(); ++i) {
+    TUndoRedoItem* item = FItems->GetItems(i);
+    if (!item->GetHeld()) continue;
+    TRowCopy copy = *item->GetHeldRow();
+    Change(copy);
+    item->Hold(std::move(copy));
+  }
+}
+
+namespace {
+
+bool IsOutline(const TCellFormat& Format) {
+  return Format.Graphic && (Format.Graphic->FCellType == ctNode || Format.Graphic->FCellType == ctSummary);
+}
+
+// A held row's cells follow their columns as the grid's rows do: a block
+// whose columns do not stay side by side in order is split, and the row's
+// outline (a node's or summary's graphic) stays in its column.
+void RenumberRow(TRowCopy& Row, const std::function<Integer(Integer)>& NewIndex) {
+  const Integer n = Integer(Row.Texts.size());
+  for (Integer c = 0; c < n; ++c) {
+    const TCellMerge m = Row.Formats[size_t(c)].Merge;
+    if (!m.Base || m.SpanX <= 0) continue;
+    bool whole = NewIndex(c) >= 0 && c + m.SpanX < n;
+    for (Integer i = 1; whole && i <= m.SpanX; ++i) whole = NewIndex(c + i) == NewIndex(c) + i;
+    if (!whole)
+      for (Integer i = c; i <= c + m.SpanX && i < n; ++i) Row.Formats[size_t(i)].Merge = TCellMerge();
+  }
+  std::vector<std::pair<Integer, std::shared_ptr<const TCellGraphic>>> outline;
+  Integer size = 0;
+  for (Integer c = 0; c < n; ++c) {
+    TCellFormat& f = Row.Formats[size_t(c)];
+    if (IsOutline(f)) {
+      outline.emplace_back(c, std::move(f.Graphic));
+      f.Graphic.reset();
+      f.GraphicSet = false;
+    }
+    size = std::max(size, NewIndex(c) + 1);
+  }
+  TRowCopy out;
+  out.Texts.resize(size_t(size));
+  out.Formats.resize(size_t(size));
+  for (Integer c = 0; c < n; ++c)
+    if (const Integer to = NewIndex(c); to >= 0) {
+      out.Texts[size_t(to)] = std::move(Row.Texts[size_t(c)]);
+      out.Formats[size_t(to)] = std::move(Row.Formats[size_t(c)]);
+    }
+  for (auto& [c, graphic] : outline) {
+    if (c >= Integer(out.Formats.size())) {
+      out.Texts.resize(size_t(c) + 1);
+      out.Formats.resize(size_t(c) + 1);
+    }
+    TCellFormat& f = out.Formats[size_t(c)];
+    f.HasProps = f.GraphicSet = true;
+    f.Graphic = std::move(graphic);
+  }
+  Row.Texts = std::move(out.Texts);
+  Row.Formats = std::move(out.Formats);
+}
+
+}  // namespace
+
 void TZevIrorUndoRedo::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
   for (Integer i = 0; i < GetItemCount(); ++i) {
     TUndoRedoItem* item = FItems->GetItems(i);
     if (!item->IsMarker() && item->GetCol() >= 0) item->SetCol(std::max(NewIndex(item->GetCol()), Integer(-1)));
   }
+  ForEachHeld([&](TRowCopy& row) { RenumberRow(row, NewIndex); });
 }
 
 void TZevIrorUndoRedo::MoveCol(Integer From, Integer To) {
@@ -200,14 +276,152 @@ void TZevIrorUndoRedo::MoveCol(Integer From, Integer To) {
   }
 }
 
-void TZevIrorUndoRedo::ColumnParked(Integer ACol) { MoveCol(ACol, kParkedCol); }
-void TZevIrorUndoRedo::ColumnUnparked(Integer ACol) { MoveCol(kParkedCol, ACol); }
+void TZevIrorUndoRedo::ColumnParked(Integer ACol) {
+  MoveCol(ACol, kParkedCol);
+  // A held row keeps its cell of the column aside: the column's removal
+  // drops it from the row and splits a block over it.
+  ForEachHeld([ACol](TRowCopy& row) {
+    if (ACol >= Integer(row.Texts.size())) return;
+    row.HasParked = true;
+    row.ParkedText = row.Texts[size_t(ACol)];
+    row.ParkedFormat = row.Formats[size_t(ACol)];
+    row.ParkedFormat.Merge = TCellMerge();
+  });
+}
+
+void TZevIrorUndoRedo::ColumnUnparked(Integer ACol) {
+  MoveCol(kParkedCol, ACol);
+  ForEachHeld([ACol](TRowCopy& row) {
+    if (!std::exchange(row.HasParked, false)) return;
+    if (ACol >= Integer(row.Texts.size())) {
+      row.Texts.resize(size_t(ACol) + 1);
+      row.Formats.resize(size_t(ACol) + 1);
+    }
+    row.Texts[size_t(ACol)] = std::move(row.ParkedText);
+    row.Formats[size_t(ACol)] = std::move(row.ParkedFormat);
+    row.ParkedText.clear();
+    row.ParkedFormat = TCellFormat();
+  });
+}
 
 bool TZevIrorUndoRedo::ColumnGone(TUndoRedoItem* Item) const {
   return Item->GetCol() < 0 || Item->GetCol() >= FGrid->TotalColCount();
 }
 
-void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
+TCellFormat TZevIrorUndoRedo::FormatAt(TUndoRedoItem* Item, const TPlace& Place) const {
+  return Place.Kind == TPlace::Hidden ? FGrid->GetHiddenRowCellFormat(Item->GetRowKey(), Item->GetCol())
+                                      : FGrid->GetCellFormat(Item->GetCol(), Place.Row);
+}
+
+TCellFormat TZevIrorUndoRedo::Written(TUndoRedoItem* Item, bool Undoing, const TPlace& Place, bool Block) const {
+  TCellFormat format = Undoing ? Item->GetOrigFormat() : Item->GetFormat();
+  if (Block) return format;
+  const TCellMerge now = FormatAt(Item, Place).Merge;
+  if (!format.HasProps && !(now == TCellMerge{})) {
+    // Properties the cell had none of: as fresh ones, in the block that
+    // stands (a hidden row's cell looks as one of the next shown row).
+    const Integer row = Place.Kind == TPlace::Hidden
+                            ? std::min(FGrid->ViewShownRow(Place.Row), FGrid->TStringGrid::GetRowCount() - 1)
+                            : Place.Row;
+    TCellFormat fresh = FGrid->FreshCellFormat(Item->GetCol(), row);
+    fresh.GraphicSet = format.GraphicSet;
+    fresh.Graphic = format.Graphic;
+    format = std::move(fresh);
+  }
+  format.Merge = now;
+  return format;
+}
+
+namespace {
+// A cell's place (storage column, real row) as a map's key. A type of this
+// file's own: the maps over it are instantiated here alone, so no other
+// file's copy of their code stands in for this file's at link time.
+struct TPlaceKey {
+  Integer Col, Real;
+  auto operator<=>(const TPlaceKey&) const = default;
+};
+}  // namespace
+
+std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) const {
+  const Integer n = Step.Last - Step.First;
+  std::vector<bool> written(size_t(n), false);
+  // The format changes of the step by place (storage column, real row),
+  // joined by the blocks they make before and after it.
+  struct TCell {
+    Integer Col, Real;
+    TCellMerge Left, Given, Now;
+  };
+  std::vector<TCell> cells;
+  std::vector<Integer> items;
+  for (Integer k = 0; k < n; ++k) {
+    TUndoRedoItem* item = FItems->GetItems(Step.First + k);
+    if (item->IsMarker() || !item->GetIsFormat() || IsGone(item)) continue;
+    const TPlace place = Locate(item);
+    const Integer real = place.Kind == TPlace::Hidden ? place.Row : FGrid->ViewRealRow(place.Row);
+    const TCellFormat& left = Undoing ? item->GetFormat() : item->GetOrigFormat();
+    const TCellFormat& given = Undoing ? item->GetOrigFormat() : item->GetFormat();
+    cells.push_back({item->GetCol(), real, left.Merge, given.Merge, FormatAt(item, place).Merge});
+    items.push_back(k);
+  }
+  std::vector<size_t> parent(cells.size());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+  auto root = [&](size_t i) {
+    while (parent[i] != i) i = parent[i] = parent[parent[i]];
+    return i;
+  };
+  // The block a place in a block names: its base's place; none for a cell
+  // of its own.
+  auto blockOf = [](const TCell& c, const TCellMerge& m) -> std::optional<TPlaceKey> {
+    if (!m.Base) return TPlaceKey{c.Col - m.SpanX, c.Real - m.SpanY};
+    if (m.SpanX > 0 || m.SpanY > 0) return TPlaceKey{c.Col, c.Real};
+    return std::nullopt;
+  };
+  for (const bool after : {false, true}) {
+    std::map<TPlaceKey, size_t> first;
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (const auto b = blockOf(cells[i], after ? cells[i].Left : cells[i].Given)) {
+        const auto [it, fresh] = first.emplace(*b, i);
+        if (!fresh) parent[root(i)] = root(it->second);
+      }
+  }
+  std::vector<char> stands(cells.size(), 1);
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (!(cells[i].Now == cells[i].Left)) stands[root(i)] = 0;
+  // A block comes back only whole: each of its places (rows moved, inserted
+  // or removed since would leave others there) holds a cell of the step
+  // that takes its place in it, or one outside the step that holds it now.
+  std::map<TPlaceKey, size_t> at;
+  for (size_t i = 0; i < cells.size(); ++i) at.emplace(TPlaceKey{cells[i].Col, cells[i].Real}, i);
+  TCellMerge outside;
+  auto givenAt = [&](Integer Col, Integer Real) -> const TCellMerge* {
+    if (const auto it = at.find(TPlaceKey{Col, Real}); it != at.end()) return &cells[it->second].Given;
+    const TCellProperties* cp = Col >= 0 && Real >= 0 ? FGrid->ViewCellProperties(Col, Real) : nullptr;
+    if (!cp) return nullptr;
+    outside = TCellMerge{cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+    return &outside;
+  };
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const TCellMerge& m = cells[i].Given;
+    bool whole = true;
+    if (!m.Base) {
+      // A covered cell's base holds its place with a span that reaches it.
+      const TCellMerge* b = givenAt(cells[i].Col - m.SpanX, cells[i].Real - m.SpanY);
+      whole = b && b->Base && b->SpanX >= m.SpanX && b->SpanY >= m.SpanY;
+    } else {
+      for (Integer x = 0; whole && x <= m.SpanX; ++x)
+        for (Integer y = 0; whole && y <= m.SpanY; ++y) {
+          if (x == 0 && y == 0) continue;
+          const TCellMerge* c = givenAt(cells[i].Col + x, cells[i].Real + y);
+          whole = c && *c == TCellMerge{false, x, y};
+        }
+    }
+    if (!whole) stands[root(i)] = 0;
+  }
+  for (size_t i = 0; i < cells.size(); ++i) written[size_t(items[i])] = stands[root(i)] != 0;
+  return written;
+}
+
+void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block) {
   if (Item->IsRowChange()) {
     ApplyRow(Item, Undoing);
     if (Repaint) FGrid->Invalidate();
@@ -218,7 +432,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint) {
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;
   if (Item->GetIsFormat()) {
-    const TCellFormat& format = Undoing ? Item->GetOrigFormat() : Item->GetFormat();
+    const TCellFormat format = Written(Item, Undoing, place, Block);
     if (place.Kind == TPlace::Hidden) {
       FGrid->SetHiddenRowCellFormat(Item->GetRowKey(), col, format);
       return;
@@ -278,8 +492,10 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
   // twice keeps the later value), against what it holds now.
   enum TTarget { kText, kCheck, kHiddenText, kHiddenCheck };
   std::map<std::tuple<TTarget, uint64_t, Integer, Integer>, const UnicodeString*> ends;
+  const std::vector<bool> blocks = BlocksWritten(Step, Undoing);
   for (Integer k = 0; k < Step.Last - Step.First; ++k) {
-    TUndoRedoItem* item = FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k);
+    const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
+    TUndoRedoItem* item = FItems->GetItems(i);
     if (item->IsRowChange()) {
       if (RowChanges(item, Undoing)) return true;
       continue;
@@ -290,10 +506,7 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
     if (item->GetIsFormat()) {
       // A format moves blocks, and with them the cells later texts go to:
       // a step that changes one is taken as it stands.
-      const TCellFormat& format = Undoing ? item->GetOrigFormat() : item->GetFormat();
-      const TCellFormat now = place.Kind == TPlace::Hidden ? FGrid->GetHiddenRowCellFormat(item->GetRowKey(), col)
-                                                           : FGrid->GetCellFormat(col, place.Row);
-      if (!(now == format)) return true;
+      if (!(FormatAt(item, place) == Written(item, Undoing, place, blocks[size_t(i - Step.First)]))) return true;
       continue;
     }
     const UnicodeString* value = Undoing ? &item->GetOrigValue() : &item->GetValue();
@@ -351,21 +564,30 @@ void TZevIrorUndoRedo::Undo() {
   // Steps that would change nothing are passed over: those whose cells hold
   // what they would write already, whoever wrote it, and those whose rows or
   // columns are gone. A single change whose row or column is gone is
-  // dropped; any other such step stays for the level to step past.
+  // dropped; any other such step stays for the level to step past. With no
+  // step that changes something below, the level stays where it was: a redo
+  // would write the passed steps over what the cells hold now.
   TStep step{};
+  Integer level = FLevel;
   for (;;) {
-    while (FLevel > 0 && IsGone(FItems->GetItems(FLevel - 1))) FItems->Delete(--FLevel);
-    if (FLevel == 0) return;
-    step = StepBelow(FLevel);
+    while (level > 0 && IsGone(FItems->GetItems(level - 1))) {
+      FItems->Delete(--level);
+      --FLevel;
+    }
+    if (level == 0) return;
+    step = StepBelow(level);
     if (Changes(step, true)) break;
-    FLevel = step.First;
+    level = step.First;
   }
+  // Which blocks the step gives back is settled before it writes any.
+  const std::vector<bool> blocks = BlocksWritten(step, true);
   if (step.Last - step.First == 1) {
-    Apply(FItems->GetItems(step.First), true, true);
+    Apply(FItems->GetItems(step.First), true, true, blocks[0]);
   } else {
     // Newest first; the markers write nothing.
     for (Integer i = step.Last; i-- > step.First;)
-      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker()) Apply(it, true, false);
+      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
+        Apply(it, true, false, blocks[size_t(i - step.First)]);
     FGrid->Invalidate();
   }
   FLevel = step.First;
@@ -374,19 +596,23 @@ void TZevIrorUndoRedo::Undo() {
 void TZevIrorUndoRedo::Redo() {
   if (!FGrid || FLevel < 0 || FLevel >= GetItemCount()) return;
   FRowsByKey.reset();
+  // As Undo: with no step that changes something above, the level stays.
   TStep step{};
+  Integer level = FLevel;
   for (;;) {
-    while (FLevel < GetItemCount() && IsGone(FItems->GetItems(FLevel))) FItems->Delete(FLevel);
-    if (FLevel >= GetItemCount()) return;
-    step = StepAbove(FLevel);
+    while (level < GetItemCount() && IsGone(FItems->GetItems(level))) FItems->Delete(level);
+    if (level >= GetItemCount()) return;
+    step = StepAbove(level);
     if (Changes(step, false)) break;
-    FLevel = step.Last;
+    level = step.Last;
   }
+  const std::vector<bool> blocks = BlocksWritten(step, false);
   if (step.Last - step.First == 1) {
-    Apply(FItems->GetItems(step.First), false, true);
+    Apply(FItems->GetItems(step.First), false, true, blocks[0]);
   } else {
     for (Integer i = step.First; i < step.Last; ++i)
-      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker()) Apply(it, false, false);
+      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
+        Apply(it, false, false, blocks[size_t(i - step.First)]);
     FGrid->Invalidate();
   }
   FLevel = step.Last;

@@ -18,6 +18,10 @@ struct TRowCopy {
   std::vector<UnicodeString> Texts;
   std::vector<TCellFormat> Formats;
   Integer Height = -1;
+  // The cell of the column a grouping took out of the grid, while it is out.
+  bool HasParked = false;
+  UnicodeString ParkedText;
+  TCellFormat ParkedFormat;
 };
 
 // Where a row stood: the identities of the rows before and after it in real
@@ -126,6 +130,10 @@ class TZevIrorUndoRedo : public TComponent {
   // A change of the cell's format: undo and redo put the cell back into its
   // block (or out of it) with its look as it was, on a hidden row too.
   void RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue, const TCellFormat& NewValue);
+  // The same for a cell of a row hidden now (ACol real, Real its real row):
+  // a block pasted over the rows shown takes the rows hidden between them.
+  void RegisterHiddenRowFormatChange(Integer ACol, Integer Real, const TCellFormat& OldValue,
+                                     const TCellFormat& NewValue);
   // Rows that came in (RCount display rows from ARow: a drop inserted
   // them) and a row about to go out (display row ARow: the old place of a
   // moved row), recorded so that undo takes them out or puts them back, as
@@ -192,6 +200,8 @@ class TZevIrorUndoRedo : public TComponent {
     Integer Row = -1;  // display row when shown, real row when hidden
   };
   TPlace Locate(TUndoRedoItem* Item) const;
+  // Each row the history holds out of the grid, rewritten by Change.
+  void ForEachHeld(const std::function<void(TRowCopy&)>& Change);
   // The change's column is no column of the grid now (removed, or out with
   // a grouping).
   bool ColumnGone(TUndoRedoItem* Item) const;
@@ -211,6 +221,18 @@ class TZevIrorUndoRedo : public TComponent {
   TStep StepBelow(Integer Level) const;
   TStep StepAbove(Integer Level) const;
   bool Changes(TStep Step, bool Undoing) const;
+  // For each item of the step: whether writing it gives its cell the place
+  // in a block the step gives (format changes only). A step gives back the
+  // blocks it took, and takes away those it made, only while they stand as
+  // it left them: the cells joined in one block before or after the step
+  // go together, and only when each holds the place the step left it in.
+  // A block merged or split since stands; the cell takes its look and text.
+  std::vector<bool> BlocksWritten(TStep Step, bool Undoing) const;
+  // The format writing the item gives its cell (at Place): its own, or with
+  // the cell's place in a block kept as it is (default properties when the
+  // item's format has none).
+  TCellFormat Written(TUndoRedoItem* Item, bool Undoing, const TPlace& Place, bool Block) const;
+  TCellFormat FormatAt(TUndoRedoItem* Item, const TPlace& Place) const;
   // Drops the items from Level on (the redo branch).
   void EndRedoBranch();
   // Col of a change whose column is out with a grouping.
@@ -221,7 +243,7 @@ class TZevIrorUndoRedo : public TComponent {
   TUndoRedoItem* AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue, const UnicodeString& NewValue);
   // Writes one recorded change back: fires the event, writes the text (check
   // cells through the grid's check setter), makes the cell current.
-  void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint);
+  void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block);
 
   // A row change written back: the row taken out (held) or put back.
   void ApplyRow(TUndoRedoItem* Item, bool Undoing);

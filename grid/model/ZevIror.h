@@ -29,6 +29,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "grid/model/GridEdit.h"
@@ -652,6 +653,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Hidden rows keep their identity in the hidden-row store.
   Integer FindHiddenRowKey(uint64_t Key) override;
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
+  uint64_t HiddenRowKey(Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
   void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
   bool HiddenRowCellHolds(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
@@ -678,6 +680,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // they are and renumbers the display columns after it.
   void HideColumn(Integer ColIndex);
   void HideColumns(Integer FromCol, Integer ToCol);
+  // The real columns listed hidden at once: what HideColumn of each in the
+  // order listed does, in one pass over the columns.
+  void HideColumnList(const std::vector<Integer>& Cols);
   void UnHideColumn(Integer ColIndex);
   void UnHideColumns(Integer FromCol, Integer ToCol);
   void UnHideColumnsAll();
@@ -691,6 +696,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void UnSuppressRow(Integer Index);
   void UnSuppressAllColumns();
   void UnSuppressAllRows();
+  // Display widths set at once, Widths[i] for column i (a negative width
+  // leaves the column's as it is; with ZeroSuppresses a width of 0
+  // suppresses the column): what SetColWidths or SuppressColumn of each
+  // does, with the grid told of the change once, after the last.
+  void SetColWidthList(const std::vector<Integer>& Widths, bool ZeroSuppresses);
   // Display columns and rows.
   void MoveColumn(Integer FromIndex, Integer ToIndex);
   void MoveRow(Integer FromIndex, Integer ToIndex);
@@ -707,6 +717,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // suppressed size, the order entry and the sort columns. MoveColumn runs
   // it; the column-move handler of mouse moves is to run it as well.
   void MoveColumnData(Integer FromIndex, Integer ToIndex);
+  // Every column moved at once, the one at display position p to To[p] (To
+  // an order of all positions; no column hidden, the grid not grouped):
+  // what MoveColumn one column at a time does, in one pass over the
+  // storage. The moves are reported afterwards (the column-moved event, the
+  // synchronised grid) as one column at a time makes them.
+  void PermuteColumns(const std::vector<Integer>& To);
   // The hidden real rows, ascending and distinct (the lookup, built on
   // first use and dropped whenever the store changes).
   const std::vector<Integer>& HiddenRowIndexes();
@@ -2020,6 +2036,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Ends the open edit through validation and hides its editor; a refused
   // value keeps the editor open with it (false).
   bool EndOpenEdit();
+  // Ends the open edit before an operation moves, removes, hides or sorts
+  // records or columns, or loads new ones: the edit belongs to the cell it
+  // opened on, which the operation may move away from the editor. A value
+  // the user changed goes through validation (a refused one leaves the cell
+  // as it was); an editor the user did not touch writes nothing.
+  void EndEditBeforeRearrange();
   TGridEdit& Edit() { return FEdit; }
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 
@@ -2241,6 +2263,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SaveToASCII(const UnicodeString& FileName, bool Unicode = false);
   void AppendToASCII(const UnicodeString& FileName, bool Unicode = false);
   void SaveToASCIIInt(const UnicodeString& FileName, bool AppendFile, bool Unicode);
+  // Fixed-width records, one a line (a cell gives its first line), from the save range's first cell.
+  // SaveToFixed takes a field width per column, in characters (a text is cut to it or padded with
+  // blanks), and appends the widths it lacks (the column's longest text + 1). LoadFromFixed takes the
+  // 1-based character positions where the fields start plus one just past the last field (n positions,
+  // n - 1 fields; sorted in place), sets ColCount to FixedCols + the fields, and leaves the grid with
+  // the lines read as its rows, as LoadFromCSV does; MaxRows -1 reads every line, 0 and 1 read one.
   void SaveToFixed(const UnicodeString& FileName, TIntList* positions);
   void LoadFromFixed(const UnicodeString& FileName, TIntList* positions, Integer MaxRows = 0, bool DoTrim = true);
   UnicodeString SaveToHTMLString(const UnicodeString& dir);
@@ -2974,14 +3002,18 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // column was removed wait in FGroupTexts by the header row's identity.
   struct TSubGroupLevel {
     Integer Col = -1, TextCol = -1;
+    // The records the sub-grouping passed over (hidden then): their values
+    // stayed in their cells, and they keep them when the level goes.
+    std::unordered_set<uint64_t> Passed;
   };
   Integer FGroupAt = -1, FGroupTextCol = -1;
   std::vector<TSubGroupLevel> FSubGroups;
   std::unordered_map<uint64_t, UnicodeString> FGroupTexts;
   // The sub-group headers of Var's level, taken out: Col gets each header's
-  // value (from TextCol, or kept aside) in the records after it; with Col
-  // -1 (its column is gone) the headers only go.
-  void DissolveSubGroups(Integer Var, Integer Col, Integer TextCol);
+  // value (from TextCol, or kept aside) in the records after it but those
+  // the level passed over; with Col -1 (its column is gone) the headers
+  // only go.
+  void DissolveSubGroups(Integer Var, const TSubGroupLevel& Level);
   UnicodeString GroupHeaderText(Integer ARow, Integer TextCol);
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;

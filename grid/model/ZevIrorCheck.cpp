@@ -460,10 +460,23 @@ bool TZorOdudazEviv::ToggleRadioButton(Integer ACol, Integer ARow, bool FromEdit
     return true;
   };
   switch (TRadioButtonGroup(cg->FCellAngle)) {
-    case rgCol:
-      for (Integer r = ARow + 1; r < GetRowCountEx() && uncheck(ACol, r); ++r) {}
-      for (Integer r = ARow - 1; r >= 0 && uncheck(ACol, r); --r) {}
+    case rgCol: {
+      // The column's group runs over records, those a view hides too: a
+      // hidden record keeps no choice once another one is chosen.
+      auto uncheckRecord = [this, ACol](Integer r) {
+        TCellGraphic* g = RealRowGraphic(ACol, r);
+        if (!g || g->FCellType != ctRadioButton) return false;
+        if (g->FCellBoolean) {
+          g->FCellBoolean = false;
+          if (ViewShowsRow(r)) RepaintCell(RemapColInv(ACol), ViewShownRow(r));
+        }
+        return true;
+      };
+      const Integer real = RealRowIndex(ARow);
+      for (Integer r = real + 1; r < GetAllRowCount() && uncheckRecord(r); ++r) {}
+      for (Integer r = real - 1; r >= 0 && uncheckRecord(r); --r) {}
       break;
+    }
     case rgRow:
       for (Integer c = ACol + 1; c < GetColCountEx() + FNumHidden && uncheck(c, ARow); ++c) {}
       for (Integer c = ACol - 1; c >= 0 && uncheck(c, ARow); --c) {}

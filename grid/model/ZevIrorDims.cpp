@@ -22,6 +22,7 @@ void* const kSet = reinterpret_cast<void*>(intptr_t(1));
 
 void TZorOdudazEviv::SetRowCountEx(Integer Value) {
   const Integer oldCount = GetRowCountEx();
+  if (Value < oldCount) EndEditBeforeRearrange();
   if (oldCount == TStringGrid::GetFixedRows() && FFixedRowAlways && IsSelectionHidden()) UnHideSelection();
   if (GetColEx() == GetColCountEx() || GetRowEx() == oldCount)
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
@@ -54,6 +55,7 @@ void TZorOdudazEviv::ResizeColumnArrays() {
 }
 
 void TZorOdudazEviv::SetColCountEx(Integer Value) {
+  if (Value < GetColCountEx()) EndEditBeforeRearrange();
   TStringGrid::SetColCount(Value);
   ResizeColumnArrays();
   const Integer newCount = GetColCountEx();

@@ -215,6 +215,7 @@ void TZorOdudazEviv::FilterRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::ApplyFilter() {
+  EndEditBeforeRearrange();
   FFilterFixedRows = FFixedRowsMin;
   const Integer total = GetRowCountEx() - FFixedFooters - FFilterFixedRows;
   if (total <= 0) return;
@@ -239,6 +240,7 @@ void TZorOdudazEviv::ApplyFilter() {
 void TZorOdudazEviv::SetFilterActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) return;
   if (Value != FFilterActive) {
+    EndEditBeforeRearrange();
     if (Value) {
       if (GetRowEx() >= GetRowCountEx() || GetColEx() >= GetColCountEx())
         FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
@@ -267,6 +269,7 @@ void TZorOdudazEviv::ShowLastFilterLevel() {
 }
 
 bool TZorOdudazEviv::RemoveLastFilter() {
+  EndEditBeforeRearrange();
   FIsNarrowDown = false;
   if (FFilterLevel < 1) return false;
   ShowLastFilterLevel();
@@ -278,6 +281,7 @@ bool TZorOdudazEviv::RemoveLastFilter() {
 }
 
 bool TZorOdudazEviv::RemoveFilterLevels(bool Retest) {
+  EndEditBeforeRearrange();
   const bool levels = FFilterLevel > 0;
   const bool kept = ShowFilteredRows(Retest && FilterTestsHiddenRows());
   // As taking the levels back one by one leaves them: the fixed rows
@@ -309,6 +313,7 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, Integer AColumn
 }
 
 void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn) {
+  EndEditBeforeRearrange();
   SetFixedRowAlways(true);
   auto makeItem = [&] {
     FFilter->Clear();

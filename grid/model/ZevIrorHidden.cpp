@@ -39,6 +39,52 @@ void MoveEntry(List& list, Integer from, Integer to) {
   list.insert(list.begin() + to, v);
 }
 
+// The first To.size() entries of a list rearranged, the one at p going to
+// To[p]; a shorter list stays as it is.
+template <class List>
+void PermuteEntries(List& list, const std::vector<Integer>& To) {
+  if (list.size() < To.size()) return;
+  std::vector<typename List::value_type> moved(To.size());
+  for (size_t p = 0; p < To.size(); ++p) moved[size_t(To[p])] = std::move(list[p]);
+  std::move(moved.begin(), moved.end(), list.begin());
+}
+
+void PermuteInts(TIntList& List, const std::vector<Integer>& To) {
+  if (List.GetCount() < Integer(To.size())) return;
+  std::vector<Integer> v(To.size());
+  for (size_t p = 0; p < To.size(); ++p) v[size_t(To[p])] = List.GetInteger(Integer(p));
+  for (size_t i = 0; i < v.size(); ++i) List.SetInteger(Integer(i), v[i]);
+}
+
+// The moves of one column at a time that take the column at p to To[p]:
+// position by position from the left, the column bound there is moved in
+// from where it stands. The columns not placed yet keep their order behind
+// the placed ones, so where one stands is the count of placed positions
+// plus the unplaced columns that started before it (a Fenwick tree over
+// the starting positions counts those).
+std::vector<std::pair<Integer, Integer>> MovesOf(const std::vector<Integer>& To) {
+  const size_t n = To.size();
+  std::vector<Integer> from(n), tree(n + 1, 0);
+  for (size_t p = 0; p < n; ++p) from[size_t(To[p])] = Integer(p);
+  auto add = [&](size_t i, Integer d) {
+    for (++i; i <= n; i += i & (~i + 1)) tree[i] += d;
+  };
+  auto before = [&](size_t i) {  // unplaced columns that started before i
+    Integer sum = 0;
+    for (; i > 0; i -= i & (~i + 1)) sum += tree[i];
+    return sum;
+  };
+  for (size_t p = 0; p < n; ++p) add(p, 1);
+  std::vector<std::pair<Integer, Integer>> moves;
+  for (size_t t = 0; t < n; ++t) {
+    const size_t p = size_t(from[t]);
+    const Integer at = Integer(t) + before(p);
+    if (at != Integer(t)) moves.emplace_back(at, Integer(t));
+    add(p, -1);
+  }
+  return moves;
+}
+
 // The index an entry at i has after the entry at from moved to to.
 Integer MovedIndex(Integer i, Integer from, Integer to) {
   if (i == from) return to;
@@ -386,6 +432,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   // would then be shown and stored at once.
   if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
   if (rows.empty()) return;
+  EndEditBeforeRearrange();
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
   // The lookup, holding every item once, stays made: the new items join it.
@@ -422,6 +469,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
 }
 
 void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
+  EndEditBeforeRearrange();
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -474,6 +522,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
                                   bool LookupAfter) {
   const Integer k = Integer(Items.size());
   if (k == 0) return;
+  EndEditBeforeRearrange();
   const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
   // Ascending targets inside the grown grid, one row each: no stored row can
   // land on another.
@@ -569,6 +618,7 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     }
   }
   if (!firstItem) return false;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::stable_sort(restore.begin(), restore.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -609,6 +659,7 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
 // Every hidden row back at its real index, in one pass over the rows.
 void TZorOdudazEviv::UnHideRowsAll() {
   if (NumHiddenRows() == 0) return;
+  EndEditBeforeRearrange();
   std::vector<TGridItem*> items;
   for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
   SortByIdx(items);
@@ -663,6 +714,7 @@ void TZorOdudazEviv::HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer 
 }
 
 void TZorOdudazEviv::ShowLevel(Integer Level) {
+  EndEditBeforeRearrange();
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
@@ -686,6 +738,7 @@ void TZorOdudazEviv::UnHideNodeRows(Integer FromRow, Integer ToRow) {
   std::vector<Integer> staying;  // real rows that stay hidden
   HiddenRowsShownBy(THiddenBy::Node, FromRow, ToRow, 0, items, staying);
   if (items.empty()) return;
+  EndEditBeforeRearrange();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::vector<Integer> targets = TargetsAmong(items, staying);
   {
@@ -768,48 +821,91 @@ bool TZorOdudazEviv::IsHiddenColumn(Integer ColIndex) const {
 void TZorOdudazEviv::HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
-  HideInplaceEdit();
-  bool changed = false;
-  for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
-    if (c >= GetAllColCount() || !FVisibleCol[size_t(c)] || GetColCountEx() <= 1) continue;
-    const Integer d = RemapColInv(c);
-    FAllColWidths[size_t(c)] = GetColWidths(d);
-    // The display widths left of the column stay; those right of it move
-    // one to the left with their columns.
-    std::rotate(FColWidths.begin() + d, FColWidths.begin() + d + 1, FColWidths.end());
-    ++FNumHidden;
-    FVisibleCol[size_t(c)] = false;
-    if (GetColEx() == GetColCountEx() - 1 && GetColEx() > 0) TStringGrid::SetCol(GetColEx() - 1);
+  std::vector<Integer> cols;
+  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < GetAllColCount(); ++c) cols.push_back(c);
+  HideColumnList(cols);
+}
+
+void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
+  EndEditBeforeRearrange();
+  // Each shown column listed goes, as long as another column stays shown.
+  const Integer shown = GetColCountEx();
+  std::vector<bool> goes(FVisibleCol.size(), false);
+  Integer gone = 0;
+  for (const Integer c : Cols) {
+    if (c < 0 || c >= GetAllColCount() || !FVisibleCol[size_t(c)] || goes[size_t(c)] || shown - gone <= 1) continue;
+    goes[size_t(c)] = true;
+    ++gone;
+  }
+  if (gone > 0) {
+    // The display widths of the columns that stay keep their order; those
+    // of the hidden columns are kept by real column, and leave the display
+    // widths at their end, where the lower count drops them.
+    std::vector<Integer> staying, leaving;
+    staying.reserve(FColWidths.size());
+    for (Integer c = 0, d = 0; c < GetAllColCount() && d < shown; ++c) {
+      if (!FVisibleCol[size_t(c)]) continue;
+      if (goes[size_t(c)]) {
+        FAllColWidths[size_t(c)] = GetColWidths(d);
+        leaving.push_back(FColWidths[size_t(d)]);
+        FVisibleCol[size_t(c)] = false;
+      } else {
+        staying.push_back(FColWidths[size_t(d)]);
+      }
+      ++d;
+    }
+    staying.insert(staying.end(), leaving.begin(), leaving.end());
+    FColWidths = std::move(staying);
+    LayoutChanged();
+    FNumHidden += gone;
+    // A current cell past the columns left moves to the last of them.
+    const Integer count = shown - gone;
+    if (GetColEx() > count - 1 && GetColEx() > 0) TStringGrid::SetCol(count - 1);
     if (IsSelectionHidden()) {
       UnHideSelection();
-      SetColCountEx(GetColCountEx() - 1);
+      SetColCountEx(count);
       HideSelection();
     } else {
-      SetColCountEx(GetColCountEx() - 1);
+      SetColCountEx(count);
     }
-    changed = true;
+    ColWidthsChanged();
   }
-  if (changed) ColWidthsChanged();
   Invalidate();
 }
 
 void TZorOdudazEviv::UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::UnHideColumns(Integer FromCol, Integer ToCol) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   if (GetComponentState().Contains(csDestroying)) return;
-  bool changed = false;
-  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < GetAllColCount(); ++c) {
-    if (FVisibleCol[size_t(c)]) continue;
-    --FNumHidden;
-    FVisibleCol[size_t(c)] = true;
-    SetColCountEx(GetColCountEx() + 1);
-    const Integer d = RemapColInv(c);
-    std::rotate(FColWidths.begin() + d, FColWidths.end() - 1, FColWidths.end());
-    FColWidths[size_t(d)] = FAllColWidths[size_t(c)];
-    changed = true;
+  std::vector<bool> comes(FVisibleCol.size(), false);
+  Integer back = 0;
+  for (Integer c = std::max(FromCol, 0); c <= ToCol && c < GetAllColCount(); ++c)
+    if (!FVisibleCol[size_t(c)]) {
+      comes[size_t(c)] = true;
+      ++back;
+    }
+  if (back > 0) {
+    // Every column shown again takes its kept width in its place among the
+    // display widths; the others keep theirs.
+    const std::vector<Integer> before = FColWidths;
+    for (Integer c = 0; c < GetAllColCount(); ++c)
+      if (comes[size_t(c)]) FVisibleCol[size_t(c)] = true;
+    FNumHidden -= back;
+    SetColCountEx(GetColCountEx() + back);
+    std::vector<Integer> widths;
+    widths.reserve(FColWidths.size());
+    size_t d = 0;
+    for (Integer c = 0; c < GetAllColCount(); ++c) {
+      if (!FVisibleCol[size_t(c)]) continue;
+      widths.push_back(comes[size_t(c)] ? FAllColWidths[size_t(c)]
+                                        : d < before.size() ? before[d++] : TStringGrid::GetDefaultColWidth());
+    }
+    widths.resize(FColWidths.size(), TStringGrid::GetDefaultColWidth());
+    FColWidths = std::move(widths);
+    LayoutChanged();
+    ColWidthsChanged();
   }
-  if (changed) ColWidthsChanged();
   Invalidate();
 }
 
@@ -835,6 +931,20 @@ void TZorOdudazEviv::SuppressRow(Integer Index) {
   if (Index < 0 || Index >= GetRowCountEx() || GetRowHeights(Index) <= 0) return;
   StoreSize(*FSuppressRowSizes, Index, GetRowHeights(Index));
   SetRowHeights(Index, 0);
+}
+
+void TZorOdudazEviv::SetColWidthList(const std::vector<Integer>& Widths, bool ZeroSuppresses) {
+  bool changed = false;
+  for (Integer i = 0; i < GetColCountEx() && i < Integer(Widths.size()); ++i) {
+    const Integer w = Widths[size_t(i)];
+    if (w < 0 || w == FColWidths[size_t(i)] || (w == 0 && ZeroSuppresses && FColWidths[size_t(i)] < 0)) continue;
+    if (w == 0 && ZeroSuppresses) StoreSize(*FSuppressColSizes, i, FColWidths[size_t(i)]);
+    FColWidths[size_t(i)] = w;
+    changed = true;
+  }
+  if (!changed) return;
+  LayoutChanged();
+  ColWidthsChanged();
 }
 
 bool TZorOdudazEviv::IsSuppressedColumn(Integer Index) {
@@ -886,6 +996,7 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
+  EndEditBeforeRearrange();
   const auto moved = [a, b](Integer c) { return MovedIndex(c, a, b); };
   SplitBlocksReordered(moved);
   std::vector<TRowOutline> outline;
@@ -925,6 +1036,7 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const Integer cols = GetColCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= cols || ToIndex >= cols || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   const bool regroup = FGroupColumn >= 0 && (FGrouping->MergeHeader || FGrouping->MergeSummary);
   if (regroup) GroupSplit();
@@ -961,9 +1073,83 @@ void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
   ColumnMovedDone(FromIndex, ToIndex);
 }
 
+void TZorOdudazEviv::PermuteColumns(const std::vector<Integer>& To) {
+  const Integer n = GetColCountEx();
+  if (Integer(To.size()) != n || FNumHidden > 0 || FGroupColumn >= 0) return;
+  auto newIndex = [&To, n](Integer c) { return c >= 0 && c < n ? To[size_t(c)] : c; };
+  bool any = false;
+  for (Integer p = 0; p < n && !any; ++p) any = To[size_t(p)] != p;
+  if (!any) return;
+  // The platform's share: widths, current cell and selection.
+  PermuteEntries(FColWidths, To);
+  LayoutChanged();
+  const TGridRect oldSel = GetSelectionEx();
+  FCurrent.X = newIndex(FCurrent.X);
+  if (!FOptions.Contains(goRowSelect)) TCustomGrid::FAnchor.X = newIndex(TCustomGrid::FAnchor.X);
+  if (FOptions.Contains(goRowSelect) && !SelectionParked()) FCurrent.X = std::min(FFixedCols, FColCount - 1);
+  FInplaceCol = -1;
+  // The data, by real column (the same as the display column here).
+  SplitBlocksReordered(newIndex);
+  std::vector<TRowOutline> outline;
+  if (OutlineColumnsMove(newIndex)) outline = TakeOutline();
+  NoteContentChange();
+  auto permute = [&](auto& items) {
+    if (items.empty()) return;
+    if (items.size() < size_t(n)) items.resize(size_t(n));
+    PermuteEntries(items, To);
+  };
+  for (TCellRow& row : FData) {
+    permute(row.Texts);
+    permute(row.Objects);
+  }
+  for (Integer i = 0; i < NumHiddenRows(); ++i) {
+    TStringList* cells = ItemAt(*FGridItems, i)->GetItems();
+    while (cells->GetCount() < n) cells->Add(UnicodeString());
+    std::vector<std::pair<UnicodeString, TObject*>> moved(static_cast<size_t>(n));
+    for (Integer p = 0; p < n; ++p) moved[size_t(To[size_t(p)])] = {cells->Get(p), cells->GetObject(p)};
+    for (Integer c = 0; c < n; ++c) {
+      cells->Put(c, moved[size_t(c)].first);
+      cells->PutObject(c, moved[size_t(c)].second);
+    }
+  }
+  PermuteEntries(FVisibleCol, To);
+  PermuteEntries(FAllColWidths, To);
+  PermuteInts(*FSuppressColSizes, To);
+  PermuteInts(*FColumnOrder, To);
+  if (FSortSettings->Column >= 0) FSortSettings->Column = newIndex(FSortSettings->Column);
+  for (Integer i = 0; i < FSortIndexes->GetCount(); ++i)
+    FSortIndexes->SetSortColumns(i, newIndex(FSortIndexes->GetSortColumns(i)));
+  PutOutlineBack(outline);
+  ColumnsRenumbered(newIndex);
+  SelectionMoved(oldSel);
+  InvalidateGrid();
+  if (EditorVisible()) UpdateEdit();
+  for (Integer i = 0; i < FFilter->GetCount(); ++i) {
+    TFilterData* f = FFilter->GetItems(i);
+    f->Column = SmallInt(newIndex(f->Column));
+  }
+  if (FNumCellControls > 0) {
+    ForEachCellControl([&](Integer, TControlItem* item, TControl*) { item->FX = newIndex(item->FX); });
+    CellControlsUpdate(false);
+  }
+  // The moves, as one column at a time makes them, for whoever hears of
+  // each: the column-moved event and a synchronised grid. Else the steps
+  // every move ends with run once, for a move that takes nothing anywhere.
+  auto* other = dynamic_cast<TZorOdudazEviv*>(FSyncGrid->GetGrid());
+  if (OnColumnMoved || (other && other != this && FSyncGrid->MoveColumn)) {
+    for (const auto& [from, to] : MovesOf(To)) {
+      TDrawGrid::ColumnMoved(from, to);
+      ColumnMovedDone(from, to);
+    }
+  } else {
+    ColumnMovedDone(0, 0);
+  }
+}
+
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
+  EndEditBeforeRearrange();
   // The row leaves the block it is in and lands right before the row shown
   // at ToIndex once it is out: a block it leaves or lands in is split, one
   // it only passes keeps its rows together.
@@ -997,6 +1183,7 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   if (FromIndex == ToIndex || Count <= 0) return;
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || FromIndex >= rows) return;
+  EndEditBeforeRearrange();
   Count = std::min(Count, rows - FromIndex);
   // The rows leave the blocks they are in but those they take whole; the
   // insertion splits a block they land in.
@@ -1046,6 +1233,25 @@ void TZorOdudazEviv::ResetColumnOrder() {
   if (FColumnOrder->GetCount() == 0) {
     SetColumnOrder();
     return;
+  }
+  // An order of all the columns moves them in one pass; what else is left
+  // (a list of another length, a grouped grid's column kept hidden) goes
+  // one column at a time.
+  const Integer n = GetColCountEx();
+  if (FColumnOrder->GetCount() == n && FNumHidden == 0 && FGroupColumn < 0) {
+    std::vector<Integer> to(static_cast<size_t>(n));
+    std::vector<bool> seen(size_t(n), false);
+    bool order = true;
+    for (Integer p = 0; p < n && order; ++p) {
+      const Integer t = FColumnOrder->GetInteger(p);
+      order = t >= 0 && t < n && !seen[size_t(t)];
+      if (order) seen[size_t(t)] = true;
+      to[size_t(p)] = t;
+    }
+    if (order) {
+      PermuteColumns(to);
+      return;
+    }
   }
   // Each move puts one column at its place for good, so a list that is no
   // order of the columns cannot keep this going.

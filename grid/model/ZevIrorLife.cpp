@@ -38,6 +38,16 @@ bool VersionAtLeast(const OSVERSIONINFOW& vi, DWORD major, DWORD minor) {
 const wchar_t* const kFilterIcons[9] = {L"WYNGRDSTARTSWITH", L"WYNGRDENDSWITH", L"WYNGRDCONTAINS",
                                         L"WYNGRDNOTCONTAINS", L"WYNGRDEQUAL",    L"WYNGRDNOTEQUAL",
                                         L"WYNGRDLARGER",      L"WYNGRDSMALLER",  L"WYNGRDCLEAR"};
+
+// The widths the grid restores by itself when its window is made or it is
+// loaded: neither may fail on what a store holds, so a store that cannot be
+// read leaves the widths as they are.
+void RestoreColSizes(TZorOdudazEviv& Grid) {
+  try {
+    Grid.LoadColSizes();
+  } catch (const Exception&) {
+  }
+}
 }  // namespace
 
 TZorOdudazEviv::TZorOdudazEviv(TComponent* AOwner) : TBaseGrid(AOwner) {
@@ -267,7 +277,7 @@ void TZorOdudazEviv::CreateWnd() {
     if (FBalloonSettings->GetEnable()) BalloonInit();
   }
   ParentPanels();
-  if (FColumnSize->Save) LoadColSizes();
+  if (FColumnSize->Save) RestoreColSizes(*this);
   FGridTimerID = Integer(SetTimer(GetHandle(), kGridTimer, 500, nullptr));
   if (FDesignTime && !FLoaded && !IsLoading()) GetFont()->SetName(L"Tahoma");
   if (FIsWinXP) FIsWinXP = RedOVIR::DLLLoaded && RedOVIR::IsThemeActive();
@@ -290,7 +300,7 @@ void TZorOdudazEviv::Loaded() {
     SetLook(glWYN);
   }
   if (FAutoSize) AutoSizeColumns(false, 4);
-  if (FColumnSize->Save) LoadColSizes();
+  if (FColumnSize->Save) RestoreColSizes(*this);
   FFixedRowsMin = TStringGrid::GetFixedRows();
   FFixedColsMin = TStringGrid::GetFixedCols();
   FMinRowHeight = GetDefRowHeightEx();

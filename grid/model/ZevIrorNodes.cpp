@@ -162,7 +162,7 @@ void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
   if (!cg) return;
   cg->FCellIndex = Span;
   const Integer nc = FCellNode->GetNodeColumn(), level = GetNodeLevel(ARow);
-  for (Integer r = ARow + 1; r < ARow + Span && r < GetRowCountEx(); ++r) GetCellProperties(nc, r)->FNodeLevel = level;
+  for (Integer r = ARow + 1, end = NodeBlockEnd(ARow); r < end; ++r) GetCellProperties(nc, r)->FNodeLevel = level;
   RepaintCol(DisplColIndex(nc));
 }
 
@@ -186,12 +186,14 @@ Integer TZorOdudazEviv::GetParentRow(Integer ARow) {
     level = GetNodeLevel(ARow);
     result = ARow;
   }
-  Integer hidden = 0;
-  for (Integer p = std::min(ARow, GetRowCountEx() - 1); p >= TStringGrid::GetFixedRows(); --p) {
+  // A node's span counts real rows, whatever hides them (a closed node, the
+  // program, a filter): the row is the node's when its real row lies in the
+  // node's block.
+  const Integer shown = GetRowCountEx();
+  const Integer real = ARow < shown ? RemapRowInv(ARow) : TotalRowCount() + ARow - shown;
+  for (Integer p = std::min(ARow, shown - 1); p >= TStringGrid::GetFixedRows(); --p) {
     if (!IsNode(p) || GetNodeLevel(p) >= level) continue;
-    const Integer span = GetNodeSpan(p);
-    if (GetNodeState(p)) hidden += span - 1;
-    if (p + span - hidden > ARow) return p;
+    if (RemapRowInv(p) + GetNodeSpan(p) > real) return p;
   }
   return result;
 }
@@ -252,7 +254,8 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
   cg->FCellVar = -1;
   cg->FCellHAlign = haBeforeText;
   cg->FCellVAlign = vaCenter;
-  ShiftLevels(this, r, r + Span - 1, 1);
+  // The rows of the block shown: its span counts real rows, hidden ones too.
+  ShiftLevels(this, r, NodeBlockEnd(r) - 1, 1);
   if (FNumNodes == 0) RepaintCol(DisplColIndex(nc));
   ++FNumNodes;
   if (GetColEx() == 0 && GetColCountEx() > 1) SetColEx(1);
@@ -282,7 +285,7 @@ void TZorOdudazEviv::RemoveNode(Integer ARow) {
   if (!NodeGraphic(this, RemapRow(ARow)) || IsHiddenRow(ARow)) return;
   ExpandNodeInt(ARow);
   const Integer r = RemapRow(ARow);
-  ShiftLevels(this, r, r + GetNodeSpan(r) - 1, -1);
+  ShiftLevels(this, r, NodeBlockEnd(r) - 1, -1);
   DropNodeGraphic(this, r);
   FNumNodes = std::max(FNumNodes - 1, 0);
   Invalidate();
@@ -292,7 +295,7 @@ void TZorOdudazEviv::RemoveAllNodes() {
   for (Integer r = 0; r < GetRowCountEx(); ++r) {
     if (!IsNode(r)) continue;
     ExpandNodeInt(RemapRowInv(r));
-    ShiftLevels(this, r, r + GetNodeSpan(r) - 1, -1);
+    ShiftLevels(this, r, NodeBlockEnd(r) - 1, -1);
     DropNodeGraphic(this, r);
     FNumNodes = std::max(FNumNodes - 1, 0);
   }
@@ -332,6 +335,7 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
 void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
+  EndEditBeforeRearrange();
   if (FCellNode->ExpandOne) {
     for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
@@ -341,7 +345,7 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ContractNode(Integer RealRow) {
-  HideInplaceEdit();
+  EndEditBeforeRearrange();
   auto forceSel = SetForScope(FForceSel, true);
   const Integer r = RemapRow(RealRow);
   TCellGraphic* cg = NodeGraphic(this, r);
@@ -373,6 +377,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ExpandAll() {
+  EndEditBeforeRearrange();
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     // Every row contraction hid; the program's and the filters' stay.
@@ -394,6 +399,7 @@ void TZorOdudazEviv::ContractAll() {
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
     anyExpanded = IsNode(r) && !GetNodeState(r);
   if (!anyExpanded) return;
+  EndEditBeforeRearrange();
   {
     BeginUpdate();
     auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -468,6 +474,7 @@ void TZorOdudazEviv::InsertNormalRow(Integer ARow) {
 void TZorOdudazEviv::RemoveNormalRow(Integer ARow) { RemoveRows(ARow, 1); }
 
 void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   Integer r = RemapRow(ARow);
   const Integer p = IsNode(r) ? r : GetParentRow(r);
@@ -716,6 +723,7 @@ void TZorOdudazEviv::SetGroupColumn(Integer Value) {
 
 void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  EndEditBeforeRearrange();
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
   // Declared first, so that it notes the stamp once all of grouping is done.
@@ -939,13 +947,14 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   // The sub-groups go first, each record taking its sub-group's value back;
   // the headers of a sub-group whose column is gone just go.
   while (!FSubGroups.empty()) {
     const TSubGroupLevel level = FSubGroups.back();
     std::erase_if(FSubGroups, [&](const TSubGroupLevel& l) { return l.Col == level.Col; });
-    DissolveSubGroups(level.Col < 0 ? kGoneSubGroup : level.Col, level.Col, level.TextCol);
+    DissolveSubGroups(level.Col < 0 ? kGoneSubGroup : level.Col, level);
   }
   // Sub-grouped only: no column was taken out, and the blocks the
   // sub-groups took apart came back as they went.
@@ -1346,6 +1355,7 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
 
 void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
+  EndEditBeforeRearrange();
   auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -1356,12 +1366,28 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   // blocks over rows, which a sub-group may part, and those over the column
   // are taken apart; those left apart below wait for ungrouping with the
   // blocks grouping took apart.
-  std::vector<TGroupBlock> apart = TakeBlocksApart(Colindex, false);
+  std::vector<TGroupBlock> apart;
+  {
+    // As stored: every row shows meanwhile, so that a block over rows
+    // hidden now is taken apart whole.
+    TKeptHidden kept = KeepHidden(this, true);
+    if (!kept.Empty()) {
+      ExpandAll();
+      UnHideRowsAll();
+      KeepFilteredBlockRows(this, kept);
+    }
+    apart = TakeBlocksApart(Colindex, false);
+    HideAgain(this, kept);
+  }
   // The headers' texts stand in the column after it, or in the column
   // itself when none follows (the records' values there are emptied, so the
   // header's cell is free).
   const Integer grpc = Colindex + 1 < TotalColCount() ? Colindex + 1 : Colindex;
-  FSubGroups.push_back({Colindex, grpc});
+  // The walk goes over the rows shown: a hidden record keeps its value in
+  // its cell, for good.
+  TSubGroupLevel& level = FSubGroups.emplace_back(TSubGroupLevel{Colindex, grpc, {}});
+  for (Integer i = 0; i < NumHiddenRows(); ++i)
+    level.Passed.insert(static_cast<TGridItem*>(FGridItems->GetItem(i))->GetRowKey());
   const TGrouping* gr = FGrouping.get();
   auto plainRow = [this](Integer r) { return r >= 0 && !IsNode(r) && !IsSummary(r); };
   auto styleHeader = [&](Integer r, bool convert) {
@@ -1372,8 +1398,18 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
       ColorGroupRow(this, r, gcHeader);
     }
   };
+  // A sub-group's block reaches in real rows to the row shown next (the
+  // next header, or the end), hidden records before it included, and ends
+  // with its group's.
   auto makeNode = [&](Integer np, Integer i) {
-    AddNode(RemapRowInv(np), i - np);
+    const Integer top = RemapRowInv(np);
+    Integer end = i < GetRowCountEx() ? RemapRowInv(i) : TotalRowCount();
+    for (Integer p = np - 1; p >= TStringGrid::GetFixedRows(); --p)
+      if (TCellGraphic* cg = NodeGraphic(this, p); cg && cg->FCellVar != Colindex) {
+        end = std::min(end, RemapRowInv(p) + GetNodeSpan(p));
+        break;
+      }
+    AddNode(top, std::max(end - top, Integer(1)));
     if (TCellGraphic* cg = NodeGraphic(this, np)) cg->FCellVar = Colindex;
   };
   Integer i = TStringGrid::GetFixedRows() + 1, np = -1;
@@ -1442,22 +1478,19 @@ void TZorOdudazEviv::SubUnGroup(Integer Colindex) {
   const auto level = std::find_if(FSubGroups.rbegin(), FSubGroups.rend(),
                                   [Colindex](const TSubGroupLevel& l) { return l.Col == Colindex; });
   if (Colindex < 0 || level == FSubGroups.rend()) return;
-  const Integer textCol = level->TextCol;
+  const TSubGroupLevel gone = *level;
   std::erase_if(FSubGroups, [Colindex](const TSubGroupLevel& l) { return l.Col == Colindex; });
-  DissolveSubGroups(Colindex, Colindex, textCol);
+  DissolveSubGroups(Colindex, gone);
 }
 
-void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol) {
+void TZorOdudazEviv::DissolveSubGroups(Integer Var, const TSubGroupLevel& Level) {
+  const Integer Col = Level.Col, TextCol = Level.TextCol;
   auto spans = SetForScope(FSpansByCaller, true);
   // Every row shows while the sub-groups go, so that a record hidden after
   // sub-grouping (its value went to its header) takes its value back; the
-  // hidden rows are hidden again at the end. A hidden row that still holds
-  // a value was hidden before sub-grouping, never taken into a sub-group,
-  // and keeps its own.
+  // hidden rows are hidden again at the end. A record the sub-grouping
+  // passed over (hidden then) keeps its own value, an empty one too.
   TKeptHidden kept = KeepHidden(this, true);
-  std::unordered_set<uint64_t> hidden;
-  for (const std::vector<uint64_t>& level : kept.Levels) hidden.insert(level.begin(), level.end());
-  hidden.insert(kept.InBlocks.begin(), kept.InBlocks.end());
   ExpandAll();
   UnHideRowsAll();
   KeepFilteredBlockRows(this, kept);
@@ -1469,8 +1502,7 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, Integer Col, Integer TextCol
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
       // The record's own cell: a block merged over it since keeps its text.
-      if (under && Col >= 0 && (!hidden.count(PeekRowKey(r)) || GetGridCell(Col, r).empty()))
-        SetOwnCellText(Col, r, v);
+      if (under && Col >= 0 && !Level.Passed.count(PeekRowKey(r))) SetOwnCellText(Col, r, v);
       ++r;
       continue;
     }

@@ -21,6 +21,11 @@ bool TZorOdudazEviv::HiddenRowKeyAt(uint64_t Key, Integer Real) {
   return true;
 }
 
+uint64_t TZorOdudazEviv::HiddenRowKey(Integer Real) {
+  TGridItem* item = Real >= 0 && NumHiddenRows() > 0 ? HiddenRowItem(Real) : nullptr;
+  return item ? item->GetRowKey() : 0;
+}
+
 TGridItem* TZorOdudazEviv::HiddenRowByKey(uint64_t Key) {
   if (Key == 0 || NumHiddenRows() == 0) return nullptr;
   // The grid makes its store (ZevIrorLife.cpp), always of this class.

@@ -311,6 +311,7 @@ Integer TZorOdudazEviv::FloatingFooterRows() {
 
 void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return;
+  EndEditBeforeRearrange();
   // Rows hidden by a filter are renumbered like any hidden row, so the
   // removal works on the filtered grid as it stands.
   const Integer oldCount = GetRowCountEx();
@@ -474,6 +475,7 @@ void TZorOdudazEviv::RemoveRowsAllowed(Integer RowIndex, Integer RCount) {
 void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   const Integer oldCount = GetRowCountEx();
   if (RowIndex < 0 || RowIndex >= oldCount || RCount <= 0) return;
+  EndEditBeforeRearrange();
   RCount = std::min(RCount, oldCount - RowIndex);
   const Integer lastReal = RemapRowInv(RowIndex + RCount - 1);
   const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
@@ -540,6 +542,7 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
+  EndEditBeforeRearrange();
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
   InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
 }
@@ -572,6 +575,7 @@ void TZorOdudazEviv::InsertRowsAt(Integer RowIndex, Integer RCount, Integer atRe
 void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   NoteContentChange();
   if (RCount <= 0) return;
+  EndEditBeforeRearrange();
   const Integer oldCount = GetRowCountEx();
   // With a footer row the new rows go before it.
   RowIndex = std::clamp(RowIndex, 0, oldCount - FloatingFooterRows());
@@ -621,6 +625,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   NoteContentChange();
   const Integer total = TotalColCount();
   if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
+  EndEditBeforeRearrange();
   CCount = std::min(CCount, total - ColIndex);
   SplitMergesAcrossCol(ColIndex);
   SplitMergesAcrossCol(ColIndex + CCount);
@@ -680,6 +685,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
 void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   NoteContentChange();
   if (CCount <= 0) return;
+  EndEditBeforeRearrange();
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
   const auto renumbered = [ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; };
@@ -749,6 +755,7 @@ bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
 }  // namespace
 
 void TZorOdudazEviv::RemoveSelectedRows() {
+  EndEditBeforeRearrange();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -787,6 +794,7 @@ void TZorOdudazEviv::RemoveUnSelectedRows() {
 }
 
 void TZorOdudazEviv::HideSelectedRows() {
+  EndEditBeforeRearrange();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();

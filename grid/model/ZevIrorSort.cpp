@@ -1142,6 +1142,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
 
 void TZorOdudazEviv::SortSwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
+  EndEditBeforeRearrange();
   PlaceSortedRows({ARow1, ARow2}, {ARow2, ARow1});
 }
 
@@ -1247,10 +1248,8 @@ void TZorOdudazEviv::Sort(Integer Column, TSortDirection Direction) {
 // The frame of every sort: the cross-reference, the update lock, the current
 // row (which follows its data with MoveRowOnSort) and the top row.
 void TZorOdudazEviv::RunSort(TSortKind Kind, const std::function<void()>& Body) {
-  // An open editor writes into its own record before the rows move, as when
-  // a header click starts the sort; left open, it would write into whichever
-  // record the sort brings to its cell.
-  HideInplaceEdit();
+  // The edit ends in its own record before the rows move.
+  EndEditBeforeRearrange();
   if (FSortRowXRef->GetCount() != GetRowCountEx()) InitSortXRef();
   const Integer topRow = GetTopRowEx(), oldRow = GetRowEx();
   const bool disjunct = FMouseActions->DisjunctRowSelect, move = FNavigation->MoveRowOnSort;
@@ -1317,7 +1316,7 @@ void TZorOdudazEviv::QSortGroupInt(bool Indexed) {
 }
 
 void TZorOdudazEviv::QUnSort() {
-  HideInplaceEdit();  // as before a sort
+  EndEditBeforeRearrange();  // as before a sort
   if (FSortRowXRef->GetCount() != GetRowCountEx()) {
     InitSortXRef();
   } else {

@@ -1,6 +1,7 @@
 // The cache of fills that depend only on their size and parameters: the
 // gradient of every header cell of one size is drawn once and copied.
 #include <algorithm>
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -29,7 +30,9 @@ void CachedFill(TCanvas* Canvas, const TRect& R, const TFillKey& Key,
                 const std::function<void(TCanvas* Canvas, const TRect& R)>& Draw) {
   const Integer w = R.Width(), h = R.Height();
   if (w <= 0 || h <= 0) return;
-  if (w * h > kMaxArea) {
+  // A cell of any size a program sets: the area of a wide cell is beyond an
+  // Integer, and it is drawn straight onto the canvas.
+  if (int64_t(w) * h > kMaxArea) {
     Draw(Canvas, R);
     return;
   }

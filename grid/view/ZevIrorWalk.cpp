@@ -280,8 +280,10 @@ bool TZorOdudazEviv::TabEdit(bool Backward) {
         TabEdit(Backward);
         flg = true;
       }
-    } else if (row >= rows - FFixedFooters - 1) {
-      // The last column of the last normal row.
+    } else if (row + span.Y >= rows - FFixedFooters - 1) {
+      // The last column of the last normal row, or a block reaching down to
+      // it: the grid's last cell either way, so Tab wraps (or appends) from
+      // it rather than looking for a next row that the block covers.
       if (FNavigation->TabToNextAtEnd || !FNavigation->AdvanceInsert) {
         TabToNextRowAtEnd();
       } else {

@@ -1,6 +1,7 @@
 // Opening templates and parameter sets: what fills the table, and how refused
 // or broken files leave everything as it was.
 #include "ParamFakes.h"
+#include "vcl/SysUtils.h"
 
 namespace {
 
@@ -58,6 +59,54 @@ TEST_F(FilesTest, TemplateFillsTableCaptionAndStatus) {
   EXPECT_TRUE(win.Messages.empty());
   // The wait shows while the file is read and while the table is filled.
   EXPECT_EQ(win.BusyChanges, (std::vector<bool>{true, false, true, false}));
+}
+
+// Generate CRC, opening a set and Save take a while on a large template:
+// the wait shows while each works, and is taken back for every message
+// (the fake window checks that) and comes again after it.
+TEST_F(FilesTest, TheWaitShowsWhileEachLongCommandWorks) {
+  win.BusyChanges.clear();
+  EXPECT_FALSE(Generate().empty());
+  EXPECT_EQ(win.BusyChanges, (std::vector<bool>{true, false}));
+
+  win.BusyChanges.clear();
+  OpenSet(Write(L"odd.xml", SetXml({{L"Speed", L"7"}, {L"Other", L"1"}, {L"Name", L"N"}})));
+  EXPECT_EQ(win.Messages, TShownMsgs{Plain(L"The Parameters Other does not match")});
+  // Reading the file; importing it, with the message in between.
+  EXPECT_EQ(win.BusyChanges, (std::vector<bool>{true, false, true, false, true, false}));
+
+  win.BusyChanges.clear();
+  Save(dir + L"\\saved.xml");
+  EXPECT_TRUE(FileExists(dir + L"\\saved.xml"));
+  // Checking the texts before the file dialog; encoding and writing after it.
+  EXPECT_EQ(win.BusyChanges, (std::vector<bool>{true, false, true, false}));
+}
+
+// Each template is looked up by its own keys: a second template with the
+// same key elsewhere and of another type, and a refused one, leave nothing
+// of the first behind.
+TEST_F(ParamToolTest, EachTemplateIsLookedUpByItsOwnKeys) {
+  ASSERT_TRUE(OpenTemplate(TemplateXml({{L"K", L"k", L"1", L"0", L"9", L"BYTE"},
+                                        {L"J", L"j", L"2", L"0", L"9", L"BYTE"}}),
+                           L"one.xml"));
+  ASSERT_TRUE(OpenTemplate(TemplateXml({{L"J", L"j", L"2", L"0", L"9", L"LONG"},
+                                        {L"L", L"l", L"3", L"0", L"9", L"BYTE"},
+                                        {L"K", L"k", L"4", L"0", L"9", L"INT"}}),
+                           L"two.xml"));
+  EXPECT_EQ(tool.Get_Datatype(L"K"), L"INT");
+  EXPECT_EQ(tool.Get_Datatype(L"J"), L"LONG");
+  EXPECT_EQ(tool.Vorlagenindex(3), 3);
+  std::vector<uint8_t> data;
+  tool.ComputeChecksum(data);
+  EXPECT_EQ(data, (std::vector<uint8_t>{0, 0, 0, 0, 2, 3, 0, 4}));
+
+  // A set of parameters offered as a template is refused and closes it.
+  win.OpenAnswers.push_back(Write(L"set.xml", L"<R><CRC><DEFAULT/></CRC><PARAMETER><K><TYPE>BOOL</TYPE></K>"
+                                              L"</PARAMETER></R>"));
+  tool.VorlageoeffnenClick();
+  EXPECT_FALSE(tool.TemplateOpen());
+  EXPECT_EQ(tool.Get_Datatype(L"K"), L"");
+  EXPECT_EQ(tool.Vorlagenindex(3), 3);
 }
 
 TEST_F(FilesTest, ElementsAreFoundByNameAndCommentsShiftNothing) {

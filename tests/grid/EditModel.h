@@ -12,7 +12,10 @@
 // component on Ctrl+Z and Ctrl+Y. A sequence runs under a view: a hidden
 // column left of the edited ones, a hidden record above them, or a filter
 // that shows records between hidden ones; the view changes what is shown,
-// never which record an edit writes.
+// never which record an edit writes. Between the keys the program merges
+// the current cell with the one above or below into a block or splits its
+// block again (where the view shows every record): a key on a covered cell
+// edits the block, in its first cell.
 //
 // The model keeps each record's text, the colour column's colours, the undo
 // history and the values validation saw. It follows where the user is (the
@@ -60,6 +63,7 @@ enum TKeyKind {
   kRedo,
   kPopupClick,  // a click on an item of the open editor's popup
   kControlClick,  // a click on a check box, a radio group's option or a button cell
+  kMerge,  // the program merges the current cell with the one above or below, or splits its block
   kKeyKindCount
 };
 

@@ -11,7 +11,8 @@
 // rows), copy and paste of blocks, find and replace, group
 // calculations into the group headers or summary rows, the floating
 // footer's calculations, merging and splitting cells, data check-box columns
-// and their states set by real row) are applied to both;
+// and their states set by real row, cuts of a selection and pastes in the
+// grid's cell format) are applied to both;
 // rows hidden and shown by the program meet filters, the search box, nodes,
 // grouping and group calculations, and each kind of hiding shows only its
 // own rows: the rows the program hid stay hidden through every filter and
@@ -64,6 +65,8 @@ enum TOpKind {
   opFooter,
   opMerge,
   opCheck,
+  opCut,
+  opCellPaste,
   opDrag,
   opKindCount
 };

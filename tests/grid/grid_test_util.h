@@ -122,6 +122,17 @@ struct ShownGridOf {
 };
 using ShownGrid = ShownGridOf<>;
 
+// Errors that would reach the user (the application's handler), collected
+// instead while it lives.
+struct ErrorLog {
+  std::vector<UnicodeString> errors;
+  decltype(Application->OnException) saved = Application->OnException;
+  ErrorLog() {
+    Application->OnException = [this](TObject*, Exception* e) { errors.push_back(e->Message); };
+  }
+  ~ErrorLog() { Application->OnException = saved; }
+};
+
 // A grid that counts the requests to repaint it.
 class TRepaintCountingGrid : public TZorOdudazEviv {
  public:

@@ -321,6 +321,29 @@ TEST(BinStream, BlocksComeBackOverTheCellsWritten) {
   }
 }
 
+// The cells of a contracted node's row that belong to no block (the node
+// folds the row's blocks one row high) arrive in no block: a cell with
+// properties of its own keeps them, not a block's marks.
+TEST(BinStream, CellsOfAClosedNodesRowArriveInNoBlock) {
+  auto g = NewGrid(5, 5);
+  g->SetColors(1, 2, clYellow);
+  g->MergeCells(2, 2, 2, 2);
+  g->AddNode(2, 3);
+  g->ContractNode(2);
+  TMemoryStream ms;
+  g->SaveRectToBinStream(TRect(1, 2, 3, 2), &ms, false);
+  ms.SetPosition(0);
+  auto h = NewGrid(5, 5);
+  h->LoadAtPointFromBinStream(TPoint(1, 1), &ms);
+  const TCellProperties* cp = h->FindCellProperties(1, 1);
+  ASSERT_NE(nullptr, cp);
+  EXPECT_EQ(clYellow, cp->FBrushColor);
+  EXPECT_TRUE(cp->FIsBaseCell);
+  EXPECT_EQ(-1, cp->FCellSpanX);
+  EXPECT_EQ(-1, cp->FCellSpanY);
+  EXPECT_EQ(TPoint(1, 0), h->CellSpan(2, 1)) << "the block as the closed row showed it";
+}
+
 // A block loaded from the file is one the grid guards as it guards a block
 // merged in place: rows and columns inserted or removed through it, or a
 // clear of part of it, leave what they leave the merged one.

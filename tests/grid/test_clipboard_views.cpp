@@ -30,8 +30,9 @@ struct TBook {
   std::map<UnicodeString, TFields> records;
   std::vector<TFields> added;
   std::set<UnicodeString> blocks;
+  bool pastEnd = false;  // a text or an object stored below the last row
   bool operator==(const TBook& o) const {
-    return records == o.records && added == o.added && blocks == o.blocks;
+    return records == o.records && added == o.added && blocks == o.blocks && pastEnd == o.pastEnd;
   }
 };
 
@@ -45,6 +46,7 @@ void PrintTo(const TBook& b, std::ostream* os) {
   for (const auto& [id, f] : b.records) line(f);
   for (const TFields& f : b.added) line(f);
   for (const UnicodeString& s : b.blocks) *os << "  block " << WideToUtf8(s) << "\n";
+  if (b.pastEnd) *os << "  cells stored below the last row\n";
 }
 
 UnicodeString Block(Integer field, const UnicodeString& id, Integer sx, Integer sy) {
@@ -96,6 +98,8 @@ TBook Read(TZorOdudazEviv* g) {
     else
       b.records[f[0]] = f;
   }
+  for (Integer r = g->GetRowCount(); r < g->GetRowCount() + 4; ++r)
+    for (Integer c = 0; c <= 4; ++c) b.pastEnd = b.pastEnd || !g->GetGridCell(c, r).empty() || g->GetGridObject(c, r);
   return b;
 }
 
@@ -141,6 +145,11 @@ const std::vector<TView>& Views() {
        [](TZorOdudazEviv* g) { g->UnHideColumnsAll(); }, {1, 3, 4}},
       {"a merged block as the source", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 2); },
        [](TZorOdudazEviv*) {}, {1, 2, 3, 4}, 0, Block(1, L"r1", 2, 2)},
+      // The block arrives as the source showed it, over the cells written:
+      // the row and the column the target's view hides between them join it.
+      {"a merged block as the source, a row and a column hidden at the target",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 2, 2), g->HideRow(6), g->HideColumn(3); },
+       [](TZorOdudazEviv* g) { g->UnHideRowsAll(), g->UnHideColumnsAll(); }, {1, 2, 4}, 0, Block(1, L"r1", 2, 2)},
       {"a merged block as the target", [](TZorOdudazEviv* g) { g->MergeCells(2, 5, 2, 1); },
        [](TZorOdudazEviv*) {}, {1, 2, 3, 4}, 0, Block(2, L"r5", 2, 1)},
       {"grouped", [](TZorOdudazEviv* g) { g->Group(4); }, [](TZorOdudazEviv* g) { g->UnGroup(); }, {1, 2, 3}, 4},
@@ -262,7 +271,16 @@ void Land(TBook& b, const TPlaces& p, const std::vector<std::vector<UnicodeStrin
         if (p.groupField) b.added[k][size_t(p.groupField)] = b.records[p.ids.back()][size_t(p.groupField)];
       }
     }
-  if (mergedBlock) b.blocks.insert(Block(p.fields[size_t(tc)], p.ids[size_t(tr)], 2, 2));
+  if (mergedBlock) {
+    // As stored, from the first cell written to the last: the rows and
+    // columns the view hides between them are the block's too, and cut to
+    // the rows written. (Records stand in the order of their ids wherever a
+    // block is pasted.)
+    const Integer w = p.fields[size_t(tc) + 1] - p.fields[size_t(tc)] + 1;
+    auto number = [&](Integer r) { return StrToInt(p.ids[size_t(r)].substr(1)); };
+    const Integer h = tr + 1 < p.Rows() ? number(tr + 1) - number(tr) + 1 : grow ? 2 : 1;
+    b.blocks.insert(Block(p.fields[size_t(tc)], p.ids[size_t(tr)], w, h));
+  }
 }
 
 }  // namespace

@@ -211,6 +211,11 @@ TEST(ControlsUnderViews, CellControlsClicked) {
          g.grid->AddCheckBoxColumn(kEdited, false, true);
        },
        [&](ViewGrid& g) { g.Click(g.At(kTarget).X, g.At(kTarget).Y); }},
+      {"a check box",
+       [&](ViewGrid& g) {
+         for (Integer r = 1; r <= kRecords; ++r) g.grid->AddCheckBox(kEdited, r, r % 2 != 0, false);
+       },
+       [&](ViewGrid& g) { g.Click(g.At(kTarget).X, g.At(kTarget).Y); }},
       {"a form's check field",
        [&](ViewGrid& g) {
          cell(g, [](Integer r) {
@@ -240,6 +245,19 @@ TEST(ControlsUnderViews, CellControlsClicked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SameUnderEveryView(c.setUp, c.act);
+  }
+}
+
+// A click on a radio button of a column's group chooses the record clicked,
+// and no other record of the group keeps its choice, hidden or shown.
+TEST(ControlsUnderViews, ARadioButtonOfAColumnsGroup) {
+  for (TView v : {vPlain, vFilter, vHiddenAbove, vFilterAndColumn}) {
+    SCOPED_TRACE(kViewNames[v]);
+    ViewGrid g;
+    for (Integer r = 1; r <= kRecords; ++r) g.grid->AddRadioButton(kEdited, r, r == 1);
+    g.Apply(v);
+    g.Click(g.At(kTarget).X, g.At(kTarget).Y);
+    for (Integer r = 1; r <= kRecords; ++r) EXPECT_EQ(r == kTarget, Read(g.grid)[size_t(r - 1)].state) << r;
   }
 }
 

@@ -2,6 +2,7 @@
 // moves more than 3 pixels runs a real OLE drag through the system's drag
 // loop into the grid's own drop target; a move keeps every cell, within one
 // grid and between two.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,12 @@ struct TwoGrids {
     Pump();
     PostMessageW(h, WM_LBUTTONUP, keys, MAKELPARAM(X + 10, Y));
     Pump();
+  }
+  // Row r's stored texts of columns 1-4, hidden ones too, "|" between them.
+  static UnicodeString Stored(TZorOdudazEviv* g, Integer r) {
+    UnicodeString s;
+    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
+    return s;
   }
   static std::vector<std::wstring> Block(TZorOdudazEviv* g, Integer c1, Integer r1, Integer c2, Integer r2) {
     std::vector<std::wstring> v;
@@ -280,12 +287,6 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
       {"cells into a second grid", true, false, true},
       {"cells into a second grid, hidden cells saved", true, true, true},
   };
-  // A row's stored texts, every storage column, hidden ones too.
-  auto stored = [](TZorOdudazEviv* g, Integer r) {
-    UnicodeString s;
-    for (Integer c = 1; c < 5; ++c) s += (c > 1 ? L"|" : L"") + g->GetGridCell(c, r);
-    return s;
-  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     TwoGrids t;
@@ -298,14 +299,14 @@ TEST(GridDrag, AHiddenColumnAmongTheDraggedOnesIsNeitherCarriedNorWritten) {
     t.Drag(t.a, 1, 1, 2, 2, to, 1, 4);
     ASSERT_EQ(target.t->drops, 1);
     if (k.second) {
-      EXPECT_EQ(stored(to, 4), L"1:1|3:1|3:4|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|3:2|3:5|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|3:1|3:4|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|3:2|3:5|4:5");
     } else {
-      EXPECT_EQ(stored(to, 4), L"1:1|2:4|3:1|4:4");
-      EXPECT_EQ(stored(to, 5), L"1:2|2:5|3:2|4:5");
+      EXPECT_EQ(TwoGrids::Stored(to, 4), L"1:1|2:4|3:1|4:4");
+      EXPECT_EQ(TwoGrids::Stored(to, 5), L"1:2|2:5|3:2|4:5");
     }
-    EXPECT_EQ(stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
-    EXPECT_EQ(stored(t.a, 2), L"|2:2||4:2");
+    EXPECT_EQ(TwoGrids::Stored(t.a, 1), L"|2:1||4:1") << "the move empties the dragged cells, not the hidden one";
+    EXPECT_EQ(TwoGrids::Stored(t.a, 2), L"|2:2||4:2");
   }
 }
 
@@ -344,6 +345,19 @@ std::wstring Order(TZorOdudazEviv* g) {
   }
   return order;
 }
+
+// The first grid moves whole rows within itself as text, with an undo
+// history.
+struct RowsMovedWithin {
+  TwoGrids t;
+  Registered self{t.a};
+  TZevIrorUndoRedo undo{nullptr};
+  RowsMovedWithin() {
+    MoveRowsAsText(t.a);
+    t.a->SetUndoRedo(&undo);
+  }
+};
+
 }  // namespace
 
 // Whole rows moved by the mouse within their grid: one undo puts them back
@@ -362,11 +376,8 @@ TEST(GridDrag, UndoOfARowMoveWithinTheGridPutsTheRowsBack) {
   const std::wstring before = L"1 2 3 4 5 6 7";
   for (const Case& k : cases) {
     SCOPED_TRACE(k.moved);
-    TwoGrids t;
-    Registered self(t.a);
-    MoveRowsAsText(t.a);
-    TZevIrorUndoRedo undo(nullptr);
-    t.a->SetUndoRedo(&undo);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
     t.a->SetColors(2, k.top, clYellow);
     t.Drag(t.a, 1, k.top, 4, k.bottom, t.a, 1, k.dropAt);
     ASSERT_EQ(self.t->drops, 1);
@@ -437,4 +448,117 @@ TEST(GridDrag, AGridThatTakesNoPasteDeclinesTheDropAndTheSourceKeepsItsRows) {
   t.Drag(t.a, 1, 3, 4, 4, t.b, 1, 2);
   EXPECT_EQ(Order(t.b), L"1 2 3 4 5 6 7");
   EXPECT_EQ(Order(t.a), L"1 2 3 4 5 6 7");
+}
+
+// Which grid each switch is read from, by what a drag from `a` into `b`
+// does: rows 3 of both hold "1:3" .. "4:3" before the drag. The cells of
+// (1, 3)-(2, 3) are dragged onto `b`'s row 5 at column `at`, as text
+// unless the source carries the cell format.
+TEST(GridDrag, EachSwitchIsReadFromItsOwnGrid) {
+  struct Case {
+    const char* what;
+    std::function<void(TwoGrids&)> set;
+    Integer at;
+    const wchar_t *source, *target;  // a's row 3 and b's row 5 after the drag
+  };
+  auto asText = [](TwoGrids& t) {
+    t.a->GetNavigation()->AllowFmtClipboard = false;
+    t.b->GetNavigation()->AllowClipboardAlways = true;
+  };
+  const Case cases[] = {
+      {"a move empties the dragged cells without goRowSelect, OleRemoveRows or not",
+       [](TwoGrids& t) { t.a->GetDragDropSettings()->OleRemoveRows = true; }, 1, L"||3:3|4:3",
+       L"1:3|2:3|3:5|4:5"},
+      {"a text drop starts at the column under the pointer",
+       [&](TwoGrids& t) {
+         asText(t);
+         t.a->GetDragDropSettings()->OleCopyAlways = true;
+       },
+       3, L"1:3|2:3|3:3|4:3", L"1:5|2:5|1:3|2:3"},
+      {"a target without OleAcceptText declines text, and the move keeps its source",
+       [&](TwoGrids& t) {
+         asText(t);
+         t.b->GetDragDropSettings()->OleAcceptText = false;
+       },
+       1, L"1:3|2:3|3:3|4:3", L"1:5|2:5|3:5|4:5"},
+      {"with OleColumnsOnly a press in the records drags nothing",
+       [](TwoGrids& t) { t.a->GetDragDropSettings()->OleColumnsOnly = true; }, 1, L"1:3|2:3|3:3|4:3",
+       L"1:5|2:5|3:5|4:5"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TwoGrids t;
+    k.set(t);
+    Registered target(t.b);  // after the switches: the target reads OleAccept* as it is registered
+    t.Drag(t.a, 1, 3, 2, 3, t.b, k.at, 5);
+    EXPECT_EQ(TwoGrids::Stored(t.a, 3), k.source);
+    EXPECT_EQ(TwoGrids::Stored(t.b, 5), k.target);
+    EXPECT_EQ(t.a->GetRowCount(), 8);
+    EXPECT_EQ(t.b->GetRowCount(), 8);
+  }
+}
+
+// Cells moved by the mouse within their grid, in the grid's cell format and
+// as text: one undo gives the dragged cells back their texts and the cells
+// the drop wrote theirs; redo moves them again.
+TEST(GridDrag, UndoOfACellMoveWithinTheGridPutsTheCellsBack) {
+  for (const bool cells : {true, false}) {
+    SCOPED_TRACE(cells ? "cell format" : "text");
+    TwoGrids t;
+    Registered self(t.a);
+    t.a->GetNavigation()->AllowFmtClipboard = cells;
+    t.a->GetNavigation()->AllowClipboardAlways = true;
+    TZevIrorUndoRedo undo(nullptr);
+    t.a->SetUndoRedo(&undo);
+    const auto before = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    t.Drag(t.a, 1, 1, 2, 2, t.a, 2, 4);
+    ASSERT_EQ(self.t->drops, 1);
+    const auto moved = TwoGrids::Block(t.a, 1, 1, 4, 5);
+    ASSERT_EQ(L"", t.a->GetCells(1, 1));
+    ASSERT_EQ(L"1:1", t.a->GetCells(2, 4));
+    undo.Undo();
+    EXPECT_EQ(before, TwoGrids::Block(t.a, 1, 1, 4, 5));
+    undo.Redo();
+    EXPECT_EQ(moved, TwoGrids::Block(t.a, 1, 1, 4, 5));
+  }
+}
+
+// Columns inserted, removed, moved or swapped, or a grouping made and taken
+// back, between a move by drag and its undo: the rows come back with each
+// field and look in its own column, as a grid that never had the move shows
+// them after the same change.
+TEST(GridDrag, UndoOfARowMoveAfterColumnsChangedPutsEachFieldInItsColumn) {
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> change;
+  } cases[] = {
+      {"a column inserted", [](TZorOdudazEviv* g) { g->InsertCols(2, 1); }},
+      {"a column removed", [](TZorOdudazEviv* g) { g->RemoveCols(1, 1); }},
+      {"a column moved", [](TZorOdudazEviv* g) { g->MoveColumn(2, 4); }},
+      {"two columns swapped", [](TZorOdudazEviv* g) { g->SwapColumns(1, 4); }},
+      {"grouped and ungrouped",
+       [](TZorOdudazEviv* g) {
+         g->Group(3);
+         g->UnGroup();
+       }},
+  };
+  auto cells = [](TZorOdudazEviv* g) {
+    std::vector<std::wstring> v;
+    for (Integer r = 0; r < g->GetRowCount(); ++r)
+      for (Integer c = 0; c < g->GetColCount(); ++c) v.push_back(g->GetCells(c, r) + L"|" + IntToStr(g->GetColors(c, r)));
+    return v;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
+    for (TZorOdudazEviv* g : {t.a, t.b}) g->SetColors(2, 5, clYellow);
+    t.Drag(t.a, 1, 5, 4, 6, t.a, 1, 2);
+    ASSERT_EQ(self.t->drops, 1);
+    ASSERT_EQ(Order(t.a), L"1 5 6 2 3 4 7");
+    k.change(t.a);
+    k.change(t.b);
+    undo.Undo();
+    EXPECT_EQ(cells(t.b), cells(t.a));
+  }
 }

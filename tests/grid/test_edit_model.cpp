@@ -38,7 +38,7 @@ using ControlsTest::Pump;
 
 const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
                                  "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
-                                 "control click"};
+                                 "control click", "merge"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -686,11 +686,50 @@ class Runner {
 
   TCat CatAt(Integer c) const { return TCat(c); }
 
+  // ---- blocks the program merged (two rows high, in one column)
+
+  std::vector<TPoint> FBlocks;  // the column and first row of each
+  // The block's first cell for a cell of a block, else the cell.
+  TPoint BaseOf(TPoint cell) const {
+    for (const TPoint& b : FBlocks)
+      if (cell.X == b.X && (cell.Y == b.Y || cell.Y == b.Y + 1)) return b;
+    return cell;
+  }
+  bool Covered(Integer c, Integer r) const { return BaseOf(TPoint(c, r)) != TPoint(c, r); }
+
+  // The program merges the current cell with the one above or below it, or
+  // splits the block it is in, while no editor is open; the current cell
+  // stays, covered or not.
+  std::string MergeStep(const TStep& s) {
+    const TPoint cur = H.Cur();
+    if (H.Open()) return " (waits: an editor is open)";
+    if (IsStatic(CatAt(cur.X)) || cur.Y < 1) return " (waits: no block here)";
+    // Blocks are made where every record is shown: the rows merged are then
+    // the records merged.
+    if (FLayout.ShownRecords().size() != size_t(FLayout.Records())) return " (waits: the view hides records)";
+    if (const TPoint b = BaseOf(cur); std::find(FBlocks.begin(), FBlocks.end(), b) != FBlocks.end()) {
+      H.grid->SplitCells(b.X, b.Y);
+      FBlocks.erase(std::find(FBlocks.begin(), FBlocks.end(), b));
+      Pump();
+      return " split " + std::string(kColumns[b.X].name) + " " + std::to_string(b.Y);
+    }
+    const Integer top = (s.a % 2 == 0 && cur.Y > 1) || cur.Y == FLayout.Records() ? cur.Y - 1 : cur.Y;
+    if (BaseOf(TPoint(cur.X, top)) != TPoint(cur.X, top) || BaseOf(TPoint(cur.X, top + 1)) != TPoint(cur.X, top + 1) ||
+        std::find(FBlocks.begin(), FBlocks.end(), TPoint(cur.X, top + 1)) != FBlocks.end() ||
+        std::find(FBlocks.begin(), FBlocks.end(), TPoint(cur.X, top)) != FBlocks.end())
+      return " (waits: a block beside)";
+    H.grid->MergeCells(cur.X, top, 1, 2);
+    FBlocks.push_back(TPoint(cur.X, top));
+    Pump();
+    return " " + std::string(kColumns[cur.X].name) + " " + std::to_string(top) + "-" + std::to_string(top + 1);
+  }
+
   std::string Check() {
     for (Integer c = 0; c < FLayout.Cols(); ++c)
       for (Integer r = 1; r <= FLayout.Records(); ++r) {
         if (FEdit.open && c == FEdit.col && r == FEdit.row) continue;  // the editor writes as it is typed into
-        const UnicodeString got = H.grid->GetCells(c, r);
+        // A covered cell shows its block's text and keeps its own.
+        const UnicodeString got = Covered(c, r) ? H.grid->GetGridCell(c, r) : H.grid->GetCells(c, r);
         if (got != FModel.cells[c][r])
           return std::string("cell ") + kColumns[c].name + " " + std::to_string(r) + " holds \"" + Narrow(got) +
                  "\", the model \"" + Narrow(FModel.cells[c][r]) + "\"";
@@ -843,7 +882,7 @@ class Runner {
       // Tab is not the rich editor's: it leaves the editor as a focus loss
       // does, and a refused value goes with the edit.
       if (c == catRich && key == VK_TAB) return;
-      if (!H.Open() || H.Cur() != TPoint(col, row)) return Fail("a refused value closed its editor");
+      if (!H.Open() || BaseOf(H.Cur()) != TPoint(col, row)) return Fail("a refused value closed its editor");
       return;
     }
     if (got != v) return Fail("validation accepted \"" + Narrow(v) + "\", the cell holds \"" + Narrow(got) + "\"");
@@ -868,9 +907,10 @@ class Runner {
     }
   }
 
-  // An editor opened on the current cell (ByChar: by a typed character).
+  // An editor opened on the current cell (ByChar: by a typed character),
+  // on a covered one in its block's first cell.
   void Opened(bool byChar) {
-    const TPoint cur = H.Cur();
+    const TPoint cur = BaseOf(H.Cur());
     FEdit = MEdit();
     FEdit.open = true;
     FEdit.col = cur.X;
@@ -987,6 +1027,7 @@ class Runner {
         control = ClickControl(s, done);
         if (control.col >= 0) key = VK_LBUTTON;
         break;
+      case kMerge: done += MergeStep(s); break;
       default: break;
     }
     done += " at " + std::string(kColumns[cur.X].name) + " " + std::to_string(cur.Y);
@@ -994,7 +1035,7 @@ class Runner {
     const bool isOpen = H.Open();
     const TPoint now = H.Cur();
     if (wasOpen) {
-      const bool sameCell = isOpen && now == TPoint(FEdit.col, FEdit.row);
+      const bool sameCell = isOpen && BaseOf(now) == TPoint(FEdit.col, FEdit.row);
       if (s.kind == kArrow && !dropped && now == cur) CheckEdgeArrow(key, cur.Y, seenBefore);
       if (!sameCell) {
         Ended(key, key == VK_ESCAPE, shown, dropped, seenBefore);
@@ -1157,7 +1198,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2};
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1175,7 +1216,7 @@ TSequence Shorten(TSequence seq) {
 std::string AsSource(const TSequence& seq) {
   static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
                                       "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
-                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick"};
+                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge"};
   static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter"};
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
@@ -1361,6 +1402,14 @@ TEST(EditModel, FoundSequences) {
       {{{kClick, 1373860613u, 2181888162u}, {kChar, 2207493388u, 3642824670u}, {kArrow, 3520163670u, 1518369401u}},
        vwFilter},
       {{{kClick, 5u, 4u}, {kChar, 3u, 0u}, {kArrow, 3u, 0u}}, vwNone},
+      // A refused text in the first cell of a block, Alt+Down: the key moved
+      // within the block first, and its second move closed the editor.
+      {{{kChar, 297499748u, 1480563602u},
+        {kAltDown, 1577266906u, 2637124372u},
+        {kEnter, 2664843554u, 3732461687u},
+        {kMerge, 2670245226u, 1262297254u},
+        {kChar, 2910528908u, 2753901729u},
+        {kAltDown, 744082955u, 205256654u}}},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }

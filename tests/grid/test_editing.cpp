@@ -167,6 +167,21 @@ TEST(GridTab, WalksTheRowThenWrapsToTheNextAndBack) {
   }
 }
 
+// A block that covers the last cells of the last two rows is the grid's
+// last cell: Tab there, while typing, wraps to the first cell and opens its
+// editor, as from an unmerged last cell.
+TEST(GridTab, ABlockEndingTheGridWrapsToTheFirstCell) {
+  TabGrid g;
+  g.grid->MergeCells(2, 4, 2, 2);
+  g.grid->FocusCell(2, 4);
+  Pump();
+  Type(L"t9");
+  Key(VK_TAB);
+  EXPECT_EQ(L"t9", g.grid->GetCells(2, 4));
+  EXPECT_EQ(TPoint(1, 1), g.Cur());
+  EXPECT_TRUE(g.EditorOpen());
+}
+
 TEST(GridTab, SkipsReadOnlyAndZeroWidthCells) {
   TabGrid g;
   g.grid->SetReadOnly(2, 1, true);

@@ -39,11 +39,21 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "unhide",    "unhideall",    "insert",     "remove",    "move",
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
-                                "footer",    "merge",        "check",      "drag"};
+                                "footer",    "merge",        "check",      "cut",       "cellpaste",
+                                "drag"};
 
 // Narrowing steps whose rows were checked against the box's text alone,
 // over all runs.
 uint64_t narrowsChecked = 0;
+// What the runs met of the undo history under blocks, sub-grouping past
+// hidden records and cell-format pastes, over all runs: texts undone or
+// redone into a cell a block covers then, cells whose block stood through
+// an undo or redo of a format change, records a sub-grouping passed over
+// (and of those, records with an empty value), pasted blocks that took
+// rows or columns the view hid.
+struct TMet {
+  uint64_t coveredUndos = 0, blocksStood = 0, passed = 0, passedEmpty = 0, blocksOverHidden = 0;
+} met;
 
 // What each column holds, and the compare kinds that suit it.
 // A check column holds the states of data check boxes, "Y" and "N".
@@ -141,12 +151,25 @@ struct MFilter {
   TFilterCells data;
 };
 
+// A cell's format as a cell-format step changes it: its look as the grid
+// holds it (read from the grid: the model follows the colours it gave, not
+// every way properties come and go), its colour as the model follows it,
+// and its place in a block as the model keeps it.
+struct MFormat {
+  TCellFormat look;  // Merge left at its default: the place is base, sx, sy
+  TColor colour = 0;
+  bool base = true;
+  Integer sx = -1, sy = -1;
+};
+
 struct MUndo {
   Integer rec = -1;  // record id; -1 for a sequence marker
   Integer col = -1;
   UnicodeString value, orig;
   bool start = false, stop = false;
   bool own = false;  // the cell's own text, a covered cell's too
+  bool format = false;  // a change of the cell's format, fOrig to fValue
+  MFormat fOrig, fValue;
   bool Marker() const { return start || stop; }
   // A whole row that came in (a drop's inserted row) or went out (a moved
   // row's old place): undo takes it out or puts it back, redo the other
@@ -156,6 +179,8 @@ struct MUndo {
   enum { rowNone, rowIn, rowOut } row = rowNone;
   std::shared_ptr<const MRecord> held;
   Integer prev = -1, next = -1, real = -1;
+  // The held record's cell of the column a grouping took out, meanwhile.
+  std::optional<MCell> parked;
 };
 
 struct TModel {
@@ -596,6 +621,15 @@ struct TModel {
   // ---- columns
 
   Integer VisibleCount() const { return Integer(std::count(visible.begin(), visible.end(), true)); }
+  // The display column of a real column (of the next shown one for a hidden one).
+  Integer DisplayCol(Integer real) const {
+    return Integer(std::count(visible.begin(), visible.begin() + std::min(real, Cols()), true));
+  }
+  // A cell holding a graphic: a check box, a node or a summary's mark.
+  bool HasGraphic(Integer c, Integer k) const {
+    const MRecord& r = rows[size_t(k)];
+    return r.cells[size_t(c)].box || (c == 0 && (r.node || r.Summary()));
+  }
   Integer RealCol(Integer display) const {
     for (Integer c = 0; c < Cols(); ++c)
       if (visible[size_t(c)] && display-- == 0) return c;
@@ -640,6 +674,7 @@ struct TModel {
     if (sortColumn >= 0) sortColumn = Moved(sortColumn, a, b);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = Moved(u.col, a, b);
+    HeldFollow(to);
     GroupColumnsRenumbered(to);
   }
 
@@ -655,6 +690,7 @@ struct TModel {
     if (sortColumn >= 0) sortColumn = swapped(sortColumn);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= 0) u.col = swapped(u.col);
+    HeldFollow(swapped);
     GroupColumnsRenumbered(swapped);
   }
 
@@ -717,6 +753,7 @@ struct TModel {
     kinds.insert(kinds.begin() + at, size_t(count), ssAlphabetic);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= at) u.col += count;
+    HeldFollow([at, count](Integer c) { return c < at ? c : c + count; });
   }
   void RemoveColumns(Integer at, Integer count) {
     const std::vector<bool> marks = TakeMarks();
@@ -727,7 +764,43 @@ struct TModel {
     kinds.erase(kinds.begin() + at, kinds.begin() + at + count);
     for (MUndo& u : undo)
       if (!u.Marker() && u.col >= at) u.col = u.col < at + count ? -1 : u.col - count;
+    HeldFollow([at, count](Integer c) { return c < at ? c : c < at + count ? Integer(-1) : c - count; });
     KeepOneShown();
+  }
+  // Rows the history holds out of the grid follow their columns as the
+  // rows in it do (real column c is now to(c), -1: gone): a block whose
+  // columns do not stay side by side in order is split, the summary's mark
+  // stays in column 0.
+  void HeldFollow(const std::function<Integer(Integer)>& to) {
+    for (MUndo& u : undo) {
+      if (!u.held) continue;
+      MRecord r = *u.held;
+      const Integer n = Integer(r.cells.size());
+      for (Integer c = 0; c < n; ++c) {
+        const MCell& x = r.cells[size_t(c)];
+        if (!x.base || x.sx <= 0) continue;
+        bool whole = to(c) >= 0 && c + x.sx < n;
+        for (Integer i = 1; whole && i <= x.sx; ++i) whole = to(c + i) == to(c) + i;
+        if (whole) continue;
+        for (Integer i = c + x.sx; i >= c; --i)
+          if (i < n) {
+            r.cells[size_t(i)].base = true;
+            r.cells[size_t(i)].sx = r.cells[size_t(i)].sy = -1;
+          }
+      }
+      const bool mark = r.Summary();
+      Integer size = mark ? 1 : 0;
+      for (Integer c = 0; c < n; ++c) size = std::max(size, to(c) + 1);
+      std::vector<MCell> cells(static_cast<size_t>(size));
+      for (Integer c = 0; c < n; ++c)
+        if (to(c) >= 0) cells[size_t(to(c))] = r.cells[size_t(c)];
+      if (!cells.empty()) {
+        cells[0].summary = mark;
+        if (mark || r.node) cells[0].box = false;
+      }
+      r.cells = std::move(cells);
+      u.held = std::make_shared<const MRecord>(std::move(r));
+    }
   }
   // One column stays shown: with the shown ones gone, the first other one.
   void KeepOneShown() {
@@ -896,8 +969,15 @@ struct TModel {
       }
     }
     rows = std::move(out);
-    for (MUndo& u : undo)
+    for (MUndo& u : undo) {
       if (!u.Marker() && u.col >= 0) u.col = u.col == col ? -2 : u.col > col ? u.col - 1 : u.col;
+      if (u.held && col < Integer(u.held->cells.size())) {
+        u.parked = u.held->cells[size_t(col)];
+        u.parked->base = true;
+        u.parked->sx = u.parked->sy = -1;
+      }
+    }
+    HeldFollow([col](Integer c) { return c == col ? Integer(-1) : c > col ? c - 1 : c; });
     for (MRecord& r : rows) r.cells.erase(r.cells.begin() + col);
     groupType = colType[size_t(col)];
     groupKind = kinds[size_t(col)];
@@ -917,50 +997,79 @@ struct TModel {
   // levels, by a filter or otherwise as they were, also those a sort
   // carried out of their node's block. Under a filter or a narrowing, the
   // rows of the blocks that it rejects join its newest level.
-  // A sub-group on column col while grouped, with every row shown and every
-  // node open: a header (a node) before each run of equal values of the
-  // column in a group, its text in the column after it (or the column
-  // itself, the last); each record's value goes to its header. The blocks
-  // over rows and over the column (but group headers' and summary rows')
-  // are taken apart; those whose rows stand together are merged again, the
-  // others wait for ungrouping. The walk is the grid's: it starts at the
-  // second row under the column headers.
+  // A sub-group on column col while grouped, with every node open: a header
+  // (a node) before each run of equal values of the column among the rows
+  // shown in a group, its text in the column after it (or the column itself,
+  // the last); each record's value goes to its header. The walk is the
+  // grid's, over the rows shown from the second row under the column
+  // headers on: a header goes right before the row it stands for (after the
+  // hidden rows above it), a node's block reaches to the next header, and a
+  // hidden record is passed over: it keeps its value. The blocks over rows
+  // and over the column (but group headers' and summary rows') are taken
+  // apart; those whose rows stand together are merged again, the others
+  // wait for ungrouping.
   void SubGroup(Integer col, Integer& nextId) {
     std::vector<MBlock> apart = TakeApart(col, false);
     const Integer grpc = col + 1 < Cols() ? col + 1 : col;
     subCol = col;
     subText = grpc;
-    auto plain = [&](Integer r) { return r >= 0 && r < Integer(rows.size()) && !rows[size_t(r)].node && !rows[size_t(r)].Summary(); };
-    auto makeNode = [&](Integer np, Integer i) {
-      rows[size_t(np)].node = rows[size_t(np)].sub = true;
-      rows[size_t(np)].span = i - np;
+    subPassed.clear();
+    for (const MRecord& r : rows)
+      if (r.hidden) {
+        subPassed.insert(r.id);
+        ++met.passed;
+        met.passedEmpty += r.cells[size_t(col)].text.empty() ? 1 : 0;
+      }
+    // Display rows: the real row of each, and past the last the end.
+    auto real = [&](Integer d) {
+      const std::vector<size_t> sh = Shown();
+      return d < Integer(sh.size()) ? Integer(sh[size_t(d)]) : Integer(rows.size());
     };
+    auto count = [&] { return Integer(Shown().size()); };
+    auto plain = [&](Integer d) {
+      if (d < 0 || d >= count()) return false;
+      const MRecord& r = rows[size_t(real(d))];
+      return !r.node && !r.Summary();
+    };
+    auto makeNode = [&](Integer np, Integer i) {
+      const Integer k = real(np);
+      Integer end = real(i);
+      for (Integer p = k - 1; p >= 1; --p)
+        if (rows[size_t(p)].node && !rows[size_t(p)].sub) {
+          end = std::min(end, p + rows[size_t(p)].span);
+          break;
+        }
+      rows[size_t(k)].node = rows[size_t(k)].sub = true;
+      rows[size_t(k)].span = std::max(end - k, Integer(1));
+    };
+    auto text = [&](Integer d) -> UnicodeString& { return rows[size_t(real(d))].cells[size_t(col)].text; };
     Integer i = 2, np = -1;
     bool none = true;
     UnicodeString last;
-    while (i < Integer(rows.size())) {
-      const UnicodeString v = rows[size_t(i)].cells[size_t(col)].text;
+    while (i < count()) {
+      const UnicodeString v = text(i);
       if (none || v != last || !plain(i)) {
         if (plain(np)) makeNode(np, i);
         if (plain(i)) {
+          const Integer k = real(i);
           // Into the block of the node above whose span reaches the row.
-          if (const Integer p = ParentOf(i); p >= 0) ++rows[size_t(p)].span;
+          if (const Integer p = ParentOf(k); p >= 0) ++rows[size_t(p)].span;
           MRecord h;
           h.id = nextId++;
           h.cells.resize(size_t(Cols()));
           h.cells[size_t(grpc)].text = v;
           // A header inserted into a block left standing (one from a group
           // header or summary row down) splits it, as any inserted row does.
-          SplitAcrossRow(i);
-          rows.insert(rows.begin() + i, h);
+          SplitAcrossRow(k);
+          rows.insert(rows.begin() + k, h);
         }
         np = i;
         ++i;
       }
-      if (i < Integer(rows.size()) && plain(i - 1)) {
-        last = rows[size_t(i)].cells[size_t(col)].text;
+      if (i < count() && plain(i - 1)) {
+        last = text(i);
         none = false;
-        rows[size_t(i)].cells[size_t(col)].text = UnicodeString();
+        text(i) = UnicodeString();
         ++i;
       } else {
         none = true;
@@ -968,15 +1077,16 @@ struct TModel {
     }
     // The last sub-group's node; with summary rows, a summary at the end
     // unless one ends the grid (a sort may have moved the last group's).
-    if (np >= 0 && !rows[size_t(np)].Summary()) {
+    if (np >= 0 && !rows[size_t(real(np))].Summary()) {
       if (plain(np)) makeNode(np, i);
       if (groupSummary) {
         MRecord t;
         t.id = nextId++;
         t.cells.resize(size_t(Cols()));
         t.cells[0].summary = true;
-        SplitAcrossRow(i);
-        rows.insert(rows.begin() + std::min(i, Integer(rows.size())), t);
+        const Integer k = real(i);
+        SplitAcrossRow(k);
+        rows.insert(rows.begin() + std::min(k, Integer(rows.size())), t);
       }
     }
     // Waiting blocks keep the ungrouped grid's columns; one over the place
@@ -987,6 +1097,7 @@ struct TModel {
       groupBlocks.push_back(std::move(b));
     }
   }
+  std::set<Integer> subPassed;  // the records a sub-grouping passed over (hidden then)
   // The node above real row k whose span reaches it (every row shown).
   Integer ParentOf(Integer k) const {
     for (Integer p = k - 1; p >= 1; --p)
@@ -994,18 +1105,17 @@ struct TModel {
     return -1;
   }
   // The sub-group's headers go, every row shown meanwhile: each record after
-  // one takes its text back into its own cell of the column (a row hidden
-  // then keeps a text of its own), summary rows too; the node whose block
-  // held the header loses a row. The waiting blocks whose rows stand
-  // together are merged again.
+  // one takes its text back into its own cell of the column (one the
+  // sub-grouping passed over keeps its own, an empty one too), summary rows
+  // too; the node whose block held the header loses a row. The waiting
+  // blocks whose rows stand together are merged again.
   void DissolveSubGroups() {
     UnicodeString v;
     bool seen = false;
     for (Integer k = 1; k < Integer(rows.size());) {
       MRecord& r = rows[size_t(k)];
       if (!r.node) {
-        MCell& x = r.cells[size_t(subCol)];
-        if (seen && (!r.hidden || x.text.empty())) x.text = v;
+        if (seen && !subPassed.count(r.id)) r.cells[size_t(subCol)].text = v;
         ++k;
         continue;
       }
@@ -1022,6 +1132,7 @@ struct TModel {
     const Integer g = groupCol;
     groupBlocks = PutBack(std::move(groupBlocks), [g](Integer c) { return c < g ? c : c == g ? -1 : c - 1; });
     subCol = subText = -1;
+    subPassed.clear();
   }
 
   void UnGroup() {
@@ -1057,6 +1168,17 @@ struct TModel {
     kinds.insert(kinds.begin() + col, groupKind);
     for (MUndo& u : undo)
       if (!u.Marker()) u.col = u.col == -2 ? col : u.col >= col ? u.col + 1 : u.col;
+    HeldFollow([col](Integer c) { return c >= col ? c + 1 : c; });
+    for (MUndo& u : undo) {
+      if (!u.parked) continue;
+      if (u.held) {
+        auto r = std::make_shared<MRecord>(*u.held);
+        if (col >= Integer(r->cells.size())) r->cells.resize(size_t(col) + 1);
+        r->cells[size_t(col)] = *u.parked;
+        u.held = std::move(r);
+      }
+      u.parked.reset();
+    }
     // The blocks that stood while grouped go with those that waited: each
     // comes back once its records stand together again.
     std::vector<MBlock> apart = std::move(groupBlocks);
@@ -1413,22 +1535,165 @@ struct TModel {
     if (u.Marker() || u.row != MUndo::rowNone || Gone(u)) return nullptr;
     MRecord* r = Find(u.rec);
     const Integer k = Integer(r - rows.data());
-    const auto [bc, bk] = u.own || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
+    const auto [bc, bk] = u.own || u.format || r->hidden ? std::pair(u.col, k) : ShownBase(u.col, k);
     return CellAt(bc, bk);
   }
-  void Apply(MUndo& u, bool undoing) {
+  void Apply(MUndo& u, bool undoing, bool block) {
     if (u.row != MUndo::rowNone) return ApplyRow(u, undoing);
-    if (MCell* b = Target(u)) b->text = undoing ? u.orig : u.value;
+    MCell* b = Target(u);
+    if (!b) return;
+    if (!u.format) {
+      b->text = undoing ? u.orig : u.value;
+      return;
+    }
+    const MFormat f = Written(u, undoing, block);
+    b->colour = f.colour;
+    b->base = f.base, b->sx = f.sx, b->sy = f.sy;
   }
+
+  // Counts what a change undone or redone meets (TMet).
+  MUndo& Met(MUndo& u, bool undoing, bool block) {
+    if (u.Marker() || u.row != MUndo::rowNone || Gone(u)) return u;
+    const Integer k = RowOfId(u.rec);
+    if (!u.format && !rows[size_t(k)].hidden && ShownBase(u.col, k) != std::pair(u.col, k)) ++met.coveredUndos;
+    if (u.format && !block && !SamePlace(Written(u, undoing, false), Written(u, undoing, true))) ++met.blocksStood;
+    return u;
+  }
+
+  // ---- formats in the history
+
+  // The grid's look of the cell of real row k, and the look fresh
+  // properties of it take (set by the pair: the model reads them).
+  std::function<TCellFormat(Integer k, Integer col)> lookOf, freshLookOf;
+  MFormat FormatNow(Integer k, Integer col) const {
+    const MCell& x = rows[size_t(k)].cells[size_t(col)];
+    MFormat f;
+    f.look = lookOf(k, col);
+    f.look.Merge = TCellMerge{};
+    f.colour = x.colour;
+    f.base = x.base, f.sx = x.sx, f.sy = x.sy;
+    return f;
+  }
+  static bool SamePlace(const MFormat& a, const MFormat& b) { return a.base == b.base && a.sx == b.sx && a.sy == b.sy; }
+  void RegisterFormat(Integer rec, Integer col, const MFormat& was, const MFormat& now) {
+    Register(rec, col, UnicodeString(), UnicodeString());
+    undo.back().format = true;
+    undo.back().fOrig = was;
+    undo.back().fValue = now;
+  }
+  // What writing a format change gives its cell: the change's format, or
+  // with the cell's place in a block kept as it stands (fresh properties'
+  // look where the change's format has none).
+  MFormat Written(const MUndo& u, bool undoing, bool block) {
+    MFormat f = undoing ? u.fOrig : u.fValue;
+    if (block) return f;
+    const MRecord* r = Find(u.rec);
+    const Integer k = Integer(r - rows.data());
+    const MCell& now = r->cells[size_t(u.col)];
+    if (!f.look.HasProps && !(now.base && now.sx == -1 && now.sy == -1)) {
+      f.look = freshLookOf(k, u.col);
+      f.look.Merge = TCellMerge{};
+    }
+    f.base = now.base, f.sx = now.sx, f.sy = now.sy;
+    return f;
+  }
+  // For each change of the step [first, last): whether it gives its cell
+  // the place in a block it holds. A step gives back the blocks it took and
+  // takes away those it made only while they stand as it left them: the
+  // cells joined in a block before or after the step go together, and only
+  // when each holds the place the step left it in.
+  std::vector<bool> BlocksWritten(Integer first, Integer last, bool undoing) {
+    std::vector<bool> written(size_t(last - first), false);
+    struct Cell {
+      Integer col, k;
+      MFormat left, given, now;
+      size_t at;
+    };
+    std::vector<Cell> cells;
+    for (Integer i = first; i < last; ++i) {
+      const MUndo& u = undo[size_t(i)];
+      if (u.Marker() || !u.format || Gone(u)) continue;
+      const Integer k = RowOfId(u.rec);
+      const MCell& x = rows[size_t(k)].cells[size_t(u.col)];
+      MFormat now;
+      now.base = x.base, now.sx = x.sx, now.sy = x.sy;
+      cells.push_back({u.col, k, undoing ? u.fValue : u.fOrig, undoing ? u.fOrig : u.fValue, now, size_t(i - first)});
+    }
+    std::vector<size_t> parent(cells.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    std::function<size_t(size_t)> root = [&](size_t i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
+    // Places as keys of a type of the model's own (a map over a key type
+    // another file instantiates too may run that file's copy of its code).
+    struct Place {
+      Integer col, k;
+      auto operator<=>(const Place&) const = default;
+    };
+    for (const bool after : {false, true}) {
+      std::map<Place, size_t> seen;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const MFormat& f = after ? cells[i].left : cells[i].given;
+        if (f.base && f.sx <= 0 && f.sy <= 0) continue;
+        const Place b = f.base ? Place{cells[i].col, cells[i].k} : Place{cells[i].col - f.sx, cells[i].k - f.sy};
+        const auto [it, fresh] = seen.emplace(b, i);
+        if (!fresh) parent[root(i)] = root(it->second);
+      }
+    }
+    std::vector<char> stands(cells.size(), 1);
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (!SamePlace(cells[i].now, cells[i].left)) stands[root(i)] = 0;
+    // A block comes back only whole: each of its places holds a cell of the
+    // step that takes its place in it, or one outside the step that holds
+    // it now.
+    std::map<Place, size_t> at;
+    for (size_t i = 0; i < cells.size(); ++i) at.emplace(Place{cells[i].col, cells[i].k}, i);
+    MFormat outside;
+    auto givenAt = [&](Integer col, Integer k) -> const MFormat* {
+      if (const auto it = at.find(Place{col, k}); it != at.end()) return &cells[it->second].given;
+      const MCell* x = CellAt(col, k);
+      if (!x) return nullptr;
+      outside.base = x->base, outside.sx = x->sx, outside.sy = x->sy;
+      return &outside;
+    };
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const MFormat& f = cells[i].given;
+      bool whole = true;
+      if (!f.base) {
+        const MFormat* b = givenAt(cells[i].col - f.sx, cells[i].k - f.sy);
+        whole = b && b->base && b->sx >= f.sx && b->sy >= f.sy;
+      } else {
+        for (Integer x = 0; whole && x <= f.sx; ++x)
+          for (Integer y = 0; whole && y <= f.sy; ++y) {
+            if (x == 0 && y == 0) continue;
+            const MFormat* g = givenAt(cells[i].col + x, cells[i].k + y);
+            whole = g && !g->base && g->sx == x && g->sy == y;
+          }
+      }
+      if (!whole) stands[root(i)] = 0;
+    }
+    for (size_t i = 0; i < cells.size(); ++i) written[cells[i].at] = stands[root(i)] != 0;
+    return written;
+  }
+
   // Whether a step would leave a cell other than it is: each cell it writes
-  // ends with the value written last; or would take a row out or put one
+  // ends with the value written last; a format, with the look the grid
+  // holds and the place the model keeps; or would take a row out or put one
   // back.
   bool Changes(Integer first, Integer last, bool undoing) {
     std::map<MCell*, UnicodeString> ends;
+    const std::vector<bool> blocks = BlocksWritten(first, last, undoing);
     for (Integer i = 0; i < last - first; ++i) {
-      const MUndo& u = undo[size_t(undoing ? last - 1 - i : first + i)];
+      const Integer at = undoing ? last - 1 - i : first + i;
+      const MUndo& u = undo[size_t(at)];
       if (u.row != MUndo::rowNone && RowChanges(u, undoing)) return true;
-      if (MCell* b = Target(u)) ends[b] = undoing ? u.orig : u.value;
+      MCell* b = Target(u);
+      if (!b) continue;
+      if (u.format) {
+        const MFormat w = Written(u, undoing, blocks[size_t(at - first)]);
+        const MFormat now = FormatNow(RowOfId(u.rec), u.col);
+        if (!(now.look == w.look) || !SamePlace(now, w)) return true;
+        continue;
+      }
+      ends[b] = undoing ? u.orig : u.value;
     }
     for (const auto& [cell, text] : ends)
       if (cell->text != text) return true;
@@ -1535,9 +1800,12 @@ struct TModel {
     if (at < 0) at = u.real;
     at = std::clamp(at, Integer(1), Integer(rows.size()));
     MRecord r = *u.held;
+    // Columns inserted after the last one since it went: empty.
+    r.cells.resize(size_t(Cols()));
     r.hidden = r.kept = r.program = false;
     r.level = 0;
     u.held.reset();
+    u.parked.reset();
     SplitAcrossRow(at);
     rows.insert(rows.begin() + at, r);
     NodesTook(at, 1);
@@ -1553,26 +1821,38 @@ struct TModel {
 
   // The next step that changes something, newest change first; a change
   // that is gone on the way is dropped, a step that would change nothing
-  // (gone, or its cells hold what it writes already) passed.
+  // (gone, or its cells hold what it writes already) passed. With no such
+  // step the level stays where it was.
   void Undo() {
-    for (;;) {
-      while (undoLevel > 0 && Gone(undo[size_t(undoLevel - 1)])) undo.erase(undo.begin() + --undoLevel);
-      if (undoLevel == 0) return;
-      const Integer first = StepStartBelow(undoLevel), last = undoLevel;
+    for (Integer level = undoLevel;;) {
+      while (level > 0 && Gone(undo[size_t(level - 1)])) {
+        undo.erase(undo.begin() + --level);
+        --undoLevel;
+      }
+      if (level == 0) return;
+      const Integer first = StepStartBelow(level), last = level;
+      if (!Changes(first, last, true)) {
+        level = first;
+        continue;
+      }
+      const std::vector<bool> blocks = BlocksWritten(first, last, true);
+      for (Integer k = last; k-- > first;) Apply(Met(undo[size_t(k)], true, blocks[size_t(k - first)]), true, blocks[size_t(k - first)]);
       undoLevel = first;
-      if (!Changes(first, last, true)) continue;
-      for (Integer k = last; k-- > first;) Apply(undo[size_t(k)], true);
       return;
     }
   }
   void Redo() {
-    for (;;) {
-      while (undoLevel < Integer(undo.size()) && Gone(undo[size_t(undoLevel)])) undo.erase(undo.begin() + undoLevel);
-      if (undoLevel >= Integer(undo.size())) return;
-      const Integer first = undoLevel, last = StepEndAbove(undoLevel);
+    for (Integer level = undoLevel;;) {
+      while (level < Integer(undo.size()) && Gone(undo[size_t(level)])) undo.erase(undo.begin() + level);
+      if (level >= Integer(undo.size())) return;
+      const Integer first = level, last = StepEndAbove(level);
+      if (!Changes(first, last, false)) {
+        level = last;
+        continue;
+      }
+      const std::vector<bool> blocks = BlocksWritten(first, last, false);
+      for (Integer k = first; k < last; ++k) Apply(Met(undo[size_t(k)], false, blocks[size_t(k - first)]), false, blocks[size_t(k - first)]);
       undoLevel = last;
-      if (!Changes(first, last, false)) continue;
-      for (Integer k = first; k < last; ++k) Apply(undo[size_t(k)], false);
       return;
     }
   }
@@ -1598,6 +1878,9 @@ struct TPair {
   // text among the rows kept hidden.
   bool narrowValid = false;
   std::string narrowFault;
+  // The cell typed, cut or pasted into last (real column, record id), for a
+  // block merged over it before an undo.
+  std::pair<Integer, Integer> lastWritten{-1, -1};
   // With drags: a second grid beside this one, with its own model and
   // history, whole rows go to and come from (nothing else changes it).
   std::unique_ptr<TPair> peer;
@@ -1606,7 +1889,7 @@ struct TPair {
     if (editor || seq.drags || left > 10) {
       shown.reset(new GridTest::ShownGrid(kCols, 2));
       g = shown->grid;
-      if (editor) g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+      if (editor) g->SetOptions(g->GetOptions() + TGridOptions{goEditing, goTabs});
     } else {
       owned.reset(new TZorOdudazEviv(nullptr));
       g = owned.get();
@@ -1635,6 +1918,10 @@ struct TPair {
     };
     undo.reset(new TZevIrorUndoRedo(nullptr));
     g->SetUndoRedo(undo.get());
+    m.lookOf = [this](Integer k, Integer c) { return TCellFormat::Of(RowsFixture::PropsOf(g, c, k)); };
+    m.freshLookOf = [this](Integer k, Integer c) {
+      return g->FreshCellFormat(c, std::min(m.DisplayOf(k), ShownCount() - 1));
+    };
     const uint32_t depth = seq.setup % 4;
     m.maxLevel = depth == 0 ? 0 : Integer(2 + depth * 2);
     undo->SetMaxLevel(m.maxLevel);
@@ -1736,10 +2023,12 @@ struct TPair {
   // After a sort by an order that does not rank the rows (TModel::SortBy),
   // the model takes the order the grid left them in: each shown row of the
   // grid is matched with the first record not matched yet that shows its
-  // texts and has its colours and marks (the sorted column's cells alone
-  // when a sort moves one column); Check then compares everything else. A
-  // row that matches no record leaves the records where they were, for Check
-  // to tell.
+  // texts (as its blocks show them, or its own where the sort split them)
+  // and has its colours and marks (the sorted column's cells alone when a
+  // sort moves one column); the blocks the order parts are split as a
+  // ranked sort splits them, and Check compares everything else. A row that
+  // matches no record leaves the records where they were, for Check to
+  // tell.
   void TakeGridOrder(bool single, Integer col) {
     last += " (unranked: the grid's order taken)";
     const std::vector<size_t> shown = m.Shown();
@@ -1751,7 +2040,9 @@ struct TPair {
       for (Integer c = single ? col : 0; c < (single ? col + 1 : m.Cols()); ++c) {
         const TColor colour = r.cells[size_t(c)].colour;
         TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
-        if (g->GetCellsEx(c, k) != m.Seen(c, j) || (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
+        const UnicodeString text = g->GetCellsEx(c, k);
+        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text) ||
+            (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
           return false;
       }
       return true;
@@ -1766,7 +2057,409 @@ struct TPair {
       at.push_back(d);
       from.push_back(f);
     }
+    m.SplitParted(at, from);
     m.Place(at, from, single, col);
+  }
+
+  // The value typed into (or pasted at) the cell of real column col and
+  // real row k went in. Typed, a cell of a block is written in the block as
+  // shown: its first shown cell; pasted, it keeps the text as its own. The
+  // change is kept for the cell written to.
+  void Written(Integer col, Integer k, const UnicodeString& value) {
+    const auto [bc, bk] = editor ? m.ShownBase(col, k) : std::pair(col, k);
+    MCell& target = *m.CellAt(bc, bk);
+    // The editor registers a change only, of the cell it wrote (the block's
+    // base as shown when it wrote there): undo writes that cell's own text,
+    // whatever block covers it by then; a paste registers every cell.
+    if (!editor || target.text != value) m.Register(m.rows[size_t(bk)].id, bc, target.text, value, true);
+    target.text = value;
+    lastWritten = {bc, m.rows[size_t(bk)].id};
+  }
+
+  // ---- an edit left open while the program calls (editor runs)
+
+  // The user's editor is open when a timer or an event of the program makes
+  // a call that moves, removes, hides or sorts records or columns; the call
+  // ends the edit first, in the record and column it opened on.
+  static bool Rearranges(TOpKind k) {
+    switch (k) {
+      case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
+      case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow: case opHide: case opUnhide:
+      case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
+        return true;
+      default: return false;
+    }
+  }
+  bool editLeft = false;  // an edit was left open before this step's call
+
+  // Before a tenth of those calls the user leaves an editor open on a shown
+  // cell, often one a block covers: typed into (opened by a character,
+  // which types over the text, or by F2 or Enter and End, which type on
+  // after it), opened by F2 or Enter and left untouched, or typed into and
+  // left by Tab for the next cell's editor, untouched. The value typed is
+  // the edit's: the call takes it into the block as shown (its first shown
+  // cell, as Enter would), so the model takes it now; an untouched editor
+  // writes nothing.
+  void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
+    const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
+    const Integer n = ShownCount();
+    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
+    Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
+    if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
+      const auto [c, k] = cells[(h >> 21) % cells.size()];
+      row = m.DisplayOf(k);
+      dcol = 0;
+      for (Integer x = 0; x < c; ++x) dcol += m.visible[size_t(x)] ? 1 : 0;
+    }
+    const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
+    const bool typed = opener == 0 || how != 1;
+    const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
+    const UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    static const char* const openers[] = {"", " F2", " Enter"};
+    d << " (left open" << openers[opener] << " at " << col << "," << row;
+    if (typed) d << " '" << Narrow(chars) << "'";
+    if (how == 2 && typed) d << " Tab";
+    d << ")";
+    last = d.str();
+    g->FocusCell(dcol, row);
+    g->SetFocus();
+    if (opener != 0) {
+      EditingTest::Key(opener == 1 ? VK_F2 : VK_RETURN);
+      if (typed) EditingTest::Key(VK_END);
+    }
+    if (typed) {
+      EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
+      if (chars.empty()) EditingTest::Key(VK_BACK);
+      if (how == 2) EditingTest::Key(VK_TAB);
+      const auto [bc, bk] = m.ShownBase(col, k);
+      Written(col, k, opener == 0 ? chars : m.CellAt(bc, bk)->text + chars);
+      narrowValid = false;
+    }
+    if (!g->EditMode) throw std::runtime_error("no editor left open");
+    editLeft = true;
+  }
+
+  // After the call the program moves the current cell, which ends an edit
+  // still open (one the call left alone); Enter then ends what is open yet
+  // (an edit where the current cell could not move, an untouched editor
+  // that opened on the new cell). No record may take anything else.
+  void AfterCall(const TOp& op) {
+    if (!editLeft) return;
+    editLeft = false;
+    const Integer n = ShownCount();
+    if (n > 2) {
+      Integer r = 1 + Integer(op.c % uint32_t(n - 1));
+      if (r == g->GetRowEx()) r = r % (n - 1) + 1;
+      g->SetRow(r);
+    }
+    if (g->EditMode) EditingTest::Key(VK_RETURN);
+    if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
+  }
+
+  // A block merged over the cell written last, as a covered cell or its
+  // base: an undo then meets a block merged since.
+  void AimAtLastWritten(const TOp& op, Integer& dc, Integer& dr, Integer& w, Integer& h) const {
+    const auto [c, id] = lastWritten;
+    const Integer k = m.RowOfId(id);
+    if (k < 0 || c < 0 || c >= m.Cols() || m.rows[size_t(k)].hidden || !m.visible[size_t(c)]) return;
+    dc = std::max(m.DisplayCol(c) - Integer(op.b / 9 % 2), Integer(0));
+    dr = std::max(m.DisplayOf(k) - Integer(op.b / 18 % 2), Integer(1));
+    if (w * h == 1) w = 2;
+  }
+
+  // Before a sub-grouping: the program hides a record shown, one whose
+  // value is empty when there is one, which the sub-grouping passes over.
+  void HideARecordFirst(Integer col, uint32_t v, std::ostringstream& d) {
+    std::vector<Integer> plain, empty;
+    for (size_t k : m.Shown()) {
+      const MRecord& r = m.rows[k];
+      if (k == 0 || r.node || r.Summary()) continue;
+      plain.push_back(Integer(k));
+      if (r.cells[size_t(col)].text.empty()) empty.push_back(Integer(k));
+    }
+    const std::vector<Integer>& from = empty.empty() || v % 3 == 0 ? plain : empty;
+    if (from.size() < 2) return;
+    const Integer k = from[v / 3 % from.size()];
+    d << " hiding " << k;
+    MRecord& r = m.rows[size_t(k)];
+    r.hidden = r.kept = r.program = true;
+    r.level = 0;
+    g->HideRow(k);
+  }
+
+  // ---- cell-format steps: cuts and pastes in the grid's own format
+
+  // The cells of display rows top..bottom and display columns left..right
+  // (real column, real row), column by column, as a cut takes them.
+  std::vector<std::pair<Integer, Integer>> CellsOf(Integer left, Integer top, Integer right, Integer bottom) const {
+    const std::vector<size_t> shown = m.Shown();
+    std::vector<std::pair<Integer, Integer>> cells;
+    for (Integer c = left; c <= right; ++c)
+      for (Integer r = top; r <= bottom; ++r) cells.emplace_back(m.RealCol(c), Integer(shown[size_t(r)]));
+    return cells;
+  }
+
+  // A cut of a selection, often one from a cell of a block, widened by the
+  // blocks at its corners as shown: every cell's own text emptied, one undo
+  // step; with the cell format (when every block it meets lies wholly among
+  // its cells and it frees no graphic) the cells' properties go too, blocks
+  // with them, and the undo step gives them back.
+  void Cut(const TOp& op, std::ostringstream& d) {
+    const std::vector<size_t> shown = m.Shown();
+    const Integer n = Integer(shown.size()), vis = m.VisibleCount();
+    // A group header's cut renames its group: not followed here.
+    if (m.groupCol >= 0) {
+      last = d.str() + " (waits: grouped)";
+      return;
+    }
+    if (n <= 1) return;
+    Integer top = 1 + Integer(op.a % uint32_t(n - 1)), left = Integer(op.b % uint32_t(vis));
+    if (const auto cells = m.MergedCells(); op.c / 9 % 2 == 0 && !cells.empty()) {
+      const auto [c, k] = cells[op.a % cells.size()];
+      left = m.DisplayCol(c), top = m.DisplayOf(k);
+    }
+    Integer right = std::min(left + Integer(op.c % 3), vis - 1), bottom = std::min(top + Integer(op.c / 3 % 3), n - 1);
+    auto corner = [&](Integer dc, Integer dr, bool first) {
+      const Integer c = m.RealCol(dc), k = Integer(shown[size_t(dr)]);
+      const auto [sx, sy] = m.ShownSpan(c, k);
+      if (sx == 0 && sy == 0) return;
+      const auto [bc, bk] = m.ShownBase(c, k);
+      const Integer l = m.DisplayCol(bc), t = m.DisplayOf(bk);
+      if (first)
+        left = std::min(left, l), top = std::min(top, t);
+      else
+        right = std::max(right, l + sx), bottom = std::max(bottom, t + sy);
+    };
+    corner(left, top, true);
+    corner(right, bottom, false);
+    const std::vector<std::pair<Integer, Integer>> cells = CellsOf(left, top, right, bottom);
+    bool format = op.d % 2 == 0;
+    for (const auto& [c, k] : cells) {
+      if (m.HasGraphic(c, k)) format = false;
+      if (!format || !m.rows[size_t(k)].cells[size_t(c)].Merged()) continue;
+      const auto [bc, bk] = m.BaseOf(c, k);
+      const auto [ec, ek] = m.BlockEnd(c, k);
+      for (Integer i = bc; format && i <= ec; ++i)
+        for (Integer j = bk; format && j <= ek; ++j)
+          format = !m.rows[size_t(j)].hidden && m.visible[size_t(i)] && m.DisplayCol(i) >= left &&
+                   m.DisplayCol(i) <= right && m.DisplayOf(j) >= top && m.DisplayOf(j) <= bottom;
+    }
+    d << " " << left << "," << top << "-" << right << "," << bottom << (format ? " cells" : "");
+    last = d.str();
+    std::vector<MFormat> was;
+    for (const auto& [c, k] : cells) was.push_back(m.FormatNow(k, c));
+    m.Marker(true);
+    for (const auto& [c, k] : cells) {
+      MCell& x = m.rows[size_t(k)].cells[size_t(c)];
+      if (!x.text.empty()) m.Register(m.rows[size_t(k)].id, c, x.text, UnicodeString(), true);
+      x.text.clear();
+    }
+    if (format)
+      for (size_t i = 0; i < cells.size(); ++i) {
+        const auto [c, k] = cells[i];
+        MCell& x = m.rows[size_t(k)].cells[size_t(c)];
+        const MFormat freed{};
+        if (!(was[i].look == freed.look) || !TModel::SamePlace(was[i], freed))
+          m.RegisterFormat(m.rows[size_t(k)].id, c, was[i], freed);
+        x.colour = 0;
+        x.base = true, x.sx = x.sy = -1;
+      }
+    m.Marker(false);
+    lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
+    g->GetNavigation()->AllowFmtClipboard = format;
+    g->SetSelectionEx(TGridRect{left, top, right, bottom});
+    g->CutSelectionToClipboard();
+    g->GetNavigation()->AllowFmtClipboard = false;
+  }
+
+  // A copy in the grid's cell format, often of a block, pasted at a display
+  // cell, often right above rows the view hides: each field into its own
+  // cell, the properties of the cells that have some with them, and the
+  // blocks as the copy showed them (cut to the cells copied) standing over
+  // the cells written, the rows and columns hidden between them joining
+  // them as stored; one that would take a hidden cell of another block
+  // arrives split. Not over cells of a block, nor from or onto a graphic or
+  // a node's row.
+  void CellPaste(const TOp& op, std::ostringstream& d) {
+    std::vector<size_t> shown = m.Shown();
+    Integer n = Integer(shown.size());
+    const Integer vis = m.VisibleCount();
+    if (m.groupCol >= 0) {
+      last = d.str() + " (waits: grouped)";
+      return;
+    }
+    if (n <= 1) return;
+    Integer tt = 1 + Integer(op.d % uint32_t(n - 1));
+    const Integer tl = Integer(op.d / 16 % uint32_t(vis));
+    if (op.d / 256 % 4 != 0) {
+      // Right above rows the view hides; often the program hides the row
+      // below the target first.
+      std::vector<Integer> above;
+      for (Integer r = 1; r < n; ++r)
+        if (shown[size_t(r)] + 1 < m.rows.size() && m.rows[shown[size_t(r)] + 1].hidden) above.push_back(r);
+      if (!above.empty() && op.d / 512 % 2 == 0) {
+        tt = above[op.d / 1024 % above.size()];
+      } else if (tt + 2 < n) {
+        const Integer k = Integer(shown[size_t(tt) + 1]);
+        d << " hiding " << k;
+        MRecord& r = m.rows[size_t(k)];
+        r.hidden = r.kept = r.program = true;
+        r.level = 0;
+        g->HideRow(k);
+        shown = m.Shown();
+        n = Integer(shown.size());
+      }
+    }
+    Integer st = 1 + Integer(op.a % uint32_t(n - 1)), sl = Integer(op.b % uint32_t(vis));
+    Integer sr = sl + Integer(op.c % 3), sb = st + Integer(op.c / 3 % 3);
+    sr = std::min(sr, vis - 1), sb = std::min(sb, n - 1);
+    if (op.c / 9 % 2 == 0) {
+      // A block as the source: one shown over two rows or more, else one
+      // merged there first over the cells chosen, when they are free.
+      std::vector<std::pair<Integer, Integer>> tall;
+      for (const auto& [c, k] : m.MergedCells())
+        if (m.ShownSpan(c, k).second > 0) tall.emplace_back(c, k);
+      if (!tall.empty()) {
+        const auto [c, k] = tall[op.a % tall.size()];
+        const auto [bc, bk] = m.ShownBase(c, k);
+        const auto [sx, sy] = m.ShownSpan(c, k);
+        sl = m.DisplayCol(bc), st = m.DisplayOf(bk), sr = sl + sx, sb = st + sy;
+      } else if (sb > st) {
+        bool free = true;
+        for (Integer r = st; r <= sb; ++r)
+          for (Integer c = sl; c <= sr; ++c)
+            free = free && !m.rows[shown[size_t(r)]].cells[size_t(m.RealCol(c))].Merged() &&
+                   !m.HasGraphic(m.RealCol(c), Integer(shown[size_t(r)]));
+        const Integer c0 = m.RealCol(sl), c1 = m.RealCol(sr), k0 = Integer(shown[size_t(st)]), k1 = Integer(shown[size_t(sb)]);
+        for (Integer i = c0; i <= c1; ++i)
+          for (Integer j = k0; j <= k1; ++j) free = free && !m.rows[size_t(j)].cells[size_t(i)].Merged();
+        if (free) {
+          d << " merging";
+          m.MergeBlock(c0, k0, c1 - c0 + 1, k1 - k0 + 1);
+          g->MergeCells(c0, st, sr - sl + 1, sb - st + 1);
+        }
+      }
+    }
+    sr = std::min(sr, vis - 1), sb = std::min(sb, n - 1);
+    const Integer tb = std::min(tt + sb - st, n - 1), tr = std::min(tl + sr - sl, vis - 1);
+    d << " " << sl << "," << st << "-" << sr << "," << sb << " to " << tl << "," << tt;
+    last = d.str();
+    for (Integer r = st; r <= sb; ++r)
+      for (Integer c = sl; c <= sr; ++c)
+        if (m.HasGraphic(m.RealCol(c), Integer(shown[size_t(r)])) || m.rows[shown[size_t(r)]].node) {
+          last += " (waits: a graphic)";
+          return;
+        }
+    for (Integer r = tt; r <= tb; ++r)
+      for (Integer c = tl; c <= tr; ++c) {
+        const Integer rc = m.RealCol(c), k = Integer(shown[size_t(r)]);
+        if (m.HasGraphic(rc, k) || m.rows[size_t(k)].node || m.rows[size_t(k)].cells[size_t(rc)].Merged()) {
+          last += " (waits: a graphic or a block)";
+          return;
+        }
+      }
+    // What the copy writes of each cell: its own text and, when it has
+    // properties, its colour and its block as shown cut to the cells copied.
+    struct TSource {
+      UnicodeString text;
+      bool props;
+      MFormat f;
+    };
+    std::vector<TSource> source;
+    for (Integer r = st; r <= sb; ++r)
+      for (Integer c = sl; c <= sr; ++c) {
+        const Integer rc = m.RealCol(c), k = Integer(shown[size_t(r)]);
+        const MCell& x = m.rows[size_t(k)].cells[size_t(rc)];
+        TSource src{x.text, m.lookOf(k, rc).HasProps, m.FormatNow(k, rc)};
+        if (x.Merged()) {
+          const auto [bc, bk] = m.ShownBase(rc, k);
+          const auto [sx, sy] = m.ShownSpan(rc, k);
+          const Integer l = std::max(m.DisplayCol(bc), sl), t = std::max(m.DisplayOf(bk), st);
+          const Integer rr = std::min(m.DisplayCol(bc) + sx, sr), u = std::min(m.DisplayOf(bk) + sy, sb);
+          if (rr > l || u > t) {
+            src.f.base = c == l && r == t;
+            src.f.sx = src.f.base ? rr - l : c - l;
+            src.f.sy = src.f.base ? u - t : r - t;
+          } else if (!x.base || x.sx > 0 || x.sy > 0) {
+            src.f.base = true, src.f.sx = src.f.sy = -1;
+          }
+        }
+        source.push_back(src);
+      }
+    const Integer width = sr - sl + 1;
+    // The cells written, row by row, with their formats before.
+    std::vector<std::pair<Integer, Integer>> cells;
+    std::vector<MFormat> was;
+    for (Integer r = tt; r <= tb; ++r)
+      for (Integer c = tl; c <= tr; ++c) {
+        cells.emplace_back(m.RealCol(c), Integer(shown[size_t(r)]));
+        was.push_back(m.FormatNow(cells.back().second, cells.back().first));
+      }
+    m.Marker(true);
+    for (Integer r = tt; r <= tb; ++r)
+      for (Integer c = tl; c <= tr; ++c) {
+        const TSource& src = source[size_t((r - tt) * width + c - tl)];
+        MRecord& rec = m.rows[shown[size_t(r)]];
+        MCell& x = rec.cells[size_t(m.RealCol(c))];
+        if (x.text != src.text) m.Register(rec.id, m.RealCol(c), x.text, src.text, true);
+        x.text = src.text;
+        if (!src.props) continue;
+        x.colour = src.f.colour;
+        x.base = src.f.base, x.sx = src.f.sx, x.sy = src.f.sy;
+      }
+    // Each block that arrived stands over the cells written.
+    std::vector<std::pair<Integer, Integer>> shownTaken, hiddenTaken;
+    std::vector<MFormat> shownWas, hiddenWas;
+    for (Integer r = tt; r <= tb; ++r)
+      for (Integer dc = tl; dc <= tr; ++dc) {
+        const Integer rc = m.RealCol(dc), k = Integer(shown[size_t(r)]);
+        const MCell& x = m.rows[size_t(k)].cells[size_t(rc)];
+        if (!x.base || (x.sx <= 0 && x.sy <= 0)) continue;
+        const Integer sx = std::max(x.sx, Integer(0)), sy = std::max(x.sy, Integer(0));
+        const Integer ec = std::min(dc + sx, tr), er = std::min(r + sy, tb);
+        const Integer c1 = m.RealCol(ec), k1 = Integer(shown[size_t(er)]);
+        if (ec - dc == sx && er - r == sy && c1 - rc == sx && k1 - k == sy) continue;
+        std::vector<std::pair<Integer, Integer>> sh, hi;
+        bool free = true;
+        for (Integer i = rc; i <= c1 && free; ++i)
+          for (Integer j = k; j <= k1 && free; ++j) {
+            const MRecord& row = m.rows[size_t(j)];
+            if (!row.hidden && m.visible[size_t(i)]) continue;
+            const MCell& y = row.cells[size_t(i)];
+            free = !(!y.base || y.sx > 0 || y.sy > 0);
+            (row.hidden ? hi : sh).emplace_back(i, j);
+          }
+        if (!free || (ec == dc && er == r)) {
+          for (Integer j = r; j <= er; ++j)
+            for (Integer i = dc; i <= ec; ++i) {
+              MCell& y = m.rows[shown[size_t(j)]].cells[size_t(m.RealCol(i))];
+              if (source[size_t((j - tt) * width + i - tl)].props) y.base = true, y.sx = y.sy = -1;
+            }
+          continue;
+        }
+        for (const auto& [i, j] : sh) shownTaken.emplace_back(i, j), shownWas.push_back(m.FormatNow(j, i));
+        for (const auto& [i, j] : hi) hiddenTaken.emplace_back(i, j), hiddenWas.push_back(m.FormatNow(j, i));
+        met.blocksOverHidden += sh.empty() && hi.empty() ? 0 : 1;
+        m.MergeBlock(rc, k, c1 - rc + 1, k1 - k + 1);
+      }
+    Integer cols = 0, rowsPasted = 0;
+    g->GetNavigation()->AllowFmtClipboard = true;
+    g->CopyFunc(TGridRect{sl, st, sr, sb}, false);
+    g->PasteFunc(tl, tt, cols, rowsPasted);
+    g->GetNavigation()->AllowFmtClipboard = false;
+    // The formats that changed, as the grid then holds their looks.
+    auto note = [&](const std::vector<std::pair<Integer, Integer>>& at, const std::vector<MFormat>& before) {
+      for (size_t i = 0; i < at.size(); ++i) {
+        const MFormat now = m.FormatNow(at[i].second, at[i].first);
+        if (!(now.look == before[i].look) || !TModel::SamePlace(now, before[i]))
+          m.RegisterFormat(m.rows[size_t(at[i].second)].id, at[i].first, before[i], now);
+      }
+    };
+    note(cells, was);
+    note(shownTaken, shownWas);
+    note(hiddenTaken, hiddenWas);
+    m.Marker(false);
+    lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
   }
 
   // ---- one step
@@ -1775,6 +2468,7 @@ struct TPair {
     std::ostringstream d;
     d << kOpNames[op.kind];
     if (op.kind != opNarrow) narrowValid = false;
+    if (editor) LeaveEditOpen(op, d);
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
@@ -1859,6 +2553,7 @@ struct TPair {
           h = bottom - top + 1;
           if (dc < 0) break;
         }
+        if (op.a % 3 == 2 && op.a / 3 % 3 != 0) AimAtLastWritten(op, dc, dr, w, h);
         w = std::min(w, vis - dc);
         h = std::min(h, n - dr);
         const Integer c0 = m.RealCol(dc), c1 = m.RealCol(dc + w - 1);
@@ -2172,21 +2867,7 @@ struct TPair {
           const Integer col = m.RealCol(dcol);
           const UnicodeString value = ValueFor(m.colType[size_t(col)], op.c + i * 7);
           d << " " << col << "," << row << "='" << Narrow(value) << "'";
-          MRecord& rec = m.rows[sh[size_t(row)]];
-          // Typed, a cell of a block is written in the block as shown: its
-          // first shown cell; pasted, it keeps the text as its own. The
-          // change is kept for the cell written to.
-          const Integer k = Integer(sh[size_t(row)]);
-          const auto [bc, bk] = editor ? m.ShownBase(col, k) : std::pair(col, k);
-          MCell& target = *m.CellAt(bc, bk);
-          // The editor registers a change only, of the block's base as shown
-          // when it wrote there; a paste registers every cell.
-          if (editor && m.rows[size_t(k)].cells[size_t(col)].Merged()) {
-            if (target.text != value) m.Register(m.rows[size_t(bk)].id, bc, target.text, value, true);
-          } else if (!editor || target.text != value) {
-            m.Register(rec.id, col, target.text, value, !editor);
-          }
-          target.text = value;
+          Written(col, Integer(sh[size_t(row)]), value);
           last = d.str();
           if (editor) {
             // Typed into the editor and taken with Enter; an empty text is a
@@ -2209,10 +2890,16 @@ struct TPair {
       }
       case opUndo:
       case opRedo: {
-        // With a second grid, often its history.
+        // With a second grid, often its history; without, often over a
+        // block merged first over the cell typed, cut or pasted into last.
         TPair& at = peer && op.a % 3 == 0 ? *peer : *this;
+        std::string merged;
+        if (!peer && op.a % 3 == 0 && lastWritten.second >= 0) {
+          Do(TOp{opMerge, 5u, op.b, op.c, op.d});
+          if (last.rfind("merge ", 0) == 0) merged = last + ", then ";
+        }
         d << (&at == this ? "" : " (second grid)");
-        last = d.str();
+        last = merged + d.str();
         if (op.kind == opUndo) {
           at.m.Undo();
           at.undo->Undo();
@@ -2500,11 +3187,15 @@ struct TPair {
       case opGroup: {
         // While grouped: a column sub-grouped (once, with every row shown
         // and every node open), or ungrouped (the sub-groups first).
-        const bool allShown = !m.AnyHidden() && m.level == 0 && !m.narrowing &&
-                              std::none_of(m.rows.begin(), m.rows.end(), [](const MRecord& r) { return r.contracted; });
-        if (m.groupCol >= 0 && m.subCol < 0 && op.d % 5 != 4 && allShown && m.rows.size() > 2) {
+        // Sub-grouped with every node open and no row hidden but records
+        // the program hid (a hidden record is passed over).
+        const bool allOpen = m.level == 0 && !m.narrowing && std::none_of(m.rows.begin(), m.rows.end(), [](const MRecord& r) {
+          return r.contracted || (r.hidden && (!r.program || r.node || r.Summary()));
+        });
+        if (m.groupCol >= 0 && m.subCol < 0 && op.d % 5 != 4 && allOpen && n > 2) {
           const Integer col = 1 + Integer(op.a % uint32_t(m.Cols() - 1));
           d << " subgroup col" << col;
+          if (op.b % 2 == 0) HideARecordFirst(col, op.c, d);
           last = d.str();
           m.SubGroup(col, nextId);
           // The headers' texts, of the column's kind, stand among the
@@ -2598,6 +3289,12 @@ struct TPair {
         }
         break;
       }
+      case opCut:
+        Cut(op, d);
+        break;
+      case opCellPaste:
+        CellPaste(op, d);
+        break;
       case opCheck: {
         // Typed into a box, a key toggles it rather than writing the text:
         // the editor's runs leave boxes out.
@@ -2664,9 +3361,10 @@ struct TPair {
     ~LeftHeld() { GetAsyncKeyStateFunc = saved; }
   };
   // The centre of a cell that lies whole in the grid's window, in screen
-  // coordinates (nothing when it does not).
+  // coordinates (nothing when it does not): the cell's own, not its merged
+  // block's.
   static std::optional<TPoint> OnScreen(TZorOdudazEviv* grid, Integer c, Integer r) {
-    const TRect rc = grid->CellRect(c, r);
+    const TRect rc = grid->TCustomGrid::CellRect(c, r);
     if (rc.Right <= rc.Left || rc.Bottom <= rc.Top || rc.Right > grid->GetClientWidth() ||
         rc.Bottom > grid->GetClientHeight())
       return std::nullopt;
@@ -3042,6 +3740,7 @@ std::string Run(const TSequence& seq, std::string* log) {
                             seq.ops[i].b, seq.ops[i].c, seq.ops[i].d);
     try {
       p.Do(seq.ops[i]);
+      p.AfterCall(seq.ops[i]);
     } catch (const std::exception& ex) {
       return "step " + std::to_string(i + 1) + " (" + p.last + ") raised: " + ex.what();
     }
@@ -3069,9 +3768,12 @@ TSequence Random(uint64_t seed, size_t steps, bool drags) {
   seq.setup = uint32_t(rng());
   seq.drags = drags;
   // Weights of the operations: the data-moving ones most. Drags only where
-  // the grids are shown for them (the other sequences stay as they were).
-  int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3, 0};
-  if (drags) weights[opDrag] = 30;
+  // the grids are shown for them (the other sequences stay as they were);
+  // there no cuts or cell-format pastes, so that a drag seed keeps its
+  // sequence.
+  int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3,
+                              3, 4, 0};
+  if (drags) weights[opDrag] = 30, weights[opCut] = weights[opCellPaste] = 0;
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -3100,7 +3802,8 @@ std::string AsSource(const TSequence& seq) {
       "opUnhide",       "opUnhideAll",        "GridModel::opInsert", "GridModel::opRemove", "opMove",
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
-      "opFooter",       "opMerge",            "opCheck",           "opDrag"};
+      "opFooter",       "opMerge",            "opCheck",           "opCut",       "opCellPaste",
+      "opDrag"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
@@ -3125,6 +3828,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
   waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
+  met = TMet();
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps, drags);
     seq.editor = editor;
@@ -3143,6 +3847,11 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
       (unsigned long long)unranked, (unsigned long long)narrowsChecked, (unsigned long long)subGroups,
       (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
+  std::printf(
+      "  met: %llu texts undone or redone into a cell a block covered, %llu cells whose block stood through an undo "
+      "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns\n",
+      (unsigned long long)met.coveredUndos, (unsigned long long)met.blocksStood, (unsigned long long)met.passed,
+      (unsigned long long)met.passedEmpty, (unsigned long long)met.blocksOverHidden);
 }
 
 }  // namespace
@@ -3182,6 +3891,7 @@ TEST(GridModel, SortByAnOrderThatRanksNothing) {
 TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
 }
+
 
 // The same with whole rows dragged by the mouse within the grid and between
 // it and a second one, each drag often undone and redone at once in either

@@ -85,7 +85,9 @@ std::map<UnicodeString, std::set<UnicodeString>> Groups(TZorOdudazEviv* g, std::
 // back over the same records, every cell holds its text, and no cell outside
 // a block keeps properties. Also when a column is sub-grouped meanwhile
 // (its values go to the sub-headers, which part the records): Name, whose
-// cells blocks cover, and Amount, the last column.
+// cells blocks cover, and Amount, the last column; and so with the block's
+// first record hidden by the program while sub-grouped (the sub-group passes
+// it over) and ungrouped.
 TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
   struct Case {
     const char* what;
@@ -105,36 +107,41 @@ TEST(GroupingBlocks, EveryBlockComesBackWithEveryText) {
   const std::map<UnicodeString, std::set<UnicodeString>> expected = {
       {L"auth", {L"r1", L"r2", L"r6"}}, {L"disk", {L"r3", L"r5"}}, {L"net", {L"r4"}}};
   for (const Case& c : cases)
-    for (const Integer sub : {-1, 1, 2}) {  // the column sub-grouped, while grouped
-      SCOPED_TRACE(std::string(c.what) + (sub < 0 ? "" : sub == 1 ? ", Name sub-grouped" : ", Amount sub-grouped"));
-      std::unique_ptr<TZorOdudazEviv> g = Records();
-      const TBlock& b = c.block;
-      g->MergeCells(b.col, RowOf(g.get(), b.rows.front()), b.cols, Integer(b.rows.size()));
-      ASSERT_EQ("", Stands(g.get(), b, b.col));
-      std::map<std::pair<UnicodeString, Integer>, UnicodeString> texts;
-      for (Integer r = 0; r < 7; ++r)
-        for (Integer c2 = 0; c2 < 4; ++c2) texts[std::make_pair(g->GetGridCell(0, r), c2)] = g->GetGridCell(c2, r);
+    for (const Integer sub : {-1, 1, 2})  // the column sub-grouped, while grouped
+      for (const bool hide : {false, true}) {
+        if (hide && (sub < 0 || c.block.rows.size() < 2)) continue;
+        SCOPED_TRACE(std::string(c.what) + (sub < 0 ? "" : sub == 1 ? ", Name sub-grouped" : ", Amount sub-grouped") +
+                     (hide ? ", its first record hidden" : ""));
+        std::unique_ptr<TZorOdudazEviv> g = Records();
+        const TBlock& b = c.block;
+        g->MergeCells(b.col, RowOf(g.get(), b.rows.front()), b.cols, Integer(b.rows.size()));
+        ASSERT_EQ("", Stands(g.get(), b, b.col));
+        std::map<std::pair<UnicodeString, Integer>, UnicodeString> texts;
+        for (Integer r = 0; r < 7; ++r)
+          for (Integer c2 = 0; c2 < 4; ++c2) texts[std::make_pair(g->GetGridCell(0, r), c2)] = g->GetGridCell(c2, r);
 
-      g->Group(kSource);
-      std::vector<UnicodeString> headers;
-      EXPECT_EQ(expected, Groups(g.get(), headers));
-      EXPECT_EQ(3u, headers.size()) << "each group once";
-      if (c.standsGrouped) EXPECT_EQ("", Stands(g.get(), b, b.col > kSource ? b.col - 1 : b.col));
-      if (sub >= 0) g->SubGroup(sub);
+        g->Group(kSource);
+        std::vector<UnicodeString> headers;
+        EXPECT_EQ(expected, Groups(g.get(), headers));
+        EXPECT_EQ(3u, headers.size()) << "each group once";
+        if (c.standsGrouped) EXPECT_EQ("", Stands(g.get(), b, b.col > kSource ? b.col - 1 : b.col));
+        if (hide) g->HideRow(RowOf(g.get(), b.rows.front()));
+        if (sub >= 0) g->SubGroup(sub);
 
-      g->UnGroup();
-      EXPECT_EQ(7, g->GetRowCount());
-      EXPECT_EQ(4, g->GetColCount());
-      EXPECT_EQ("", Stands(g.get(), b, b.col));
-      for (Integer r = 0; r < 7; ++r)
-        for (Integer c2 = 0; c2 < 4; ++c2) {
-          const UnicodeString id = g->GetGridCell(0, r);
-          EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
-          if (!g->IsMergedCell(c2, r)) {
-            EXPECT_EQ(nullptr, g->FindCellProperties(c2, r)) << WideToUtf8(id) << " column " << c2;
+        g->UnGroup();
+        g->UnHideRowsAll();
+        EXPECT_EQ(7, g->GetRowCount());
+        EXPECT_EQ(4, g->GetColCount());
+        EXPECT_EQ("", Stands(g.get(), b, b.col));
+        for (Integer r = 0; r < 7; ++r)
+          for (Integer c2 = 0; c2 < 4; ++c2) {
+            const UnicodeString id = g->GetGridCell(0, r);
+            EXPECT_EQ(texts[std::make_pair(id, c2)], g->GetGridCell(c2, r)) << WideToUtf8(id) << " column " << c2;
+            if (!g->IsMergedCell(c2, r)) {
+              EXPECT_EQ(nullptr, g->FindCellProperties(c2, r)) << WideToUtf8(id) << " column " << c2;
+            }
           }
-        }
-    }
+      }
 }
 
 // Blocks that share records (grouped by Source, within one group or not):

@@ -1,6 +1,7 @@
 // Hidden and suppressed columns, moving columns and rows, the column order.
 #include "RowsFixture.h"
 #include "grid/model/GridFilter.h"
+#include "grid/model/GridSettings.h"
 
 using namespace RowsFixture;
 
@@ -147,6 +148,57 @@ TEST(MovingColumns, ResetColumnOrderRestoresTheInitialOrder) {
   t.g->ResetColumnOrder();
   CheckRows(t.g.get(), PlainColumns(t.g.get()), "order restored");
   for (Integer p = 0; p < 5; ++p) EXPECT_EQ(p, t.g->ColumnAtPosition(p));
+}
+
+// An order of all the columns is put back in one pass; the moves it reports
+// (the column-moved event) are those one column at a time would make, and
+// making them on a twin grid leaves it the same in every respect that
+// follows a column: cells of shown and hidden rows, widths and suppressed
+// widths, check boxes, the node column's outline, the current cell, the
+// sort column and the filters.
+TEST(MovingColumns, AnOrderResetAtOnceEndsAsItsMovesOneAtATime) {
+  auto make = [] {
+    auto t = std::make_unique<TIdGrid>(7, 7);
+    TZorOdudazEviv* g = t->g.get();
+    SetWidths(g);
+    g->AddCheckBox(2, 2, true, false);
+    g->AddNode(3, 2);
+    g->SuppressColumn(5);
+    g->GetSortSettings()->Column = 4;
+    for (Integer c : {1, 6}) static_cast<TFilterData*>(g->GetFilter()->TCollection::Add())->Column = SmallInt(c);
+    g->HideRow(5);
+    for (const auto& [from, to] : std::vector<std::pair<Integer, Integer>>{{0, 5}, {6, 1}, {2, 4}, {3, 0}, {5, 6}})
+      g->MoveColumn(from, to);
+    g->SetCol(2);
+    return t;
+  };
+  auto snapshot = [](TZorOdudazEviv* g) {
+    std::wstring s;
+    for (Integer c = 0; c < g->GetColCount(); ++c) {
+      s += L"|w" + std::to_wstring(g->GetColWidths(c)) + L"," + std::to_wstring(g->FAllColWidths[size_t(c)]) +
+           L"," + std::to_wstring(c < g->FSuppressColSizes->GetCount() ? g->FSuppressColSizes->GetInteger(c) : -1);
+      for (Integer r = 0; r < g->GetAllRowCount(); ++r) {
+        bool on = false;
+        s += L" " + g->GetCellsEx(c, r) + (g->GetCheckBoxState(c, r, on) ? (on ? L"+" : L"-") : L"");
+      }
+    }
+    for (Integer r = 0; r < g->GetRowCount(); ++r) s += L"|n" + std::to_wstring(g->GetNodeLevel(r));
+    s += L"|col " + std::to_wstring(g->GetCol()) + L" sort " + std::to_wstring(g->GetSortSettings()->Column);
+    for (Integer i = 0; i < g->GetFilter()->GetCount(); ++i) s += L" f" + std::to_wstring(g->GetFilter()->GetItems(i)->Column);
+    return s;
+  };
+  auto once = make();
+  std::vector<std::pair<Integer, Integer>> moves;
+  once->g->OnColumnMoved = [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); };
+  once->g->ResetColumnOrder();
+  for (Integer p = 0; p < 7; ++p) EXPECT_EQ(p, once->g->ColumnAtPosition(p));
+  EXPECT_FALSE(moves.empty());
+
+  auto stepwise = make();
+  for (const auto& [from, to] : moves) stepwise->g->MoveColumn(from, to);
+  EXPECT_EQ(snapshot(stepwise->g.get()), snapshot(once->g.get()));
+  once->g->UnHideRowsAll();
+  CheckRows(once->g.get(), PlainColumns(once->g.get()), "order reset at once");
 }
 
 TEST(MovingColumns, ColumnByHeaderFindsHiddenColumns) {

@@ -464,6 +464,13 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
       // gets its text back, the new block's first cell keeps its own.
       {"the block at r1, merged again from # before the undo", [](TZorOdudazEviv*) {}, {1, 1}, 1, 1,
        [](TZorOdudazEviv* g) { g->SplitCells(1, 1), g->MergeCells(0, 1, 2, 1); }},
+      // A cell of its own when typed into, covered by a block merged since:
+      // the undo writes the cell, not the block's first cell (another
+      // record, another column).
+      {"Name of r2, then Name of r1 and r2 merged", [](TZorOdudazEviv*) {}, {3, 2}, 3, 2,
+       [](TZorOdudazEviv* g) { g->MergeCells(3, 1, 1, 2); }},
+      {"Name of r5, then Amount and Name of r4 and r5 merged", [](TZorOdudazEviv*) {}, {3, 5}, 3, 5,
+       [](TZorOdudazEviv* g) { g->MergeCells(2, 4, 2, 2); }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -495,6 +502,51 @@ TEST(MergeUnderView, TypedTextLandsInTheCellTypedInto) {
         }
     }
   }
+}
+
+// F2 or Enter on a cell a block covers opens the editor on the block as
+// shown, in its first shown cell, as typing does: the keys that follow
+// (End, a character, Enter) edit the block's text, which goes into the cell
+// the block shows first, and into no other. City and Amount of r1 to r3
+// merged, then a column of the block or a row of it hidden.
+TEST(MergeUnderView, F2AndEnterOpenTheEditorOnTheBlockAsShown) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> view;
+    TPoint focus;     // display cell, covered
+    Integer col, row;  // the stored cell the block shows first (real)
+  } cases[] = {
+      {"nothing hidden", [](TZorOdudazEviv*) {}, {3, 3}, 2, 1},
+      {"City hidden", [](TZorOdudazEviv* g) { g->HideColumn(2); }, {2, 3}, 3, 1},
+      {"r1 hidden", [](TZorOdudazEviv* g) { g->HideRow(1); }, {3, 2}, 2, 2},
+      {"r1 and City hidden", [](TZorOdudazEviv* g) { g->HideRow(1), g->HideColumn(2); }, {2, 2}, 3, 2},
+  };
+  for (const Word opener : {Word(VK_F2), Word(VK_RETURN)})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (opener == VK_F2 ? ", F2" : ", Enter"));
+      TRecords t;
+      TZorOdudazEviv* g = t.grid;
+      g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+      g->MergeCells(2, 1, 2, 3);
+      k.view(g);
+      g->FocusCell(k.focus.X, k.focus.Y);
+      g->SetFocus();
+      EditingTest::Pump();
+      EditingTest::Key(opener);
+      EXPECT_TRUE(g->EditMode);
+      EditingTest::Key(VK_END);
+      EditingTest::Type(L"7");
+      EditingTest::Key(VK_RETURN);
+      EXPECT_FALSE(g->EditMode);
+      g->UnHideColumnsAll();
+      g->UnHideRowsAll();
+      for (Integer r = 1; r <= 6; ++r)
+        for (Integer c = 0; c < 4; ++c) {
+          const UnicodeString own = kRecords[size_t(r)][size_t(c)];
+          EXPECT_EQ(WideToUtf8(c == k.col && r == k.row ? own + L"7" : own), WideToUtf8(g->GetGridCell(c, r)))
+              << "column " << c << ", r" << r;
+        }
+    }
 }
 
 // A column inserted or removed within a block that lies in hidden rows

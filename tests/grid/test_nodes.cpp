@@ -332,38 +332,77 @@ TEST(Grouping, SubGroupAndSubUnGroup) {
 }
 
 // A record hidden while sub-grouped takes its sub-group's value back at
-// SubUnGroup and stays hidden; one hidden before keeps its own value.
+// SubUnGroup (or UnGroup) and stays hidden; one hidden before keeps its own
+// value, an empty one too, also when shown again while sub-grouped.
 TEST(Grouping, SubUnGroupGivesHiddenRecordsTheirValues) {
   struct Case {
     const char* name;
-    bool hideFirst;  // hidden before SubGroup, else after it
+    bool hideFirst;              // hidden before SubGroup, else after it
+    const wchar_t* own = L"y";   // the hidden record's sub key
+    bool showAgain = false;      // shown again while sub-grouped
   };
-  for (const Case& c : {Case{"hidden while sub-grouped", false}, Case{"hidden before sub-grouping", true}}) {
-    SCOPED_TRACE(c.name);
-    TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B"});
-    const wchar_t* sub[] = {L"x", L"x", L"y", L"y"};
-    for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, sub[r - 1]);
-    const std::vector<Integer> ids = t.Ids();
-    const Integer hiddenId = ids[3];  // the record of sub key "y" in group A
-    t.g->Group(2);
-    auto realOf = [&](Integer id) {
+  const Case cases[] = {
+      {"hidden while sub-grouped", false},
+      {"hidden before sub-grouping", true},
+      {"hidden before sub-grouping, its value empty", true, L""},
+      {"hidden before sub-grouping, shown again while sub-grouped", true, L"y", true},
+      {"hidden before sub-grouping, its value empty, shown again", true, L"", true},
+  };
+  for (const Case& c : cases)
+    for (const bool subUnGroup : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (subUnGroup ? ", SubUnGroup" : ", UnGroup alone"));
+      TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B"});
+      const wchar_t* sub[] = {L"x", L"x", c.own, L"y"};
+      for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, sub[r - 1]);
+      const std::vector<Integer> ids = t.Ids();
+      const Integer hiddenId = ids[3];  // the record of sub key "y" in group A
+      t.g->Group(2);
+      auto realOf = [&](Integer id) {
+        const std::vector<Integer> now = t.Ids();
+        return Integer(std::find(now.begin(), now.end(), id) - now.begin());
+      };
+      if (c.hideFirst) t.g->HideRow(realOf(hiddenId));
+      t.g->SubGroup(2);
+      if (!c.hideFirst) t.g->HideRow(realOf(hiddenId));
+      if (c.showAgain) t.g->UnHideRowsAll();
+      if (subUnGroup) {
+        t.g->SubUnGroup(2);
+        EXPECT_EQ(!c.showAgain, t.g->IsHiddenRow(realOf(hiddenId))) << "the program's row stays hidden";
+      }
+      t.g->UnGroup();
+      t.g->UnHideRowsAll();
       const std::vector<Integer> now = t.Ids();
-      return Integer(std::find(now.begin(), now.end(), id) - now.begin());
-    };
-    if (c.hideFirst) t.g->HideRow(realOf(hiddenId));
-    t.g->SubGroup(2);
-    if (!c.hideFirst) t.g->HideRow(realOf(hiddenId));
-    t.g->SubUnGroup(2);
-    EXPECT_TRUE(t.g->IsHiddenRow(realOf(hiddenId))) << "the program's row stays hidden";
-    t.g->UnHideRowsAll();
-    t.g->UnGroup();
-    const std::vector<Integer> now = t.Ids();
-    for (Integer r = 1; r <= 4; ++r) {
-      const Integer real = Integer(std::find(now.begin(), now.end(), ids[size_t(r)]) - now.begin());
-      ASSERT_LT(real, Integer(now.size()));
-      EXPECT_EQ(sub[r - 1], t.g->GetCellsEx(3, real)) << "record " << r;
+      for (Integer r = 1; r <= 4; ++r) {
+        const Integer real = Integer(std::find(now.begin(), now.end(), ids[size_t(r)]) - now.begin());
+        ASSERT_LT(real, Integer(now.size()));
+        EXPECT_EQ(WideToUtf8(sub[r - 1]), WideToUtf8(t.g->GetCellsEx(3, real))) << "record " << r;
+      }
     }
+}
+
+// A sub-group over a record the program hid holds it in its block, which
+// counts real rows: closed, it hides it with the others; the group around
+// it and the next sub-group keep their own spans.
+TEST(Grouping, ASubGroupHoldsAHiddenRecordInItsBlock) {
+  TIdGrid t = KeyGrid({L"A", L"A", L"A", L"B"});
+  const wchar_t* sub[] = {L"x", L"x", L"y", L"y"};
+  for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, sub[r - 1]);
+  t.g->Group(2);  // H, A, x, x, y, B, y
+  t.g->HideRow(3);  // the second x
+  t.g->SubGroup(2);  // H, A, [x], x, (x), [y], y, B, [y], y
+  struct Span {
+    Integer real, span;
+  };
+  for (const Span& n : {Span{1, 6}, Span{2, 3}, Span{5, 2}, Span{7, 3}, Span{8, 2}}) {
+    ASSERT_TRUE(t.g->IsNode(t.g->DisplRowIndex(n.real))) << "real row " << n.real;
+    EXPECT_EQ(n.span, t.g->GetNodeSpan(t.g->DisplRowIndex(n.real))) << "real row " << n.real;
   }
+  t.g->UnHideRowsAll();
+  t.g->ContractNode(2);
+  for (Integer r = 3; r <= 5; ++r) EXPECT_EQ(r < 5, t.g->IsHiddenRow(r)) << "real row " << r;
+  t.g->ExpandAll();
+  t.g->UnGroup();
+  for (Integer r = 1; r <= 4; ++r) EXPECT_EQ(WideToUtf8(sub[r - 1]), WideToUtf8(t.g->GetCellsEx(3, r))) << r;
 }
 
 namespace {
@@ -577,6 +616,14 @@ TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind)
       g->SetCells(1, g->RemapRowInv(at), L"7");
     };
   };
+  // The change made while group X is closed, every group open again after.
+  auto closed = [](std::function<void(TZorOdudazEviv*)> change) {
+    return [change](TZorOdudazEviv* g) {
+      g->ContractNode(1);
+      change(g);
+      g->ExpandAll();
+    };
+  };
   struct Case {
     const char* name;
     std::function<void(TZorOdudazEviv*)> change;
@@ -599,6 +646,12 @@ TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind)
        L"10.00|11.00|0.00", L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A6,Y,6 A5,Y,5"},
       {"a summary row moved", [](TZorOdudazEviv* g) { g->MoveRow(6, 2); }, L"|5.00|6.00",
        L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A5,Y,5 A6,Z,6"},
+      // Group X closed (its summary row still shows): Y's header shows at 3,
+      // A5 at 4.
+      {"a line inserted under a closed group", closed(added(4)), L"10.00|12.00|6.00",
+       L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 B1,Y,7 A5,Y,5 A6,Z,6"},
+      {"a record removed under a closed group", closed([](TZorOdudazEviv* g) { g->RemoveRows(4, 1); }),
+       L"10.00|0.00|6.00", L"A1,X,1 A2,X,2 A3,X,3 A4,X,4 A6,Z,6"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

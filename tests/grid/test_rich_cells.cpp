@@ -251,21 +251,12 @@ struct PopupLinkGrid : ShownGrid {
   }
 };
 
-// Errors that would reach the user, collected instead.
-struct ErrorLog {
-  std::vector<UnicodeString> errors;
-  decltype(Application->OnException) saved = Application->OnException;
-  ErrorLog() {
-    Application->OnException = [this](TObject*, Exception* e) { errors.push_back(e->Message); };
-  }
-  ~ErrorLog() { Application->OnException = saved; }
-};
 }  // namespace
 
 // Each link with a popup opens its editor: a second link, a replaced link, a
 // link on a second grid, and the first again afterwards.
 TEST(EditorLinks, EveryPopupLinkOpensItsEditor) {
-  ErrorLog log;
+  GridTest::ErrorLog log;
   PopupLinkGrid a, b;
   auto first = PopupLinkGrid::NewLink(), second = PopupLinkGrid::NewLink(), third = PopupLinkGrid::NewLink();
   EXPECT_TRUE(a.EditWith(first.get(), L"one"));
@@ -296,7 +287,7 @@ TEST(EditorLinks, EveryPopupLinkOpensItsEditor) {
 // The grid frees only the popup it made: a form of the application that
 // happens to have the popup's name stays.
 TEST(EditorLinks, APopupLeavesTheApplicationsOwnFormsAlone) {
-  ErrorLog log;
+  GridTest::ErrorLog log;
   std::unique_ptr<TForm> own(new TForm(Application));
   own->SetName(L"gridform");
   PopupLinkGrid g;

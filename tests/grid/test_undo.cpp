@@ -123,33 +123,41 @@ TEST_F(Undo, ASequenceIsUndoneAndRedoneAsOne) {
 }
 
 TEST_F(Undo, AnOpenSequenceIsRedoneToItsLastItem) {
+  Change(3, 2, L"x");
   u->StartSequence();
   Change(1, 2, L"a");
   Change(2, 2, L"b");
   u->Undo();
   u->Undo();
-  u->Undo();  // the start marker: only steps
+  u->Undo();  // past the start marker, which alone changes nothing, to x
   EXPECT_EQ(0, u->GetLevel());
+  EXPECT_EQ(L"", g->GetCellEx(3, 2));
   EXPECT_FALSE(AnyMarkerWritten());
   u->Redo();
+  EXPECT_EQ(L"x", g->GetCellEx(3, 2));
+  EXPECT_EQ(L"", g->GetCellEx(1, 2));
+  u->Redo();  // from the start marker on
   EXPECT_EQ(L"a", g->GetCellEx(1, 2));
   EXPECT_EQ(L"b", g->GetCellEx(2, 2));
-  EXPECT_EQ(3, u->GetLevel());
+  EXPECT_EQ(4, u->GetLevel());
 }
 
 // Histories the component must survive without stepping below the first
-// change or writing a marker as cell (-1, -1).
+// change or past the last, or writing a marker as cell (-1, -1); undone
+// they take every change back, redone they bring each again.
 TEST_F(Undo, BrokenHistoriesNeverReachLevelMinusOne) {
   struct Case {
     const char* name;
     std::function<void(Undo&)> build;
+    const wchar_t* redone;  // cells 1 and 2 of row 1 once redone
   };
   const Case cases[] = {
       {"stop without start",
        [](Undo& t) {
          t.Change(1, 1, L"a");
          t.u->StopSequence();
-       }},
+       },
+       L"a|"},
       {"start trimmed by MaxLevel",
        [](Undo& t) {
          t.u->SetMaxLevel(3);
@@ -157,30 +165,36 @@ TEST_F(Undo, BrokenHistoriesNeverReachLevelMinusOne) {
          t.Change(1, 1, L"a");
          t.Change(2, 1, L"b");
          t.u->StopSequence();
-       }},
-      {"lone start marker", [](Undo& t) { t.u->StartSequence(); }},
+       },
+       L"a|b"},
+      {"lone start marker", [](Undo& t) { t.u->StartSequence(); }, L"|"},
       {"empty sequence",
        [](Undo& t) {
          t.u->StartSequence();
          t.u->StopSequence();
-       }},
+       },
+       L"|"},
   };
+  auto cells = [this] { return std::wstring(g->GetCellEx(1, 1)) + L"|" + std::wstring(g->GetCellEx(2, 1)); };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     u->Reset();
+    u->SetMaxLevel(0);
     undone.clear();
+    g->SetCellEx(1, 1, L"");
+    g->SetCellEx(2, 1, L"");
     k.build(*this);
     const Integer items = u->GetItemCount();
     for (int i = 0; i < items + 2; ++i) {
       u->Undo();
       ASSERT_GE(u->GetLevel(), 0);
     }
-    EXPECT_EQ(0, u->GetLevel());
+    EXPECT_EQ(L"|", cells());
     for (int i = 0; i < items + 2; ++i) {
       u->Redo();
       ASSERT_LE(u->GetLevel(), items);
     }
-    EXPECT_EQ(items, u->GetLevel());
+    EXPECT_EQ(k.redone, cells());
     EXPECT_FALSE(AnyMarkerWritten());
     EXPECT_EQ(L"", g->GetGridCell(0, 0));
   }
@@ -218,12 +232,22 @@ TEST_F(Undo, AStepThatWouldChangeNothingIsPassedOver) {
          set(t, 1, L"abCd");
        },
        "u", {L"||"}, false, true},
+      // An undo (redo) that finds no step to take leaves the history where
+      // it was: nothing becomes redoable (undoable) by it, and the next redo
+      // (undo) writes nothing over the program's text.
       {"typed and set back: nothing to undo",
        [&](Undo& t) {
          t.Change(1, 1, L"abCd");
          set(t, 1, L"");
        },
-       "", {}, false, false},
+       "ur", {L"||", L"||"}, false, false},
+      {"undone and written again: nothing to redo",
+       [&](Undo& t) {
+         t.Change(1, 1, L"abCd");
+         t.u->Undo();
+         set(t, 1, L"abCd");
+       },
+       "ru", {L"abCd||", L"abCd||"}, false, false},
       // A sequence counts when any of its cells would change.
       {"a sequence changing one cell of two",
        [&](Undo& t) {

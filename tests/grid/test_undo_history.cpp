@@ -398,6 +398,51 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
+// A cell-format cut or paste into cell 1 of row 2 while its block is split,
+// the block merged again afterwards: undo gives the cell its text and look
+// back and leaves the block standing, redo takes them again, the block
+// still standing; also with the row hidden meanwhile.
+TEST(UndoHistory, UndoLeavesABlockMergedSinceStanding) {
+  struct TTransfer {
+    const char* name;
+    std::function<void(TBlockGrid&)> run;
+  };
+  const TTransfer transfers[] = {
+      {"cut",
+       [](TBlockGrid& t) {
+         Select(t.grid, 1, 2, 1, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'X');
+       }},
+      {"paste",
+       [](TBlockGrid& t) {
+         Select(t.grid, 3, 2, 3, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->FocusCell(1, 2);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+       }},
+  };
+  for (const TTransfer& transfer : transfers)
+    for (const bool hidden : {false, true}) {
+      SCOPED_TRACE(std::string(transfer.name) + (hidden ? ", the row hidden meanwhile" : ""));
+      TBlockGrid t;
+      const std::wstring merged = t.Row(2);
+      t.grid->SplitCells(1, 2);
+      transfer.run(t);
+      ASSERT_NE(merged.substr(0, 4), t.Row(2).substr(0, 4)) << "cell 1 written";
+      t.grid->MergeCells(1, 2, 2, 1);
+      const std::wstring written = t.Row(2);
+      auto step = [&](bool undo) {
+        if (hidden) t.grid->HideRow(2);
+        undo ? t.undo->Undo() : t.undo->Redo();
+        if (hidden) t.grid->UnHideRowsAll();
+        return t.Row(2);
+      };
+      EXPECT_EQ(merged, step(true)) << "undone";
+      EXPECT_EQ(written, step(false)) << "redone";
+      EXPECT_EQ(merged, step(true)) << "undone again";
+    }
+}
+
 // A block that comes back by undo, or arrives by a cell-format paste, is
 // one the grid guards as it guards a block merged in place: a column
 // inserted through it or a clear of part of it leaves what it leaves the
