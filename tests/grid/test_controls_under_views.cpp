@@ -186,7 +186,14 @@ TEST(ControlsUnderViews, TheColourPickersChoice) {
       },
       [](ViewGrid& g) {
         g.Focus(kTarget);
-        for (Word k : {Word(VK_F2), Word(VK_F4), Word(VK_DOWN), Word(VK_RIGHT), Word(VK_RETURN)}) Key(k);
+        Key(VK_F2);
+        Key(VK_F4);
+        // The arrows are the popup's only once it shows.
+        for (int i = 0; i < 200 && !g.grid->EditColorPicker()->GetDroppedDown(); ++i) {
+          Sleep(5);
+          Pump();
+        }
+        for (Word k : {Word(VK_DOWN), Word(VK_RIGHT), Word(VK_RETURN)}) Key(k);
         if (g.grid->EditMode) Key(VK_RETURN);
       });
 }
