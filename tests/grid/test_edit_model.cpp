@@ -371,8 +371,12 @@ struct Harness {
   bool Open() const { return grid->EditMode; }
   // A record's colour, shown or hidden.
   TColor ColourOf(Integer r) {
+    // Properties made for a cell that had none (a block's covered cell gets
+    // them) take the grid's fresh look: the window's colour, no colour of
+    // the cell's own.
     const TCellProperties* cp = grid->ViewCellProperties(catColour, r);
-    return cp ? cp->GetBrushColor() : clNone;
+    const TColor c = cp ? cp->GetBrushColor() : clNone;
+    return c == clWindow ? clNone : c;
   }
   // A rich text as the user reads it.
   UnicodeString Plain(const UnicodeString& text) {

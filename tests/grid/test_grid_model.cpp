@@ -1052,8 +1052,9 @@ struct TModel {
         if (plain(np)) makeNode(np, i);
         if (plain(i)) {
           const Integer k = real(i);
-          // Into the block of the node above whose span reaches the row.
-          if (const Integer p = ParentOf(k); p >= 0) ++rows[size_t(p)].span;
+          // Into the blocks of the nodes above whose spans reach the row
+          // (after sorts a grouped grid's blocks may overlap).
+          GrowBlocksOver(k, 1);
           MRecord h;
           h.id = nextId++;
           h.cells.resize(size_t(Cols()));
@@ -1098,16 +1099,26 @@ struct TModel {
     }
   }
   std::set<Integer> subPassed;  // the records a sub-grouping passed over (hidden then)
-  // The node above real row k whose span reaches it (every row shown).
-  Integer ParentOf(Integer k) const {
+  // A row comes into (delta 1) or goes out of (-1) real row k, every row
+  // shown: the block of the nearest node above whose span reaches the row
+  // grows or shrinks with it (a span stays at least 1). A sort of a grouped
+  // grid can leave blocks that share rows: which of them takes a row there
+  // is the grid's to say, so those nodes are noted, to take the grid's
+  // spans.
+  std::set<Integer> spansFromGrid;  // ids of nodes whose spans the grid says
+  void GrowBlocksOver(Integer k, Integer delta) {
+    std::vector<Integer> over;  // nearest first
     for (Integer p = k - 1; p >= 1; --p)
-      if (rows[size_t(p)].node && p + rows[size_t(p)].span > k) return p;
-    return -1;
+      if (rows[size_t(p)].node && p + rows[size_t(p)].span > k) over.push_back(p);
+    if (over.empty()) return;
+    rows[size_t(over[0])].span = std::max(rows[size_t(over[0])].span + delta, Integer(1));
+    if (over.size() > 1)
+      for (Integer p : over) spansFromGrid.insert(rows[size_t(p)].id);
   }
   // The sub-group's headers go, every row shown meanwhile: each record after
   // one takes its text back into its own cell of the column (one the
   // sub-grouping passed over keeps its own, an empty one too), summary rows
-  // too; the node whose block held the header loses a row. The waiting
+  // too; the nodes whose blocks held the header lose a row. The waiting
   // blocks whose rows stand together are merged again.
   void DissolveSubGroups() {
     UnicodeString v;
@@ -1126,7 +1137,7 @@ struct TModel {
       v = r.cells[size_t(subText)].text;
       seen = true;
       r.node = false;
-      if (const Integer p = ParentOf(k); p >= 0 && rows[size_t(p)].span > 1) --rows[size_t(p)].span;
+      GrowBlocksOver(k, -1);
       rows.erase(rows.begin() + k);
     }
     const Integer g = groupCol;
@@ -2091,6 +2102,18 @@ struct TPair {
     }
   }
   bool editLeft = false;  // an edit was left open before this step's call
+
+  // Nodes whose blocks overlapped where a row came in or went take the
+  // spans the grid gave them.
+  void TakeSpansFromGrid(std::ostringstream& d) {
+    if (m.spansFromGrid.empty()) return;
+    for (size_t k = 1; k < m.rows.size(); ++k)
+      if (m.rows[k].node && !m.rows[k].hidden && m.spansFromGrid.count(m.rows[k].id))
+        m.rows[k].span = g->GetNodeSpan(m.DisplayOf(Integer(k)));
+    m.spansFromGrid.clear();
+    d << " (overlapping blocks: the grid's spans)";
+    last = d.str();
+  }
 
   // Before a tenth of those calls the user leaves an editor open on a shown
   // cell, often one a block covers: typed into (opened by a character,
@@ -3202,12 +3225,14 @@ struct TPair {
           // records' in the column after it.
           if (m.subText != col) m.kinds[size_t(m.subText)] = ssAlphabetic;
           g->SubGroup(col);
+          TakeSpansFromGrid(d);
           break;
         }
         if (m.groupCol >= 0) {
           last = d.str() + " ungroup";
           m.UnGroup();
           g->UnGroup();
+          TakeSpansFromGrid(d);
           break;
         }
         // Rows hidden by the program or a filter are grouped with the
