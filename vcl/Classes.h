@@ -422,6 +422,25 @@ class TStrings : public TPersistent {
   virtual void SaveToStream(TStream* Stream, TEncoding* Encoding = nullptr) const;
   TEncoding* GetEncoding() const { return FEncoding; }
 
+  // The rest of a stream as text, as LoadFromStream reads it; Used gets the
+  // encoding LoadFromStream would keep (nullptr for a caller's own).
+  static UnicodeString ReadText(TStream* Stream, TEncoding* Encoding, TEncoding*& Used);
+  // Text written as SaveToStream writes a list's: the preamble, then the text.
+  static void WriteText(TStream* Stream, const UnicodeString& Text, TEncoding* Encoding);
+  // Calls Line(start, length) for each line of Text as SetText splits it.
+  template <class F>
+  static void ForEachLine(const UnicodeString& Text, F Line) {
+    size_t i = 0;
+    const size_t n = Text.size();
+    while (i < n) {
+      const size_t start = i;
+      while (i < n && Text[i] != L'\r' && Text[i] != L'\n') ++i;
+      Line(start, i - start);
+      if (i < n && Text[i] == L'\r') ++i;
+      if (i < n && Text[i] == L'\n') ++i;
+    }
+  }
+
  protected:
   // "Strings": the lines as a list of texts (objects are not streamed).
   void DefineProperties(TFiler* Filer) override;

@@ -161,14 +161,7 @@ void TStrings::SetText(const UnicodeString& Value) {
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   Clear();
-  size_t i = 0, n = Value.size();
-  while (i < n) {
-    size_t start = i;
-    while (i < n && Value[i] != L'\r' && Value[i] != L'\n') ++i;
-    Add(Value.substr(start, i - start));
-    if (i < n && Value[i] == L'\r') ++i;
-    if (i < n && Value[i] == L'\n') ++i;
-  }
+  ForEachLine(Value, [&](size_t start, size_t length) { Add(Value.substr(start, length)); });
 }
 
 UnicodeString TStrings::DelimitedText(wchar_t Delimiter, wchar_t Quote, bool Strict) const {
@@ -260,20 +253,26 @@ void TStrings::LoadFromFile(const UnicodeString& FileName, TEncoding* Encoding) 
   LoadFromStream(&f, Encoding);
 }
 
-void TStrings::LoadFromStream(TStream* Stream, TEncoding* Encoding) {
+UnicodeString TStrings::ReadText(TStream* Stream, TEncoding* Encoding, TEncoding*& Used) {
   Int64 size = Stream->GetSize() - Stream->GetPosition();
   if (size < 0) size = 0;
   TBytes buf(static_cast<size_t>(size));
   if (size) Stream->ReadBuffer(buf.data(), Integer(size));
   Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
   UnicodeString text = Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
-  SetText(text);
-  // Remember a standard instance only: a caller's own encoding may be freed.
-  FEncoding = nullptr;
+  // A standard instance only: a caller's own encoding may be freed.
+  Used = nullptr;
   UINT cp = Encoding->GetCodePage();
   for (TEncoding* e : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode(), TEncoding::ASCII()})
-    if (e->GetCodePage() == cp) FEncoding = e;
-  if (!FEncoding && (Encoding == TEncoding::Default() || cp == GetACP())) FEncoding = TEncoding::Default();
+    if (e->GetCodePage() == cp) Used = e;
+  if (!Used && (Encoding == TEncoding::Default() || cp == GetACP())) Used = TEncoding::Default();
+  return text;
+}
+
+void TStrings::LoadFromStream(TStream* Stream, TEncoding* Encoding) {
+  TEncoding* used = nullptr;
+  SetText(ReadText(Stream, Encoding, used));
+  FEncoding = used;
 }
 
 void TStrings::SaveToFile(const UnicodeString& FileName, TEncoding* Encoding) const {
@@ -281,12 +280,15 @@ void TStrings::SaveToFile(const UnicodeString& FileName, TEncoding* Encoding) co
   SaveToStream(&f, Encoding);
 }
 
-void TStrings::SaveToStream(TStream* Stream, TEncoding* Encoding) const {
-  if (!Encoding) Encoding = FEncoding ? FEncoding : TEncoding::Default();
+void TStrings::WriteText(TStream* Stream, const UnicodeString& Text, TEncoding* Encoding) {
   TBytes pre = Encoding->GetPreamble();
   if (!pre.empty()) Stream->WriteBuffer(pre.data(), Integer(pre.size()));
-  TBytes bytes = Encoding->GetBytes(GetText());
+  TBytes bytes = Encoding->GetBytes(Text);
   if (!bytes.empty()) Stream->WriteBuffer(bytes.data(), Integer(bytes.size()));
+}
+
+void TStrings::SaveToStream(TStream* Stream, TEncoding* Encoding) const {
+  WriteText(Stream, GetText(), Encoding ? Encoding : FEncoding ? FEncoding : TEncoding::Default());
 }
 
 // ---------------------------------------------------------------------------

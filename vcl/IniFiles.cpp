@@ -239,16 +239,21 @@ TMemIniFile::~TMemIniFile() = default;
 void TMemIniFile::LoadValues() {
   Clear();
   if (FFileName.empty() || !FileExists(FFileName)) return;
-  TStringList list;
-  list.LoadFromFile(FFileName, FEncoding);
-  if (!FEncoding) FEncoding = list.GetEncoding();
-  // The lines leave the list rather than being copied out of it.
+  TEncoding* used = nullptr;
+  UnicodeString text;
+  {
+    TFileStream f(FFileName, fmOpenRead | fmShareDenyWrite);
+    text = TStrings::ReadText(&f, FEncoding, used);
+  }
+  if (!FEncoding) FEncoding = used;
+  // Each line is read through one buffer: a store of many short keys makes
+  // no string of its own for every line on the way.
   TSection* current = nullptr;
   UnicodeString line;
-  for (Integer i = 0; i < list.GetCount(); ++i) {
-    list.SwapString(i, line);
+  TStrings::ForEachLine(text, [&](size_t start, size_t length) {
+    line.assign(text, start, length);
     AddLine(line, current);
-  }
+  });
 }
 
 void TMemIniFile::Clear() {
@@ -257,16 +262,52 @@ void TMemIniFile::Clear() {
   FSectionIndex.clear();
 }
 
+uint32_t& TMemIniFile::TSection::SlotOf(const UnicodeString& Key, size_t Hash) {
+  const size_t mask = Slots.size() - 1;
+  for (size_t i = Hash & mask;; i = (i + 1) & mask) {
+    uint32_t& slot = Slots[i];
+    if (slot == 0) return slot;
+    const TLine& l = Lines[slot - 1];
+    if (l.Hash == Hash && NameKey(l.Name) == Key) return slot;
+  }
+}
+
+TMemIniFile::TLine* TMemIniFile::TSection::Find(const UnicodeString& Key, size_t Hash) {
+  if (Keys == 0) return nullptr;
+  const uint32_t slot = SlotOf(Key, Hash);
+  return slot ? &Lines[slot - 1] : nullptr;
+}
+
 void TMemIniFile::TSection::Add(TLine Line) {
-  // A repeated key is kept; the first one is the one read.
-  if (!Line.Kept) Keys.emplace(NameKey(Line.Name), Lines.size());
   Lines.push_back(std::move(Line));
+  TLine& l = Lines.back();
+  if (l.Kept) return;
+  const UnicodeString key = NameKey(l.Name);
+  l.Hash = std::hash<UnicodeString>()(key);
+  if ((Keys + 1) * 2 > Slots.size()) {
+    Reindex();
+    return;
+  }
+  // A repeated key is kept; the first one is the one read.
+  if (uint32_t& slot = SlotOf(key, l.Hash); slot == 0) {
+    slot = uint32_t(Lines.size());
+    ++Keys;
+  }
 }
 
 void TMemIniFile::TSection::Reindex() {
-  Keys.clear();
-  for (size_t i = 0; i < Lines.size(); ++i)
-    if (!Lines[i].Kept) Keys.emplace(NameKey(Lines[i].Name), i);
+  size_t size = 16;
+  while (size < Lines.size() * 2 + 2) size *= 2;
+  Slots.assign(size, 0);
+  Keys = 0;
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    const TLine& l = Lines[i];
+    if (l.Kept) continue;
+    if (uint32_t& slot = SlotOf(NameKey(l.Name), l.Hash); slot == 0) {
+      slot = uint32_t(i + 1);
+      ++Keys;
+    }
+  }
 }
 
 TMemIniFile::TSection* TMemIniFile::FindSection(const UnicodeString& Section) {
@@ -284,8 +325,8 @@ TMemIniFile::TSection* TMemIniFile::AddSection(const UnicodeString& Section) {
 
 TMemIniFile::TLine* TMemIniFile::FindLine(TSection* S, const UnicodeString& Ident) {
   if (!S) return nullptr;
-  const auto it = S->Keys.find(NameKey(Ident));
-  return it == S->Keys.end() ? nullptr : &S->Lines[it->second];
+  const UnicodeString key = NameKey(Ident);
+  return S->Find(key, std::hash<UnicodeString>()(key));
 }
 
 void TMemIniFile::SetStrings(TStrings* List) {
@@ -330,6 +371,7 @@ void TMemIniFile::AddLine(UnicodeString& Text, TSection*& Current) {
 }
 
 void TMemIniFile::ForEachLine(const std::function<void(UnicodeString& Line)>& Line) const {
+  // One buffer for every line (the caller may take its text).
   UnicodeString text;
   for (const auto& l : FPreamble) {
     text = l.Value;
@@ -337,8 +379,20 @@ void TMemIniFile::ForEachLine(const std::function<void(UnicodeString& Line)>& Li
   }
   if (!FPreamble.empty() && !FSections.empty()) Line(text = UnicodeString());
   for (const auto& s : FSections) {
-    Line(text = L"[" + s->Name + L"]");
-    for (const auto& l : s->Lines) Line(text = l.Kept ? l.Value : l.Name + L"=" + l.Value);
+    text.assign(1, L'[');
+    text += s->Name;
+    text += L']';
+    Line(text);
+    for (const auto& l : s->Lines) {
+      if (l.Kept) {
+        text = l.Value;
+      } else {
+        text = l.Name;
+        text += L'=';
+        text += l.Value;
+      }
+      Line(text);
+    }
     Line(text = UnicodeString());
   }
 }
@@ -408,14 +462,14 @@ void TMemIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& I
   // Every line of the key goes, repeated ones too, so that the key does not
   // come back when the file is read again.
   const UnicodeString key = NameKey(Ident);
-  if (!s->Keys.contains(key)) return;
+  if (!s->Find(key, std::hash<UnicodeString>()(key))) return;
   std::erase_if(s->Lines, [&](const TLine& l) { return !l.Kept && NameKey(l.Name) == key; });
   s->Reindex();
 }
 
 bool TMemIniFile::SectionExists(const UnicodeString& Section) {
   const TSection* s = FindSection(Section);
-  return s && !s->Keys.empty();
+  return s && s->Keys > 0;
 }
 
 bool TMemIniFile::ValueExists(const UnicodeString& Section, const UnicodeString& Ident) {
@@ -423,11 +477,15 @@ bool TMemIniFile::ValueExists(const UnicodeString& Section, const UnicodeString&
 }
 
 void TMemIniFile::UpdateFile() {
-  TStringList list;
-  ForEachLine([&list](UnicodeString& Line) { list.AddObjectMoved(Line, nullptr); });
+  // The file's text in one string, each line ended by CR LF as a list
+  // writes it.
+  UnicodeString text;
+  ForEachLine([&text](UnicodeString& Line) {
+    text += Line;
+    text += L"\r\n";
+  });
   TEncoding* enc = FEncoding;
-  if (!enc || enc == TEncoding::Default()) {
-    enc = FitsAnsi(list.GetText()) ? TEncoding::Default() : TEncoding::UTF8();
-  }
-  list.SaveToFile(FFileName, enc);
+  if (!enc || enc == TEncoding::Default()) enc = FitsAnsi(text) ? TEncoding::Default() : TEncoding::UTF8();
+  TFileStream f(FFileName, fmCreate);
+  TStrings::WriteText(&f, text, enc);
 }

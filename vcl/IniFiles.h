@@ -135,14 +135,26 @@ class TMemIniFile : public TCustomIniFile {
     UnicodeString Name;   // empty for a kept line (comment or text without "=")
     UnicodeString Value;  // the value, or the whole kept line
     bool Kept = false;
+    size_t Hash = 0;  // of the name's upper-case form
   };
   struct TSection {
     UnicodeString Name;
     std::vector<TLine> Lines;
-    // Each key's first line (the one read), by the key's upper-case form.
-    std::unordered_map<UnicodeString, size_t> Keys;
+    // Each key's first line (the one read), by the key's upper-case form:
+    // an open-addressed table of line numbers + 1 (0 an empty slot), a power
+    // of two in size and at most half full. It lives in one block, so a
+    // store of many keys makes no allocation for each of them.
+    std::vector<uint32_t> Slots;
+    size_t Keys = 0;
+    // The line of the key (by its upper-case form and that form's hash), or
+    // nullptr.
+    TLine* Find(const UnicodeString& Key, size_t Hash);
     void Add(TLine Line);
     void Reindex();
+
+   private:
+    // The slot where the key's line is, or the empty one where it goes.
+    uint32_t& SlotOf(const UnicodeString& Key, size_t Hash);
   };
   TSection* FindSection(const UnicodeString& Section);
   TSection* AddSection(const UnicodeString& Section);
