@@ -44,6 +44,11 @@ bool FixedLastRowShown(TZorOdudazEviv* G) {
   return f && f->GetVisible() && f->GetFooterStyle() == fsFixedLastRow;
 }
 
+TPoint DisplayBase(TZorOdudazEviv* G, Integer x, Integer y) {
+  const TPoint b = G->BaseCell(G->RemapCol(x), y);
+  return TPoint(G->RemapColInv(b.X), b.Y);
+}
+
 bool HitTestRichText(TZorOdudazEviv* G, Integer x, Integer y, Integer X, Integer Y, THit& Hit) {
   const Integer rx = G->RemapCol(x);
   const UnicodeString s = G->GetCellEx(rx, y);
@@ -266,7 +271,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   bool FixCellClick = (x < fc || y < fr);
 
   {
-    const TPoint bc = BaseCell(x, y);
+    const TPoint bc = DisplayBase(this, x, y);
     x = bc.X;
     y = bc.Y;
   }
@@ -420,7 +425,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   const bool comboincell =
       x >= fc && y >= fr && FControlLook->GetDropDownAlwaysVisible() && HasCombo(rx, y, edNone);
 
-  if (IsMergedCell(x, y) && !IsFixed(x, y) && !OnMouseDown && !comboincell)
+  if (IsMergedCell(rx, y) && !IsFixed(x, y) && !OnMouseDown && !comboincell)
     Message.Message.LParam = MAKELPARAM(ClickRect.Left + 2, ClickRect.Top + 2);
 
   if (x >= GetColCountEx() || y >= GetRowCountEx()) {
@@ -715,7 +720,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
   bool backToSelecting = false;
   {
     const TGridRect sel = GetSelectionEx();
-    const TPoint bc = BaseCell(x, y);
+    const TPoint bc = DisplayBase(this, x, y);
     const bool clickInSelect = InRect(ClickRect, X, Y) && sel.Left == bc.X && sel.Top == bc.Y;
     if (!clickInSelect && FMouseActions->RangeSelectAndEdit && !IsFixed(x, y) && !editable) backToSelecting = true;
   }
@@ -770,7 +775,7 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
     if (can && y != GetRowEx() && OnRowChanging) OnRowChanging(this, GetRowEx(), y, can);
     if (can) DoCellChanging(x, y, can);
     if (can) {
-      const TPoint bc = BaseCell(x, y);
+      const TPoint bc = DisplayBase(this, x, y);
       SetSelectionEx(TGridRect{bc.X, bc.Y, bc.X, bc.Y});
       InitValidate(bc.X, bc.Y);
       ShowEditor();

@@ -12,6 +12,11 @@ TShiftState PressModifiers(Integer Keys);
 TShiftState RightPressModifiers(Integer Keys);
 // The floating footer shows the grid's last row as a fixed row.
 bool FixedLastRowShown(TZorOdudazEviv* G);
+// The cell standing as base of the block display cell (x, y) lies in, as
+// shown: display column and row (the cell itself outside a block). The
+// grid's BaseCell reads and answers storage columns, which differ from the
+// shown ones while a column is hidden.
+TPoint DisplayBase(TZorOdudazEviv* G, Integer x, Integer y);
 // Hit-tests the rich text of display cell (x, y) at client point (X, Y): the
 // link under it (Anchor, AnchorHint, its number in Link) and, for a CONTROL
 // tag, its id, type, value and rectangle. False when the text is not rich.

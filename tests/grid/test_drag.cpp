@@ -562,3 +562,23 @@ TEST(GridDrag, UndoOfARowMoveAfterColumnsChangedPutsEachFieldInItsColumn) {
     EXPECT_EQ(cells(t.b), cells(t.a));
   }
 }
+
+// A block over storage columns 1-2 of row 3, column 2 hidden: the block
+// shows in column 1 alone, and shown column 2 (storage 3) is a cell of its
+// own. A press there, in the selection, drags the selection, as it does
+// where no column is hidden; a press on the block drags from the block.
+TEST(GridDrag, APressBesideABlockWhoseColumnIsHiddenDragsTheSelection) {
+  for (const Integer press : {2, 1}) {
+    SCOPED_TRACE(press);
+    TwoGrids t;
+    Registered target(t.b);
+    t.a->GetDragDropSettings()->OleCopyAlways = true;
+    t.a->MergeCells(1, 3, 2, 1);
+    t.a->HideColumn(2);
+    Pump();
+    t.Drag(t.a, press, 3, 3, 4, t.b, 1, 6);
+    ASSERT_EQ(target.t->drops, 1);
+    EXPECT_EQ(t.b->GetCells(1, 6), press == 2 ? L"3:3" : L"1:3");
+    EXPECT_EQ(t.b->GetCells(1, 7), press == 2 ? L"3:4" : L"1:4");
+  }
+}

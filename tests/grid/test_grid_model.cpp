@@ -3924,3 +3924,22 @@ TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
 TEST(GridModel, DragsMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_DRAG_OPS", 400), 30, false, true);
 }
+
+// A drag of rows pressed in the shown cell beside a block whose hidden
+// column lies under it, while a node stands in the grid: the press is the
+// pressed cell's, not the node column's, and the rows go.
+TEST(GridModel, RowsDraggedFromBesideABlockOverAHiddenColumnGo) {
+  using namespace GridModel;
+  const TSequence seq{10u, 256934197u, {
+      {opDrag, 3421021088u, 4093105001u, 361934399u, 3230311373u},
+      {opNarrow, 3336254140u, 1599286221u, 1494934633u, 2246223419u},
+      {opUndo, 1799595221u, 0u, 0u, 0u},
+      {opNode, 3926222951u, 314867191u, 4140685024u, 4028183626u},
+      {opColumn, 940863105u, 773944711u, 3130249257u, 4219045565u},
+      {opMerge, 510967240u, 165186883u, 2877803804u, 107721372u},
+      {opDrag, 2806261830u, 2419810227u, 2363413338u, 187860377u},
+  }, false, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_EQ(std::string::npos, log.find("waits")) << log;
+}
