@@ -302,7 +302,7 @@ void TZorOdudazEviv::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   }
 
   if (x >= 0 && y >= 0) {
-    const TPoint bc = BaseCell(x, y);
+    const TPoint bc = DisplayBase(this, x, y);
     if (Valid(FLastHintPos) && bc != FLastHintPos) {
       Application->CancelHint();
       FLastHintPos = TPoint(-1, -1);
@@ -385,7 +385,7 @@ void TZorOdudazEviv::ShowHintProc(UnicodeString& HintStr, bool& CanShow, THintIn
   THTMLHintWindow::WideFontName = GetFont()->GetName();
   TPoint pos = HintInfo.CursorPos;
   if (x >= 0 && y >= 0) {
-    const TPoint bc = BaseCell(x, y);
+    const TPoint bc = DisplayBase(this, x, y);
     x = bc.X;
     y = bc.Y;
     FLastHintPos = bc;

@@ -53,7 +53,7 @@ bool HitTestRichText(TZorOdudazEviv* G, Integer x, Integer y, Integer X, Integer
   const Integer rx = G->RemapCol(x);
   const UnicodeString s = G->GetCellEx(rx, y);
   if (ZezOdor::TextType(s, G->EnableHTML) != ttHTML) return false;
-  const TPoint bc = G->BaseCell(x, y);
+  const TPoint bc = DisplayBase(G, x, y);
   TRect r = G->CellRect(bc.X, bc.Y);
   r = TRect(r.Left + G->XYOffset.X + 1, r.Top + G->XYOffset.Y + 1, r.Right - G->XYOffset.X, r.Bottom);
   if (G->HasCheckBox(rx, y)) r.Left += Integer(Round(G->GetControlLook()->GetCheckBoxSize() * G->FDPIScale));
@@ -793,7 +793,7 @@ void TZorOdudazEviv::HandleRadioClick(Integer ACol, Integer ARow, Integer Xpos, 
   const Integer dc = RemapColInv(ACol);
   TCanvas* cv = GetCanvas();
   cv->GetFont()->Assign(GetFont());
-  const TPoint bc = BaseCell(dc, ARow);
+  const TPoint bc = DisplayBase(this, dc, ARow);
   TCellGraphic* cg = GetCellGraphic(RemapCol(bc.X), bc.Y);
   if (!cg || !cg->GetStrings()) return;
   if (!IsFixed(dc, ARow)) FocusCell(bc.X, bc.Y);
@@ -1045,7 +1045,7 @@ void TZorOdudazEviv::WMRButtonDown(TWMMouse& Message) {
       const TGridRect sel = GetSelectionEx();
       const bool selected = x >= sel.Left && x <= sel.Right && y >= sel.Top && y <= sel.Bottom;
       if (!selected || FOptions.Contains(goRowSelect)) {
-        const TPoint bc = BaseCell(x, y);
+        const TPoint bc = DisplayBase(this, x, y);
         FocusCell(bc.X, bc.Y);
       } else {
         bool allow = true;
@@ -1162,7 +1162,7 @@ void TZorOdudazEviv::WMLButtonUp(TWMMouse& Message) {
     const bool pushedFixed = pc.X < fc || pc.Y < fr;
     bool canEdit = FOptions.Contains(goEditing);
     if (x >= 0 && y >= 0 && !FControlLook->GetNoDisabledButtonLook()) canEdit = IsEditableInt(RemapCol(pc.X), pc.Y);
-    const TPoint bc = BaseCell(pc.X, pc.Y);
+    const TPoint bc = DisplayBase(this, pc.X, pc.Y);
     const Integer brx = RemapCol(bc.X);
     const bool expand = HasExpand(brx, bc.Y);
     if (canEdit || FixedAsButtons || FControlLook->GetNoDisabledButtonLook() || expand || pushedFixed) {
@@ -1446,7 +1446,7 @@ void TZorOdudazEviv::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
   }
 
   if (FMouseActions->DisjunctCellSelect && Button == mbLeft && x >= 0 && y >= 0) {
-    const TPoint b = BaseCell(x, y);
+    const TPoint b = DisplayBase(this, x, y);
     if (IsFixed(b.X, b.Y)) {
       if (!Shift.Contains(ssCtrl) && x >= fc && y >= fr) {
         FSelectedCells->Clear();

@@ -131,14 +131,14 @@ TEST(GridHover, CellTooltipsTakeTheirTextAndPlace) {
 
 namespace {
 
-// Rests the pointer on cell (c, r) until the application shows its hint, as
-// a person waiting for it; the hint window then shown, or null.
-THintWindow* RestForHint(MouseDriver& m, Integer c, Integer r) {
+// Rests the pointer at client point p until the application shows its
+// hint, as a person waiting for it; the hint window then shown, or null.
+THintWindow* RestForHint(MouseDriver& m, TPoint p) {
   m.grid->SetShowHint(true);
   Application->CancelHint();
   Application->SetHintPause(10);
   Application->SetHintHidePause(5000);
-  m.MoveTo(c, r);
+  m.MovePt(p.X, p.Y);
   auto shown = [] {
     THintWindow* w = Application->GetHintWindow();
     return w && w->HandleAllocated() && IsWindowVisible(w->GetHandle());
@@ -150,6 +150,9 @@ THintWindow* RestForHint(MouseDriver& m, Integer c, Integer r) {
   return ok ? Application->GetHintWindow() : nullptr;
 }
 
+// The same, resting on the centre of cell (c, r).
+THintWindow* RestForHint(MouseDriver& m, Integer c, Integer r) { return RestForHint(m, m.Center(c, r)); }
+
 }  // namespace
 
 TEST(GridHover, RestingOnACommentCellShowsItsRemarkAsTheHint) {
@@ -160,6 +163,42 @@ TEST(GridHover, RestingOnACommentCellShowsItsRemarkAsTheHint) {
   Application->CancelHint();
   ASSERT_NE(nullptr, w);
   EXPECT_EQ(text, L"a remark");
+}
+
+// A column hidden left of a merged block or inside it: the hint is the one
+// of the cell under the pointer (the block's base for a block), and stays
+// while the pointer moves within that cell.
+TEST(GridHover, AHintBesideOrOnABlockWithAHiddenColumnIsThePointedCells) {
+  struct Case {
+    const char* name;
+    Integer mergeCol, hiddenCol, commentCol;  // storage columns, row 3
+    TPoint base;  // as shown
+  } cases[] = {
+      {"a cell beside a block whose column is hidden", 1, 2, 3, {2, 3}},
+      {"a block behind a hidden column", 2, 1, 2, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseDriver m(5, 6);
+    m.grid->AddComment(c.commentCol, 3, L"a remark");
+    m.grid->MergeCells(c.mergeCol, 3, 2, 1);
+    m.grid->HideColumn(c.hiddenCol);
+    Pump();
+    // Shown column 2 in both: the cell right of the block, or the block's
+    // second shown column.
+    const TRect r = m.grid->CellRect(2, 3);
+    const TPoint at(r.Right - 10, (r.Top + r.Bottom) / 2);
+    THintWindow* w = RestForHint(m, at);
+    const UnicodeString text = w ? w->GetText() : UnicodeString();
+    const TPoint hintPos = m.grid->FLastHintPos;
+    m.MovePt(at.X - 2, at.Y);
+    const TPoint afterMove = m.grid->FLastHintPos;
+    Application->CancelHint();
+    EXPECT_NE(nullptr, w);
+    EXPECT_EQ(text, L"a remark");
+    EXPECT_EQ(hintPos, c.base);
+    EXPECT_EQ(afterMove, c.base) << "a move within the cell keeps its hint";
+  }
 }
 
 // Wide cell text is stored encoded; the user sees the text itself, in the
