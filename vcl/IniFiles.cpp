@@ -262,20 +262,19 @@ void TMemIniFile::Clear() {
   FSectionIndex.clear();
 }
 
-uint32_t& TMemIniFile::TSection::SlotOf(const UnicodeString& Key, size_t Hash) {
+TMemIniFile::TSection::TSlot& TMemIniFile::TSection::SlotOf(const UnicodeString& Key, size_t Hash) {
   const size_t mask = Slots.size() - 1;
   for (size_t i = Hash & mask;; i = (i + 1) & mask) {
-    uint32_t& slot = Slots[i];
-    if (slot == 0) return slot;
-    const TLine& l = Lines[slot - 1];
-    if (l.Hash == Hash && NameKey(l.Name) == Key) return slot;
+    TSlot& slot = Slots[i];
+    if (slot.Line == 0) return slot;
+    if (slot.Hash == uint32_t(Hash) && NameKey(Lines[slot.Line - 1].Name) == Key) return slot;
   }
 }
 
 TMemIniFile::TLine* TMemIniFile::TSection::Find(const UnicodeString& Key, size_t Hash) {
   if (Keys == 0) return nullptr;
-  const uint32_t slot = SlotOf(Key, Hash);
-  return slot ? &Lines[slot - 1] : nullptr;
+  const TSlot& slot = SlotOf(Key, Hash);
+  return slot.Line ? &Lines[slot.Line - 1] : nullptr;
 }
 
 void TMemIniFile::TSection::Add(TLine Line) {
@@ -289,8 +288,8 @@ void TMemIniFile::TSection::Add(TLine Line) {
     return;
   }
   // A repeated key is kept; the first one is the one read.
-  if (uint32_t& slot = SlotOf(key, l.Hash); slot == 0) {
-    slot = uint32_t(Lines.size());
+  if (TSlot& slot = SlotOf(key, l.Hash); slot.Line == 0) {
+    slot = {uint32_t(Lines.size()), uint32_t(l.Hash)};
     ++Keys;
   }
 }
@@ -298,13 +297,13 @@ void TMemIniFile::TSection::Add(TLine Line) {
 void TMemIniFile::TSection::Reindex() {
   size_t size = 16;
   while (size < Lines.size() * 2 + 2) size *= 2;
-  Slots.assign(size, 0);
+  Slots.assign(size, TSlot());
   Keys = 0;
   for (size_t i = 0; i < Lines.size(); ++i) {
     const TLine& l = Lines[i];
     if (l.Kept) continue;
-    if (uint32_t& slot = SlotOf(NameKey(l.Name), l.Hash); slot == 0) {
-      slot = uint32_t(i + 1);
+    if (TSlot& slot = SlotOf(NameKey(l.Name), l.Hash); slot.Line == 0) {
+      slot = {uint32_t(i + 1), uint32_t(l.Hash)};
       ++Keys;
     }
   }

@@ -141,10 +141,16 @@ class TMemIniFile : public TCustomIniFile {
     UnicodeString Name;
     std::vector<TLine> Lines;
     // Each key's first line (the one read), by the key's upper-case form:
-    // an open-addressed table of line numbers + 1 (0 an empty slot), a power
-    // of two in size and at most half full. It lives in one block, so a
-    // store of many keys makes no allocation for each of them.
-    std::vector<uint32_t> Slots;
+    // an open-addressed table of line numbers + 1 (0 an empty slot) beside
+    // the hashes they were placed by, a power of two in size and at most
+    // half full. It lives in one block, so a store of many keys makes no
+    // allocation for each of them, and a probe reads a line only when its
+    // hash matches.
+    struct TSlot {
+      uint32_t Line = 0;
+      uint32_t Hash = 0;
+    };
+    std::vector<TSlot> Slots;
     size_t Keys = 0;
     // The line of the key (by its upper-case form and that form's hash), or
     // nullptr.
@@ -154,7 +160,7 @@ class TMemIniFile : public TCustomIniFile {
 
    private:
     // The slot where the key's line is, or the empty one where it goes.
-    uint32_t& SlotOf(const UnicodeString& Key, size_t Hash);
+    TSlot& SlotOf(const UnicodeString& Key, size_t Hash);
   };
   TSection* FindSection(const UnicodeString& Section);
   TSection* AddSection(const UnicodeString& Section);

@@ -12,6 +12,7 @@
 #include "grid/model/ZevIrorUnit.h"
 #include "grid/view/ControlEditors.h"
 #include "grid/view/GridPanels.h"
+#include "grid/view/ZevIrorMouse_p.h"
 #include "grid/view/SearchPanel.h"
 #include "render/ZuvStyleIF.h"
 #include "vcl/ExtCtrlsPanels.h"
@@ -415,7 +416,8 @@ void TZorOdudazEviv::KeyUp(Word& Key, TShiftState Shift) {
         if (!(c == GetColEx() && r == GetRowEx())) FSelectedCells->Add(pack(c, r));
   }
   if (Key != VK_SPACE) return;
-  const TPoint b = BaseCell(GetColEx(), GetRowEx());
+  // The current cell's block as shown (BaseCell reads storage columns).
+  const TPoint b = GridMouse::DisplayBase(this, GetColEx(), GetRowEx());
   auto repaintListed = [&] {
     for (Integer i = 0; i < FSelectedCells->GetCount(); ++i) {
       const uint32_t v = uint32_t(FSelectedCells->GetInteger(i));

@@ -1,7 +1,7 @@
-// The mouse on a cell shown beside a merged block one of whose columns is
-// hidden: the shown column and the storage column then differ, and what the
-// press, release or right click does belongs to the cell under the pointer,
-// not to the block.
+// The mouse (and Space) on a cell shown beside a merged block one of whose
+// columns is hidden: the shown column and the storage column then differ,
+// and what the press, release, right click or Space does belongs to the
+// cell under the pointer, not to the block.
 #include <functional>
 #include <string>
 
@@ -95,6 +95,21 @@ TEST(GridMouseUnderHiddenColumns, InputBesideABlockWhoseColumnIsHiddenIsThePoint
       {"a click with separate cells selects that cell",
        [](BesideABlock& m) { m.grid->GetMouseActions()->DisjunctCellSelect = true; },
        [](BesideABlock& m) { m.Click(kShown, kRow); },
+       [](BesideABlock& m) {
+         ASSERT_EQ(m.grid->SelectedCellsCount(), 1);
+         EXPECT_EQ(m.grid->GetSelectedCell(0).X, kShown);
+         EXPECT_EQ(m.grid->GetSelectedCell(0).Y, kRow);
+       }},
+      {"Space with separate cells selects the current cell",
+       [](BesideABlock& m) { m.grid->GetMouseActions()->DisjunctCellSelect = true; },
+       [](BesideABlock& m) {
+         m.grid->FocusCell(kShown, kRow);
+         m.grid->SetFocus();
+         Pump();
+         PostMessageW(m.grid->GetHandle(), WM_KEYDOWN, VK_SPACE, 0);
+         PostMessageW(m.grid->GetHandle(), WM_KEYUP, VK_SPACE, 0);
+         Pump();
+       },
        [](BesideABlock& m) {
          ASSERT_EQ(m.grid->SelectedCellsCount(), 1);
          EXPECT_EQ(m.grid->GetSelectedCell(0).X, kShown);
