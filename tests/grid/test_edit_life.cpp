@@ -66,6 +66,14 @@ struct KindGrid : GridTest::ShownGrid {
     Pump();
   }
   void Ctrl(Word vk) { KeyHeld({VK_CONTROL}, vk); }
+  // A click in the middle of display cell (c, r), posted as the mouse gives it.
+  void ClickCell(Integer c, Integer r) {
+    const TRect rc = grid->CellRect(c, r);
+    const LPARAM at = MAKELPARAM((rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2);
+    PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(h, WM_LBUTTONUP, 0, at);
+    Pump();
+  }
   UnicodeString Cell(Integer c, Integer r) { return grid->GetCells(c, r); }
 };
 
@@ -307,13 +315,7 @@ TEST(GridEditLife, AnArrowAtTheGridsEdgeKeepsValidationOn) {
     Type(L"9");
     switch (end) {
       case enEnter: Key(VK_RETURN); break;
-      case enClick: {
-        const TRect r = g.grid->CellRect(1, 2);
-        PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        PostMessageW(g.h, WM_LBUTTONUP, 0, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        Pump();
-        break;
-      }
+      case enClick: g.ClickCell(1, 2); break;
       case enAltDown: KeyHeld({VK_MENU}, VK_DOWN); break;
     }
     EXPECT_FALSE(g.grid->EditMode);
@@ -482,13 +484,7 @@ TEST(GridEditLife, AnIncompleteTimeIsRefusedByValidation) {
     switch (end) {
       case enEnter: Key(VK_RETURN); break;
       case enTab: Key(VK_TAB); break;
-      case enClick: {
-        const TRect r = g.grid->CellRect(1, 2);
-        PostMessageW(g.h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        PostMessageW(g.h, WM_LBUTTONUP, 0, MAKELPARAM((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-        Pump();
-        break;
-      }
+      case enClick: g.ClickCell(1, 2); break;
     }
     Application->OnException = saved;
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : WideToUtf8(errors[0]));
