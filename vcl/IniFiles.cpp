@@ -204,9 +204,36 @@ namespace {
 
 bool IsComment(const UnicodeString& line) { return !line.empty() && line[0] == L';'; }
 
+bool IsAscii(const UnicodeString& s) {
+  for (wchar_t c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c; }
+
 // What a section or key name is found by: names that differ only in letter
-// case are one name.
-UnicodeString NameKey(const UnicodeString& Name) { return AnsiUpperCase(Name); }
+// case are one name. The system's case mapping and the plain one agree on
+// ASCII names (most of a store's), which are upper-cased here without a
+// call into the system.
+UnicodeString NameKey(const UnicodeString& Name) {
+  if (!IsAscii(Name)) return AnsiUpperCase(Name);
+  UnicodeString key = Name;
+  for (wchar_t& c : key) c = AsciiUpper(c);
+  return key;
+}
+
+// Whether Name's upper-case form is Key, with no string made for an ASCII
+// name. A name with another character may still map onto an ASCII key (a
+// dotless i onto "I"), so that one goes through the system's mapping.
+bool HasNameKey(const UnicodeString& Name, const UnicodeString& Key) {
+  if (Name.size() != Key.size()) return false;
+  for (size_t i = 0; i < Name.size(); ++i) {
+    if (Name[i] >= 0x80) return NameKey(Name) == Key;
+    if (AsciiUpper(Name[i]) != Key[i]) return false;
+  }
+  return true;
+}
 
 // Blanks and control characters off both ends, as Trim takes them.
 void TrimInPlace(UnicodeString& s) {
@@ -262,13 +289,18 @@ void TMemIniFile::Clear() {
   FSectionIndex.clear();
 }
 
-TMemIniFile::TSection::TSlot& TMemIniFile::TSection::SlotOf(const UnicodeString& Key, size_t Hash) {
+template <class Same>
+TMemIniFile::TSection::TSlot& TMemIniFile::TSection::SlotOf(size_t Hash, Same IsKey) {
   const size_t mask = Slots.size() - 1;
   for (size_t i = Hash & mask;; i = (i + 1) & mask) {
     TSlot& slot = Slots[i];
     if (slot.Line == 0) return slot;
-    if (slot.Hash == uint32_t(Hash) && NameKey(Lines[slot.Line - 1].Name) == Key) return slot;
+    if (slot.Hash == uint32_t(Hash) && IsKey(Lines[slot.Line - 1])) return slot;
   }
+}
+
+TMemIniFile::TSection::TSlot& TMemIniFile::TSection::SlotOf(const UnicodeString& Key, size_t Hash) {
+  return SlotOf(Hash, [&Key](const TLine& l) { return HasNameKey(l.Name, Key); });
 }
 
 TMemIniFile::TLine* TMemIniFile::TSection::Find(const UnicodeString& Key, size_t Hash) {
@@ -302,7 +334,10 @@ void TMemIniFile::TSection::Reindex() {
   for (size_t i = 0; i < Lines.size(); ++i) {
     const TLine& l = Lines[i];
     if (l.Kept) continue;
-    if (TSlot& slot = SlotOf(NameKey(l.Name), l.Hash); slot.Line == 0) {
+    // The names are upper-cased only for a hash that matches, which is
+    // rare but for a repeated key.
+    TSlot& slot = SlotOf(l.Hash, [&l](const TLine& other) { return HasNameKey(l.Name, NameKey(other.Name)); });
+    if (slot.Line == 0) {
       slot = {uint32_t(i + 1), uint32_t(l.Hash)};
       ++Keys;
     }

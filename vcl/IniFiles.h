@@ -2,6 +2,7 @@
 // (the system's profile functions) and the in-memory TMemIniFile.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -139,7 +140,10 @@ class TMemIniFile : public TCustomIniFile {
   };
   struct TSection {
     UnicodeString Name;
-    std::vector<TLine> Lines;
+    // In blocks of a few lines: a section that grows never moves its lines
+    // nor asks for one large block, which the system's heap maps afresh
+    // (every page faulted in again) each time a large store is read.
+    std::deque<TLine> Lines;
     // Each key's first line (the one read), by the key's upper-case form:
     // an open-addressed table of line numbers + 1 (0 an empty slot) beside
     // the hashes they were placed by, a power of two in size and at most
@@ -161,6 +165,9 @@ class TMemIniFile : public TCustomIniFile {
    private:
     // The slot where the key's line is, or the empty one where it goes.
     TSlot& SlotOf(const UnicodeString& Key, size_t Hash);
+    // The same, the key's line told by IsKey(line) among those of its hash.
+    template <class Same>
+    TSlot& SlotOf(size_t Hash, Same IsKey);
   };
   TSection* FindSection(const UnicodeString& Section);
   TSection* AddSection(const UnicodeString& Section);

@@ -210,6 +210,16 @@ TEST(MemIniFile, FindsNamesInAnyCaseAfterEveryChange) {
   ini.WriteInteger(L"Größe", L"Col5", 55);
   EXPECT_EQ(ini.ReadInteger(L"Größe", L"col5", -1), 55);
   EXPECT_EQ(ini.ReadInteger(L"Größe", L"col6", -1), 6);
+  // A name with a letter beyond ASCII is the ASCII one exactly when the
+  // system gives both one upper-case form (a dotless i may map onto "I").
+  ini.WriteString(L"S", L"id", L"x");
+  const bool same = AnsiUpperCase(L"\u0131d") == L"ID";
+  EXPECT_EQ(ini.ReadString(L"S", L"\u0131d", L"none"), same ? L"x" : L"none");
+  ini.WriteString(L"S", L"\u0131D", L"y");
+  EXPECT_EQ(ini.ReadString(L"S", L"ID", L""), same ? L"y" : L"x");
+  TStringList keys;
+  ini.ReadSection(L"S", &keys);
+  EXPECT_EQ(keys.GetCount(), same ? 1 : 2);
 }
 
 TEST(MemIniFile, KeepsTheFileEncodingAndNeverLosesCharacters) {
