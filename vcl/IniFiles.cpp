@@ -235,6 +235,9 @@ bool HasNameKey(const UnicodeString& Name, const UnicodeString& Key) {
   return true;
 }
 
+// The hash a key's lines are placed by, of its upper-case form.
+size_t KeyHash(const UnicodeString& Key) { return std::hash<UnicodeString>()(Key); }
+
 // Blanks and control characters off both ends, as Trim takes them.
 void TrimInPlace(UnicodeString& s) {
   size_t end = s.size();
@@ -303,9 +306,9 @@ TMemIniFile::TSection::TSlot& TMemIniFile::TSection::SlotOf(const UnicodeString&
   return SlotOf(Hash, [&Key](const TLine& l) { return HasNameKey(l.Name, Key); });
 }
 
-TMemIniFile::TLine* TMemIniFile::TSection::Find(const UnicodeString& Key, size_t Hash) {
+TMemIniFile::TLine* TMemIniFile::TSection::Find(const UnicodeString& Key) {
   if (Keys == 0) return nullptr;
-  const TSlot& slot = SlotOf(Key, Hash);
+  const TSlot& slot = SlotOf(Key, KeyHash(Key));
   return slot.Line ? &Lines[slot.Line - 1] : nullptr;
 }
 
@@ -314,7 +317,7 @@ void TMemIniFile::TSection::Add(TLine Line) {
   TLine& l = Lines.back();
   if (l.Kept) return;
   const UnicodeString key = NameKey(l.Name);
-  l.Hash = std::hash<UnicodeString>()(key);
+  l.Hash = KeyHash(key);
   if ((Keys + 1) * 2 > Slots.size()) {
     Reindex();
     return;
@@ -359,8 +362,7 @@ TMemIniFile::TSection* TMemIniFile::AddSection(const UnicodeString& Section) {
 
 TMemIniFile::TLine* TMemIniFile::FindLine(TSection* S, const UnicodeString& Ident) {
   if (!S) return nullptr;
-  const UnicodeString key = NameKey(Ident);
-  return S->Find(key, std::hash<UnicodeString>()(key));
+  return S->Find(NameKey(Ident));
 }
 
 void TMemIniFile::SetStrings(TStrings* List) {
@@ -496,8 +498,8 @@ void TMemIniFile::DeleteKey(const UnicodeString& Section, const UnicodeString& I
   // Every line of the key goes, repeated ones too, so that the key does not
   // come back when the file is read again.
   const UnicodeString key = NameKey(Ident);
-  if (!s->Find(key, std::hash<UnicodeString>()(key))) return;
-  std::erase_if(s->Lines, [&](const TLine& l) { return !l.Kept && NameKey(l.Name) == key; });
+  if (!s->Find(key)) return;
+  std::erase_if(s->Lines, [&](const TLine& l) { return !l.Kept && HasNameKey(l.Name, key); });
   s->Reindex();
 }
 

@@ -156,9 +156,8 @@ class TMemIniFile : public TCustomIniFile {
     };
     std::vector<TSlot> Slots;
     size_t Keys = 0;
-    // The line of the key (by its upper-case form and that form's hash), or
-    // nullptr.
-    TLine* Find(const UnicodeString& Key, size_t Hash);
+    // The line of the key (by its upper-case form), or nullptr.
+    TLine* Find(const UnicodeString& Key);
     void Add(TLine Line);
     void Reindex();
 
