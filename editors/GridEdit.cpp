@@ -36,7 +36,7 @@ IGridCellEditor* TGridEdit::Editor() const {
     if (auto* e = dynamic_cast<IGridCellEditor*>(FGrid->EditCtrl)) return e;
   // Hiding the control (a focus loss, the program's call) drops the grid's
   // pointer before the value is written back: the look goes in with it.
-  return FOpen && FFilled ? FEditor : nullptr;
+  return FOpen && FFilled && !FCancelled ? FEditor : nullptr;
 }
 
 bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }

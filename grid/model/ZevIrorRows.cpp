@@ -537,6 +537,8 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   // removal of one run of rows splits it.
   SplitBlocksLeftByRows(removedReal);
   NodesLoseRows(removedReal);
+  // A node among them is no node of the grid any more, as with RemoveRows.
+  for (Integer r : rows) ForgetNodes(r, r);
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
   LowerHiddenRows(removedReal);

@@ -549,3 +549,25 @@ TEST(GridEditProgramCalls, AColourEditEndedByTheProgramWritesNameAndColour) {
     EXPECT_FALSE(g.undo.CanUndo());
   }
 }
+
+// The program's call inside an update lock that takes the edited record out
+// of the view: the text typed is validated into the record and is one step
+// of the history, as without the lock.
+TEST(GridEditProgramCalls, AnEditEndedInsideAnUpdateLockIsValidated) {
+  Records g;
+  g.Focus(1, 5);
+  Type(L"zz");
+  ASSERT_TRUE(g.grid->EditMode);
+  FromTimer([&] {
+    g.grid->BeginUpdate();
+    g.grid->HideRow(5);
+    g.grid->EndUpdate();
+  });
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(std::vector<UnicodeString>{L"zz"}, g.seen);
+  g.grid->UnHideRowsAll();
+  EXPECT_EQ("", g.Disagreements({{{5, 1}, L"zz"}}));
+  EXPECT_EQ(1, g.undo.GetItemCount());
+  g.undo.Undo();
+  EXPECT_EQ("", g.Disagreements({}));
+}

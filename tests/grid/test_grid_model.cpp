@@ -3977,6 +3977,18 @@ TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
 }
 
+// A group's summary row removed by a list of rows (as the editor runs
+// remove rows): the grid kept counting the removed row's node.
+TEST(GridModel, ANodeRemovedByAListOfRowsIsGone) {
+  using namespace GridModel;
+  const TSequence seq{4u, 2512342915u, {
+      {opGroup, 2159756286u, 3843472089u, 3207020387u, 4206334098u},
+      {GridModel::opRemove, 1289657457u, 1785791401u, 2245184800u, 3068368535u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("remove 10")) << log;
+}
 
 // The same with whole rows dragged by the mouse within the grid and between
 // it and a second one, each drag often undone and redone at once in either
