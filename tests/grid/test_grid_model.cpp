@@ -2810,7 +2810,7 @@ struct TPair {
         for (size_t k = 1; k < m.rows.size(); ++k)
           if (m.rows[k].hidden) hidden.push_back(Integer(k));
         if (op.b % 3 == 0 && !hidden.empty()) {
-          // A hidden record removed as the README shows: shown, then removed,
+          // A hidden record removed as the guide shows: shown, then removed,
           // inside an update lock.
           const Integer k = hidden[op.a % hidden.size()];
           d << " hidden " << k;
