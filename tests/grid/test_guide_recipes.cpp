@@ -41,17 +41,24 @@ namespace {
 
 using namespace guide_snippets;
 
-// A list as the README sets one up: no fixed column, a heading row, the
-// given records, on a shown form at `left`.
-TZorOdudazEviv* List(TForm* form, Integer left, const std::vector<std::vector<const wchar_t*>>& rows) {
-  auto* g = new TZorOdudazEviv(form);
-  g->SetParent(form);
-  g->SetBounds(left, 0, 300, 320);
+using Rows = std::vector<std::vector<const wchar_t*>>;
+
+// As the README sets a list up: no fixed column, the heading row and the
+// records given, each row's first field in column 0.
+void Fill(TZorOdudazEviv* g, const Rows& rows) {
   g->SetFixedCols(0);
   g->SetColCount(Integer(rows[0].size()));
   g->SetRowCount(Integer(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r)
     for (size_t c = 0; c < rows[r].size(); ++c) g->SetCells(Integer(c), Integer(r), rows[r][c]);
+}
+
+// Such a list on a shown form at `left`.
+TZorOdudazEviv* List(TForm* form, Integer left, const Rows& rows) {
+  auto* g = new TZorOdudazEviv(form);
+  g->SetParent(form);
+  g->SetBounds(left, 0, 300, 320);
+  Fill(g, rows);
   return g;
 }
 
@@ -70,8 +77,12 @@ UnicodeString Shown(TZorOdudazEviv* g, Integer c) {
   return s;
 }
 
-const std::vector<std::vector<const wchar_t*>> kStock = {
+const Rows kStock = {
     {L"Code", L"Item", L"Qty"}, {L"A1", L"Bolt", L"5"}, {L"A2", L"Nut", L"7"}, {L"A3", L"Washer", L"2"}};
+
+// Three suppliers, two records each, apart.
+const Rows kSupplies = {{L"Code", L"Supplier", L"Qty"}, {L"A1", L"X", L"1"}, {L"A2", L"Y", L"2"}, {L"A3", L"X", L"3"},
+                        {L"A4", L"Z", L"4"},          {L"A5", L"Y", L"5"}, {L"A6", L"Z", L"6"}};
 
 }  // namespace
 
@@ -181,15 +192,10 @@ TEST(GuideRecipes, JsonRecordsNamedAfterTheirHeadings) {
 // A header's value stands in column 1, its node button in column 0; the
 // user's F2 there renames the group's records once ungrouped.
 TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
-  ShownGrid t(3, 7);
+  ShownGrid t;
   TZorOdudazEviv* g = t.grid;
-  g->SetFixedCols(0);
+  Fill(g, kSupplies);
   g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
-  const wchar_t* rows[][3] = {{L"Code", L"Supplier", L"Qty"}, {L"A1", L"X", L"1"}, {L"A2", L"Y", L"2"},
-                              {L"A3", L"X", L"3"},          {L"A4", L"Z", L"4"}, {L"A5", L"Y", L"5"},
-                              {L"A6", L"Z", L"6"}};
-  for (Integer r = 0; r < 7; ++r)
-    for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, rows[r][c]);
   g->Group(1);
   Pump();
   ASSERT_TRUE(g->IsNode(4));
@@ -238,12 +244,9 @@ TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
 // the record its old text back after a sort moved it, and redo writes the
 // new one again.
 TEST(GuideRecipes, AChangeMadeInCodeIsUndoneOnItsRecordAfterASort) {
-  ShownGrid t(3, 5);
+  ShownGrid t;
   TZorOdudazEviv* g = t.grid;
-  g->SetFixedCols(0);
-  const wchar_t* rows[][2] = {{L"Id", L"Name"}, {L"3", L"Cleo"}, {L"1", L"Anna"}, {L"4", L"Dora"}, {L"2", L"Bert"}};
-  for (Integer r = 0; r < 5; ++r)
-    for (Integer c = 0; c < 2; ++c) g->SetCells(c, r, rows[r][c]);
+  Fill(g, {{L"Id", L"Name"}, {L"3", L"Cleo"}, {L"1", L"Anna"}, {L"4", L"Dora"}, {L"2", L"Bert"}});
   std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
   g->SetUndoRedo(undo.get());
   SetCellsRecorded(g, undo.get(), 1, 3, L"Doris");  // the record of Id 4
@@ -260,17 +263,14 @@ TEST(GuideRecipes, AChangeMadeInCodeIsUndoneOnItsRecordAfterASort) {
 // typed by LiteralCondition with NarrowDownFromStart; over the whole row
 // NarrowDown takes the text as it is, and a condition finds nothing there.
 TEST(GuideRecipes, ASearchBoxOverOneColumnAndOverTheWholeRow) {
-  ShownGrid t(3, 6);
+  ShownGrid t;
   TZorOdudazEviv* g = t.grid;
-  g->SetFixedCols(0);
-  const wchar_t* rows[][3] = {{L"Name", L"City", L"Note"},
-                              {L"Chen Li", L"Lyon", L""},
-                              {L"Anna (Ann)", L"Brno", L""},
-                              {L"Анна \"Аня\"", L"New York", L""},
-                              {L"Bob", L"Oslo!", L"met Chen"},
-                              {L"Dora", L"Nice", L"!a"}};
-  for (Integer r = 0; r < 6; ++r)
-    for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, rows[r][c]);
+  Fill(g, {{L"Name", L"City", L"Note"},
+           {L"Chen Li", L"Lyon", L""},
+           {L"Anna (Ann)", L"Brno", L""},
+           {L"Анна \"Аня\"", L"New York", L""},
+           {L"Bob", L"Oslo!", L"met Chen"},
+           {L"Dora", L"Nice", L"!a"}});
   g->HideColumn(2);  // the whole row's search reads hidden columns too
   struct Case {
     const wchar_t* text;
@@ -376,14 +376,9 @@ TEST(GuideRecipes, TheUnitEditorWritesValueAndUnitAsOneText) {
 // from A to Z, and the added row gets Z.
 TEST(GuideRecipes, GroupsRunInTheDirectionOfTheLastSort) {
   for (bool ascending : {false, true}) {
-    ShownGrid t(3, 7);
+    ShownGrid t;
     TZorOdudazEviv* g = t.grid;
-    g->SetFixedCols(0);
-    const wchar_t* rows[][3] = {{L"Code", L"Supplier", L"Qty"}, {L"A1", L"X", L"1"}, {L"A2", L"Y", L"2"},
-                                {L"A3", L"X", L"3"},          {L"A4", L"Z", L"4"}, {L"A5", L"Y", L"5"},
-                                {L"A6", L"Z", L"6"}};
-    for (Integer r = 0; r < 7; ++r)
-      for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, rows[r][c]);
+    Fill(g, kSupplies);
     g->Sort(2, sdDescending);
     if (ascending)
       GroupAscending(g, 1);
