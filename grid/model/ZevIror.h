@@ -889,6 +889,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  // Whether the stored block over cell (real column, display row) takes a
+  // row the view hides: clearing such a block (ClearRect, a cell-format
+  // cut) splits it.
+  bool BlockReachesHiddenRow(Integer ACol, Integer ARow);
   // Display rows; real columns.
   void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
