@@ -2239,6 +2239,13 @@ struct TPair {
     g->HideRow(k);
   }
 
+  // Each shown row's node level (-1 for a row that is no node).
+  std::vector<Integer> NodeLevels() const {
+    std::vector<Integer> v;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) v.push_back(g->GetNodeLevel(r));
+    return v;
+  }
+
   // ---- cell-format steps: cuts and pastes in the grid's own format
 
   // The cells of display rows top..bottom and display columns left..right
@@ -2996,7 +3003,11 @@ struct TPair {
       case opColumn: {
         // The grouped column comes back at its number: while grouped,
         // columns are moved, swapped, hidden and shown, but neither inserted
-        // nor removed.
+        // nor removed. The rows keep their node levels through any of it.
+        const std::vector<Integer> levels = NodeLevels();
+        auto levelsKept = ScopeExit([&] {
+          if (NodeLevels() != levels && copyFault.empty()) copyFault = "node levels changed by " + last;
+        });
         const bool grouped = m.groupCol >= 0;
         if (grouped && op.a % 7 >= 5) {
           last = d.str() + " (waits: grouped)";
