@@ -16,8 +16,10 @@ void TGridEdit::TypeStartChar(TWinControl* Control) {
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FOpen = true;
   FFilled = FCancelled = false;
+  FEditor = nullptr;
   FCol = ACol;
   FRow = ARow;
+  FRowKey = FGrid->RowKey(ARow);
   FBefore = Text;
   FFirst.clear();
   FLookBefore = FGrid->GetCellFormat(ACol, ARow);
@@ -26,10 +28,15 @@ void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
 void TGridEdit::Filled(IGridCellEditor& Editor) {
   FFirst = Editor.EditorState();
   FFilled = true;
+  FEditor = &Editor;
 }
 
 IGridCellEditor* TGridEdit::Editor() const {
-  return FGrid->EditMode ? dynamic_cast<IGridCellEditor*>(FGrid->EditCtrl) : nullptr;
+  if (FGrid->EditMode)
+    if (auto* e = dynamic_cast<IGridCellEditor*>(FGrid->EditCtrl)) return e;
+  // Hiding the control (a focus loss, the program's call) drops the grid's
+  // pointer before the value is written back: the look goes in with it.
+  return FOpen && FFilled ? FEditor : nullptr;
 }
 
 bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }
@@ -84,5 +91,7 @@ void TGridEdit::End() {
   FStartChar = 0;
   FOpen = FFilled = FCancelled = false;
   FCol = FRow = -1;
+  FRowKey = 0;
+  FEditor = nullptr;
   FFirst.clear();
 }
