@@ -1945,6 +1945,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint NextVisitableCell(Integer ACol, Integer ARow);
   bool IsOnLastRow();
   void AppendLastRow();
+  // Down on the last row with AppendOnArrowDown appends a row for the key to
+  // move into (from the grid and from every editor whose Down leaves the
+  // row, once the edit's value is accepted).
+  void AppendOnArrowDown(Word Key);
   virtual void TabToNextRowAtEnd();
   bool TabEdit(bool Backward);
   virtual bool CanTabToNextRow();
