@@ -264,7 +264,7 @@ void TZorOdudazEviv::DoneInplaceEdit(Word& Key, TShiftState Shift) {
   auto block = SetForScope(FBlockFocus, true);
   FEditing = false;
   HideInplaceEdit();
-  if (Key == VK_DOWN && FNavigation->AppendOnArrowDown && IsOnLastRow()) AppendLastRow();
+  AppendOnArrowDown(Key);
   if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) KeyDown(Key, Shift);
   {
     auto alwaysEdit = SetForScope(FNavigation->AlwaysEdit, false);
@@ -685,8 +685,10 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
     return;
   }
   kind->Show(this, EditControl, p);
-  // What the editor shows before the user touches it.
+  // What the editor shows before the user touches it; then the character
+  // that opened it, typed into it.
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl); e && EditMode && !FEdit.IsFilled()) FEdit.Filled(*e);
+  if (EditMode) FEdit.DeliverStartChar();
 }
 
 // ---- combo item lists -------------------------------------------------------------------------

@@ -337,7 +337,9 @@ void TCustomGrid::ShowEditor() {
 
 void TCustomGrid::ShowEditorChar(wchar_t Ch) {
   ShowEditor();
-  if (EditorVisible()) ::PostMessageW(FInplaceEdit->GetHandle(), WM_CHAR, WPARAM(Ch), 0);
+  // Typed at once, not posted: a key pressed after it must not reach the
+  // editor first (a Tab would carry the character to the next cell's edit).
+  if (EditorVisible()) ::SendMessageW(FInplaceEdit->GetHandle(), WM_CHAR, WPARAM(Ch), 0);
 }
 
 void TCustomGrid::HideEditor() {

@@ -44,10 +44,27 @@ class TGridEdit {
     FStartChar = Ch;
     return ScopeExit([this] { DropStartChar(); });
   }
-  void DropStartChar() { FStartChar = 0; }
-  // Types the start character into the window of the editor that opened on
-  // it (the edit part of a combo); it is taken then.
+  void DropStartChar() {
+    FStartChar = 0;
+    FStartTarget = nullptr;
+  }
+  bool HasStartChar() const { return FStartChar != 0; }
+  // Names the window of the editor that opens on the start character (the
+  // edit part of a combo) ...
   void TypeStartChar(TWinControl* Control);
+  // ... and types it there once the editor is filled. It is typed while
+  // the key that opened the editor is handled, not posted: a key the user
+  // pressed after it (a Tab that ends the edit) must not come first and
+  // leave the character to whatever editor opens next.
+  void DeliverStartChar();
+  // F2 opens the editor on the cell's text with the caret after it, as the
+  // text editor does (F2: the key being handled is F2); the guard ends that
+  // once the key is handled.
+  [[nodiscard]] auto OpenByKey(bool F2) {
+    FByF2 = F2;
+    return ScopeExit([this] { FByF2 = false; });
+  }
+  bool OpenedByF2() const { return FByF2; }
 
   // ---- begin ----
   // An editor opens on the cell (real column ACol, display row ARow) that
@@ -95,16 +112,18 @@ class TGridEdit {
   void End();
 
  private:
-  // The open editor control, nullptr for the text editor; while the grid
-  // hides it (and writes its value back), the control that was filled.
+  // The open editor control, nullptr for the text editor: the one filled
+  // for this edit, also while its kind hides it and writes its value back.
   IGridCellEditor* Editor() const;
 
   TZorOdudazEviv* FGrid;
+  IGridCellEditor* FEditor = nullptr;
   wchar_t FStartChar = 0;
+  HWND FStartTarget = nullptr;
+  bool FByF2 = false;
   bool FOpen = false, FFilled = false, FCancelled = false;
   Integer FCol = -1, FRow = -1;
   uint64_t FRowKey = 0;
   UnicodeString FBefore, FFirst;
-  IGridCellEditor* FEditor = nullptr;
   TCellFormat FLookBefore;
 };

@@ -865,7 +865,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (RowIndex GetRowCount(): at the end, after every hidden row). To put a
   // record at its place between hidden rows, show them first inside
   // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
-  // are the same) and hide them again (the README shows it).
+  // are the same) and hide them again (the guide, docs/GUIDE.md, shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
   // The same at real row AtReal, which may lie between hidden rows:
   // RowIndex is the display row of the first shown row from AtReal on.
@@ -889,6 +889,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  // Whether the stored block over cell (real column, display row) takes a
+  // row the view hides: clearing such a block (ClearRect, a cell-format
+  // cut) splits it.
+  bool BlockReachesHiddenRow(Integer ACol, Integer ARow);
   // Display rows; real columns.
   void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
@@ -1564,7 +1568,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // back every filter level (ApplyFilter, FilterActive, HideRowList), so rows a filter of the
   // program's hid show where they hold the text, and the emptied box leaves no filter item. A
   // program that wants conditions of its own beside a search box puts both into filter items and
-  // applies them itself (see the README).
+  // applies them itself (see the guide, docs/GUIDE.md).
   void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
   void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
   void SaveFilter(const UnicodeString& FileName);
@@ -1941,6 +1945,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint NextVisitableCell(Integer ACol, Integer ARow);
   bool IsOnLastRow();
   void AppendLastRow();
+  // Down on the last row with AppendOnArrowDown appends a row for the key to
+  // move into (from the grid and from every editor whose Down leaves the
+  // row, once the edit's value is accepted).
+  void AppendOnArrowDown(Word Key);
   virtual void TabToNextRowAtEnd();
   bool TabEdit(bool Backward);
   virtual bool CanTabToNextRow();

@@ -873,6 +873,11 @@ void TZorOdudazEviv::RemoveUnSelectedCols() {
 
 // ---- clearing -------------------------------------------------------------------------------
 
+bool TZorOdudazEviv::BlockReachesHiddenRow(Integer ACol, Integer ARow) {
+  const TRect block = FullCell(ACol, ARow);  // real rows
+  return RemapRow(block.Bottom + 1) - RemapRow(block.Top) != block.Bottom - block.Top + 1;
+}
+
 void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
   NoteContentChange();
   const bool destroying = GetComponentState().Contains(csDestroying);
@@ -889,9 +894,9 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
         const Integer rc = realCol(c);
         if (!IsStoredMergedCell(rc, r)) continue;
         const TRect block = FullCell(rc, r);  // real rows
-        const Integer top = RemapRow(block.Top), shownRows = RemapRow(block.Bottom + 1) - top;
-        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || top < ARow1 ||
-            top + shownRows - 1 > ARow2 || shownRows != block.Bottom - block.Top + 1)
+        const Integer top = RemapRow(block.Top), bottom = RemapRow(block.Bottom + 1) - 1;
+        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || top < ARow1 || bottom > ARow2 ||
+            BlockReachesHiddenRow(rc, r))
           SplitCells(rc, r);
       }
   const Integer nodeCol = FCellNode->GetNodeColumn();

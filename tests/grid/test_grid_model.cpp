@@ -53,6 +53,9 @@ uint64_t narrowsChecked = 0;
 // rows or columns the view hid.
 struct TMet {
   uint64_t coveredUndos = 0, blocksStood = 0, passed = 0, passedEmpty = 0, blocksOverHidden = 0;
+  // Moves within a grid that carried hidden fields; cell-format cuts over
+  // whole blocks (and of those, blocks that reached a hidden row).
+  uint64_t hiddenCarried = 0, blocksCut = 0, blocksCutOverHidden = 0;
 } met;
 
 // What each column holds, and the compare kinds that suit it.
@@ -1821,6 +1824,32 @@ struct TModel {
     rows.insert(rows.begin() + at, r);
     NodesTook(at, 1);
   }
+  // A move within the grid: the drop wrote the shown columns only, so each
+  // moved record's hidden fields go to the shown row it landed on (display
+  // rows at..dropBottom, from the rows top..bottom, now at nowOf), all read
+  // first; recorded where they change a cell.
+  void CarryHiddenFields(Integer top, Integer bottom, Integer at, Integer dropBottom,
+                         const std::function<Integer(Integer)>& nowOf) {
+    const std::vector<size_t> sh = Shown();
+    struct Write {
+      size_t k;
+      Integer col;
+      UnicodeString text;
+    };
+    std::vector<Write> writes;
+    for (Integer r = top; r <= bottom; ++r) {
+      const Integer from = nowOf(r), to = at + (r - top);
+      if (to > dropBottom || from < 1 || from >= Integer(sh.size())) continue;
+      for (Integer c = 0; c < Cols(); ++c)
+        if (!visible[size_t(c)]) writes.push_back({sh[size_t(to)], c, rows[sh[size_t(from)]].cells[size_t(c)].text});
+    }
+    for (const Write& w : writes) {
+      MCell& x = rows[w.k].cells[size_t(w.col)];
+      if (x.text != w.text) Register(rows[w.k].id, w.col, x.text, w.text, true);
+      x.text = w.text;
+    }
+    if (!writes.empty()) ++met.hiddenCarried;
+  }
   // The newest step open again for more (a move's removal after its drop):
   // false when the newest item is no sequence's end.
   bool Reopen() {
@@ -2263,6 +2292,13 @@ struct TPair {
     g->HideRow(k);
   }
 
+  // Each shown row's node level (-1 for a row that is no node).
+  std::vector<Integer> NodeLevels() const {
+    std::vector<Integer> v;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) v.push_back(g->GetNodeLevel(r));
+    return v;
+  }
+
   // ---- cell-format steps: cuts and pastes in the grid's own format
 
   // The cells of display rows top..bottom and display columns left..right
@@ -2277,9 +2313,11 @@ struct TPair {
 
   // A cut of a selection, often one from a cell of a block, widened by the
   // blocks at its corners as shown: every cell's own text emptied, one undo
-  // step; with the cell format (when every block it meets lies wholly among
-  // its cells and it frees no graphic) the cells' properties go too, blocks
-  // with them, and the undo step gives them back.
+  // step. With the cell format (when it frees no graphic) the cells' looks
+  // go too; a block stands over its cells cut, over a hidden column or
+  // reaching out of the selection too, unless it reaches a row the view
+  // hides: that one is split, its hidden cells too. The undo step gives
+  // back the looks and the blocks.
   void Cut(const TOp& op, std::ostringstream& d) {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size()), vis = m.VisibleCount();
@@ -2310,42 +2348,76 @@ struct TPair {
     corner(right, bottom, false);
     const std::vector<std::pair<Integer, Integer>> cells = CellsOf(left, top, right, bottom);
     bool format = op.d % 2 == 0;
-    for (const auto& [c, k] : cells) {
+    for (const auto& [c, k] : cells)
       if (m.HasGraphic(c, k)) format = false;
-      if (!format || !m.rows[size_t(k)].cells[size_t(c)].Merged()) continue;
-      const auto [bc, bk] = m.BaseOf(c, k);
-      const auto [ec, ek] = m.BlockEnd(c, k);
-      for (Integer i = bc; format && i <= ec; ++i)
-        for (Integer j = bk; format && j <= ek; ++j)
-          format = !m.rows[size_t(j)].hidden && m.visible[size_t(i)] && m.DisplayCol(i) >= left &&
-                   m.DisplayCol(i) <= right && m.DisplayOf(j) >= top && m.DisplayOf(j) <= bottom;
-    }
     d << " " << left << "," << top << "-" << right << "," << bottom << (format ? " cells" : "");
     last = d.str();
     std::vector<MFormat> was;
     for (const auto& [c, k] : cells) was.push_back(m.FormatNow(k, c));
+    // The blocks a cell-format cut splits: the cells of theirs beyond those
+    // cut, shown (hidden columns, cells out of the selection) and hidden,
+    // with their formats before.
+    std::vector<std::pair<Integer, Integer>> shownTaken, hiddenTaken;
+    std::vector<MFormat> shownWas, hiddenWas;
+    if (format) CutSplitsBlocks(cells, shownTaken, shownWas, hiddenTaken, hiddenWas);
     m.Marker(true);
     for (const auto& [c, k] : cells) {
       MCell& x = m.rows[size_t(k)].cells[size_t(c)];
       if (!x.text.empty()) m.Register(m.rows[size_t(k)].id, c, x.text, UnicodeString(), true);
       x.text.clear();
+      if (format) x.colour = 0;
     }
-    if (format)
-      for (size_t i = 0; i < cells.size(); ++i) {
-        const auto [c, k] = cells[i];
-        MCell& x = m.rows[size_t(k)].cells[size_t(c)];
-        const MFormat freed{};
-        if (!(was[i].look == freed.look) || !TModel::SamePlace(was[i], freed))
-          m.RegisterFormat(m.rows[size_t(k)].id, c, was[i], freed);
-        x.colour = 0;
-        x.base = true, x.sx = x.sy = -1;
-      }
-    m.Marker(false);
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
     g->GetNavigation()->AllowFmtClipboard = format;
     g->SetSelectionEx(TGridRect{left, top, right, bottom});
     g->CutSelectionToClipboard();
     g->GetNavigation()->AllowFmtClipboard = false;
+    // The formats that changed, as the grid then holds their looks.
+    if (format) {
+      NoteFormats(cells, was);
+      NoteFormats(shownTaken, shownWas);
+      NoteFormats(hiddenTaken, hiddenWas);
+    }
+    m.Marker(false);
+  }
+  // Before a cell-format cut of the cells (real column, real row, column by
+  // column): each block among them that reaches a hidden row is split, and
+  // its cells beyond the cut are noted (row by row) with their formats.
+  void CutSplitsBlocks(const std::vector<std::pair<Integer, Integer>>& cells,
+                       std::vector<std::pair<Integer, Integer>>& shownTaken, std::vector<MFormat>& shownWas,
+                       std::vector<std::pair<Integer, Integer>>& hiddenTaken, std::vector<MFormat>& hiddenWas) {
+    const std::set<std::pair<Integer, Integer>> cut(cells.begin(), cells.end());
+    std::set<std::pair<Integer, Integer>> bases;  // the blocks met
+    for (const auto& [c, k] : cells) {
+      if (!m.rows[size_t(k)].cells[size_t(c)].Merged() || !bases.insert(m.BaseOf(c, k)).second) continue;
+      const auto [bc, bk] = m.BaseOf(c, k);
+      const auto [ec, ek] = m.BlockEnd(c, k);
+      bool reaches = false, whole = true;
+      for (Integer j = bk; j <= ek; ++j) reaches = reaches || m.rows[size_t(j)].hidden;
+      for (Integer j = bk; j <= ek; ++j)
+        for (Integer i = bc; i <= ec; ++i)
+          whole = whole && (m.rows[size_t(j)].hidden || !m.visible[size_t(i)] || cut.count({i, j}));
+      if (whole) ++met.blocksCut;
+      if (!reaches) continue;
+      ++met.blocksCutOverHidden;
+      for (Integer j = bk; j <= ek; ++j)
+        for (Integer i = bc; i <= ec; ++i) {
+          if (m.rows[size_t(j)].hidden)
+            hiddenTaken.emplace_back(i, j), hiddenWas.push_back(m.FormatNow(j, i));
+          else if (!cut.count({i, j}))
+            shownTaken.emplace_back(i, j), shownWas.push_back(m.FormatNow(j, i));
+        }
+      m.SplitAt(c, k);
+    }
+  }
+  // Registers the formats of the cells (real column, real row) that differ
+  // from those before, as the grid holds their looks now.
+  void NoteFormats(const std::vector<std::pair<Integer, Integer>>& at, const std::vector<MFormat>& before) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      const MFormat now = m.FormatNow(at[i].second, at[i].first);
+      if (!(now.look == before[i].look) || !TModel::SamePlace(now, before[i]))
+        m.RegisterFormat(m.rows[size_t(at[i].second)].id, at[i].first, before[i], now);
+    }
   }
 
   // A copy in the grid's cell format, often of a block, pasted at a display
@@ -2524,16 +2596,9 @@ struct TPair {
     g->PasteFunc(tl, tt, cols, rowsPasted);
     g->GetNavigation()->AllowFmtClipboard = false;
     // The formats that changed, as the grid then holds their looks.
-    auto note = [&](const std::vector<std::pair<Integer, Integer>>& at, const std::vector<MFormat>& before) {
-      for (size_t i = 0; i < at.size(); ++i) {
-        const MFormat now = m.FormatNow(at[i].second, at[i].first);
-        if (!(now.look == before[i].look) || !TModel::SamePlace(now, before[i]))
-          m.RegisterFormat(m.rows[size_t(at[i].second)].id, at[i].first, before[i], now);
-      }
-    };
-    note(cells, was);
-    note(shownTaken, shownWas);
-    note(hiddenTaken, hiddenWas);
+    NoteFormats(cells, was);
+    NoteFormats(shownTaken, shownWas);
+    NoteFormats(hiddenTaken, hiddenWas);
     m.Marker(false);
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
   }
@@ -2863,7 +2928,7 @@ struct TPair {
         for (size_t k = 1; k < m.rows.size(); ++k)
           if (m.rows[k].hidden) hidden.push_back(Integer(k));
         if (op.b % 3 == 0 && !hidden.empty()) {
-          // A hidden record removed as the README shows: shown, then removed,
+          // A hidden record removed as the guide shows: shown, then removed,
           // inside an update lock.
           const Integer k = hidden[op.a % hidden.size()];
           d << " hidden " << k;
@@ -2998,7 +3063,11 @@ struct TPair {
       case opColumn: {
         // The grouped column comes back at its number: while grouped,
         // columns are moved, swapped, hidden and shown, but neither inserted
-        // nor removed.
+        // nor removed. The rows keep their node levels through any of it.
+        const std::vector<Integer> levels = NodeLevels();
+        auto levelsKept = ScopeExit([&] {
+          if (NodeLevels() != levels && copyFault.empty()) copyFault = "node levels changed by " + last;
+        });
         const bool grouped = m.groupCol >= 0;
         if (grouped && op.a % 7 >= 5) {
           last = d.str() + " (waits: grouped)";
@@ -3563,8 +3632,10 @@ struct TPair {
       if (!(within && f.Reopen())) f.Marker(true);
       const Integer shownNow = Integer(f.Shown().size());
       const Integer dropBottom = std::min(at + lines - 1, shownNow - 1);
+      const auto nowOf = [&](Integer r) { return within && insert && !append && r >= dropAt ? r + lines : r; };
+      if (within) f.CarryHiddenFields(top, bottom, at, dropBottom, nowOf);
       for (Integer r = bottom; r >= top; --r) {
-        const Integer now = within && insert && !append && r >= dropAt ? r + lines : r;
+        const Integer now = nowOf(r);
         const bool kept = within && now >= at && now <= dropBottom;
         if (kept || now < 1 || now >= Integer(f.Shown().size())) continue;
         f.RemoveRecorded(now);
@@ -3934,9 +4005,13 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
       (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
   std::printf(
       "  met: %llu texts undone or redone into a cell a block covered, %llu cells whose block stood through an undo "
-      "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns\n",
+      "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns, "
+      "%llu moves within a grid that carried hidden fields, %llu whole blocks cut in the cell format, %llu blocks "
+      "such a cut split over hidden rows\n",
       (unsigned long long)met.coveredUndos, (unsigned long long)met.blocksStood, (unsigned long long)met.passed,
-      (unsigned long long)met.passedEmpty, (unsigned long long)met.blocksOverHidden);
+      (unsigned long long)met.passedEmpty, (unsigned long long)met.blocksOverHidden,
+      (unsigned long long)met.hiddenCarried, (unsigned long long)met.blocksCut,
+      (unsigned long long)met.blocksCutOverHidden);
 }
 
 }  // namespace
