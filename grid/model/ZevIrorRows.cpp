@@ -977,6 +977,8 @@ void TZorOdudazEviv::ClearSelection() {
 }
 
 void TZorOdudazEviv::Clear() {
+  // The records go: an open edit ends first, in its own record.
+  EndEditByProgram();
   if (HasNodes()) ExpandAll();
   if (!GetComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
   if (GetRowCountEx() > 0 && GetColCountEx() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCountEx() - 1);
@@ -986,6 +988,7 @@ void TZorOdudazEviv::Clear() {
 
 void TZorOdudazEviv::ClearAll() {
   if (GetComponentState().Contains(csDestroying)) return;
+  EndEditByProgram();
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();
