@@ -2231,14 +2231,16 @@ struct TPair {
   }
 
   // After the call: the edit is open while its record is shown (a call on
-  // columns may have taken its column), on the record's row.
+  // columns may have taken its column, and narrowing down, which runs a
+  // step per character, may have hidden the record on the way), on the
+  // record's row.
   void CheckEditFollowed(const TOp& op) {
     if (editLock) g->EndUpdate();
     editLock = false;
     const Integer k = m.RowOfId(editId);
     const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
     if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
-    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup)
+    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
       throw std::runtime_error("the call ended the edit, its record still shown");
     if (g->EditMode && g->GetRowEx() != m.DisplayOf(k)) throw std::runtime_error("the editor left its record");
   }
@@ -4050,6 +4052,20 @@ TEST(GridModel, SortByAnOrderThatRanksNothing) {
 // user makes them (fewer: typing runs through the message loop).
 TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
+}
+
+// Narrowing down character by character hides the record of an edit left
+// open (typed into, its cell written by the program) and shows it again:
+// the edit ended in the record as it left the view.
+TEST(GridModel, ANarrowingThatHidesTheEditedRecordOnTheWay) {
+  using namespace GridModel;
+  const TSequence seq{3u, 3511464029u, {
+      {opColumn, 3953819491u, 1050063872u, 4273079858u, 3590546036u},
+      {opNarrow, 2155455600u, 2641751279u, 3100117552u, 1141576959u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("the program writes")) << log;
 }
 
 // A group's summary row removed by a list of rows (as the editor runs
