@@ -24,6 +24,7 @@ void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FFilled = FCancelled = false;
   FCol = ACol;
   FRow = ARow;
+  FRowKey = FGrid->RowKey(ARow);
   FBefore = Text;
   FFirst.clear();
   FEditor = nullptr;
@@ -92,5 +93,6 @@ void TGridEdit::End() {
   FEditor = nullptr;
   FOpen = FFilled = FCancelled = false;
   FCol = FRow = -1;
+  FRowKey = 0;
   FFirst.clear();
 }

@@ -343,12 +343,13 @@ void TCustomGrid::ShowEditorChar(wchar_t Ch) {
 }
 
 void TCustomGrid::HideEditor() {
+  if (FEditorHeld > 0) return;
   FEditorMode = false;
   HideEdit();
 }
 
 void TCustomGrid::HideEdit() {
-  if (!FInplaceEdit) return;
+  if (!FInplaceEdit || FEditorHeld > 0) return;
   FInplaceCol = -1;
   FInplaceRow = -1;
   FInplaceEdit->Hide();
@@ -362,6 +363,7 @@ void TCustomGrid::UpdateEditor() {
 }
 
 void TCustomGrid::UpdateEdit() {
+  if (FEditorHeld > 0) return;
   if (UpdateLocked()) {
     FDeferEditor = true;
     return;

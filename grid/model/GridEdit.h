@@ -16,6 +16,10 @@
 //          changed;
 //   reset  Esc: the cell keeps the text and look it had when the edit began;
 //   end    nothing of the edit stays behind.
+// Between begin and end the edit belongs to its record (the row's identity,
+// TBaseGrid::RowKey) and its column: the program's calls that move records
+// or columns move the edit with them (MovedTo), and a value the program
+// writes into the edited cell becomes the text before (ProgramWrote).
 // The grid's calls run the steps (CanEditShow begins, ValidateCell applies,
 // UpdateEditingCell is every editor's write-back, HideInplaceEdit ends);
 // this class keeps their state (its body lives with the editors,
@@ -73,6 +77,14 @@ class TGridEdit {
   bool IsOpenAt(Integer ACol, Integer ARow) const { return FOpen && ACol == FCol && ARow == FRow; }
   Integer Col() const { return FCol; }
   Integer Row() const { return FRow; }
+  // The identity of the edited record's row.
+  uint64_t RowKey() const { return FRowKey; }
+  // The record or its column moved: the edit stands at (real column ACol,
+  // display row ARow) now.
+  void MovedTo(Integer ACol, Integer ARow) {
+    FCol = ACol;
+    FRow = ARow;
+  }
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
   const UnicodeString& TextBefore() const { return FBefore; }
@@ -111,6 +123,7 @@ class TGridEdit {
   bool FByF2 = false;
   bool FOpen = false, FFilled = false, FCancelled = false;
   Integer FCol = -1, FRow = -1;
+  uint64_t FRowKey = 0;
   UnicodeString FBefore, FFirst;
   TCellFormat FLookBefore;
 };
