@@ -69,8 +69,8 @@ bool TZorOdudazEviv::CanEditShow() {
     if (IsTextEditorKind(EditControl)) {
       FShowEditProcess = true;
     } else {
-      const TPoint db = BaseCell(col, row);
-      ShowEditControl(db.X, db.Y);
+      // The block's first cell as shown (b is in real columns).
+      ShowEditControl(RemapColInv(b.X), b.Y);
       if (EditMode) {
         FEntered = true;
         if (FFocusHelper->GetEnabled()) {
