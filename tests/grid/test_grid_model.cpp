@@ -2119,8 +2119,10 @@ struct TPair {
   // ---- an edit left open while the program calls (editor runs)
 
   // The user's editor is open when a timer or an event of the program makes
-  // a call that moves, removes, hides or sorts records or columns; the call
-  // ends the edit first, in the record and column it opened on.
+  // a call that moves, removes, hides or sorts records or columns. The edit
+  // belongs to its record and column: it stays open with them wherever the
+  // call puts them, and ends (in them) only when the call takes them out of
+  // the view.
   static bool Rearranges(TOpKind k) {
     switch (k) {
       case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
@@ -2179,6 +2181,8 @@ struct TPair {
       EditingTest::Key(opener == 1 ? VK_F2 : VK_RETURN);
       if (typed) EditingTest::Key(VK_END);
     }
+    const auto [wc, wk] = m.ShownBase(col, k);
+    const UnicodeString was = m.CellAt(wc, wk)->text;
     if (typed) {
       EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
       if (chars.empty()) EditingTest::Key(VK_BACK);
@@ -2189,6 +2193,54 @@ struct TPair {
     }
     if (!g->EditMode) throw std::runtime_error("no editor left open");
     editLeft = true;
+    // Where the editor stands now (Tab moved it on), by record and column.
+    editCol = g->RealColIndex(g->GetColEx());
+    editId = m.rows[size_t(g->RealRowIndex(g->GetRowEx()))].id;
+    // The editor holds other than its cell's text: the user's typing.
+    editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
+    ProgramCallsBeside(h, d);
+  }
+
+  // ---- the program's calls beside the open edit (editor runs)
+
+  Integer editCol = -1, editId = -1;
+  bool editTyped = false;
+  bool editLock = false;  // this step's call runs inside BeginUpdate/EndUpdate
+
+  // Beside the step's own call the program may write the edited cell
+  // itself (an untouched editor then shows the program's value and writes
+  // nothing; a typed one keeps the user's text, whose step goes from the
+  // program's value), and may run its call inside an update lock.
+  void ProgramCallsBeside(uint32_t h, std::ostringstream& d) {
+    editLock = (h >> 28) % 4 == 0;
+    if (editLock) {
+      d << " (in an update lock)";
+      g->BeginUpdate();
+    }
+    const Integer k = m.RowOfId(editId);
+    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(editCol, k) || m.CellAt(editCol, k)->Merged())
+      return;
+    const UnicodeString value = L"p" + IntToStr(Integer(h % 97));
+    d << " (the program writes " << editCol << "," << k << " '" << Narrow(value) << "')";
+    last = d.str();
+    g->SetCells(editCol, k, value);
+    if (editTyped)
+      m.undo.back().orig = value;
+    else
+      m.CellAt(editCol, k)->text = value;
+  }
+
+  // After the call: the edit is open while its record is shown (a call on
+  // columns may have taken its column), on the record's row.
+  void CheckEditFollowed(const TOp& op) {
+    if (editLock) g->EndUpdate();
+    editLock = false;
+    const Integer k = m.RowOfId(editId);
+    const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
+    if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
+    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup)
+      throw std::runtime_error("the call ended the edit, its record still shown");
+    if (g->EditMode && g->GetRowEx() != m.DisplayOf(k)) throw std::runtime_error("the editor left its record");
   }
 
   // After the call the program moves the current cell, which ends an edit
@@ -2198,6 +2250,7 @@ struct TPair {
   void AfterCall(const TOp& op) {
     if (!editLeft) return;
     editLeft = false;
+    CheckEditFollowed(op);
     const Integer n = ShownCount();
     if (n > 2) {
       Integer r = 1 + Integer(op.c % uint32_t(n - 1));
@@ -2877,7 +2930,7 @@ struct TPair {
         for (size_t k = 1; k < m.rows.size(); ++k)
           if (m.rows[k].hidden) hidden.push_back(Integer(k));
         if (op.b % 3 == 0 && !hidden.empty()) {
-          // A hidden record removed as the README shows: shown, then removed,
+          // A hidden record removed as the guide shows: shown, then removed,
           // inside an update lock.
           const Integer k = hidden[op.a % hidden.size()];
           d << " hidden " << k;
@@ -2908,7 +2961,14 @@ struct TPair {
         m.SplitLeftBy({Integer(shown[size_t(at)])});
         m.NodesLose({Integer(shown[size_t(at)])});
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
-        g->RemoveRows(at, 1);
+        if (editor && op.d % 2 != 0) {
+          // The program removes by a list of rows.
+          TIntList list;
+          list.Add(at);
+          g->RemoveRowList(&list);
+        } else {
+          g->RemoveRows(at, 1);
+        }
         break;
       }
       case opMove: {
