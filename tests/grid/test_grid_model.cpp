@@ -2401,8 +2401,10 @@ struct TPair {
       if (!m.rows[size_t(k)].cells[size_t(c)].Merged() || !bases.insert(m.BaseOf(c, k)).second) continue;
       const auto [bc, bk] = m.BaseOf(c, k);
       const auto [ec, ek] = m.BlockEnd(c, k);
+      // A block folded on a contracted node's row is one row high while
+      // the node stays so.
       bool reaches = false, whole = true;
-      for (Integer j = bk; j <= ek; ++j) reaches = reaches || m.rows[size_t(j)].hidden;
+      for (Integer j = bk; j <= (m.Collapsed(bc, bk) ? bk : ek); ++j) reaches = reaches || m.rows[size_t(j)].hidden;
       for (Integer j = bk; j <= ek; ++j)
         for (Integer i = bc; i <= ec; ++i)
           whole = whole && (m.rows[size_t(j)].hidden || !m.visible[size_t(i)] || cut.count({i, j}));
@@ -4112,4 +4114,26 @@ TEST(GridModel, RowsDraggedFromBesideABlockOverAHiddenColumnGo) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_EQ(std::string::npos, log.find("waits")) << log;
+}
+
+
+// A block merged over a node's row and the row below, folded one row high
+// while the node is contracted, cut in the cell format: it reaches no row
+// the view hides as it shows, so it stands (found on a new seed: the model
+// had split it); expanded, it covers both rows again, and undo and redo go
+// back and forth.
+TEST(GridModel, ACellFormatCutLeavesABlockFoldedOnAContractedNodeStanding) {
+  using namespace GridModel;
+  const TSequence seq{8u, 3736196217u, {
+      {opMerge, 289898082u, 2118086133u, 600459181u, 1722154382u},
+      {opNode, 551039826u, 1416315542u, 3065320343u, 121760059u},
+      {opNode, 3361470054u, 1215486126u, 3504052271u, 37320750u},
+      {opCut, 2997123627u, 1112063254u, 2758884540u, 3705544756u},
+      {opNode, 2u, 0u, 0u, 0u},
+      {opUndo, 1u, 0u, 0u, 0u},
+      {opRedo, 1u, 0u, 0u, 0u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("3: node contractall\n  4: cut 1,7-1,7 cells\n  5: node expand 7")) << log;
 }
