@@ -34,7 +34,7 @@
 
 #include "bench/bench_goal.h"
 #include "bench/bench_sample.h"
-#include "bench/window_calls.h"
+#include "tests/common/WindowCalls.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
@@ -274,40 +274,33 @@ struct Size {
 // the mean of Calls appends (AddRow + SetCells) and of Calls removals in
 // the middle, on a grid of Rows records painted before.
 void CountWindowCalls(int Rows, int Calls) {
-  if (!WindowCalls::Install()) {
-    std::printf("the program imports nothing from user32.dll: no calls counted\n");
-    return;
-  }
   auto print = [Calls](const char* what, const WindowCalls::Counts& c) {
-    std::printf("%s: %.2f window-system calls a call", what, double(WindowCalls::Total(c)) / Calls);
+    std::printf("%s: %.3f window-system calls a call", what, double(WindowCalls::Total(c)) / Calls);
     const char* sep = " (";
     for (const auto& [name, n] : c) {
-      std::printf("%s%s %.2f", sep, name.c_str(), double(n) / Calls);
+      std::printf("%s%s %.3f", sep, name.c_str(), double(n) / Calls);
       sep = ", ";
     }
     std::printf("%s\n", c.empty() ? "" : ")");
   };
   auto g = MakeGrid(Rows);
   Paint(*g);
-  auto before = WindowCalls::Snapshot();
+  WindowCalls::Counting counting;
+  if (!counting.Installed()) {
+    std::printf("the program imports nothing from user32.dll: no calls counted\n");
+    return;
+  }
   for (int k = 0; k < Calls; ++k) {
     g->AddRow();
     const Integer row = g->GetRowCount() - 1;
     for (int c = 0; c < kCols; ++c) g->SetCells(c, row, Text(Rows + k, c));
   }
-  print("AddRow + SetCells", WindowCalls::Since(before));
+  print("AddRow + SetCells", counting.Calls());
   Paint(*g);
-  before = WindowCalls::Snapshot();
+  counting.Reset();
   for (int k = 0; k < Calls; ++k) g->RemoveRows(g->GetRowCount() / 2, 1);
-  print("RemoveRows in the middle", WindowCalls::Since(before));
+  print("RemoveRows in the middle", counting.Calls());
   Paint(*g);
-}
-
-void Print(const Loop& a, const Loop& b) {
-  const double perA = a.s.Subject() / a.calls, perB = b.s.Subject() / b.calls;
-  std::printf("%-14s %9.4f s %8.4f s (%6.1fx)  %9.4f s %8.4f s (%6.1fx)  %7.2f us a call, growth %5.1fx\n", a.name,
-              a.s.Subject(), a.s.Base(), a.s.Ratio(), b.s.Subject(), b.s.Base(), b.s.Ratio(), perB * 1e6,
-              perB / perA);
 }
 
 }  // namespace
