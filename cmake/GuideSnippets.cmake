@@ -1,12 +1,15 @@
 # Makes one C++ source of the code blocks of a Markdown guide, so that every
 # block the guide shows is compiled with the tests:
-#   cmake -DIN=docs/GUIDE.md -DOUT=guide_snippets.cpp -P GuideSnippets.cmake
+#   cmake -DIN=docs/GUIDE.md -DOUT=guide_snippets.cpp [-DNS=guide_snippets] -P GuideSnippets.cmake
 # Each ```cpp block holds #include lines and declarations at namespace scope.
 # The includes go to the top of the source; the rest goes into a namespace of
-# its own, behind a #line that names the guide's line, so that a compiler
+# its own (NS, guide_snippets unless given), behind a #line that names the guide's line, so that a compiler
 # error points into the guide. Only string operations: a block's semicolons
 # must not become list separators.
 cmake_minimum_required(VERSION 3.20)
+if(NOT NS)
+  set(NS guide_snippets)
+endif()
 file(READ "${IN}" text)
 set(fence "```cpp\n")
 set(includes "")
@@ -48,6 +51,6 @@ endwhile()
 if(blocks EQUAL 0)
   message(FATAL_ERROR "${IN}: no ```cpp block")
 endif()
-set(out "// Made from ${IN} by cmake/GuideSnippets.cmake: the guide's ${blocks} code blocks.\n")
-string(APPEND out "${includes}\nnamespace guide_snippets {\n${bodies}}  // namespace guide_snippets\n")
+set(out "// Made from ${IN} by cmake/GuideSnippets.cmake: its ${blocks} code blocks.\n")
+string(APPEND out "${includes}\nnamespace ${NS} {\n${bodies}}  // namespace ${NS}\n")
 file(WRITE "${OUT}" "${out}")

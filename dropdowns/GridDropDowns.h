@@ -1,10 +1,12 @@
 // The grid's drop-down cell editors: each binds one drop-down control to
 // the grid that owns it and follows the grid's editor key protocol (Enter,
-// Up and Down commit through the grid's validation, Esc puts the cell's
-// text back, Tab commits under the grid's Tab rule, PgUp, PgDn and End with
-// an open popup end the edit). The grid creates one of each kind on first
-// use (EditTrackBar, EditMemo, ...), shows it over a cell while editing and
-// reads its value back when the edit ends.
+// and Up and Down with the popup closed, commit through the grid's
+// validation, Esc puts the cell's text back, Tab commits under the grid's
+// Tab rule, PgUp, PgDn and End with an open popup end the edit; Up and Down
+// in an open popup select the item before or after). The wheel over the
+// editor is the editor's, as over the combo. The grid creates one of each
+// kind on first use (EditTrackBar, EditMemo, ...), shows it over a cell while
+// editing and reads its value back when the edit ends.
 #pragma once
 
 #include "dropdowns/ZuvCalculatorDropdown.h"
@@ -52,9 +54,15 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
   explicit TGridDropDownEditor(TComponent* AOwner) : TGridEditorControl<TBase>(AOwner) {}
 
   TKeySet ProtocolKeys() override {
-    TKeySet keys{VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT, VK_UP, VK_DOWN};
-    // End moves the caret while the popup is closed.
-    if (this->GetDroppedDown()) keys.Include(VK_END);
+    TKeySet keys{VK_TAB, VK_RETURN, VK_ESCAPE, VK_PRIOR, VK_NEXT};
+    // End moves the caret while the popup is closed; Up and Down in an open
+    // popup are the popup's (the item before or after).
+    if (this->GetDroppedDown()) {
+      keys.Include(VK_END);
+    } else {
+      keys.Include(VK_UP);
+      keys.Include(VK_DOWN);
+    }
     return keys;
   }
   bool CommitsOn(Word Key) override { return Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN; }
@@ -86,7 +94,7 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
     if (this->GetDroppedDown()) {
       g->HideInplaceEdit();
       // With the popup open these keys end the edit where it is.
-      if (Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN) Key = 0;
+      if (Key == VK_PRIOR || Key == VK_NEXT) Key = 0;
     }
     GridEditorKeys::GenericEnding(g, Key, Shift, false);
     Key = 0;
@@ -131,10 +139,26 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
     TBase::WMSetFocus(Message);
     if (CaretUnderMouse()) PlaceCaretUnderMouse();
   }
+  // The wheel over the editor or its open popup steps what the editor shows
+  // (where the control steps at all) and goes no further, as over the
+  // combo: the grid neither moves nor ends the edit with a value no one
+  // chose. Elsewhere over the grid it moves the grid, and the edit ends as
+  // any move ends it.
+  bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override {
+    return TBase::DoMouseWheelDown(Shift, MousePos) || WheelOverEditor(MousePos);
+  }
+  bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override {
+    return TBase::DoMouseWheelUp(Shift, MousePos) || WheelOverEditor(MousePos);
+  }
 
  protected:
   // Whether a click that started the edit places the caret where it was.
   virtual bool CaretUnderMouse() { return false; }
+  bool WheelOverEditor(const TPoint& MousePos) {
+    if (this->GetDroppedDown()) return true;
+    const TRect cr = this->GetClientRect();
+    return PtInRect(cr.ptr(), POINT(this->ScreenToClient(MousePos)));
+  }
   void PlaceCaretUnderMouse() {
     TZorOdudazEviv* g = this->FGrid;
     if (!g || !g->LButFlg || !this->HandleAllocated()) return;

@@ -70,10 +70,16 @@ class TDropDownKind : public TGridEditorKind {
     const bool clicked = g->LButFlg;
     if (e->CanFocus()) e->SetFocus();
     // The memo starts with nothing selected, unless the click that started
-    // the edit put the caret where it pointed.
+    // the edit put the caret where it pointed. As in the text editor, a
+    // character typed on the cell starts a new text (it takes the place of
+    // the whole note) and F2 puts the caret after the note.
     if (Kind == edMemoDropDown && !(clicked && !g->LButFlg)) {
-      e->SetSelStart(0);
-      e->SetSelLength(0);
+      if (g->Edit().HasStartChar()) {
+        e->SelectAll();
+      } else {
+        e->SetSelStart(g->Edit().OpenedByF2() ? Integer(e->GetText().size()) : 0);
+        e->SetSelLength(0);
+      }
     }
     if (Kind == edDetailDropDown) {
       auto* d = g->EditDetailPicker();

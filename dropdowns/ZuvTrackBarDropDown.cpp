@@ -1,5 +1,6 @@
 #include "dropdowns/ZuvTrackBarDropDown.h"
 
+#include "dropdowns/ZuvPickerKeys.h"
 #include "vcl/SysUtils.h"
 
 TZuvTrackBarDropDown::TZuvTrackBarDropDown(TComponent* AOwner) : TZuvCustomDropDown(AOwner) {
@@ -106,6 +107,10 @@ void TZuvTrackBarDropDown::WMKeyDown(TWMKey& Message) {
   if (FEditorEnabled || KeyState(VK_MENU) < 0) return;
   if (key == VK_UP && FPosition - FFrequency >= FMin) SetPosition(FPosition - FFrequency);
   if (key == VK_DOWN && FPosition + FFrequency <= FMax) SetPosition(FPosition + FFrequency);
+}
+
+void TZuvTrackBarDropDown::OnDropDownControlKeyDown(Word& Key, TShiftState Shift) {
+  if (!StaysInPopup(Key, Shift)) TZuvCustomDropDown::OnDropDownControlKeyDown(Key, Shift);
 }
 
 void TZuvTrackBarDropDown::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -40,6 +40,9 @@ class TZuvTrackBarDropDown : public TZuvCustomDropDown {
   void BeforeDropDown() override;
   Integer GetMinValue() override { return FMin; }
   void WMKeyDown(TWMKey& Message) override;
+  // The bar in the open popup moves on its own arrows and pages: they are
+  // not passed on to the edit to move it a second time.
+  void OnDropDownControlKeyDown(Word& Key, TShiftState Shift) override;
   void TrackBarChanged(TObject* Sender);
 
  private:

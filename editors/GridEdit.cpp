@@ -5,12 +5,18 @@
 #include "grid/model/ZevIror.h"
 
 void TGridEdit::TypeStartChar(TWinControl* Control) {
-  const wchar_t ch = FStartChar;
-  FStartChar = 0;
-  if (!ch || !Control || !Control->HandleAllocated()) return;
+  FStartTarget = nullptr;
+  if (!FStartChar || !Control || !Control->HandleAllocated()) return;
   HWND h = Control->GetHandle();
   if (auto* combo = dynamic_cast<TCustomComboBox*>(Control); combo && combo->GetEditHandle()) h = combo->GetEditHandle();
-  PostMessageW(h, WM_CHAR, WPARAM(ch), 0);
+  FStartTarget = h;
+}
+
+void TGridEdit::DeliverStartChar() {
+  const wchar_t ch = FStartChar;
+  const HWND h = FStartTarget;
+  DropStartChar();
+  if (ch && h && IsWindow(h)) SendMessageW(h, WM_CHAR, WPARAM(ch), 0);
 }
 
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
@@ -18,19 +24,20 @@ void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FFilled = FCancelled = false;
   FCol = ACol;
   FRow = ARow;
+  FRowKey = FGrid->RowKey(ARow);
   FBefore = Text;
   FFirst.clear();
+  FEditor = nullptr;
   FLookBefore = FGrid->GetCellFormat(ACol, ARow);
 }
 
 void TGridEdit::Filled(IGridCellEditor& Editor) {
+  FEditor = &Editor;
   FFirst = Editor.EditorState();
   FFilled = true;
 }
 
-IGridCellEditor* TGridEdit::Editor() const {
-  return FGrid->EditMode ? dynamic_cast<IGridCellEditor*>(FGrid->EditCtrl) : nullptr;
-}
+IGridCellEditor* TGridEdit::Editor() const { return FOpen && FFilled ? FEditor : nullptr; }
 
 bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }
 
@@ -48,9 +55,10 @@ bool TGridEdit::Incomplete() {
 void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, const UnicodeString& New) {
   IGridCellEditor* e = Editor();
   const bool open = IsOpenAt(ACol, ARow);
-  // Only an editor the user changed sets a look: a look the program gave
-  // the cell meanwhile is none of the edit's.
-  const bool writes = open && e && !Untouched(*e);
+  // Only an editor the user changed sets a look, and not once Esc gave the
+  // edit up: a look the program gave the cell meanwhile is none of the
+  // edit's.
+  const bool writes = open && e && !FCancelled && !Untouched(*e);
   if (writes) e->WriteLook(ACol, ARow);
   const TCellFormat before = FLookBefore, after = writes ? FGrid->GetCellFormat(ACol, ARow) : before;
   const bool text = Old != New, look = !(after == before);
@@ -81,8 +89,10 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
 }
 
 void TGridEdit::End() {
-  FStartChar = 0;
+  DropStartChar();
+  FEditor = nullptr;
   FOpen = FFilled = FCancelled = false;
   FCol = FRow = -1;
+  FRowKey = 0;
   FFirst.clear();
 }

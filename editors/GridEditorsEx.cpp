@@ -3,6 +3,7 @@
 #include "editors/GridEditorsEx.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -84,6 +85,31 @@ void SelectText(TCustomEdit* e, bool All) {
     e->SetSelStart(Integer(e->GetText().size()));
     e->SetSelLength(0);
   }
+}
+
+// The form a date or time text is written in, read from a text the cell
+// held: the format among the usual ones that writes Held's value back as
+// Held (the locale's long and short time, 24 and 12 hours, with and without
+// seconds; the short date before it, alone or with one of those). A form
+// that leaves the date or the time out fits only a value without one. Empty
+// when none fits: the caller's default form then.
+UnicodeString HeldForm(const UnicodeString& Held, TDateTime Value, bool WithDate) {
+  if (Held.empty()) return UnicodeString();
+  TDateTime held = 0;
+  if (!(WithDate ? TryStrToDateTime(Held, held) : TryStrToTime(Held, held))) return UnicodeString();
+  const UnicodeString times[] = {ZevIror::LongTimeFormat(), ZevIror::ShortTimeFormat(),
+                                 L"hh:mm:ss",  L"h:mm:ss",  L"hh:mm",  L"h:mm",
+                                 L"h:mm:ss AMPM", L"hh:mm:ss AMPM", L"h:mm AMPM", L"hh:mm AMPM"};
+  std::vector<UnicodeString> forms;
+  if (WithDate) {
+    if (TimeOf(Value) == 0) forms.push_back(ZevIror::ShortDateFormat());
+    for (const UnicodeString& t : times) forms.push_back(ZevIror::ShortDateFormat() + L" " + t);
+  }
+  if (!WithDate || DateOf(Value) == 0)
+    for (const UnicodeString& t : times) forms.push_back(t);
+  for (const UnicodeString& f : forms)
+    if (FormatDateTime(f, held) == Held) return f;
+  return UnicodeString();
 }
 
 // Ends the edit from a key: the grid hides the editor and takes the focus;
@@ -240,7 +266,11 @@ UnicodeString TGridDatePicker::EditorValue() {
     wchar_t buf[128] = {};
     if (GetWindowTextW(GetHandle(), buf, 128) > 0) return buf;
   }
-  return TimeToStr(GetTime());
+  // Else in the form the cell held it (14:30:00 stays on 24 hours), the
+  // long time format for a cell that held none.
+  const TDateTime t = TimeOf(GetTime());
+  const UnicodeString form = HeldForm(FGrid->Edit().TextBefore(), t, false);
+  return form.empty() ? TimeToStr(t) : FormatDateTime(form, t);
 }
 
 void TGridDatePicker::ShowValue(const UnicodeString& Value) {
@@ -358,6 +388,10 @@ UnicodeString TGridDateTimePicker::EditorValue() {
   // An unchanged value is the cell's text as it was (the format here drops
   // the seconds).
   if (v == FGrid->FOriginalDateTime) return FOriginalText;
+  // In the form the cell held it (a date stays a date while no time of day
+  // is set), else the short date and the short time.
+  const UnicodeString form = HeldForm(FOriginalText, v, true);
+  if (!form.empty()) return FormatDateTime(form, v);
   return DateToStr(v) + L" " + FormatDateTime(ZevIror::ShortTimeFormat(), v);
 }
 

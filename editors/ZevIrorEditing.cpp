@@ -10,6 +10,7 @@
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
 #include "grid/view/FooterPanel.h"
+#include "render/ZezOdorText.h"
 
 // ---- choosing an editor ----------------------------------------------------------------------
 
@@ -182,7 +183,8 @@ void TZorOdudazEviv::ShowInplaceEdit() {
 }
 
 void TZorOdudazEviv::HideInplaceEdit() {
-  if (!EditMode || FHidingEdit) return;
+  // A call the edit follows through ends it only by EndEditByProgram.
+  if (!EditMode || FHidingEdit || FEditorHeld > 0) return;
   auto hiding = SetForScope(FHidingEdit, true);
   HideInvalidEntryBalloon();
   HideEditor();
@@ -214,6 +216,8 @@ void TZorOdudazEviv::HideEditControl(Integer ACol, Integer ARow) {
 
 void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const UnicodeString& Value) {
   if (!IsEditableInt(ACol, ARow)) return;
+  // An edit whose record is gone writes nowhere.
+  if (FEdit.IsOpen() && FEdit.Cancelled() && !FEdit.IsOpenAt(ACol, ARow)) return;
   if (FEdit.IsOpenAt(ACol, ARow) && !FValidating) {
     // The edit's own value: Esc leaves the cell as the edit found it (an
     // editor that writes as it is typed into is taken back); any other
@@ -260,7 +264,7 @@ void TZorOdudazEviv::DoneInplaceEdit(Word& Key, TShiftState Shift) {
   auto block = SetForScope(FBlockFocus, true);
   FEditing = false;
   HideInplaceEdit();
-  if (Key == VK_DOWN && FNavigation->AppendOnArrowDown && IsOnLastRow()) AppendLastRow();
+  AppendOnArrowDown(Key);
   if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) KeyDown(Key, Shift);
   {
     auto alwaysEdit = SetForScope(FNavigation->AlwaysEdit, false);
@@ -301,22 +305,159 @@ bool TZorOdudazEviv::EndOpenEdit() {
   return false;
 }
 
-void TZorOdudazEviv::EndEditBeforeRearrange() {
+// ---- the program's calls and the open edit ---------------------------------------------------
+
+Integer TZorOdudazEviv::EditRecordRow() {
+  const uint64_t key = FEdit.RowKey();
+  if (!key) return -1;
+  const Integer n = std::min(GetRowCountEx(), Integer(FData.size()));
+  const Integer at = FEdit.Row();
+  // From where the record stood outwards: a call that left it in place
+  // costs one look, one that moved it as many as it moved it.
+  for (Integer d = 0; at - d >= 0 || at + d < n; ++d) {
+    if (at - d >= 0 && at - d < n && PeekRowKey(at - d) == key) return at - d;
+    if (d > 0 && at + d >= 0 && at + d < n && PeekRowKey(at + d) == key) return at + d;
+  }
+  return -1;
+}
+
+bool TZorOdudazEviv::PutEditOnRecord() {
+  if (!EditMode || !FEdit.IsOpen()) return false;
+  const Integer row = EditRecordRow(), rc = FEdit.Col();
+  if (row < 0 || rc < 0 || rc >= GetAllColCount() || (size_t(rc) < FVisibleCol.size() && !FVisibleCol[size_t(rc)]))
+    return false;
+  const Integer col = RemapColInv(rc);
+  if (col < 0 || col >= GetColCountEx()) return false;
+  FEdit.MovedTo(rc, row);
+  if (FCurrent.X != col || FCurrent.Y != row) {
+    FCurrent = {col, row};
+    TCustomGrid::FAnchor = FCurrent;
+    InvalidateGrid();
+  }
+  // The validation's cell is the edit's, compared with the text the edit
+  // began with (the call may have entered other cells meanwhile).
+  FOldCol = col;
+  FOldRow = row;
+  FOldCellText = FEdit.TextBefore();
+  FOldCellTextWide = ZezOdor::DecodeWideStr(FEdit.TextBefore());
+  if (!EditCtrl) {
+    FInplaceCol = col;
+    FInplaceRow = row;
+    if (TZuvInplaceEdit* ed = GetInplaceEditor()) ed->CellMoved(col, row);
+  }
+  return true;
+}
+
+void TZorOdudazEviv::PlaceOpenEditor() {
+  if (!EditMode || IsDestroying()) return;
+  // A call that left the cell where it was (an append) moves no window.
+  if (EditCtrl) {
+    const TRect r = CellRect(GetColEx(), GetRowEx());
+    if (EditCtrl->GetBoundsRect() != TRect(r.Left, r.Top, r.Right, r.Bottom))
+      EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  } else if (TInplaceEdit* ed = TCustomGrid::GetInplaceEditor(); GetEditorMode() && ed) {
+    if (!ed->Visible() || !ed->PosEqual(TCustomGrid::CellRect(FCurrent.X, FCurrent.Y))) UpdateEdit();
+  }
+}
+
+void TZorOdudazEviv::EditFollowsRecord() {
+  if (!EditMode || !FEdit.IsOpen() || FHidingEdit || IsDestroying()) return;
+  try {
+    if (!PutEditOnRecord()) {
+      // The record left the view without a call that ends the edit first:
+      // nothing of the edit may land in another record.
+      FEditing = false;
+      FEdit.Cancel();
+      EndEditByProgram();
+      return;
+    }
+    PlaceOpenEditor();
+  } catch (...) {
+  }
+}
+
+bool TZorOdudazEviv::OpenEditorTouched() {
+  if (!EditMode) return false;
+  if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return FEdit.IsFilled() && !FEdit.Untouched(*e);
+  if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible())
+    return ed->GetTextValue() != FEdit.TextBefore();
+  return false;
+}
+
+void TZorOdudazEviv::EndEditByProgram() {
   if (!EditMode || FHidingEdit || FValidating || IsDestroying()) return;
+  auto released = SetForScope(FEditorHeld, 0);
+  // The keyboard stays with the grid when the edit had it (the editor, a
+  // window of it, or its popup).
+  bool keys = false;
+  if (HandleAllocated()) {
+    const HWND f = GetFocus(), grid = GetHandle();
+    const HWND ctl = EditCtrl && EditCtrl->HandleAllocated() ? EditCtrl->GetHandle() : nullptr;
+    const HWND root = GetAncestor(grid, GA_ROOT);
+    keys = f && (f == grid || IsChild(grid, f) || (ctl && (f == ctl || IsChild(ctl, f))) ||
+                 (GetAncestor(f, GA_ROOT) != root && GetWindow(GetAncestor(f, GA_ROOT), GW_OWNER) == root));
+  }
+  const bool onRecord = PutEditOnRecord();
   // An editor whose value the grid reads and that holds the text the edit
   // began with is left without validation and without a write; any other
   // ends as hiding ends it, through validation, while its cell is still
   // where the editor stands.
-  bool untouched = false;
+  bool untouched = !onRecord;
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
-    untouched = FEdit.ValueOf(*e) == FEdit.TextBefore();
+    untouched = untouched || FEdit.ValueOf(*e) == FEdit.TextBefore();
   else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible())
-    untouched = ed->GetTextValue() == FEdit.TextBefore();
+    untouched = untouched || ed->GetTextValue() == FEdit.TextBefore();
   if (untouched) {
     FEditing = false;
     FEdit.Cancel();
   }
   HideInplaceEdit();
+  if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
+}
+
+void TZorOdudazEviv::EndEditIfRowsLeave(Integer From, Integer To) {
+  if (!EditMode || !FEdit.IsOpen()) return;
+  const Integer r = EditRecordRow();
+  if (r < 0 || (r >= From && r <= To)) EndEditByProgram();
+}
+
+void TZorOdudazEviv::EndEditIfRowsLeave(const std::vector<Integer>& Rows) {
+  if (!EditMode || !FEdit.IsOpen()) return;
+  const Integer r = EditRecordRow();
+  if (r < 0 || std::find(Rows.begin(), Rows.end(), r) != Rows.end()) EndEditByProgram();
+}
+
+void TZorOdudazEviv::EndEditIfRealRowsLeave(const std::vector<Integer>& RealRows) {
+  if (!EditMode || !FEdit.IsOpen()) return;
+  const Integer r = EditRecordRow();
+  if (r < 0 || std::find(RealRows.begin(), RealRows.end(), RemapRowInv(r)) != RealRows.end()) EndEditByProgram();
+}
+
+void TZorOdudazEviv::EndEditIfColsLeave(const std::vector<Integer>& RealCols) {
+  if (!EditMode || !FEdit.IsOpen()) return;
+  if (std::find(RealCols.begin(), RealCols.end(), FEdit.Col()) != RealCols.end()) EndEditByProgram();
+}
+
+void TZorOdudazEviv::EndEditIfDisplayColsFrom(Integer From) {
+  if (!EditMode || !FEdit.IsOpen()) return;
+  if (RemapColInv(FEdit.Col()) >= From) EndEditByProgram();
+}
+
+void TZorOdudazEviv::ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeString& Value, bool Typed) {
+  // The program's value is what the edit began with now: an untouched
+  // editor shows it and stays untouched; a typed one keeps the user's text,
+  // whose Enter records one step from the program's value, whose Esc
+  // leaves the program's value.
+  FEdit.SetTextBefore(Value);
+  if (FOldRow == ARow && RemapCol(FOldCol) == ACol) FOldCellText = Value;
+  if (Typed) return;
+  auto showing = SetForScope(FEditStart, true);
+  if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) {
+    e->ShowValue(Value);
+    FEdit.Filled(*e);
+  } else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible()) {
+    ed->ShowText(GetEditText(GetColEx(), GetRowEx()));
+  }
 }
 
 bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
@@ -336,7 +477,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
 
   // A pending edit is validated before its cell may be left, whichever
   // editor holds it; a refusal keeps the cell and the open editor.
-  if (leaving && FEditing && !FValidating && EditMode) {
+  if (leaving && FEditing && !FValidating && EditMode && FEditorHeld == 0) {
     const UnicodeString orgStr = FEdit.TextBefore();
     const UnicodeString value = OpenEditorValue();
     if (EditCtrl) SetCurrentCell(value);
@@ -418,7 +559,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
         HideInplaceEdit();
         orgCellVal = GetCellEx(ECol, ARow);
       }
-      if (editing) {
+      if (editing && FEditorHeld == 0) {
         EditMode = false;
         FEditDisable = true;
         FEditChange = true;
@@ -428,7 +569,9 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
     }
   }
 
-  if (FEditing && !isNormalEdit && !FValidating) {
+  // A move by the program's call the edit follows through validates
+  // nothing and leaves the edit's text alone.
+  if (FEditing && !isNormalEdit && !FValidating && FEditorHeld == 0) {
     const UnicodeString orgStr = FEdit.TextBefore();
     // The value is the edit's, in the cell it was typed into.
     result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText)
@@ -472,7 +615,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   }
   if (HasCustomCellBorder())
     RepaintRect(TRect(GetFixedRowsEx(), oldSel.Top, GetFixedRowsEx() + GetVisibleColCount(), oldSel.Bottom));
-  FEdit.SetTextBefore(orgCellVal);
+  if (FEditorHeld == 0) FEdit.SetTextBefore(orgCellVal);
   return result;
 }
 
@@ -528,8 +671,10 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
     return;
   }
   kind->Show(this, EditControl, p);
-  // What the editor shows before the user touches it.
+  // What the editor shows before the user touches it; then the character
+  // that opened it, typed into it.
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl); e && EditMode && !FEdit.IsFilled()) FEdit.Filled(*e);
+  if (EditMode) FEdit.DeliverStartChar();
 }
 
 // ---- combo item lists -------------------------------------------------------------------------

@@ -253,6 +253,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
       }
       SetTextValue(FGrid->FNewCellText);
       FLeftByArrow = true;
+      FGrid->AppendOnArrowDown(key);
       if (nav->AlwaysEdit && nav->SkipFixedCells) {
         FGrid->WMKeyDown(Message);
         FGrid->ShowInplaceEdit();

@@ -22,6 +22,12 @@ class TZuvInplaceEdit : public TInplaceEdit {
   SmallInt GetLengthLimit() const { return FLengthLimit; }
   void SetLengthLimit(SmallInt Value) { FLengthLimit = Value; }
   TZorOdudazEviv* GetGridEx() const { return FGrid; }
+  // The edit's record moved with the program's call: the editor's cell is
+  // (display) Col, Row now.
+  void CellMoved(Integer Col, Integer Row) {
+    FColE = Col;
+    FRowE = Row;
+  }
 
   // Shows a text without handing it to the cell (a refused value put back
   // for the user to correct: the cell keeps what validation left in it).

@@ -3,8 +3,8 @@
 # (tests/consumer, copied out), built the two ways a CMake user takes the
 # libraries in, and run under Wine:
 #   1. add_subdirectory(<checkout> <binary dir>) in the program's build;
-#   2. find_package(ZevIror CONFIG REQUIRED) after `cmake --install` of the
-#      64-bit build.
+#   2. find_package(ZevIror CONFIG REQUIRED) after scripts/install.sh, the
+#      README's command, has installed the 64-bit build's libraries.
 # Each build must leave the library's tests, tools, examples and the tool
 # out. Called by scripts/test.sh once the 64-bit build is made and a display
 # and a wineserver run (the program runs in the build's prefix).
@@ -56,7 +56,7 @@ echo "   configured and built in $((SECONDS - start)) s"
 
 echo "== A program of one's own: the libraries installed and found by find_package"
 prefix="$out/prefix" pkg="$out/pkg" step=$SECONDS
-cmake --install "$BUILD64" --prefix "$prefix" >"$out/pkg.log" 2>&1 || { cat "$out/pkg.log"; fail "cmake --install"; }
+bash "$ROOT/scripts/install.sh" "$prefix" >"$out/pkg.log" 2>&1 || { cat "$out/pkg.log"; fail "scripts/install.sh"; }
 cmake -S "$src" -B "$pkg" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$tc" \
   -DCMAKE_PREFIX_PATH="$prefix" >>"$out/pkg.log" 2>&1 || { cat "$out/pkg.log"; fail "find_package: configure"; }
 own_targets_absent "$pkg" find_package

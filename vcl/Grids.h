@@ -454,6 +454,11 @@ class TCustomGrid : public TCustomControl {
   TGridDrawingStyle FDrawingStyle = gdsThemed;
   TColor FFixedColor = clBtnFace;
   bool FEditorMode = false;
+  // While set, the grid's own moves of the current cell and changes of its
+  // cells leave the in-place editor as it is (neither hidden nor filled
+  // again): a descendant whose edit follows its record through a call puts
+  // the editor on the record's cell when the call is over.
+  Integer FEditorHeld = 0;
   TInplaceEdit* FInplaceEdit = nullptr;
   Integer FInplaceCol = -1, FInplaceRow = -1;
   // Mouse sizing and moving.

@@ -337,16 +337,19 @@ void TCustomGrid::ShowEditor() {
 
 void TCustomGrid::ShowEditorChar(wchar_t Ch) {
   ShowEditor();
-  if (EditorVisible()) ::PostMessageW(FInplaceEdit->GetHandle(), WM_CHAR, WPARAM(Ch), 0);
+  // Typed at once, not posted: a key pressed after it must not reach the
+  // editor first (a Tab would carry the character to the next cell's edit).
+  if (EditorVisible()) ::SendMessageW(FInplaceEdit->GetHandle(), WM_CHAR, WPARAM(Ch), 0);
 }
 
 void TCustomGrid::HideEditor() {
+  if (FEditorHeld > 0) return;
   FEditorMode = false;
   HideEdit();
 }
 
 void TCustomGrid::HideEdit() {
-  if (!FInplaceEdit) return;
+  if (!FInplaceEdit || FEditorHeld > 0) return;
   FInplaceCol = -1;
   FInplaceRow = -1;
   FInplaceEdit->Hide();
@@ -360,6 +363,7 @@ void TCustomGrid::UpdateEditor() {
 }
 
 void TCustomGrid::UpdateEdit() {
+  if (FEditorHeld > 0) return;
   if (UpdateLocked()) {
     FDeferEditor = true;
     return;

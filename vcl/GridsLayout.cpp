@@ -231,6 +231,7 @@ void TCustomGrid::InvalidateWhole() {
 }
 
 void TCustomGrid::InvalidateEditor() {
+  if (FEditorHeld > 0) return;
   FInplaceCol = -1;
   FInplaceRow = -1;
   UpdateEdit();

@@ -170,7 +170,7 @@ void TZorOdudazEviv::LoadFromXLSSheet(const UnicodeString& Filename, const Unico
 }
 
 void TZorOdudazEviv::LoadXLS(const UnicodeString& filename, const UnicodeString& sheetname) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   THourGlass hourGlass;
   TOfficeApp excel(kExcel, false, kExcelNotFound);
   auto loaded = ScopeExit([&] { GridExchange::ImportDone(this); });
@@ -399,7 +399,7 @@ void TZorOdudazEviv::LoadFromMDBTable(const UnicodeString& Filename, const Unico
 }
 
 void TZorOdudazEviv::LoadFromMDBSQL(const UnicodeString& Filename, const UnicodeString& SQL) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   const Variant connection = CreateOleObject(L"ADODB.Connection");
   OleProcedure(connection, L"Open", {L"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + Filename});
   const Variant records = CreateOleObject(L"ADODB.RecordSet");

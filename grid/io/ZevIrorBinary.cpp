@@ -1053,7 +1053,7 @@ void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, boo
 // ---- reader -------------------------------------------------------------------------------------
 
 void TZorOdudazEviv::LoadAtPointFromBinStream(const TPoint& Point, TStream* Stream) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   ReadBinCells(Point, Stream, true);
 }
 
@@ -1252,7 +1252,7 @@ void TZorOdudazEviv::SaveToBinStream(TStream* Stream) {
 }
 
 void TZorOdudazEviv::LoadFromBinStream(TStream* Stream) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   // The nodes are counted again after a load that breaks off too: the cells
   // read before the break stay, nodes among them.
   auto countNodes = ScopeExit([this] {

@@ -348,7 +348,7 @@ void TZorOdudazEviv::InputFromCSV(const UnicodeString& FileName, bool insertmode
 }
 
 void TZorOdudazEviv::InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   TCSVLines t;
   t.Text = ReadText(AStream);
   ImportText(this, t, insertmode, MaxRows);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "grid/io/Exchange_p.h"
@@ -560,20 +561,58 @@ void TZorOdudazEviv::CopyToClipBoardAsHTML() {
 
 // ---- cut ------------------------------------------------------------------------------------------
 
+// Splits the blocks over the cells (real column, shown row) that reach a
+// row the view hides, their hidden cells too; Before learns the cells of
+// theirs beyond those given, so that undo gives the blocks back.
+static void SplitBlocksOverHiddenRows(TZorOdudazEviv* G, const std::vector<TPoint>& Cells, TCellsBefore& Before) {
+  if (G->GetMergeCount() <= 0) return;
+  const std::set<std::pair<Integer, Integer>> given = [&] {
+    std::set<std::pair<Integer, Integer>> s;
+    for (const TPoint& p : Cells) s.emplace(p.X, p.Y);
+    return s;
+  }();
+  for (const TPoint& p : Cells) {
+    if (!G->IsStoredMergedCell(p.X, p.Y) || !G->BlockReachesHiddenRow(p.X, p.Y)) continue;
+    const TRect block = G->FullCell(p.X, p.Y);  // real rows
+    std::vector<TPoint> shown, hidden;
+    for (Integer j = block.Top; j <= block.Bottom; ++j)
+      for (Integer i = block.Left; i <= block.Right; ++i)
+        if (!G->ViewShowsRow(j))
+          hidden.push_back(TPoint(i, j));
+        else if (!given.count({i, G->ViewShownRow(j)}))
+          shown.push_back(TPoint(i, G->ViewShownRow(j)));
+    Before.AddUntouched(shown, hidden);
+    G->SplitCells(p.X, p.Y);
+  }
+}
+
 // Empties the cells a cut may change (editable ones, or all with
 // AllowClipboardAlways), a covered cell of a merged block its own text too,
-// as one undo step; with the grid's own format on the clipboard their
-// properties went with them and are freed too (a merged block is split).
-// Answers whether a cell changed.
+// as one undo step. With the grid's own format on the clipboard their looks
+// and graphics went with them and are freed too; a block stands over its
+// cells emptied (its place in them kept) unless it reaches a row the view
+// hides: that one is split. Answers whether a cell changed.
 static bool CutCells(TZorOdudazEviv* G, const std::vector<TPoint>& Cells) {
   const bool always = G->GetNavigation()->AllowClipboardAlways;
   std::vector<TPoint> emptied;
   for (const TPoint& p : Cells)
     if (always || G->IsEditable(p.X, p.Y)) emptied.push_back(p);
   TCellsBefore before(G, emptied);
+  const bool formats = G->GetNavigation()->AllowFmtClipboard;
+  if (formats) SplitBlocksOverHiddenRows(G, emptied, before);
   for (const TPoint& p : emptied) G->SetOwnCellText(p.X, p.Y, UnicodeString());
-  if (G->GetNavigation()->AllowFmtClipboard)
-    for (const TPoint& p : emptied) G->ClearPropRect(p.X, p.Y, p.X, p.Y);
+  if (formats)
+    for (const TPoint& p : emptied) {
+      const TCellProperties* cp = G->FindCellProperties(p.X, p.Y);
+      const TCellMerge place = TCellFormat::Of(cp).Merge;
+      const bool folded = cp && cp->FMergeCollaps;
+      G->ClearPropRect(p.X, p.Y, p.X, p.Y);
+      if (place == TCellMerge{}) continue;
+      TCellFormat fresh = G->FreshCellFormat(p.X, p.Y);
+      fresh.Merge = place;
+      G->SetCellFormat(p.X, p.Y, fresh);
+      G->FindCellProperties(p.X, p.Y)->FMergeCollaps = folded;
+    }
   before.Record();
   return !emptied.empty();
 }

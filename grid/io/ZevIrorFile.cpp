@@ -244,7 +244,7 @@ void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
 }
 
 void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   TFileStringList lines;
   lines.LoadFromFile(FileName);
   lines.Reset();
@@ -316,7 +316,7 @@ void TZorOdudazEviv::AssignCells(TPersistent* Source) {
 }
 
 void TZorOdudazEviv::LoadFromStream(TStream* Stream) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   const Integer c0 = GetSaveStartCol(), r0 = GetSaveStartRow();
   if (StreamHasData(Stream)) {
     const UnicodeString header = ReadLine(Stream);

@@ -154,7 +154,7 @@ void TZorOdudazEviv::SaveToFixed(const UnicodeString& FileName, TIntList* positi
 }
 
 void TZorOdudazEviv::LoadFromFixed(const UnicodeString& FileName, TIntList* positions, Integer MaxRows, bool DoTrim) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   TextFile f;
   try {
     AssignFile(f, FileName);

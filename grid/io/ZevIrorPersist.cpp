@@ -427,7 +427,7 @@ void TZorOdudazEviv::SaveColPositions() {
 }
 
 void TZorOdudazEviv::LoadColPositions() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   auto store = OpenColumnStore(*this);
   if (!store) return;
   const UnicodeString& section = FColumnSize->Section;

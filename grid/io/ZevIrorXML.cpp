@@ -179,7 +179,7 @@ void TZorOdudazEviv::SaveToXML(const UnicodeString& FileName, const UnicodeStrin
 }
 
 void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow, bool LoadFieldDescr) {
-  EndEditBeforeRearrange();
+  EndEditByProgram();
   if (!FileExists(FileName)) throw Exception(L"XML file not found");
   const TXmlTreeNode root = LoadXmlTree(FileName);
 

@@ -16,6 +16,10 @@
 //          changed;
 //   reset  Esc: the cell keeps the text and look it had when the edit began;
 //   end    nothing of the edit stays behind.
+// Between begin and end the edit belongs to its record (the row's identity,
+// TBaseGrid::RowKey) and its column: the program's calls that move records
+// or columns move the edit with them (MovedTo), and a value the program
+// writes into the edited cell becomes the text before (ProgramWrote).
 // The grid's calls run the steps (CanEditShow begins, ValidateCell applies,
 // UpdateEditingCell is every editor's write-back, HideInplaceEdit ends);
 // this class keeps their state (its body lives with the editors,
@@ -40,10 +44,27 @@ class TGridEdit {
     FStartChar = Ch;
     return ScopeExit([this] { DropStartChar(); });
   }
-  void DropStartChar() { FStartChar = 0; }
-  // Types the start character into the window of the editor that opened on
-  // it (the edit part of a combo); it is taken then.
+  void DropStartChar() {
+    FStartChar = 0;
+    FStartTarget = nullptr;
+  }
+  bool HasStartChar() const { return FStartChar != 0; }
+  // Names the window of the editor that opens on the start character (the
+  // edit part of a combo) ...
   void TypeStartChar(TWinControl* Control);
+  // ... and types it there once the editor is filled. It is typed while
+  // the key that opened the editor is handled, not posted: a key the user
+  // pressed after it (a Tab that ends the edit) must not come first and
+  // leave the character to whatever editor opens next.
+  void DeliverStartChar();
+  // F2 opens the editor on the cell's text with the caret after it, as the
+  // text editor does (F2: the key being handled is F2); the guard ends that
+  // once the key is handled.
+  [[nodiscard]] auto OpenByKey(bool F2) {
+    FByF2 = F2;
+    return ScopeExit([this] { FByF2 = false; });
+  }
+  bool OpenedByF2() const { return FByF2; }
 
   // ---- begin ----
   // An editor opens on the cell (real column ACol, display row ARow) that
@@ -56,6 +77,14 @@ class TGridEdit {
   bool IsOpenAt(Integer ACol, Integer ARow) const { return FOpen && ACol == FCol && ARow == FRow; }
   Integer Col() const { return FCol; }
   Integer Row() const { return FRow; }
+  // The identity of the edited record's row.
+  uint64_t RowKey() const { return FRowKey; }
+  // The record or its column moved: the edit stands at (real column ACol,
+  // display row ARow) now.
+  void MovedTo(Integer ACol, Integer ARow) {
+    FCol = ACol;
+    FRow = ARow;
+  }
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
   const UnicodeString& TextBefore() const { return FBefore; }
@@ -83,13 +112,18 @@ class TGridEdit {
   void End();
 
  private:
-  // The open editor control, nullptr for the text editor.
+  // The open editor control, nullptr for the text editor: the one filled
+  // for this edit, also while its kind hides it and writes its value back.
   IGridCellEditor* Editor() const;
 
   TZorOdudazEviv* FGrid;
+  IGridCellEditor* FEditor = nullptr;
   wchar_t FStartChar = 0;
+  HWND FStartTarget = nullptr;
+  bool FByF2 = false;
   bool FOpen = false, FFilled = false, FCancelled = false;
   Integer FCol = -1, FRow = -1;
+  uint64_t FRowKey = 0;
   UnicodeString FBefore, FFirst;
   TCellFormat FLookBefore;
 };

@@ -865,7 +865,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (RowIndex GetRowCount(): at the end, after every hidden row). To put a
   // record at its place between hidden rows, show them first inside
   // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
-  // are the same) and hide them again (the README shows it).
+  // are the same) and hide them again (the guide, docs/GUIDE.md, shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
   // The same at real row AtReal, which may lie between hidden rows:
   // RowIndex is the display row of the first shown row from AtReal on.
@@ -889,6 +889,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void RemoveSelectedCols();
   void RemoveUnSelectedCols();
   virtual void ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
+  // Whether the stored block over cell (real column, display row) takes a
+  // row the view hides: clearing such a block (ClearRect, a cell-format
+  // cut) splits it.
+  bool BlockReachesHiddenRow(Integer ACol, Integer ARow);
   // Display rows; real columns.
   void ClearRows(Integer RowIndex, Integer RCount);
   void ClearCols(Integer ColIndex, Integer CCount);
@@ -1564,7 +1568,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // back every filter level (ApplyFilter, FilterActive, HideRowList), so rows a filter of the
   // program's hid show where they hold the text, and the emptied box leaves no filter item. A
   // program that wants conditions of its own beside a search box puts both into filter items and
-  // applies them itself (see the README).
+  // applies them itself (see the guide, docs/GUIDE.md).
   void NarrowDown(const UnicodeString& ACondition, Integer AColumn = -1);
   void NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn = -1);
   void SaveFilter(const UnicodeString& FileName);
@@ -1941,6 +1945,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TPoint NextVisitableCell(Integer ACol, Integer ARow);
   bool IsOnLastRow();
   void AppendLastRow();
+  // Down on the last row with AppendOnArrowDown appends a row for the key to
+  // move into (from the grid and from every editor whose Down leaves the
+  // row, once the edit's value is accepted).
+  void AppendOnArrowDown(Word Key);
   virtual void TabToNextRowAtEnd();
   bool TabEdit(bool Backward);
   virtual bool CanTabToNextRow();
@@ -2036,12 +2044,51 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Ends the open edit through validation and hides its editor; a refused
   // value keeps the editor open with it (false).
   bool EndOpenEdit();
-  // Ends the open edit before an operation moves, removes, hides or sorts
-  // records or columns, or loads new ones: the edit belongs to the cell it
-  // opened on, which the operation may move away from the editor. A value
-  // the user changed goes through validation (a refused one leaves the cell
-  // as it was); an editor the user did not touch writes nothing.
-  void EndEditBeforeRearrange();
+  // The program's calls and the open edit (editors/ZevIrorEditing.cpp). The
+  // edit belongs to its record and column. A call that rearranges records or
+  // columns holds the edit while it runs (FollowEdit): the editor is neither
+  // ended nor filled again, and when the outermost call is over the current
+  // cell and the editor's window stand on the record's cell wherever it is
+  // now. Only a call that takes the record or its column out of the view
+  // ends the edit, in the record, before it goes (EndEditIfRows...,
+  // EndEditIfCols...; EndEditByProgram for a load or Clear): a value the
+  // user changed goes through validation (a refused one leaves the cell as
+  // it was), an editor the user did not touch writes nothing; the keyboard
+  // stays with the grid.
+  [[nodiscard]] auto FollowEdit() {
+    const bool hold = EditMode && FEdit.IsOpen();
+    ++FEditFollow;
+    if (hold) ++FEditorHeld;
+    return ScopeExit([this, hold] {
+      if (hold) --FEditorHeld;
+      if (--FEditFollow == 0) EditFollowsRecord();
+    });
+  }
+  void EndEditByProgram();
+  // The outermost held call is over: the edit stands on its record's cell.
+  void EditFollowsRecord();
+  // The open editor's window on the current cell.
+  void PlaceOpenEditor();
+  // The current cell, the validation's cell and the edit stand on the
+  // edited record's cell; false when it is out of the view.
+  bool PutEditOnRecord();
+  // Display rows [From, To], or the display rows listed.
+  void EndEditIfRowsLeave(Integer From, Integer To);
+  void EndEditIfRowsLeave(const std::vector<Integer>& Rows);
+  // Real rows listed (sorted).
+  void EndEditIfRealRowsLeave(const std::vector<Integer>& RealRows);
+  // Real columns listed, or display columns from From on.
+  void EndEditIfColsLeave(const std::vector<Integer>& RealCols);
+  void EndEditIfDisplayColsFrom(Integer From);
+  // The display row of the edited record, -1 when it is out of the view;
+  // looked for from where it stood, so a call that left it there costs one
+  // look.
+  Integer EditRecordRow();
+  // The program wrote Value into cell (real column ACol, display row ARow).
+  void ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeString& Value, bool TypedBefore);
+  // Whether the open editor holds what the user typed (a value other than
+  // the one it was given).
+  bool OpenEditorTouched();
   TGridEdit& Edit() { return FEdit; }
   void SubclassProc(TMessage& Message);  // grid/view/ZevIrorWndProc.cpp
 
@@ -3092,6 +3139,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TWndMethod FGridControlWndProc;
   bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
   bool FHidingEdit = false;             // HideInplaceEdit is running
+  Integer FEditFollow = 0;              // calls running under FollowEdit
   bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth

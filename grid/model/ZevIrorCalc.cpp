@@ -311,7 +311,7 @@ void TZorOdudazEviv::AutoNumberRow(Integer ARow) {
 
 void TZorOdudazEviv::SwapColumns(Integer ACol1, Integer ACol2) {
   if (ACol1 == ACol2 || ACol1 < 0 || ACol2 < 0 || ACol1 >= GetColCountEx() || ACol2 >= GetColCountEx()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   const Integer a = RemapCol(ACol1), b = RemapCol(ACol2);
   const size_t need = size_t(std::max(a, b)) + 1;
   const auto swapped = [a, b](Integer c) { return c == a ? b : c == b ? a : c; };
@@ -362,7 +362,7 @@ void TZorOdudazEviv::SwapCellControls(bool Columns, Integer A, Integer B) {
 
 void TZorOdudazEviv::SwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FData.size() <= size_t(std::max(ARow1, ARow2))) FData.resize(size_t(std::max(ARow1, ARow2)) + 1);
   std::swap(FData[size_t(ARow1)], FData[size_t(ARow2)]);
   NoteContentChange();

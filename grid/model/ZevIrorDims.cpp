@@ -22,7 +22,8 @@ void* const kSet = reinterpret_cast<void*>(intptr_t(1));
 
 void TZorOdudazEviv::SetRowCountEx(Integer Value) {
   const Integer oldCount = GetRowCountEx();
-  if (Value < oldCount) EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  if (Value < oldCount) EndEditIfRowsLeave(Value, oldCount - 1);
   if (oldCount == TStringGrid::GetFixedRows() && FFixedRowAlways && IsSelectionHidden()) UnHideSelection();
   if (GetColEx() == GetColCountEx() || GetRowEx() == oldCount)
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
@@ -55,7 +56,8 @@ void TZorOdudazEviv::ResizeColumnArrays() {
 }
 
 void TZorOdudazEviv::SetColCountEx(Integer Value) {
-  if (Value < GetColCountEx()) EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  if (Value < GetColCountEx()) EndEditIfDisplayColsFrom(Value);
   TStringGrid::SetColCount(Value);
   ResizeColumnArrays();
   const Integer newCount = GetColCountEx();

@@ -215,7 +215,7 @@ void TZorOdudazEviv::FilterRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::ApplyFilter() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   FFilterFixedRows = FFixedRowsMin;
   const Integer total = GetRowCountEx() - FFixedFooters - FFilterFixedRows;
   if (total <= 0) return;
@@ -240,7 +240,7 @@ void TZorOdudazEviv::ApplyFilter() {
 void TZorOdudazEviv::SetFilterActive(bool Value) {
   if (GetComponentState().Contains(csLoading)) return;
   if (Value != FFilterActive) {
-    EndEditBeforeRearrange();
+    auto follow = FollowEdit();
     if (Value) {
       if (GetRowEx() >= GetRowCountEx() || GetColEx() >= GetColCountEx())
         FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
@@ -269,7 +269,7 @@ void TZorOdudazEviv::ShowLastFilterLevel() {
 }
 
 bool TZorOdudazEviv::RemoveLastFilter() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   FIsNarrowDown = false;
   if (FFilterLevel < 1) return false;
   ShowLastFilterLevel();
@@ -281,7 +281,7 @@ bool TZorOdudazEviv::RemoveLastFilter() {
 }
 
 bool TZorOdudazEviv::RemoveFilterLevels(bool Retest) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   const bool levels = FFilterLevel > 0;
   const bool kept = ShowFilteredRows(Retest && FilterTestsHiddenRows());
   // As taking the levels back one by one leaves them: the fixed rows
@@ -313,7 +313,7 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, Integer AColumn
 }
 
 void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   SetFixedRowAlways(true);
   auto makeItem = [&] {
     FFilter->Clear();

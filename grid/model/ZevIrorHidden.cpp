@@ -432,7 +432,8 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   // would then be shown and stored at once.
   if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
   if (rows.empty()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  EndEditIfRealRowsLeave(rows);
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
   // The lookup, holding every item once, stays made: the new items join it.
@@ -469,7 +470,8 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
 }
 
 void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  EndEditIfRowsLeave(rows);
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -522,7 +524,7 @@ void TZorOdudazEviv::RestoreItems(const std::vector<TGridItem*>& Items, std::vec
                                   bool LookupAfter) {
   const Integer k = Integer(Items.size());
   if (k == 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   const Integer oldCount = GetRowCountEx(), newCount = oldCount + k;
   // Ascending targets inside the grown grid, one row each: no stored row can
   // land on another.
@@ -618,7 +620,7 @@ bool TZorOdudazEviv::UnHideRowsInt(Integer FromRow, Integer ToRow) {
     }
   }
   if (!firstItem) return false;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::stable_sort(restore.begin(), restore.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -659,7 +661,7 @@ void TZorOdudazEviv::UnHideRow(Integer ARow) {
 // Every hidden row back at its real index, in one pass over the rows.
 void TZorOdudazEviv::UnHideRowsAll() {
   if (NumHiddenRows() == 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   std::vector<TGridItem*> items;
   for (Integer i = 0; i < NumHiddenRows(); ++i) items.push_back(ItemAt(*FGridItems, i));
   SortByIdx(items);
@@ -714,7 +716,7 @@ void TZorOdudazEviv::HiddenRowsShownBy(THiddenBy Showing, Integer From, Integer 
 }
 
 void TZorOdudazEviv::ShowLevel(Integer Level) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   std::vector<TGridItem*> items;
   std::vector<Integer> targets;
@@ -738,7 +740,7 @@ void TZorOdudazEviv::UnHideNodeRows(Integer FromRow, Integer ToRow) {
   std::vector<Integer> staying;  // real rows that stay hidden
   HiddenRowsShownBy(THiddenBy::Node, FromRow, ToRow, 0, items, staying);
   if (items.empty()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FSelHidden || GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx()) UnHideSelection();
   std::vector<Integer> targets = TargetsAmong(items, staying);
   {
@@ -827,7 +829,8 @@ void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
 }
 
 void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  EndEditIfColsLeave(Cols);
   // Each shown column listed goes, as long as another column stays shown.
   const Integer shown = GetColCountEx();
   std::vector<bool> goes(FVisibleCol.size(), false);
@@ -876,7 +879,7 @@ void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
 void TZorOdudazEviv::UnHideColumn(Integer ColIndex) { UnHideColumns(ColIndex, ColIndex); }
 
 void TZorOdudazEviv::UnHideColumns(Integer FromCol, Integer ToCol) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (GetComponentState().Contains(csDestroying)) return;
   std::vector<bool> comes(FVisibleCol.size(), false);
   Integer back = 0;
@@ -996,7 +999,7 @@ void TZorOdudazEviv::UnSuppressAllRows() {
 void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
   const Integer a = RemapCol(FromIndex), b = RemapCol(ToIndex);
   if (a == b) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   const auto moved = [a, b](Integer c) { return MovedIndex(c, a, b); };
   SplitBlocksReordered(moved);
   std::vector<TRowOutline> outline;
@@ -1036,7 +1039,7 @@ void TZorOdudazEviv::MoveColumnData(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::MoveColumn(Integer FromIndex, Integer ToIndex) {
   const Integer cols = GetColCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= cols || ToIndex >= cols || FromIndex == ToIndex) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FColumnOrder->GetCount() == 0) SetColumnOrder();
   const bool regroup = FGroupColumn >= 0 && (FGrouping->MergeHeader || FGrouping->MergeSummary);
   if (regroup) GroupSplit();
@@ -1149,7 +1152,7 @@ void TZorOdudazEviv::PermuteColumns(const std::vector<Integer>& To) {
 void TZorOdudazEviv::MoveRow(Integer FromIndex, Integer ToIndex) {
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || ToIndex < 0 || FromIndex >= rows || ToIndex >= rows || FromIndex == ToIndex) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   // The row leaves the block it is in and lands right before the row shown
   // at ToIndex once it is out: a block it leaves or lands in is split, one
   // it only passes keeps its rows together.
@@ -1183,7 +1186,7 @@ void TZorOdudazEviv::MoveRows(Integer FromIndex, Integer ToIndex, Integer Count)
   if (FromIndex == ToIndex || Count <= 0) return;
   const Integer rows = GetRowCountEx();
   if (FromIndex < 0 || FromIndex >= rows) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   Count = std::min(Count, rows - FromIndex);
   // The rows leave the blocks they are in but those they take whole; the
   // insertion splits a block they land in.

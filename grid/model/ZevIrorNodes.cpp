@@ -335,7 +335,7 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
 void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FCellNode->ExpandOne) {
     for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
@@ -345,7 +345,7 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ContractNode(Integer RealRow) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   auto forceSel = SetForScope(FForceSel, true);
   const Integer r = RemapRow(RealRow);
   TCellGraphic* cg = NodeGraphic(this, r);
@@ -377,7 +377,7 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ExpandAll() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     // Every row contraction hid; the program's and the filters' stay.
@@ -399,7 +399,7 @@ void TZorOdudazEviv::ContractAll() {
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
     anyExpanded = IsNode(r) && !GetNodeState(r);
   if (!anyExpanded) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   {
     BeginUpdate();
     auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -474,7 +474,7 @@ void TZorOdudazEviv::InsertNormalRow(Integer ARow) {
 void TZorOdudazEviv::RemoveNormalRow(Integer ARow) { RemoveRows(ARow, 1); }
 
 void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   auto spans = SetForScope(FSpansByCaller, true);
   Integer r = RemapRow(ARow);
   const Integer p = IsNode(r) ? r : GetParentRow(r);
@@ -723,7 +723,9 @@ void TZorOdudazEviv::SetGroupColumn(Integer Value) {
 
 void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  // The grouped column leaves the view: an edit in it ends first.
+  EndEditIfColsLeave({Colindex});
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
   // Declared first, so that it notes the stamp once all of grouping is done.
@@ -947,7 +949,7 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 
 void TZorOdudazEviv::UnGroup() {
   if (FGroupColumn <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   auto spans = SetForScope(FSpansByCaller, true);
   // The sub-groups go first, each record taking its sub-group's value back;
   // the headers of a sub-group whose column is gone just go.
@@ -1315,6 +1317,9 @@ void TZorOdudazEviv::GatherBlockRows(const std::vector<TGroupBlock>& Blocks,
 
 void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& NewIndex) {
   if (FUndoRedo) FUndoRedo->ColumnsRenumbered(NewIndex);
+  // The open edit goes with its column.
+  if (EditMode && FEdit.IsOpen())
+    if (const Integer c = NewIndex(FEdit.Col()); c >= 0) FEdit.MovedTo(c, FEdit.Row());
   if (FGroupTextCol >= 0) FGroupTextCol = NewIndex(FGroupTextCol);
   // A sub-group's nodes name its column: they follow it.
   std::unordered_map<Integer, Integer> vars;
@@ -1355,7 +1360,7 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
 
 void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });

@@ -311,7 +311,8 @@ Integer TZorOdudazEviv::FloatingFooterRows() {
 
 void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
   // Rows hidden by a filter are renumbered like any hidden row, so the
   // removal works on the filtered grid as it stands.
   const Integer oldCount = GetRowCountEx();
@@ -392,6 +393,8 @@ void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool fl
   // The platform grid keeps its last row.
   RCount = std::min({RCount, oldCount - RowIndex, oldCount - 1});
   if (RCount <= 0) return;
+  auto follow = FollowEdit();
+  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
   if (flg && FNumCellControls > 0) {
     ForEachCellControl([&](Integer index, TControlItem* item, TControl* c) {
       const Integer d = RemapRow(item->FY);
@@ -475,7 +478,8 @@ void TZorOdudazEviv::RemoveRowsAllowed(Integer RowIndex, Integer RCount) {
 void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   const Integer oldCount = GetRowCountEx();
   if (RowIndex < 0 || RowIndex >= oldCount || RCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
   RCount = std::min(RCount, oldCount - RowIndex);
   const Integer lastReal = RemapRowInv(RowIndex + RCount - 1);
   const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
@@ -522,6 +526,8 @@ std::vector<Integer> TZorOdudazEviv::RowsToTakeOut(std::vector<Integer> rows) {
 void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   const std::vector<Integer> rows = RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>());
   if (rows.empty()) return;
+  auto follow = FollowEdit();
+  EndEditIfRowsLeave(rows);
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
   // Hidden rows keep their places between the rows around them.
@@ -542,7 +548,7 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
   InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
 }
@@ -575,7 +581,7 @@ void TZorOdudazEviv::InsertRowsAt(Integer RowIndex, Integer RCount, Integer atRe
 void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   NoteContentChange();
   if (RCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   const Integer oldCount = GetRowCountEx();
   // With a footer row the new rows go before it.
   RowIndex = std::clamp(RowIndex, 0, oldCount - FloatingFooterRows());
@@ -635,7 +641,12 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   NoteContentChange();
   const Integer total = TotalColCount();
   if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
+  {
+    std::vector<Integer> going;
+    for (Integer c = ColIndex; c < std::min(ColIndex + CCount, total); ++c) going.push_back(c);
+    EndEditIfColsLeave(going);
+  }
   CCount = std::min(CCount, total - ColIndex);
   SplitMergesAcrossCol(ColIndex);
   SplitMergesAcrossCol(ColIndex + CCount);
@@ -695,7 +706,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
 void TZorOdudazEviv::InsertCols(Integer ColIndex, Integer CCount) {
   NoteContentChange();
   if (CCount <= 0) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   ColIndex = std::clamp(ColIndex, 0, TotalColCount());
   SplitMergesAcrossCol(ColIndex);
   const auto renumbered = [ColIndex, CCount](Integer c) { return c < ColIndex ? c : c + CCount; };
@@ -765,7 +776,7 @@ bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
 }  // namespace
 
 void TZorOdudazEviv::RemoveSelectedRows() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -804,7 +815,7 @@ void TZorOdudazEviv::RemoveUnSelectedRows() {
 }
 
 void TZorOdudazEviv::HideSelectedRows() {
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -870,6 +881,11 @@ void TZorOdudazEviv::RemoveUnSelectedCols() {
 
 // ---- clearing -------------------------------------------------------------------------------
 
+bool TZorOdudazEviv::BlockReachesHiddenRow(Integer ACol, Integer ARow) {
+  const TRect block = FullCell(ACol, ARow);  // real rows
+  return RemapRow(block.Bottom + 1) - RemapRow(block.Top) != block.Bottom - block.Top + 1;
+}
+
 void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
   NoteContentChange();
   const bool destroying = GetComponentState().Contains(csDestroying);
@@ -886,9 +902,9 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
         const Integer rc = realCol(c);
         if (!IsStoredMergedCell(rc, r)) continue;
         const TRect block = FullCell(rc, r);  // real rows
-        const Integer top = RemapRow(block.Top), shownRows = RemapRow(block.Bottom + 1) - top;
-        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || top < ARow1 ||
-            top + shownRows - 1 > ARow2 || shownRows != block.Bottom - block.Top + 1)
+        const Integer top = RemapRow(block.Top), bottom = RemapRow(block.Bottom + 1) - 1;
+        if (block.Left < realCol(ACol1) || block.Right > realCol(ACol2) || top < ARow1 || bottom > ARow2 ||
+            BlockReachesHiddenRow(rc, r))
           SplitCells(rc, r);
       }
   const Integer nodeCol = FCellNode->GetNodeColumn();

@@ -1142,7 +1142,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
 
 void TZorOdudazEviv::SortSwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   PlaceSortedRows({ARow1, ARow2}, {ARow2, ARow1});
 }
 
@@ -1249,7 +1249,7 @@ void TZorOdudazEviv::Sort(Integer Column, TSortDirection Direction) {
 // row (which follows its data with MoveRowOnSort) and the top row.
 void TZorOdudazEviv::RunSort(TSortKind Kind, const std::function<void()>& Body) {
   // The edit ends in its own record before the rows move.
-  EndEditBeforeRearrange();
+  auto follow = FollowEdit();
   if (FSortRowXRef->GetCount() != GetRowCountEx()) InitSortXRef();
   const Integer topRow = GetTopRowEx(), oldRow = GetRowEx();
   const bool disjunct = FMouseActions->DisjunctRowSelect, move = FNavigation->MoveRowOnSort;
@@ -1316,7 +1316,7 @@ void TZorOdudazEviv::QSortGroupInt(bool Indexed) {
 }
 
 void TZorOdudazEviv::QUnSort() {
-  EndEditBeforeRearrange();  // as before a sort
+  auto follow = FollowEdit();  // as in a sort
   if (FSortRowXRef->GetCount() != GetRowCountEx()) {
     InitSortXRef();
   } else {

@@ -416,6 +416,25 @@ void TZorOdudazEviv::ClearMovedSource() {
       RemoveSelectedRows();
       return;
     }
+    // The drop wrote the columns shown only: a record moved within the grid
+    // takes its hidden fields to the row it landed on before its old row
+    // goes (all read first, as a drop over its own rows landed on some).
+    if (keep && NumHiddenColumns() > 0) {
+      std::vector<TPoint> cells;
+      std::vector<UnicodeString> texts;
+      for (Integer r = src.Top; r <= src.Bottom; ++r) {
+        const Integer from = now(r), to = keep->Top + (r - src.Top);
+        if (to > keep->Bottom || from < GetFixedRowsEx() || from >= GetRowCountEx()) continue;
+        for (Integer c = 0; c < TotalColCount(); ++c)
+          if (IsHiddenColumn(c)) {
+            cells.push_back(TPoint(c, to));
+            texts.push_back(GetGridCell(c, from));
+          }
+      }
+      RecordCellChanges(cells, [&] {
+        for (size_t i = 0; i < cells.size(); ++i) SetOwnCellText(cells[i].X, cells[i].Y, texts[i]);
+      });
+    }
     // Last first, so that each removal leaves the rows above in place.
     for (Integer r = src.Bottom; r >= src.Top; --r) {
       const Integer at = now(r);

@@ -71,7 +71,10 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
       FMoveSelection = s;
     }
   };
-  auto platform = [&] { TBaseGrid::WMKeyDown(Msg); };
+  auto platform = [&] {
+    auto f2 = FEdit.OpenByKey(key == VK_F2);
+    TBaseGrid::WMKeyDown(Msg);
+  };
   auto singleRowGrid = [&] { return FFixedRowAlways && rows == 1; };
   // Disjunct row selection after Home or End moved the row.
   auto disjunctRows = [&](Integer from, Integer to) {
@@ -354,7 +357,7 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
 
   // The platform's move and what surrounds it.
   const Word mkey = Msg.CharCode();
-  if (mkey == VK_DOWN && FNavigation->AppendOnArrowDown && IsOnLastRow()) AppendLastRow();
+  AppendOnArrowDown(mkey);
   if (!(GetSelectionEx() == FMoveSelection) && SelectionRectangle) {
     InvalidateGridRect(GetSelectionEx());
     FMoveSelection = GetSelectionEx();

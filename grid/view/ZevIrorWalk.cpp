@@ -142,6 +142,10 @@ bool TZorOdudazEviv::IsOnLastRow() {
   return row == GetRowCountEx() - 1 - FFixedFooters || (FFloatingFooter->GetVisible() && row == GetRowCountEx() - 2);
 }
 
+void TZorOdudazEviv::AppendOnArrowDown(Word Key) {
+  if (Key == VK_DOWN && FNavigation->AppendOnArrowDown && IsOnLastRow()) AppendLastRow();
+}
+
 void TZorOdudazEviv::AppendLastRow() {
   bool allow = true;
   if (OnCanAddRow) OnCanAddRow(this, allow);

@@ -353,8 +353,12 @@ bool TZorOdudazEviv::DefaultWheelStep(bool Down, TShiftState Shift, const TPoint
       ResetUpdate();
     } else {
       const bool editing = EditMode;
+      const Integer col = GetColEx(), row = GetRowEx();
       if (Down || (GetRowEx() < GetRowCount() && GetColEx() < GetColCount())) result = base();
-      if (editing && CanFocus()) SetFocus();
+      // The keys come back to the grid once the edit ended; a refused value
+      // keeps its editor (and the keys) for correcting, and the cell.
+      const bool refused = EditMode && GetColEx() == col && GetRowEx() == row;
+      if (editing && !refused && CanFocus()) SetFocus();
     }
   } catch (...) {
     FMouseActions->DirectEdit = direct;

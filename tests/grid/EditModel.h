@@ -15,7 +15,14 @@
 // never which record an edit writes. Between the keys the program merges
 // the current cell with the one above or below into a block or splits its
 // block again (where the view shows every record): a key on a covered cell
-// edits the block, in its first cell.
+// edits the block, in its first cell. While an editor is open, a timer of
+// the program inserts a record above it and removes it again, appends one
+// and removes it by a list, does either inside an update lock, moves the
+// edited record or column away and back, swaps its column with another and
+// back, writes the edited cell, or hides the edited record and shows it
+// again: the editor stays open on its record through every call but the
+// hiding, which ends the edit in the record; a value the program writes is
+// what an untouched editor shows and what a typed one's step starts from.
 //
 // The model keeps each record's text, the colour column's colours, the undo
 // history and the values validation saw. It follows where the user is (the
@@ -64,6 +71,7 @@ enum TKeyKind {
   kPopupClick,  // a click on an item of the open editor's popup
   kControlClick,  // a click on a check box, a radio group's option or a button cell
   kMerge,  // the program merges the current cell with the one above or below, or splits its block
+  kProgram,  // the program's calls from a timer while an editor is open
   kKeyKindCount
 };
 

@@ -5,10 +5,12 @@
 // into another record.
 #include <functional>
 #include <map>
+#include <set>
 
 #include "clipboard_test_util.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridSettings.h"
+#include "grid/model/UndoRedo.h"
 #include "grid_test_util.h"
 #include "test_editing_util.h"
 
@@ -189,5 +191,71 @@ TEST(ClipboardViewBlocks, ArrowsStepOverTheBlockAsShown) {
     Pump();
     t.PostKey(k.key);
     EXPECT_EQ(k.to, t.Cur());
+  }
+}
+
+// Ctrl+X in the grid's cell format on a selection holding merged blocks:
+// the cells cut are emptied and a block stands over them, also one over a
+// hidden column, unless it reaches a row the view hides, which is split,
+// its hidden cell too (every cell keeps its own text). Undo gives back the
+// texts and the blocks as they were. Read once the view has ended.
+TEST(ClipboardViewBlocks, ACellFormatCutSplitsABlockOnlyWhereItReachesAHiddenRow) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> arrange;
+    TGridRect selection;  // display cells; the block at its corners widens it as shown
+    TEdits cut;
+    std::set<std::wstring> merged, cutMerged;  // the blocks before and after the cut
+  };
+  const Case cases[] = {
+      {"Name and City of r2 merged", [](TZorOdudazEviv* g) { g->MergeCells(1, 2, 2, 1); }, {1, 2, 2, 2},
+       {{{1, 2}, L""}, {{2, 2}, L""}}, {L"1,2 1,0"}, {L"1,2 1,0"}},
+      {"Name of r1 to r3 merged, a larger range cut", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3); },
+       {1, 1, 2, 4},
+       {{{1, 1}, L""}, {{1, 2}, L""}, {{1, 3}, L""}, {{1, 4}, L""}, {{2, 1}, L""}, {{2, 2}, L""}, {{2, 3}, L""},
+        {{2, 4}, L""}},
+       {L"1,1 0,2"}, {L"1,1 0,2"}},
+      {"Name to Amount of r6 merged, City hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 3, 1), g->HideColumn(2); },
+       {1, 6, 1, 6}, {{{1, 6}, L""}, {{3, 6}, L""}}, {L"1,6 2,0"}, {L"1,6 2,0"}},
+      {"Name of r1 to r3 merged, r2 hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(2); },
+       {1, 1, 1, 1}, {{{1, 1}, L""}, {{1, 3}, L""}}, {L"1,1 0,2"}, {}},
+      {"Name of r3 and r4 merged, r3 filtered out",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 3, 1, 2), FilterOn(g, 3, L"!30"); }, {1, 3, 1, 3}, {{{1, 4}, L""}},
+       {L"1,3 0,1"}, {}},
+  };
+  // The blocks as stored, by their base cell: "column,row spanX,spanY".
+  auto blocks = [](TZorOdudazEviv* g) {
+    std::set<std::wstring> s;
+    for (Integer r = 1; r < g->GetRowCount(); ++r)
+      for (Integer c = 1; c < 4; ++c) {
+        const TPoint span = g->CellSpan(c, r);
+        if (g->IsBaseCell(c, r) && (span.X > 0 || span.Y > 0))
+          s.insert(std::to_wstring(c) + L"," + std::to_wstring(r) + L" " + std::to_wstring(span.X) + L"," +
+                   std::to_wstring(span.Y));
+      }
+    return s;
+  };
+  auto viewEnds = [](TZorOdudazEviv* g) {
+    g->SetFilterActive(false);
+    g->UnHideRowsAll();
+    g->UnHideColumnsAll();
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TZevIrorUndoRedo undo(nullptr);
+    TRecordsGrid t;
+    t.grid->GetNavigation()->AllowFmtClipboard = true;
+    t.grid->SetUndoRedo(&undo);
+    k.arrange(t.grid);
+    ClipTest::Select(t.grid, k.selection.Left, k.selection.Top, k.selection.Right, k.selection.Bottom);
+    t.Press('X');
+    viewEnds(t.grid);
+    EXPECT_EQ(Lines(With(k.cut)), Lines(t.Store())) << "cut";
+    EXPECT_EQ(k.cutMerged, blocks(t.grid)) << "cut";
+    undo.Undo();
+    viewEnds(t.grid);
+    EXPECT_EQ(Lines(Initial()), Lines(t.Store())) << "undone";
+    EXPECT_EQ(k.merged, blocks(t.grid)) << "undone";
+    t.grid->SetUndoRedo(nullptr);
   }
 }

@@ -314,11 +314,12 @@ TEST(ClipboardViews, TransfersUnderEveryViewKeepTheRecords) {
       const Integer tr = t.tr < 0 ? dst.Rows() - 1 : t.tr;
 
       Select(g, 1, 1, 2, 3);
-      // The source's cells emptied, its merged block split.
+      // The source's cells emptied; a move takes its merged block along, a
+      // cut leaves it standing over the cells emptied.
       auto emptySource = [&] {
         for (Integer r = 1; r <= 3; ++r)
           for (Integer c = 1; c <= 2; ++c) Write(expect, src, c, r, L"");
-        expect.blocks.erase(sourceBlock);
+        if (t.kind == TTransfer::Move) expect.blocks.erase(sourceBlock);
       };
       if (t.kind == TTransfer::Cut) {
         g->CutSelectionToClipboard();

@@ -256,16 +256,20 @@ TEST(ControlsUnderViews, CellControlsClicked) {
 }
 
 // A click on a radio button of a column's group chooses the record clicked,
-// and no other record of the group keeps its choice, hidden or shown.
+// and no other record of the group keeps its choice, hidden or shown: the
+// first record, or the last one hidden below the record clicked (past the
+// count of the rows shown).
 TEST(ControlsUnderViews, ARadioButtonOfAColumnsGroup) {
-  for (TView v : {vPlain, vFilter, vHiddenAbove, vFilterAndColumn}) {
-    SCOPED_TRACE(kViewNames[v]);
-    ViewGrid g;
-    for (Integer r = 1; r <= kRecords; ++r) g.grid->AddRadioButton(kEdited, r, r == 1);
-    g.Apply(v);
-    g.Click(g.At(kTarget).X, g.At(kTarget).Y);
-    for (Integer r = 1; r <= kRecords; ++r) EXPECT_EQ(r == kTarget, Read(g.grid)[size_t(r - 1)].state) << r;
-  }
+  for (TView v : {vPlain, vFilter, vHiddenAbove, vFilterAndColumn})
+    for (const Integer chosen : {1, kRecords}) {
+      SCOPED_TRACE(std::string(kViewNames[v]) + ", chosen before: record " + std::to_string(chosen));
+      ViewGrid g;
+      for (Integer r = 1; r <= kRecords; ++r) g.grid->AddRadioButton(kEdited, r, r == chosen);
+      g.Apply(v);
+      if (chosen == kRecords) g.grid->HideRow(kRecords);
+      g.Click(g.At(kTarget).X, g.At(kTarget).Y);
+      for (Integer r = 1; r <= kRecords; ++r) EXPECT_EQ(r == kTarget, Read(g.grid)[size_t(r - 1)].state) << r;
+    }
 }
 
 // The ellipsis button an edit-button cell always shows: the handler gets the

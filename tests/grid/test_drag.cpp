@@ -403,6 +403,55 @@ TEST(GridDrag, UndoOfARowMoveWithinTheGridPutsTheRowsBack) {
   }
 }
 
+// Whole rows moved by the mouse within their grid while column 2 is hidden:
+// each moved record keeps its hidden field wherever the drop puts it (into
+// rows inserted for it, or over the rows there, as text or in the cell
+// format, over its own place too); undo puts every field back, redo moves
+// them again.
+TEST(GridDrag, ARowMovedWithinTheGridKeepsItsHiddenFields) {
+  struct Case {
+    const char* what;
+    bool insert, cells;
+    Integer top, bottom, dropAt;
+    const wchar_t* moved;
+  } cases[] = {
+      {"two rows up, inserted", true, false, 5, 6, 2, L"1 5 6 2 3 4 7"},
+      {"one row down, inserted", true, false, 2, 2, 5, L"1 3 4 2 5 6 7"},
+      {"over the rows there, as text", false, false, 5, 6, 2, L"1 5 6 4 7"},
+      {"over the rows there, in the cell format", false, true, 5, 6, 2, L"1 5 6 4 7"},
+      {"over their own place, one row down", false, false, 2, 3, 3, L"1 2 3 5 6 7"},
+  };
+  // The records by number, top to bottom; a row whose stored fields, the
+  // hidden one included, are not all of one record shows "?".
+  auto records = [](TZorOdudazEviv* g) {
+    std::wstring s;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) {
+      const std::wstring first = g->GetGridCell(1, r), n = first.size() > 2 ? first.substr(2) : L"?";
+      bool whole = true;
+      for (Integer c = 2; c < 5; ++c) whole = whole && g->GetGridCell(c, r) == IntToStr(c) + L":" + n;
+      s += (r > 1 ? L" " : L"") + (whole ? n : L"?");
+    }
+    return s;
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RowsMovedWithin m;
+    auto& [t, self, undo] = m;
+    t.a->GetDragDropSettings()->OleInsertRows = k.insert;
+    t.a->GetNavigation()->AllowFmtClipboard = k.cells;
+    t.a->HideColumn(2);
+    t.Drag(t.a, 1, k.top, 3, k.bottom, t.a, 1, k.dropAt);
+    ASSERT_EQ(self.t->drops, 1);
+    EXPECT_EQ(records(t.a), k.moved);
+    for (int round = 0; round < 2; ++round) {
+      undo.Undo();
+      EXPECT_EQ(records(t.a), L"1 2 3 4 5 6 7");
+      undo.Redo();
+      EXPECT_EQ(records(t.a), k.moved);
+    }
+  }
+}
+
 // A drop into another grid that inserts or appends the rows: undo there
 // takes them out (the row count as before), undo in the source puts the
 // moved rows back; redo does each again.

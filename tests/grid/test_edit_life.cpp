@@ -130,7 +130,8 @@ TEST(GridEditLife, AMemoUnderAViewWritesOnlyItsOwnCell) {
   Key(VK_RETURN);
   // The popup's caret at the end stands on a line of its own.
   const UnicodeString edited = text(1, 2) + L"\r\nx";
-  EXPECT_EQ((std::vector<UnicodeString>{L"!" + text(1, 2), edited}), g.seen);
+  // The typed "!" started a new note, refused.
+  EXPECT_EQ((std::vector<UnicodeString>{L"!", edited}), g.seen);
   g.Ctrl('Z');
   g.Ctrl('Y');
   g.grid->UnHideColumnsAll();
@@ -498,5 +499,300 @@ TEST(GridEditLife, AnIncompleteTimeIsRefusedByValidation) {
     Key(VK_ESCAPE);
     EXPECT_FALSE(g.grid->EditMode);
     EXPECT_EQ(L"10:30:00", g.Cell(0, 1));
+  }
+}
+
+
+// A character typed on a filled cell starts a new text in every editor
+// kind, as in the text editor; F2 opens the text with the caret after it
+// in the memo too (a note of two lines keeps both).
+TEST(GridEditLife, ACharacterTypedOnAFilledCellStartsANewText) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    bool f2;
+    const wchar_t* stored;
+  } cases[] = {
+      {edNormal, L"old note", false, L"12"},
+      {edMemoDropDown, L"old note", false, L"12"},
+      {edMemoDropDown, L"first\r\nsecond", false, L"12"},
+      {edComboEdit, L"old note", false, L"12"},
+      {edEditBtn, L"old note", false, L"12"},
+      {edGridDropDown, L"old note", false, L"12"},
+      {edZevIrorDropDown, L"old note", false, L"12"},
+      {edDetailDropDown, L"old note", false, L"12"},
+      {edControlDropDown, L"old note", false, L"12"},
+      {edNumeric, L"42", false, L"12"},
+      {edSpinEdit, L"42", false, L"12"},
+      {edNormal, L"first\r\nsecond", true, L"first\r\nsecond12"},
+      {edMemoDropDown, L"first\r\nsecond", true, L"first\r\nsecond12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " on \"" << WideToUtf8(c.held) << "\""
+                                    << (c.f2 ? " after F2" : ""));
+    KindGrid g({c.kind});
+    for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.held);
+    g.Focus(0, 2);
+    if (c.f2) Key(VK_F2);
+    Type(L"12");
+    Key(VK_RETURN);
+    if (g.grid->EditMode) Key(VK_RETURN);
+    EXPECT_EQ(c.stored, g.Cell(0, 2));
+    EXPECT_EQ(std::vector<UnicodeString>{c.stored}, g.seen);
+    EXPECT_EQ(c.held, g.Cell(0, 1));
+    EXPECT_EQ(c.held, g.Cell(0, 3));
+  }
+}
+
+// The character that opens an editor goes into that editor alone, also
+// when the next key (Tab, Shift+Tab) comes before the editor could take it,
+// as keys of a quick typist queue up: the rich-text editor it opened stores
+// it, the masked cell Shift+Tab moves to keeps its time; a character that
+// opened the text editor stays in its own cell when Tab moves on. Under a
+// hidden record too, and with AdvanceInsert.
+TEST(GridEditLife, TheCharacterThatOpensAnEditorIsStoredOnlyByIt) {
+  // Columns: a plain text, a masked time, a rich text.
+  for (int variant = 0; variant < 3; ++variant)
+    for (const bool rich : {true, false}) {
+      const bool hidden = variant == 1, advanceInsert = variant == 2;
+      SCOPED_TRACE(testing::Message() << (rich ? "rich" : "plain") << " variant " << variant);
+      KindGrid g({edNormal, edNormal, edRichEdit});
+      g.grid->OnGetEditMask = [](TObject*, Integer c, Integer, UnicodeString& mask) {
+        if (c == 1) mask = L"99:99;1;_";
+      };
+      g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+      g.grid->GetNavigation()->AdvanceOnEnter = false;
+      g.grid->GetNavigation()->AdvanceInsert = advanceInsert;
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"p" + IntToStr(r));
+      g.grid->SetCells(1, 1, L"11:11");
+      g.grid->SetCells(1, 2, L"12:30");
+      g.grid->SetCells(2, 2, L"rich");
+      if (hidden) g.grid->HideRow(1);
+      const Integer row = hidden ? 1 : 2;  // record 2
+      // F2 on the masked cell, a click on the cell to type on (the edit
+      // ends, nothing typed).
+      g.Focus(1, row);
+      Key(VK_F2);
+      g.ClickCell(rich ? 2 : 0, row);
+      ASSERT_FALSE(g.grid->EditMode);
+      // The character and the Tab key queued together.
+      PostMessageW(GetFocus(), WM_CHAR, rich ? L'a' : L'1', 1);
+      KeyHeld(rich ? std::vector<int>{VK_SHIFT} : std::vector<int>{}, VK_TAB);
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      g.grid->UnHideRowsAll();
+      EXPECT_EQ(rich ? L"p2" : L"1", g.Cell(0, 2));
+      EXPECT_EQ(L"11:11", g.Cell(1, 1));
+      EXPECT_EQ(L"12:30", g.Cell(1, 2));
+      EXPECT_EQ(L"", g.Cell(1, 3));
+      if (rich) {
+        TZuvRichEdit reader(g.grid);
+        reader.ParkHidden();
+        reader.LoadCellText(g.Cell(2, 2));
+        EXPECT_EQ(L"a", Trim(reader.GetText()));
+      } else {
+        EXPECT_EQ(L"rich", g.Cell(2, 2));
+      }
+      EXPECT_EQ(4, g.grid->GetRowCount());
+    }
+}
+
+
+namespace {
+
+// One notch of the mouse wheel (Down: towards the user) with the mouse over
+// the middle of display cell (c, r), to the window with the keys, as the
+// wheel delivers it.
+void Notch(KindGrid& g, Integer c, Integer r, bool down = true) {
+  const TRect rc = g.grid->CellRect(c, r);
+  POINT at{(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+  ClientToScreen(g.h, &at);
+  SetCursorPos(at.x, at.y);
+  PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), MAKELPARAM(at.x, at.y));
+  Pump();
+}
+
+// The labs the list drop-downs offer (the detail list's captions too).
+void OfferLabs(KindGrid& g) {
+  for (const wchar_t* lab : {L"L-101", L"L-102", L"L-201"}) g.grid->EditDetailPicker()->GetItems()->Add()->SetCaption(lab);
+  g.grid->OnGetEditorProp = [&g](TObject*, Integer, Integer, TEditLink*) {
+    g.grid->ClearComboString();
+    for (const wchar_t* lab : {L"L-101", L"L-102", L"L-201"}) g.grid->AddComboString(lab);
+  };
+}
+
+}  // namespace
+
+// The wheel over an editor chooses nothing. Over the editor it is the
+// editor's, as over the combo list: a list steps what it shows and the edit
+// goes on; elsewhere over the grid it moves the grid, and the edit ends as
+// any move ends it: an editor left without a choice commits nothing, the
+// clock's incomplete time is refused and stays in its editor. Esc then
+// leaves every cell as it was, with nothing in the history.
+TEST(GridEditLife, TheWheelOverAnEditorChoosesNothing) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    bool typeNine;  // the clock: "9" typed (an incomplete time), else F2
+  } cases[] = {
+      {edGridDropDown, L"L-101", false},  {edDetailDropDown, L"L-101", false}, {edZevIrorDropDown, L"L-101", false},
+      {edComboList, L"L-101", false},     {edTimePickerDropDown, L"10:30:00", true},
+  };
+  for (const auto& c : cases)
+    for (const bool overEditor : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << (overEditor ? " over the editor" : " over the grid"));
+      KindGrid g({c.kind, edNormal});
+      OfferLabs(g);
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.held);
+      g.Focus(0, 1);
+      if (c.typeNine)
+        Type(L"9");
+      else
+        Key(VK_F2);
+      ASSERT_TRUE(g.grid->EditMode);
+      overEditor ? Notch(g, 0, 1) : Notch(g, 1, 2);
+      for (Integer r = 1; r < 4; ++r) EXPECT_EQ(c.held, g.Cell(0, r)) << r;
+      for (const UnicodeString& v : g.seen) EXPECT_EQ(L"9 :  :  ", v) << "only the clock's time, refused";
+      if (c.typeNine) {
+        EXPECT_TRUE(g.grid->EditMode) << "the refused time stays in its editor";
+        EXPECT_EQ(TPoint(0, 1), g.Cur());
+      }
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      for (Integer r = 1; r < 4; ++r) EXPECT_EQ(c.held, g.Cell(0, r)) << r;
+      EXPECT_FALSE(g.undo->CanUndo());
+    }
+}
+
+// The clock's incomplete time never reaches the cell, however the edit
+// ends: the wheel (above), a key or a click (AnIncompleteTimeIsRefused-
+// ByValidation), the program's call, the record hidden under it, the focus
+// leaving for another control.
+TEST(GridEditLife, AnIncompleteTimeReachesTheCellOnNoEndingPath) {
+  enum TEnd { enProgram, enHideRecord, enFocusLoss };
+  for (const TEnd end : {enProgram, enHideRecord, enFocusLoss}) {
+    SCOPED_TRACE(int(end));
+    KindGrid g({edTimePickerDropDown, edNormal});
+    auto* other = new TEdit(g.form.get());
+    other->SetParent(g.form.get());
+    other->SetBounds(0, 370, 80, 20);
+    for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"10:30:00");
+    g.Focus(0, 2);
+    Type(L"9");
+    ASSERT_TRUE(g.grid->EditMode);
+    switch (end) {
+      case enProgram: EXPECT_FALSE(g.grid->EndOpenEdit()); break;
+      case enHideRecord: g.grid->HideRow(2); break;
+      case enFocusLoss:
+        other->SetFocus();
+        Pump();
+        break;
+    }
+    g.grid->UnHideRowsAll();
+    for (Integer r = 1; r < 4; ++r) EXPECT_EQ(L"10:30:00", g.Cell(0, r)) << r;
+    EXPECT_FALSE(g.undo->CanUndo());
+  }
+}
+
+// Up and Down in an open popup select the item after and before the one it
+// shows; the popup and the edit stay open, and Enter takes the item. A
+// popup without items (the calculator) keeps them and its value.
+TEST(GridEditLife, UpAndDownInAnOpenPopupSelectTheItemAfterAndBefore) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    const wchar_t* after;  // the item after the held one ("" none: no change)
+  } cases[] = {
+      {edDetailDropDown, L"L-102", L"L-201"},  {edGridDropDown, L"L-102", L"L-201"},
+      {edZevIrorDropDown, L"L-102", L"L-201"}, {edComboList, L"L-102", L"L-201"},
+      {edTrackbarDropDown, L"5", L"6"},         {edCalculatorDropDown, L"5", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    KindGrid g({c.kind});
+    OfferLabs(g);
+    for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.held);
+    g.Focus(0, 2);
+    Key(VK_F2);
+    Key(VK_F4);
+    auto dropped = [&] {
+      if (c.kind == edComboList) return g.grid->EditCombo->GetDroppedDown();
+      auto* d = dynamic_cast<TZuvCustomDropDown*>(g.grid->GetCellEditorControl());
+      return d && d->GetDroppedDown();
+    };
+    ASSERT_TRUE(dropped());
+    for (const Word arrow : {Word(VK_DOWN), Word(VK_UP), Word(VK_DOWN)}) {
+      Key(arrow);
+      EXPECT_TRUE(g.grid->EditMode);
+      EXPECT_TRUE(dropped()) << "the arrow " << arrow << " closed the popup";
+      EXPECT_EQ(TPoint(0, 2), g.Cur());
+    }
+    Key(VK_RETURN);
+    if (g.grid->EditMode) Key(VK_RETURN);
+    const UnicodeString stored = *c.after ? c.after : c.held;
+    EXPECT_EQ(stored, g.Cell(0, 2));
+    EXPECT_EQ(c.held, g.Cell(0, 1));
+    EXPECT_EQ(c.held, g.Cell(0, 3));
+    EXPECT_EQ(*c.after ? std::vector<UnicodeString>{stored} : std::vector<UnicodeString>{}, g.seen);
+  }
+}
+
+// With AppendOnArrowDown, Down on the last row appends a row whichever
+// editor is open where Down leaves the row (the text editor too), once the
+// value went through validation, as with no editor open; a refused value
+// appends nothing and keeps its editor.
+TEST(GridEditLife, AppendOnArrowDownAppendsFromTheLastRowWithAnEditorOpen) {
+  for (const TEditorType kind : {edNone, edNormal, edComboEdit, edEditBtn, edMemoDropDown, edGridDropDown})
+    for (const wchar_t* typed : {L"", L"7", L"7!"}) {
+      if (kind == edNone && *typed) continue;
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " typed \"" << WideToUtf8(typed) << "\"");
+      KindGrid g({kind == edNone ? edNormal : kind});
+      g.grid->GetNavigation()->AppendOnArrowDown = true;
+      g.grid->OnCellValidate = [&g](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+        g.seen.push_back(v);
+        ok = v.find(L'!') == UnicodeString::npos;
+      };
+      g.grid->SetCells(0, 3, L"last");
+      g.Focus(0, 3);
+      if (kind != edNone) *typed ? Type(typed) : Key(VK_F2);
+      Key(VK_DOWN);
+      const bool refused = *typed && typed[1];
+      EXPECT_EQ(refused ? 4 : 5, g.grid->GetRowCount());
+      EXPECT_EQ(refused ? 3 : 4, g.grid->GetRowEx());
+      EXPECT_EQ(refused, g.grid->EditMode);
+      EXPECT_EQ(*typed && !refused ? typed : L"last", g.Cell(0, 3));
+      EXPECT_EQ(*typed ? std::vector<UnicodeString>{typed} : std::vector<UnicodeString>{}, g.seen);
+    }
+}
+
+// The time picker writes the time in the form the cell held it (24 hours
+// stay 24 hours under a 12-hour locale, 12 hours stay 12), the locale's
+// long time for a cell that held none; the date-and-time picker writes a
+// date alone while no time of day is set, and keeps a held form with
+// seconds.
+TEST(GridEditLife, TheTimePickersWriteTheFormTheCellHeld) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    const wchar_t* written;  // after one step up of the first field
+  } cases[] = {
+      {edTimeEdit, L"14:30:00", L"15:30:00"},
+      {edTimeEdit, L"2:30:00 PM", L"3:30:00 PM"},
+      {edTimeEdit, L"14:30", L"15:30"},
+      {edDateTimeEdit, L"3/15/2024", L"4/15/2024"},
+      {edDateTimeEdit, L"3/15/2024 14:30:00", L"4/15/2024 14:30:00"},
+      {edDateTimeEdit, L"3/15/2024 2:30 PM", L"4/15/2024 2:30 PM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.held));
+    KindGrid g({c.kind});
+    PinnedFormatSettings english{EnglishSettings()};
+    g.grid->SetCells(0, 1, c.held);
+    g.Focus(0, 1);
+    Key(VK_F2);
+    // The time picker's first field is chosen by the first arrow across.
+    if (c.kind == edTimeEdit) Key(VK_RIGHT);
+    Key(VK_UP);
+    Key(VK_RETURN);
+    if (g.grid->EditMode) Key(VK_RETURN);
+    EXPECT_EQ(c.written, g.Cell(0, 1));
   }
 }

@@ -22,11 +22,13 @@
 #include "grid/model/CellGraphic.h"
 #include "grid/model/CellProperties.h"
 #include "grid/model/GridFilter.h"
+#include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/UndoRedo.h"
 #include "grid_test_util.h"
+#include "test_editing_util.h"
 #include "vcl/DateUtils.h"
 #include "vcl/ImgList.h"
 #include "vcl/StdCtrls.h"
@@ -38,7 +40,7 @@ using ControlsTest::Pump;
 
 const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
                                  "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
-                                 "control click", "merge"};
+                                 "control click", "merge", "program"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -728,6 +730,120 @@ class Runner {
     return " " + std::string(kColumns[cur.X].name) + " " + std::to_string(top) + "-" + std::to_string(top + 1);
   }
 
+  // ---- the program's calls while an editor is open
+
+  // The editor still open on the cell it stood on, moved by Rows and Cols.
+  void StillOn(const TPoint& at, Integer rows, Integer cols, const char* call) {
+    if (!H.Open()) return Fail(std::string("the program's call (") + call + ") ended the edit");
+    if (H.grid->GetRowEx() != at.Y + rows || H.grid->GetColEx() != at.X + cols)
+      Fail(std::string("the program's call (") + call + ") left the editor off its record");
+  }
+
+  // From a timer, while an editor is open: a record inserted above it and
+  // removed again, one appended and removed by a list, the same inside an
+  // update lock, the edited record or column moved away and back, its
+  // column swapped with another and back, the edited cell written, or the
+  // edited record hidden and shown again.
+  std::string ProgramStep(const TStep& s, bool open, const UnicodeString& shown, bool dropped) {
+    if (!open) return " (waits: no editor open)";
+    if (!FBlocks.empty()) return " (waits: blocks)";
+    TZorOdudazEviv* g = H.grid;
+    const TPoint at(g->GetColEx(), g->GetRowEx());
+    const Integer rows = g->GetRowCount(), fixed = g->GetFixedRows();
+    const Integer cols = g->GetColCount();
+    auto call = [&](const std::function<void()>& f) {
+      if (!EditingTest::FromTimer(f)) Fail("the program's timer never ran");
+    };
+    switch (s.a % 8) {
+      case 0:
+      case 2: {
+        const bool lock = s.a % 8 == 2;
+        const Integer d = fixed + Integer(s.b % uint32_t(at.Y - fixed + 1));
+        call([&] {
+          if (lock) g->BeginUpdate();
+          g->InsertRows(d, 1);
+          if (lock) g->EndUpdate();
+        });
+        StillOn(at, 1, 0, "a record inserted above");
+        call([&] {
+          if (lock) g->BeginUpdate();
+          g->RemoveRows(d, 1);
+          if (lock) g->EndUpdate();
+        });
+        StillOn(at, 0, 0, "a record above removed");
+        return std::string(" inserted and removed at ") + std::to_string(d) + (lock ? " in an update lock" : "");
+      }
+      case 1:
+        call([&] { g->AddRow(); });
+        StillOn(at, 0, 0, "a record appended");
+        call([&] {
+          TIntList list;
+          list.Add(rows);
+          g->RemoveRowList(&list);
+        });
+        StillOn(at, 0, 0, "the appended record removed by a list");
+        return " appended and removed by a list";
+      case 3: {
+        // (A record moved past hidden ones and back may land beside them
+        // otherwise: the hidden ones keep their places between the others.)
+        if (FLayout.ShownRecords().size() != size_t(FLayout.Records())) return " (waits: hidden records)";
+        if (rows - fixed < 2) return " (waits: one record shown)";
+        Integer to = fixed + Integer(s.b % uint32_t(rows - fixed));
+        if (to == at.Y) to = to + 1 < rows ? to + 1 : fixed;
+        call([&] { g->MoveRow(at.Y, to); });
+        StillOn(at, to - at.Y, 0, "the record moved");
+        call([&] { g->MoveRow(to, at.Y); });
+        StillOn(at, 0, 0, "the record moved back");
+        return " record moved to " + std::to_string(to) + " and back";
+      }
+      case 4:
+      case 5: {
+        const bool swap = s.a % 8 == 5;
+        if (!swap && FLayout.view == vwHiddenColumn) return " (waits: a hidden column)";
+        Integer to = Integer(s.b % uint32_t(cols));
+        if (to == at.X) to = (to + 1) % cols;
+        call([&] { swap ? g->SwapColumns(at.X, to) : g->MoveColumn(at.X, to); });
+        StillOn(at, 0, to - at.X, swap ? "the column swapped" : "the column moved");
+        call([&] { swap ? g->SwapColumns(at.X, to) : g->MoveColumn(to, at.X); });
+        StillOn(at, 0, 0, swap ? "the column swapped back" : "the column moved back");
+        return std::string(swap ? " column swapped with " : " column moved to ") + std::to_string(to) + " and back";
+      }
+      case 6: {
+        // An editor whose popup showed or that took a character in a picker
+        // may hold a choice the model cannot see.
+        const TCat c = CatAt(FEdit.col);
+        if (dropped || FEdit.popupSeen || FEdit.pickerTyped || IsStatic(c) || c == catRich)
+          return " (waits: the editor's state unknown)";
+        const bool typed = FEdit.byChar ? shown != AsShown(c, FEdit.before) : shown != FEdit.first;
+        const UnicodeString value = c == catButton ? UnicodeString(L"ok") : InitialText(c, 1 + Integer(s.b % 3));
+        if (value == FModel.cells[FEdit.col][FEdit.row]) return " (waits: the same text)";
+        call([&] { g->SetCells(FEdit.col, FEdit.row, value); });
+        StillOn(at, 0, 0, "the edited cell written");
+        FModel.cells[FEdit.col][FEdit.row] = value;
+        FEdit.before = value;
+        bool d = false;
+        const UnicodeString now = H.Shown(c, d);
+        if (typed) {
+          if (now != shown) Fail("the program's write replaced the text typed: \"" + Narrow(now) + "\"");
+        } else {
+          FEdit.first = now;
+          FEdit.byChar = false;
+        }
+        return " wrote \"" + Narrow(value) + "\" into the edited cell" + (typed ? " (typed)" : "");
+      }
+      default: {
+        // The edit ends in its record; the record comes back.
+        if (FLayout.ShownRecords().size() < 2) return " (waits: one record shown)";
+        const Integer r = FEdit.row;
+        call([&] { g->HideRow(r); });
+        if (H.Open()) Fail("the edit stays open over a hidden record");
+        if (GetFocus() != g->GetHandle()) Fail("the keyboard left the grid");
+        call([&] { g->UnHideRow(r); });
+        return " hid the edited record " + std::to_string(r) + " and showed it again";
+      }
+    }
+  }
+
   std::string Check() {
     for (Integer c = 0; c < FLayout.Cols(); ++c)
       for (Integer r = 1; r <= FLayout.Records(); ++r) {
@@ -1032,6 +1148,7 @@ class Runner {
         if (control.col >= 0) key = VK_LBUTTON;
         break;
       case kMerge: done += MergeStep(s); break;
+      case kProgram: done += ProgramStep(s, wasOpen, shown, dropped); break;
       default: break;
     }
     done += " at " + std::string(kColumns[cur.X].name) + " " + std::to_string(cur.Y);
@@ -1202,7 +1319,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3};
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1220,7 +1337,7 @@ TSequence Shorten(TSequence seq) {
 std::string AsSource(const TSequence& seq) {
   static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
                                       "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
-                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge"};
+                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge", "kProgram"};
   static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter"};
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
@@ -1294,6 +1411,40 @@ TEST(EditModel, AClickOnAnItemOfEachPopupChoosesIt) {
     for (size_t at = 0; (at = log.find("popup click after f4 on ", at)) != std::string::npos; ++at) ++clicked;
     EXPECT_EQ(std::size(kinds), clicked) << log;
   }
+}
+
+// The program's calls from a timer between the keys of an open editor of
+// every kind, untouched and typed into, then Enter, Undo and Redo: the
+// editor follows its record through inserts, appends, removals by a list,
+// update locks, record and column moves and swaps, and a write into the
+// edited cell; a hidden record ends the edit in it (see ProgramStep).
+TEST(EditModel, TheProgramsCallsBetweenTheKeysOfEveryEditor) {
+  using namespace EditModel;
+  const TLayout layout{vwNone};
+  std::vector<Integer> clickable;
+  for (Integer c : layout.ShownColumns())
+    if (!IsStatic(TCat(c))) clickable.push_back(c);
+  for (size_t i = 0; i < clickable.size(); ++i)
+    for (bool typed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << kColumns[clickable[i]].name << (typed ? " typed" : " untouched"));
+      TSequence seq{{}, vwNone};
+      auto open = [&] {
+        seq.steps.push_back({kClick, uint32_t(i), 1u});
+        seq.steps.push_back({kF2, 0u, 0u});
+        if (typed) seq.steps.push_back({kChar, 0u, 0u});
+      };
+      open();
+      for (uint32_t call = 0; call < 7; ++call) {
+        seq.steps.push_back({kProgram, call, 1u + call});
+        if (typed) seq.steps.push_back({kChar, 0u, 0u});
+      }
+      for (TKeyKind k : {kEnter, kUndo, kRedo}) seq.steps.push_back({k, 0u, 0u});
+      open();
+      for (TKeyKind k : {kProgram, kUndo, kRedo}) seq.steps.push_back({k, 7u, 0u});
+      std::string log;
+      EXPECT_EQ("", EditModel::Run(seq, &log)) << log;
+      EXPECT_EQ(std::string::npos, log.find("(waits: no editor open)")) << log;
+    }
 }
 
 // Sequences the model found, kept as they were shrunk.

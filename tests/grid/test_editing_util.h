@@ -2,6 +2,7 @@
 // window that has the focus, as a keyboard delivers them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "editors/ZuvInplaceEdit.h"
@@ -30,6 +31,39 @@ inline void Type(const std::wstring& text) {
     PostMessageW(GetFocus(), WM_CHAR, c, 1);
     Pump();
   }
+}
+
+namespace Detail {
+// The call a timer of the thread runs once, and the timer.
+inline const std::function<void()>*& PendingCall() {
+  static const std::function<void()>* pending = nullptr;
+  return pending;
+}
+inline UINT_PTR& CallTimer() {
+  static UINT_PTR timer = 0;
+  return timer;
+}
+inline VOID CALLBACK RunPendingCall(HWND, UINT, UINT_PTR, DWORD) {
+  KillTimer(nullptr, CallTimer());
+  if (const std::function<void()>* f = PendingCall()) {
+    PendingCall() = nullptr;
+    (*f)();
+  }
+}
+}  // namespace Detail
+
+// Runs Call from a timer of the thread, as the program's timer or event
+// handler runs between two keys of the user; false when the timer never ran.
+inline bool FromTimer(const std::function<void()>& Call) {
+  Detail::PendingCall() = &Call;
+  Detail::CallTimer() = SetTimer(nullptr, 0, 1, Detail::RunPendingCall);
+  for (int i = 0; i < 500 && Detail::PendingCall(); ++i) {
+    Sleep(2);
+    Pump();
+  }
+  const bool ran = Detail::PendingCall() == nullptr;
+  Detail::PendingCall() = nullptr;
+  return ran;
 }
 
 // A 4 x 6 grid with one fixed row and column, editing on, every normal cell

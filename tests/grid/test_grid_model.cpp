@@ -53,6 +53,9 @@ uint64_t narrowsChecked = 0;
 // rows or columns the view hid.
 struct TMet {
   uint64_t coveredUndos = 0, blocksStood = 0, passed = 0, passedEmpty = 0, blocksOverHidden = 0;
+  // Moves within a grid that carried hidden fields; cell-format cuts over
+  // whole blocks (and of those, blocks that reached a hidden row).
+  uint64_t hiddenCarried = 0, blocksCut = 0, blocksCutOverHidden = 0;
 } met;
 
 // What each column holds, and the compare kinds that suit it.
@@ -1821,6 +1824,32 @@ struct TModel {
     rows.insert(rows.begin() + at, r);
     NodesTook(at, 1);
   }
+  // A move within the grid: the drop wrote the shown columns only, so each
+  // moved record's hidden fields go to the shown row it landed on (display
+  // rows at..dropBottom, from the rows top..bottom, now at nowOf), all read
+  // first; recorded where they change a cell.
+  void CarryHiddenFields(Integer top, Integer bottom, Integer at, Integer dropBottom,
+                         const std::function<Integer(Integer)>& nowOf) {
+    const std::vector<size_t> sh = Shown();
+    struct Write {
+      size_t k;
+      Integer col;
+      UnicodeString text;
+    };
+    std::vector<Write> writes;
+    for (Integer r = top; r <= bottom; ++r) {
+      const Integer from = nowOf(r), to = at + (r - top);
+      if (to > dropBottom || from < 1 || from >= Integer(sh.size())) continue;
+      for (Integer c = 0; c < Cols(); ++c)
+        if (!visible[size_t(c)]) writes.push_back({sh[size_t(to)], c, rows[sh[size_t(from)]].cells[size_t(c)].text});
+    }
+    for (const Write& w : writes) {
+      MCell& x = rows[w.k].cells[size_t(w.col)];
+      if (x.text != w.text) Register(rows[w.k].id, w.col, x.text, w.text, true);
+      x.text = w.text;
+    }
+    if (!writes.empty()) ++met.hiddenCarried;
+  }
   // The newest step open again for more (a move's removal after its drop):
   // false when the newest item is no sequence's end.
   bool Reopen() {
@@ -2090,8 +2119,10 @@ struct TPair {
   // ---- an edit left open while the program calls (editor runs)
 
   // The user's editor is open when a timer or an event of the program makes
-  // a call that moves, removes, hides or sorts records or columns; the call
-  // ends the edit first, in the record and column it opened on.
+  // a call that moves, removes, hides or sorts records or columns. The edit
+  // belongs to its record and column: it stays open with them wherever the
+  // call puts them, and ends (in them) only when the call takes them out of
+  // the view.
   static bool Rearranges(TOpKind k) {
     switch (k) {
       case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
@@ -2150,6 +2181,8 @@ struct TPair {
       EditingTest::Key(opener == 1 ? VK_F2 : VK_RETURN);
       if (typed) EditingTest::Key(VK_END);
     }
+    const auto [wc, wk] = m.ShownBase(col, k);
+    const UnicodeString was = m.CellAt(wc, wk)->text;
     if (typed) {
       EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
       if (chars.empty()) EditingTest::Key(VK_BACK);
@@ -2160,6 +2193,54 @@ struct TPair {
     }
     if (!g->EditMode) throw std::runtime_error("no editor left open");
     editLeft = true;
+    // Where the editor stands now (Tab moved it on), by record and column.
+    editCol = g->RealColIndex(g->GetColEx());
+    editId = m.rows[size_t(g->RealRowIndex(g->GetRowEx()))].id;
+    // The editor holds other than its cell's text: the user's typing.
+    editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
+    ProgramCallsBeside(h, d);
+  }
+
+  // ---- the program's calls beside the open edit (editor runs)
+
+  Integer editCol = -1, editId = -1;
+  bool editTyped = false;
+  bool editLock = false;  // this step's call runs inside BeginUpdate/EndUpdate
+
+  // Beside the step's own call the program may write the edited cell
+  // itself (an untouched editor then shows the program's value and writes
+  // nothing; a typed one keeps the user's text, whose step goes from the
+  // program's value), and may run its call inside an update lock.
+  void ProgramCallsBeside(uint32_t h, std::ostringstream& d) {
+    editLock = (h >> 28) % 4 == 0;
+    if (editLock) {
+      d << " (in an update lock)";
+      g->BeginUpdate();
+    }
+    const Integer k = m.RowOfId(editId);
+    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(editCol, k) || m.CellAt(editCol, k)->Merged())
+      return;
+    const UnicodeString value = L"p" + IntToStr(Integer(h % 97));
+    d << " (the program writes " << editCol << "," << k << " '" << Narrow(value) << "')";
+    last = d.str();
+    g->SetCells(editCol, k, value);
+    if (editTyped)
+      m.undo.back().orig = value;
+    else
+      m.CellAt(editCol, k)->text = value;
+  }
+
+  // After the call: the edit is open while its record is shown (a call on
+  // columns may have taken its column), on the record's row.
+  void CheckEditFollowed(const TOp& op) {
+    if (editLock) g->EndUpdate();
+    editLock = false;
+    const Integer k = m.RowOfId(editId);
+    const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
+    if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
+    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup)
+      throw std::runtime_error("the call ended the edit, its record still shown");
+    if (g->EditMode && g->GetRowEx() != m.DisplayOf(k)) throw std::runtime_error("the editor left its record");
   }
 
   // After the call the program moves the current cell, which ends an edit
@@ -2169,6 +2250,7 @@ struct TPair {
   void AfterCall(const TOp& op) {
     if (!editLeft) return;
     editLeft = false;
+    CheckEditFollowed(op);
     const Integer n = ShownCount();
     if (n > 2) {
       Integer r = 1 + Integer(op.c % uint32_t(n - 1));
@@ -2210,6 +2292,13 @@ struct TPair {
     g->HideRow(k);
   }
 
+  // Each shown row's node level (-1 for a row that is no node).
+  std::vector<Integer> NodeLevels() const {
+    std::vector<Integer> v;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) v.push_back(g->GetNodeLevel(r));
+    return v;
+  }
+
   // ---- cell-format steps: cuts and pastes in the grid's own format
 
   // The cells of display rows top..bottom and display columns left..right
@@ -2224,9 +2313,11 @@ struct TPair {
 
   // A cut of a selection, often one from a cell of a block, widened by the
   // blocks at its corners as shown: every cell's own text emptied, one undo
-  // step; with the cell format (when every block it meets lies wholly among
-  // its cells and it frees no graphic) the cells' properties go too, blocks
-  // with them, and the undo step gives them back.
+  // step. With the cell format (when it frees no graphic) the cells' looks
+  // go too; a block stands over its cells cut, over a hidden column or
+  // reaching out of the selection too, unless it reaches a row the view
+  // hides: that one is split, its hidden cells too. The undo step gives
+  // back the looks and the blocks.
   void Cut(const TOp& op, std::ostringstream& d) {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size()), vis = m.VisibleCount();
@@ -2257,42 +2348,76 @@ struct TPair {
     corner(right, bottom, false);
     const std::vector<std::pair<Integer, Integer>> cells = CellsOf(left, top, right, bottom);
     bool format = op.d % 2 == 0;
-    for (const auto& [c, k] : cells) {
+    for (const auto& [c, k] : cells)
       if (m.HasGraphic(c, k)) format = false;
-      if (!format || !m.rows[size_t(k)].cells[size_t(c)].Merged()) continue;
-      const auto [bc, bk] = m.BaseOf(c, k);
-      const auto [ec, ek] = m.BlockEnd(c, k);
-      for (Integer i = bc; format && i <= ec; ++i)
-        for (Integer j = bk; format && j <= ek; ++j)
-          format = !m.rows[size_t(j)].hidden && m.visible[size_t(i)] && m.DisplayCol(i) >= left &&
-                   m.DisplayCol(i) <= right && m.DisplayOf(j) >= top && m.DisplayOf(j) <= bottom;
-    }
     d << " " << left << "," << top << "-" << right << "," << bottom << (format ? " cells" : "");
     last = d.str();
     std::vector<MFormat> was;
     for (const auto& [c, k] : cells) was.push_back(m.FormatNow(k, c));
+    // The blocks a cell-format cut splits: the cells of theirs beyond those
+    // cut, shown (hidden columns, cells out of the selection) and hidden,
+    // with their formats before.
+    std::vector<std::pair<Integer, Integer>> shownTaken, hiddenTaken;
+    std::vector<MFormat> shownWas, hiddenWas;
+    if (format) CutSplitsBlocks(cells, shownTaken, shownWas, hiddenTaken, hiddenWas);
     m.Marker(true);
     for (const auto& [c, k] : cells) {
       MCell& x = m.rows[size_t(k)].cells[size_t(c)];
       if (!x.text.empty()) m.Register(m.rows[size_t(k)].id, c, x.text, UnicodeString(), true);
       x.text.clear();
+      if (format) x.colour = 0;
     }
-    if (format)
-      for (size_t i = 0; i < cells.size(); ++i) {
-        const auto [c, k] = cells[i];
-        MCell& x = m.rows[size_t(k)].cells[size_t(c)];
-        const MFormat freed{};
-        if (!(was[i].look == freed.look) || !TModel::SamePlace(was[i], freed))
-          m.RegisterFormat(m.rows[size_t(k)].id, c, was[i], freed);
-        x.colour = 0;
-        x.base = true, x.sx = x.sy = -1;
-      }
-    m.Marker(false);
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
     g->GetNavigation()->AllowFmtClipboard = format;
     g->SetSelectionEx(TGridRect{left, top, right, bottom});
     g->CutSelectionToClipboard();
     g->GetNavigation()->AllowFmtClipboard = false;
+    // The formats that changed, as the grid then holds their looks.
+    if (format) {
+      NoteFormats(cells, was);
+      NoteFormats(shownTaken, shownWas);
+      NoteFormats(hiddenTaken, hiddenWas);
+    }
+    m.Marker(false);
+  }
+  // Before a cell-format cut of the cells (real column, real row, column by
+  // column): each block among them that reaches a hidden row is split, and
+  // its cells beyond the cut are noted (row by row) with their formats.
+  void CutSplitsBlocks(const std::vector<std::pair<Integer, Integer>>& cells,
+                       std::vector<std::pair<Integer, Integer>>& shownTaken, std::vector<MFormat>& shownWas,
+                       std::vector<std::pair<Integer, Integer>>& hiddenTaken, std::vector<MFormat>& hiddenWas) {
+    const std::set<std::pair<Integer, Integer>> cut(cells.begin(), cells.end());
+    std::set<std::pair<Integer, Integer>> bases;  // the blocks met
+    for (const auto& [c, k] : cells) {
+      if (!m.rows[size_t(k)].cells[size_t(c)].Merged() || !bases.insert(m.BaseOf(c, k)).second) continue;
+      const auto [bc, bk] = m.BaseOf(c, k);
+      const auto [ec, ek] = m.BlockEnd(c, k);
+      bool reaches = false, whole = true;
+      for (Integer j = bk; j <= ek; ++j) reaches = reaches || m.rows[size_t(j)].hidden;
+      for (Integer j = bk; j <= ek; ++j)
+        for (Integer i = bc; i <= ec; ++i)
+          whole = whole && (m.rows[size_t(j)].hidden || !m.visible[size_t(i)] || cut.count({i, j}));
+      if (whole) ++met.blocksCut;
+      if (!reaches) continue;
+      ++met.blocksCutOverHidden;
+      for (Integer j = bk; j <= ek; ++j)
+        for (Integer i = bc; i <= ec; ++i) {
+          if (m.rows[size_t(j)].hidden)
+            hiddenTaken.emplace_back(i, j), hiddenWas.push_back(m.FormatNow(j, i));
+          else if (!cut.count({i, j}))
+            shownTaken.emplace_back(i, j), shownWas.push_back(m.FormatNow(j, i));
+        }
+      m.SplitAt(c, k);
+    }
+  }
+  // Registers the formats of the cells (real column, real row) that differ
+  // from those before, as the grid holds their looks now.
+  void NoteFormats(const std::vector<std::pair<Integer, Integer>>& at, const std::vector<MFormat>& before) {
+    for (size_t i = 0; i < at.size(); ++i) {
+      const MFormat now = m.FormatNow(at[i].second, at[i].first);
+      if (!(now.look == before[i].look) || !TModel::SamePlace(now, before[i]))
+        m.RegisterFormat(m.rows[size_t(at[i].second)].id, at[i].first, before[i], now);
+    }
   }
 
   // A copy in the grid's cell format, often of a block, pasted at a display
@@ -2471,16 +2596,9 @@ struct TPair {
     g->PasteFunc(tl, tt, cols, rowsPasted);
     g->GetNavigation()->AllowFmtClipboard = false;
     // The formats that changed, as the grid then holds their looks.
-    auto note = [&](const std::vector<std::pair<Integer, Integer>>& at, const std::vector<MFormat>& before) {
-      for (size_t i = 0; i < at.size(); ++i) {
-        const MFormat now = m.FormatNow(at[i].second, at[i].first);
-        if (!(now.look == before[i].look) || !TModel::SamePlace(now, before[i]))
-          m.RegisterFormat(m.rows[size_t(at[i].second)].id, at[i].first, before[i], now);
-      }
-    };
-    note(cells, was);
-    note(shownTaken, shownWas);
-    note(hiddenTaken, hiddenWas);
+    NoteFormats(cells, was);
+    NoteFormats(shownTaken, shownWas);
+    NoteFormats(hiddenTaken, hiddenWas);
     m.Marker(false);
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
   }
@@ -2810,7 +2928,7 @@ struct TPair {
         for (size_t k = 1; k < m.rows.size(); ++k)
           if (m.rows[k].hidden) hidden.push_back(Integer(k));
         if (op.b % 3 == 0 && !hidden.empty()) {
-          // A hidden record removed as the README shows: shown, then removed,
+          // A hidden record removed as the guide shows: shown, then removed,
           // inside an update lock.
           const Integer k = hidden[op.a % hidden.size()];
           d << " hidden " << k;
@@ -2841,7 +2959,14 @@ struct TPair {
         m.SplitLeftBy({Integer(shown[size_t(at)])});
         m.NodesLose({Integer(shown[size_t(at)])});
         m.rows.erase(m.rows.begin() + std::ptrdiff_t(shown[size_t(at)]));
-        g->RemoveRows(at, 1);
+        if (editor && op.d % 2 != 0) {
+          // The program removes by a list of rows.
+          TIntList list;
+          list.Add(at);
+          g->RemoveRowList(&list);
+        } else {
+          g->RemoveRows(at, 1);
+        }
         break;
       }
       case opMove: {
@@ -2938,7 +3063,11 @@ struct TPair {
       case opColumn: {
         // The grouped column comes back at its number: while grouped,
         // columns are moved, swapped, hidden and shown, but neither inserted
-        // nor removed.
+        // nor removed. The rows keep their node levels through any of it.
+        const std::vector<Integer> levels = NodeLevels();
+        auto levelsKept = ScopeExit([&] {
+          if (NodeLevels() != levels && copyFault.empty()) copyFault = "node levels changed by " + last;
+        });
         const bool grouped = m.groupCol >= 0;
         if (grouped && op.a % 7 >= 5) {
           last = d.str() + " (waits: grouped)";
@@ -3503,8 +3632,10 @@ struct TPair {
       if (!(within && f.Reopen())) f.Marker(true);
       const Integer shownNow = Integer(f.Shown().size());
       const Integer dropBottom = std::min(at + lines - 1, shownNow - 1);
+      const auto nowOf = [&](Integer r) { return within && insert && !append && r >= dropAt ? r + lines : r; };
+      if (within) f.CarryHiddenFields(top, bottom, at, dropBottom, nowOf);
       for (Integer r = bottom; r >= top; --r) {
-        const Integer now = within && insert && !append && r >= dropAt ? r + lines : r;
+        const Integer now = nowOf(r);
         const bool kept = within && now >= at && now <= dropBottom;
         if (kept || now < 1 || now >= Integer(f.Shown().size())) continue;
         f.RemoveRecorded(now);
@@ -3874,9 +4005,13 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
       (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
   std::printf(
       "  met: %llu texts undone or redone into a cell a block covered, %llu cells whose block stood through an undo "
-      "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns\n",
+      "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns, "
+      "%llu moves within a grid that carried hidden fields, %llu whole blocks cut in the cell format, %llu blocks "
+      "such a cut split over hidden rows\n",
       (unsigned long long)met.coveredUndos, (unsigned long long)met.blocksStood, (unsigned long long)met.passed,
-      (unsigned long long)met.passedEmpty, (unsigned long long)met.blocksOverHidden);
+      (unsigned long long)met.passedEmpty, (unsigned long long)met.blocksOverHidden,
+      (unsigned long long)met.hiddenCarried, (unsigned long long)met.blocksCut,
+      (unsigned long long)met.blocksCutOverHidden);
 }
 
 }  // namespace

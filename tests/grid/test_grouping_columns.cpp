@@ -284,7 +284,7 @@ TEST(GroupingColumns, UngroupingGivesEveryRecordItsSubGroupValue) {
 // With no fixed column the first column moves like any other while grouped
 // (with one, a program may still move it): whichever column lands in front,
 // sub-grouped or not, with summary rows or without, every header keeps its
-// group and ungrouping takes out every header and summary row and gives
+// group and its node level, and ungrouping takes out every header and summary row and gives
 // every record its values.
 TEST(GroupingColumns, TheFirstColumnMovesWhileGrouped) {
   const Case cases[] = {
@@ -312,10 +312,18 @@ TEST(GroupingColumns, TheFirstColumnMovesWhileGrouped) {
           t.grid->Group(t.Col(L"Source"));
           if (summary) t.grid->GroupCount(t.Col(L"Note"));
           if (sub) t.grid->SubGroup(t.Col(L"Kind"));
+          // Each row's node level: a header's (a sub-header's deeper), -1 elsewhere.
+          auto levels = [&t] {
+            std::vector<Integer> v;
+            for (Integer r = 1; r < t.grid->GetRowCount(); ++r) v.push_back(t.grid->GetNodeLevel(r));
+            return v;
+          };
           const Integer nodes = t.grid->GetNumNodes(), rows = t.grid->GetRowCount();
+          const std::vector<Integer> levelsBefore = levels();
           c.change(t);
           EXPECT_EQ(nodes, t.grid->GetNumNodes());
           EXPECT_EQ(rows, t.grid->GetRowCount());
+          EXPECT_EQ(levelsBefore, levels()) << "the headers keep their node levels";
           HeadersShow(t, {L"auth", L"disk", L"net"}, c);
           if (sub) HeadersShow(t, {L"x", L"y"}, c);
           t.grid->UnGroup();

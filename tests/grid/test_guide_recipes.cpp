@@ -4,8 +4,10 @@
 // through the message loop. A recipe that stops doing what the guide
 // promises fails here.
 #include <memory>
+#include <string>
 
 #include "common/TestUtil.h"
+#include "editors/GridEditorsEx.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -24,23 +26,39 @@ void LoadStock(TZorOdudazEviv* grid, const UnicodeString& file);
 void SaveOrdersAsJSON(TZorOdudazEviv* grid, const UnicodeString& file);
 void ClickCell(TZorOdudazEviv* grid, Integer col, Integer row);
 void DragSelectionTo(TZorOdudazEviv* from, TZorOdudazEviv* to, Integer col, Integer row);
+void UnitColumns(TZorOdudazEviv* grid);
+void SetCellsRecorded(TZorOdudazEviv* grid, TZevIrorUndoRedo* undo, Integer col, Integer record,
+                      const UnicodeString& text);
+UnicodeString LiteralCondition(const UnicodeString& Text);
+void SearchColumn(TZorOdudazEviv* grid, const UnicodeString& text, Integer column);
+void SearchRow(TZorOdudazEviv* grid, const UnicodeString& text);
+void GroupAscending(TZorOdudazEviv* grid, Integer col);
+void TypeText(const std::wstring& text);
+void PressKey(WORD vk);
 }  // namespace guide_snippets
 
 namespace {
 
 using namespace guide_snippets;
 
-// A list as the README sets one up: no fixed column, a heading row, the
-// given records, on a shown form at `left`.
-TZorOdudazEviv* List(TForm* form, Integer left, const std::vector<std::vector<const wchar_t*>>& rows) {
-  auto* g = new TZorOdudazEviv(form);
-  g->SetParent(form);
-  g->SetBounds(left, 0, 300, 320);
+using Rows = std::vector<std::vector<const wchar_t*>>;
+
+// As the README sets a list up: no fixed column, the heading row and the
+// records given, each row's first field in column 0.
+void Fill(TZorOdudazEviv* g, const Rows& rows) {
   g->SetFixedCols(0);
   g->SetColCount(Integer(rows[0].size()));
   g->SetRowCount(Integer(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r)
     for (size_t c = 0; c < rows[r].size(); ++c) g->SetCells(Integer(c), Integer(r), rows[r][c]);
+}
+
+// Such a list on a shown form at `left`.
+TZorOdudazEviv* List(TForm* form, Integer left, const Rows& rows) {
+  auto* g = new TZorOdudazEviv(form);
+  g->SetParent(form);
+  g->SetBounds(left, 0, 300, 320);
+  Fill(g, rows);
   return g;
 }
 
@@ -51,8 +69,20 @@ UnicodeString Column(TZorOdudazEviv* g, Integer c) {
   return s;
 }
 
-const std::vector<std::vector<const wchar_t*>> kStock = {
+// Column c of the records shown, "|" between them.
+UnicodeString Shown(TZorOdudazEviv* g, Integer c) {
+  UnicodeString s;
+  for (Integer r = g->GetFixedRows(); r < g->GetRowCount(); ++r)
+    s += (r > g->GetFixedRows() ? L"|" : L"") + g->GetCells(c, g->RealRowIndex(r));
+  return s;
+}
+
+const Rows kStock = {
     {L"Code", L"Item", L"Qty"}, {L"A1", L"Bolt", L"5"}, {L"A2", L"Nut", L"7"}, {L"A3", L"Washer", L"2"}};
+
+// Three suppliers, two records each, apart.
+const Rows kSupplies = {{L"Code", L"Supplier", L"Qty"}, {L"A1", L"X", L"1"}, {L"A2", L"Y", L"2"}, {L"A3", L"X", L"3"},
+                        {L"A4", L"Z", L"4"},          {L"A5", L"Y", L"5"}, {L"A6", L"Z", L"6"}};
 
 }  // namespace
 
@@ -162,15 +192,10 @@ TEST(GuideRecipes, JsonRecordsNamedAfterTheirHeadings) {
 // A header's value stands in column 1, its node button in column 0; the
 // user's F2 there renames the group's records once ungrouped.
 TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
-  ShownGrid t(3, 7);
+  ShownGrid t;
   TZorOdudazEviv* g = t.grid;
-  g->SetFixedCols(0);
+  Fill(g, kSupplies);
   g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
-  const wchar_t* rows[][3] = {{L"Code", L"Supplier", L"Qty"}, {L"A1", L"X", L"1"}, {L"A2", L"Y", L"2"},
-                              {L"A3", L"X", L"3"},          {L"A4", L"Z", L"4"}, {L"A5", L"Y", L"5"},
-                              {L"A6", L"Z", L"6"}};
-  for (Integer r = 0; r < 7; ++r)
-    for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, rows[r][c]);
   g->Group(1);
   Pump();
   ASSERT_TRUE(g->IsNode(4));
@@ -187,4 +212,205 @@ TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
   EXPECT_EQ(GroupValueAt(g, 4), L"Y2");
   g->UnGroup();
   EXPECT_EQ(Column(g, 1), L"Supplier X X Y2 Y2 Z Z");
+}
+
+// The press of a drag in a grid with goEditing collapses a selection of
+// several rows to the row pressed: the drag carries that row alone, out of
+// the stock list as within the order list.
+TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
+  ControlsTest::ShownForm form{640, 340};
+  TZorOdudazEviv* stock = List(form.get(), 0, kStock);
+  TZorOdudazEviv* orders = List(form.get(), 320, {{L"Code", L"Item", L"Qty"}, {L"B1", L"Pin", L"1"}});
+  StockToOrders(stock, orders);
+  stock->SetOptions(stock->GetOptions() + TGridOptions{goEditing});
+  Pump();
+  stock->SetSelection(TGridRect{0, 2, 2, 3});
+  Pump();
+  DragSelectionTo(stock, orders, 0, 1);
+  EXPECT_EQ(Column(orders, 0), L"Code A2 B1");
+
+  TZorOdudazEviv* lines = List(form.get(), 0, {{L"Line"}, {L"a1"}, {L"a2"}, {L"a3"}, {L"a4"}, {L"a5"}, {L"a6"}, {L"a7"}});
+  lines->BringToFront();
+  ReorderByDragging(lines);
+  lines->SetOptions(lines->GetOptions() + TGridOptions{goEditing});
+  Pump();
+  lines->SetSelection(TGridRect{0, 5, 0, 6});
+  Pump();
+  DragSelectionTo(lines, lines, 0, 2);
+  EXPECT_EQ(Column(lines, 0), L"Line a1 a5 a2 a3 a4 a6 a7");
+}
+
+// A change made in code through the guide's recorded SetCells: undo gives
+// the record its old text back after a sort moved it, and redo writes the
+// new one again.
+TEST(GuideRecipes, AChangeMadeInCodeIsUndoneOnItsRecordAfterASort) {
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Id", L"Name"}, {L"3", L"Cleo"}, {L"1", L"Anna"}, {L"4", L"Dora"}, {L"2", L"Bert"}});
+  std::unique_ptr<TZevIrorUndoRedo> undo(new TZevIrorUndoRedo(nullptr));
+  g->SetUndoRedo(undo.get());
+  SetCellsRecorded(g, undo.get(), 1, 3, L"Doris");  // the record of Id 4
+  g->Sort(0, sdAscending);
+  EXPECT_EQ(Column(g, 1), L"Name Anna Bert Cleo Doris");
+  undo->Undo();
+  EXPECT_EQ(Column(g, 1), L"Name Anna Bert Cleo Dora");
+  undo->Redo();
+  EXPECT_EQ(Column(g, 1), L"Name Anna Bert Cleo Doris");
+  g->SetUndoRedo(nullptr);
+}
+
+// The guide's search boxes: over one column the box's text is found as
+// typed by LiteralCondition with NarrowDownFromStart; over the whole row
+// NarrowDown takes the text as it is, and a condition finds nothing there.
+TEST(GuideRecipes, ASearchBoxOverOneColumnAndOverTheWholeRow) {
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Name", L"City", L"Note"},
+           {L"Chen Li", L"Lyon", L""},
+           {L"Anna (Ann)", L"Brno", L""},
+           {L"Анна \"Аня\"", L"New York", L""},
+           {L"Bob", L"Oslo!", L"met Chen"},
+           {L"Dora", L"Nice", L"!a"}});
+  g->HideColumn(2);  // the whole row's search reads hidden columns too
+  struct Case {
+    const wchar_t* text;
+    Integer column;  // -1: SearchRow
+    const wchar_t* shown;
+  } cases[] = {
+      {L"yo", 1, L"Chen Li|Анна \"Аня\""},
+      {L"New York", 1, L"Анна \"Аня\""},
+      {L"!", 1, L"Bob"},
+      {L"(", 0, L"Anna (Ann)"},
+      {L"Анна \"Аня\"", 0, L"Анна \"Аня\""},
+      {L"chen", -1, L"Chen Li|Bob"},
+      {L"(", -1, L"Anna (Ann)"},
+      {L"Анна \"Аня\"", -1, L"Анна \"Аня\""},
+      {L"!a", -1, L"Dora"},
+      {L"*Chen*", -1, L""},
+      {L"\"*Chen*\"", -1, L""},
+      {L"", -1, L"Chen Li|Anna (Ann)|Анна \"Аня\"|Bob|Dora"},
+  };
+  for (const Case& c : cases) {
+    if (c.column < 0)
+      SearchRow(g, c.text);
+    else
+      SearchColumn(g, c.text, c.column);
+    EXPECT_EQ(Shown(g, 0), c.shown) << UnicodeString(c.text) << " in column " << c.column;
+  }
+  g->NarrowDown(LiteralCondition(L"Chen"));
+  EXPECT_EQ(Shown(g, 0), L"") << "a one-column condition over the whole row";
+  g->NarrowDownFromStart = true;  // over the whole row: the text starts a cell
+  g->NarrowDown(L"Che");
+  EXPECT_EQ(Shown(g, 0), L"Chen Li");
+  g->NarrowDown(L"Li");
+  EXPECT_EQ(Shown(g, 0), L"");
+  g->NarrowDown(L"");
+}
+
+// The unit editor as the guide sets it up: the cell gets value and unit
+// as one text, a blank before the unit kept; the text is split at the
+// column's units; a typed value gets the cell's unit, or the column's
+// first where the cell had none; OnCellValidate sees the whole text.
+TEST(GuideRecipes, TheUnitEditorWritesValueAndUnitAsOneText) {
+  ShownGrid t(4, 6);
+  TZorOdudazEviv* g = t.grid;
+  UnitColumns(g);
+  const wchar_t* cells[][3] = {{L"12 kg", L"3mm", L""}, {L"", L"", L""}, {L"12kg", L"", L""}, {L"12", L"", L""}};
+  for (Integer r = 0; r < 4; ++r)
+    for (Integer c = 0; c < 2; ++c) g->SetCells(2 + c, 1 + r, cells[r][c]);
+  UnicodeString seen;
+  g->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& Value, bool&) { seen = Value; };
+  TGridUnitEditBtn* e = g->UnitEditBtn;
+  auto open = [&](Integer c, Integer r) {
+    g->FocusCell(c, r);
+    g->SetFocus();
+    Pump();
+    PressKey(VK_F2);
+  };
+
+  open(2, 1);
+  EXPECT_EQ(e->GetText(), L"12 ");
+  EXPECT_EQ(e->GetUnitID(), L"kg");
+  SendMessageW(GetFocus(), EM_SETSEL, 0, 0);  // the caret before the value
+  TypeText(L"1");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(seen, L"112 kg");
+  EXPECT_EQ(g->GetCells(2, 1), L"112 kg");
+
+  open(3, 1);
+  EXPECT_EQ(e->GetText(), L"3") << "split at the length column's units, mm before m";
+  EXPECT_EQ(e->GetUnitID(), L"mm");
+  PressKey(VK_ESCAPE);
+
+  g->FocusCell(2, 3);
+  Pump();
+  TypeText(L"9");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(seen, L"9kg") << "the typed value keeps the cell's unit";
+  EXPECT_EQ(g->GetCells(2, 3), L"9kg");
+
+  g->FocusCell(2, 2);
+  Pump();
+  TypeText(L"7");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(2, 2), L"7kg") << "the column's first unit";
+
+  g->FocusCell(3, 2);
+  Pump();
+  seen = L"none";
+  PressKey(VK_F2);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(3, 2), L"") << "an empty cell opened and closed stays empty";
+
+  open(2, 4);
+  EXPECT_EQ(e->GetText(), L"12") << "no unit of the list ends it: shown whole";
+  EXPECT_EQ(e->GetUnitID(), L"");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(2, 4), L"12");
+  EXPECT_EQ(seen, L"none");
+}
+
+// Group sorts in the direction of the last sort: after a descending one
+// the groups run from Z to A, and a row added at the end while grouped
+// falls under the last header, X. The guide's GroupAscending runs them
+// from A to Z, and the added row gets Z.
+TEST(GuideRecipes, GroupsRunInTheDirectionOfTheLastSort) {
+  for (bool ascending : {false, true}) {
+    ShownGrid t;
+    TZorOdudazEviv* g = t.grid;
+    Fill(g, kSupplies);
+    g->Sort(2, sdDescending);
+    if (ascending)
+      GroupAscending(g, 1);
+    else
+      g->Group(1);
+    UnicodeString headers;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) headers += GroupValueAt(g, r);
+    EXPECT_EQ(headers, ascending ? L"XYZ" : L"ZYX");
+    g->AddRow();
+    g->SetCells(0, g->GetAllRowCount() - 1, L"A7");
+    g->UnGroup();
+    EXPECT_EQ(g->GetCells(1, g->GetAllRowCount() - 1), ascending ? L"Z" : L"X") << "the last group's value";
+  }
+}
+
+// Typing is characters posted to the focused window: each arrives as it
+// is. A posted key-down of a letter gives the key's small letter, through
+// the message loop; one sent to the window gives none.
+TEST(GuideRecipes, TextIsTypedAsPostedCharacters) {
+  ShownGrid t(3, 4);
+  TZorOdudazEviv* g = t.grid;
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->FocusCell(1, 1);
+  Pump();
+  SendMessageW(GetFocus(), WM_KEYDOWN, 'Q', (LPARAM(MapVirtualKeyW('Q', MAPVK_VK_TO_VSC)) << 16) | 1);
+  Pump();
+  EXPECT_FALSE(g->GetEditorMode()) << "a key-down sent, not posted";
+  PressKey('Z');
+  ASSERT_TRUE(g->GetEditorMode());
+  EXPECT_EQ(g->GetInplaceEditor()->GetText(), L"z");
+  PressKey(VK_ESCAPE);
+  TypeText(L"Zoë Ω Анна");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(1, 1), L"Zoë Ω Анна");
 }

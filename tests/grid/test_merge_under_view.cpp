@@ -319,7 +319,7 @@ TEST(MergeUnderView, RowsGoingBesideABlockLeaveItAndWithinItSplitIt) {
       {"the same through the selection", hideR2R3,
        [](TZorOdudazEviv* g) { g->FocusCell(1, 1), g->RemoveSelectedRows(); }, showAll,
        {{L"r4", L"r5", L"r6"}, kAllFields, {{2, 1, 2, 2}}, {3, 2}}, withoutR1, belowR2, {1, 3}},
-      {"hidden r2 removed as the README shows", hideR2R3,
+      {"hidden r2 removed as the guide shows", hideR2R3,
        [](TZorOdudazEviv* g) {
          g->BeginUpdate();
          g->UnHideRow(2);

@@ -306,7 +306,7 @@ struct TBlockGrid : GridTest::ShownGrid {
 };
 
 // A cell-format cut of row 2 (the block and the plain cell: Ctrl+X) frees
-// the cells' properties and graphics; a cell-format paste of them into row
+// the cells' looks and graphics (the block stands); a cell-format paste of them into row
 // 4 (Ctrl+C, Ctrl+V) brings the block, the looks and the graphics there.
 // The row written is then hidden, the step undone, the row shown again: it
 // is as before the step, read and painted. Then hidden again and redone,
@@ -369,7 +369,9 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
         const std::wstring after = t.Row(row);
         const auto paintedAfter = t.Painted(row);
         ASSERT_NE(before, after);
-        ASSERT_EQ(transfer.row == 2 ? L"|||span 0,0 - - -" : t.Row(2), after);
+        // The cut's block stands over its cells, under fresh looks.
+        const std::wstring fresh = std::to_wstring(clWindow) + L"/" + std::to_wstring(clWindowText) + L"/0";
+        ASSERT_EQ(transfer.row == 2 ? L"|||span 1,0 " + fresh + L" " + fresh + L" -" : t.Row(2), after);
         auto hide = [&] {
           if (kind.hide) kind.hide(t.grid, row);
           ASSERT_EQ(kind.hide != nullptr, t.grid->IsHiddenRow(row));
@@ -450,30 +452,32 @@ TEST(UndoHistory, UndoLeavesABlockMergedSinceStanding) {
 TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
   struct TArrival {
     const char* name;
-    Integer row;  // where the block stands afterwards
+    Integer row, rows;  // where the block stands afterwards, and its rows
     std::function<void(TBlockGrid&)> bring;
   };
   const TArrival arrivals[] = {
-      {"undo of its cut", 2,
+      {"undo of its cut", 2, 1,
        [](TBlockGrid& t) {
          Select(t.grid, 1, 2, 3, 2);
          t.PostKeyHeld({VK_CONTROL}, 'X');
          t.undo->Undo();
        }},
-      // The block given back, split and cut again: when the undo brings it
-      // back the second time, no other block is left to count.
-      {"undo of its cut after it was split and cut again", 2,
+      // Grown over row 3 and cut while row 3 is hidden, the block is split;
+      // when the undo brings it back, no other block is left to count.
+      {"undo of the cut that split it over a hidden row", 2, 2,
        [](TBlockGrid& t) {
+         t.grid->SplitCells(1, 2);
+         t.grid->MergeCells(1, 2, 2, 2);
+         t.grid->HideRow(3);
          Select(t.grid, 1, 2, 3, 2);
          t.PostKeyHeld({VK_CONTROL}, 'X');
+         ASSERT_FALSE(t.grid->IsMergedCell(1, 2)) << "split by the cut";
          t.undo->Undo();
-         t.grid->SplitCells(1, 2);
-         t.undo->Redo();
-         t.undo->Undo();
+         t.grid->UnHideRowsAll();
        }},
       // The block copied is split before the paste: the pasted one is then
       // the only block of the grid.
-      {"a cell-format paste", 4,
+      {"a cell-format paste", 4, 1,
        [](TBlockGrid& t) {
          Select(t.grid, 1, 2, 3, 2);
          t.PostKeyHeld({VK_CONTROL}, 'C');
@@ -494,9 +498,9 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
       SCOPED_TRACE(std::string(a.name) + " / " + o.name);
       TBlockGrid t, placed;
       a.bring(t);
-      if (a.row != 2) {
+      if (a.row != 2 || a.rows != 1) {
         placed.grid->SplitCells(1, 2);
-        placed.grid->MergeCells(1, a.row, 2, 1);
+        placed.grid->MergeCells(1, a.row, 2, a.rows);
       }
       // Each cell's base and span in the row.
       auto marks = [&](TBlockGrid& x) {
