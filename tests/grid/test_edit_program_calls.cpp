@@ -434,8 +434,12 @@ TEST(GridEditProgramCalls, TheProgramWritesTheCellBeingEdited) {
         FromTimer([&] { g.grid->SetCells(c, 2, L"w5"); });
         ASSERT_TRUE(g.grid->EditMode);
         // (A combo list shows no text that is none of its items.)
-        if (!typed && c != 2) EXPECT_EQ(L"w5", g.Shown());
-        if (typed) EXPECT_EQ(user, g.Shown());
+        if (!typed && c != 2) {
+          EXPECT_EQ(L"w5", g.Shown());
+        }
+        if (typed) {
+          EXPECT_EQ(user, g.Shown());
+        }
         if (c == 4 && end != VK_ESCAPE) Key(VK_F4), Key(VK_F4);
         Key(end);
         if (g.grid->EditMode && end != VK_ESCAPE) Key(VK_ESCAPE);
@@ -450,6 +454,31 @@ TEST(GridEditProgramCalls, TheProgramWritesTheCellBeingEdited) {
         EXPECT_EQ(L"w5", g.grid->GetCells(c, 2));
         EXPECT_FALSE(g.undo.CanUndo());
       }
+}
+
+// Typed into, its cell written by the program, the typing taken back to the
+// text the editor opened on: that text is the user's now, against the
+// program's value. Enter validates it and records one step from the
+// program's value.
+TEST(GridEditProgramCalls, TypingTakenBackAfterTheProgramWroteTheCellIsTheUsersValue) {
+  for (Integer c : {0, 1, 4}) {
+    SCOPED_TRACE(testing::Message() << "column " << c);
+    Kinds g;
+    g.Focus(c, 2);
+    Key(VK_F2);
+    Key(VK_END);
+    Type(L"z");
+    FromTimer([&] { g.grid->SetCells(c, 2, L"w5"); });
+    Key(VK_BACK);
+    if (c == 4) Key(VK_F4), Key(VK_F4);
+    Key(VK_RETURN);
+    ASSERT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(Kinds::Text(c, 2), g.grid->GetCells(c, 2));
+    EXPECT_EQ(std::vector<UnicodeString>{Kinds::Text(c, 2)}, g.seen);
+    g.undo.Undo();
+    EXPECT_EQ(L"w5", g.grid->GetCells(c, 2));
+    EXPECT_FALSE(g.undo.CanUndo());
+  }
 }
 
 // Tab takes the value typed and leaves an untouched editor open on the next
