@@ -205,6 +205,30 @@ TEST(GridEditProgramCalls, AnOpenEditEndsInItsOwnRecordWhateverTheProgramRearran
   }
 }
 
+// A node added by the program while an editor stands in the node column
+// (typed into, or opened by F2 and untouched): the node hides no record, so
+// the editor stays open on its cell and Enter ends it there.
+TEST(GridEditProgramCalls, ANodeAddedLeavesAnEditorInTheNodeColumnOpen) {
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "untouched");
+    Records g;
+    g.Focus(0, 5);
+    if (typed)
+      Type(L"zz");
+    else
+      Key(VK_F2);
+    FromTimer([&] { g.grid->AddNode(2, 5); });
+    ASSERT_TRUE(g.grid->EditMode) << "the call ended the edit";
+    EXPECT_EQ(0, g.grid->GetCol());
+    EXPECT_EQ(5, g.grid->GetRow());
+    Key(VK_RETURN);
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(typed ? UnicodeString(L"zz") : UnicodeString(L"k5"), g.grid->GetCells(0, 5));
+    EXPECT_EQ(typed ? std::vector<UnicodeString>{L"zz"} : std::vector<UnicodeString>{}, g.seen);
+    EXPECT_EQ(typed ? 1 : 0, g.undo.GetItemCount());
+  }
+}
+
 // An editor left open on the next cell by Tab, the program swapping two
 // columns, then Undo and Redo: the history holds the one typed value, which
 // Redo gives back with nothing left to redo.
