@@ -21,7 +21,7 @@ void TGridEdit::DeliverStartChar() {
 
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FOpen = true;
-  FFilled = FCancelled = false;
+  FFilled = FCancelled = FFirstGone = false;
   FCol = ACol;
   FRow = ARow;
   FRowKey = FGrid->RowKey(ARow);
@@ -35,12 +35,15 @@ void TGridEdit::Filled(IGridCellEditor& Editor) {
   FEditor = &Editor;
   FFirst = Editor.EditorState();
   FFilled = true;
+  FFirstGone = false;
 }
 
 // (An edit Esc cancelled sets no look, whatever its editor still shows.)
 IGridCellEditor* TGridEdit::Editor() const { return FOpen && FFilled && !FCancelled ? FEditor : nullptr; }
 
-bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }
+bool TGridEdit::Untouched(IGridCellEditor& Editor) {
+  return FFilled && !FFirstGone && Editor.EditorState() == FFirst;
+}
 
 UnicodeString TGridEdit::ValueOf(IGridCellEditor& Editor) {
   if (Untouched(Editor)) return FBefore;
@@ -67,7 +70,10 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
     // The edit goes on from the accepted value.
     FBefore = New;
     FLookBefore = after;
-    if (e) FFirst = e->EditorState();
+    if (e) {
+      FFirst = e->EditorState();
+      FFirstGone = false;
+    }
   }
   TZevIrorUndoRedo* history = FGrid->GetUndoRedo();
   if (!history || (!text && !look)) return;
@@ -92,7 +98,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
 void TGridEdit::End() {
   DropStartChar();
   FEditor = nullptr;
-  FOpen = FFilled = FCancelled = false;
+  FOpen = FFilled = FCancelled = FFirstGone = false;
   FCol = FRow = -1;
   FRowKey = 0;
   FFirst.clear();

@@ -464,7 +464,10 @@ void TZorOdudazEviv::ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeS
   // leaves the program's value.
   FEdit.SetTextBefore(Value);
   if (FOldRow == ARow && RemapCol(FOldCol) == ACol) FOldCellText = Value;
-  if (Typed) return;
+  if (Typed) {
+    FEdit.TypedOver();
+    return;
+  }
   auto showing = SetForScope(FEditStart, true);
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) {
     e->ShowValue(Value);

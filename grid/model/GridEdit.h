@@ -90,6 +90,12 @@ class TGridEdit {
   const UnicodeString& TextBefore() const { return FBefore; }
   void SetTextBefore(const UnicodeString& Value) { FBefore = Value; }
 
+  // The program wrote the edited cell while the editor held the user's
+  // typing: what the editor was filled with is no longer the cell's text,
+  // so no state of the editor counts as untouched again (the user's own
+  // undo back to it is the user's value) until a value is accepted.
+  void TypedOver() { FFirstGone = true; }
+
   // ---- apply ----
   // Whether the editor holds what it was filled with.
   bool Untouched(IGridCellEditor& Editor);
@@ -121,7 +127,7 @@ class TGridEdit {
   wchar_t FStartChar = 0;
   HWND FStartTarget = nullptr;
   bool FByF2 = false;
-  bool FOpen = false, FFilled = false, FCancelled = false;
+  bool FOpen = false, FFilled = false, FCancelled = false, FFirstGone = false;
   Integer FCol = -1, FRow = -1;
   uint64_t FRowKey = 0;
   UnicodeString FBefore, FFirst;

@@ -258,7 +258,10 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
   ShiftLevels(this, r, NodeBlockEnd(r) - 1, 1);
   if (FNumNodes == 0) RepaintCol(DisplColIndex(nc));
   ++FNumNodes;
-  if (GetColEx() == 0 && GetColCountEx() > 1) SetColEx(1);
+  // The current cell leaves the node column, unless an edit stands there:
+  // the node takes no record out of the view, so the edit stays open on its
+  // cell.
+  if (GetColEx() == 0 && GetColCountEx() > 1 && !(EditMode && FEdit.IsOpen())) SetColEx(1);
 }
 
 void TZorOdudazEviv::AddSummary(Integer ARow) {

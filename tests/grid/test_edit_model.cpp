@@ -1707,6 +1707,15 @@ TEST(EditModel, FoundSequences) {
       // A refused text, the program hiding the edited record: the editor
       // opened again for correcting over the record leaving the view.
       {{{kChar, 3270905283u, 688493571u}, {kProgram, 3183513351u, 2193336474u}}, vwHiddenRecord},
+      // A memo typed into, the program writing its cell, the memo's own undo
+      // back to the text it opened on, Enter: that text is the user's, not
+      // the program's, and goes in as one step.
+      {{{kClick, 2940900723u, 4293737381u},
+        {kSpace, 201424148u, 4233111106u},
+        {kProgram, 3179918542u, 983210185u},
+        {kUndo, 1218171797u, 391822154u},
+        {kEnter, 714292435u, 3708854251u}},
+       vwHiddenRecord},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }

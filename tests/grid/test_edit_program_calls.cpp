@@ -205,6 +205,30 @@ TEST(GridEditProgramCalls, AnOpenEditEndsInItsOwnRecordWhateverTheProgramRearran
   }
 }
 
+// A node added by the program while an editor stands in the node column
+// (typed into, or opened by F2 and untouched): the node hides no record, so
+// the editor stays open on its cell and Enter ends it there.
+TEST(GridEditProgramCalls, ANodeAddedLeavesAnEditorInTheNodeColumnOpen) {
+  for (bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed" : "untouched");
+    Records g;
+    g.Focus(0, 5);
+    if (typed)
+      Type(L"zz");
+    else
+      Key(VK_F2);
+    FromTimer([&] { g.grid->AddNode(2, 5); });
+    ASSERT_TRUE(g.grid->EditMode) << "the call ended the edit";
+    EXPECT_EQ(0, g.grid->GetCol());
+    EXPECT_EQ(5, g.grid->GetRow());
+    Key(VK_RETURN);
+    EXPECT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(typed ? UnicodeString(L"zz") : UnicodeString(L"k5"), g.grid->GetCells(0, 5));
+    EXPECT_EQ(typed ? std::vector<UnicodeString>{L"zz"} : std::vector<UnicodeString>{}, g.seen);
+    EXPECT_EQ(typed ? 1 : 0, g.undo.GetItemCount());
+  }
+}
+
 // An editor left open on the next cell by Tab, the program swapping two
 // columns, then Undo and Redo: the history holds the one typed value, which
 // Redo gives back with nothing left to redo.
@@ -434,8 +458,12 @@ TEST(GridEditProgramCalls, TheProgramWritesTheCellBeingEdited) {
         FromTimer([&] { g.grid->SetCells(c, 2, L"w5"); });
         ASSERT_TRUE(g.grid->EditMode);
         // (A combo list shows no text that is none of its items.)
-        if (!typed && c != 2) EXPECT_EQ(L"w5", g.Shown());
-        if (typed) EXPECT_EQ(user, g.Shown());
+        if (!typed && c != 2) {
+          EXPECT_EQ(L"w5", g.Shown());
+        }
+        if (typed) {
+          EXPECT_EQ(user, g.Shown());
+        }
         if (c == 4 && end != VK_ESCAPE) Key(VK_F4), Key(VK_F4);
         Key(end);
         if (g.grid->EditMode && end != VK_ESCAPE) Key(VK_ESCAPE);
@@ -450,6 +478,31 @@ TEST(GridEditProgramCalls, TheProgramWritesTheCellBeingEdited) {
         EXPECT_EQ(L"w5", g.grid->GetCells(c, 2));
         EXPECT_FALSE(g.undo.CanUndo());
       }
+}
+
+// Typed into, its cell written by the program, the typing taken back to the
+// text the editor opened on: that text is the user's now, against the
+// program's value. Enter validates it and records one step from the
+// program's value.
+TEST(GridEditProgramCalls, TypingTakenBackAfterTheProgramWroteTheCellIsTheUsersValue) {
+  for (Integer c : {0, 1, 4}) {
+    SCOPED_TRACE(testing::Message() << "column " << c);
+    Kinds g;
+    g.Focus(c, 2);
+    Key(VK_F2);
+    Key(VK_END);
+    Type(L"z");
+    FromTimer([&] { g.grid->SetCells(c, 2, L"w5"); });
+    Key(VK_BACK);
+    if (c == 4) Key(VK_F4), Key(VK_F4);
+    Key(VK_RETURN);
+    ASSERT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(Kinds::Text(c, 2), g.grid->GetCells(c, 2));
+    EXPECT_EQ(std::vector<UnicodeString>{Kinds::Text(c, 2)}, g.seen);
+    g.undo.Undo();
+    EXPECT_EQ(L"w5", g.grid->GetCells(c, 2));
+    EXPECT_FALSE(g.undo.CanUndo());
+  }
 }
 
 // Tab takes the value typed and leaves an untouched editor open on the next

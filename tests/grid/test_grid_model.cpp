@@ -4090,6 +4090,20 @@ TEST(GridModel, ANodeRemovedByAListOfRowsIsGone) {
   EXPECT_NE(std::string::npos, log.find("remove 10")) << log;
 }
 
+// An editor left open by Tab on the node column (the next record's first
+// cell), then a node added: the current cell moved off the node column and
+// ended the edit, its record still shown.
+TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
+  using namespace GridModel;
+  const TSequence seq{6u, 572263261u, {
+      {opMerge, 1338781600u, 1593119881u, 813252614u, 4272469891u},
+      {opNode, 2202897572u, 3677870640u, 3732754294u, 4067433274u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("left open")) << log;
+}
+
 // The same with whole rows dragged by the mouse within the grid and between
 // it and a second one, each drag often undone and redone at once in either
 // grid (fewer: every drag runs the system's drag loop).
