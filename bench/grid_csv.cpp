@@ -8,7 +8,8 @@
 // commas, TABs, line breaks, Greek, Cyrillic, a character beyond the BMP,
 // blanks at the ends) saved and loaded each way, in turns, by a grid never
 // grouped and by the same records grouped once and ungrouped.
-//   bench_grid_csv.exe [rounds]
+//   bench_grid_csv.exe [rounds] [csv]
+// (with "csv" only the import and export of 100,000 rows run: for a profiler)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -290,6 +291,7 @@ bool RecordFilesAgainstCsv(const std::wstring& dir, int rounds) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
   wchar_t tmp[MAX_PATH];
   GetTempPathW(MAX_PATH, tmp);
   const std::wstring in = std::wstring(tmp) + L"bench_grid_csv_in.csv";
@@ -337,10 +339,11 @@ int main(int argc, char** argv) {
   DeleteFileW(outPlain.c_str());
   DeleteFileW(outGrid.c_str());
   std::printf("CSV of %d rows x %d columns, best of %d rounds\n", kRows, kCols, rounds);
-  std::printf("import: plain loop %.3f s, grid LoadFromCSV %.3f s: %.2fx the plain loop (goal 3x or less)\n",
-              plain.import, grid.import, grid.import / plain.import);
-  std::printf("export: plain loop %.3f s, grid SaveToCSV   %.3f s: %.2fx the plain loop (goal 3x or less)\n",
-              plain.exportTime, grid.exportTime, grid.exportTime / plain.exportTime);
+  std::printf("import: plain loop %.3f s, grid LoadFromCSV %.3f s\n", plain.import, grid.import);
+  std::printf("export: plain loop %.3f s, grid SaveToCSV   %.3f s\n", plain.exportTime, grid.exportTime);
+  BenchGoal::Print("CSV import against the plain loop", grid.import / plain.import, 1.5);
+  BenchGoal::Print("CSV export against the plain loop", grid.exportTime / plain.exportTime, 1.5);
+  if (only == "csv") return 0;
   double textFile = 0, csv = 0;
   if (!TextFileAgainstCsv(tmp, rounds, textFile, csv)) return 1;
   std::printf("load of 30,000 records: grid text file %.3f s, CSV %.3f s\n", textFile, csv);

@@ -16,9 +16,13 @@
 // The repaint a loop asked for is part of its time. A sample repeats a loop
 // on a fresh grid (set up untimed) until it has run long enough; figures are
 // the medians of the samples. Growth is what one call costs at 100,000 rows
-// against 10,000.
+// against 10,000. The append and remove loops run a second time on a grid
+// with no window ("unshown"): what a shown grid adds, as a ratio in the
+// same process. Then what one append and one removal on the shown grid ask
+// of the window system: the program's calls into it, by function.
 //   bench_grid_row_calls.exe [samples] [loop]
-// (with a loop's name, such as hide, only that loop runs: for a profiler)
+// (with a loop's name, such as hide, only that loop runs: for a profiler;
+// "calls" counts the calls only)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +34,7 @@
 
 #include "bench/bench_goal.h"
 #include "bench/bench_sample.h"
+#include "tests/common/WindowCalls.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Forms.h"
 
@@ -77,10 +82,11 @@ TForm* Form() {
   return form;
 }
 
-// A grid on the form: a heading row and Rows records of Cols columns.
-std::unique_ptr<TZorOdudazEviv> MakeGrid(int Rows, int Cols = kCols) {
-  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(Form()));
-  g->SetParent(Form());
+// A grid on the form (or, not Shown, with no window): a heading row and
+// Rows records of Cols columns.
+std::unique_ptr<TZorOdudazEviv> MakeGrid(int Rows, int Cols = kCols, bool Shown = true) {
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(Shown ? Form() : nullptr));
+  if (Shown) g->SetParent(Form());
   g->SetBounds(0, 0, 600, 440);
   g->SetColCount(Cols);
   g->SetRowCount(Rows + 1);
@@ -89,8 +95,10 @@ std::unique_ptr<TZorOdudazEviv> MakeGrid(int Rows, int Cols = kCols) {
   return g;
 }
 
-// The paint the calls asked for.
-void Paint(TZorOdudazEviv& g) { UpdateWindow(g.GetHandle()); }
+// The paint the calls asked for (a grid with no window has none).
+void Paint(TZorOdudazEviv& g) {
+  if (g.HandleAllocated()) UpdateWindow(g.GetHandle());
+}
 
 bool gWrong = false;
 void Check(bool ok, const char* what) {
@@ -110,8 +118,8 @@ struct Loop {
 // seconds of the timed part.
 double Sampled(const std::function<double()>& Run) { return BenchSample::Sample(Run); }
 
-double GridAppend(int n) {
-  auto g = MakeGrid(1);
+double GridAppend(int n, bool Shown = true) {
+  auto g = MakeGrid(1, kCols, Shown);
   const auto t0 = BenchSample::Clock::now();
   for (int r = 0; r < n; ++r) {
     g->AddRow();
@@ -148,8 +156,8 @@ double FloorInsert(int n) {
   });
 }
 
-double GridRemove(int n) {
-  auto g = MakeGrid(n);
+double GridRemove(int n, bool Shown = true) {
+  auto g = MakeGrid(n, kCols, Shown);
   const int calls = n / 10;
   const double t = BenchSample::Time([&] {
     for (int k = 0; k < calls; ++k) g->RemoveRows(g->GetRowCount() / 2, 1);
@@ -258,13 +266,41 @@ double FloorFind(TZorOdudazEviv& g, int& Hits) {
 struct Size {
   int n;
   Loop append, insert, remove, hide, unhide, hideLocked, unhideLocked, narrowed, find;
+  // The grid shown (subject) against the grid with no window (base).
+  BenchSample::Series appendUnshown, removeUnshown;
 };
 
-void Print(const Loop& a, const Loop& b) {
-  const double perA = a.s.Subject() / a.calls, perB = b.s.Subject() / b.calls;
-  std::printf("%-14s %9.4f s %8.4f s (%6.1fx)  %9.4f s %8.4f s (%6.1fx)  %7.2f us a call, growth %5.1fx\n", a.name,
-              a.s.Subject(), a.s.Base(), a.s.Ratio(), b.s.Subject(), b.s.Base(), b.s.Ratio(), perB * 1e6,
-              perB / perA);
+// What one call asks of the window system on the shown grid, by function:
+// the mean of Calls appends (AddRow + SetCells) and of Calls removals in
+// the middle, on a grid of Rows records painted before.
+void CountWindowCalls(int Rows, int Calls) {
+  auto print = [Calls](const char* what, const WindowCalls::Counts& c) {
+    std::printf("%s: %.3f window-system calls a call", what, double(WindowCalls::Total(c)) / Calls);
+    const char* sep = " (";
+    for (const auto& [name, n] : c) {
+      std::printf("%s%s %.3f", sep, name.c_str(), double(n) / Calls);
+      sep = ", ";
+    }
+    std::printf("%s\n", c.empty() ? "" : ")");
+  };
+  auto g = MakeGrid(Rows);
+  Paint(*g);
+  WindowCalls::Counting counting;
+  if (!counting.Installed()) {
+    std::printf("the program imports nothing from user32.dll: no calls counted\n");
+    return;
+  }
+  for (int k = 0; k < Calls; ++k) {
+    g->AddRow();
+    const Integer row = g->GetRowCount() - 1;
+    for (int c = 0; c < kCols; ++c) g->SetCells(c, row, Text(Rows + k, c));
+  }
+  print("AddRow + SetCells", counting.Calls());
+  Paint(*g);
+  counting.Reset();
+  for (int k = 0; k < Calls; ++k) g->RemoveRows(g->GetRowCount() / 2, 1);
+  print("RemoveRows in the middle", counting.Calls());
+  Paint(*g);
 }
 
 }  // namespace
@@ -273,6 +309,8 @@ int main(int argc, char** argv) {
   const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const std::string only = argc > 2 ? argv[2] : "";
   const auto runs = [&](const char* name) { return only.empty() || only == name; };
+  if (runs("calls")) CountWindowCalls(10000, 1000);
+  if (only == "calls") return gWrong ? 2 : 0;
   Size sizes[2] = {};
   for (Size& z : sizes) {
     const int n = &z == &sizes[0] ? 10000 : 100000;
@@ -293,6 +331,8 @@ int main(int argc, char** argv) {
       if (runs("append")) {
         z.append.s.base.push_back(Sampled([&] { return FloorAppend(n); }));
         z.append.s.subject.push_back(Sampled([&] { return GridAppend(n); }));
+        z.appendUnshown.base.push_back(Sampled([&] { return GridAppend(n, false); }));
+        z.appendUnshown.subject.push_back(z.append.s.subject.back());
       }
       if (runs("insert")) {
         z.insert.s.base.push_back(Sampled([&] { return FloorInsert(n); }));
@@ -301,6 +341,8 @@ int main(int argc, char** argv) {
       if (runs("remove")) {
         z.remove.s.base.push_back(Sampled([&] { return FloorRemove(n); }));
         z.remove.s.subject.push_back(Sampled([&] { return GridRemove(n); }));
+        z.removeUnshown.base.push_back(Sampled([&] { return GridRemove(n, false); }));
+        z.removeUnshown.subject.push_back(z.remove.s.subject.back());
       }
       for (bool lock : {false, true}) {
         if (!runs("hide")) break;
@@ -338,6 +380,10 @@ int main(int argc, char** argv) {
   met &= BenchGoal::PrintSeconds("10,000 UnHideRow", b.unhide.s.Subject(), 0.5);
   met &= BenchGoal::PrintSeconds("5,000 HideRow under a narrowing", b.narrowed.s.Subject(), 0.25);
   met &= BenchGoal::Print("FindFirst/FindNext against the plain loop", b.find.s.Ratio(), 3);
+  std::printf("shown against no window: append %.2fx at 10,000 rows, remove %.2fx at 10,000 rows\n",
+              a.appendUnshown.Ratio(), a.removeUnshown.Ratio());
+  met &= BenchGoal::Print("100,000 AddRow + SetCells, shown against no window", b.appendUnshown.Ratio(), 1.6);
+  met &= BenchGoal::Print("10,000 RemoveRows in the middle, shown against no window", b.removeUnshown.Ratio(), 4);
   // Each call's cost growing at most linearly with the rows: 10x the rows,
   // at most 10x a call (a little more for the caches).
   for (auto m : {&Size::append, &Size::insert, &Size::remove, &Size::hide, &Size::unhide, &Size::narrowed}) {

@@ -3,9 +3,11 @@
 // std::stable_sort of the same keys (the numbers as doubles, the texts as
 // strings) in the same process. Each side sorts from the same unsorted
 // order, the sides in turns; the median of the samples' ratios counts.
-//   bench_grid_sort.exe [samples] [rows]
+//   bench_grid_sort.exe [samples] [rows] [numeric|text]
+// (with a column's name only that column's sort runs: for a profiler)
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "bench/bench_goal.h"
 #include "bench/bench_sample.h"
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   FormatSettings.DecimalSeparator = L'.';
   FormatSettings.ThousandSeparator = L',';
   const Data d = MakeData(rows);
+  const std::string only = argc > 3 ? argv[3] : "";
+  const auto runs = [&](const char* name) { return only.empty() || only == name; };
 
   std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
   g->SetColCount(3);
@@ -74,17 +78,21 @@ int main(int argc, char** argv) {
     });
   };
   for (int k = 0; k < rounds; ++k) {
-    num.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.numbers); }));
-    num.subject.push_back(gridSort(1));
-    text.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.texts); }));
-    text.subject.push_back(gridSort(2));
+    if (runs("numeric")) {
+      num.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.numbers); }));
+      num.subject.push_back(gridSort(1));
+    }
+    if (runs("text")) {
+      text.base.push_back(BenchSample::Sample([&] { return TimeStableSort(d.texts); }));
+      text.subject.push_back(gridSort(2));
+    }
   }
   std::printf("rows %d, median of %d samples\n", rows, rounds);
   std::printf("numeric: grid %.3f s, std::stable_sort of doubles %.3f s, ratio %.2f\n", num.Subject(), num.Base(),
               num.Ratio());
   std::printf("text:    grid %.3f s, std::stable_sort of strings %.3f s, ratio %.2f\n", text.Subject(), text.Base(),
               text.Ratio());
-  BenchGoal::Print("numeric column against std::stable_sort", num.Ratio(), 2.0);
+  BenchGoal::Print("numeric column against std::stable_sort", num.Ratio(), 1.5);
   BenchGoal::Print("text column against std::stable_sort (kept near 1.4x)", text.Ratio(), 1.5);
   if (!ordered) std::printf("the grid's rows are not in order\n");
   return ordered ? 0 : 1;

@@ -73,12 +73,16 @@ void TCustomGrid::UnlockUpdate() {
 
 void TCustomGrid::ReleaseUpdate() {
   const bool range = FDeferScrollRange, pos = FDeferScrollPos, paint = FDeferInvalidate, editor = FDeferEditor;
-  FDeferScrollRange = FDeferScrollPos = FDeferInvalidate = FDeferEditor = false;
+  const bool paintOnce = FDeferInvalidateOnce;
+  FDeferScrollRange = FDeferScrollPos = FDeferInvalidate = FDeferEditor = FDeferInvalidateOnce = false;
   if (range)
     UpdateScrollRange();
   else if (pos)
     UpdateScrollPos();
-  if (paint) InvalidateGrid();
+  if (paint)
+    InvalidateGrid();
+  else if (paintOnce)
+    InvalidateGridOnce();
   // An editor whose cell was written meanwhile re-reads it (InvalidateEditor
   // forgot its cell).
   if (editor) UpdateEdit();
@@ -317,8 +321,30 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
 
 void TCustomGrid::CreateWnd() {
   FGridInvalid = false;
+  ForgetWindowSize();
+  ForgetScrollBars();
   TCustomControl::CreateWnd();
+  // The window's creation sends WM_NCCALCSIZE with no WM_WINDOWPOSCHANGED
+  // after it: its client area is settled now.
+  FFrameChanging = false;
+  ForgetWindowSize();
   UpdateScrollRange();
+}
+
+TRect TCustomGrid::GetClientRect() {
+  if (!HandleAllocated()) return TCustomControl::GetClientRect();
+  if (FClientKnown) return FClientKept;
+  const TRect r = TCustomControl::GetClientRect();
+  if (FFrameChanging) return r;
+  FClientKept = r;
+  FClientKnown = true;
+  return r;
+}
+
+void TCustomGrid::ForgetWindowSize() {
+  FClientKnown = false;
+  FBarStyleKnown = false;
+  FRoomKnown = false;
 }
 
 void TCustomGrid::WndProc(TMessage& Message) {
@@ -334,9 +360,27 @@ void TCustomGrid::WndProc(TMessage& Message) {
       break;
     case WM_SETREDRAW:
     case WM_SHOWWINDOW:
+      FGridInvalid = false;
+      break;
+    // The client area and the frame may change from here until the
+    // WM_WINDOWPOSCHANGED of the same move: nothing is kept meanwhile.
+    case WM_NCCALCSIZE:
+      FFrameChanging = true;
+      ForgetWindowSize();
+      break;
     case WM_WINDOWPOSCHANGED:
+      FGridInvalid = false;
+      FFrameChanging = false;
+      ForgetWindowSize();
+      break;
+    case WM_SIZE:
+    case WM_STYLECHANGED:
+      ForgetWindowSize();
+      break;
     case WM_NCDESTROY:
       FGridInvalid = false;
+      ForgetWindowSize();
+      ForgetScrollBars();
       break;
     default: break;
   }

@@ -23,8 +23,10 @@
 // Scroll bars run on a fixed 0..127 scale whenever not everything fits:
 // position = MulDiv(TopRow - FixedRows, 127, RowCount - VisibleRowCount -
 // FixedRows) and back (columns alike). The layout (visible counts, where
-// cells lie) is kept between calls and checked against the client size read
-// on demand, never taken from WM_SIZE.
+// cells lie) is kept between calls and checked against the client size. The
+// grid keeps what it knows of its window (client size, which bars show, the
+// bars' ranges and positions) and asks the window system again only after
+// a message says the frame or the size may have changed.
 #pragma once
 
 #include <cstdint>
@@ -330,6 +332,9 @@ class TCustomGrid : public TCustomControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Loaded() override;
+  // The window's client rectangle, kept from one change of the window's size
+  // or frame to the next (the layout reads it at every use).
+  TRect GetClientRect() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void WndProc(TMessage& Message) override;
 
@@ -371,6 +376,16 @@ class TCustomGrid : public TCustomControl {
   // WM_SIZE and frame changes: a new range only when the room for cells and
   // bars changed, not when a bar came or went.
   void UpdateScrollRangeIfResized();
+  // The scroll-bar bits of the window's style (WS_VSCROLL, WS_HSCROLL),
+  // kept until the frame may have changed.
+  LONG ScrollBarStyle();
+  // Forgets the ranges and positions the grid keeps of its bars: whoever
+  // sets them other than through AdjustScrollBar and UpdateScrollPos calls
+  // this, so that the next update reads them again.
+  void ForgetScrollBars();
+  // Invalidates part of the client area, unless the whole of it waits for
+  // its paint already (FGridInvalid): that paint covers the part too.
+  void InvalidateClientPart(const RECT& R, bool Erase);
   void ModifyScrollBar(int ScrollBar, int ScrollCode, int Pos);
   void UpdateEdit();
   void HideEdit();
@@ -457,12 +472,32 @@ class TCustomGrid : public TCustomControl {
   // range update, and the guard against the WM_SIZE that a bar's change sends.
   TPoint FScrollRangeRoom{-1, -1};
   bool FScrollRangeBusy = false;
+  // What the grid knows of its window without asking the window system,
+  // which costs a call into it at every use (a loop of calls that each add
+  // or remove a row asked for the client size and the style some thirty
+  // times per call): the client rectangle and the scroll-bar bits of the
+  // style, forgotten whenever the size or the frame may change (from
+  // WM_NCCALCSIZE to the WM_WINDOWPOSCHANGED that follows it nothing is
+  // kept), and per bar the range and position last set or read.
+  struct TBarKept {
+    int Lo = 0, Hi = 0, Pos = 0;
+    bool RangeKnown = false, PosKnown = false;
+  };
+  TRect FClientKept;
+  bool FClientKnown = false, FFrameChanging = false;
+  LONG FBarStyleKept = 0;
+  bool FBarStyleKnown = false;
+  TPoint FRoomKept;  // ScrollRoom
+  bool FRoomKnown = false;
+  TBarKept FBarsKept[2];  // SB_HORZ, SB_VERT
+  void ForgetWindowSize();
   TGridLayout FLayout;
   uint64_t FLayoutStamp = 1;
   // The update lock and the work it held back.
   bool FUpdating = false;
   Integer FUpdateNesting = 0;
   bool FDeferScrollRange = false, FDeferScrollPos = false, FDeferInvalidate = false, FDeferEditor = false;
+  bool FDeferInvalidateOnce = false;  // only InvalidateGridOnce was held back
   // The whole client area was invalidated and no paint (nor anything else
   // the grid sees that may validate it) came since. The row count's changes
   // then add nothing (InvalidateGridOnce), so that a loop of calls that each

@@ -184,11 +184,17 @@ void TCustomGrid::InvalidateGridRect(const TGridRect& Rect) {
     FDeferInvalidate = true;
     return;
   }
+  if (FGridInvalid) return;
   TRect r = BoxRect(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   if (r.Right <= r.Left && r.Bottom <= r.Top) return;
   r.Right += FGridLineWidth;
   r.Bottom += FGridLineWidth;
-  InvalidateRect(FHandle, r.ptr(), FALSE);
+  InvalidateClientPart(r, false);
+}
+
+void TCustomGrid::InvalidateClientPart(const RECT& R, bool Erase) {
+  if (FGridInvalid || !HandleAllocated()) return;
+  InvalidateRect(FHandle, &R, Erase ? TRUE : FALSE);
 }
 
 void TCustomGrid::InvalidateCell(Integer ACol, Integer ARow) { InvalidateGridRect({ACol, ARow, ACol, ARow}); }
@@ -207,7 +213,7 @@ void TCustomGrid::InvalidateGrid() {
 void TCustomGrid::InvalidateGridOnce() {
   if (!HandleAllocated()) return;
   if (UpdateLocked())
-    FDeferInvalidate = true;
+    FDeferInvalidateOnce = true;
   else
     InvalidateClient();
 }

@@ -66,7 +66,7 @@ void TCustomGrid::UpdateScrollRange() {
     // Showing or hiding one bar changes the client size and may change the
     // other: settle in a few passes.
     for (int pass = 0; pass < 3; ++pass) {
-      const LONG before = GetWindowLongW(FHandle, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+      const LONG before = ScrollBarStyle();
       const TGridCoord maxTL = CalcMaxTopLeft();
       if (allowV)
         AdjustScrollBar(SB_VERT, maxTL.Y > FFixedRows);
@@ -76,7 +76,7 @@ void TCustomGrid::UpdateScrollRange() {
         AdjustScrollBar(SB_HORZ, maxTL.X > FFixedCols);
       else if (before & WS_HSCROLL)
         ::ShowScrollBar(FHandle, SB_HORZ, FALSE);
-      if ((GetWindowLongW(FHandle, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) == before) break;
+      if (ScrollBarStyle() == before) break;
     }
   } catch (...) {
     FScrollRangeBusy = false;
@@ -95,26 +95,56 @@ void TCustomGrid::UpdateScrollRange() {
 }
 
 void TCustomGrid::AdjustScrollBar(int ABar, bool ANeeded) {
-  const bool shown = GetWindowLongW(FHandle, GWL_STYLE) & (ABar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+  const bool shown = ScrollBarStyle() & (ABar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+  TBarKept& kept = FBarsKept[ABar == SB_VERT ? SB_VERT : SB_HORZ];
   if (ANeeded) {
     // Every row or column sized updates the bars: setting what they already
     // show cost milliseconds a call under Wine (the bar redraws).
-    int lo = 0, hi = 0;
-    ::GetScrollRange(FHandle, ABar, &lo, &hi);
-    if (lo != 0 || hi != kScrollScale) ::SetScrollRange(FHandle, ABar, 0, kScrollScale, FALSE);
+    if (!kept.RangeKnown) {
+      ::GetScrollRange(FHandle, ABar, &kept.Lo, &kept.Hi);
+      kept.RangeKnown = true;
+    }
+    if (kept.Lo != 0 || kept.Hi != kScrollScale) {
+      ::SetScrollRange(FHandle, ABar, 0, kScrollScale, FALSE);
+      kept.Lo = 0;
+      kept.Hi = kScrollScale;
+      kept.PosKnown = false;  // a new range may move the position
+    }
     if (!shown) ::ShowScrollBar(FHandle, ABar, TRUE);
   } else if (shown) {
     ::SetScrollRange(FHandle, ABar, 0, 0, FALSE);
+    kept.Lo = kept.Hi = 0;
+    kept.RangeKnown = true;
+    kept.PosKnown = false;
     ::ShowScrollBar(FHandle, ABar, FALSE);
   }
 }
 
+void TCustomGrid::ForgetScrollBars() {
+  for (TBarKept& b : FBarsKept) b = TBarKept{};
+}
+
+LONG TCustomGrid::ScrollBarStyle() {
+  if (!HandleAllocated()) return 0;
+  if (FBarStyleKnown) return FBarStyleKept;
+  const LONG style = GetWindowLongW(FHandle, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+  if (FFrameChanging) return style;
+  FBarStyleKept = style;
+  FBarStyleKnown = true;
+  return style;
+}
+
 TPoint TCustomGrid::ScrollRoom() {
-  RECT r;
-  ::GetClientRect(FHandle, &r);
-  const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
-  return TPoint(r.right + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0),
-                r.bottom + (style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+  if (FRoomKnown) return FRoomKept;
+  const TRect r = TCustomGrid::GetClientRect();
+  const LONG style = ScrollBarStyle();
+  const TPoint room(r.Right + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                    r.Bottom + (style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+  if (!FFrameChanging) {
+    FRoomKept = room;
+    FRoomKnown = true;
+  }
+  return room;
 }
 
 void TCustomGrid::UpdateScrollRangeIfResized() {
@@ -127,10 +157,17 @@ void TCustomGrid::UpdateScrollPos() {
     FDeferScrollPos = true;
     return;
   }
-  const LONG style = GetWindowLongW(FHandle, GWL_STYLE);
+  const LONG style = ScrollBarStyle();
   // Only a position that differs is set (and redrawn).
   auto setPos = [this](int Bar, int Pos) {
-    if (::GetScrollPos(FHandle, Bar) != Pos) ::SetScrollPos(FHandle, Bar, Pos, TRUE);
+    TBarKept& kept = FBarsKept[Bar];
+    if (!kept.PosKnown) {
+      kept.Pos = ::GetScrollPos(FHandle, Bar);
+      kept.PosKnown = true;
+    }
+    if (kept.Pos == Pos) return;
+    ::SetScrollPos(FHandle, Bar, Pos, TRUE);
+    kept.Pos = Pos;
   };
   if (style & WS_VSCROLL) setPos(SB_VERT, ScalePos(FTopLeft.Y, FFixedRows, FRowCount, GetVisibleRowCount()));
   if (style & WS_HSCROLL) setPos(SB_HORZ, ScalePos(FTopLeft.X, FFixedCols, FColCount, GetVisibleColCount()));

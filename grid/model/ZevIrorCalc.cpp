@@ -482,6 +482,7 @@ void TZorOdudazEviv::FlatSetScrollProp(Integer Index, Integer NewValue, bool FRe
 
 void TZorOdudazEviv::FlatSetScrollInfo(Integer Code, SCROLLINFO& ScrollInfo, bool FRedraw) {
   if (!FIsFlat || !HandleAllocated()) return;
+  ForgetScrollBars();
   if (auto set = FlatFunction<TSetInfo>("FlatSB_SetScrollInfo")) set(GetHandle(), Code, &ScrollInfo, FRedraw);
 }
 

@@ -272,20 +272,19 @@ void TZorOdudazEviv::BeginCallUpdate() {
   if (!FUpdateLock.Begin(true)) return;
   SetUpdating(true);
   FFrameHeld = false;
-  FCallBars = HandleAllocated() ? GetWindowLongW(GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL) : 0;
+  FCallBars = ScrollBarStyle();
 }
 
 void TZorOdudazEviv::EndCallUpdate() {
   if (FUpdateLock.Count() == 0 || !FUpdateLock.End(GetVisible())) return;
   if (GetComponentState().Contains(csDestroying)) return;
   // The cells are invalidated below, once until the next paint.
-  FDeferInvalidate = false;
+  FDeferInvalidate = FDeferInvalidateOnce = false;
   SetUpdating(false);
   FSelChange = false;
   if (!HandleAllocated() || !GetVisible()) return;
   InvalidateClient();
-  const LONG bars = GetWindowLongW(GetHandle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
-  if (FFrameHeld || bars != FCallBars) {
+  if (FFrameHeld || ScrollBarStyle() != FCallBars) {
     RedrawWindow(GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
     NCPaintProc();
   }

@@ -537,6 +537,8 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   // removal of one run of rows splits it.
   SplitBlocksLeftByRows(removedReal);
   NodesLoseRows(removedReal);
+  // A node among them is no node of the grid any more, as with RemoveRows.
+  for (Integer r : rows) ForgetNodes(r, r);
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
   LowerHiddenRows(removedReal);
@@ -591,18 +593,28 @@ void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateC
   const Integer newCount = oldCount + RCount;
   // The new rows come from the end of the storage.
   DropEmptyRowsPastCount();
-  ChangeRowCount(newCount);
-  if (FNavigation->KeepHorizScroll) SetLeftCol(leftCol);
-  if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
-  FData.Rotate(size_t(RowIndex), size_t(oldCount), size_t(newCount));
-  std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + oldCount, FRowHeights.begin() + newCount);
-  // Whatever the storage kept past the old count is gone from the new rows.
-  FreeRowProperties(RowIndex, RowIndex + RCount);
-  EmptyStorageRows(RowIndex, RowIndex + RCount);
-  for (Integer r = RowIndex; r < RowIndex + RCount; ++r) FRowHeights[size_t(r)] = GetDefRowHeightEx();
-  RowListsInserted(RowIndex, RCount);
-  if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
-  RowHeightsChanged();
+  {
+    // The scroll bars and the repaint follow the new count and the heights
+    // once, when both are in place.
+    auto lock = UpdateLockScope();
+    ChangeRowCount(newCount);
+    if (FNavigation->KeepHorizScroll) SetLeftCol(leftCol);
+    if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
+    FData.Rotate(size_t(RowIndex), size_t(oldCount), size_t(newCount));
+    // The heights move past the layout's back: it is built anew unless every
+    // height that moves is the new rows' own.
+    const Integer def = GetDefRowHeightEx();
+    if (std::any_of(FRowHeights.begin() + RowIndex, FRowHeights.begin() + newCount, [def](Integer h) { return h != def; }))
+      LayoutChanged();
+    std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + oldCount, FRowHeights.begin() + newCount);
+    // Whatever the storage kept past the old count is gone from the new rows.
+    FreeRowProperties(RowIndex, RowIndex + RCount);
+    EmptyStorageRows(RowIndex, RowIndex + RCount);
+    for (Integer r = RowIndex; r < RowIndex + RCount; ++r) FRowHeights[size_t(r)] = def;
+    RowListsInserted(RowIndex, RCount);
+    if (GetColWidths(GetColCountEx() - 1) != lastWidth) SetColWidths(GetColCountEx() - 1, lastWidth);
+    RowHeightsChanged();
+  }
   if (UpdateCellControls && FNumCellControls > 0) {
     ForEachCellControl([&](Integer, TControlItem* item, TControl*) {
       if (item->FY >= atReal) item->FY += RCount;
@@ -975,6 +987,8 @@ void TZorOdudazEviv::ClearSelection() {
 }
 
 void TZorOdudazEviv::Clear() {
+  // The records go: an open edit ends first, in its own record.
+  EndEditByProgram();
   if (HasNodes()) ExpandAll();
   if (!GetComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
   if (GetRowCountEx() > 0 && GetColCountEx() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCountEx() - 1);
@@ -984,6 +998,7 @@ void TZorOdudazEviv::Clear() {
 
 void TZorOdudazEviv::ClearAll() {
   if (GetComponentState().Contains(csDestroying)) return;
+  EndEditByProgram();
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();

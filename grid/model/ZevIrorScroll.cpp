@@ -147,6 +147,8 @@ void TZorOdudazEviv::AdjustScrollBar(int ABar, bool ANeeded) {
     return;
   }
   HWND h = GetHandle();
+  // The bars are set here, past what the platform grid keeps of them.
+  ForgetScrollBars();
   if (!ANeeded && !always) {
     ::SetScrollRange(h, ABar, 0, 0, FALSE);
     ::ShowScrollBar(h, ABar, FALSE);
@@ -185,7 +187,7 @@ void TZorOdudazEviv::UpdateScrollBars(bool Refresh) {
   } else if (Refresh) {
     // A bar hidden already is left alone: the call costs a round trip to
     // the window system for nothing.
-    const LONG style = GetWindowLongW(h, GWL_STYLE);
+    const LONG style = ScrollBarStyle();
     if (allRows && (style & WS_VSCROLL)) ::ShowScrollBar(h, SB_VERT, FALSE);
     if (allCols && (style & WS_HSCROLL)) ::ShowScrollBar(h, SB_HORZ, FALSE);
   }
@@ -237,6 +239,7 @@ void TZorOdudazEviv::UpdateHScroller() {
   si.nMax = nMax;
   si.nPage = UINT(std::max(nPage, 1));
   si.nPos = nPos;
+  ForgetScrollBars();
   ::SetScrollInfo(GetHandle(), SB_HORZ, &si, TRUE);
 }
 
@@ -258,6 +261,7 @@ void TZorOdudazEviv::UpdateVScroller() {
   si.nMax = nMax;
   si.nPage = UINT(std::max(nMax - (kScale - 1), 1));
   si.nPos = W < y.D ? Integer(std::trunc(y.H / (y.D - W) * 128)) : kScale;
+  ForgetScrollBars();
   ::SetScrollInfo(GetHandle(), SB_VERT, &si, TRUE);
 }
 
@@ -273,6 +277,7 @@ void TZorOdudazEviv::SetScrollProportional(bool Value) {
     si.fMask = SIF_PAGE;
     si.nPage = 0;
     for (int bar : {SB_VERT, SB_HORZ}) ::SetScrollInfo(GetHandle(), bar, &si, FALSE);
+    ForgetScrollBars();
   }
   UpdateScrollRange();
   // The thumbs change their size, where the position may stay: draw them.

@@ -165,29 +165,28 @@ void TZorOdudazEviv::RepaintCell(Integer c, Integer r) {
     FDeferInvalidate = true;
     return;
   }
+  // The whole client area waits for its paint already.
+  if (FGridInvalid) return;
   const Integer top = GetTopRowEx(), left = GetLeftCol();
   if (r < top && r >= TStringGrid::GetFixedRows()) return;
   if (r > top + GetVisibleRowCount()) return;
   if (c < left && c >= TStringGrid::GetFixedCols()) return;
   if (c > left + GetVisibleColCount()) return;
-  const TRect rc = CellRect(c, r);
-  InvalidateRect(GetHandle(), rc.ptr(), TRUE);
+  InvalidateClientPart(CellRect(c, r), true);
 }
 
 void TZorOdudazEviv::RepaintRow(Integer ARow) {
-  if (!HandleAllocated() || ARow < 0) return;
+  if (!HandleAllocated() || ARow < 0 || FGridInvalid) return;
   const Integer last = std::min(GetLeftCol() + GetVisibleColCount(), GetColCountEx() - 1);
   const TRect a = CellRect(0, ARow), b = CellRect(last, ARow);
-  const TRect rc(a.Left, b.Top, b.Right, b.Bottom);
-  InvalidateRect(GetHandle(), rc.ptr(), FALSE);
+  InvalidateClientPart(TRect(a.Left, b.Top, b.Right, b.Bottom), false);
 }
 
 void TZorOdudazEviv::RepaintCol(Integer ACol) {
-  if (!HandleAllocated() || ACol < 0) return;
+  if (!HandleAllocated() || ACol < 0 || FGridInvalid) return;
   const Integer last = std::min(GetTopRowEx() + GetVisibleRowCount(), GetRowCountEx() - 1);
   const TRect b = CellRect(ACol, last);
-  const TRect rc(b.Left, CellRect(ACol, GetTopRowEx()).Top, b.Right, b.Bottom);
-  InvalidateRect(GetHandle(), rc.ptr(), FALSE);
+  InvalidateClientPart(TRect(b.Left, CellRect(ACol, GetTopRowEx()).Top, b.Right, b.Bottom), false);
 }
 
 void TZorOdudazEviv::RepaintRect(const TRect& r) {
@@ -200,15 +199,15 @@ void TZorOdudazEviv::RepaintRect(const TRect& r) {
   }
   const TRect u(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                 std::max(a.Bottom, b.Bottom));
-  InvalidateRect(GetHandle(), u.ptr(), TRUE);
+  InvalidateClientPart(u, true);
 }
 
 void TZorOdudazEviv::InvalidateGridRect(const TGridRect& R) {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() || FGridInvalid) return;
   const TRect a = CellRect(R.Left, R.Top), b = CellRect(R.Right, R.Bottom);
   const TRect u(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
                 std::max(a.Bottom, b.Bottom));
-  InvalidateRect(GetHandle(), u.ptr(), FALSE);
+  InvalidateClientPart(u, false);
 }
 
 // ---- navigation ------------------------------------------------------------------------

@@ -309,6 +309,8 @@ void TBaseGrid::RepaintCell(Integer c, Integer r) {
     FDeferInvalidate = true;
     return;
   }
+  // The whole client area waits for its paint already.
+  if (FGridInvalid) return;
   // A cell out of view, outside any merged block, has nothing on the screen
   // to repaint (CellRect gives it its size at the origin). Asking the window
   // system anyway costs a round trip to its server, and calls that touch
@@ -316,8 +318,7 @@ void TBaseGrid::RepaintCell(Integer c, Integer r) {
   // once per row.
   const TRect own = TCustomGrid::CellRect(c, r);
   if (own.Right <= own.Left && own.Bottom <= own.Top && !IsMergedCell(RealColIndex(c), r)) return;
-  RECT R = CellRect(c, r);
-  InvalidateRect(GetHandle(), &R, TRUE);
+  InvalidateClientPart(CellRect(c, r), true);
 }
 
 bool TBaseGrid::SelectCell(Integer ACol, Integer ARow) {

@@ -226,7 +226,7 @@ TRect TZorOdudazEviv::GetClientRect() {
   TRect r = TBaseGrid::GetClientRect();
   if (FSearchFooter && FSearchPanel && FSearchFooter->GetVisible()) {
     r.Bottom = GetHeight() - FSearchPanel->GetHeight();
-    if (HandleAllocated() && (GetWindowLongW(GetHandle(), GWL_STYLE) & WS_HSCROLL)) r.Bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    if (ScrollBarStyle() & WS_HSCROLL) r.Bottom -= GetSystemMetrics(SM_CYHSCROLL);
   }
   return r;
 }
@@ -322,9 +322,13 @@ void TZorOdudazEviv::CellControlsUpdate(bool rebuildlist) {
       for (Integer r = 0; r < GetRowCount(); ++r)
         if (TControl* ctl = GetCellControls(c, r)) FControlList->AddControl(c, RealRowIndex(r), ctl);
   }
+  const bool scrollBar = FScrollBar && FScrollBar->GetVisible();
+  // Nothing to place: the layout is not read (a call that adds a row lets
+  // it wait for the paint).
+  if (!scrollBar && FNumCellControls == 0) return;
   const Integer left = GetLeftCol(), top = GetTopRowEx();
   const Integer visCols = GetVisibleColCount(), visRows = GetVisibleRowCount();
-  if (FScrollBar && FScrollBar->GetVisible()) {
+  if (scrollBar) {
     const Integer c = GetColEx(), r = GetRowEx();
     if (r < top || c < left || c >= left + visCols || r >= top + visRows) {
       FScrollBar->SetHeight(0);

@@ -734,6 +734,8 @@ class Runner {
 
   // ---- the program's calls while an editor is open
 
+  bool FProgramEnds = false;  // this step's call ends the edit
+
   // The editor still open on the cell it stood on, moved by Rows and Cols.
   void StillOn(const TPoint& at, Integer rows, Integer cols, const char* call) {
     if (!H.Open()) return Fail(std::string("the program's call (") + call + ") ended the edit");
@@ -837,6 +839,7 @@ class Runner {
         // The edit ends in its record; the record comes back.
         if (FLayout.ShownRecords().size() < 2) return " (waits: one record shown)";
         const Integer r = FEdit.row;
+        FProgramEnds = true;
         call([&] { g->HideRow(r); });
         if (H.Open()) Fail("the edit stays open over a hidden record");
         if (GetFocus() != g->GetHandle()) Fail("the keyboard left the grid");
@@ -1002,8 +1005,9 @@ class Runner {
     if (v.find(L'!') != UnicodeString::npos) {
       if (got != FEdit.before) return Fail("a refused value left \"" + Narrow(got) + "\" in the cell");
       // Tab is not the rich editor's: it leaves the editor as a focus loss
-      // does, and a refused value goes with the edit.
-      if (c == catRich && key == VK_TAB) return;
+      // does, and a refused value goes with the edit. The program's call
+      // that hides the record ends the edit whatever validation says.
+      if ((c == catRich && key == VK_TAB) || FProgramEnds) return;
       if (!H.Open() || BaseOf(H.Cur()) != TPoint(col, row)) return Fail("a refused value closed its editor");
       return;
     }
@@ -1081,6 +1085,7 @@ class Runner {
       if (!FWhy.empty() || !(H.Open() && FEdit.open)) return opened;
       return opened + ", " + Step(s);
     }
+    FProgramEnds = false;
     const bool wasOpen = H.Open() && FEdit.open;
     const TPoint cur = H.Cur();
     const TCat cat = CatAt(cur.X);
@@ -1699,6 +1704,9 @@ TEST(EditModel, FoundSequences) {
         {kMerge, 2670245226u, 1262297254u},
         {kChar, 2910528908u, 2753901729u},
         {kAltDown, 744082955u, 205256654u}}},
+      // A refused text, the program hiding the edited record: the editor
+      // opened again for correcting over the record leaving the view.
+      {{{kChar, 3270905283u, 688493571u}, {kProgram, 3183513351u, 2193336474u}}, vwHiddenRecord},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
   // A rich text typed into and ended by the wheel over another cell: the

@@ -8,6 +8,7 @@
 #include "grid/view/HTMLHintWindow.h"
 #include "grid_paint_util.h"
 #include "mouse_test_util.h"
+#include "tests/common/WindowCalls.h"
 #include "tools/pictures/ScreenCopy.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -516,6 +517,114 @@ TEST(Scrolling, RowCallsLeaveTheScreenAsAFullRedrawDoes) {
       for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != redrawn[i] ? 1 : 0;
       EXPECT_EQ(0u, differ) << "pixels that only a full redraw puts right";
     }
+}
+
+// A program's calls one row at a time on a shown grid ask the window system
+// only for what changes: the first call after a paint asks for the grid's
+// repaint, and until that paint comes the calls ask for nothing more, no
+// cell repaint (the whole grid waits for its paint), no client size, style,
+// scroll range or position read or set again (the grid keeps them).
+TEST(Scrolling, RowCallsAskTheWindowSystemOnlyForWhatChanges) {
+  using Call = std::function<void(TZorOdudazEviv*, Integer)>;
+  const struct Case {
+    const char* name;
+    Call call;
+  } cases[] = {
+      {"AddRow and SetCells below the rows in view",
+       [](TZorOdudazEviv* g, Integer i) {
+         g->AddRow();
+         g->SetCells(1, g->GetRowCount() - 1, L"added " + IntToStr(i));
+       }},
+      {"InsertRows and SetCells among the rows in view",
+       [](TZorOdudazEviv* g, Integer i) {
+         g->InsertRows(2, 1);
+         g->SetCells(1, 2, L"inserted " + IntToStr(i));
+       }},
+      {"RemoveRows in the middle", [](TZorOdudazEviv* g, Integer) { g->RemoveRows(g->GetRowCount() / 2, 1); }},
+      {"RemoveRows in view", [](TZorOdudazEviv* g, Integer) { g->RemoveRows(3, 1); }},
+      {"HideRow in view", [](TZorOdudazEviv* g, Integer i) { g->HideRow(3 + i); }},
+      {"UnHideRow in view", [](TZorOdudazEviv* g, Integer i) { g->UnHideRow(3 + i); }},
+  };
+  // Requests to repaint, and nothing else.
+  auto onlyRepaints = [](const WindowCalls::Counts& k) {
+    for (const auto& [name, n] : k)
+      if (name != "InvalidateRect" && name != "RedrawWindow") return false;
+    return k.count("RedrawWindow") == 1;
+  };
+  auto show = [](const WindowCalls::Counts& k) {
+    std::string t;
+    for (const auto& [name, n] : k) t += name + " " + std::to_string(n) + "; ";
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridTest::ShownGrid s(3, 60);
+    for (Integer r = 1; r < 60; ++r) s.grid->SetCells(1, r, L"row " + IntToStr(r));
+    for (Integer r = 3; r <= 15; ++r) s.grid->HideRow(r);  // for UnHideRow
+    if (std::string(c.name) != "UnHideRow in view") s.grid->UnHideRowsAll();
+    Pump();
+    WindowCalls::Counting counting;
+    ASSERT_TRUE(counting.Installed());
+    c.call(s.grid, 0);
+    EXPECT_PRED1(onlyRepaints, counting.Calls()) << "the first call asks " << show(counting.Calls());
+    counting.Reset();
+    for (Integer i = 1; i <= 10; ++i) c.call(s.grid, i);
+    EXPECT_EQ(WindowCalls::Counts{}, counting.Calls()) << "the calls after it ask " << show(counting.Calls());
+    Pump();
+    counting.Reset();
+    c.call(s.grid, 11);
+    EXPECT_PRED1(onlyRepaints, counting.Calls()) << "the first call after the paint asks " << show(counting.Calls());
+  }
+}
+
+// What the grid keeps of its window follows every change of its size and
+// frame: after each step the layout is the one the window's client area as
+// the window system gives it now makes, whether a bar came or went with rows
+// or columns, the grid was sized, its border or bars were changed, or a
+// program showed or hid a bar itself.
+TEST(Scrolling, TheGridKeepsItsClientAreaThroughChangesOfSizeAndFrame) {
+  using Step = std::function<void(TZorOdudazEviv*, HWND)>;
+  const struct Case {
+    const char* name;
+    Integer steps;
+    Step step;
+  } cases[] = {
+      {"rows added until the vertical bar comes", 14, [](TZorOdudazEviv* g, HWND) { g->AddRow(); }},
+      {"rows removed until it goes", 14, [](TZorOdudazEviv* g, HWND) { g->RemoveRows(1, 1); }},
+      {"a column widened until the horizontal bar comes", 6,
+       [](TZorOdudazEviv* g, HWND) { g->SetColWidths(1, g->GetColWidths(1) + 40); }},
+      {"the grid sized", 4, [](TZorOdudazEviv* g, HWND) { g->SetBounds(0, 0, g->GetWidth() - 60, g->GetHeight() - 50); }},
+      {"the border taken away and back", 2,
+       [](TZorOdudazEviv* g, HWND) { g->SetBorderStyle(g->GetBorderStyle() == bsNone ? bsSingle : bsNone); }},
+      {"the bars allowed and not", 2,
+       [](TZorOdudazEviv* g, HWND) { g->SetScrollBars(g->GetScrollBars() == ssNone ? ssBoth : ssNone); }},
+      {"a bar hidden and shown by a program", 2,
+       [](TZorOdudazEviv*, HWND h) { ShowScrollBar(h, SB_VERT, (GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL) == 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridTest::ShownGrid s(4, 8);
+    TZorOdudazEviv* g = s.grid;
+    if (std::string(c.name) == "rows removed until it goes") g->SetRowCount(22);
+    if (std::string(c.name) == "a bar hidden and shown by a program") g->SetRowCount(40);
+    Pump();
+    for (Integer k = 0; k < c.steps; ++k) {
+      SCOPED_TRACE("step " + std::to_string(k));
+      (void)g->GetVisibleRowCount();  // the layout as the grid keeps it, read before
+      c.step(g, s.h);
+      RECT rc;
+      GetClientRect(s.h, &rc);
+      EXPECT_EQ(TRect(rc), g->TCustomGrid::GetClientRect());
+      TGridDrawInfo kept, fresh;
+      g->CalcDrawInfo(kept);
+      g->CalcDrawInfoXY(fresh, rc.right, rc.bottom);
+      EXPECT_EQ(fresh.Horz.GridExtent, kept.Horz.GridExtent);
+      EXPECT_EQ(fresh.Vert.GridExtent, kept.Vert.GridExtent);
+      EXPECT_EQ(fresh.Horz.LastFullVisibleCell, kept.Horz.LastFullVisibleCell);
+      EXPECT_EQ(fresh.Vert.LastFullVisibleCell, kept.Vert.LastFullVisibleCell);
+      Pump();
+    }
+  }
 }
 
 // A program changes the text of a block whose first cell is scrolled out of
