@@ -8,7 +8,13 @@ void TGridEdit::TypeStartChar(TWinControl* Control) {
   FStartTarget = nullptr;
   if (!FStartChar || !Control || !Control->HandleAllocated()) return;
   HWND h = Control->GetHandle();
-  if (auto* combo = dynamic_cast<TCustomComboBox*>(Control); combo && combo->GetEditHandle()) h = combo->GetEditHandle();
+  // A combo's edit keeps the selection an earlier edit left in it: the
+  // character must take the place of the whole text, a new text as in
+  // every editor.
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(Control); combo && combo->GetEditHandle()) {
+    h = combo->GetEditHandle();
+    SendMessageW(h, EM_SETSEL, 0, -1);
+  }
   FStartTarget = h;
 }
 

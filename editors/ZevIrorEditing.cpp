@@ -502,7 +502,9 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
       FEdit.SetTextBefore(orgStr);
       return false;
     }
-    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) e->ShowValue(GetCurrentCell());
+    // What an accepted value shows is the editor's to say (the rich text is
+    // not loaded again: it would stream out in another form, a second change).
+    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) e->Accepted(0);
     if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) ed->ShowText(GetCurrentCell());
     HideInplaceEdit();
   }

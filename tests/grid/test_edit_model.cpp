@@ -1718,4 +1718,27 @@ TEST(EditModel, FoundSequences) {
        vwHiddenRecord},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
+  // A rich text typed into and ended by the wheel over another cell: the
+  // accepted value was loaded again, streamed out in another form and
+  // validated a second time. A character queued with Tab on a combo cell
+  // an earlier edit had left a caret in went in before the old text.
+  const TSequence later[] = {
+      {{{kEnter, 1222914627u, 3751937610u},
+        {kWheel, 2509515322u, 335553846u},
+        {kArrow, 60530227u, 3785441704u},
+        {kShiftTab, 2576020723u, 2211500073u},
+        {kArrow, 1937575196u, 1617007636u},
+        {kTab, 1585905675u, 981920393u},
+        {kAltDown, 3185767834u, 2367857850u},
+        {kArrow, 821781956u, 1162186378u},
+        {kChar, 1366361439u, 2906313500u},
+        {kWheel, 1260302927u, 2505984651u}},
+       vwHiddenColumn},
+      {{{kClick, 2924093925u, 2284373999u},
+        {kChar, 1490173707u, 1054102750u},
+        {kEnter, 3730218572u, 1801325446u},
+        {kTypeTab, 1496508071u, 3983208238u}},
+       vwFilter},
+  };
+  for (const TSequence& seq : later) EXPECT_EQ("", EditModel::Run(seq));
 }
