@@ -4121,3 +4121,24 @@ TEST(GridModel, UndoOfAPasteLeavesABlockMergedSinceOverOtherRecordsStanding) {
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("4: merge 0,1 1x3, then undo")) << log;
 }
+
+// A block over a record the program hid, merged over three records of one
+// group, sub-grouped by a column whose values are all alike: its records
+// stay together, so the block stands again while sub-grouped, as it does
+// after grouping (found on a new seed: the sub-group read only the records
+// shown and left it waiting for ungrouping).
+TEST(GridModel, ABlockOverAHiddenRecordStandsAgainWhenSubGrouped) {
+  using namespace GridModel;
+  const TSequence seq{6u, 2078560181u, {
+      {opHide, 2225460233u, 4166942552u, 356599183u, 2256247501u},
+      {opMove, 3240373621u, 151542334u, 3472678099u, 3918534116u},
+      {opColumn, 1145355601u, 1692256353u, 2252269349u, 3320938235u},
+      {opMerge, 718193799u, 2701874802u, 978318804u, 3875342758u},
+      {opColumn, 1851006631u, 785985302u, 2982117057u, 2182662691u},
+      {opGroup, 1533709614u, 1725951773u, 2756269491u, 1734923184u},
+      {opGroup, 4023147480u, 3603565965u, 1551598645u, 1892093140u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("7: group subgroup col3")) << log;
+}
