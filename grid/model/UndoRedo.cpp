@@ -390,33 +390,36 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
   // A block comes back only whole: each of its places (rows moved, inserted
   // or removed since would leave others there) holds a cell of the step
   // that takes its place in it, or one outside the step that holds it now.
+  // Likewise a block the step left goes only while it stands whole as the
+  // step left it: a block merged since over other records whose first cell
+  // holds the place the step left there is not the step's.
   std::map<TPlaceKey, size_t> at;
   for (size_t i = 0; i < cells.size(); ++i) at.emplace(TPlaceKey{cells[i].Col, cells[i].Real}, i);
   TCellMerge outside;
-  auto givenAt = [&](Integer Col, Integer Real) -> const TCellMerge* {
-    if (const auto it = at.find(TPlaceKey{Col, Real}); it != at.end()) return &cells[it->second].Given;
+  auto placeAt = [&](Integer Col, Integer Real, bool Left) -> const TCellMerge* {
+    if (const auto it = at.find(TPlaceKey{Col, Real}); it != at.end())
+      return Left ? &cells[it->second].Left : &cells[it->second].Given;
     const TCellProperties* cp = Col >= 0 && Real >= 0 ? FGrid->ViewCellProperties(Col, Real) : nullptr;
     if (!cp) return nullptr;
     outside = TCellMerge{cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
     return &outside;
   };
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const TCellMerge& m = cells[i].Given;
-    bool whole = true;
+  auto whole = [&](const TCell& cell, const TCellMerge& m, bool Left) {
     if (!m.Base) {
       // A covered cell's base holds its place with a span that reaches it.
-      const TCellMerge* b = givenAt(cells[i].Col - m.SpanX, cells[i].Real - m.SpanY);
-      whole = b && b->Base && b->SpanX >= m.SpanX && b->SpanY >= m.SpanY;
-    } else {
-      for (Integer x = 0; whole && x <= m.SpanX; ++x)
-        for (Integer y = 0; whole && y <= m.SpanY; ++y) {
-          if (x == 0 && y == 0) continue;
-          const TCellMerge* c = givenAt(cells[i].Col + x, cells[i].Real + y);
-          whole = c && *c == TCellMerge{false, x, y};
-        }
+      const TCellMerge* b = placeAt(cell.Col - m.SpanX, cell.Real - m.SpanY, Left);
+      return b && b->Base && b->SpanX >= m.SpanX && b->SpanY >= m.SpanY;
     }
-    if (!whole) stands[root(i)] = 0;
-  }
+    for (Integer x = 0; x <= m.SpanX; ++x)
+      for (Integer y = 0; y <= m.SpanY; ++y) {
+        if (x == 0 && y == 0) continue;
+        const TCellMerge* c = placeAt(cell.Col + x, cell.Real + y, Left);
+        if (!c || !(*c == TCellMerge{false, x, y})) return false;
+      }
+    return true;
+  };
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (!whole(cells[i], cells[i].Given, false) || !whole(cells[i], cells[i].Left, true)) stands[root(i)] = 0;
   for (size_t i = 0; i < cells.size(); ++i) written[size_t(items[i])] = stands[root(i)] != 0;
   return written;
 }

@@ -643,6 +643,22 @@ std::unordered_map<uint64_t, Integer> RowsOfBlocks(TZorOdudazEviv* g,
   return rows;
 }
 
+// The real rows of the blocks' records, hidden ones too, by their keys.
+std::unordered_map<uint64_t, Integer> RealRowsOfBlocks(TZorOdudazEviv* g,
+                                                       const std::vector<TZorOdudazEviv::TGroupBlock>& Blocks) {
+  std::unordered_map<uint64_t, Integer> rows;
+  for (const auto& b : Blocks)
+    for (uint64_t key : b.Rows) rows.emplace(key, -1);
+  for (Integer r = 0; r < g->GetRowCountEx(); ++r)
+    if (const auto it = rows.find(g->PeekRowKey(r)); it != rows.end()) it->second = g->RemapRowInv(r);
+  for (Integer i = 0; i < g->NumHiddenRows(); ++i) {
+    const auto* item = static_cast<const TGridItem*>(g->GetGridItems()->GetItem(i));
+    if (const auto it = rows.find(item->GetRowKey()); it != rows.end()) it->second = item->GetIdx();
+  }
+  std::erase_if(rows, [](const auto& e) { return e.second < 0; });
+  return rows;
+}
+
 std::unordered_map<uint64_t, Integer> ShownRowsByKey(TZorOdudazEviv* g) {
   std::unordered_map<uint64_t, Integer> rows;
   for (Integer r = 0; r < g->GetRowCountEx(); ++r)
@@ -1224,7 +1240,13 @@ std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::PutBlocksBack(std::vect
                                                                         const std::function<Integer(Integer)>& Column) {
   std::vector<TGroupBlock> left;
   if (Blocks.empty()) return left;
-  const auto rows = RowsOfBlocks(this, Blocks);
+  // In real rows: a block over records the view hides now (a sub-group
+  // walks the rows shown) stands as one over shown records does.
+  const auto rows = RealRowsOfBlocks(this, Blocks);
+  auto inBlock = [this](Integer c, Integer real) {
+    const TCellProperties* cp = ViewCellProperties(c, real);
+    return cp && (!cp->FIsBaseCell || cp->FCellSpanX > 0 || cp->FCellSpanY > 0);
+  };
   for (TGroupBlock& b : Blocks) {
     const Integer c0 = Column(b.Col);
     const auto top = rows.find(b.Rows.front());
@@ -1235,9 +1257,9 @@ std::vector<TZorOdudazEviv::TGroupBlock> TZorOdudazEviv::PutBlocksBack(std::vect
       stands = it != rows.end() && it->second == top->second + Integer(k);
     }
     for (Integer j = 0; stands && j <= b.SpanX; ++j)
-      for (size_t k = 0; stands && k < b.Rows.size(); ++k) stands = !IsMergedCell(c0 + j, top->second + Integer(k));
+      for (size_t k = 0; stands && k < b.Rows.size(); ++k) stands = !inBlock(c0 + j, top->second + Integer(k));
     if (stands)
-      MergeStoredCells(c0, RemapRowInv(top->second), b.SpanX + 1, Integer(b.Rows.size()));
+      MergeStoredCells(c0, top->second, b.SpanX + 1, Integer(b.Rows.size()));
     else
       left.push_back(std::move(b));
   }

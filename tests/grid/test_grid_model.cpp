@@ -1657,33 +1657,34 @@ struct TModel {
       if (!SamePlace(cells[i].now, cells[i].left)) stands[root(i)] = 0;
     // A block comes back only whole: each of its places holds a cell of the
     // step that takes its place in it, or one outside the step that holds
-    // it now.
+    // it now; and a block the step left goes only while it stands whole as
+    // the step left it (not one merged since over other records).
     std::map<Place, size_t> at;
     for (size_t i = 0; i < cells.size(); ++i) at.emplace(Place{cells[i].col, cells[i].k}, i);
     MFormat outside;
-    auto givenAt = [&](Integer col, Integer k) -> const MFormat* {
-      if (const auto it = at.find(Place{col, k}); it != at.end()) return &cells[it->second].given;
+    auto placeAt = [&](Integer col, Integer k, bool left) -> const MFormat* {
+      if (const auto it = at.find(Place{col, k}); it != at.end())
+        return left ? &cells[it->second].left : &cells[it->second].given;
       const MCell* x = CellAt(col, k);
       if (!x) return nullptr;
       outside.base = x->base, outside.sx = x->sx, outside.sy = x->sy;
       return &outside;
     };
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const MFormat& f = cells[i].given;
-      bool whole = true;
+    auto whole = [&](const Cell& cell, const MFormat& f, bool left) {
       if (!f.base) {
-        const MFormat* b = givenAt(cells[i].col - f.sx, cells[i].k - f.sy);
-        whole = b && b->base && b->sx >= f.sx && b->sy >= f.sy;
-      } else {
-        for (Integer x = 0; whole && x <= f.sx; ++x)
-          for (Integer y = 0; whole && y <= f.sy; ++y) {
-            if (x == 0 && y == 0) continue;
-            const MFormat* g = givenAt(cells[i].col + x, cells[i].k + y);
-            whole = g && !g->base && g->sx == x && g->sy == y;
-          }
+        const MFormat* b = placeAt(cell.col - f.sx, cell.k - f.sy, left);
+        return b && b->base && b->sx >= f.sx && b->sy >= f.sy;
       }
-      if (!whole) stands[root(i)] = 0;
-    }
+      for (Integer x = 0; x <= f.sx; ++x)
+        for (Integer y = 0; y <= f.sy; ++y) {
+          if (x == 0 && y == 0) continue;
+          const MFormat* g = placeAt(cell.col + x, cell.k + y, left);
+          if (!g || g->base || g->sx != x || g->sy != y) return false;
+        }
+      return true;
+    };
+    for (size_t i = 0; i < cells.size(); ++i)
+      if (!whole(cells[i], cells[i].given, false) || !whole(cells[i], cells[i].left, true)) stands[root(i)] = 0;
     for (size_t i = 0; i < cells.size(); ++i) written[cells[i].at] = stands[root(i)] != 0;
     return written;
   }
@@ -4150,4 +4151,43 @@ TEST(GridModel, ACellFormatCutLeavesABlockFoldedOnAContractedNodeStanding) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("3: node contractall\n  4: cut 1,7-1,7 cells\n  5: node expand 7")) << log;
+}
+
+// A block a cell-format paste brought over a row hidden then, split when
+// that hidden record was removed, merged again over the records now there,
+// and the paste undone: the block merged since stands (found on a new seed:
+// the undo gave its first cell back its place before the paste, leaving the
+// others covered by nothing).
+TEST(GridModel, UndoOfAPasteLeavesABlockMergedSinceOverOtherRecordsStanding) {
+  using namespace GridModel;
+  const TSequence seq{4u, 465641112u, {
+      {opCellPaste, 2395707735u, 1357135492u, 2762497273u, 1803324936u},
+      {opCellPaste, 514085335u, 3420854489u, 3629296482u, 863748414u},
+      {GridModel::opRemove, 1529522090u, 789803685u, 1584719990u, 2961714249u},
+      {opUndo, 1015528218u, 2886294750u, 3914247638u, 2879126784u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("4: merge 0,1 1x3, then undo")) << log;
+}
+
+// A block over a record the program hid, merged over three records of one
+// group, sub-grouped by a column whose values are all alike: its records
+// stay together, so the block stands again while sub-grouped, as it does
+// after grouping (found on a new seed: the sub-group read only the records
+// shown and left it waiting for ungrouping).
+TEST(GridModel, ABlockOverAHiddenRecordStandsAgainWhenSubGrouped) {
+  using namespace GridModel;
+  const TSequence seq{6u, 2078560181u, {
+      {opHide, 2225460233u, 4166942552u, 356599183u, 2256247501u},
+      {opMove, 3240373621u, 151542334u, 3472678099u, 3918534116u},
+      {opColumn, 1145355601u, 1692256353u, 2252269349u, 3320938235u},
+      {opMerge, 718193799u, 2701874802u, 978318804u, 3875342758u},
+      {opColumn, 1851006631u, 785985302u, 2982117057u, 2182662691u},
+      {opGroup, 1533709614u, 1725951773u, 2756269491u, 1734923184u},
+      {opGroup, 4023147480u, 3603565965u, 1551598645u, 1892093140u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("7: group subgroup col3")) << log;
 }

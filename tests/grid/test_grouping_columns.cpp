@@ -284,8 +284,8 @@ TEST(GroupingColumns, UngroupingGivesEveryRecordItsSubGroupValue) {
 // With no fixed column the first column moves like any other while grouped
 // (with one, a program may still move it): whichever column lands in front,
 // sub-grouped or not, with summary rows or without, every header keeps its
-// group and its node level, and ungrouping takes out every header and summary row and gives
-// every record its values.
+// group and its node level, and ungrouping takes out every header and
+// summary row and gives every record its values.
 TEST(GroupingColumns, TheFirstColumnMovesWhileGrouped) {
   const Case cases[] = {
       {"the first column moved", [](Table& t) { t.grid->MoveColumn(0, 2); }},
