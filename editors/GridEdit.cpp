@@ -37,7 +37,8 @@ void TGridEdit::Filled(IGridCellEditor& Editor) {
   FFilled = true;
 }
 
-IGridCellEditor* TGridEdit::Editor() const { return FOpen && FFilled ? FEditor : nullptr; }
+// (An edit Esc cancelled sets no look, whatever its editor still shows.)
+IGridCellEditor* TGridEdit::Editor() const { return FOpen && FFilled && !FCancelled ? FEditor : nullptr; }
 
 bool TGridEdit::Untouched(IGridCellEditor& Editor) { return FFilled && Editor.EditorState() == FFirst; }
 

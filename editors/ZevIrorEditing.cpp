@@ -69,8 +69,8 @@ bool TZorOdudazEviv::CanEditShow() {
     if (IsTextEditorKind(EditControl)) {
       FShowEditProcess = true;
     } else {
-      const TPoint db = BaseCell(col, row);
-      ShowEditControl(db.X, db.Y);
+      // The block's first cell as shown (b is in real columns).
+      ShowEditControl(RemapColInv(b.X), b.Y);
       if (EditMode) {
         FEntered = true;
         if (FFocusHelper->GetEnabled()) {
@@ -379,7 +379,7 @@ void TZorOdudazEviv::EditFollowsRecord() {
 bool TZorOdudazEviv::OpenEditorTouched() {
   if (!EditMode) return false;
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return FEdit.IsFilled() && !FEdit.Untouched(*e);
-  if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible())
+  if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->HandleAllocated() && GetEditorMode())
     return ed->GetTextValue() != FEdit.TextBefore();
   return false;
 }
@@ -403,15 +403,29 @@ void TZorOdudazEviv::EndEditByProgram() {
   // ends as hiding ends it, through validation, while its cell is still
   // where the editor stands.
   bool untouched = !onRecord;
+  // (Inside an update lock the text editor's window reads as hidden.)
+  TZuvInplaceEdit* ed = EditCtrl ? nullptr : GetInplaceEditor();
+  const bool text = ed && ed->HandleAllocated() && GetEditorMode();
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
     untouched = untouched || FEdit.ValueOf(*e) == FEdit.TextBefore();
-  else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible())
+  else if (text)
     untouched = untouched || ed->GetTextValue() == FEdit.TextBefore();
   if (untouched) {
     FEditing = false;
     FEdit.Cancel();
+  } else if (text && FEditing) {
+    // The text editor's value is validated here, not by the focus it
+    // leaves behind.
+    ValidateCell(ed->GetTextValue());
   }
   HideInplaceEdit();
+  // A refused value opens the editor again for correcting, which the record
+  // leaving the view does not allow: the cell keeps what it had.
+  if (EditMode) {
+    FEditing = false;
+    FEdit.Cancel();
+    HideInplaceEdit();
+  }
   if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
 }
 
@@ -455,7 +469,7 @@ void TZorOdudazEviv::ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeS
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) {
     e->ShowValue(Value);
     FEdit.Filled(*e);
-  } else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->Visible()) {
+  } else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->HandleAllocated() && GetEditorMode()) {
     ed->ShowText(GetEditText(GetColEx(), GetRowEx()));
   }
 }

@@ -537,6 +537,8 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   // removal of one run of rows splits it.
   SplitBlocksLeftByRows(removedReal);
   NodesLoseRows(removedReal);
+  // A node among them is no node of the grid any more, as with RemoveRows.
+  for (Integer r : rows) ForgetNodes(r, r);
   // The removed rows' properties are left to whoever still refers to them.
   CompactRows(rows, count, true);
   LowerHiddenRows(removedReal);
@@ -984,6 +986,8 @@ void TZorOdudazEviv::ClearSelection() {
 }
 
 void TZorOdudazEviv::Clear() {
+  // The records go: an open edit ends first, in its own record.
+  EndEditByProgram();
   if (HasNodes()) ExpandAll();
   if (!GetComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
   if (GetRowCountEx() > 0 && GetColCountEx() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCountEx() - 1);
@@ -993,6 +997,7 @@ void TZorOdudazEviv::Clear() {
 
 void TZorOdudazEviv::ClearAll() {
   if (GetComponentState().Contains(csDestroying)) return;
+  EndEditByProgram();
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();

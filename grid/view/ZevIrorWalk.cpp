@@ -338,6 +338,15 @@ bool TZorOdudazEviv::TabEdit(bool Backward) {
     }
   }
 
+  // A Tab that reached the grid while an editor held a value validation
+  // refused moved nothing: the value stays in its editor, which keeps the
+  // keys (a click on the cell would take them and end the edit a second
+  // time).
+  if (EditMode && GetColEx() == col && GetRowEx() == row) {
+    FLastTabCol = FLastTabRow = -1;
+    return result;
+  }
+
   // After the move.
   if (result && GetOptions().Contains(goEditing) && !IsEditable(GetRealCol(), GetRowEx()) && !flg &&
       !(GetColEx() == FLastTabCol && GetRowEx() == FLastTabRow)) {

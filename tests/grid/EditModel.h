@@ -1,8 +1,10 @@
 // A model of the editing path beside a real grid, driven as a user drives
-// it: random sequences of keys and clicks (arrows, Tab, clicks on cells and
-// headers, F2, F4, Alt+Down, characters, Backspace, Delete, Enter, Esc,
-// Space, Ctrl+Z, Ctrl+Y, clicks inside an open popup at one of its items,
-// clicks on a check box, a radio group's option and a button cell) posted
+// it: random sequences of keys and clicks (arrows, Tab, Shift+Tab, clicks on
+// cells and headers, F2, F4, Alt+Down, characters, Backspace, Delete, Enter,
+// Esc, Space, Ctrl+Z, Ctrl+Y, clicks inside an open popup at one of its
+// items, Up and Down inside an open popup, clicks on a check box, a radio
+// group's option and a button cell, notches of the mouse wheel, a
+// character with Tab queued behind it as a quick typist's keys queue) posted
 // through the message loop to a grid on a shown form with one column per
 // editor kind (plain, numeric, mask, spin, combo list, combo edit, edit
 // button, date, time, calculator, colour, memo, multi-column and grid
@@ -28,7 +30,11 @@
 // history and the values validation saw. It follows where the user is (the
 // current cell, whether an editor is open, what it shows, whether its popup
 // is open) by looking, as the user does, and decides from that and the
-// keys what the grid must do with the data: an edit the user did not touch
+// keys what the grid must do with the data: a character typed on a filled
+// text cell opens its editor on a new text, the character alone, and goes
+// into that editor only; Up and Down in an open popup keep the popup and
+// the edit open; the wheel ends an edit only as a move does, with what the
+// editor shows; an edit the user did not touch
 // commits nothing (an editor left by an arrow without a choice neither); an
 // arrow that cannot leave the first or last shown row changes nothing; Esc
 // leaves the cell as it was; any other ending hands validation the text the
@@ -72,6 +78,10 @@ enum TKeyKind {
   kControlClick,  // a click on a check box, a radio group's option or a button cell
   kMerge,  // the program merges the current cell with the one above or below, or splits its block
   kProgram,  // the program's calls from a timer while an editor is open
+  kShiftTab,
+  kWheel,       // one notch of the mouse wheel, the mouse over the current cell or another shown one
+  kPopupArrow,  // Up or Down in the open editor's popup (opened first where it is closed)
+  kTypeTab,     // a character typed on a text cell with Tab or Shift+Tab queued behind it
   kKeyKindCount
 };
 

@@ -796,3 +796,34 @@ TEST(GridEditLife, TheTimePickersWriteTheFormTheCellHeld) {
     EXPECT_EQ(c.written, g.Cell(0, 1));
   }
 }
+
+// Under a hidden column an editor control opens on its own cell, not on the
+// row of a block that stands in the column whose real index is the cell's
+// place as shown: Enter on record 3 of the last column edits record 3 there
+// while the column left of it holds a block over records 2 and 3.
+TEST(GridEditLife, AnEditorOpensOnItsOwnCellBesideABlockUnderAHiddenColumn) {
+  for (const TEditorType kind : {edEditBtn, edSpinEdit, edComboEdit}) {
+    SCOPED_TRACE(int(kind));
+    KindGrid g({edNormal, edNormal, kind});
+    for (Integer r = 1; r < 4; ++r) {
+      g.grid->SetCells(1, r, L"b" + IntToStr(r));
+      g.grid->SetCells(2, r, IntToStr(10 * r));
+    }
+    g.grid->HideColumn(0);
+    g.grid->MergeCells(1, 2, 1, 2);
+    g.Focus(1, 3);  // the last column as shown, record 3
+    Key(VK_RETURN);
+    ASSERT_TRUE(g.grid->EditMode);
+    EXPECT_EQ(3, g.grid->GetRowEx());
+    EXPECT_EQ(L"30", g.grid->GetCellEditorControl()->GetText()) << "the editor shows its own cell";
+    Type(L"7");
+    Key(VK_RETURN);
+    if (g.grid->EditMode) Key(VK_RETURN);
+    g.grid->UnHideColumnsAll();
+    EXPECT_EQ(L"10", g.Cell(2, 1));
+    EXPECT_EQ(L"20", g.Cell(2, 2));
+    EXPECT_EQ(L"7", g.Cell(2, 3));
+    EXPECT_EQ(std::vector<UnicodeString>{L"7"}, g.seen);
+  }
+}
+

@@ -40,7 +40,8 @@ using ControlsTest::Pump;
 
 const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
                                  "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
-                                 "control click", "merge", "program"};
+                                 "control click", "merge", "program", "shift tab", "wheel", "popup arrow",
+                                 "type tab"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -689,6 +690,7 @@ class Runner {
   MEdit FEdit;
   std::string* FLog;
   std::string FWhy;
+  wchar_t FTyped = 0;  // the character the step typed, 0 for other steps
 
   TCat CatAt(Integer c) const { return TCat(c); }
 
@@ -731,6 +733,8 @@ class Runner {
   }
 
   // ---- the program's calls while an editor is open
+
+  bool FProgramEnds = false;  // this step's call ends the edit
 
   // The editor still open on the cell it stood on, moved by Rows and Cols.
   void StillOn(const TPoint& at, Integer rows, Integer cols, const char* call) {
@@ -835,6 +839,7 @@ class Runner {
         // The edit ends in its record; the record comes back.
         if (FLayout.ShownRecords().size() < 2) return " (waits: one record shown)";
         const Integer r = FEdit.row;
+        FProgramEnds = true;
         call([&] { g->HideRow(r); });
         if (H.Open()) Fail("the edit stays open over a hidden record");
         if (GetFocus() != g->GetHandle()) Fail("the keyboard left the grid");
@@ -1000,8 +1005,9 @@ class Runner {
     if (v.find(L'!') != UnicodeString::npos) {
       if (got != FEdit.before) return Fail("a refused value left \"" + Narrow(got) + "\" in the cell");
       // Tab is not the rich editor's: it leaves the editor as a focus loss
-      // does, and a refused value goes with the edit.
-      if (c == catRich && key == VK_TAB) return;
+      // does, and a refused value goes with the edit. The program's call
+      // that hides the record ends the edit whatever validation says.
+      if ((c == catRich && key == VK_TAB) || FProgramEnds) return;
       if (!H.Open() || BaseOf(H.Cur()) != TPoint(col, row)) return Fail("a refused value closed its editor");
       return;
     }
@@ -1048,16 +1054,38 @@ class Runner {
                     c == catMulti || c == catGridDropDown || c == catDetail || c == catControl || c == catRich) &&
         FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
+    if (byChar && FTyped) CheckNewText(c, FTyped);
+  }
+
+  // ---- a character typed on a filled cell ----
+
+  // The kinds whose editor takes any typed character as text.
+  static bool TakesText(TCat c) {
+    return c == catPlain || c == catComboEdit || c == catEditBtn || c == catMemo || c == catMulti ||
+           c == catGridDropDown || c == catDetail || c == catControl || c == catRich;
+  }
+
+  // A character typed on a cell opened its editor: a text kind shows a new
+  // text, the character alone, whatever the cell held (a note, a rich text).
+  void CheckNewText(TCat c, wchar_t ch) {
+    if (!TakesText(c)) return;
+    if (FEdit.first != UnicodeString(1, ch))
+      Fail("'" + std::string(1, char(ch)) + "' typed on \"" + Narrow(AsShown(c, FEdit.before)) +
+           "\" opened the editor showing \"" + Narrow(FEdit.first) + "\"");
   }
 
   std::string Step(const TStep& s) {
     // A click inside a popup on a cell whose editor is closed opens the
     // editor first (F2); the click then opens the popup (F4) too.
-    if (s.kind == kPopupClick && !(H.Open() && FEdit.open) && HasPopupItems(CatAt(H.Cur().X))) {
+    if (s.kind == kTypeTab) return TypeTab(s);
+    FTyped = 0;
+    if ((s.kind == kPopupClick || s.kind == kPopupArrow) && !(H.Open() && FEdit.open) &&
+        HasPopupItems(CatAt(H.Cur().X))) {
       const std::string opened = Step(TStep{kF2, 0, 0});
       if (!FWhy.empty() || !(H.Open() && FEdit.open)) return opened;
       return opened + ", " + Step(s);
     }
+    FProgramEnds = false;
     const bool wasOpen = H.Open() && FEdit.open;
     const TPoint cur = H.Cur();
     const TCat cat = CatAt(cur.X);
@@ -1124,6 +1152,7 @@ class Runner {
         const wchar_t ch = kChars[s.a % std::size(kChars)];
         done += std::string(" '") + char(ch) + "'";
         typed = true;
+        FTyped = ch;
         H.Char(ch);
         break;
       }
@@ -1149,6 +1178,12 @@ class Runner {
         break;
       case kMerge: done += MergeStep(s); break;
       case kProgram: done += ProgramStep(s, wasOpen, shown, dropped); break;
+      case kShiftTab: key = VK_TAB; H.Key(key, {VK_SHIFT}); break;
+      case kWheel: done += Wheel(s, cur); break;
+      case kPopupArrow:
+        key = s.a % 2 ? VK_DOWN : VK_UP;
+        done += PopupArrow(key, wasOpen, dropped, seenBefore);
+        break;
       default: break;
     }
     done += " at " + std::string(kColumns[cur.X].name) + " " + std::to_string(cur.Y);
@@ -1293,6 +1328,109 @@ class Runner {
     FModel.Record({{catCheck, r, old, flipped}});
   }
 
+  // ---- the mouse wheel ----
+
+  // One notch up or down, the mouse over the current cell (over the editor
+  // when one is open) or over another shown cell, to the window with the
+  // keys as the wheel delivers it. What it does is read after it, as a key
+  // is: an edit it ends ends with what the editor showed; over an editor
+  // that steps what it shows (a list, the spin) the edit goes on.
+  std::string Wheel(const TStep& s, TPoint cur) {
+    const bool down = s.a % 2 == 0, over = s.a / 2 % 2 == 0;
+    TPoint at = cur;
+    std::string done = down ? " down" : " up";
+    if (over) {
+      done += " over the current cell";
+    } else {
+      const std::vector<Integer> cs = FLayout.ShownColumns(), rs = FLayout.ShownRecords();
+      at = TPoint(cs[s.b % cs.size()], rs[s.b / 7 % rs.size()]);
+      done += std::string(" over ") + kColumns[at.X].name + " " + std::to_string(at.Y);
+    }
+    const TRect rc = H.grid->CellRect(H.grid->DisplColIndex(at.X), H.grid->DisplRowIndex(at.Y));
+    POINT p{(rc.Left + rc.Right) / 2, (rc.Top + rc.Bottom) / 2};
+    ClientToScreen(H.grid->GetHandle(), &p);
+    SetCursorPos(p.x, p.y);
+    PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, down ? -WHEEL_DELTA : WHEEL_DELTA), MAKELPARAM(p.x, p.y));
+    Pump();
+    return done;
+  }
+
+  // ---- arrows inside an open popup ----
+
+  // Up or Down in the open popup of the editor, opened by F4 first where it
+  // is closed: the popup and the edit stay open on their cell, nothing is
+  // validated; which item the popup selects is its own to say. (The control
+  // drop-down's list box is the program's: its handler may close the popup
+  // on the item the arrow selects.)
+  std::string PopupArrow(Word key, bool open, bool dropped, size_t seenBefore) {
+    std::string done = key == VK_DOWN ? " down" : " up";
+    const TCat c = open ? CatAt(FEdit.col) : catPlain;
+    if (!open || !HasPopupItems(c)) return done + " (no popup)";
+    if (!dropped) {
+      H.Key(VK_F4);
+      FEdit.popupSeen = true;
+      done = " after f4" + done;
+      H.Shown(c, dropped);
+      if (!dropped) return done + " (no popup)";
+    }
+    H.Key(key);
+    bool still = false;
+    const bool sameCell = H.Open() && BaseOf(H.Cur()) == TPoint(FEdit.col, FEdit.row);
+    if (sameCell) H.Shown(c, still);
+    const std::string arrow = key == VK_DOWN ? "Down" : "Up";
+    if (!sameCell)
+      Fail(arrow + " in the open popup of " + kColumns[c].name + " ended the edit");
+    else if (!still && c != catControl)
+      Fail(arrow + " in the open popup of " + kColumns[c].name + " closed it");
+    else if (H.seen.size() != seenBefore)
+      Fail(arrow + " in the open popup of " + kColumns[c].name + " handed validation \"" + Narrow(H.seen.back()) + "\"");
+    return done;
+  }
+
+  // ---- a character with Tab queued behind it ----
+
+  // A character typed on a text cell while no editor is open, with Tab or
+  // Shift+Tab posted behind it before the grid took either, as a quick
+  // typist's keys queue up: the character opens the cell's editor on a new
+  // text and goes into that editor alone, and Tab ends that edit: the cell
+  // (a block's first cell) holds the character once validation accepts it,
+  // a refused one keeps its editor, no other cell changes.
+  std::string TypeTab(const TStep& s) {
+    FTyped = 0;
+    const wchar_t ch = kChars[s.a % std::size(kChars)];
+    const bool shift = s.b % 2;
+    const TPoint cur = H.Cur(), base = BaseOf(cur);
+    const TCat c = CatAt(base.X);
+    std::string done = std::string("type tab '") + char(ch) + (shift ? "', shift tab" : "', tab") + " at " +
+                       kColumns[cur.X].name + " " + std::to_string(cur.Y);
+    if (H.Open()) return done + " (waits: an editor is open)";
+    if (!TakesText(c)) return done + " (waits: no text cell)";
+    const size_t seenBefore = H.seen.size();
+    const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
+    PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+    H.Key(VK_TAB, shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
+    const size_t added = H.seen.size() - seenBefore;
+    const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
+    if (added > 1) {
+      Fail(what + " was validated " + std::to_string(added) + " times");
+    } else if (added == 0) {
+      if (AsShown(c, old) != typed) Fail(what + " never reached validation");
+    } else {
+      const UnicodeString v = H.seen.back();
+      FModel.seen.push_back(v);
+      if (AsShown(c, v) != typed) {
+        Fail(what + " handed validation \"" + Narrow(v) + "\"");
+      } else if (v.find(L'!') == UnicodeString::npos) {
+        FModel.cells[base.X][base.Y] = v;
+        FModel.Record({{base.X, base.Y, old, v}});
+      } else if (!(H.Open() && BaseOf(H.Cur()) == base)) {
+        Fail(what + ": the refused value closed its editor");
+      }
+    }
+    if (H.Open()) Opened(BaseOf(H.Cur()) == base);
+    return done;
+  }
+
   // ---- arrows at the grid's edge ----
 
   // An arrow that cannot leave the first or last shown row while an editor
@@ -1319,7 +1457,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4};
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1337,7 +1475,8 @@ TSequence Shorten(TSequence seq) {
 std::string AsSource(const TSequence& seq) {
   static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
                                       "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
-                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge", "kProgram"};
+                                      "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge", "kProgram",
+                                      "kShiftTab", "kWheel", "kPopupArrow", "kTypeTab"};
   static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter"};
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
@@ -1565,6 +1704,9 @@ TEST(EditModel, FoundSequences) {
         {kMerge, 2670245226u, 1262297254u},
         {kChar, 2910528908u, 2753901729u},
         {kAltDown, 744082955u, 205256654u}}},
+      // A refused text, the program hiding the edited record: the editor
+      // opened again for correcting over the record leaving the view.
+      {{{kChar, 3270905283u, 688493571u}, {kProgram, 3183513351u, 2193336474u}}, vwHiddenRecord},
   };
   for (const TSequence& seq : found) EXPECT_EQ("", EditModel::Run(seq));
 }

@@ -146,6 +146,15 @@ TEST(GridEditProgramCalls, AnOpenEditEndsInItsOwnRecordWhateverTheProgramRearran
        }},
       {"grouped and ungrouped (typed)", oTyped, [](TZorOdudazEviv* g) { g->Group(4), g->UnGroup(), g->SetRow(1); }},
       {"rows cut off", oTab, [](TZorOdudazEviv* g) { g->SetRowCount(6), g->SetRow(1); }, {6, 7, 8}},
+      {"rows removed by a list (typed)", oTyped,
+       [](TZorOdudazEviv* g) {
+         TIntList rows;
+         rows.Add(1);
+         rows.Add(7);
+         g->RemoveRowList(&rows);
+         g->SetRow(1);
+       },
+       {1, 7}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -548,4 +557,41 @@ TEST(GridEditProgramCalls, AColourEditEndedByTheProgramWritesNameAndColour) {
     EXPECT_EQ(TColor(0x00A5FF), g.grid->GetColors(c, r));
     EXPECT_FALSE(g.undo.CanUndo());
   }
+}
+
+// The program's call inside an update lock that takes the edited record out
+// of the view: the text typed is validated into the record and is one step
+// of the history, as without the lock.
+TEST(GridEditProgramCalls, AnEditEndedInsideAnUpdateLockIsValidated) {
+  Records g;
+  g.Focus(1, 5);
+  Type(L"zz");
+  ASSERT_TRUE(g.grid->EditMode);
+  FromTimer([&] {
+    g.grid->BeginUpdate();
+    g.grid->HideRow(5);
+    g.grid->EndUpdate();
+  });
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(std::vector<UnicodeString>{L"zz"}, g.seen);
+  g.grid->UnHideRowsAll();
+  EXPECT_EQ("", g.Disagreements({{{5, 1}, L"zz"}}));
+  EXPECT_EQ(1, g.undo.GetItemCount());
+  g.undo.Undo();
+  EXPECT_EQ("", g.Disagreements({}));
+}
+
+// Clear takes every record away: an open edit ends first, in its record,
+// and no typed text is left for an editor over the emptied grid.
+TEST(GridEditProgramCalls, ClearEndsTheEditFirst) {
+  Records g;
+  g.Focus(1, 5);
+  Type(L"zz");
+  ASSERT_TRUE(g.grid->EditMode);
+  FromTimer([&] { g.grid->Clear(); });
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(std::vector<UnicodeString>{L"zz"}, g.seen);
+  Key(VK_RETURN);
+  for (Integer r = 0; r <= kRecords; ++r)
+    for (Integer c = 0; c < 5; ++c) EXPECT_EQ(L"", g.grid->GetCells(c, r)) << c << "," << r;
 }

@@ -2198,7 +2198,7 @@ struct TPair {
     editId = m.rows[size_t(g->RealRowIndex(g->GetRowEx()))].id;
     // The editor holds other than its cell's text: the user's typing.
     editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
-    ProgramCallsBeside(h, d);
+    ProgramCallsBeside(h, op.kind, d);
   }
 
   // ---- the program's calls beside the open edit (editor runs)
@@ -2211,7 +2211,7 @@ struct TPair {
   // itself (an untouched editor then shows the program's value and writes
   // nothing; a typed one keeps the user's text, whose step goes from the
   // program's value), and may run its call inside an update lock.
-  void ProgramCallsBeside(uint32_t h, std::ostringstream& d) {
+  void ProgramCallsBeside(uint32_t h, TOpKind opKind, std::ostringstream& d) {
     editLock = (h >> 28) % 4 == 0;
     if (editLock) {
       d << " (in an update lock)";
@@ -2220,6 +2220,13 @@ struct TPair {
     const Integer k = m.RowOfId(editId);
     if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(editCol, k) || m.CellAt(editCol, k)->Merged())
       return;
+    // Only beside calls that read no cell: a typed edit's cell holds the
+    // program's value until the edit ends, which the model (taking the
+    // typed value at once) does not follow through sorts and filters.
+    switch (opKind) {
+      case opInsert: case opRemove: case opMove: case opColumn: case opHide: case opUnhide: case opUnhideAll: break;
+      default: return;
+    }
     const UnicodeString value = L"p" + IntToStr(Integer(h % 97));
     d << " (the program writes " << editCol << "," << k << " '" << Narrow(value) << "')";
     last = d.str();
@@ -2231,14 +2238,16 @@ struct TPair {
   }
 
   // After the call: the edit is open while its record is shown (a call on
-  // columns may have taken its column), on the record's row.
+  // columns may have taken its column, and narrowing down, which runs a
+  // step per character, may have hidden the record on the way), on the
+  // record's row.
   void CheckEditFollowed(const TOp& op) {
     if (editLock) g->EndUpdate();
     editLock = false;
     const Integer k = m.RowOfId(editId);
     const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
     if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
-    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup)
+    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
       throw std::runtime_error("the call ended the edit, its record still shown");
     if (g->EditMode && g->GetRowEx() != m.DisplayOf(k)) throw std::runtime_error("the editor left its record");
   }
@@ -2392,8 +2401,10 @@ struct TPair {
       if (!m.rows[size_t(k)].cells[size_t(c)].Merged() || !bases.insert(m.BaseOf(c, k)).second) continue;
       const auto [bc, bk] = m.BaseOf(c, k);
       const auto [ec, ek] = m.BlockEnd(c, k);
+      // A block folded on a contracted node's row is one row high while
+      // the node stays so.
       bool reaches = false, whole = true;
-      for (Integer j = bk; j <= ek; ++j) reaches = reaches || m.rows[size_t(j)].hidden;
+      for (Integer j = bk; j <= (m.Collapsed(bc, bk) ? bk : ek); ++j) reaches = reaches || m.rows[size_t(j)].hidden;
       for (Integer j = bk; j <= ek; ++j)
         for (Integer i = bc; i <= ec; ++i)
           whole = whole && (m.rows[size_t(j)].hidden || !m.visible[size_t(i)] || cut.count({i, j}));
@@ -4052,6 +4063,32 @@ TEST(GridModel, EditsTypedIntoTheEditorMatchTheModel) {
   RunMany(EnvNumber("PT_MODEL_SEED", 1), EnvNumber("PT_MODEL_EDITOR_OPS", 1000), 30, true);
 }
 
+// Narrowing down character by character hides the record of an edit left
+// open (typed into) and shows it again: the edit ended in the record as it
+// left the view.
+TEST(GridModel, ANarrowingThatHidesTheEditedRecordOnTheWay) {
+  using namespace GridModel;
+  const TSequence seq{3u, 3511464029u, {
+      {opColumn, 3953819491u, 1050063872u, 4273079858u, 3590546036u},
+      {opNarrow, 2155455600u, 2641751279u, 3100117552u, 1141576959u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("left open")) << log;
+}
+
+// A group's summary row removed by a list of rows (as the editor runs
+// remove rows): the grid kept counting the removed row's node.
+TEST(GridModel, ANodeRemovedByAListOfRowsIsGone) {
+  using namespace GridModel;
+  const TSequence seq{4u, 2512342915u, {
+      {opGroup, 2159756286u, 3843472089u, 3207020387u, 4206334098u},
+      {GridModel::opRemove, 1289657457u, 1785791401u, 2245184800u, 3068368535u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("remove 10")) << log;
+}
 
 // The same with whole rows dragged by the mouse within the grid and between
 // it and a second one, each drag often undone and redone at once in either
@@ -4077,4 +4114,26 @@ TEST(GridModel, RowsDraggedFromBesideABlockOverAHiddenColumnGo) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_EQ(std::string::npos, log.find("waits")) << log;
+}
+
+
+// A block merged over a node's row and the row below, folded one row high
+// while the node is contracted, cut in the cell format: it reaches no row
+// the view hides as it shows, so it stands (found on a new seed: the model
+// had split it); expanded, it covers both rows again, and undo and redo go
+// back and forth.
+TEST(GridModel, ACellFormatCutLeavesABlockFoldedOnAContractedNodeStanding) {
+  using namespace GridModel;
+  const TSequence seq{8u, 3736196217u, {
+      {opMerge, 289898082u, 2118086133u, 600459181u, 1722154382u},
+      {opNode, 551039826u, 1416315542u, 3065320343u, 121760059u},
+      {opNode, 3361470054u, 1215486126u, 3504052271u, 37320750u},
+      {opCut, 2997123627u, 1112063254u, 2758884540u, 3705544756u},
+      {opNode, 2u, 0u, 0u, 0u},
+      {opUndo, 1u, 0u, 0u, 0u},
+      {opRedo, 1u, 0u, 0u, 0u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("3: node contractall\n  4: cut 1,7-1,7 cells\n  5: node expand 7")) << log;
 }
