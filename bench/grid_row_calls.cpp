@@ -303,6 +303,13 @@ void CountWindowCalls(int Rows, int Calls) {
   Paint(*g);
 }
 
+void Print(const Loop& a, const Loop& b) {
+  const double perA = a.s.Subject() / a.calls, perB = b.s.Subject() / b.calls;
+  std::printf("%-14s %9.4f s %8.4f s (%6.1fx)  %9.4f s %8.4f s (%6.1fx)  %7.2f us a call, growth %5.1fx\n", a.name,
+              a.s.Subject(), a.s.Base(), a.s.Ratio(), b.s.Subject(), b.s.Base(), b.s.Ratio(), perB * 1e6,
+              perB / perA);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -23,26 +23,58 @@ class TMBCSEncoding : public TEncoding {
  public:
   explicit TMBCSEncoding(UINT cp, TBytes preamble = {}) : cp_(cp), preamble_(std::move(preamble)) {}
   TBytes GetPreamble() const override { return preamble_; }
+  // Both conversions write in one pass where the room they need is known
+  // beforehand (a large text was converted twice, the first time to count).
   TBytes GetBytes(const UnicodeString& S) const override {
     if (S.empty()) return {};
-    int n = WideCharToMultiByte(cp_, 0, S.data(), int(S.size()), nullptr, 0, nullptr, nullptr);
-    TBytes r(size_t(n > 0 ? n : 0));
-    if (n > 0) WideCharToMultiByte(cp_, 0, S.data(), int(S.size()), reinterpret_cast<char*>(r.data()), n, nullptr, nullptr);
+    auto convert = [&](char* out, int room) {
+      return WideCharToMultiByte(cp_, 0, S.data(), int(S.size()), out, room, nullptr, nullptr);
+    };
+    // A code page of one byte per character writes one byte per UTF-16 unit
+    // at most; others are counted.
+    TBytes r;
+    int n = 0;
+    if (SingleByte()) {
+      r.resize(S.size());
+      n = convert(reinterpret_cast<char*>(r.data()), int(r.size()));
+    }
+    if (n <= 0) {
+      n = convert(nullptr, 0);
+      r.assign(size_t(n > 0 ? n : 0), 0);
+      if (n > 0) convert(reinterpret_cast<char*>(r.data()), n);
+    }
+    r.resize(size_t(n > 0 ? n : 0));
     return r;
   }
   UnicodeString GetString(const Byte* Bytes, size_t Count) const override {
     if (!Count) return {};
     auto src = reinterpret_cast<const char*>(Bytes);
-    int n = MultiByteToWideChar(cp_, 0, src, int(Count), nullptr, 0);
-    UnicodeString r(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(cp_, 0, src, int(Count), r.data(), n);
+    // A byte makes at most one UTF-16 unit in the code pages in use (UTF-8's
+    // four bytes make two): one pass into room for Count units, counted
+    // first only where that room is short.
+    UnicodeString r(Count, L'\0');
+    int n = MultiByteToWideChar(cp_, 0, src, int(Count), r.data(), int(Count));
+    if (n <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+      n = MultiByteToWideChar(cp_, 0, src, int(Count), nullptr, 0);
+      r.assign(size_t(n > 0 ? n : 0), L'\0');
+      if (n > 0) MultiByteToWideChar(cp_, 0, src, int(Count), r.data(), n);
+    }
+    r.resize(size_t(n > 0 ? n : 0));
     return r;
   }
   UINT GetCodePage() const override { return cp_; }
 
  private:
+  bool SingleByte() const {
+    if (maxCharSize_ == 0) {
+      CPINFO info{};
+      maxCharSize_ = GetCPInfo(cp_, &info) ? Integer(info.MaxCharSize) : 2;
+    }
+    return maxCharSize_ == 1;
+  }
   UINT cp_;
   TBytes preamble_;
+  mutable Integer maxCharSize_ = 0;
 };
 
 // 7-bit ASCII: everything above U+007F becomes "?".

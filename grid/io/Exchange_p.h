@@ -105,16 +105,64 @@ class TUpdateScope {
   TZorOdudazEviv* FGrid;
 };
 
+// Where a piece of N bytes of text in Encoding may be cut so that no
+// character is split: N for code pages of one byte per character, an even
+// count for UTF-16, before a UTF-8 sequence the piece does not hold whole;
+// 0 for the encodings (double-byte code pages) whose pieces are not cut.
+inline size_t TextCut(TEncoding* Encoding, const Byte* Bytes, size_t N) {
+  const UINT cp = Encoding->GetCodePage();
+  if (cp == 1200 || cp == 1201) return N & ~size_t(1);
+  if (cp == CP_UTF8) {
+    // The last lead byte among the last four, and the length it announces.
+    for (size_t back = 1; back <= std::min<size_t>(4, N); ++back) {
+      const Byte b = Bytes[N - back];
+      if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+      const size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+      return back < len ? N - back : N;
+    }
+    return N;
+  }
+  CPINFO info{};
+  return GetCPInfo(cp, &info) && info.MaxCharSize == 1 ? N : 0;
+}
+
 // The text of a stream from its position to its end: in Encoding when given
 // (its byte-order mark skipped when present), else by the byte-order mark
-// (UTF-8, UTF-16), else in the ANSI code page.
+// (UTF-8, UTF-16), else in the ANSI code page. A large text is read and
+// converted a piece at a time into the result, so that its bytes are never
+// held whole beside it (fresh memory is what a large read costs most).
 inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
   Int64 size = Stream->GetSize() - Stream->GetPosition();
   if (size < 0) size = 0;
-  TBytes buf(static_cast<size_t>(size));
-  if (size) Stream->ReadBuffer(buf.data(), Integer(size));
+  constexpr size_t kPiece = size_t(1) << 18;
+  TBytes buf(static_cast<size_t>(std::min<Int64>(size, Int64(kPiece))));
+  if (!buf.empty()) Stream->ReadBuffer(buf.data(), Integer(buf.size()));
   const Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
-  return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+  Int64 left = size - Int64(buf.size());
+  if (left == 0) return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+  if (TextCut(Encoding, buf.data(), buf.size()) == 0) {
+    // Read whole.
+    buf.resize(static_cast<size_t>(size));
+    Stream->ReadBuffer(buf.data() + kPiece, Integer(left));
+    return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+  }
+  UnicodeString text;
+  text.reserve(static_cast<size_t>(size));  // a byte makes at most one unit here
+  size_t from = size_t(skip), held = buf.size();
+  for (;;) {
+    const size_t cut = left > 0 ? std::max(from, TextCut(Encoding, buf.data(), held)) : held;
+    text += Encoding->GetString(buf.data() + from, cut - from);
+    if (left == 0) break;
+    // The bytes of a split character go first into the next piece.
+    std::copy(buf.begin() + std::ptrdiff_t(cut), buf.begin() + std::ptrdiff_t(held), buf.begin());
+    held -= cut;
+    from = 0;
+    const size_t more = size_t(std::min<Int64>(left, Int64(buf.size() - held)));
+    Stream->ReadBuffer(buf.data() + held, Integer(more));
+    held += more;
+    left -= Int64(more);
+  }
+  return text;
 }
 
 // The lines of a text, ended by CR LF, LF or CR (as a string list splits

@@ -105,6 +105,9 @@ struct TCSVReader {
   wchar_t Delim;
   bool Java;
   Integer Hidden;
+  // The field being read, one buffer for every field of the import: a field
+  // costs no allocation of its own, only its cell's copy.
+  UnicodeString Field;
 
   void Decode(UnicodeString& f) const {
     if (Java) {
@@ -114,7 +117,7 @@ struct TCSVReader {
     }
   }
 
-  void Store(Integer c, Integer row, UnicodeString Field) const {
+  void Store(Integer c, Integer row) {
     Decode(Field);
     Grid->LoadCell(c, row, Field);
     // The cell is stored before the count grows: the storage keeps a text
@@ -125,7 +128,7 @@ struct TCSVReader {
   // One record: fields up to each delimiter, then the rest as the last.
   // Positions are kept as indexes into the line; b is where the unread part
   // starts, p the delimiter that ends the current field.
-  void Line(std::wstring_view v, Integer c, Integer row) const {
+  void Line(std::wstring_view v, Integer c, Integer row) {
     const Int64 n = Int64(v.size());
     auto next = [&](Int64 from) -> Int64 {
       if (!Delim || from >= n) return -1;
@@ -139,14 +142,14 @@ struct TCSVReader {
     Int64 b = 0;
     for (Int64 p = next(0); p >= 0; p = next(b)) {
       b = skipBlanks(b);
-      UnicodeString field;
+      Field.clear();
       if (b < n && v[size_t(b)] == L'"') {
         ++b;
         const size_t q = ClosingQuote(v, size_t(b));
         // Without a closing quote the field is empty and the line goes on
         // after the delimiter.
         if (q != std::wstring_view::npos) {
-          field = ZezOdor::DoubleToSingleChar(L'"', UnicodeString(v.substr(size_t(b), q - size_t(b))));
+          Field = ZezOdor::DoubleToSingleChar(L'"', UnicodeString(v.substr(size_t(b), q - size_t(b))));
           const Int64 rel = p - b;
           b = Int64(q) + 1;
           // The delimiter after the closing quote; without one the old
@@ -155,9 +158,9 @@ struct TCSVReader {
           p = np >= 0 ? np : b + rel;
         }
       } else if (p > b) {
-        field = UnicodeString(v.substr(size_t(b), size_t(p - b)));
+        Field.assign(v.data() + b, size_t(p - b));
       }
-      Store(c, row, field);
+      Store(c, row);
       b = std::min(n, std::max(b, p + 1));
       ++c;
     }
@@ -167,10 +170,11 @@ struct TCSVReader {
     if (last.front() == L'"') {
       last.remove_prefix(1);
       if (!last.empty() && last.back() == L'"') last.remove_suffix(1);
-      Store(c, row, ZezOdor::DoubleToSingleChar(L'"', UnicodeString(last)));
+      Field = ZezOdor::DoubleToSingleChar(L'"', UnicodeString(last));
     } else {
-      Store(c, row, UnicodeString(last));
+      Field.assign(last);
     }
+    Store(c, row);
   }
 };
 
@@ -203,14 +207,14 @@ void ImportText(TZorOdudazEviv* g, TCSVLines& t, bool insertmode, Integer MaxRow
   const Integer first = g->LoadFirstRow ? 0 : 1;
   const Integer available = std::max(0, count - first);
   TProgress progress(g);
-  if (g->OnFileProgress) {
-    if (insertmode)
-      g->SetRowCount(count + g->GetRowCount());
-    else
-      g->SetRowCount(r0 + count + g->GetFixedFooters());
-  }
+  // Room for every line at once: the rows' storage grows once, not a
+  // thousand rows at a time (the count is set to the rows read at the end).
+  if (insertmode)
+    g->SetRowCount(count + g->GetRowCount());
+  else
+    g->SetRowCount(r0 + count + g->GetFixedFooters());
 
-  const TCSVReader reader{g, g->Delimiter, g->JavaCSV, HiddenExtension(g)};
+  TCSVReader reader{g, g->Delimiter, g->JavaCSV, HiddenExtension(g), {}};
   Integer read = 0;
   UnicodeString oem;
   for (Integer i = first; i < count && (MaxRows <= 0 || read < MaxRows); ++i) {

@@ -601,11 +601,10 @@ void TZorOdudazEviv::InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateC
     if (FNavigation->KeepHorizScroll) SetLeftCol(leftCol);
     if (FData.size() < size_t(newCount)) FData.resize(size_t(newCount));
     FData.Rotate(size_t(RowIndex), size_t(oldCount), size_t(newCount));
-    // The heights move past the layout's back: it is built anew unless every
-    // height that moves is the new rows' own.
+    // The heights move past the layout's back: it is built anew, unless the
+    // rows come at the end (their heights are the default already).
     const Integer def = GetDefRowHeightEx();
-    if (std::any_of(FRowHeights.begin() + RowIndex, FRowHeights.begin() + newCount, [def](Integer h) { return h != def; }))
-      LayoutChanged();
+    if (RowIndex < oldCount) LayoutChanged();
     std::rotate(FRowHeights.begin() + RowIndex, FRowHeights.begin() + oldCount, FRowHeights.begin() + newCount);
     // Whatever the storage kept past the old count is gone from the new rows.
     FreeRowProperties(RowIndex, RowIndex + RCount);

@@ -9,6 +9,8 @@
 #include <oleauto.h>
 
 #include <algorithm>
+#include <optional>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -278,30 +280,43 @@ uint64_t OrderedBits(double v) {
   return (u >> 63) ? ~u : u | (uint64_t(1) << 63);
 }
 
-// A stable radix sort of the bits from From up (the bits below keep their
-// order): 11-bit digits, all counted in one pass; a digit that every value
-// shares is skipped.
-void RadixSort(std::vector<uint64_t>& v, int From) {
-  constexpr int kBits = 11;
-  constexpr size_t kBuckets = size_t(1) << kBits;
-  const int digits = (64 - From + kBits - 1) / kBits;
-  std::vector<size_t> count(size_t(digits) * kBuckets, 0);
-  for (uint64_t e : v)
-    for (int d = 0; d < digits; ++d) ++count[size_t(d) * kBuckets + ((e >> (From + d * kBits)) & (kBuckets - 1))];
-  std::vector<uint64_t> buf(v.size());
-  for (int d = 0; d < digits; ++d) {
-    size_t* c = &count[size_t(d) * kBuckets];
-    if (std::any_of(c, c + kBuckets, [&v](size_t k) { return k == v.size(); })) continue;
-    size_t sum = 0;
-    for (size_t b = 0; b < kBuckets; ++b) {
-      const size_t k = c[b];
-      c[b] = sum;
-      sum += k;
+// Sorts N values in place by the bits below Top (the bits above are the
+// same in all): the values go to the buckets of their highest bits (up to
+// 11, about four values a bucket) by swaps along the buckets, with no second
+// array (fresh memory is what a large sort costs most under Wine), then
+// each bucket by the bits below; a few values are compared. A digit that
+// every value shares is skipped.
+void RadixSort(uint64_t* V, size_t N, int Top) {
+  constexpr int kMaxBits = 11;
+  constexpr size_t kFew = 256;
+  while (N > kFew && Top > 0) {
+    // About four values a bucket, at most 2048 buckets.
+    int bits = 1;
+    while (bits < kMaxBits && (size_t(1) << (bits + 2)) < N) ++bits;
+    bits = std::min(bits, Top);
+    const int shift = Top - bits;
+    const size_t buckets = size_t(1) << bits;
+    const uint64_t mask = buckets - 1;
+    std::array<size_t, (size_t(1) << kMaxBits) + 1> start;
+    std::fill_n(start.begin(), buckets + 1, size_t(0));
+    for (size_t i = 0; i < N; ++i) ++start[size_t((V[i] >> shift) & mask) + 1];
+    if (std::any_of(start.begin() + 1, start.begin() + 1 + std::ptrdiff_t(buckets), [N](size_t k) { return k == N; })) {
+      Top = shift;
+      continue;
     }
-    const int shift = From + d * kBits;
-    for (uint64_t e : v) buf[c[(e >> shift) & (kBuckets - 1)]++] = e;
-    v.swap(buf);
+    for (size_t b = 1; b <= buckets; ++b) start[b] += start[b - 1];
+    std::array<size_t, size_t(1) << kMaxBits> next;
+    std::copy_n(start.begin(), buckets, next.begin());
+    for (size_t b = 0; b < buckets; ++b)
+      while (next[b] < start[b + 1]) {
+        uint64_t x = V[next[b]];
+        for (size_t d = size_t((x >> shift) & mask); d != b; d = size_t((x >> shift) & mask)) std::swap(x, V[next[d]++]);
+        V[next[b]++] = x;
+      }
+    for (size_t b = 0; b < buckets; ++b) RadixSort(V + start[b], start[b + 1] - start[b], shift);
+    return;
   }
+  std::sort(V, V + N);
 }
 
 class TSorter {
@@ -353,6 +368,8 @@ class TSorter {
     primaryDesc_ = indexed && !list.GetSortDirections(0);
     primarySd_ = indexed ? (primaryDesc_ ? sdDescending : sdAscending) : s_.Direction;
     primaryIgnored_ = g_.IsIgnoredColumn(primaryCol_);
+    if (!primaryIgnored_)
+      if (std::optional<std::vector<Integer>> order = PlainNumberOrder(Column(primaryCol_), rows)) return std::move(*order);
     TColumn& c = DirectColumn(primaryCol_);
     const bool facts = NeedsFacts(c.style);
     const bool numeric = c.style == ssNumeric || c.style == ssFinancial;
@@ -373,7 +390,11 @@ class TSorter {
         Read(c, primaryCol_, r, r, kHaveNum);
         allNumeric = allNumeric && UsableNumber(c.bits[size_t(r)]);
       }
-    if (!primaryIgnored_ && allNumeric) return NumericOrder(c, rows);
+    if (!primaryIgnored_ && allNumeric) {
+      std::vector<uint64_t> keys(rows.size());
+      for (size_t i = 0; i < rows.size(); ++i) keys[i] = SortKey(c.num[size_t(rows[i])]);
+      return NumericOrder(keys, rows, [&](uint32_t i) { return SortKey(c.num[size_t(rows[i])]); });
+    }
     const bool plainText = c.style == ssAlphabetic || c.style == ssAlphaCase || c.style == ssAlphaNoCase ||
                            (facts && allAlpha);
     if (!primaryIgnored_ && plainText && !(s_.IgnoreBlanks && anyEmpty)) return TextOrder(c, rows);
@@ -409,49 +430,93 @@ class TSorter {
     return rows;
   }
 
-  // Every pair compares as two converted numbers: a radix sort by value,
-  // then runs of equal values ordered by the later columns. The radix sort
-  // runs on the value's high bits with the entry's place in the low bits, so
-  // that equal high bits keep their order; the rare runs that share the high
-  // bits are then ordered by the whole value.
-  std::vector<Integer> NumericOrder(TColumn& c, const std::vector<Integer>& rows) {
-    const bool down = indexed_ ? primaryDesc_ : g_.SortDir < 0;
+  // A column of plain numbers only (an optional minus, digits, the decimal
+  // separator and digits; no check box) in a style that compares them by
+  // value: the order straight from the cells, each read once into its sort
+  // key, with none of what the general way keeps per row (the texts, the
+  // facts, the values). Nothing when a cell is anything else: the general
+  // way decides then.
+  std::optional<std::vector<Integer>> PlainNumberOrder(TColumn& c, const std::vector<Integer>& rows) {
+    const bool byValue = NeedsFacts(c.style) || c.style == ssNumeric;
+    if (!byValue || !c.prefix.empty() || !c.suffix.empty() || !seps_.plainNumbers) return std::nullopt;
+    const bool blocks = g_.ViewShowsColumn(primaryCol_);
+    auto valueOf = [&](Integer row, double& v) {
+      const UnicodeString& t = g_.CellTextRef(primaryCol_, row, buffer_, s_.SortOnVirtualCells, blocks);
+      return PlainNumber(t, seps_, v) && !IsCheck(primaryCol_, row);
+    };
+    std::vector<uint64_t> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      double v = 0;
+      if (!valueOf(rows[i], v)) return std::nullopt;
+      keys[i] = SortKey(v);
+    }
+    return NumericOrder(keys, rows, [&](uint32_t i) {
+      double v = 0;
+      valueOf(rows[i], v);
+      return SortKey(v);
+    });
+  }
+
+  // The bits of a value that order as the sort does (descending: reversed).
+  uint64_t SortKey(double v) const {
+    const uint64_t k = OrderedBits(v);
+    return (indexed_ ? primaryDesc_ : g_.SortDir < 0) ? ~k : k;
+  }
+
+  // Every pair compares as two converted numbers, Keys[i] (SortKey) the
+  // value of rows[i], KeyOf(i) the same again: a radix sort by value, then
+  // runs of equal values ordered by the later columns. The radix sort runs
+  // on the value's high bits with the entry's place in the low bits, in
+  // place of the keys, so that equal high bits keep their order; the rare
+  // runs that share the high bits are then ordered by the whole value.
+  template <class KeyOf>
+  std::vector<Integer> NumericOrder(std::vector<uint64_t>& Keys, const std::vector<Integer>& rows, KeyOf keyOf) {
     const size_t n = rows.size();
     int placeBits = 1;
     while ((size_t(1) << placeBits) < n) ++placeBits;
     const uint64_t low = (uint64_t(1) << placeBits) - 1;
-    std::vector<uint64_t> value(n), packed(n);
+    uint64_t differ = 0;
     for (size_t i = 0; i < n; ++i) {
-      const uint64_t k = OrderedBits(c.num[size_t(rows[i])]);
-      value[i] = down ? ~k : k;
-      packed[i] = (value[i] & ~low) | i;
+      Keys[i] = (Keys[i] & ~low) | i;
+      differ |= Keys[i] ^ Keys[0];
     }
-    RadixSort(packed, placeBits);
-    std::vector<uint32_t> order(n);
-    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(packed[i] & low);
+    int top = 0;
+    while (top < 64 && (differ >> top) != 0) ++top;
+    RadixSort(Keys.data(), n, top);
     // Equal values share their high bits, so ties are looked for only there.
     const bool ties = HasTies();
-    Runs(order, [&packed, low](size_t a, size_t b) { return (packed[a] & ~low) == (packed[b] & ~low); },
-         [&](std::vector<uint32_t>& run) {
-           std::stable_sort(run.begin(), run.end(), [&value](uint32_t x, uint32_t y) { return value[x] < value[y]; });
-           if (ties)
-             Runs(run, [&](size_t a, size_t b) { return value[run[a]] == value[run[b]]; },
-                  [&](std::vector<uint32_t>& same) {
-                    // Places in rows by row, to put the ordered rows back as places.
-                    std::vector<std::pair<Integer, uint32_t>> placeOf;
-                    std::vector<Integer> tied;
-                    for (uint32_t x : same) {
-                      placeOf.emplace_back(rows[x], x);
-                      tied.push_back(rows[x]);
-                    }
-                    std::sort(placeOf.begin(), placeOf.end());
-                    tied = OrderTied(std::move(tied));
-                    for (size_t k = 0; k < same.size(); ++k)
-                      same[k] = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair{tied[k], uint32_t(0)})->second;
-                  });
-         });
+    std::vector<uint32_t> run;
+    std::vector<std::pair<uint64_t, uint32_t>> byValue;
+    for (size_t a = 0; a < n;) {
+      size_t b = a + 1;
+      while (b < n && (Keys[b] & ~low) == (Keys[a] & ~low)) ++b;
+      if (b - a > 1) {
+        byValue.clear();
+        for (size_t k = a; k < b; ++k) byValue.emplace_back(keyOf(uint32_t(Keys[k] & low)), uint32_t(Keys[k] & low));
+        std::stable_sort(byValue.begin(), byValue.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+        run.clear();
+        for (const auto& e : byValue) run.push_back(e.second);
+        if (ties)
+          Runs(run, [&](size_t x, size_t y) { return byValue[x].first == byValue[y].first; },
+               [&](std::vector<uint32_t>& same) {
+                 // Places in rows by row, to put the ordered rows back as places.
+                 std::vector<std::pair<Integer, uint32_t>> placeOf;
+                 std::vector<Integer> tied;
+                 for (uint32_t x : same) {
+                   placeOf.emplace_back(rows[x], x);
+                   tied.push_back(rows[x]);
+                 }
+                 std::sort(placeOf.begin(), placeOf.end());
+                 tied = OrderTied(std::move(tied));
+                 for (size_t k = 0; k < same.size(); ++k)
+                   same[k] = std::lower_bound(placeOf.begin(), placeOf.end(), std::pair{tied[k], uint32_t(0)})->second;
+               });
+        for (size_t k = a; k < b; ++k) Keys[k] = (Keys[k] & ~low) | run[k - a];
+      }
+      a = b;
+    }
     std::vector<Integer> result(n);
-    for (size_t i = 0; i < n; ++i) result[i] = rows[order[i]];
+    for (size_t i = 0; i < n; ++i) result[i] = rows[size_t(Keys[i] & low)];
     return result;
   }
 
@@ -970,9 +1035,10 @@ struct TPlacing {
     }
     const bool ascending =
         std::adjacent_find(At.begin(), At.end(), [](Integer a, Integer b) { return b != a + 1; }) == At.end();
-    // Large values (rows) move in place; small ones (numbers) are gathered
-    // into a new list, which costs less than following the cycles.
-    if (ascending && sizeof(T) > 16) {
+    // In place, following the cycles: gathering into a new list read the
+    // values in order, but its fresh memory cost more under Wine than the
+    // cycles' scattered reads.
+    if (ascending) {
       Permute(v);
       return;
     }
@@ -1042,6 +1108,18 @@ struct TPlacing {
     }
   }
 
+  // The same for a list whose rows hold their own places (the
+  // cross-reference before the first sort, and after an unsort): the rows
+  // take From as it is, read in order, where moving them along the
+  // permutation's cycles reads them scattered. False (and nothing moved)
+  // for any other list.
+  bool MoveIfOwnPlaces(std::vector<Integer>& v) const {
+    for (Integer r : At)
+      if (size_t(r) >= v.size() || v[size_t(r)] != r) return false;
+    for (size_t i = 0; i < At.size(); ++i) v[size_t(At[i])] = From[i];
+    return true;
+  }
+
   // Whether the placing changes anything in v (not when the values of its
   // rows are all equal).
   template <class T>
@@ -1058,7 +1136,10 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   NoteContentChange();
   const TPlacing placing(At, From);
   const Integer top = placing.hi;
-  if (FSortRowXRef->GetCount() > top) FSortRowXRef->EditAll([&](std::vector<Integer>& v) { placing.MoveAll(v); });
+  if (FSortRowXRef->GetCount() > top)
+    FSortRowXRef->EditAll([&](std::vector<Integer>& v) {
+      if (!placing.MoveIfOwnPlaces(v)) placing.MoveAll(v);
+    });
   if (FUseEnabledRows) {
     if (FEnabledRows->GetCount() <= top) FEnabledRows->SetCount(top + 1);
     placing.Move([this](Integer r) { return FEnabledRows->GetInteger(r); },
@@ -1167,8 +1248,14 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
   TSorter sorter(*this);
   std::vector<Integer> at, from;
   for (const auto& [left, right] : Ranges) {
-    const std::vector<Integer> rows = Span(std::max(left, 0), std::min(right, GetRowCountEx() - 1));
-    const std::vector<Integer> order = sorter.Order(rows, Indexed, Col);
+    std::vector<Integer> rows = Span(std::max(left, 0), std::min(right, GetRowCountEx() - 1));
+    std::vector<Integer> order = sorter.Order(rows, Indexed, Col);
+    // One range (a whole sort) hands its lists over rather than copy them.
+    if (at.empty()) {
+      at = std::move(rows);
+      from = std::move(order);
+      continue;
+    }
     at.insert(at.end(), rows.begin(), rows.end());
     from.insert(from.end(), order.begin(), order.end());
   }

@@ -108,6 +108,70 @@ TEST(Csv, UnicodeFilesKeepEveryCharacter) {
   EXPECT_EQ(L"\x03A9", h->GetGridCell(1, 0));
 }
 
+// A large file is read and converted a piece at a time: a character whose
+// bytes a piece's end splits (a UTF-8 sequence of two, three or four bytes,
+// at each of its places) reads back whole, in every encoding the reader
+// cuts (UTF-8, UTF-16 both ways, a code page of one byte per character)
+// and in one it reads whole (a double-byte code page).
+TEST(Csv, LargeFilesKeepEveryCharacterAcrossTheirPieces) {
+  // Lines of three fields around a run of characters that fills more than
+  // one piece (a quarter of a megabyte), so that pieces end inside it.
+  auto lines = [](Integer pad, const UnicodeString& run) {
+    std::vector<std::vector<UnicodeString>> rows;
+    for (Integer r = 0; r < 4; ++r) {
+      UnicodeString long_;
+      while (long_.size() < 100000) long_ += run;
+      rows.push_back({UnicodeString(size_t(pad + r), L'p'), long_, L"end " + IntToStr(r)});
+    }
+    return rows;
+  };
+  auto text = [](const std::vector<std::vector<UnicodeString>>& rows) {
+    UnicodeString t;
+    for (const auto& row : rows) t += row[0] + L"," + row[1] + L"," + row[2] + L"\r\n";
+    return t;
+  };
+  auto cp = [](UINT page, const UnicodeString& s) {
+    std::string b(s.size() * 2, '\0');
+    b.resize(size_t(WideCharToMultiByte(page, 0, s.data(), int(s.size()), b.data(), int(b.size()), nullptr, nullptr)));
+    return b;
+  };
+  auto swapped = [](std::string b) {
+    for (size_t i = 0; i + 1 < b.size(); i += 2) std::swap(b[i], b[i + 1]);
+    return b;
+  };
+  const UnicodeString mixed = L"\x00E4\x20AC\U0001F600a";  // two, three and four bytes in UTF-8
+  struct Case {
+    const char* name;
+    UnicodeString run;
+    std::function<std::string(const UnicodeString&)> bytes;
+    TEncoding* encoding;  // nullptr: by the byte-order mark, else the code page
+  } cases[] = {
+      {"UTF-8", mixed, [](const UnicodeString& t) { return "\xEF\xBB\xBF" + U8(t); }, nullptr},
+      {"UTF-16", mixed, [](const UnicodeString& t) { return "\xFF\xFE" + U16(t); }, nullptr},
+      {"UTF-16 big-endian", mixed, [&](const UnicodeString& t) { return "\xFE\xFF" + swapped(U16(t)); }, nullptr},
+      {"code page 1252", L"\x00E4\x20ACxy", [&](const UnicodeString& t) { return cp(1252, t); }, nullptr},
+      {"code page 932", L"\x3042\x6F22x", [&](const UnicodeString& t) { return cp(932, t); }, nullptr},
+  };
+  const UnicodeString f = TestUtil::TempDir() + L"large.csv";
+  for (const Case& c : cases)
+    for (Integer pad = 0; pad < 4; ++pad) {
+      SCOPED_TRACE(std::string(c.name) + ", padded by " + std::to_string(pad));
+      const auto rows = lines(pad, c.run);
+      TestUtil::WriteFile(f, c.bytes(text(rows)));
+      auto g = Plain(3, 1);
+      std::unique_ptr<TEncoding> page;
+      if (std::string(c.name) == "code page 932") page = TEncoding::GetEncoding(932);
+      if (std::string(c.name) == "code page 1252") page = TEncoding::GetEncoding(1252);
+      if (page)
+        g->LoadFromCSV(f, page.get());
+      else
+        g->LoadFromCSV(f);
+      ASSERT_EQ(Integer(rows.size()), g->GetRowCount());
+      for (size_t r = 0; r < rows.size(); ++r)
+        for (Integer k = 0; k < 3; ++k) EXPECT_TRUE(rows[r][size_t(k)] == g->GetGridCell(k, Integer(r))) << r << "," << k;
+    }
+}
+
 TEST(Csv, DelimiterDetection) {
   struct Case {
     const char* name;

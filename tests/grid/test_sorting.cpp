@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <vector>
 
 #include "common/PinnedSettings.h"
@@ -390,6 +392,73 @@ TEST(Sorting, PlainAndGeneralNumbersReadAlike) {
   auto d = Column({L"1.000,5", L"999,25", L"-3", L"1.000"});
   d->Sort(1, sdDescending);
   EXPECT_EQ((Texts{L"1.000,5", L"1.000", L"999,25", L"-3"}), ColumnTexts(d.get(), 1));
+}
+
+// A column of plain numbers sorts straight from its cells, apart from the
+// general way; it must give the order the pair rules give (the grid's
+// CompareLine, which goes through them): with ties broken by the next
+// column or kept, in both directions, many rows (the radix sort's buckets)
+// with values that differ only in their lowest bits, and columns the
+// straight way must leave to the general one (a check box, a last cell that
+// is no plain number, a covered cell of a merged block, a display event).
+TEST(Sorting, PlainNumberColumnsSortAsThePairRulesOrderThem) {
+  PinnedFormatSettings en(EnglishSettings());
+  std::mt19937 rnd(7);
+  auto many = [&](size_t n) {
+    Texts v;
+    const UnicodeString closeBy[] = {L"1", L"1.0000000000000002", L"1.0000000000000004", L"0.99999999999999989"};
+    for (size_t i = 0; i < n; ++i) {
+      switch (rnd() % 4) {
+        case 0: v.push_back(closeBy[rnd() % 4]); break;
+        case 1: v.push_back(std::to_wstring(int(rnd() % 50)) + L"." + std::to_wstring(rnd() % 10)); break;
+        case 2: v.push_back(L"-" + std::to_wstring(rnd() % 1000000)); break;
+        default: v.push_back(std::to_wstring(rnd() % 100000000) + L".25"); break;
+      }
+    }
+    return v;
+  };
+  using Setup = std::function<void(TZorOdudazEviv*)>;
+  const Setup none = [](TZorOdudazEviv*) {};
+  const struct Case {
+    const char* name;
+    Texts values;
+    Setup setup;
+  } cases[] = {
+      {"ties", {L"3", L"1.5", L"3", L"-0", L"0", L"1.50", L"3.0"}, none},
+      {"many rows", many(3000), none},
+      {"a check box among them", {L"3", L"1", L"2", L"0", L"1"},
+       [](TZorOdudazEviv* g) { g->AddCheckBox(1, 3, cbChecked); }},
+      {"the last cell no plain number", {L"3", L"1", L"2", L"1e1", L"1"}, none},
+      {"a merged block over two of them", {L"3", L"1", L"2", L"0", L"1"},
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 2, 1, 2); }},
+      {"a display event", {L"3", L"1", L"2", L"0", L"1"},
+       [](TZorOdudazEviv* g) {
+         g->OnGetDisplText = [](TObject*, Integer c, Integer r, UnicodeString& v) {
+           if (c == 1 && r == 2) v = L"9";
+         };
+         g->GetSortSettings()->SortOnVirtualCells = true;
+       }},
+  };
+  for (const Case& c : cases)
+    for (const bool full : {true, false})
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        SCOPED_TRACE(std::string(c.name) + (full ? ", full" : "") + (dir == sdAscending ? ", ascending" : ", descending"));
+        auto g = Column(c.values);
+        for (Integer r = 1; r < g->GetRowCount(); ++r) g->SetCells(2, r, std::to_wstring(rnd() % 5));
+        c.setup(g.get());
+        g->GetSortSettings()->Full = full;
+        g->GetSortSettings()->Direction = dir;
+        std::vector<Integer> rows;
+        for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(r);
+        // CompareLine compares ascending.
+        std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
+          return dir == sdAscending ? g->CompareLine(1, a, b) < 0 : g->CompareLine(1, b, a) < 0;
+        });
+        Texts expected;
+        for (Integer r : rows) expected.push_back(g->GetCells(0, r));
+        g->Sort(1, dir);
+        EXPECT_EQ(expected, ColumnTexts(g.get(), 0));
+      }
 }
 
 TEST(Sorting, AnInconsistentCompareLosesNoRow) {

@@ -1,6 +1,7 @@
 // Streams, encodings, the pointer list and threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -203,6 +204,37 @@ TEST(Encoding, BytesAndPreamblesTable) {
   // A broken UTF-16 tail is not dropped silently.
   EXPECT_EQ(TEncoding::Unicode()->GetString(TBytes{'a', 0, 'b'}), UnicodeString(L"a\xFFFD"));
   EXPECT_THROW(TEncoding::UTF8()->GetString(TBytes{1, 2}, 1, 2), EEncodingError);
+}
+
+// Each code page's conversions give what the system's two-pass conversion
+// (counted first, then converted) gives, whatever room the text needs: one
+// byte per character, up to two (a double-byte code page), up to three per
+// UTF-16 unit and four bytes for two units (UTF-8), invalid bytes too.
+TEST(Encoding, ConversionsOfEveryWidthMatchTheSystems) {
+  auto bytesOf = [](UINT cp, const UnicodeString& s) {
+    const int n = WideCharToMultiByte(cp, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+    TBytes b(size_t(std::max(n, 0)));
+    if (n > 0) WideCharToMultiByte(cp, 0, s.data(), int(s.size()), reinterpret_cast<char*>(b.data()), n, nullptr, nullptr);
+    return b;
+  };
+  auto textOf = [](UINT cp, const TBytes& b) {
+    const char* p = reinterpret_cast<const char*>(b.data());
+    const int n = MultiByteToWideChar(cp, 0, p, int(b.size()), nullptr, 0);
+    UnicodeString s(size_t(std::max(n, 0)), L'\0');
+    if (n > 0) MultiByteToWideChar(cp, 0, p, int(b.size()), s.data(), n);
+    return s;
+  };
+  const UnicodeString texts[] = {L"", L"plain", L"a\x00E4\x20AC\x3042\x6F22\U0001F600\x03A9 end"};
+  const TBytes raw[] = {{0xC3}, {0xE2, 0x82}, {0xF0, 0x9F, 0x98, 0x80, 'x'}, {0x82, 0xA0, 0x81}, {0xFF, 0xFE, 0x80}};
+  for (const UINT cp : {1252u, 932u, 65001u, 1251u}) {
+    SCOPED_TRACE(cp);
+    auto e = TEncoding::GetEncoding(cp);
+    for (const UnicodeString& t : texts) {
+      EXPECT_EQ(bytesOf(cp, t), e->GetBytes(t));
+      EXPECT_TRUE(textOf(cp, bytesOf(cp, t)) == e->GetString(bytesOf(cp, t)));
+    }
+    for (const TBytes& b : raw) EXPECT_TRUE(textOf(cp, b) == e->GetString(b));
+  }
 }
 
 TEST(Encoding, BufferEncodingDetection) {
