@@ -827,3 +827,50 @@ TEST(GridEditLife, AnEditorOpensOnItsOwnCellBesideABlockUnderAHiddenColumn) {
   }
 }
 
+// A Tab that ends an edit whose value validation refuses moves nothing and
+// leaves the value in its open editor for correcting, also where the grid
+// opens the next cell's editor by itself (AdvanceAutoEdit) and where the
+// Tab reaches the grid itself (queued behind the character that opened the
+// editor, as a quick typist's keys queue up): the value is validated once,
+// no cell takes it, and Esc gives it up.
+TEST(GridEditLife, ATabWithARefusedValueKeepsItsEditor) {
+  for (const TEditorType kind : {edNormal, edComboEdit, edEditBtn, edSpinEdit, edGridDropDown, edRichEdit})
+    for (const bool queued : {false, true}) {
+      // (The rich text hands a Tab typed into it to the grid only after
+      // the edit ended.)
+      if (kind == edRichEdit && !queued) continue;
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << (queued ? " queued" : " typed"));
+      KindGrid g({kind, kind});
+      g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+      g.grid->GetNavigation()->AdvanceAutoEdit = true;
+      // The first column takes no value.
+      g.grid->OnCellValidate = [&g](TObject*, Integer c, Integer, UnicodeString& v, bool& ok) {
+        g.seen.push_back(v);
+        ok = c != 0;
+      };
+      for (Integer r = 1; r < 4; ++r) {
+        g.grid->SetCells(0, r, L"a" + IntToStr(r));
+        g.grid->SetCells(1, r, L"b" + IntToStr(r));
+      }
+      g.Focus(0, 2);
+      if (queued) {
+        PostMessageW(GetFocus(), WM_CHAR, L'7', 1);
+      } else {
+        Type(L"7");
+        ASSERT_TRUE(g.grid->EditMode);
+      }
+      Key(VK_TAB);
+      EXPECT_TRUE(g.grid->EditMode) << "the refused value stays in its editor";
+      EXPECT_EQ(TPoint(0, 2), g.Cur());
+      EXPECT_EQ(1u, g.seen.size()) << "validated once";
+      if (kind != edRichEdit && !g.seen.empty()) EXPECT_EQ(L"7", g.seen[0]);
+      Key(VK_ESCAPE);
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      EXPECT_FALSE(g.grid->EditMode);
+      for (Integer r = 1; r < 4; ++r) {
+        EXPECT_EQ(L"a" + IntToStr(r), g.Cell(0, r)) << r;
+        EXPECT_EQ(L"b" + IntToStr(r), g.Cell(1, r)) << r;
+      }
+      EXPECT_FALSE(g.undo->CanUndo());
+    }
+}
