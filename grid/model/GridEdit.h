@@ -85,6 +85,12 @@ class TGridEdit {
     FCol = ACol;
     FRow = ARow;
   }
+  // The edited cell itself went to another record (display row ARow,
+  // identity Key: a sort of its column alone), and the edit with it.
+  void CellMovedTo(Integer ARow, uint64_t Key) {
+    FRow = ARow;
+    FRowKey = Key;
+  }
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
   const UnicodeString& TextBefore() const { return FBefore; }

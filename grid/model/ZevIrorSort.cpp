@@ -1133,6 +1133,9 @@ struct TPlacing {
 
 void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::vector<Integer>& From) {
   if (At.empty() || At == From) return;
+  // Every sort places its rows here, also one the program calls by itself
+  // (QuickSort): an open edit goes with its record.
+  auto follow = FollowEdit();
   NoteContentChange();
   const TPlacing placing(At, From);
   const Integer top = placing.hi;
@@ -1148,6 +1151,16 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   if (FData.size() <= size_t(top)) FData.resize(size_t(top) + 1);
   if (FSortSettings->SingleColumn) {
     const size_t col = size_t(std::max(FSortSettings->Column, 0));
+    // The column's cells go to other records: an edit open on one of them
+    // goes with its cell, so its text lands where the cell's text went.
+    if (EditMode && FEdit.IsOpen() && FEdit.Col() == Integer(col)) {
+      const Integer r = EditRecordRow();
+      for (size_t i = 0; i < From.size(); ++i)
+        if (From[i] == r) {
+          FEdit.CellMovedTo(At[i], RowKey(At[i]));
+          break;
+        }
+    }
     // A node is the graphic of its row's cell in the node column: sorting
     // that column moves it, and a row that gets or loses a contracted node
     // folds or unfolds its merged blocks as contracting does.
@@ -1223,7 +1236,6 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
 
 void TZorOdudazEviv::SortSwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 < 0 || ARow2 < 0 || ARow1 == ARow2 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
-  auto follow = FollowEdit();
   PlaceSortedRows({ARow1, ARow2}, {ARow2, ARow1});
 }
 

@@ -194,6 +194,10 @@ struct TModel {
   std::vector<Integer> xref;  // the sort cross-reference, one entry per stored (shown) row
   Integer sortColumn = -1;
   bool singleColumn = false, full = true;
+  // A sort of one column alone: the record each record's cell of the
+  // column went to (an edit open on the cell goes with it).
+  Integer cellsMovedCol = -1;
+  std::map<Integer, Integer> cellsMovedTo;
   bool descending = false;  // the direction of the last Sort, which a grouping sort takes
   bool ownTexts = false;    // sorting reads each record's own texts (grouping's sort)
   std::vector<TSortStyle> kinds = std::vector<TSortStyle>(size_t(kCols), ssAlphabetic);
@@ -317,6 +321,8 @@ struct TModel {
       // Changes of the column follow their cells.
       std::map<Integer, Integer> follow;
       for (size_t i = 0; i < at.size(); ++i) follow[owners[i]] = rows[shown[at[i]]].id;
+      cellsMovedCol = col;
+      for (const auto& [from, to] : follow) cellsMovedTo[from] = to;
       for (MUndo& u : undo)
         if (!u.Marker() && u.col == col && follow.count(u.rec)) {
           MRecord* r = Find(u.rec);
@@ -2194,9 +2200,13 @@ struct TPair {
     }
     if (!g->EditMode) throw std::runtime_error("no editor left open");
     editLeft = true;
-    // Where the editor stands now (Tab moved it on), by record and column.
-    editCol = g->RealColIndex(g->GetColEx());
-    editId = m.rows[size_t(g->RealRowIndex(g->GetRowEx()))].id;
+    // Where the edit stands now (Tab moved it on), by record and column: on
+    // a cell a block covers, the block's first shown cell, which it writes.
+    const auto [ec, ek] = m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx()));
+    editCol = ec;
+    editId = m.rows[size_t(ek)].id;
+    m.cellsMovedCol = -1;
+    m.cellsMovedTo.clear();
     // The editor holds other than its cell's text: the user's typing.
     editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
     ProgramCallsBeside(h, op.kind, d);
@@ -2245,12 +2255,17 @@ struct TPair {
   void CheckEditFollowed(const TOp& op) {
     if (editLock) g->EndUpdate();
     editLock = false;
+    // A sort of the edited column alone took the edited cell to another
+    // record, and the edit with it.
+    if (m.cellsMovedCol == editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
     const Integer k = m.RowOfId(editId);
     const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
     if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
     if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
       throw std::runtime_error("the call ended the edit, its record still shown");
-    if (g->EditMode && g->GetRowEx() != m.DisplayOf(k)) throw std::runtime_error("the editor left its record");
+    // (The current cell may be one the edited block covers.)
+    if (g->EditMode && m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx())).second != k)
+      throw std::runtime_error("the editor left its record");
   }
 
   // After the call the program moves the current cell, which ends an edit
@@ -4103,6 +4118,39 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("left open")) << log;
+}
+
+// Editor runs found on new seeds: an edit left open on a cell a merged block
+// covers writes the block's first shown cell; a sort of the edited column
+// alone takes the edited cell to another record, and the edit goes with it.
+TEST(GridModel, EditorRunsFoundOnNewSeeds) {
+  using namespace GridModel;
+  const TSequence seqs[] = {
+  {7u, 4005004171u, {
+      {GridModel::opRemove, 2929279183u, 686874299u, 3984371774u, 1605028606u},
+      {opEdit, 593710272u, 3758465734u, 1635994296u, 2361600801u},
+      {opColumn, 4060554064u, 1574285981u, 977247354u, 1387207754u},
+      {opMerge, 3656931756u, 41657125u, 3768105308u, 2108938110u},
+      {opUndo, 3316460520u, 3449437839u, 3248091655u, 2671391409u},
+      {opSortIndexed, 1724410108u, 947531293u, 2706337392u, 1447287727u},
+  }, true},
+  {11u, 2771393771u, {
+      {opPaste, 3223847435u, 601007948u, 3217734666u, 3328810841u},
+      {opEdit, 1762665740u, 531698806u, 2349870285u, 1008954803u},
+      {opNarrow, 2313446122u, 3215082588u, 2635083216u, 1717321256u},
+      {opUndo, 4045873140u, 2380537742u, 853492870u, 2875544483u},
+      {opNarrow, 3121024069u, 735080438u, 2527703184u, 1894030920u},
+      {opSort, 4151495942u, 1478325482u, 2142115478u, 2880276894u},
+  }, true},
+  {4u, 4110195168u, {
+      {opMerge, 3434671615u, 1220615932u, 1793280307u, 1810764841u},
+      {opMerge, 4147455066u, 1757727608u, 3807916984u, 3871966046u},
+      {opSort, 1486367550u, 776598121u, 4272411785u, 3211745017u},
+  }, true}};
+  for (const TSequence& seq : seqs) {
+    std::string log;
+    EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  }
 }
 
 // The same with whole rows dragged by the mouse within the grid and between
