@@ -2263,8 +2263,11 @@ struct TPair {
     if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
     if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
       throw std::runtime_error("the call ended the edit, its record still shown");
-    // (The current cell may be one the edited block covers.)
-    if (g->EditMode && m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx())).second != k)
+    // (The current cell may be one the edited block covers, or the edited
+    // cell itself, covered now by a block whose hidden first rows the call
+    // showed: the edit stays with its own record.)
+    const Integer cr = g->RealRowIndex(g->GetRowEx());
+    if (g->EditMode && cr != k && m.ShownBase(g->RealColIndex(g->GetColEx()), cr).second != k)
       throw std::runtime_error("the editor left its record");
   }
 
