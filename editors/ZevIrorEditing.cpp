@@ -3,6 +3,7 @@
 // editor control, cell selection and the editing switch.
 #include <algorithm>
 
+#include "editors/EditFocus_p.h"
 #include "editors/GridEditors.h"
 #include "editors/ZuvInplaceEdit.h"
 #include "grid/model/GridOptions.h"
@@ -384,19 +385,21 @@ bool TZorOdudazEviv::OpenEditorTouched() {
   return false;
 }
 
+bool GridEditFocus::KeysWithGridOrEdit(TZorOdudazEviv* G) {
+  if (!G->HandleAllocated()) return false;
+  const HWND f = GetFocus(), grid = G->GetHandle();
+  TWinControl* edit = G->EditCtrl;
+  const HWND ctl = edit && edit->HandleAllocated() ? edit->GetHandle() : nullptr;
+  const HWND root = GetAncestor(grid, GA_ROOT);
+  return f && (f == grid || IsChild(grid, f) || (ctl && (f == ctl || IsChild(ctl, f))) ||
+               (GetAncestor(f, GA_ROOT) != root && GetWindow(GetAncestor(f, GA_ROOT), GW_OWNER) == root));
+}
+
 void TZorOdudazEviv::EndEditByProgram() {
   if (!EditMode || FHidingEdit || FValidating || IsDestroying()) return;
   auto released = SetForScope(FEditorHeld, 0);
-  // The keyboard stays with the grid when the edit had it (the editor, a
-  // window of it, or its popup).
-  bool keys = false;
-  if (HandleAllocated()) {
-    const HWND f = GetFocus(), grid = GetHandle();
-    const HWND ctl = EditCtrl && EditCtrl->HandleAllocated() ? EditCtrl->GetHandle() : nullptr;
-    const HWND root = GetAncestor(grid, GA_ROOT);
-    keys = f && (f == grid || IsChild(grid, f) || (ctl && (f == ctl || IsChild(ctl, f))) ||
-                 (GetAncestor(f, GA_ROOT) != root && GetWindow(GetAncestor(f, GA_ROOT), GW_OWNER) == root));
-  }
+  // The keyboard stays with the grid when the edit had it.
+  const bool keys = GridEditFocus::KeysWithGridOrEdit(this);
   const bool onRecord = PutEditOnRecord();
   // An editor whose value the grid reads and that holds the text the edit
   // began with is left without validation and without a write; any other

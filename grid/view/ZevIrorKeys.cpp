@@ -2,6 +2,7 @@
 // search and advancing after Enter.
 #include <algorithm>
 
+#include "editors/EditFocus_p.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
 #include "grid/model/ZevIror.h"
@@ -37,6 +38,18 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
   if (FKeyNesting++ == 0) FKeyDownFired = false;
   auto nesting = ScopeExit([this] { --FKeyNesting; });
   HideInvalidEntryBalloon();
+  // A key that reached the grid's window while its open editor had the
+  // keyboard (queued behind the character that opened the editor) and
+  // ended the edit: the keyboard comes back to the grid, as when the editor
+  // passes such a key on itself. Hiding an editor that sits on the form
+  // leaves the form with the focus, where the next keys do nothing.
+  const bool editHadKeys = FKeyNesting == 1 && EditMode && GetFocus() != GetHandle() &&
+                           GridEditFocus::KeysWithGridOrEdit(this);
+  auto keysBack = ScopeExit([this, editHadKeys] {
+    if (!editHadKeys || EditMode || !HandleAllocated() || !CanFocus()) return;
+    const HWND f = GetFocus();
+    if (!f || f == GetAncestor(GetHandle(), GA_ROOT) || !IsWindowVisible(f)) SetFocus();
+  });
 
   const Word key = Msg.CharCode();
   const Integer OldLeftCol = GetLeftCol();

@@ -885,6 +885,12 @@ class Runner {
     // While an editor is open, the text editor writes into its cell as it
     // is typed into: what undo and redo would change is read after it ends.
     if (FEdit.open) return "";
+    // With no editor open the next keys are the grid's.
+    if (!H.Open() && GetFocus() != H.grid->GetHandle()) {
+      wchar_t window[64] = {};
+      GetClassNameW(GetFocus(), window, 64);
+      return "the keyboard left the grid (the keys go to " + Narrow(window) + ")";
+    }
     if (H.undo->CanUndo() != FModel.CanUndo()) return std::string("CanUndo ") + (H.undo->CanUndo() ? "true" : "false");
     if (H.undo->CanRedo() != FModel.CanRedo()) return std::string("CanRedo ") + (H.undo->CanRedo() ? "true" : "false");
     return "";
@@ -1721,7 +1727,11 @@ TEST(EditModel, FoundSequences) {
   // A rich text typed into and ended by the wheel over another cell: the
   // accepted value was loaded again, streamed out in another form and
   // validated a second time. A character queued with Tab on a combo cell
-  // an earlier edit had left a caret in went in before the old text.
+  // an earlier edit had left a caret in went in before the old text. A
+  // character queued with Tab on the grid drop-down's cell, Tab on to a
+  // check box: the drop-down's hiding left the keys with the form, and
+  // Ctrl+Z undid nothing (the rich editor's cell, Tab on to a button cell,
+  // the same).
   const TSequence later[] = {
       {{{kEnter, 1222914627u, 3751937610u},
         {kWheel, 2509515322u, 335553846u},
@@ -1739,6 +1749,13 @@ TEST(EditModel, FoundSequences) {
         {kEnter, 3730218572u, 1801325446u},
         {kTypeTab, 1496508071u, 3983208238u}},
        vwFilter},
+      {{{kTypeTab, 1077762269u, 3215950566u},
+        {kClick, 2468749813u, 2089016237u},
+        {kTypeTab, 1733831082u, 178964662u},
+        {kUndo, 3417594940u, 2392857803u}},
+       vwHiddenRecord},
+      {{{kClick, 18u, 1u}, {kTypeTab, 2u, 0u}, {kUndo, 0u, 0u}}, vwNone},
   };
   for (const TSequence& seq : later) EXPECT_EQ("", EditModel::Run(seq));
 }
+
