@@ -489,6 +489,10 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
     return true;
   }
   if (!GetParent()) return true;
+  // The node column is the nodes' while they stand: no move lands there, and
+  // one refused for it leaves an open edit alone (F2 on a block whose first
+  // cell lies there opens the block's editor in place, as Enter does).
+  if (ACol == 0 && FNumNodes > 0 && !GetOptions().Contains(goRowSelect)) return false;
   const Integer col = GetColEx(), row = GetRowEx();
   const bool leaving = ACol != col || ARow != row;
 
@@ -535,7 +539,6 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
       ShowEditor();
     return false;
   }
-  if (ACol == 0 && FNumNodes > 0 && !GetOptions().Contains(goRowSelect)) return false;
   if (FUseEnabledRows && FNavigation->SkipDisabledRows && !GetRowEnabled(ARow)) return false;
 
   const Integer OSC = oldSel.Left, OSR = oldSel.Top, OCol = col, ORow = row;

@@ -525,19 +525,21 @@ TEST(GridEditProgramCalls, AnEditorLeftOpenByTabOnACellTheProgramWrites) {
   EXPECT_FALSE(g.undo.CanUndo());
 }
 
-// The edited column moved by the program: the editor goes with it, and the
-// value typed lands in its own field of its own record.
+// The edited column moved by the program (the move the only call, or rows
+// inserted after it, in an update lock or not): the editor goes with it, and
+// the value typed lands in its own field of its own record.
 TEST(GridEditProgramCalls, TheEditedColumnMovedByTheProgramTakesTheEditWithIt) {
-  for (bool lock : {false, true}) {
-    SCOPED_TRACE(lock ? "in an update lock" : "alone");
+  enum TThen { tNothing, tInsert, tInsertLocked };
+  for (TThen then : {tNothing, tInsert, tInsertLocked}) {
+    SCOPED_TRACE(then == tNothing ? "the move alone" : then == tInsert ? "rows inserted" : "in an update lock");
     Records g;
     g.Focus(1, 5);
     Type(L"zz");
     FromTimer([&] {
-      if (lock) g.grid->BeginUpdate();
+      if (then == tInsertLocked) g.grid->BeginUpdate();
       g.grid->MoveColumn(1, 3);
-      g.grid->InsertRows(1, 1);
-      if (lock) g.grid->EndUpdate();
+      if (then != tNothing) g.grid->InsertRows(1, 1);
+      if (then == tInsertLocked) g.grid->EndUpdate();
     });
     ASSERT_TRUE(g.grid->EditMode);
     EXPECT_EQ(3, g.grid->GetCol());

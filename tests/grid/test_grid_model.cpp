@@ -2263,8 +2263,11 @@ struct TPair {
     if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
     if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
       throw std::runtime_error("the call ended the edit, its record still shown");
-    // (The current cell may be one the edited block covers.)
-    if (g->EditMode && m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx())).second != k)
+    // (The current cell may be one the edited block covers, or the edited
+    // cell itself, covered now by a block whose hidden first rows the call
+    // showed: the edit stays with its own record.)
+    const Integer cr = g->RealRowIndex(g->GetRowEx());
+    if (g->EditMode && cr != k && m.ShownBase(g->RealColIndex(g->GetColEx()), cr).second != k)
       throw std::runtime_error("the editor left its record");
   }
 
@@ -4122,7 +4125,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 
 // Editor runs found on new seeds: an edit left open on a cell a merged block
 // covers writes the block's first shown cell; a sort of the edited column
-// alone takes the edited cell to another record, and the edit goes with it.
+// alone takes the edited cell to another record, and the edit goes with it;
+// F2 on a block whose first cell lies in the node column while a node
+// stands opens the block's editor in place, as Enter does.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4146,6 +4151,17 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opMerge, 3434671615u, 1220615932u, 1793280307u, 1810764841u},
       {opMerge, 4147455066u, 1757727608u, 3807916984u, 3871966046u},
       {opSort, 1486367550u, 776598121u, 4272411785u, 3211745017u},
+  }, true},
+  {8u, 822868880u, {
+      {opHide, 3502212381u, 2540444058u, 1365706419u, 3828599518u},
+      {GridModel::opInsert, 2491565416u, 962679015u, 2677241486u, 58463148u},
+      {opColumn, 2322668935u, 731720373u, 1344558814u, 203075833u},
+      {opUnhide, 2540727620u, 275516147u, 2068390220u, 405418830u},
+      {opCellPaste, 1889064543u, 3928597220u, 3577400627u, 641489064u},
+      {opSort, 386542313u, 2401650849u, 3595981214u, 1970042674u},
+      {opNode, 1631722422u, 282212484u, 1811538614u, 3181288324u},
+      {opCellPaste, 426405696u, 4218165176u, 1894997883u, 1195997879u},
+      {opColumn, 3197849320u, 159671584u, 2847596234u, 883219610u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
