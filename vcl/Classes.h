@@ -319,6 +319,10 @@ class TEncoding {
   virtual UnicodeString GetString(const Byte* Bytes, size_t Count) const = 0;
   UnicodeString GetString(const TBytes& Bytes) const { return GetString(Bytes.data(), Bytes.size()); }
   UnicodeString GetString(const TBytes& Bytes, Integer Index, Integer Count) const;
+  // GetString's text added to the end of To. The code pages convert
+  // straight into To's room (a reader adding a large text piece by piece
+  // then makes no text of each piece on its own).
+  virtual void AppendString(const Byte* Bytes, size_t Count, UnicodeString& To) const { To += GetString(Bytes, Count); }
   virtual UINT GetCodePage() const = 0;
   virtual UnicodeString GetEncodingName() const;
 

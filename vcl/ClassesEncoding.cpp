@@ -47,20 +47,25 @@ class TMBCSEncoding : public TEncoding {
     return r;
   }
   UnicodeString GetString(const Byte* Bytes, size_t Count) const override {
-    if (!Count) return {};
+    UnicodeString r;
+    AppendString(Bytes, Count, r);
+    return r;
+  }
+  void AppendString(const Byte* Bytes, size_t Count, UnicodeString& To) const override {
+    if (!Count) return;
     auto src = reinterpret_cast<const char*>(Bytes);
     // A byte makes at most one UTF-16 unit in the code pages in use (UTF-8's
     // four bytes make two): one pass into room for Count units, counted
     // first only where that room is short.
-    UnicodeString r(Count, L'\0');
-    int n = MultiByteToWideChar(cp_, 0, src, int(Count), r.data(), int(Count));
+    const size_t at = To.size();
+    To.resize(at + Count);
+    int n = MultiByteToWideChar(cp_, 0, src, int(Count), To.data() + at, int(Count));
     if (n <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
       n = MultiByteToWideChar(cp_, 0, src, int(Count), nullptr, 0);
-      r.assign(size_t(n > 0 ? n : 0), L'\0');
-      if (n > 0) MultiByteToWideChar(cp_, 0, src, int(Count), r.data(), n);
+      To.resize(at + size_t(n > 0 ? n : 0));
+      if (n > 0) MultiByteToWideChar(cp_, 0, src, int(Count), To.data() + at, n);
     }
-    r.resize(size_t(n > 0 ? n : 0));
-    return r;
+    To.resize(at + size_t(n > 0 ? n : 0));
   }
   UINT GetCodePage() const override { return cp_; }
 

@@ -130,7 +130,9 @@ inline size_t TextCut(TEncoding* Encoding, const Byte* Bytes, size_t N) {
 // (its byte-order mark skipped when present), else by the byte-order mark
 // (UTF-8, UTF-16), else in the ANSI code page. A large text is read and
 // converted a piece at a time into the result, so that its bytes are never
-// held whole beside it (fresh memory is what a large read costs most).
+// held whole beside it, each piece straight into the result's room, with no
+// text of its own (fresh memory is what a large read costs most: a piece's
+// own text was too large for the heap to keep, so each one was fresh).
 inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
   Int64 size = Stream->GetSize() - Stream->GetPosition();
   if (size < 0) size = 0;
@@ -151,7 +153,7 @@ inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
   size_t from = size_t(skip), held = buf.size();
   for (;;) {
     const size_t cut = left > 0 ? std::max(from, TextCut(Encoding, buf.data(), held)) : held;
-    text += Encoding->GetString(buf.data() + from, cut - from);
+    Encoding->AppendString(buf.data() + from, cut - from, text);
     if (left == 0) break;
     // The bytes of a split character go first into the next piece.
     std::copy(buf.begin() + std::ptrdiff_t(cut), buf.begin() + std::ptrdiff_t(held), buf.begin());

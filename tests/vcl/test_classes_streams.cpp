@@ -207,9 +207,10 @@ TEST(Encoding, BytesAndPreamblesTable) {
 }
 
 // Each code page's conversions give what the system's two-pass conversion
-// (counted first, then converted) gives, whatever room the text needs: one
-// byte per character, up to two (a double-byte code page), up to three per
-// UTF-16 unit and four bytes for two units (UTF-8), invalid bytes too.
+// (counted first, then converted) gives, also added to a text, whatever
+// room the text needs: one byte per character, up to two (a double-byte
+// code page), up to three per UTF-16 unit and four bytes for two units
+// (UTF-8), invalid bytes too.
 TEST(Encoding, ConversionsOfEveryWidthMatchTheSystems) {
   auto bytesOf = [](UINT cp, const UnicodeString& s) {
     const int n = WideCharToMultiByte(cp, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
@@ -234,6 +235,15 @@ TEST(Encoding, ConversionsOfEveryWidthMatchTheSystems) {
       EXPECT_TRUE(textOf(cp, bytesOf(cp, t)) == e->GetString(bytesOf(cp, t)));
     }
     for (const TBytes& b : raw) EXPECT_TRUE(textOf(cp, b) == e->GetString(b));
+    // Added to a text (as a reader adds its pieces), the conversion leaves
+    // the text before it alone, with room to spare or none.
+    for (const TBytes& b : {bytesOf(cp, texts[2]), raw[0], raw[2], raw[3], raw[4]})
+      for (const bool spare : {false, true}) {
+        UnicodeString s = L"kept \x00E4\x3042";
+        if (spare) s.reserve(s.size() + b.size());
+        e->AppendString(b.data(), b.size(), s);
+        EXPECT_TRUE(L"kept \x00E4\x3042" + textOf(cp, b) == s) << spare;
+      }
   }
 }
 
