@@ -90,7 +90,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
     // gives back, wherever the view puts the block's base by then and
     // whatever block covers the cell since. A check box takes its value as
     // its state.
-    const TPoint b = FGrid->BaseCell(ACol, ARow);
+    const TPoint b = FGrid->EditedCell(ACol, ARow);
     const bool block = b != TPoint(ACol, ARow) || FGrid->StoredCellSpan(ACol, ARow) != TPoint(0, 0);
     if (block || !FGrid->IsCheckCell(ACol, ARow))
       history->RegisterOwnChange(b.X, b.Y, Old, New);

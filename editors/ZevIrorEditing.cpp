@@ -226,7 +226,7 @@ void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const Unicode
     // only when it is not what the cell already took.
     const UnicodeString before = FEdit.TextBefore();
     if (FEdit.Cancelled() || Value == before) {
-      if (EditedCellText(ACol, ARow) != before) SetCellEx(ACol, ARow, before);
+      if (EditedCellText(ACol, ARow) != before) SetEditedCell(ACol, ARow, before);
       if (!FEdit.Cancelled()) FEdit.Applied(ACol, ARow, before, before);
       return;
     }

@@ -422,9 +422,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void SetCurrentCell(const UnicodeString& Value);
   virtual UnicodeString GetCurrentDisplCell();
   virtual UnicodeString GetEditCell(Integer ACol, Integer ARow);
-  // The text an edit of the cell (real column, display row) replaces: that
-  // of its block's base as shown, for a cell of a merged block.
+  // The cell an edit of the cell (real column, display row) writes: the
+  // open edit's own cell (the block's base as shown when it opened, followed
+  // with its record, also once a block covers it since); else, for a cell of
+  // a merged block, its block's base as shown. The text an edit replaces is
+  // that cell's, and it is the only cell the edit writes.
+  TPoint EditedCell(Integer RCol, Integer ARow);
   UnicodeString EditedCellText(Integer RCol, Integer ARow);
+  void SetEditedCell(Integer RCol, Integer ARow, const UnicodeString& Value);
   virtual void SetEditCell(const UnicodeString& Value);
   UnicodeString GetEditText(Integer ACol, Integer ARow) override;
   // Tells the text inplace editor whether the cell is right-aligned

@@ -28,10 +28,24 @@ constexpr UINT kBalloonMs = 6000;
 // ---- validation ---------------------------------------------------------------------------
 
 // A cell of a merged block edits the block as shown: the text an edit
-// replaces, and gives back when refused or undone, is its base cell's.
+// replaces, and gives back when refused or undone, is its base cell's. An
+// open edit keeps the cell it opened on: rows the program shows above it
+// inside a block (a block's hidden first rows) make another cell the
+// block's base, not the edit's.
+TPoint TZorOdudazEviv::EditedCell(Integer RCol, Integer ARow) {
+  return FEdit.IsOpenAt(RCol, ARow) ? TPoint(RCol, ARow) : BaseCell(RCol, ARow);
+}
+
 UnicodeString TZorOdudazEviv::EditedCellText(Integer RCol, Integer ARow) {
-  const TPoint b = BaseCell(RCol, ARow);
+  const TPoint b = EditedCell(RCol, ARow);
   return GetEditCell(b.X, b.Y);
+}
+
+void TZorOdudazEviv::SetEditedCell(Integer RCol, Integer ARow, const UnicodeString& Value) {
+  if (FEdit.IsOpenAt(RCol, ARow))
+    SetOwnCellText(RCol, ARow, Value);
+  else
+    SetCellEx(RCol, ARow, Value);
 }
 
 void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
@@ -67,7 +81,7 @@ bool TZorOdudazEviv::DropEditOfReadOnlyCell() {
   if (IsWideCell(rc, r)) {
     if (GetWideCellsEx(rc, r) != FOldCellTextWide) SetWideCellsEx(rc, r, FOldCellTextWide);
   } else if (EditedCellText(rc, r) != FOldCellText) {
-    SetCellEx(rc, r, FOldCellText);
+    SetEditedCell(rc, r, FOldCellText);
   }
   FNewCellText = FOldCellText;
   InitValidate(GetColEx(), GetRowEx());
@@ -135,8 +149,8 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
       FNewCellText = value;
       if (valid) {
         const UnicodeString old = FOldCellText;
-        SetCellEx(rc, r, value);
-        const TPoint b = BaseCell(rc, r);
+        SetEditedCell(rc, r, value);
+        const TPoint b = EditedCell(rc, r);
         if (b.X != rc || b.Y != r) SetCellEx(b.X, b.Y, value);
         // The look the editor sets goes in with the text; the history
         // records both as one step.
@@ -144,7 +158,7 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
       } else if (FHidingEdit) {
         // The editor is closing: the cell keeps its text (or takes the
         // correction), nothing opens again.
-        SetCellEx(rc, FOldRow, value != NewValue ? value : FOldCellText);
+        SetEditedCell(rc, FOldRow, value != NewValue ? value : FOldCellText);
         FGridModified = FOldModifiedValue;
       } else {
         FLastValidation = false;
@@ -155,7 +169,7 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
         FMouseActions->SetEditOnDblClickOnly(false);
         if (value != NewValue) {
           HideEditor();
-          SetCellEx(rc, FOldRow, value);
+          SetEditedCell(rc, FOldRow, value);
           ReopenAt(this);
           FValidating = false;
         } else {
@@ -164,7 +178,7 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           const UnicodeString oldText = FOldCellText;
           if (EditMode) FValidating = false;
           HideEditor();
-          SetCellEx(rc, FOldRow, oldText);
+          SetEditedCell(rc, FOldRow, oldText);
           ReopenAt(this);
 
           FValidating = false;

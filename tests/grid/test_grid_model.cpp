@@ -4127,7 +4127,10 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // covers writes the block's first shown cell; a sort of the edited column
 // alone takes the edited cell to another record, and the edit goes with it;
 // F2 on a block whose first cell lies in the node column while a node
-// stands opens the block's editor in place, as Enter does.
+// stands opens the block's editor in place, as Enter does; an edit opened
+// on a block's first shown cell under hidden first rows, the rows shown by
+// the program inside an update lock, ends in its own record, not in the
+// block's new first cell.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4162,6 +4165,15 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opNode, 1631722422u, 282212484u, 1811538614u, 3181288324u},
       {opCellPaste, 426405696u, 4218165176u, 1894997883u, 1195997879u},
       {opColumn, 3197849320u, 159671584u, 2847596234u, 883219610u},
+  }, true},
+  {12u, 3026136771u, {
+      {opNode, 869795760u, 3666921096u, 1025594357u, 198260669u},
+      {opReplace, 1753633827u, 2656132793u, 3031526521u, 98936734u},
+      {opNarrow, 2991749366u, 298913025u, 4037530u, 376727995u},
+      {opMerge, 1151883634u, 2123444941u, 202665103u, 2983129740u},
+      {opNarrow, 709614364u, 481284299u, 281091129u, 1967691203u},
+      {opUnhide, 311343038u, 377862177u, 1785922324u, 2380050719u},
+      {opUnhide, 1700820643u, 4071353509u, 2552166571u, 4206402252u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
