@@ -2838,6 +2838,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   std::unique_ptr<TSortIndexList> FSortIndexes;
   std::unique_ptr<TIntList> FSortRowXRef;
   std::unique_ptr<TIntList> FUnSortRowXRef;
+  // The large lists a sort works in (keys, places, order), kept for the next
+  // sort of about as many rows: their fresh memory cost more than their work.
+  struct TSortLists {
+    std::vector<uint64_t> Words;
+    std::vector<Integer> At, From;
+  };
+  TSortLists FSortLists;
   std::unique_ptr<TIntList> FMergedColumns;
   std::unique_ptr<TIntList> FSelectedCells;
   std::unique_ptr<TBitmap> FRowIndicator;

@@ -272,6 +272,22 @@ void StableSort(std::vector<T>& v, Less less) {
   if (src != &v) v.swap(buf);
 }
 
+// A kept list, empty and with its room (a new list when none is kept).
+template <class T>
+std::vector<T> TakeList(std::vector<T>* kept) {
+  std::vector<T> v;
+  if (kept) v.swap(*kept);
+  v.clear();
+  return v;
+}
+
+// Keeps a list for the next work, unless its room is far more than the
+// Served rows needed (the room of a large sort goes after a small one).
+template <class T>
+void KeepList(std::vector<T>* kept, std::vector<T>& v, size_t Served) {
+  if (kept && v.capacity() <= 2 * Served && v.capacity() > kept->capacity()) kept->swap(v);
+}
+
 // A number as bits that order as the numbers do (0 and -0 alike).
 uint64_t OrderedBits(double v) {
   if (v == 0) v = 0;
@@ -322,7 +338,9 @@ void RadixSort(uint64_t* V, size_t N, int Top) {
 class TSorter {
  public:
   // What is read of a cell is kept for the sorter's life.
-  explicit TSorter(TZorOdudazEviv& g) : g_(g), s_(*g.GetSortSettings()) {
+  // Kept: the lists a sort works in, to take and give back (or none).
+  explicit TSorter(TZorOdudazEviv& g, TZorOdudazEviv::TSortLists* kept = nullptr)
+      : g_(g), s_(*g.GetSortSettings()), kept_(kept) {
     lastCol_ = g.GetColCountEx() + g.NumHiddenColumns() - 1;
     rows_ = g.GetRowCountEx();
   }
@@ -391,8 +409,9 @@ class TSorter {
         allNumeric = allNumeric && UsableNumber(c.bits[size_t(r)]);
       }
     if (!primaryIgnored_ && allNumeric) {
-      std::vector<uint64_t> keys(rows.size());
-      for (size_t i = 0; i < rows.size(); ++i) keys[i] = SortKey(c.num[size_t(rows[i])]);
+      std::vector<uint64_t> keys = TakeList(kept_ ? &kept_->Words : nullptr);
+      keys.reserve(rows.size());
+      for (Integer r : rows) keys.push_back(SortKey(c.num[size_t(r)]));
       return NumericOrder(keys, rows, [&](uint32_t i) { return SortKey(c.num[size_t(rows[i])]); });
     }
     const bool plainText = c.style == ssAlphabetic || c.style == ssAlphaCase || c.style == ssAlphaNoCase ||
@@ -444,11 +463,15 @@ class TSorter {
       const UnicodeString& t = g_.CellTextRef(primaryCol_, row, buffer_, s_.SortOnVirtualCells, blocks);
       return PlainNumber(t, seps_, v) && !IsCheck(primaryCol_, row);
     };
-    std::vector<uint64_t> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
+    std::vector<uint64_t> keys = TakeList(kept_ ? &kept_->Words : nullptr);
+    keys.reserve(rows.size());
+    for (Integer r : rows) {
       double v = 0;
-      if (!valueOf(rows[i], v)) return std::nullopt;
-      keys[i] = SortKey(v);
+      if (!valueOf(r, v)) {
+        KeepList(kept_ ? &kept_->Words : nullptr, keys, rows.size());
+        return std::nullopt;
+      }
+      keys.push_back(SortKey(v));
     }
     return NumericOrder(keys, rows, [&](uint32_t i) {
       double v = 0;
@@ -515,8 +538,10 @@ class TSorter {
       }
       a = b;
     }
-    std::vector<Integer> result(n);
-    for (size_t i = 0; i < n; ++i) result[i] = rows[size_t(Keys[i] & low)];
+    std::vector<Integer> result = TakeList(kept_ ? &kept_->From : nullptr);
+    result.reserve(n);
+    for (size_t i = 0; i < n; ++i) result.push_back(rows[size_t(Keys[i] & low)]);
+    KeepList(kept_ ? &kept_->Words : nullptr, Keys, n);
     return result;
   }
 
@@ -622,7 +647,10 @@ class TSorter {
     const bool indexed = indexed_, desc = primaryDesc_, ignored = primaryIgnored_;
     const Integer col = primaryCol_;
     const TSortDirection sd = primarySd_;
+    // The kept lists serve the sort of all rows; a run works in its own.
+    TZorOdudazEviv::TSortLists* kept = std::exchange(kept_, nullptr);
     rows = Order(rows, false, col + 1);
+    kept_ = kept;
     indexed_ = indexed;
     primaryDesc_ = desc;
     primaryIgnored_ = ignored;
@@ -930,6 +958,7 @@ class TSorter {
   bool indexed_ = false, primaryDesc_ = false, primaryIgnored_ = false;
   Integer primaryCol_ = -1;
   TSortDirection primarySd_ = sdAscending;
+  TZorOdudazEviv::TSortLists* kept_;
 };
 
 }  // namespace
@@ -1005,9 +1034,11 @@ namespace {
 struct TPlacing {
   const std::vector<Integer>& At;
   const std::vector<Integer>& From;
+  std::vector<uint64_t>* kept;  // a list to work in (or none)
   Integer lo, hi;
   bool contiguous;  // At is every row of lo .. hi
-  TPlacing(const std::vector<Integer>& at, const std::vector<Integer>& from) : At(at), From(from) {
+  TPlacing(const std::vector<Integer>& at, const std::vector<Integer>& from, std::vector<uint64_t>* Kept = nullptr)
+      : At(at), From(from), kept(Kept) {
     const auto [mn, mx] = std::minmax_element(At.begin(), At.end());
     lo = *mn;
     hi = *mx;
@@ -1024,43 +1055,29 @@ struct TPlacing {
     for (size_t i = 0; i < At.size(); ++i) put(At[i], std::move(tmp[i]));
   }
 
-  // The same for a whole vector; when the rows fill most of it, it is
-  // rebuilt in one pass that gathers each place's row, reading ahead so that
-  // the reads overlap.
+  // The same for a whole vector. Places in order (a sort's) are filled in
+  // place (a new list of the rows' size costs more in fresh memory under
+  // Wine than the moves); other places that fill most of it by one pass that
+  // gathers each place's row into a new list, reading ahead so that the
+  // reads overlap.
   template <class T>
   void MoveAll(std::vector<T>& v) const {
     if (!contiguous || At.size() * 2 < v.size() || size_t(hi) >= v.size()) {
       Move([&v](Integer r) { return std::move(v[size_t(r)]); }, [&v](Integer r, T x) { v[size_t(r)] = std::move(x); });
       return;
     }
-    const bool ascending =
-        std::adjacent_find(At.begin(), At.end(), [](Integer a, Integer b) { return b != a + 1; }) == At.end();
-    // In place, following the cycles: gathering into a new list read the
-    // values in order, but its fresh memory cost more under Wine than the
-    // cycles' scattered reads.
-    if (ascending) {
+    if (std::adjacent_find(At.begin(), At.end(), [](Integer a, Integer b) { return b != a + 1; }) == At.end()) {
       Permute(v);
       return;
     }
-    std::vector<T> moved;
-    if (ascending) {
-      moved.reserve(v.size());
-      for (size_t r = 0; r < size_t(lo); ++r) moved.push_back(std::move(v[r]));
-    } else {
-      moved.resize(v.size());
-      for (size_t r = 0; r < v.size(); ++r)
-        if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
-    }
+    std::vector<T> moved(v.size());
+    for (size_t r = 0; r < v.size(); ++r)
+      if (r < size_t(lo) || r > size_t(hi)) moved[r] = std::move(v[r]);
     constexpr size_t kAhead = 24;
     for (size_t i = 0; i < At.size(); ++i) {
       if (i + kAhead < From.size()) Prefetch(&v[size_t(From[i + kAhead])]);
-      if (ascending)
-        moved.push_back(std::move(v[size_t(From[i])]));
-      else
-        moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
+      moved[size_t(At[i])] = std::move(v[size_t(From[i])]);
     }
-    if (ascending)
-      for (size_t r = size_t(hi) + 1; r < v.size(); ++r) moved.push_back(std::move(v[r]));
     v.swap(moved);
   }
 
@@ -1072,40 +1089,63 @@ struct TPlacing {
     if (sizeof(T) > 1) __builtin_prefetch(p + sizeof(T) - 1);
   }
 
-  // The places lo + i, each taking the value at From[i], in place: along
-  // each cycle of the permutation every value moves once, into the place
-  // that the one before it left, so nothing new is allocated and the rows
-  // need no second pass. A cursor walks each cycle some steps ahead and
-  // asks for the values there, so that the reads of scattered rows overlap.
+  // The places lo + i, each taking the value at From[i], in place. Walking
+  // the permutation's cycles reads the values scattered, one after another
+  // (each step waits for the last); instead each value first goes to its
+  // group of 1024 places by swaps along the groups (each group fills from
+  // its start, so the next free place of every group is asked for ahead and
+  // close at hand when a value comes), then to its place within its group,
+  // whose values are near each other. Each value carries its new place
+  // along, in a kept list.
   template <class T>
   void Permute(std::vector<T>& v) const {
-    const size_t n = From.size(), base = size_t(lo);
-    auto next = [&](size_t p) { return size_t(From[p]) - base; };
-    std::vector<bool> done(n, false);
-    constexpr int kAhead = 16;
-    for (size_t start = 0; start < n; ++start) {
-      if (done[start]) continue;
-      done[start] = true;
-      size_t p = start, src = next(start);
-      if (src == start) continue;
-      size_t ahead = src;
-      for (int k = 0; k < kAhead && ahead != start; ++k) {
-        Prefetch(&v[base + ahead]);
-        ahead = next(ahead);
-      }
-      T first = std::move(v[base + start]);
-      while (src != start) {
-        if (ahead != start) {
-          Prefetch(&v[base + ahead]);
-          ahead = next(ahead);
+    const size_t n = From.size();
+    T* w = v.data() + lo;
+    std::vector<uint64_t> scratch = TakeList(kept);
+    scratch.resize(n);
+    uint64_t* to = scratch.data();
+    for (size_t i = 0; i < n; ++i) to[size_t(From[i] - lo)] = i;
+    constexpr int kGroupBits = 10;
+    constexpr size_t kGroup = size_t(1) << kGroupBits;
+    if (n > 2 * kGroup) {
+      const size_t groups = (n + kGroup - 1) / kGroup;
+      std::vector<size_t> next(groups);
+      for (size_t g = 0; g < groups; ++g) next[g] = g * kGroup;
+      for (size_t g = 0; g < groups; ++g) {
+        const size_t end = std::min(n, (g + 1) * kGroup);
+        for (size_t& i = next[g]; i < end; ++i) {
+          size_t d = size_t(to[i] >> kGroupBits);
+          if (d == g) continue;
+          T x = std::move(w[i]);
+          uint64_t tx = to[i];
+          do {
+            const size_t j = next[d]++;
+            if (j + 1 < n) {
+              Prefetch(&w[j + 1]);
+              Prefetch(&to[j + 1]);
+            }
+            std::swap(x, w[j]);
+            std::swap(tx, to[j]);
+            d = size_t(tx >> kGroupBits);
+          } while (d != g);
+          w[i] = std::move(x);
+          to[i] = tx;
         }
-        v[base + p] = std::move(v[base + src]);
-        done[src] = true;
-        p = src;
-        src = next(p);
       }
-      v[base + p] = std::move(first);
     }
+    // Within the groups; the next group is asked for while this one moves.
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kGroup < n) {
+        Prefetch(&w[i + kGroup]);
+        Prefetch(&to[i + kGroup]);
+      }
+      while (to[i] != i) {
+        const size_t j = size_t(to[i]);
+        std::swap(w[i], w[j]);
+        std::swap(to[i], to[j]);
+      }
+    }
+    KeepList(kept, scratch, n);
   }
 
   // The same for a list whose rows hold their own places (the
@@ -1137,7 +1177,7 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
   // (QuickSort): an open edit goes with its record.
   auto follow = FollowEdit();
   NoteContentChange();
-  const TPlacing placing(At, From);
+  const TPlacing placing(At, From, &FSortLists.Words);
   const Integer top = placing.hi;
   if (FSortRowXRef->GetCount() > top)
     FSortRowXRef->EditAll([&](std::vector<Integer>& v) {
@@ -1247,8 +1287,8 @@ void TZorOdudazEviv::InitSortXRef() {
 // ---- the sorts ------------------------------------------------------------------------------
 
 namespace {
-std::vector<Integer> Span(Integer Left, Integer Right) {
-  std::vector<Integer> rows;
+std::vector<Integer> Span(Integer Left, Integer Right, std::vector<Integer> rows = {}) {
+  rows.clear();
   if (Right >= Left) rows.reserve(size_t(Right - Left + 1));
   for (Integer r = Left; r <= Right; ++r) rows.push_back(r);
   return rows;
@@ -1257,10 +1297,11 @@ std::vector<Integer> Span(Integer Left, Integer Right) {
 
 void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& Ranges, bool Indexed, Integer Col) {
   SortDir = FSortSettings->Direction == sdAscending ? 1 : -1;
-  TSorter sorter(*this);
+  TSorter sorter(*this, &FSortLists);
   std::vector<Integer> at, from;
   for (const auto& [left, right] : Ranges) {
-    std::vector<Integer> rows = Span(std::max(left, 0), std::min(right, GetRowCountEx() - 1));
+    std::vector<Integer> rows = Span(std::max(left, 0), std::min(right, GetRowCountEx() - 1),
+                                     at.empty() ? TakeList(&FSortLists.At) : std::vector<Integer>());
     std::vector<Integer> order = sorter.Order(rows, Indexed, Col);
     // One range (a whole sort) hands its lists over rather than copy them.
     if (at.empty()) {
@@ -1286,6 +1327,8 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
     // Column 0 stayed: changes there stay with their cells.
     if (FUndoRedo && (!FSortSettings->SingleColumn || FSortSettings->Column <= 0)) FUndoRedo->CellsMoved(0, from, at);
   }
+  KeepList(&FSortLists.At, at, at.size());
+  KeepList(&FSortLists.From, from, from.size());
 }
 
 void TZorOdudazEviv::SplitBlocksPartedBy(const std::vector<Integer>& At, const std::vector<Integer>& From, bool Keep0) {

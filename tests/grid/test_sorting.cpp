@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -459,6 +460,79 @@ TEST(Sorting, PlainNumberColumnsSortAsThePairRulesOrderThem) {
         g->Sort(1, dir);
         EXPECT_EQ(expected, ColumnTexts(g.get(), 0));
       }
+}
+
+// Sorts one after another on a grid of thousands of rows (the rows move by
+// groups of places, in lists a sort keeps for the next one): by numbers and
+// by texts both ways, an unsort, a sort of a few rows and a whole sort after
+// it. Each row keeps its cells and its height, and each order is the one
+// the pair rules give.
+TEST(Sorting, SortsOneAfterAnotherOnALargeGridKeepEachRowWhole) {
+  PinnedFormatSettings en(EnglishSettings());
+  constexpr Integer kRows = 5000;
+  std::mt19937 rnd(11);
+  Texts numbers, texts;
+  for (Integer i = 0; i < kRows; ++i) {
+    numbers.push_back(rnd() % 8 == 0 ? L"-0" : std::to_wstring(int(rnd() % 3000) - 1000) + L"." + std::to_wstring(rnd() % 10));
+    texts.push_back(L"t" + std::to_wstring(rnd() % 700));
+  }
+  auto g = Column(numbers);
+  for (Integer r = 1; r <= kRows; ++r) {
+    g->SetCells(2, r, texts[size_t(r - 1)]);
+    if (r % 7 == 0) g->SetRowHeights(r, 20 + r % 13);
+  }
+  const Integer plain = g->GetRowHeights(1);
+  auto heightOf = [&](Integer id) { return (id + 1) % 7 == 0 ? 20 + (id + 1) % 13 : plain; };
+  auto ids = [&] {
+    std::vector<Integer> v;
+    for (Integer r = 1; r <= kRows; ++r) v.push_back(std::stoi(g->GetCells(0, r)));
+    return v;
+  };
+  // The rows Left .. Right in the order the pair rules give.
+  auto expected = [&](Integer col, TSortDirection dir, Integer left, Integer right) {
+    std::vector<Integer> rows;
+    for (Integer r = 1; r <= kRows; ++r) rows.push_back(r);
+    g->GetSortSettings()->Direction = dir;
+    std::stable_sort(rows.begin() + (left - 1), rows.begin() + right, [&](Integer a, Integer b) {
+      return dir == sdAscending ? g->CompareLine(col, a, b) < 0 : g->CompareLine(col, b, a) < 0;
+    });
+    std::vector<Integer> v;
+    for (Integer r : rows) v.push_back(std::stoi(g->GetCells(0, r)));
+    return v;
+  };
+  std::vector<Integer> original(static_cast<size_t>(kRows));
+  std::iota(original.begin(), original.end(), 0);
+  const struct Step {
+    const char* name;
+    Integer col;
+    TSortDirection dir;
+    Integer left, right;  // 0: the whole grid; -1: an unsort
+  } steps[] = {
+      {"numbers ascending", 1, sdAscending, 0, 0},  {"texts descending", 2, sdDescending, 0, 0},
+      {"unsort", 0, sdAscending, -1, -1},          {"numbers descending", 1, sdDescending, 0, 0},
+      {"a few rows by text", 2, sdAscending, 40, 90}, {"numbers ascending again", 1, sdAscending, 0, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    std::vector<Integer> want;
+    if (s.left < 0) {
+      want = original;
+      g->QUnSort();
+    } else if (s.left == 0) {
+      want = expected(s.col, s.dir, 1, kRows);
+      g->Sort(s.col, s.dir);
+    } else {
+      want = expected(s.col, s.dir, s.left, s.right);
+      g->QuickSort(s.col, s.left, s.right);
+    }
+    ASSERT_EQ(want, ids());
+    for (Integer r = 1; r <= kRows; ++r) {
+      const Integer id = want[size_t(r - 1)];
+      ASSERT_EQ(numbers[size_t(id)], g->GetCells(1, r)) << "row " << r;
+      ASSERT_EQ(texts[size_t(id)], g->GetCells(2, r)) << "row " << r;
+      ASSERT_EQ(heightOf(id), g->GetRowHeights(r)) << "row " << r;
+    }
+  }
 }
 
 TEST(Sorting, AnInconsistentCompareLosesNoRow) {
