@@ -370,6 +370,7 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
     const char* name;
     Setup setup;
     bool append;  // a second grid appended to the file
+    Integer rows = 60;
   } setups[] = {
       {"defaults", [](TZorOdudazEviv*) {}, false},
       {"always quoted", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, false},
@@ -380,6 +381,9 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
       {"tabs", [](TZorOdudazEviv* g) { g->Delimiter = L'\t'; }, false},
       {"appended", [](TZorOdudazEviv*) {}, true},
       {"appended, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, true},
+      // Files of several of the reader's pieces, which end inside records.
+      {"large", [](TZorOdudazEviv*) {}, false, 12000},
+      {"large, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, false, 12000},
   };
   const UnicodeString file = TestUtil::TempDir() + L"random.csv";
   uint64_t seed = 5400;
@@ -387,7 +391,7 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
     SCOPED_TRACE(s.name);
     Fuzz::Rng rng(++seed);
     std::vector<GridPtr> sources;
-    sources.push_back(RandomGrid(rng, 5, 60));
+    sources.push_back(RandomGrid(rng, 5, s.rows));
     s.setup(sources[0].get());
     sources[0]->SaveToCSV(file, true);
     if (s.append) {
