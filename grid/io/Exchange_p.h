@@ -1,6 +1,6 @@
-// What the grid's file readers and writers share: progress reports, the
-// limits a file may set, lenient numbers, and the storage column of a saved
-// column. Internal to grid/io.
+// What the grid's file readers and writers share: a stream's lines as they
+// are decoded, progress reports, the limits a file may set, lenient numbers,
+// and the storage column of a saved column. Internal to grid/io.
 #pragma once
 
 #include <algorithm>
