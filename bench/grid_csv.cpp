@@ -2,6 +2,11 @@
 // beside a plain loop over the same file in the same process: read the
 // bytes, decode them, split lines and fields at the delimiter into strings
 // (import); join strings with the delimiter, encode and write (export).
+// Each round both sides read into storage of their own made for the round
+// (the plain loop a new vector, the grid a new grid) and free it at its end:
+// the platform's heap gives freed memory back, and touching fresh pages is
+// most of what filling a million strings costs, so storage kept from the
+// round before would time the heap rather than the reading.
 // Then the grid's own text file against CSV: 30,000 records of 4 fields
 // written both ways by the grid, each loaded into a fresh grid. Then the
 // binary file and XML beside CSV: 50,000 event records of 5 fields (quotes,
@@ -297,14 +302,17 @@ int main(int argc, char** argv) {
   const std::wstring in = std::wstring(tmp) + L"bench_grid_csv_in.csv";
   const std::wstring outPlain = std::wstring(tmp) + L"bench_grid_csv_plain.csv";
   const std::wstring outGrid = std::wstring(tmp) + L"bench_grid_csv_grid.csv";
-  std::vector<std::wstring> cells;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) cells.push_back(CellText(r, c));
-  PlainExport(in, cells);
+  {
+    std::vector<std::wstring> source;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) source.push_back(CellText(r, c));
+    PlainExport(in, source);
+  }
 
   Times plain, grid;
   size_t plainCells = 0, gridCells = 0;
   for (int round = 0; round < rounds; ++round) {
+    std::vector<std::wstring> cells;
     auto t0 = Clock::now();
     plainCells = PlainImport(in, cells);
     auto t1 = Clock::now();

@@ -491,15 +491,22 @@ UnicodeString LfToFile(const UnicodeString& s) {
 
 UnicodeString FileToLf(const UnicodeString& s, bool multiline) {
   UnicodeString r = s;
-  if (r.find(wchar_t(8)) != UnicodeString::npos) {
-    for (auto& c : r) {
+  FileToLfInPlace(r, multiline);
+  return r;
+}
+
+void FileToLfInPlace(UnicodeString& s, bool multiline) {
+  if (s.find(wchar_t(8)) != UnicodeString::npos) {
+    for (auto& c : s) {
       if (c == 9) c = 13;
       else if (c == 8) c = 10;
       else if (c == 1) c = 0;
     }
   }
-  if (multiline) return r;
-  return GetNextLine(r, true);  // the first line only
+  if (multiline) return;
+  // The first line only.
+  const size_t p = s.find(L'\r');
+  if (p != UnicodeString::npos) s.resize(p);
 }
 
 UnicodeString CSVQuotes(const UnicodeString& S) { return StringReplace(S, L"\"", L"\"\"", {rfReplaceAll}); }

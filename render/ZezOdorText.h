@@ -121,6 +121,7 @@ UnicodeString LineFeedsToXLS(const UnicodeString& s);
 UnicodeString CRToLF(const UnicodeString& s);
 UnicodeString LfToFile(const UnicodeString& s);
 UnicodeString FileToLf(const UnicodeString& s, bool multiline);
+void FileToLfInPlace(UnicodeString& s, bool multiline);
 
 // CSV fields.
 UnicodeString CSVQuotes(const UnicodeString& S);

@@ -1,6 +1,6 @@
-// What the grid's file readers and writers share: progress reports, the
-// limits a file may set, lenient numbers, and the storage column of a saved
-// column. Internal to grid/io.
+// What the grid's file readers and writers share: a stream's lines as they
+// are decoded, progress reports, the limits a file may set, lenient numbers,
+// and the storage column of a saved column. Internal to grid/io.
 #pragma once
 
 #include <algorithm>
@@ -126,62 +126,123 @@ inline size_t TextCut(TEncoding* Encoding, const Byte* Bytes, size_t N) {
   return GetCPInfo(cp, &info) && info.MaxCharSize == 1 ? N : 0;
 }
 
-// The text of a stream from its position to its end: in Encoding when given
-// (its byte-order mark skipped when present), else by the byte-order mark
-// (UTF-8, UTF-16), else in the ANSI code page. A large text is read and
-// converted a piece at a time into the result, so that its bytes are never
-// held whole beside it, each piece straight into the result's room, with no
-// text of its own (fresh memory is what a large read costs most: a piece's
-// own text was too large for the heap to keep, so each one was fresh).
-inline UnicodeString ReadText(TStream* Stream, TEncoding* Encoding = nullptr) {
-  Int64 size = Stream->GetSize() - Stream->GetPosition();
-  if (size < 0) size = 0;
-  constexpr size_t kPiece = size_t(1) << 18;
-  TBytes buf(static_cast<size_t>(std::min<Int64>(size, Int64(kPiece))));
-  if (!buf.empty()) Stream->ReadBuffer(buf.data(), Integer(buf.size()));
-  const Integer skip = TEncoding::GetBufferEncoding(buf, Encoding);
-  Int64 left = size - Int64(buf.size());
-  if (left == 0) return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
-  if (TextCut(Encoding, buf.data(), buf.size()) == 0) {
-    // Read whole.
-    buf.resize(static_cast<size_t>(size));
-    Stream->ReadBuffer(buf.data() + kPiece, Integer(left));
-    return Encoding->GetString(buf.data() + skip, buf.size() - size_t(skip));
+// The lines of a stream's text from its position to its end, ended by CR LF,
+// LF or CR (as a string list splits them); a last line without an end
+// counts, an empty text has none. The text is in Encoding when given (its
+// byte-order mark skipped when present), else by the byte-order mark (UTF-8,
+// UTF-16), else in the ANSI code page. It is read and decoded a piece at a
+// time into one buffer that holds only the lines not yet taken: neither the
+// file's bytes nor its whole text are ever held (fresh memory is what a large
+// read costs most). Double-byte code pages, whose pieces cannot be cut safely,
+// are decoded whole.
+class TStreamLines {
+ public:
+  TStreamLines(TStream* Stream, TEncoding* Encoding) : FStream(Stream), FEncoding(Encoding) {
+    const Int64 size = Stream->GetSize() - Stream->GetPosition();
+    FLeft = std::max<Int64>(size, 0);
+    FTotal = FLeft;
+    FBuf.resize(static_cast<size_t>(std::min<Int64>(FLeft, Int64(kPiece))));
+    Fill(0);
+    FFrom = size_t(TEncoding::GetBufferEncoding(FBuf.data(), FHeld, FEncoding));
+    if (FLeft > 0 && TextCut(FEncoding, FBuf.data(), FHeld) == 0) {
+      FBuf.resize(FHeld + static_cast<size_t>(FLeft));
+      Fill(FHeld);
+    }
+    Decode();
+    // The lines of the first piece, scaled to the whole text.
+    size_t lines = 0;
+    for (size_t i = 0; i < FText.size(); ++i)
+      lines += FText[i] == L'\n' || (FText[i] == L'\r' && (i + 1 == FText.size() || FText[i + 1] != L'\n'));
+    if (!FText.empty() && FText.back() != L'\n' && FText.back() != L'\r') ++lines;
+    const double read = double(FTotal - FLeft);
+    FEstimate = Integer(std::min(double(kMostLinesEstimated), read > 0 ? double(lines) * double(FTotal) / read : 0.0));
   }
-  UnicodeString text;
-  text.reserve(static_cast<size_t>(size));  // a byte makes at most one unit here
-  size_t from = size_t(skip), held = buf.size();
-  for (;;) {
-    const size_t cut = left > 0 ? std::max(from, TextCut(Encoding, buf.data(), held)) : held;
-    Encoding->AppendString(buf.data() + from, cut - from, text);
-    if (left == 0) break;
-    // The bytes of a split character go first into the next piece.
-    std::copy(buf.begin() + std::ptrdiff_t(cut), buf.begin() + std::ptrdiff_t(held), buf.begin());
-    held -= cut;
-    from = 0;
-    const size_t more = size_t(std::min<Int64>(left, Int64(buf.size() - held)));
-    Stream->ReadBuffer(buf.data() + held, Integer(more));
-    held += more;
-    left -= Int64(more);
-  }
-  return text;
-}
 
-// The lines of a text, ended by CR LF, LF or CR (as a string list splits
-// them); a last line without an end counts, an empty text has none.
-inline std::vector<std::wstring_view> SplitLines(const UnicodeString& Text) {
-  std::vector<std::wstring_view> lines;
-  const std::wstring_view v(Text);
-  size_t i = 0;
-  while (i < v.size()) {
-    const size_t start = i;
-    while (i < v.size() && v[i] != L'\r' && v[i] != L'\n') ++i;
-    lines.push_back(v.substr(start, i - start));
-    if (i < v.size() && v[i] == L'\r') ++i;
-    if (i < v.size() && v[i] == L'\n') ++i;
+  // How many lines the text holds as far as its first piece tells: their
+  // count when the text fitted in one piece, else scaled by the size, at most
+  // kMostLinesEstimated.
+  Integer LineEstimate() const { return FEstimate; }
+
+  // The next line, valid until the next call; false after the last.
+  bool Next(std::wstring_view& Line) {
+    for (;;) {
+      const wchar_t* p = FText.data() + FPos;
+      const wchar_t* end = FText.data() + FText.size();
+      const wchar_t* e = p;
+      while (e != end && *e != L'\r' && *e != L'\n') ++e;
+      // A CR at the end of what is decoded may be the first half of CR LF.
+      const bool more = FLeft > 0 || FFrom < FHeld;
+      if (e != end && !(more && *e == L'\r' && e + 1 == end)) {
+        Line = std::wstring_view(p, size_t(e - p));
+        size_t at = size_t(e - FText.data());
+        if (FText[at] == L'\r') ++at;
+        if (at < FText.size() && FText[at] == L'\n') ++at;
+        Take(at);
+        return true;
+      }
+      if (!more) {
+        if (p == end) return false;
+        Line = std::wstring_view(p, size_t(end - p));
+        Take(FText.size());
+        return true;
+      }
+      // Room for the next piece: the lines taken go.
+      FText.erase(0, FPos);
+      FPos = 0;
+      std::copy(FBuf.begin() + std::ptrdiff_t(FFrom), FBuf.begin() + std::ptrdiff_t(FHeld), FBuf.begin());
+      FHeld -= FFrom;
+      FFrom = 0;
+      Fill(FHeld);
+      Decode();
+    }
   }
-  return lines;
-}
+
+  // How much of the text the lines taken so far cover, 0..1; 1 at the end.
+  double Fraction() const {
+    if (FTotal == 0 || (FLeft == 0 && FFrom == FHeld && FPos == FText.size())) return 1.0;
+    // The units still to come, at the rate the bytes read so far gave.
+    const double read = double(FTotal - FLeft) - double(FHeld - FFrom);
+    const double units = double(FTaken + (FText.size() - FPos));
+    const double total = read > 0 ? units * double(FTotal) / read : 1.0;
+    // The estimate of the whole changes with each piece: never step back.
+    FShown = std::max(FShown, std::min(1.0, double(FTaken) / std::max(1.0, total)));
+    return FShown;
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t(1) << 18;
+  static constexpr Integer kMostLinesEstimated = 1 << 20;
+
+  // Reads what fits into the piece's room after At bytes held.
+  void Fill(size_t At) {
+    const size_t more = size_t(std::min<Int64>(FLeft, Int64(FBuf.size() - At)));
+    if (more) FStream->ReadBuffer(FBuf.data() + At, Integer(more));
+    FHeld = At + more;
+    FLeft -= Int64(more);
+  }
+
+  // Decodes the bytes held up to the last whole character; at the end, all.
+  void Decode() {
+    const size_t cut = FLeft > 0 ? std::max(FFrom, TextCut(FEncoding, FBuf.data(), FHeld)) : FHeld;
+    FEncoding->AppendString(FBuf.data() + FFrom, cut - FFrom, FText);
+    FFrom = cut;
+  }
+
+  void Take(size_t At) {
+    FTaken += At - FPos;
+    FPos = At;
+  }
+
+  TStream* FStream;
+  TEncoding* FEncoding;
+  TBytes FBuf;
+  size_t FFrom = 0, FHeld = 0;  // the bytes not decoded yet: FBuf[FFrom, FHeld)
+  Int64 FLeft = 0, FTotal = 0;  // bytes of the stream not read yet; in all
+  UnicodeString FText;          // decoded text; the lines not taken start at FPos
+  size_t FPos = 0, FTaken = 0;
+  Integer FEstimate = 0;
+  mutable double FShown = 0;
+};
 
 // Every line break of a cell's text as CR LF: a lone CR or LF, at which a
 // line reader splits just as at CR LF, becomes CR LF too, so that the

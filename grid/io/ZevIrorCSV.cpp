@@ -2,7 +2,6 @@
 // forms of line breaks inside a cell, import with delimiter detection,
 // quoted fields and fields spread over several lines.
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -60,44 +59,38 @@ size_t ClosingQuote(std::wstring_view s, size_t From) {
   return std::wstring_view::npos;
 }
 
-// The lines of an import: views into the decoded file, and the lines that
-// joining made, kept here.
-struct TCSVLines {
-  UnicodeString Text;
-  std::vector<std::wstring_view> Lines;
-  std::deque<UnicodeString> Joined;
-};
-
 int Quotes(std::wstring_view s) { return int(std::count(s.begin(), s.end(), L'"')); }
 
-// Joins the physical lines of quoted fields that hold line breaks: while a
-// line has an odd number of quotes the next line belongs to it. Joins up to
-// the last line, so a field that ends on the last line is whole too.
-void JoinMultilineFields(TCSVLines& t) {
-  const size_t n = t.Lines.size();
-  size_t firstOdd = 0;
-  while (firstOdd < n && Quotes(t.Lines[firstOdd]) % 2 == 0) ++firstOdd;
-  if (firstOdd + 1 >= n) return;
-  std::vector<std::wstring_view> out(t.Lines.begin(), t.Lines.begin() + std::ptrdiff_t(firstOdd));
-  out.reserve(n);
-  for (size_t i = firstOdd; i < n; ++i) {
-    int quotes = Quotes(t.Lines[i]);
-    if (quotes % 2 == 0 || i + 1 >= n) {
-      out.push_back(t.Lines[i]);
-      continue;
-    }
-    UnicodeString s(t.Lines[i]);
-    while (quotes % 2 == 1 && i + 1 < n) {
-      const std::wstring_view next = t.Lines[++i];
+// The records of an import: the lines of the text, with the physical lines
+// of quoted fields that hold line breaks joined when asked: while a line has
+// an odd number of quotes the next line belongs to it, up to the last line,
+// so that a field that ends on the last line is whole too.
+class TCSVRecords {
+ public:
+  TCSVRecords(TStreamLines& Lines, bool Join) : FLines(Lines), FJoin(Join) {}
+
+  // The next record, valid until the next call; false after the last.
+  bool Next(std::wstring_view& Record) {
+    if (!FLines.Next(Record)) return false;
+    if (!FJoin) return true;
+    int quotes = Quotes(Record);
+    if (quotes % 2 == 0) return true;
+    FJoined.assign(Record);
+    std::wstring_view next;
+    while (quotes % 2 == 1 && FLines.Next(next)) {
       quotes += Quotes(next);
-      s += L"\r\n";
-      s += next;
+      FJoined += L"\r\n";
+      FJoined += next;
     }
-    t.Joined.push_back(std::move(s));
-    out.push_back(t.Joined.back());
+    Record = FJoined;
+    return true;
   }
-  t.Lines = std::move(out);
-}
+
+ private:
+  TStreamLines& FLines;
+  bool FJoin;
+  UnicodeString FJoined;
+};
 
 // The reader's state for one import: where fields go and how they decode.
 struct TCSVReader {
@@ -178,16 +171,19 @@ struct TCSVReader {
   }
 };
 
-// The import of a decoded file into the grid.
-void ImportText(TZorOdudazEviv* g, TCSVLines& t, bool insertmode, Integer MaxRows) {
+// The import of a text into the grid, record by record as it is decoded.
+void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
   const Integer c0 = g->GetSaveStartCol(), r0 = g->GetSaveStartRow();
-  t.Lines = SplitLines(t.Text);
-  if (t.Lines.empty()) throw Exception(L"File is empty");
+  const Integer estimate = lines.LineEstimate();
+  TCSVRecords records(lines, g->CSVMultilineCellImport);
+  // The first two records decide the delimiter; they are kept until read.
+  UnicodeString ahead[2];
+  Integer held = 0;
+  for (std::wstring_view v; held < 2 && records.Next(v); ++held) ahead[held] = UnicodeString(v);
+  if (held == 0) throw Exception(L"File is empty");
   // The delimiter detected is for this import only, also when it fails.
   auto delimiter = SetForScope(g->Delimiter, g->Delimiter);
   TUpdateScope lock(g);
-  if (g->CSVMultilineCellImport) JoinMultilineFields(t);
-  const Integer count = Integer(t.Lines.size());
 
   Integer row = r0;
   std::unique_ptr<TStringList> footer;
@@ -201,34 +197,38 @@ void ImportText(TZorOdudazEviv* g, TCSVLines& t, bool insertmode, Integer MaxRow
     }
   }
 
-  if (g->Delimiter == 0)
-    g->Delimiter = DetectDelimiter(UnicodeString(t.Lines[0]), count > 1 ? UnicodeString(t.Lines[1]) : UnicodeString());
+  if (g->Delimiter == 0) g->Delimiter = DetectDelimiter(ahead[0], ahead[1]);
 
-  const Integer first = g->LoadFirstRow ? 0 : 1;
-  const Integer available = std::max(0, count - first);
   TProgress progress(g);
-  // Room for every line at once: the rows' storage grows once, not a
-  // thousand rows at a time (the count is set to the rows read at the end).
+  // Room for every line at once, as far as the start of the text tells: the
+  // rows' storage grows once, not a thousand rows at a time (the count is set
+  // to the rows read at the end).
   if (insertmode)
-    g->SetRowCount(count + g->GetRowCount());
+    g->SetRowCount(estimate + g->GetRowCount());
   else
-    g->SetRowCount(r0 + count + g->GetFixedFooters());
+    g->SetRowCount(r0 + estimate + g->GetFixedFooters());
 
   TCSVReader reader{g, g->Delimiter, g->JavaCSV, HiddenExtension(g), {}};
   Integer read = 0;
+  const Integer first = g->LoadFirstRow ? 0 : 1;
   UnicodeString oem;
-  for (Integer i = first; i < count && (MaxRows <= 0 || read < MaxRows); ++i) {
-    std::wstring_view line = t.Lines[size_t(i)];
+  std::wstring_view line;
+  for (Integer i = 0; MaxRows <= 0 || read < MaxRows; ++i) {
+    if (i < held)
+      line = ahead[i];
+    else if (!records.Next(line))
+      break;
+    if (i < first) continue;
     if (g->OemConvert) {
       oem = UnicodeString(line);
       ZezOdor::OemToString(oem);
       line = oem;
     }
-    if (row >= g->GetRowCount() - g->GetFixedFooters()) g->SetRowCount(row + 1000);
+    if (row >= g->GetRowCount() - g->GetFixedFooters()) g->SetRowCount(row + std::max(1000, row / 2));
     reader.Line(line, c0, row);
     ++row;
     ++read;
-    if (g->OnFileProgress) progress.Percent(Integer(Round(double(read) / double(std::max(1, available)) * 100.0)));
+    if (g->OnFileProgress) progress.Percent(Integer(Round(lines.Fraction() * 100.0)));
   }
 
   g->SetRowCount(row + g->GetFixedFooters());
@@ -330,12 +330,9 @@ void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, Integer MaxRows)
 }
 
 void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, TEncoding* AEncoding, Integer MaxRows) {
-  TCSVLines t;
-  {
-    TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
-    t.Text = ReadText(&fs, AEncoding);
-  }
-  ImportText(this, t, false, MaxRows);
+  TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
+  TStreamLines lines(&fs, AEncoding);
+  ImportText(this, lines, false, MaxRows);
   ImportDone(this);
 }
 
@@ -353,8 +350,7 @@ void TZorOdudazEviv::InputFromCSV(const UnicodeString& FileName, bool insertmode
 
 void TZorOdudazEviv::InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows) {
   EndEditByProgram();
-  TCSVLines t;
-  t.Text = ReadText(AStream);
-  ImportText(this, t, insertmode, MaxRows);
+  TStreamLines lines(AStream, nullptr);
+  ImportText(this, lines, insertmode, MaxRows);
   ImportDone(this);
 }

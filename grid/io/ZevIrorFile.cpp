@@ -245,17 +245,15 @@ void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
 
 void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
   EndEditByProgram();
-  TFileStringList lines;
-  lines.LoadFromFile(FileName);
-  lines.Reset();
+  TFileStream fs(FileName, fmOpenRead | fmShareDenyWrite);
+  TStreamLines lines(&fs, nullptr);
   const Integer c0 = SaveFixedCells || SaveFixedCols ? 0 : TStringGrid::GetFixedCols();
   const Integer r0 = SaveFixedCells || SaveFixedRows ? 0 : TStringGrid::GetFixedRows();
   const UnicodeString corrupt = L"File contains no data or corrupt file " + FileName;
-  UnicodeString line;
-  if (!lines.GetEOF()) lines.ReadLn(line);
-  if (!line.empty()) {
+  std::wstring_view line;
+  if (lines.Next(line) && !line.empty()) {
     UnicodeString cols, rows;
-    SplitAtComma(line, cols, rows);
+    SplitAtComma(UnicodeString(line), cols, rows);
     const Int64 nc = Int64(LenientInt(cols)) + c0, nr = Int64(LenientInt(rows)) + r0;
     // A size no grid can take is a corrupt file, refused before anything changes.
     if (nc <= 0 || nr <= 0 || !SizeAllowed(Integer(std::min<Int64>(nc, kMaxFileCols + 1)),
@@ -272,11 +270,11 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
     // Messages are processed now and then, not after every line: the window
     // answers as soon, and a large file loads in a fraction of the time.
     DWORD processed = GetTickCount();
-    while (!lines.GetEOF()) {
-      lines.ReadLn(line);
-      if (line.compare(0, 2, L"cw") == 0) {
+    UnicodeString cell;
+    while (lines.Next(line)) {
+      if (line.substr(0, 2) == L"cw") {
         UnicodeString idx, width;
-        SplitAtComma(line.substr(std::min<size_t>(3, line.size())), idx, width);
+        SplitAtComma(UnicodeString(line.substr(std::min<size_t>(3, line.size()))), idx, width);
         const Integer i = LenientInt(idx), w = LenientInt(width.substr(0, 255));
         if (i >= 0 && i < GetColCount()) SetColWidths(i, PixelSize(w));
         continue;
@@ -284,11 +282,15 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
       // A line without its two numbers is no cell line (an empty or broken
       // line would otherwise land in cell 0, 0).
       const size_t p1 = line.find(L',');
-      const size_t p2 = p1 == UnicodeString::npos ? p1 : line.find(L',', p1 + 1);
-      if (p2 != UnicodeString::npos) {
-        const Integer c = LenientInt(line.substr(0, p1)), r = LenientInt(line.substr(p1 + 1, p2 - p1 - 1));
-        if (c >= 0 && r >= 0 && c < GetColCount() && r < GetRowCount())
-          LoadCell(c, r, ZezOdor::FileToLf(line.substr(p2 + 1), Multilinecells));
+      const size_t p2 = p1 == std::wstring_view::npos ? p1 : line.find(L',', p1 + 1);
+      if (p2 != std::wstring_view::npos) {
+        const Integer c = LenientInt(UnicodeString(line.substr(0, p1)));
+        const Integer r = LenientInt(UnicodeString(line.substr(p1 + 1, p2 - p1 - 1)));
+        if (c >= 0 && r >= 0 && c < GetColCount() && r < GetRowCount()) {
+          cell.assign(line.substr(p2 + 1));
+          ZezOdor::FileToLfInPlace(cell, Multilinecells);
+          LoadCell(c, r, cell);
+        }
         progress.Step(std::max(0, r), GetRowCount());
       }
       if (GetTickCount() - processed >= kProcessMessagesEvery) {

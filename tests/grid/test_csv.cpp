@@ -172,6 +172,58 @@ TEST(Csv, LargeFilesKeepEveryCharacterAcrossTheirPieces) {
     }
 }
 
+// A large file's lines are taken as its pieces are decoded: a line break
+// whose CR ends a piece and whose LF starts the next is one break, wherever
+// a piece ends around it, also inside a quoted field over several lines and
+// for a lone CR; a text whose first piece holds a single long line and the
+// rest many short ones grows the grid as it goes, and the progress runs up to
+// 100 without stepping back.
+TEST(Csv, LinesAcrossTheEndsOfPieces) {
+  constexpr size_t kPiece = size_t(1) << 18;  // the reader's piece, in bytes
+  const UnicodeString f = TestUtil::TempDir() + L"pieces.csv";
+  // The first field's text ends Before bytes before the piece's end; Break
+  // and Rest follow it (one byte a character: the ANSI code page).
+  auto file = [&](size_t before, const std::string& head, const std::string& brk, const std::string& rest) {
+    return head + std::string(kPiece - before - head.size(), 'a') + brk + rest;
+  };
+  const struct {
+    const char* name;
+    std::string head, brk, rest, cell;  // cell: the first record's second field past its run of a
+    Integer rows;
+  } cases[] = {
+      {"CR LF", "x,", "\r\n", "y,z\r\n", "", 2},
+      {"a lone CR", "x,", "\r", "y,z\r\n", "", 2},
+      {"LF", "x,", "\n", "y,z", "", 2},
+      {"CR LF inside a quoted field", "x,\"", "\r\n", "b\",c\r\ny,z\r\n", "\r\nb", 2},
+  };
+  for (const auto& c : cases)
+    for (size_t before = 0; before <= 3; ++before) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(before) + " bytes before the piece's end");
+      TestUtil::WriteFile(f, file(before, c.head, c.brk, c.rest));
+      auto g = Loaded(f);
+      ASSERT_EQ(c.rows, g->GetRowCount());
+      const UnicodeString run(kPiece - before - c.head.size(), L'a');
+      EXPECT_TRUE(run + UnicodeString(c.cell.begin(), c.cell.end()) == g->GetGridCell(1, 0));
+      EXPECT_EQ(L"y", g->GetGridCell(0, 1));
+      EXPECT_EQ(L"z", g->GetGridCell(1, 1));
+    }
+
+  std::string grows = "0," + std::string(300000, 'w') + "\r\n";
+  for (int i = 1; i <= 20000; ++i) grows += std::to_string(i) + ",x\r\n";
+  TestUtil::WriteFile(f, grows);
+  auto g = Plain(2, 2);
+  std::vector<int> seen;
+  g->OnFileProgress = [&](TObject*, SmallInt p) { seen.push_back(p); };
+  g->LoadFromCSV(f);
+  ASSERT_EQ(20001, g->GetRowCount());
+  EXPECT_EQ(L"20000", g->GetGridCell(0, 20000));
+  EXPECT_EQ(L"x", g->GetGridCell(1, 20000));
+  EXPECT_EQ(300000u, g->GetGridCell(1, 0).size());
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(100, seen.back());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
 TEST(Csv, DelimiterDetection) {
   struct Case {
     const char* name;

@@ -370,6 +370,7 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
     const char* name;
     Setup setup;
     bool append;  // a second grid appended to the file
+    Integer rows = 60;
   } setups[] = {
       {"defaults", [](TZorOdudazEviv*) {}, false},
       {"always quoted", [](TZorOdudazEviv* g) { g->AlwaysQuotes = true; }, false},
@@ -380,6 +381,9 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
       {"tabs", [](TZorOdudazEviv* g) { g->Delimiter = L'\t'; }, false},
       {"appended", [](TZorOdudazEviv*) {}, true},
       {"appended, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, true},
+      // Files of several of the reader's pieces, which end inside records.
+      {"large", [](TZorOdudazEviv*) {}, false, 12000},
+      {"large, multi-line cells", [](TZorOdudazEviv* g) { g->Multilinecells = true; }, false, 12000},
   };
   const UnicodeString file = TestUtil::TempDir() + L"random.csv";
   uint64_t seed = 5400;
@@ -387,7 +391,7 @@ TEST(ExchangeRoundTrip, RandomTextsThroughEveryCsvWriterSetup) {
     SCOPED_TRACE(s.name);
     Fuzz::Rng rng(++seed);
     std::vector<GridPtr> sources;
-    sources.push_back(RandomGrid(rng, 5, 60));
+    sources.push_back(RandomGrid(rng, 5, s.rows));
     s.setup(sources[0].get());
     sources[0]->SaveToCSV(file, true);
     if (s.append) {
@@ -427,23 +431,26 @@ TEST(ExchangeRoundTrip, RandomTextsThroughTheOtherTextFormats) {
     return s;
   };
   const UnicodeString file = TestUtil::TempDir() + L"random.txt";
+  const auto writeFile = [&](TZorOdudazEviv* g) {
+    g->SaveToFile(file, true);
+    return TestUtil::ReadFile(file);
+  };
+  const auto readFile = [&](TZorOdudazEviv* g) {
+    g->Multilinecells = true;
+    g->LoadFromFile(file);
+  };
+  const auto fileBack = [&](const UnicodeString& t) { return oneLine(t, true); };
   const struct {
     const char* name;
     std::function<std::string(TZorOdudazEviv*)> write;  // answers what it wrote
     std::function<void(TZorOdudazEviv*)> read;
     std::function<UnicodeString(const UnicodeString&)> back;
     std::wstring_view leaveOut;
+    Integer rows = 60;
   } formats[] = {
-      {"text file",
-       [&](TZorOdudazEviv* g) {
-         g->SaveToFile(file, true);
-         return TestUtil::ReadFile(file);
-       },
-       [&](TZorOdudazEviv* g) {
-         g->Multilinecells = true;
-         g->LoadFromFile(file);
-       },
-       [&](const UnicodeString& t) { return oneLine(t, true); }, {}},
+      {"text file", writeFile, readFile, fileBack, {}},
+      // A file of several of the reader's pieces, which end inside lines.
+      {"text file, large", writeFile, readFile, fileBack, {}, 6000},
       {"text stream",
        [&](TZorOdudazEviv* g) {
          TMemoryStream ms;
@@ -474,7 +481,7 @@ TEST(ExchangeRoundTrip, RandomTextsThroughTheOtherTextFormats) {
   for (const auto& f : formats) {
     SCOPED_TRACE(f.name);
     Fuzz::Rng rng(++seed);
-    auto source = RandomGrid(rng, 5, 60, f.leaveOut);
+    auto source = RandomGrid(rng, 5, f.rows, f.leaveOut);
     const std::string written = f.write(source.get());
     auto back = Plain(2, 2);
     f.read(back.get());
