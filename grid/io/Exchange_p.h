@@ -198,7 +198,7 @@ class TStreamLines {
   }
 
   // How much of the text the lines taken so far cover, 0..1; 1 at the end.
-  double Fraction() const {
+  double Fraction() {
     if (FTotal == 0 || (FLeft == 0 && FFrom == FHeld && FPos == FText.size())) return 1.0;
     // The units still to come, at the rate the bytes read so far gave.
     const double read = double(FTotal - FLeft) - double(FHeld - FFrom);
@@ -241,7 +241,7 @@ class TStreamLines {
   UnicodeString FText;          // decoded text; the lines not taken start at FPos
   size_t FPos = 0, FTaken = 0;
   Integer FEstimate = 0;
-  mutable double FShown = 0;
+  double FShown = 0;
 };
 
 // Every line break of a cell's text as CR LF: a lone CR or LF, at which a
