@@ -427,6 +427,15 @@ TEST(Sorting, PlainNumberColumnsSortAsThePairRulesOrderThem) {
   } cases[] = {
       {"ties", {L"3", L"1.5", L"3", L"-0", L"0", L"1.50", L"3.0"}, none},
       {"many rows", many(3000), none},
+      // The largest double written out, the least denormal and the same
+      // negative, beside 0 and -0; then a number beyond the largest double.
+      {"a double's extremes",
+       {L"1" + UnicodeString(308, L'0'), L"17976931348623157" + UnicodeString(292, L'0'), L"0",
+        L"0." + UnicodeString(323, L'0') + L"5", L"-17976931348623157" + UnicodeString(292, L'0'),
+        L"-0." + UnicodeString(323, L'0') + L"5", L"-0", L"1"},
+       none},
+      {"beyond the largest double", {L"9" + UnicodeString(400, L'9'), L"1", L"-" + UnicodeString(400, L'9'), L"0"},
+       none},
       {"a check box among them", {L"3", L"1", L"2", L"0", L"1"},
        [](TZorOdudazEviv* g) { g->AddCheckBox(1, 3, cbChecked); }},
       {"the last cell no plain number", {L"3", L"1", L"2", L"1e1", L"1"}, none},
