@@ -776,11 +776,18 @@ struct TModel {
     HeldFollow([at, count](Integer c) { return c < at ? c : c < at + count ? Integer(-1) : c - count; });
     KeepOneShown();
   }
+  // The real columns of the edit left open and of the current cell the
+  // step's call is to leave where it was (-1: none), renumbered with the
+  // columns.
+  Integer editCol = -1, currentCol = -1;
   // Rows the history holds out of the grid follow their columns as the
   // rows in it do (real column c is now to(c), -1: gone): a block whose
   // columns do not stay side by side in order is split, the summary's mark
   // stays in column 0.
   void HeldFollow(const std::function<Integer(Integer)>& to) {
+    // So do the columns of the open edit and of the current cell.
+    for (Integer* c : {&editCol, &currentCol})
+      if (*c >= 0) *c = to(*c);
     for (MUndo& u : undo) {
       if (!u.held) continue;
       MRecord r = *u.held;
@@ -1936,7 +1943,13 @@ struct TPair {
     if (editor || seq.drags || left > 10) {
       shown.reset(new GridTest::ShownGrid(kCols, 2));
       g = shown->grid;
-      if (editor) g->SetOptions(g->GetOptions() + TGridOptions{goEditing, goTabs});
+      if (editor) {
+        g->SetOptions(g->GetOptions() + TGridOptions{goEditing, goTabs});
+        // A text with a "!" is refused (the model types one now and then).
+        g->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+          ok = v.find(L'!') == UnicodeString::npos;
+        };
+      }
     } else {
       owned.reset(new TZorOdudazEviv(nullptr));
       g = owned.get();
@@ -2088,7 +2101,10 @@ struct TPair {
         const TColor colour = r.cells[size_t(c)].colour;
         TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
         const UnicodeString text = g->GetCellsEx(c, k);
-        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text) ||
+        // (The edited cell holds the user's typing, the call went by the
+        // text before.)
+        const bool typing = editOpen && editTyped && c == m.editCol && r.id == editId && text == editCellText;
+        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text && !typing) ||
             (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
           return false;
       }
@@ -2129,7 +2145,8 @@ struct TPair {
   // a call that moves, removes, hides or sorts records or columns. The edit
   // belongs to its record and column: it stays open with them wherever the
   // call puts them, and ends (in them) only when the call takes them out of
-  // the view.
+  // the view. With no editor open, the current cell stays on its record and
+  // column the same way.
   static bool Rearranges(TOpKind k) {
     switch (k) {
       case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
@@ -2137,6 +2154,18 @@ struct TPair {
       case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
         return true;
       default: return false;
+    }
+  }
+  // The real column the step's call orders, matches or groups by, -1 for
+  // none or any.
+  Integer ColumnRead(const TOp& op) const {
+    switch (op.kind) {
+      case opSort: return Integer(op.a % uint32_t(m.Cols()));
+      case opSortIndexed: return Integer(op.b % uint32_t(m.Cols()));
+      case opNarrow: return op.c % 3 == 0 ? Integer(op.d % uint32_t(m.Cols())) : -1;
+      case opFilterApply: return m.filters.empty() ? -1 : m.filters.back().col;
+      case opGroup: return m.Cols() > 1 ? 1 + Integer(op.a % uint32_t(m.Cols() - 1)) : -1;
+      default: return -1;
     }
   }
   bool editLeft = false;  // an edit was left open before this step's call
@@ -2154,19 +2183,26 @@ struct TPair {
   }
 
   // Before a tenth of those calls the user leaves an editor open on a shown
-  // cell, often one a block covers: typed into (opened by a character,
-  // which types over the text, or by F2 or Enter and End, which type on
-  // after it), opened by F2 or Enter and left untouched, or typed into and
-  // left by Tab for the next cell's editor, untouched. The value typed is
-  // the edit's: the call takes it into the block as shown (its first shown
-  // cell, as Enter would), so the model takes it now; an untouched editor
-  // writes nothing.
+  // cell, often one a block covers; before another tenth of those that
+  // order, match or group by a column, on a cell of that column: typed
+  // into (opened by a character, which types over the text, or by F2 or
+  // Enter and End, which type on after it; often a text validation
+  // refuses), opened by F2 or Enter and left untouched, or typed into and
+  // left by Tab for the next cell's editor, untouched. The typed text
+  // stands in the cell, but it is not the cell's value until the edit ends:
+  // the call orders and matches by the text before (TypedAside), and the
+  // step goes into the history only when the edit ends with the value
+  // taken (EndEdit); an untouched editor writes nothing.
   void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
     const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
     const Integer n = ShownCount();
-    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
+    const Integer read = ColumnRead(op);
+    const bool aimed = h % 10 == 5 && read >= 0 && read < m.Cols() && m.visible[size_t(read)];
+    if (!Rearranges(op.kind) || (h % 10 != 0 && !aimed) || n <= 1 || m.VisibleCount() == 0) return;
     Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
-    if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
+    if (aimed) {
+      dcol = m.DisplayCol(read);
+    } else if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
       const auto [c, k] = cells[(h >> 21) % cells.size()];
       row = m.DisplayOf(k);
       dcol = 0;
@@ -2175,7 +2211,10 @@ struct TPair {
     const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
     const bool typed = opener == 0 || how != 1;
     const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
-    const UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    // A text validation refuses, left open.
+    editRefused = aimed && typed && how != 2 && (h * 2246822519u + op.c) % 4 == 0;
+    if (editRefused) chars += L"!";
     static const char* const openers[] = {"", " F2", " Enter"};
     d << " (left open" << openers[opener] << " at " << col << "," << row;
     if (typed) d << " '" << Narrow(chars) << "'";
@@ -2190,103 +2229,204 @@ struct TPair {
     }
     const auto [wc, wk] = m.ShownBase(col, k);
     const UnicodeString was = m.CellAt(wc, wk)->text;
+    UnicodeString text = was;
     if (typed) {
       EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
       if (chars.empty()) EditingTest::Key(VK_BACK);
-      if (how == 2) EditingTest::Key(VK_TAB);
-      const auto [bc, bk] = m.ShownBase(col, k);
-      Written(col, k, opener == 0 ? chars : m.CellAt(bc, bk)->text + chars);
+      text = opener == 0 ? chars : was + chars;
+      if (how == 2) {
+        EditingTest::Key(VK_TAB);
+        Written(col, k, text);
+      } else {
+        m.CellAt(wc, wk)->text = text;
+      }
       narrowValid = false;
     }
     if (!g->EditMode) throw std::runtime_error("no editor left open");
-    editLeft = true;
+    editLeft = editOpen = true;
     // Where the edit stands now (Tab moved it on), by record and column: on
     // a cell a block covers, the block's first shown cell, which it writes.
     const auto [ec, ek] = m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx()));
-    editCol = ec;
+    m.editCol = ec;
     editId = m.rows[size_t(ek)].id;
     m.cellsMovedCol = -1;
     m.cellsMovedTo.clear();
     // The editor holds other than its cell's text: the user's typing.
-    editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
-    ProgramCallsBeside(h, op.kind, d);
+    editTyped = typed && how != 2 && text != was;
+    editRefused = editRefused && editTyped;
+    editBefore = editTyped ? was : m.CellAt(ec, ek)->text;
+    editText = editCellText = editTyped ? text : editBefore;
+    ProgramCallsBeside(h, d);
   }
 
   // ---- the program's calls beside the open edit (editor runs)
 
-  Integer editCol = -1, editId = -1;
-  bool editTyped = false;
-  bool editLock = false;  // this step's call runs inside BeginUpdate/EndUpdate
+  Integer editId = -1;
+  bool editOpen = false;     // open, as the model has it
+  bool editTyped = false;    // the editor holds the user's typing
+  bool editRefused = false;  // which validation refuses
+  bool editLock = false;     // this step's call runs inside BeginUpdate/EndUpdate
+  // The text the edit began with (or the program's since), what the editor
+  // shows, and what the edited cell holds while it is open.
+  UnicodeString editBefore, editText, editCellText;
 
   // Beside the step's own call the program may write the edited cell
   // itself (an untouched editor then shows the program's value and writes
   // nothing; a typed one keeps the user's text, whose step goes from the
-  // program's value), and may run its call inside an update lock.
-  void ProgramCallsBeside(uint32_t h, TOpKind opKind, std::ostringstream& d) {
+  // program's value, and the cell holds the program's value), and may run
+  // its call inside an update lock.
+  void ProgramCallsBeside(uint32_t h, std::ostringstream& d) {
     editLock = (h >> 28) % 4 == 0;
     if (editLock) {
       d << " (in an update lock)";
       g->BeginUpdate();
     }
     const Integer k = m.RowOfId(editId);
-    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(editCol, k) || m.CellAt(editCol, k)->Merged())
+    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(m.editCol, k) || m.CellAt(m.editCol, k)->Merged())
       return;
-    // Only beside calls that read no cell: a typed edit's cell holds the
-    // program's value until the edit ends, which the model (taking the
-    // typed value at once) does not follow through sorts and filters.
-    switch (opKind) {
-      case opInsert: case opRemove: case opMove: case opColumn: case opHide: case opUnhide: case opUnhideAll: break;
-      default: return;
-    }
     const UnicodeString value = L"p" + IntToStr(Integer(h % 97));
-    d << " (the program writes " << editCol << "," << k << " '" << Narrow(value) << "')";
+    d << " (the program writes " << m.editCol << "," << k << " '" << Narrow(value) << "')";
     last = d.str();
-    g->SetCells(editCol, k, value);
-    if (editTyped)
-      m.undo.back().orig = value;
-    else
-      m.CellAt(editCol, k)->text = value;
+    g->SetCells(m.editCol, k, value);
+    m.CellAt(m.editCol, k)->text = editBefore = editCellText = value;
+    if (!editTyped) editText = value;
   }
 
-  // After the call: the edit is open while its record is shown (a call on
-  // columns may have taken its column, and narrowing down, which runs a
-  // step per character, may have hidden the record on the way), on the
-  // record's row.
-  void CheckEditFollowed(const TOp& op) {
+  // The edited cell while the call runs: the text before the edit (Aside),
+  // the text it holds for the user after (back).
+  MCell* EditedCell() {
+    const Integer k = m.RowOfId(editId);
+    return k >= 0 && m.editCol >= 0 && m.editCol < m.Cols() ? m.CellAt(m.editCol, k) : nullptr;
+  }
+  void TypedAside(bool aside) {
+    if (!editOpen || !editTyped) return;
+    if (MCell* cell = EditedCell(); cell && cell->text == (aside ? editCellText : editBefore))
+      cell->text = aside ? editBefore : editCellText;
+  }
+  // The edit ends where a call hid its record on the way; whether it wrote.
+  bool EditEndsIfHidden() {
+    const Integer k = m.RowOfId(editId);
+    if (!editOpen || (k >= 0 && !m.rows[size_t(k)].hidden)) return false;
+    EndEdit(true);
+    return editTyped && !editRefused;
+  }
+  // The open edit ends in its record and column: a value typed and taken
+  // (a refused one is not) goes in as one step; otherwise the cell keeps the
+  // text before.
+  void EndEdit(bool take) {
+    if (!editOpen) return;
+    editOpen = false;
+    if (!editTyped) return;
+    const bool accepted = take && !editRefused;
+    if (MCell* cell = EditedCell()) cell->text = accepted ? editText : editBefore;
+    if (!accepted) return;
+    m.Register(editId, m.editCol, editBefore, editText, true);
+    lastWritten = {m.editCol, editId};
+  }
+  // After the call: the edit is open exactly while its record and column
+  // are shown (narrowing down, which runs a step per character, may have
+  // hidden the record on the way), on the record's cell, the editor showing
+  // its text, the cell holding the user's typing (or the program's value).
+  void CheckEditFollowed() {
     if (editLock) g->EndUpdate();
     editLock = false;
     // A sort of the edited column alone took the edited cell to another
     // record, and the edit with it.
-    if (m.cellsMovedCol == editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    if (m.cellsMovedCol == m.editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    TypedAside(false);
     const Integer k = m.RowOfId(editId);
-    const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
-    if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
-    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
-      throw std::runtime_error("the call ended the edit, its record still shown");
+    if (k < 0 || m.rows[size_t(k)].hidden || m.editCol < 0 || !m.visible[size_t(m.editCol)]) EndEdit(true);
+    if (g->EditMode && !editOpen) throw std::runtime_error("the edit stays open, its record or column out of the view");
+    if (!g->EditMode && editOpen) throw std::runtime_error("the call ended the edit, its record and column still shown");
+    if (!editOpen) return;
     // (The current cell may be one the edited block covers, or the edited
     // cell itself, covered now by a block whose hidden first rows the call
-    // showed: the edit stays with its own record.)
-    const Integer cr = g->RealRowIndex(g->GetRowEx());
-    if (g->EditMode && cr != k && m.ShownBase(g->RealColIndex(g->GetColEx()), cr).second != k)
-      throw std::runtime_error("the editor left its record");
+    // showed: the edit stays with its own cell.)
+    const Integer cc = g->RealColIndex(g->GetColEx()), cr = g->RealRowIndex(g->GetRowEx());
+    if (!(cc == m.editCol && cr == k) && m.ShownBase(cc, cr) != std::pair(m.editCol, k))
+      throw std::runtime_error("the editor left its cell");
+    if (g->OpenEditorValue() != editText)
+      throw std::runtime_error("the editor shows '" + Narrow(g->OpenEditorValue()) + "', not '" + Narrow(editText) + "'");
+    if (g->GetOwnCellEx(m.editCol, g->GetRowEx()) != editCellText && cc == m.editCol && cr == k)
+      throw std::runtime_error("the edited cell holds '" + Narrow(g->GetOwnCellEx(m.editCol, g->GetRowEx())) +
+                               "', not '" + Narrow(editCellText) + "'");
   }
 
-  // After the call the program moves the current cell, which ends an edit
-  // still open (one the call left alone); Enter then ends what is open yet
-  // (an edit where the current cell could not move, an untouched editor
-  // that opened on the new cell). No record may take anything else.
+  // After the call the user or the program ends an edit still open (one the
+  // call left alone): the program moves the current cell, which ends it as
+  // Enter would, or the user presses Enter or Esc; a refused value keeps
+  // the editor open, and Esc ends it then (an untouched editor that opened
+  // on the cell moved to closes on Enter). No record may take anything
+  // else.
   void AfterCall(const TOp& op) {
-    if (!editLeft) return;
+    if (!editLeft) return CheckCurrentFollowed();
     editLeft = false;
-    CheckEditFollowed(op);
+    CheckEditFollowed();
+    if (!g->EditMode) return;
+    const uint32_t how = op.c >> 20 & 3;
+    static const char* const hows[] = {" (moved off)", " (Enter)", " (Esc)", " (moved off)"};
+    last += hows[how];
     const Integer n = ShownCount();
-    if (n > 2) {
+    if (how == 1) {
+      EditingTest::Key(VK_RETURN);
+    } else if (how == 2) {
+      EditingTest::Key(VK_ESCAPE);
+    } else if (n > 2) {
       Integer r = 1 + Integer(op.c % uint32_t(n - 1));
       if (r == g->GetRowEx()) r = r % (n - 1) + 1;
       g->SetRow(r);
     }
+    if (g->EditMode && editRefused) EditingTest::Key(VK_ESCAPE);
+    EndEdit(how != 2);
     if (g->EditMode) EditingTest::Key(VK_RETURN);
     if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
+  }
+
+  // ---- the current cell with no editor open
+
+  // Before a call with no editor open the program often makes a cell
+  // current; the record and the column of the current cell (a one-cell
+  // selection) are noted.
+  Integer currentId = -1;
+  bool currentPlaced = false;  // the call puts the current cell where it belongs
+  void NoteCurrent(const TOp& op) {
+    currentId = -1;
+    m.currentCol = -1;
+    currentPlaced = false;
+    const Integer n = ShownCount();
+    if (!Rearranges(op.kind) || n <= 1 || m.VisibleCount() == 0) return;
+    const uint32_t h = op.b * 2246822519u ^ op.d;
+    if (h % 3 == 0) g->FocusCell(Integer(h / 3 % uint32_t(m.VisibleCount())), 1 + Integer(h / 7 % uint32_t(n - 1)));
+    const Integer dc = g->GetColEx(), dr = g->GetRowEx();
+    const TGridRect s = g->GetSelection();
+    if (dr < 1 || dr >= n || dc < 0 || dc >= m.VisibleCount() || s.Left != dc || s.Right != dc || s.Top != dr ||
+        s.Bottom != dr)
+      return;
+    currentId = m.rows[m.Shown()[size_t(dr)]].id;
+    m.currentCol = m.RealCol(dc);
+  }
+  // A record the call hid, if only on the way, leaves the current cell
+  // where the call put it.
+  void CurrentHidden() {
+    const Integer k = m.RowOfId(currentId);
+    if (k < 0 || m.rows[size_t(k)].hidden) currentId = -1;
+  }
+  // After the call: on the noted record, wherever it stands now, and on
+  // its column while that is shown (the node column but while nodes stand);
+  // where the call puts it on purpose (grouping), and where the record left
+  // the view, as the call has it.
+  void CheckCurrentFollowed() {
+    if (currentId < 0 || currentPlaced) return;
+    CurrentHidden();
+    if (currentId < 0) return;
+    const Integer k = m.RowOfId(currentId);
+    currentId = -1;
+    if (g->GetRowEx() != m.DisplayOf(k))
+      throw std::runtime_error("the current cell left its record (row " + std::to_string(g->GetRowEx()) +
+                               ", the record's " + std::to_string(m.DisplayOf(k)) + ")");
+    const Integer c = m.currentCol;
+    if (c >= 0 && m.visible[size_t(c)] && !(c == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
+      throw std::runtime_error("the current cell left its column");
   }
 
   // A block merged over the cell written last, as a covered cell or its
@@ -2640,6 +2780,10 @@ struct TPair {
     d << kOpNames[op.kind];
     if (op.kind != opNarrow) narrowValid = false;
     if (editor) LeaveEditOpen(op, d);
+    if (editLeft)
+      TypedAside(true);
+    else
+      NoteCurrent(op);
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
@@ -2878,6 +3022,11 @@ struct TPair {
             if (shows(own) && !shows(m)) m = std::move(own);
           }
           narrowValid = true;
+          // A record hidden on the way ends its edit then (its value
+          // written, a change the next step may narrow afresh for), and
+          // leaves the current cell where the call puts it.
+          if (EditEndsIfHidden()) narrowValid = false;
+          if (currentId >= 0) CurrentHidden();
           // Whatever happened before, the rows shown are the rows of the
           // box's text among the rows the program and contracted nodes keep
           // hidden; group headers and summaries are never filtered.
@@ -3379,6 +3528,11 @@ struct TPair {
           d << " subgroup col" << col;
           if (op.b % 2 == 0) HideARecordFirst(col, op.c, d);
           last = d.str();
+          EditEndsIfHidden();
+          // The current cell goes to the first row; the edited column's
+          // values go into the headers, so the edit ends first.
+          currentPlaced = true;
+          if (editOpen && col == m.editCol) EndEdit(true);
           m.SubGroup(col, nextId);
           // The headers' texts, of the column's kind, stand among the
           // records' in the column after it.
@@ -3408,6 +3562,10 @@ struct TPair {
         last = d.str();
         // The grid's sort reads the kinds of the columns as they are before.
         const std::vector<TSortStyle> before = m.kinds;
+        // The current cell goes to the first row; the edited column goes,
+        // so the edit ends first.
+        currentPlaced = true;
+        if (editOpen && col == m.editCol) EndEdit(true);
         m.Group(col, nextId, summary, autoSort);
         Rekind(op.b);
         g->GetGrouping()->Summary = summary;
