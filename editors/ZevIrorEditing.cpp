@@ -491,12 +491,16 @@ void TZorOdudazEviv::EndEditByProgram() {
   }
   HideInplaceEdit();
   // A refused value opens the editor again for correcting, which the record
-  // leaving the view does not allow: the cell keeps what it had.
+  // leaving the view does not allow: the cell keeps what it had. Inside an
+  // update lock that editor is only asked for (it would open when the lock
+  // ends, on a cell the edit no longer knows): nothing of it stays.
   if (EditMode) {
     FEditing = false;
     FEdit.Cancel();
     HideInplaceEdit();
   }
+  FEditing = false;
+  if (GetEditorMode()) HideEditor();
   if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
 }
 

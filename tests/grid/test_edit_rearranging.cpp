@@ -187,9 +187,9 @@ TEST(GridEditRearranged, CallsGoByTheValueTheCellHeldBeforeTheEdit) {
 // view: the edit ends first, in its record, whatever order the columns
 // stand in (moved by the program or by the user's drag, behind a hidden
 // column). An editor left open by Tab, untouched, writes nothing; a typed
-// one ("Bq" on rider 2's group) is validated into rider 2 and, after
-// UnGroup, Undo gives rider 2 its "B" back. The keyboard stays with the
-// grid.
+// one ("Bq" on rider 2's group) is validated into rider 2; Undo passes
+// over that step while the column is grouped away and, after UnGroup,
+// gives rider 2 its "B" back. The keyboard stays with the grid.
 TEST(GridEditRearranged, GroupingByTheEditedColumnEndsTheEdit) {
   struct Case {
     const char* what;
@@ -248,6 +248,7 @@ TEST(GridEditRearranged, GroupingByTheEditedColumnEndsTheEdit) {
       const Integer group = g.grid->RealColIndex(g.Col(L"group"));
       ASSERT_TRUE(FromTimer([&] { g.grid->Group(group); }));
       EXPECT_FALSE(g.grid->EditMode) << "grouped";
+      EXPECT_FALSE(g.undo.CanUndo()) << "the step waits for its column";
       ASSERT_TRUE(FromTimer([&] { g.grid->UnGroup(); }));
       EXPECT_FALSE(g.grid->EditMode) << "ungrouped";
       EXPECT_EQ(g.grid->GetHandle(), GetFocus());
@@ -329,4 +330,30 @@ TEST(GridEditRearranged, TheCurrentCellFollowsItsRecordWithNoEditorOpen) {
     for (Integer i : {1, 2, 4, 5, 6})
       if (g.RowOf(i) > 0) EXPECT_EQ(L"t" + IntToStr(i), g.At(g.Col(L"time"), g.RowOf(i))) << i;
   }
+}
+
+// A value validation refuses, its record hidden by the program inside an
+// update lock: the cell keeps its text, and no editor comes back when the
+// lock ends; the next characters open an editor where the user types them.
+TEST(GridEditRearranged, ARefusedEditEndedInsideAnUpdateLockStaysEnded) {
+  Riders g;
+  g.Focus(L"time", 3);
+  Type(L"t!");
+  ASSERT_TRUE(FromTimer([&] {
+    g.grid->BeginUpdate();
+    g.grid->HideRow(g.grid->RealRowIndex(g.RowOf(3)));
+    g.grid->EndUpdate();
+  }));
+  Pump();
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_FALSE(g.grid->GetEditorMode());
+  EXPECT_FALSE(g.Editor() && g.Editor()->GetVisible()) << "an editor came back";
+  EXPECT_EQ(g.grid->GetHandle(), GetFocus());
+  EXPECT_EQ(std::vector<UnicodeString>{L"t!"}, g.seen);
+  g.Focus(L"time", 5);
+  Type(L"q");
+  Key(VK_RETURN);
+  EXPECT_EQ(L"q", g.At(g.Col(L"time"), g.RowOf(5)));
+  g.grid->UnHideRowsAll();
+  for (Integer i : {1, 2, 3, 4, 6}) EXPECT_EQ(L"t" + IntToStr(i), g.At(g.Col(L"time"), g.RowOf(i))) << i;
 }

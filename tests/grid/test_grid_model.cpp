@@ -15,6 +15,7 @@
 #include "GridModel.h"
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
+#include "common/TestUtil.h"
 #include "grid_test_util.h"
 #include "test_editing_util.h"
 #include "grid/model/CellGraphic.h"
@@ -40,7 +41,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
                                 "footer",    "merge",        "check",      "cut",       "cellpaste",
-                                "drag"};
+                                "drag",      "load"};
 
 // Narrowing steps whose rows were checked against the box's text alone,
 // over all runs.
@@ -2152,6 +2153,7 @@ struct TPair {
       case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
       case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow: case opHide: case opUnhide:
       case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
+      case opLoad:
         return true;
       default: return false;
     }
@@ -2198,10 +2200,17 @@ struct TPair {
     const Integer n = ShownCount();
     const Integer read = ColumnRead(op);
     const bool aimed = h % 10 == 5 && read >= 0 && read < m.Cols() && m.visible[size_t(read)];
-    if (!Rearranges(op.kind) || (h % 10 != 0 && !aimed) || n <= 1 || m.VisibleCount() == 0) return;
+    // Before rows are shown, on a block whose first rows are hidden.
+    std::vector<std::pair<Integer, Integer>> under;
+    if (h % 10 == 5 && (op.kind == opUnhide || op.kind == opUnhideAll)) under = BlocksUnderHiddenRows();
+    if (!Rearranges(op.kind) || (h % 10 != 0 && !aimed && under.empty()) || n <= 1 || m.VisibleCount() == 0) return;
     Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
     if (aimed) {
       dcol = m.DisplayCol(read);
+    } else if (!under.empty()) {
+      const auto [c, k] = under[(h >> 21) % under.size()];
+      row = m.DisplayOf(k);
+      dcol = m.DisplayCol(c);
     } else if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
       const auto [c, k] = cells[(h >> 21) % cells.size()];
       row = m.DisplayOf(k);
@@ -2257,6 +2266,14 @@ struct TPair {
     editBefore = editTyped ? was : m.CellAt(ec, ek)->text;
     editText = editCellText = editTyped ? text : editBefore;
     ProgramCallsBeside(h, d);
+  }
+
+  // The first shown cells of blocks whose first rows are hidden.
+  std::vector<std::pair<Integer, Integer>> BlocksUnderHiddenRows() const {
+    std::vector<std::pair<Integer, Integer>> v;
+    for (const auto& [c, k] : m.MergedCells())
+      if (m.ShownBase(c, k) == std::pair(c, k) && m.rows[size_t(m.BaseOf(c, k).second)].hidden) v.emplace_back(c, k);
+    return v;
   }
 
   // ---- the program's calls beside the open edit (editor runs)
@@ -2354,32 +2371,70 @@ struct TPair {
 
   // After the call the user or the program ends an edit still open (one the
   // call left alone): the program moves the current cell, which ends it as
-  // Enter would, or the user presses Enter or Esc; a refused value keeps
-  // the editor open, and Esc ends it then (an untouched editor that opened
-  // on the cell moved to closes on Enter). No record may take anything
-  // else.
+  // Enter would, or the user presses Enter, Esc or Down; a refused value
+  // keeps the editor open, and Esc ends it then (an untouched editor that
+  // opened on the cell moved to closes on Enter). Or, under an untouched
+  // editor, the program merges a block over the edited cell from the row
+  // above and makes another cell current, and the user types there. No
+  // record may take anything else.
   void AfterCall(const TOp& op) {
     if (!editLeft) return CheckCurrentFollowed();
     editLeft = false;
     CheckEditFollowed();
     if (!g->EditMode) return;
-    const uint32_t how = op.c >> 20 & 3;
-    static const char* const hows[] = {" (moved off)", " (Enter)", " (Esc)", " (moved off)"};
+    const uint32_t how = op.c >> 20 & 7;
+    static const char* const hows[] = {" (moved off)", " (Enter)", " (Esc)", " (Down)",
+                                       " (moved off)", " (Enter)", " (Esc)", " (Enter)"};
+    if (how == 7 && MergedOverAndFocused(op)) return;
     last += hows[how];
     const Integer n = ShownCount();
-    if (how == 1) {
+    if (how % 4 == 1 || how == 7) {
       EditingTest::Key(VK_RETURN);
-    } else if (how == 2) {
+    } else if (how % 4 == 2) {
       EditingTest::Key(VK_ESCAPE);
+    } else if (how == 3) {
+      EditingTest::Key(VK_DOWN);
     } else if (n > 2) {
       Integer r = 1 + Integer(op.c % uint32_t(n - 1));
       if (r == g->GetRowEx()) r = r % (n - 1) + 1;
       g->SetRow(r);
     }
     if (g->EditMode && editRefused) EditingTest::Key(VK_ESCAPE);
-    EndEdit(how != 2);
+    EndEdit(how % 4 != 2);
     if (g->EditMode) EditingTest::Key(VK_RETURN);
     if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
+  }
+
+  // Under an untouched editor the program merges the edited cell with the
+  // cell above it (hidden rows between join the block), so that another
+  // record's cell is the block's first, and makes a cell outside the block
+  // current; the user's typing goes there (into the block it lies in as
+  // shown), and the edit left writes nothing. False where that cannot be
+  // done.
+  bool MergedOverAndFocused(const TOp& op) {
+    const Integer k = m.RowOfId(editId), n = ShownCount(), c = m.editCol;
+    if (editTyped || m.groupCol >= 0 || k < 0 || n < 4 || c < 0) return false;
+    const Integer dr = m.DisplayOf(k);
+    if (dr < 2) return false;
+    const Integer k0 = Integer(m.Shown()[size_t(dr - 1)]);
+    for (Integer j = k0; j <= k; ++j)
+      if (m.rows[size_t(j)].cells[size_t(c)].Merged()) return false;
+    Integer dc2 = Integer(op.d % uint32_t(m.VisibleCount())), dr2 = 1 + Integer(op.d / 7 % uint32_t(n - 1));
+    if (m.RealCol(dc2) == c && (dr2 == dr || dr2 == dr - 1)) dr2 = dr + 1 < n ? dr + 1 : dr - 2;
+    const Integer c2 = m.RealCol(dc2), k2 = Integer(m.Shown()[size_t(dr2)]);
+    const UnicodeString value = ValueFor(m.colType[size_t(c2)], op.d);
+    last += " (merged from above, " + std::to_string(c2) + "," + std::to_string(dr2) + " made current, '" +
+            Narrow(value) + "' typed)";
+    g->MergeCells(c, dr - 1, 1, 2);
+    m.MergeBlock(c, k0, 1, k - k0 + 1);
+    g->FocusCell(dc2, dr2);
+    EndEdit(true);
+    EditingTest::Type(value.empty() ? std::wstring(L"x") : std::wstring(value));
+    if (value.empty()) EditingTest::Key(VK_BACK);
+    EditingTest::Key(VK_RETURN);
+    Written(c2, k2, value);
+    if (g->EditMode) throw std::runtime_error("an editor stays open after typing into the cell made current");
+    return true;
   }
 
   // ---- the current cell with no editor open
@@ -2412,7 +2467,8 @@ struct TPair {
     if (k < 0 || m.rows[size_t(k)].hidden) currentId = -1;
   }
   // After the call: on the noted record, wherever it stands now, and on
-  // its column while that is shown (the node column but while nodes stand);
+  // its column while that is shown (but in the first column shown while
+  // nodes stand: no cell there is current then);
   // where the call puts it on purpose (grouping), and where the record left
   // the view, as the call has it.
   void CheckCurrentFollowed() {
@@ -2425,7 +2481,7 @@ struct TPair {
       throw std::runtime_error("the current cell left its record (row " + std::to_string(g->GetRowEx()) +
                                ", the record's " + std::to_string(m.DisplayOf(k)) + ")");
     const Integer c = m.currentCol;
-    if (c >= 0 && m.visible[size_t(c)] && !(c == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
+    if (c >= 0 && m.visible[size_t(c)] && !(m.DisplayCol(c) == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
       throw std::runtime_error("the current cell left its column");
   }
 
@@ -2465,6 +2521,96 @@ struct TPair {
     std::vector<Integer> v;
     for (Integer r = 1; r < g->GetRowCount(); ++r) v.push_back(g->GetNodeLevel(r));
     return v;
+  }
+
+  // ---- files the program reads
+
+  // A CSV file of records: loaded over the grid (LoadFromCSV with no
+  // encoding, UTF-8 or ANSI: a heading line into the header row, the
+  // records into the rows after it, which keep their identities and their
+  // cells' colours) or a few appended after the last row (InsertFromCSV,
+  // records only). A load takes every record out
+  // of the view (an open edit ends first, in its record) and puts the
+  // current cell where it belongs; appended records take nothing out.
+  // Only into a grid whose every record and column shows, without
+  // grouping, nodes, blocks or check boxes.
+  void Load(const TOp& op, std::ostringstream& d) {
+    bool plain = m.groupCol < 0 && m.NodeRow() < 0 && m.level == 0 && !m.narrowing && !m.active && !m.AnyHidden() &&
+                 m.VisibleCount() == m.Cols() && m.MergedCells(true).empty();
+    for (const MRecord& r : m.rows)
+      for (const MCell& x : r.cells) plain = plain && !x.box;
+    if (!plain) {
+      last = d.str() + " (waits: a view, blocks or boxes)";
+      return;
+    }
+    const uint32_t how = op.a % 4;  // 0 no encoding, 1 UTF-8, 2 ANSI, 3 appended
+    static const char* const hows[] = {" csv", " csv utf8", " csv ansi", " insert"};
+    // A load gives every record a line (the storage keeps rows a smaller
+    // file would cut off past the count, for rows added later: the guide's
+    // "clears nothing"); a few more come in.
+    const Integer lines = std::max((how == 3 ? 1 : Integer(m.rows.size()) - 1) + Integer(op.b % 3), Integer(1));
+    d << hows[how] << " " << lines;
+    last = d.str();
+    auto field = [](const UnicodeString& t) { return Narrow(t); };
+    std::string text;
+    std::vector<std::vector<UnicodeString>> fields;
+    if (how != 3) {
+      fields.emplace_back();
+      for (Integer c = 0; c < m.Cols(); ++c) fields.back().push_back(L"F" + std::to_wstring(c));
+    }
+    std::vector<Integer> ids;
+    for (Integer i = 0; i < lines; ++i) {
+      const Integer id = nextId++;
+      ids.push_back(id);
+      fields.emplace_back();
+      for (Integer c = 0; c < m.Cols(); ++c)
+        fields.back().push_back(m.colType[size_t(c)] == ctId
+                                    ? L"r" + std::to_wstring(id)
+                                    : ValueFor(m.colType[size_t(c)], op.c + uint32_t(i * 31 + c * 7)));
+      // A line of empty fields would read as no record.
+      if (fields.back()[0].empty()) fields.back()[0] = L"x" + std::to_wstring(id);
+    }
+    for (const auto& line : fields) {
+      for (size_t c = 0; c < line.size(); ++c) text += (c ? "," : "") + field(line[c]);
+      text += "\r\n";
+    }
+    const UnicodeString file = TestUtil::TempDir() + L"model.csv";
+    TestUtil::WriteFile(file, text);
+    if (how != 3) {
+      currentPlaced = true;
+      EndEdit(true);
+    }
+    switch (how) {
+      case 0: g->LoadFromCSV(file); break;
+      case 1: g->LoadFromCSV(file, TEncoding::UTF8()); break;
+      case 2: g->LoadFromCSV(file, TEncoding::ANSI()); break;
+      default: g->InsertFromCSV(file); break;
+    }
+    auto record = [&](MRecord r, const std::vector<UnicodeString>& line) {
+      for (Integer c = 0; c < m.Cols(); ++c) r.cells[size_t(c)].text = line[size_t(c)];
+      return r;
+    };
+    if (how == 3) {
+      for (Integer i = 0; i < lines; ++i) {
+        MRecord r;
+        r.id = ids[size_t(i)];
+        r.cells.resize(size_t(m.Cols()));
+        m.rows.push_back(record(r, fields[size_t(i)]));
+      }
+      return;
+    }
+    std::vector<MRecord> rows;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      MRecord r;
+      if (i < m.rows.size()) {
+        r = m.rows[i];  // the row keeps its identity and its cells' colours
+      } else {
+        r.id = ids[i - 1];
+        r.cells.resize(size_t(m.Cols()));
+      }
+      rows.push_back(record(r, fields[i]));
+    }
+    m.rows = std::move(rows);
   }
 
   // ---- cell-format steps: cuts and pastes in the grid's own format
@@ -3238,6 +3384,9 @@ struct TPair {
       }
       case opDrag:
         DoDrag(op, d);
+        break;
+      case opLoad:
+        Load(op, d);
         break;
       case opColumn: {
         // The grouped column comes back at its number: while grouped,
@@ -4116,7 +4265,7 @@ TSequence Random(uint64_t seed, size_t steps, bool drags) {
   // there no cuts or cell-format pastes, so that a drag seed keeps its
   // sequence.
   int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3,
-                              3, 4, 0};
+                              3, 4, 0, 2};
   if (drags) weights[opDrag] = 30, weights[opCut] = weights[opCellPaste] = 0;
   int sum = 0;
   for (int w : weights) sum += w;
@@ -4147,7 +4296,7 @@ std::string AsSource(const TSequence& seq) {
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
       "opFooter",       "opMerge",            "opCheck",           "opCut",       "opCellPaste",
-      "opDrag"};
+      "opDrag",         "opLoad"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
@@ -4173,6 +4322,9 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   uint64_t done = 0, sequences = 0;
   waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
   met = TMet();
+  // PT_MODEL_GO_ON=1 carries on after a failure, to see every disagreement
+  // of a run.
+  const bool goOn = std::getenv("PT_MODEL_GO_ON") != nullptr;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps, drags);
     seq.editor = editor;
@@ -4180,7 +4332,8 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
     done += seq.ops.size();
     if (GridTest::ReportFailure(
             "sequence", s, seq, +[](const TSequence& q) { return q.ops.size(); },
-            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource))
+            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource) &&
+        !goOn)
       return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
