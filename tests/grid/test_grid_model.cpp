@@ -2567,8 +2567,12 @@ struct TPair {
         fields.back().push_back(m.colType[size_t(c)] == ctId
                                     ? L"r" + std::to_wstring(id)
                                     : ValueFor(m.colType[size_t(c)], op.c + uint32_t(i * 31 + c * 7)));
-      // A line of empty fields would read as no record.
+      // A line of empty fields would read as no record; an empty last field
+      // is stored nowhere (the cell keeps its text), which the model does
+      // not follow: none is written.
       if (fields.back()[0].empty()) fields.back()[0] = L"x" + std::to_wstring(id);
+      for (uint32_t v = op.d; fields.back().back().empty(); ++v)
+        fields.back().back() = ValueFor(m.colType.back(), v);
     }
     for (const auto& line : fields) {
       for (size_t c = 0; c < line.size(); ++c) text += (c ? "," : "") + field(line[c]);
