@@ -80,3 +80,62 @@ TEST(GridEditProgramBlocks, AnEditOnABlockWhoseHiddenFirstRowsTheProgramShowsEnd
       EXPECT_EQ(written.empty() ? 0 : 1, d.undo.GetItemCount());
     }
 }
+
+// "g0" typed into record 2's group field and Tab: the editor open,
+// untouched, on record 2's next field. The program merges that field of
+// records 1-2 (the block's first cell is record 1's), then makes another
+// cell current: FocusCell of record 4's name makes that one cell current
+// and selected, and the user's typing goes there; a selection of every
+// cell stays whole, and a copy of it holds every cell. Nothing goes into
+// another record.
+TEST(GridEditProgramBlocks, TheProgramsSelectionAfterABlockMergedOverAnOpenEditorStands) {
+  struct Case {
+    const char* what;
+    std::function<void(Desk&)> call;
+    TRect selected;      // display cells
+    bool copied = false;  // the call copied the selection
+  } cases[] = {
+      {"FocusCell", [](Desk& d) { d.grid->FocusCell(1, d.RowOf(4)); }, TRect(1, 4, 1, 4)},
+      {"every cell selected and copied",
+       [](Desk& d) {
+         d.grid->SetSelection(TGridRect{0, 1, kFieldCount - 1, kRecords});
+         d.grid->CopySelectionToClipboard();
+       },
+       TRect(0, 1, kFieldCount - 1, kRecords), true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Desk d;
+    d.ClickOn(2, 2);
+    Type(L"g0");
+    Key(VK_TAB);
+    ASSERT_TRUE(d.grid->EditMode);
+    ASSERT_EQ(3, d.grid->GetCol());
+    Clipboard()->SetAsText(L"");
+    ASSERT_TRUE(FromTimer([&] {
+      d.grid->MergeCells(3, 1, 1, 2);
+      k.call(d);
+    }));
+    const TGridRect sel = d.grid->GetSelection();
+    EXPECT_EQ(k.selected, TRect(sel.Left, sel.Top, sel.Right, sel.Bottom));
+    EXPECT_EQ(k.selected.Right, d.grid->GetCol());
+    EXPECT_EQ(k.selected.Bottom, d.grid->GetRow());
+    Changes changed{{{2, 2}, L"g0"}};
+    if (k.copied) {
+      UnicodeString every;
+      for (Integer r = 1; r <= kRecords; ++r) {
+        for (Integer c = 0; c < kFieldCount; ++c) every += (c ? L"\t" : L"") + (r == 2 && c == 2 ? L"g0" : Text(c, r));
+        every += L"\r\n";
+      }
+      EXPECT_EQ(every, Clipboard()->GetAsText());
+      EXPECT_EQ((std::vector<Validated>{{L"g0", L"y2"}}), d.seen);
+    } else {
+      Type(L"abAd");
+      Key(VK_RETURN);
+      EXPECT_FALSE(d.grid->EditMode);
+      EXPECT_EQ((std::vector<Validated>{{L"g0", L"y2"}, {L"abAd", L"y4"}}), d.seen);
+      changed[{4, 1}] = L"abAd";
+    }
+    EXPECT_EQ("", d.Differences(changed));
+  }
+}
