@@ -76,6 +76,14 @@ TEST(GridEditOutOfView, ACallThatTakesTheEditedCellAwayEndsTheEditInItsRecordFir
     office.recordCount = kRecords;
   }
   TIntList widths;
+  // A load of the file's bytes as a stream.
+  auto streamed = [&file](void (*load)(TZorOdudazEviv*, TStream*)) {
+    return [&file, load](Desk& d) {
+      TMemoryStream ms;
+      ms.LoadFromFile(file);
+      load(d.grid, &ms);
+    };
+  };
   struct Case {
     const char* what;
     TAfter after;
@@ -106,22 +114,11 @@ TEST(GridEditOutOfView, ACallThatTakesTheEditedCellAwayEndsTheEditInItsRecordFir
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToCSV(file); }},
       {"LoadFromCSV, ANSI", aLoaded, [&](Desk& d) { d.grid->LoadFromCSV(file, TEncoding::ANSI()); },
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToCSV(file); }},
-      {"LoadFromCSVStream", aLoaded,
-       [&](Desk& d) {
-         TMemoryStream ms;
-         ms.LoadFromFile(file);
-         d.grid->LoadFromCSVStream(&ms);
-       },
+      {"LoadFromCSVStream", aLoaded, streamed([](TZorOdudazEviv* g, TStream* s) { g->LoadFromCSVStream(s); }),
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToCSV(file); }},
       {"LoadFromFile", aLoaded, [&](Desk& d) { d.grid->LoadFromFile(file); },
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToFile(file); }},
-      {"LoadFromStream", aLoaded,
-       [&](Desk& d) {
-         TMemoryStream ms;
-         ms.LoadFromFile(file);
-         d.grid->LoadFromStream(&ms);
-       },
-       nullptr,
+      {"LoadFromStream", aLoaded, streamed([](TZorOdudazEviv* g, TStream* s) { g->LoadFromStream(s); }), nullptr,
        [&](TZorOdudazEviv* g) {
          TMemoryStream ms;
          g->SaveToStream(&ms);
@@ -129,20 +126,10 @@ TEST(GridEditOutOfView, ACallThatTakesTheEditedCellAwayEndsTheEditInItsRecordFir
        }},
       {"LoadFromBinFile", aLoaded, [&](Desk& d) { d.grid->LoadFromBinFile(file); },
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToBinFile(file); }},
-      {"LoadFromBinStream", aLoaded,
-       [&](Desk& d) {
-         TMemoryStream ms;
-         ms.LoadFromFile(file);
-         d.grid->LoadFromBinStream(&ms);
-       },
+      {"LoadFromBinStream", aLoaded, streamed([](TZorOdudazEviv* g, TStream* s) { g->LoadFromBinStream(s); }),
        nullptr, [&](TZorOdudazEviv* g) { g->SaveToBinFile(file); }},
       {"LoadAtPointFromBinStream", aLoaded,
-       [&](Desk& d) {
-         TMemoryStream ms;
-         ms.LoadFromFile(file);
-         d.grid->LoadAtPointFromBinStream(TPoint(0, 0), &ms);
-       },
-       nullptr,
+       streamed([](TZorOdudazEviv* g, TStream* s) { g->LoadAtPointFromBinStream(TPoint(0, 0), s); }), nullptr,
        [&](TZorOdudazEviv* g) {
          TMemoryStream ms;
          g->SaveRectToBinStream(TRect(0, 0, kFieldCount - 1, kRecords), &ms, false);
