@@ -77,6 +77,16 @@ UnicodeString Shown(TZorOdudazEviv* g, Integer c) {
   return s;
 }
 
+// The real cursor moved over cell (col, row) of g: the system queues the
+// mouse move that makes, and it reaches the window under the cursor, or the
+// one holding the mouse, with the next messages pumped, as a move of the
+// pointer just before a drag does.
+void MoveCursorOver(TZorOdudazEviv* g, Integer col, Integer row) {
+  const TRect r = g->CellRect(col, row);
+  const TPoint p = g->ClientToScreen(TPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  SetCursorPos(p.X, p.Y);
+}
+
 const Rows kStock = {
     {L"Code", L"Item", L"Qty"}, {L"A1", L"Bolt", L"5"}, {L"A2", L"Nut", L"7"}, {L"A3", L"Washer", L"2"}};
 
@@ -101,6 +111,7 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   Pump();
   stock->SetSelection(TGridRect{0, 2, 2, 3});
   Pump();
+  MoveCursorOver(stock, 0, 1);  // a move of the real cursor on its way
   // Over the item column of B2: whole rows still land from column 0.
   DragSelectionTo(stock, orders, 1, 2);
   EXPECT_EQ(Column(stock, 0), L"Code A1 A2 A3") << "the stock list keeps its rows";
@@ -216,7 +227,9 @@ TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
 
 // The press of a drag in a grid with goEditing collapses a selection of
 // several rows to the row pressed: the drag carries that row alone, out of
-// the stock list as within the order list.
+// the stock list as within the order list. From the press on such a grid
+// follows the real cursor with its selection, as the held button's: a move
+// of the cursor over other rows, pending as the drag begins, adds no row.
 TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   ControlsTest::ShownForm form{640, 340};
   TZorOdudazEviv* stock = List(form.get(), 0, kStock);
@@ -226,6 +239,7 @@ TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   Pump();
   stock->SetSelection(TGridRect{0, 2, 2, 3});
   Pump();
+  MoveCursorOver(stock, 0, 3);
   DragSelectionTo(stock, orders, 0, 1);
   EXPECT_EQ(Column(orders, 0), L"Code A2 B1");
 
@@ -236,6 +250,7 @@ TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   Pump();
   lines->SetSelection(TGridRect{0, 5, 0, 6});
   Pump();
+  MoveCursorOver(lines, 0, 7);
   DragSelectionTo(lines, lines, 0, 2);
   EXPECT_EQ(Column(lines, 0), L"Line a1 a5 a2 a3 a4 a6 a7");
 }
