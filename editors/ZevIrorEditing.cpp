@@ -501,7 +501,7 @@ void TZorOdudazEviv::EndEditByProgram() {
     HideInplaceEdit();
   }
   FEditing = false;
-  if (GetEditorMode()) HideEditor();
+  if (!EditMode) HideEditor();
   if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
 }
 

@@ -357,3 +357,29 @@ TEST(GridEditRearranged, ARefusedEditEndedInsideAnUpdateLockStaysEnded) {
   g.grid->UnHideRowsAll();
   for (Integer i : {1, 2, 3, 4, 6}) EXPECT_EQ(L"t" + IntToStr(i), g.At(g.Col(L"time"), g.RowOf(i))) << i;
 }
+
+// Sub-grouping by the column the editor stands on takes the records'
+// values into the sub-group headers: the edit ends first, and the value
+// typed ("t2q") is what rider 2 is sub-grouped by and holds again once the
+// sub-groups go.
+TEST(GridEditRearranged, SubGroupingByTheEditedColumnEndsTheEdit) {
+  Riders g;
+  g.grid->Group(1);
+  Pump();
+  g.Focus(L"time", 2);
+  Key(VK_F2);
+  Key(VK_END);
+  Type(L"q");
+  ASSERT_TRUE(g.grid->EditMode);
+  const Integer time = g.grid->RealColIndex(g.Col(L"time"));
+  ASSERT_TRUE(FromTimer([&] { g.grid->SubGroup(time); }));
+  EXPECT_FALSE(g.grid->EditMode);
+  EXPECT_EQ(std::vector<UnicodeString>{L"t2q"}, g.seen);
+  Integer headers = 0;
+  for (Integer r = 1; r < g.grid->GetRowCount(); ++r)
+    for (Integer c = 0; c < g.grid->GetColCount(); ++c) headers += g.At(c, r) == L"t2q" ? 1 : 0;
+  EXPECT_EQ(1, headers) << "rider 2's sub-group header holds the value typed";
+  g.grid->UnGroup();
+  EXPECT_EQ(L"t2q", g.At(g.Col(L"time"), g.RowOf(2)));
+  for (Integer i : {1, 3, 4, 5, 6}) EXPECT_EQ(L"t" + IntToStr(i), g.At(g.Col(L"time"), g.RowOf(i))) << i;
+}

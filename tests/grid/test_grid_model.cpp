@@ -4496,6 +4496,22 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   }
 }
 
+// A text validation refuses, typed into the column the program then groups
+// by inside an update lock: the edit ends before the grouping, the cell
+// keeps its value, and no editor opens when the lock ends (found on a new
+// seed: the editor came back over a group header and took the typing meant
+// for a record).
+TEST(GridModel, ARefusedEditGroupedAwayInsideAnUpdateLock) {
+  using namespace GridModel;
+  const TSequence seq{8u, 3873986087u, {
+      {opGroup, 4123659386u, 1649853121u, 3624700735u, 2297359502u},
+      {opEditSequence, 1144991941u, 3771907376u, 3258644974u, 2397831427u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("'3/2/2020!') (in an update lock) col3")) << log;
+}
+
 // The same with whole rows dragged by the mouse within the grid and between
 // it and a second one, each drag often undone and redone at once in either
 // grid (fewer: every drag runs the system's drag loop).
