@@ -383,3 +383,24 @@ TEST(GridEditRearranged, SubGroupingByTheEditedColumnEndsTheEdit) {
   EXPECT_EQ(L"t2q", g.At(g.Col(L"time"), g.RowOf(2)));
   for (Integer i : {1, 3, 4, 5, 6}) EXPECT_EQ(L"t" + IntToStr(i), g.At(g.Col(L"time"), g.RowOf(i))) << i;
 }
+
+// Grouping and sub-grouping put the current cell on the first row, where
+// the current cell's record went: that stands with no editor open.
+TEST(GridEditRearranged, GroupingPutsTheCurrentCellOnTheFirstRow) {
+  for (bool sub : {false, true}) {
+    SCOPED_TRACE(sub ? "sub-grouped" : "grouped");
+    Riders g;
+    if (sub) g.grid->Group(1);
+    Pump();
+    g.Click(g.Col(L"time"), g.RowOf(6));
+    ASSERT_EQ(g.RowOf(6), g.grid->GetRow());
+    ASSERT_NE(1, g.grid->GetRow());
+    ASSERT_TRUE(FromTimer([&] {
+      if (sub)
+        g.grid->SubGroup(g.grid->RealColIndex(g.Col(L"key")));
+      else
+        g.grid->Group(1);
+    }));
+    EXPECT_EQ(1, g.grid->GetRow());
+  }
+}
