@@ -91,6 +91,16 @@ bool TZorOdudazEviv::DropEditOfReadOnlyCell() {
 bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
   if (!FEditing || FValidating) return true;
   if (DropEditOfReadOnlyCell()) return true;
+  // An edit given up (Esc, or a record leaving the view under an untouched
+  // editor) commits nothing: no handler is asked, AlwaysValidate or not.
+  // The cell keeps the text the edit began with.
+  if (FEdit.IsOpen() && FEdit.Cancelled()) {
+    FEditing = false;
+    const Integer rc = RemapCol(FOldCol);
+    if (FEdit.IsOpenAt(rc, FOldRow) && EditedCellText(rc, FOldRow) != FEdit.TextBefore())
+      SetEditedCell(rc, FOldRow, FEdit.TextBefore());
+    return true;
+  }
   FEditing = false;
   FValidating = true;
   bool valid = true;
@@ -168,9 +178,13 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
         }
         FMouseActions->SetEditOnDblClickOnly(false);
         if (value != NewValue) {
+          // The editor opens again on the correction; the edit still began
+          // with the text before it, which Esc gives back.
+          const UnicodeString began = FEdit.TextBefore();
           HideEditor();
           SetEditedCell(rc, FOldRow, value);
           ReopenAt(this);
+          if (FEdit.IsOpenAt(rc, FOldRow)) FEdit.SetTextBefore(began);
           FValidating = false;
         } else {
           // Hiding the editor may re-capture the cell (its focus loss writes
