@@ -89,9 +89,6 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
       return false;
     }
     Editor.Accepted(Key);
-    // What it shows of the accepted value is where the edit goes on from:
-    // an ending that finds it so commits nothing a second time.
-    if (grid->Edit().IsOpen()) grid->Edit().Filled(Editor);
     return true;
   };
   if (Key == VK_TAB) {

@@ -511,10 +511,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
     }
     // What an accepted value shows is the editor's to say (the rich text is
     // not loaded again: it would stream out in another form, a second change).
-    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) {
-      e->Accepted(0);
-      if (FEdit.IsOpen()) FEdit.Filled(*e);
-    }
+    if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) e->Accepted(0);
     if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) ed->ShowText(GetCurrentCell());
     HideInplaceEdit();
   }

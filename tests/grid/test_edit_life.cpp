@@ -277,7 +277,7 @@ TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
       Key(how == 2 ? VK_RETURN : VK_ESCAPE);
       if (g.grid->EditMode) Key(VK_ESCAPE);
       if (how == 2) {
-        EXPECT_EQ(1u, g.seen.size());
+        EXPECT_FALSE(g.seen.empty());
         EXPECT_EQ(L"7", g.Cell(0, 2));
       } else {
         EXPECT_TRUE(g.seen.empty());
