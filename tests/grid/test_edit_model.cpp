@@ -480,6 +480,29 @@ struct Harness {
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     Pump();
   }
+  // A key pressed and released behind input not yet handled, as the
+  // keyboard queues it: it goes to the window that has the keys when it is
+  // taken from the queue (a message posted to a window names it at once).
+  void QueuedKey(Word vk, bool shift) {
+    const auto saved = Application->OnMessage;
+    Application->OnMessage = [](MSG& m, bool&) {
+      if (!m.hwnd && (m.message == WM_KEYDOWN || m.message == WM_KEYUP)) m.hwnd = GetFocus();
+    };
+    BYTE keys[256], held[256];
+    GetKeyboardState(keys);
+    std::copy(keys, keys + 256, held);
+    if (shift) held[VK_SHIFT] |= 0x80;
+    SetKeyboardState(held);
+    {
+      ControlsTest::KeyStateScope scope(shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
+      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+      PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, vk, scan | 1);
+      PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      Pump();
+    }
+    SetKeyboardState(keys);
+    Application->OnMessage = saved;
+  }
   // A click at the middle of a cell given by real column and record (0:
   // the header).
   void Click(Integer c, Integer r) {
@@ -1516,10 +1539,10 @@ class Runner {
     const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     switch (behind) {
-      case 0: H.Key(VK_TAB); break;
-      case 1: H.Key(VK_TAB, {VK_SHIFT}); break;
-      case 2: H.Key(VK_RETURN); break;
-      case 3: H.Key(VK_ESCAPE); break;
+      case 0: H.QueuedKey(VK_TAB, false); break;
+      case 1: H.QueuedKey(VK_TAB, true); break;
+      case 2: H.QueuedKey(VK_RETURN, false); break;
+      case 3: H.QueuedKey(VK_ESCAPE, false); break;
       default: H.Click(away.X, away.Y); break;
     }
     const size_t added = H.seen.size() - seenBefore;
