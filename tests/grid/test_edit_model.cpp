@@ -1902,5 +1902,29 @@ TEST(EditModel, FoundSequences) {
       {{{kClick, 18u, 1u}, {kTypeTab, 2u, 0u}, {kUndo, 0u, 0u}}, vwNone},
   };
   for (const TSequence& seq : later) EXPECT_EQ("", EditModel::Run(seq));
+  // With the date-and-time column. The picker opened on an empty cell and
+  // on one holding no date ("soon"), left by Enter and by a click on a
+  // header: it wrote the present moment, validated, as a step. A digit
+  // refused by the spin in a block's covered cell, Delete, Enter: the
+  // accepted value was written over by what the spin showed of the cell.
+  const TSequence withDateTime[] = {
+      {{{kClick, 19u, 1u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 19u, 2u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
+       vwNone,
+       true},
+      {{{kClick, 18u, 0u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 18u, 1u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
+       vwHiddenBoth,
+       true},
+      {{{kClick, 287683011u, 2562341894u},
+        {kMerge, 2343402018u, 2196264889u},
+        {kChar, 2790279378u, 1628492219u},
+        {kDelete, 589186936u, 3152942754u},
+        {kEnter, 2810364248u, 515307620u}},
+       vwHiddenColumn,
+       true},
+  };
+  for (const TSequence& seq : withDateTime) {
+    std::string log;
+    EXPECT_EQ("", EditModel::Run(seq, &log)) << log;
+  }
 }
 
