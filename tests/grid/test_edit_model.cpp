@@ -1567,7 +1567,8 @@ class Runner {
       } else if (v.find(L'!') == UnicodeString::npos) {
         FModel.cells[base.X][base.Y] = v;
         FModel.Record({{base.X, base.Y, old, v}});
-      } else if (!onBase) {
+      } else if (!onBase && !(c == catRich && behind <= 1)) {
+        // (Tab is not the rich editor's: a refused value goes with the edit.)
         Fail(what + ": the refused value closed its editor");
       }
     }
@@ -1907,7 +1908,12 @@ TEST(EditModel, FoundSequences) {
   // header: it wrote the present moment, validated, as a step. A digit
   // refused by the spin in a block's covered cell, Delete, Enter: the
   // accepted value was written over by what the spin showed of the cell.
+  // A refused character in the rich editor with Shift+Tab (Tab) queued
+  // behind it, right after a click on that record's rich cell (ending an
+  // edit in another record first): the edit ends as a focus loss ends it.
   const TSequence withDateTime[] = {
+      {{{kClick, 1181139698u, 1952060177u}, {kTypeKey, 3961499653u, 646728551u}}, vwNone, true},
+      {{{kEnter, 1237041289u, 2123866622u}, {kTypeKey, 3624652363u, 1108856940u}}, vwFilter, true},
       {{{kClick, 19u, 1u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 19u, 2u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
        vwNone,
        true},
