@@ -92,13 +92,10 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
   if (!FEditing || FValidating) return true;
   if (DropEditOfReadOnlyCell()) return true;
   // An edit given up (Esc, or a record leaving the view under an untouched
-  // editor) commits nothing: no handler is asked, AlwaysValidate or not.
-  // The cell keeps the text the edit began with.
+  // editor) commits nothing: no handler is asked, AlwaysValidate or not
+  // (the editors give the cell back the text the edit began with).
   if (FEdit.IsOpen() && FEdit.Cancelled()) {
     FEditing = false;
-    const Integer rc = RemapCol(FOldCol);
-    if (FEdit.IsOpenAt(rc, FOldRow) && EditedCellText(rc, FOldRow) != FEdit.TextBefore())
-      SetEditedCell(rc, FOldRow, FEdit.TextBefore());
     return true;
   }
   FEditing = false;
