@@ -174,27 +174,35 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           FValidateDblClickSaved = true;
         }
         FMouseActions->SetEditOnDblClickOnly(false);
-        if (value != NewValue) {
-          // The editor opens again on the correction; the edit still began
-          // with the text before it, which Esc gives back.
-          const UnicodeString began = FEdit.TextBefore();
-          HideEditor();
-          SetEditedCell(rc, FOldRow, value);
-          ReopenAt(this);
-          if (FEdit.IsOpenAt(rc, FOldRow)) FEdit.SetTextBefore(began);
-          FValidating = false;
-        } else {
-          // Hiding the editor may re-capture the cell (its focus loss writes
-          // the refused text back): the text to restore is taken first.
-          const UnicodeString oldText = FOldCellText;
-          if (EditMode) FValidating = false;
-          HideEditor();
-          SetEditedCell(rc, FOldRow, oldText);
-          ReopenAt(this);
+        {
+          // The editor hides only to open again on the edit's cell: the
+          // edit goes on there, in its own cell also where a block covers
+          // it since.
+          auto reopening = FEdit.Reopening();
+          if (value != NewValue) {
+            // The editor opens again on the correction; the edit still
+            // began with the text before it, which Esc gives back.
+            const UnicodeString began = FEdit.TextBefore();
+            HideEditor();
+            SetEditedCell(rc, FOldRow, value);
+            ReopenAt(this);
+            if (FEdit.IsOpenAt(rc, FOldRow)) FEdit.SetTextBefore(began);
+            FValidating = false;
+          } else {
+            // Hiding the editor may re-capture the cell (its focus loss
+            // writes the refused text back): the text to restore is taken
+            // first.
+            const UnicodeString oldText = FOldCellText;
+            if (EditMode) FValidating = false;
+            HideEditor();
+            SetEditedCell(rc, FOldRow, oldText);
+            ReopenAt(this);
 
-          FValidating = false;
-          if (GetColEx() != FOldCol) InvalidateEditor();
+            FValidating = false;
+            if (GetColEx() != FOldCol) InvalidateEditor();
+          }
         }
+        if (!EditMode) FEdit.End();
         FGridModified = FOldModifiedValue;
         if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) {
           HWND editor = nullptr;
