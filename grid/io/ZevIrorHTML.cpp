@@ -378,6 +378,11 @@ struct THTMLExport {
   }
 };
 
+// What making a file that cannot be made raises.
+[[noreturn]] void CreateError(const UnicodeString& FileName, DWORD Err) {
+  throw EFCreateError(L"Datei \"" + FileName + L"\" kann nicht erstellt werden. " + SysErrorMessage(Err));
+}
+
 // A file beside the target: the target's name with this process's id and a
 // suffix of its own, made new, removed when the object goes unless it took
 // the target's place. A file that cannot be made, or cannot take the
@@ -392,7 +397,7 @@ class TSideFile {
     if (FStream->GetHandle() == INVALID_HANDLE_VALUE) {
       const DWORD err = GetLastError();
       FName.clear();
-      CreateError(err);
+      CreateError(FTarget, err);
     }
   }
   ~TSideFile() {
@@ -423,7 +428,7 @@ class TSideFile {
   // The file, whole, takes the target's place.
   void Replace() {
     Close();
-    if (!MoveFileExW(FName.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) CreateError(GetLastError());
+    if (!MoveFileExW(FName.c_str(), FTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) CreateError(FTarget, GetLastError());
     FName.clear();
   }
 
@@ -432,10 +437,6 @@ class TSideFile {
     if (FStream && FStream->GetHandle() != INVALID_HANDLE_VALUE) CloseHandle(FStream->GetHandle());
     FStream.reset();
   }
-  [[noreturn]] void CreateError(DWORD Err) const {
-    throw EFCreateError(L"Datei \"" + FTarget + L"\" kann nicht erstellt werden. " + SysErrorMessage(Err));
-  }
-
   UnicodeString FName, FTarget;
   std::unique_ptr<THandleStream> FStream;
 };
