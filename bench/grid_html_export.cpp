@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_file.h"
 #include "bench/bench_goal.h"
 #include "bench/bench_sample.h"
 #include "grid/model/GridIOSettings.h"
@@ -38,20 +39,6 @@ std::wstring CellText(int r, int c) {
   if (n % 16 == 11) return L"Caf\u00E9 " + std::to_wstring(n);
   if (c % 3 == 1) return std::to_wstring(n * 7) + L"." + std::to_wstring(c);
   return L"Param " + std::to_wstring(n);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  std::string b;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return b;
-  LARGE_INTEGER size{};
-  GetFileSizeEx(h, &size);
-  b.resize(size_t(size.QuadPart));
-  DWORD got = 0;
-  if (!b.empty()) ReadFile(h, b.data(), DWORD(b.size()), &got, nullptr);
-  CloseHandle(h);
-  b.resize(got);
-  return b;
 }
 
 // The plain loop: every cell's line, its text escaped as the grid's
@@ -140,7 +127,7 @@ int main(int argc, char** argv) {
   const Memory before = ReadMemory();
   g->SaveToHTML(gridFile, false, true);
   const Memory after = ReadMemory();
-  const std::string gridBytes = ReadBytes(gridFile);
+  const std::string gridBytes = BenchFile::ReadBytes(gridFile);
   const double extra = double(after.peak) - double(before.workingSet);
   std::printf("%d rows x %d columns: file %.1f MB; working set before %.1f MB (peak %.1f MB), peak after %.1f MB\n",
               rows, kCols, MB(double(gridBytes.size())), MB(double(before.workingSet)), MB(double(before.peak)),
@@ -161,7 +148,7 @@ int main(int argc, char** argv) {
     for (int c = 0; c < kCols; ++c) cells.push_back(CellText(r, c));
   const PlainWriter plain;
   plain.Write(plainFile, head, cells);
-  if (ReadBytes(plainFile) != gridBytes) {
+  if (BenchFile::ReadBytes(plainFile) != gridBytes) {
     std::printf("the grid's file differs from the plain loop's\n");
     return 1;
   }
