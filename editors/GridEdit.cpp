@@ -102,6 +102,7 @@ void TGridEdit::Applied(Integer ACol, Integer ARow, const UnicodeString& Old, co
 }
 
 void TGridEdit::End() {
+  if (FReopening) return;
   DropStartChar();
   FEditor = nullptr;
   FOpen = FFilled = FCancelled = FFirstGone = false;

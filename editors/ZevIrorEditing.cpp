@@ -44,7 +44,8 @@ bool TZorOdudazEviv::CanEditShow() {
   bool result = TBaseGrid::CanEditShow();
   if (IsDesigning()) return result;
   const Integer col = GetColEx(), row = GetRowEx();
-  const TPoint b = BaseCell(RemapCol(col), row);
+  // The block as shown, or the edit's own cell that a refused value reopens.
+  const TPoint b = EditedCell(RemapCol(col), row);
   if (result && !EditMode && HasStaticEdit(b.X, b.Y)) return false;
   // The editing switch follows the cells reached through SelectCell only; a
   // cell made current otherwise (FocusCell, a read-only switch while current)
@@ -534,7 +535,9 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
     }
   }
   const Integer ECol = RemapCol(ACol);
-  if (!IsBaseCell(ECol, ARow)) {
+  // The open edit's own cell stays current when a block covers it since
+  // (rows the program showed above it inside its block).
+  if (!IsBaseCell(ECol, ARow) && !FEdit.IsOpenAt(ECol, ARow)) {
     const TPoint b = BaseCell(ECol, ARow);
     MoveColRow(DisplColIndex(b.X), b.Y, true, true);
     RepaintCell(DisplColIndex(b.X), b.Y);

@@ -684,7 +684,12 @@ void TZuvInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
       FGrid->HideInplaceEdit();
       FGrid->FEditing = false;
       FGrid->EditMode = false;
-      if (FColE >= 0 && FRowE >= 0 && FColE < FGrid->GetColCountEx() && FRowE < FGrid->GetRowCountEx())
+      // The editor's cell is selected again while it is still current: a
+      // program's call that took the focus by making another cell current
+      // (FocusCell, a selection) leaves that cell current, also where a
+      // block now covers the editor's cell.
+      if (FColE >= 0 && FRowE >= 0 && FColE < FGrid->GetColCountEx() && FRowE < FGrid->GetRowCountEx() &&
+          FGrid->GetColEx() == FColE && FGrid->GetRowEx() == FRowE)
         FGrid->SelectCell(FColE, FRowE);
     }
   }

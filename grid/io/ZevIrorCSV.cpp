@@ -172,7 +172,7 @@ struct TCSVReader {
 };
 
 // The import of a text into the grid, record by record as it is decoded.
-void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
+void ReadText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
   const Integer c0 = g->GetSaveStartCol(), r0 = g->GetSaveStartRow();
   const Integer estimate = lines.LineEstimate();
   TCSVRecords records(lines, g->CSVMultilineCellImport);
@@ -234,6 +234,17 @@ void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer
   g->SetRowCount(row + g->GetFixedFooters());
   g->FMaxRowCount = g->GetRowCount();
   if (footer) g->GetRows(g->GetRowCount() - 1)->Assign(footer.get());
+}
+
+// An import of a text and the user's open edit. A load writes over the
+// cells from the top: the edit ends first, in its record. A batch appended
+// after the last row takes no record out of the view: like AddRow, it
+// leaves the editor open on its record.
+void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
+  if (!insertmode) g->EndEditByProgram();
+  auto follow = g->FollowEdit();
+  ReadText(g, lines, insertmode, MaxRows);
+  ImportDone(g);
 }
 
 }  // namespace
@@ -333,7 +344,6 @@ void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, TEncoding* AEnco
   TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
   TStreamLines lines(&fs, AEncoding);
   ImportText(this, lines, false, MaxRows);
-  ImportDone(this);
 }
 
 void TZorOdudazEviv::InsertFromCSV(const UnicodeString& FileName, Integer MaxRows) {
@@ -349,8 +359,6 @@ void TZorOdudazEviv::InputFromCSV(const UnicodeString& FileName, bool insertmode
 }
 
 void TZorOdudazEviv::InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows) {
-  EndEditByProgram();
   TStreamLines lines(AStream, nullptr);
   ImportText(this, lines, insertmode, MaxRows);
-  ImportDone(this);
 }

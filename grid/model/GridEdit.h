@@ -121,7 +121,13 @@ class TGridEdit {
   bool Cancelled() const { return FCancelled; }
 
   // ---- end ----
+  // Nothing while the editor hides only to open again at once on the same
+  // cell (a refused value given back for correcting): the edit goes on.
   void End();
+  [[nodiscard]] auto Reopening() {
+    FReopening = true;
+    return ScopeExit([this] { FReopening = false; });
+  }
 
  private:
   // The open editor control, nullptr for the text editor: the one filled
@@ -132,7 +138,7 @@ class TGridEdit {
   IGridCellEditor* FEditor = nullptr;
   wchar_t FStartChar = 0;
   HWND FStartTarget = nullptr;
-  bool FByF2 = false;
+  bool FByF2 = false, FReopening = false;
   bool FOpen = false, FFilled = false, FCancelled = false, FFirstGone = false;
   Integer FCol = -1, FRow = -1;
   uint64_t FRowKey = 0;

@@ -136,13 +136,15 @@ void TZorOdudazEviv::SetUnSortedCell(Integer i, Integer j, const UnicodeString& 
   SetCellsEx(i, UnSortedRowIndex(j), Value);
 }
 
+// The current cell as an edit reads and writes it: the block as shown, or
+// the open edit's own cell (EditedCell).
 UnicodeString TZorOdudazEviv::GetCurrentCell() {
   if (FVirtualEdit) return GetCurrentDisplCell();
-  const TPoint b = BaseCell(GetRealCol(), GetRowEx());
+  const TPoint b = EditedCell(GetRealCol(), GetRowEx());
   return GetGridCell(b.X, b.Y);
 }
 
-void TZorOdudazEviv::SetCurrentCell(const UnicodeString& Value) { SetCellEx(GetRealCol(), GetRowEx(), Value); }
+void TZorOdudazEviv::SetCurrentCell(const UnicodeString& Value) { SetEditedCell(GetRealCol(), GetRowEx(), Value); }
 
 UnicodeString TZorOdudazEviv::GetCurrentDisplCell() { return GetCellEx(GetRealCol(), GetRowEx()); }
 
@@ -161,7 +163,7 @@ UnicodeString TZorOdudazEviv::GetEditText(Integer ACol, Integer ARow) {
   FNoEditChange = true;
   ACol = RemapCol(ACol);
   if (TCustomGrid::GetInplaceEditor()) SetInplaceEditorVAlign(GetCellAlignment(ACol, ARow) == taRightJustify);
-  const TPoint b = BaseCell(ACol, ARow);
+  const TPoint b = EditedCell(ACol, ARow);
   UnicodeString s = TStringGrid::GetEditText(b.X, b.Y);
   if (!EditWithTags) s = RazHTMLE::HTMLStrip(s);
   return s;
@@ -172,9 +174,11 @@ void TZorOdudazEviv::SetEditText(Integer ACol, Integer ARow, const UnicodeString
   // that turned read-only while its editor was open takes none of it.
   const Integer rc = RemapCol(ACol);
   if (!IsEditableInt(rc, ARow)) return;
-  // The block of the real cell, as the view shows it: a display column read
-  // as a real one would name a cell of another column, another block.
-  const TPoint b = BaseCell(rc, ARow);
+  // The block of the real cell, as the view shows it (a display column read
+  // as a real one would name a cell of another column, another block); the
+  // open edit's own cell, also once rows shown above it inside its block
+  // made another cell the block's base.
+  const TPoint b = EditedCell(rc, ARow);
   TStringGrid::SetEditText(b.X, b.Y, Value);
 }
 

@@ -167,23 +167,31 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           FValidateDblClickSaved = true;
         }
         FMouseActions->SetEditOnDblClickOnly(false);
-        if (value != NewValue) {
-          HideEditor();
-          SetEditedCell(rc, FOldRow, value);
-          ReopenAt(this);
-          FValidating = false;
-        } else {
-          // Hiding the editor may re-capture the cell (its focus loss writes
-          // the refused text back): the text to restore is taken first.
-          const UnicodeString oldText = FOldCellText;
-          if (EditMode) FValidating = false;
-          HideEditor();
-          SetEditedCell(rc, FOldRow, oldText);
-          ReopenAt(this);
+        {
+          // The editor hides only to open again on the edit's cell: the
+          // edit goes on there, in its own cell also where a block covers
+          // it since.
+          auto reopening = FEdit.Reopening();
+          if (value != NewValue) {
+            HideEditor();
+            SetEditedCell(rc, FOldRow, value);
+            ReopenAt(this);
+            FValidating = false;
+          } else {
+            // Hiding the editor may re-capture the cell (its focus loss
+            // writes the refused text back): the text to restore is taken
+            // first.
+            const UnicodeString oldText = FOldCellText;
+            if (EditMode) FValidating = false;
+            HideEditor();
+            SetEditedCell(rc, FOldRow, oldText);
+            ReopenAt(this);
 
-          FValidating = false;
-          if (GetColEx() != FOldCol) InvalidateEditor();
+            FValidating = false;
+            if (GetColEx() != FOldCol) InvalidateEditor();
+          }
         }
+        if (!EditMode) FEdit.End();
         FGridModified = FOldModifiedValue;
         if (!InvalidEntryTitle.empty() || !InvalidEntryText.empty()) {
           HWND editor = nullptr;

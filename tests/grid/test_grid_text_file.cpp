@@ -42,6 +42,11 @@ TEST(GridTextFile, ReadsBackWhereCellsWere) {
     g->SetGridCell(2, 3, L"a\r\nb");
     g->SetGridCell(3, 4, L"tab\there");
     g->SetGridCell(1, 2, L"lone\nfeed");
+    // Cells far longer than 255 characters, one over two lines.
+    UnicodeString longText;
+    for (int i = 0; i < 700; ++i) longText += wchar_t(L'a' + i % 26);
+    g->SetGridCell(2, 1, longText);
+    g->SetGridCell(1, 3, longText + L"\r\n" + longText);
     g->SetColWidths(2, 77);
     const UnicodeString f = TestUtil::TempDir() + L"g.txt";
     g->SaveToFile(f);
@@ -56,6 +61,8 @@ TEST(GridTextFile, ReadsBackWhereCellsWere) {
     EXPECT_EQ(c.multiline ? L"a\r\nb" : L"a", h->GetGridCell(2, 3));
     EXPECT_EQ(L"tab\there", h->GetGridCell(3, 4));
     EXPECT_EQ(L"lone\nfeed", h->GetGridCell(1, 2)) << "a lone line feed stays inside its cell";
+    EXPECT_EQ(longText, h->GetGridCell(2, 1));
+    EXPECT_EQ(c.multiline ? longText + L"\r\n" + longText : longText, h->GetGridCell(1, 3));
   }
 }
 

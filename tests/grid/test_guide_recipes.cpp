@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/TestUtil.h"
+#include "dropdowns/GridDropDowns.h"
 #include "editors/GridEditorsEx.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
@@ -14,6 +15,9 @@
 #include "grid/model/UndoRedo.h"
 #include "grid_test_util.h"
 #include "test_editing_util.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Menus.h"
+#include "vcl/StdCtrls.h"
 
 using namespace GridTest;
 
@@ -35,6 +39,11 @@ void SearchRow(TZorOdudazEviv* grid, const UnicodeString& text);
 void GroupAscending(TZorOdudazEviv* grid, Integer col);
 void TypeText(const std::wstring& text);
 void PressKey(WORD vk);
+void SetUpResultEditors(TZorOdudazEviv* grid);
+Integer AppendWithBox(TZorOdudazEviv* grid, Integer col);
+Integer InsertWithBox(TZorOdudazEviv* grid, Integer col, Integer at);
+void AroundTheGrid(TForm* form, TZorOdudazEviv* grid);
+bool HoldsIgnoringCase(const UnicodeString& text, const UnicodeString& part);
 }  // namespace guide_snippets
 
 namespace {
@@ -77,6 +86,16 @@ UnicodeString Shown(TZorOdudazEviv* g, Integer c) {
   return s;
 }
 
+// The real cursor moved over cell (col, row) of g: the system queues the
+// mouse move that makes, and it reaches the window under the cursor, or the
+// one holding the mouse, with the next messages pumped, as a move of the
+// pointer just before a drag does.
+void MoveCursorOver(TZorOdudazEviv* g, Integer col, Integer row) {
+  const TRect r = g->CellRect(col, row);
+  const TPoint p = g->ClientToScreen(TPoint(r.Left + 5, (r.Top + r.Bottom) / 2));
+  SetCursorPos(p.X, p.Y);
+}
+
 const Rows kStock = {
     {L"Code", L"Item", L"Qty"}, {L"A1", L"Bolt", L"5"}, {L"A2", L"Nut", L"7"}, {L"A3", L"Washer", L"2"}};
 
@@ -101,6 +120,7 @@ TEST(GuideRecipes, RowsDraggedBetweenAndWithinGrids) {
   Pump();
   stock->SetSelection(TGridRect{0, 2, 2, 3});
   Pump();
+  MoveCursorOver(stock, 0, 1);  // a move of the real cursor on its way
   // Over the item column of B2: whole rows still land from column 0.
   DragSelectionTo(stock, orders, 1, 2);
   EXPECT_EQ(Column(stock, 0), L"Code A1 A2 A3") << "the stock list keeps its rows";
@@ -216,7 +236,9 @@ TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
 
 // The press of a drag in a grid with goEditing collapses a selection of
 // several rows to the row pressed: the drag carries that row alone, out of
-// the stock list as within the order list.
+// the stock list as within the order list. From the press on such a grid
+// follows the real cursor with its selection, as the held button's: a move
+// of the cursor over other rows, pending as the drag begins, adds no row.
 TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   ControlsTest::ShownForm form{640, 340};
   TZorOdudazEviv* stock = List(form.get(), 0, kStock);
@@ -226,6 +248,7 @@ TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   Pump();
   stock->SetSelection(TGridRect{0, 2, 2, 3});
   Pump();
+  MoveCursorOver(stock, 0, 3);
   DragSelectionTo(stock, orders, 0, 1);
   EXPECT_EQ(Column(orders, 0), L"Code A2 B1");
 
@@ -236,6 +259,7 @@ TEST(GuideRecipes, WithEditingOnADragCarriesTheRowPressedAlone) {
   Pump();
   lines->SetSelection(TGridRect{0, 5, 0, 6});
   Pump();
+  MoveCursorOver(lines, 0, 7);
   DragSelectionTo(lines, lines, 0, 2);
   EXPECT_EQ(Column(lines, 0), L"Line a1 a5 a2 a3 a4 a6 a7");
 }
@@ -413,4 +437,167 @@ TEST(GuideRecipes, TextIsTypedAsPostedCharacters) {
   TypeText(L"Zoë Ω Анна");
   PressKey(VK_RETURN);
   EXPECT_EQ(g->GetCells(1, 1), L"Zoë Ω Анна");
+}
+
+// The results list's handlers know a column by its heading. Grouped by
+// Category, Time (real column 3, now 2) gets the mask and the check, a
+// right time is taken and a wrong one refused; Club after it (now 3) gets
+// its list and no check; ungrouped, each value stands in its column.
+TEST(GuideRecipes, WhileGroupedTheEditorsHandlersKnowAColumnByItsHeading) {
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Bib", L"Category", L"Name", L"Time", L"Club"},
+           {L"7", L"Men", L"Ari", L"", L""},
+           {L"3", L"Women", L"Bea", L"", L""},
+           {L"9", L"Men", L"Cy", L"", L""}});
+  SetUpResultEditors(g);
+  std::vector<UnicodeString> headings;
+  for (Integer c = 0; c < g->GetColCount(); ++c) headings.push_back(g->GetCells(c, 0));
+  GroupAscending(g, 1);
+  // The guide's mapping back, right after grouping.
+  const Integer gc = g->GetGroupColumn();
+  ASSERT_EQ(gc, 1);
+  ASSERT_EQ(g->GetColCount(), 4);
+  for (Integer c = 0; c < g->GetColCount(); ++c) EXPECT_EQ(g->GetCells(c, 0), headings[size_t(c < gc ? c : c + 1)]);
+  auto shownRowOf = [g](const wchar_t* name) {
+    for (Integer r = g->GetFixedRows(); r < g->GetRowCount(); ++r)
+      if (g->GetCells(1, g->RealRowIndex(r)) == name) return r;
+    return Integer(-1);
+  };
+  auto open = [g](Integer col, Integer row) {
+    g->FocusCell(col, row);
+    g->SetFocus();
+    Pump();
+    PressKey(VK_F2);
+  };
+  const Integer ari = shownRowOf(L"Ari"), cy = shownRowOf(L"Cy");
+  ASSERT_GT(ari, 0);
+
+  open(2, ari);
+  ASSERT_TRUE(g->GetEditorMode());
+  TypeText(L"013245");
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(g->GetEditorMode());
+  // Stops here when the column is taken for another: a mask of another
+  // column would hold the next steps up.
+  ASSERT_EQ(g->GetCells(2, g->RealRowIndex(ari)), L"01:32:45") << "the mask's colons, the time taken";
+
+  open(2, cy);
+  TypeText(L"016000");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(g->GetEditorMode()) << "61 minutes refused";
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(g->GetCells(2, g->RealRowIndex(cy)), L"");
+
+  open(3, ari);
+  TypeText(L"Club 61:00");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(3, g->RealRowIndex(ari)), L"Club 61:00") << "no time check, no mask";
+  open(3, cy);
+  PressKey(VK_F4);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(3, g->RealRowIndex(cy)), L"RC Nord") << "the club list";
+
+  g->UnGroup();
+  EXPECT_EQ(Column(g, 2), L"Name Ari Cy Bea") << "in the groups' order";
+  EXPECT_EQ(Column(g, 3), L"Time 01:32:45  ");
+  EXPECT_EQ(Column(g, 4), L"Club Club 61:00 RC Nord ");
+}
+
+// A note's lines are broken in its popup: the text typed into the cell,
+// F4 (the popup opens with the caret at the start, a line break after the
+// last line), Ctrl+End, a line, Enter, a line, F4 and Enter store the three
+// lines. Without the popup Enter stores the one line, and the next line
+// typed replaces it.
+TEST(GuideRecipes, ANoteBreaksItsLinesInItsPopup) {
+  ShownGrid t(3, 4);
+  TZorOdudazEviv* g = t.grid;
+  g->OnGetEditorType = [](TObject*, Integer ACol, Integer, TEditorType& AEditor) {
+    if (ACol == 1) AEditor = edMemoDropDown;
+  };
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->FocusCell(1, 1);
+  Pump();
+  TypeText(L"line one");
+  PressKey(VK_F4);
+  ASSERT_TRUE(g->EditMemo()->GetDroppedDown());
+  PostKeyHeldTo(GetFocus(), {VK_CONTROL}, VK_END);
+  TypeText(L"line two");
+  PressKey(VK_RETURN);
+  EXPECT_TRUE(g->EditMemo()->GetDroppedDown()) << "Enter stays in the popup";
+  TypeText(L"line three");
+  PressKey(VK_F4);
+  EXPECT_FALSE(g->EditMemo()->GetDroppedDown());
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(g->GetEditorMode());
+  EXPECT_EQ(g->GetCells(1, 1), L"line one\r\nline two\r\nline three");
+
+  g->FocusCell(1, 2);
+  Pump();
+  TypeText(L"line one");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(1, 2), L"line one");
+  TypeText(L"line two");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(g->GetCells(1, 2), L"line two");
+}
+
+// AddCheckBoxColumn boxes the rows there are: a row added later has no box
+// until the guide's calls give it one, which Space then toggles.
+TEST(GuideRecipes, ARowAddedLaterGetsItsBoxFromTheProgram) {
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Bib", L"Done"}, {L"1", L""}, {L"2", L""}});
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->AddCheckBoxColumn(1);
+  g->AddRow();
+  EXPECT_FALSE(g->HasCheckBox(1, 3)) << "a row added after the call";
+  const Integer appended = AppendWithBox(g, 1);
+  const Integer inserted = InsertWithBox(g, 1, 1);
+  EXPECT_EQ(appended, 4);
+  EXPECT_EQ(inserted, 1);
+  for (Integer real : {inserted, appended + 1}) {
+    ASSERT_TRUE(g->HasCheckBox(1, g->DisplRowIndex(real))) << real;
+    EXPECT_FALSE(g->IsChecked(1, real));
+    g->FocusCell(1, g->DisplRowIndex(real));
+    g->SetFocus();
+    Pump();
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(g->IsChecked(1, real)) << real;
+  }
+  EXPECT_FALSE(g->HasCheckBox(1, 4)) << "the row AddRow added, now row 4";
+}
+
+// The form's search box, menu command and timer: the feed appends numbered
+// records, typing into the box narrows the rows down, Ctrl+L empties it;
+// AnsiLowerCase finds a text case ignored in any script.
+TEST(GuideRecipes, ATimerAMenuAndAnEditBoxAroundTheGrid) {
+  ControlsTest::ShownForm form{640, 340};
+  TZorOdudazEviv* g = List(form.get(), 0, {{L"No", L"Name"}, {L"1", L"Chen"}, {L"2", L"Anna"}});
+  g->SetAlign(alClient);
+  AroundTheGrid(form.get(), g);
+  TTimer* feed = nullptr;
+  TEdit* search = nullptr;
+  for (Integer i = 0; i < form->GetComponentCount(); ++i) {
+    if (auto* tm = dynamic_cast<TTimer*>(form->GetComponents(i))) feed = tm;
+    if (auto* e = dynamic_cast<TEdit*>(form->GetComponents(i))) search = e;
+  }
+  ASSERT_TRUE(feed && search && form->GetMenu());
+  for (int i = 0; i < 2000 && g->GetAllRowCount() < 5; ++i) {
+    Sleep(5);
+    Pump();
+  }
+  feed->SetEnabled(false);
+  ASSERT_GE(g->GetAllRowCount(), 5);
+  EXPECT_EQ(g->GetCells(0, 4), L"4");
+  search->SetFocus();
+  Pump();
+  TypeText(L"chen");
+  EXPECT_EQ(Shown(g, 1), L"Chen");
+  PostKeyHeldTo(GetFocus(), {VK_CONTROL}, 'L');
+  EXPECT_EQ(search->GetText(), L"");
+  EXPECT_EQ(Shown(g, 0).substr(0, 3), L"1|2");
+  EXPECT_TRUE(HoldsIgnoringCase(L"ÄRZTE Ωmega", L"ärzte ωMEGA"));
+  EXPECT_FALSE(HoldsIgnoringCase(L"Anna", L"Bob"));
 }
