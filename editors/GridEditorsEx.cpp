@@ -870,6 +870,10 @@ class TDateTimeKind : public TGridEditorKind {
     d->SetVisible(true);
     d->SetColor(P.EditColor);
     if (d->CanFocus()) d->SetFocus();
+    // The grid's open editor: what it shows now is its first state, so an
+    // ending that finds it so writes nothing (today shown on an empty cell
+    // is not today chosen).
+    g->EditCtrl = d;
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     TGridDateTimePicker* d = g->FEditDateTime;

@@ -175,7 +175,9 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   FEnterHandled = false;
 
   if (key == VK_ESCAPE) {
-    // Back to the text the cell had when editing began.
+    // Back to the text the cell had when editing began; the edit is given
+    // up, so its hiding validates nothing.
+    FGrid->Edit().Cancel();
     SetTextValue(FGrid->Edit().TextBefore());
     SetModified(false);
     TInplaceEdit::WMKeyDown(Message);

@@ -91,6 +91,13 @@ bool TZorOdudazEviv::DropEditOfReadOnlyCell() {
 bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
   if (!FEditing || FValidating) return true;
   if (DropEditOfReadOnlyCell()) return true;
+  // An edit given up (Esc, or a record leaving the view under an untouched
+  // editor) commits nothing: no handler is asked, AlwaysValidate or not
+  // (the editors give the cell back the text the edit began with).
+  if (FEdit.IsOpen() && FEdit.Cancelled()) {
+    FEditing = false;
+    return true;
+  }
   FEditing = false;
   FValidating = true;
   bool valid = true;
@@ -173,9 +180,13 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
           // it since.
           auto reopening = FEdit.Reopening();
           if (value != NewValue) {
+            // The editor opens again on the correction; the edit still
+            // began with the text before it, which Esc gives back.
+            const UnicodeString began = FEdit.TextBefore();
             HideEditor();
             SetEditedCell(rc, FOldRow, value);
             ReopenAt(this);
+            if (FEdit.IsOpenAt(rc, FOldRow)) FEdit.SetTextBefore(began);
             FValidating = false;
           } else {
             // Hiding the editor may re-capture the cell (its focus loss

@@ -4,7 +4,9 @@
 // Esc, Space, Ctrl+Z, Ctrl+Y, clicks inside an open popup at one of its
 // items, Up and Down inside an open popup, clicks on a check box, a radio
 // group's option and a button cell, notches of the mouse wheel, a
-// character with Tab queued behind it as a quick typist's keys queue) posted
+// character with Tab, Shift+Tab, Enter, Esc or a click queued behind it as a
+// quick typist's keys queue, also right after a click that ended an open
+// editor and moved to another record) posted
 // through the message loop to a grid on a shown form with one column per
 // editor kind (plain, numeric, mask, spin, combo list, combo edit, edit
 // button, date, time, calculator, colour, memo, multi-column and grid
@@ -12,8 +14,8 @@
 // picker, control drop-down, rich text, button cells), a validation that
 // records what it is handed and refuses any value with a "!", and an undo
 // component on Ctrl+Z and Ctrl+Y. A sequence runs under a view: a hidden
-// column left of the edited ones, a hidden record above them, or a filter
-// that shows records between hidden ones; the view changes what is shown,
+// column left of the edited ones, a hidden record above them, both, or a
+// filter that shows records between hidden ones; the view changes what is shown,
 // never which record an edit writes. Between the keys the program merges
 // the current cell with the one above or below into a block or splits its
 // block again (where the view shows every record): a key on a covered cell
@@ -82,13 +84,15 @@ enum TKeyKind {
   kWheel,       // one notch of the mouse wheel, the mouse over the current cell or another shown one
   kPopupArrow,  // Up or Down in the open editor's popup (opened first where it is closed)
   kTypeTab,     // a character typed on a text cell with Tab or Shift+Tab queued behind it
+  kTypeKey,     // the same with Tab, Shift+Tab, Enter, Esc or a click queued behind it, after a click
+                // on another record's text cell where an editor was open
   kKeyKindCount
 };
 
 // The grid a sequence runs on: the first model's (the first sixteen kinds,
 // three records, all shown), or the whole one (every kind, five records)
 // under a view.
-enum TView { vwFirst, vwNone, vwHiddenColumn, vwHiddenRecord, vwFilter, vwViewCount };
+enum TView { vwFirst, vwNone, vwHiddenColumn, vwHiddenRecord, vwFilter, vwHiddenBoth, vwViewCount };
 
 struct TStep {
   TKeyKind kind;
@@ -98,6 +102,7 @@ struct TStep {
 struct TSequence {
   std::vector<TStep> steps;
   TView view = vwFirst;
+  bool dateTime = false;  // the whole grid has the date-and-time picker's column (the last one)
 };
 
 // Runs the sequence on a fresh grid and model; answers the first

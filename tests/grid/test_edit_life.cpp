@@ -212,6 +212,83 @@ TEST(GridEditLife, AnUntouchedEditorCommitsNothing) {
       }
 }
 
+// The date kinds opened on a cell that holds no date show today (or the
+// present moment): showing is not choosing. Left untouched by Enter, a
+// click on another cell or on a column's header, they write nothing; a
+// field the user stepped (a time's, a date-and-time's) is written.
+TEST(GridEditLife, ADatePickerOnACellWithNoDateWritesOnlyAChange) {
+  for (const TEditorType kind : {edDateTimeEdit, edDateEdit, edDateEditUpDown, edTimeEdit})
+    for (const wchar_t* held : {L"", L"soon"})
+      for (const int ending : {0, 1, 2, 3}) {  // Enter, a click on a cell, on a header; Up then Enter
+        if (ending == 3 && kind != edDateTimeEdit && kind != edTimeEdit) continue;
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " on \"" << WideToUtf8(held) << "\" ending "
+                                        << ending);
+        KindGrid g({kind, edNormal});
+        for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, held);
+        g.Focus(0, 2);
+        Key(VK_F2);
+        ASSERT_TRUE(g.grid->EditMode);
+        if (ending == 3) {
+          if (kind == edTimeEdit) Key(VK_RIGHT);
+          Key(VK_UP);
+        }
+        if (ending == 0 || ending == 3) Key(VK_RETURN);
+        if (ending == 1) g.ClickCell(1, 3);
+        if (ending == 2) g.ClickCell(1, 0);
+        if (g.grid->EditMode) Key(VK_RETURN);
+        if (ending == 3) {
+          EXPECT_NE(held, g.Cell(0, 2));
+          EXPECT_EQ(1u, g.seen.size());
+          EXPECT_TRUE(g.undo->CanUndo());
+        } else {
+          EXPECT_EQ(held, g.Cell(0, 2));
+          EXPECT_TRUE(g.seen.empty());
+          EXPECT_FALSE(g.undo->CanUndo());
+        }
+        EXPECT_EQ(held, g.Cell(0, 1));
+        EXPECT_EQ(held, g.Cell(0, 3));
+      }
+}
+
+// Esc gives the edit up in every editor kind, also where validation runs on
+// every ending (AlwaysValidate) and corrects what it is handed: the handler
+// is not asked and the cell keeps its text, with no step; Enter on the
+// untouched editor asks it, and its correction is stored.
+TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
+  const TEditorType kinds[] = {edNormal,         edNumeric,         edSpinEdit,       edComboEdit,
+                               edComboList,      edEditBtn,         edDateEdit,       edTimeEdit,
+                               edDateTimeEdit,   edCalculatorDropDown, edColorPickerDropDown, edMemoDropDown,
+                               edGridDropDown,   edZevIrorDropDown, edDetailDropDown, edTrackbarDropDown,
+                               edRichEdit,       edTimePickerDropDown};
+  for (const TEditorType kind : kinds)
+    for (const int how : {0, 1, 2}) {  // F2 and Esc; F2, a character and Esc; F2 and Enter
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " how " << how);
+      KindGrid g({kind});
+      g.grid->AlwaysValidate = true;
+      g.grid->OnCellValidate = [&](TObject*, Integer, Integer, UnicodeString& v, bool&) {
+        g.seen.push_back(v);
+        v = L"7";
+      };
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"3");
+      g.Focus(0, 2);
+      Key(VK_F2);
+      ASSERT_TRUE(g.grid->EditMode);
+      if (how == 1) Type(L"5");
+      Key(how == 2 ? VK_RETURN : VK_ESCAPE);
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      if (how == 2) {
+        EXPECT_FALSE(g.seen.empty());
+        EXPECT_EQ(L"7", g.Cell(0, 2));
+      } else {
+        EXPECT_TRUE(g.seen.empty());
+        EXPECT_EQ(L"3", g.Cell(0, 2));
+        EXPECT_FALSE(g.undo->CanUndo());
+      }
+      EXPECT_EQ(L"3", g.Cell(0, 1));
+      EXPECT_EQ(L"3", g.Cell(0, 3));
+    }
+}
+
 // Undo of a colour edit gives back the colour with the text, redo takes
 // both again: one step.
 TEST(GridEditLife, UndoOfAColourEditGivesBackTheColourWithTheText) {

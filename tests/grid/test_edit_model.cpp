@@ -27,6 +27,7 @@
 #include "grid/model/GridSettings.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIrorUnit.h"
 #include "grid_test_util.h"
 #include "test_editing_util.h"
 #include "vcl/DateUtils.h"
@@ -41,7 +42,7 @@ using ControlsTest::Pump;
 const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
                                  "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
                                  "control click", "merge", "program", "shift tab", "wheel", "popup arrow",
-                                 "type tab"};
+                                 "type tab", "type key"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -68,6 +69,7 @@ enum TCat {
   catControl,
   catRich,
   catButton,
+  catDateTime,
   catCount
 };
 // The first model's grid has the kinds up to the radio groups.
@@ -101,6 +103,7 @@ const TColumn kColumns[catCount] = {
     {catControl, edControlDropDown, "control", {L"red", L"", L"x"}},
     {catRich, edRichEdit, "rich", {L"rich", L"", L"two words"}},
     {catButton, edNormal, "button", {}},  // "ok" in the even records, the filter's key
+    {catDateTime, edDateTimeEdit, "datetime", {L"15.03.2024 10:30", L"", L"soon"}},
 };
 constexpr Integer kMaxRecords = 5;  // records under the header row, at most
 const TColor kOrange = TColor(0x00A5FF);
@@ -108,14 +111,16 @@ const wchar_t* const kDetailItems[] = {L"Alpha", L"Beta", L"Gamma"};
 const wchar_t* const kControlItems[] = {L"red", L"green", L"blue"};
 
 // The records and columns a sequence's grid has, and which of them its view
-// shows.
+// shows. The date-and-time column came last: the sequences found before it
+// replay on the grid without it.
 struct TLayout {
   TView view;
-  Integer Cols() const { return view == vwFirst ? kFirstKinds : catCount; }
+  bool dateTime = false;
+  Integer Cols() const { return view == vwFirst ? kFirstKinds : dateTime ? catCount : catDateTime; }
   Integer Records() const { return view == vwFirst ? 3 : kMaxRecords; }
-  bool ColumnShown(Integer c) const { return !(view == vwHiddenColumn && c == catPlain); }
+  bool ColumnShown(Integer c) const { return !((view == vwHiddenColumn || view == vwHiddenBoth) && c == catPlain); }
   bool RecordShown(Integer r) const {
-    if (view == vwHiddenRecord) return r != 1;
+    if (view == vwHiddenRecord || view == vwHiddenBoth) return r != 1;
     if (view == vwFilter) return r % 2 == 0;
     return true;
   }
@@ -139,7 +144,10 @@ UnicodeString InitialText(Integer c, Integer r) {
 }
 TColor InitialColour(Integer r) { return r % 3 == 1 ? kOrange : r % 3 == 0 ? TColor(0xFF0000) : clNone; }
 
-bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catCalc || c == catColour; }
+bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catDateTime || c == catCalc || c == catColour; }
+// The platform's date pickers: their calendar takes no posted keys, and a
+// digit typed into a field is reported only once the field takes it.
+bool IsDatePicker(TCat c) { return c == catDate || c == catTime || c == catDateTime; }
 bool HasPopupItems(TCat c) {
   switch (c) {
     case catComboList:
@@ -253,7 +261,7 @@ struct Model {
 
 struct Harness {
   PinnedFormatSettings pin{GermanSettings()};
-  ControlsTest::ShownForm form{1000, 300};
+  ControlsTest::ShownForm form{1010, 300};
   TLayout layout;
   TZorOdudazEviv* grid;
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
@@ -262,17 +270,20 @@ struct Harness {
   TZuvRichEdit* rich = nullptr;  // reads rich texts as the user sees them
   std::vector<UnicodeString> seen;
 
-  explicit Harness(TView view) : layout{view} {
+  explicit Harness(TLayout l) : layout(l) {
+    const TView view = layout.view;
     grid = new TZorOdudazEviv(form.get());
     grid->SetParent(form.get());
     grid->SetColCount(layout.Cols());
     grid->SetRowCount(layout.Records() + 1);
     grid->SetFixedRows(1);
     grid->SetFixedCols(0);
-    grid->SetDefaultColWidth(view == vwFirst ? 60 : 42);
-    // The whole grid's radio groups lie side by side, to be clicked.
+    grid->SetDefaultColWidth(view == vwFirst ? 60 : layout.dateTime ? 40 : 42);
+    // The whole grid's radio groups lie side by side, to be clicked; the
+    // date-and-time picker shows its two parts.
     if (view != vwFirst) grid->SetColWidths(catRadio, 76);
-    grid->SetBounds(0, 0, 980, 200);
+    if (layout.dateTime) grid->SetColWidths(catDateTime, 80);
+    grid->SetBounds(0, 0, 1000, 200);
     grid->SetOptions(grid->GetOptions() + TGridOptions{goEditing, goTabs});
     grid->GetNavigation()->AdvanceOnEnter = false;
     grid->SetUndoRedo(undo.get());
@@ -358,6 +369,10 @@ struct Harness {
     switch (layout.view) {
       case vwHiddenColumn: grid->HideColumn(catPlain); break;
       case vwHiddenRecord: grid->HideRow(1); break;
+      case vwHiddenBoth:
+        grid->HideColumn(catPlain);
+        grid->HideRow(1);
+        break;
       case vwFilter: {
         TFilterData* f = grid->GetFilter()->Add();
         f->Column = SmallInt(catButton);
@@ -425,6 +440,14 @@ struct Harness {
       case catEditBtn: return text(grid->EditBtn);
       case catDate: return picker(grid->EditDate(), false);
       case catTime: return picker(grid->EditDate(), true);
+      case catDateTime: {
+        // The date and the time of day as the picker writes a value of
+        // its own.
+        TGridDateTimePicker* d = grid->EditDateTime();
+        if (!d->HandleAllocated() || !d->GetVisible()) return UnicodeString();
+        const TDateTime v = d->GetDateTimeEx();
+        return DateToStr(v) + L" " + FormatDateTime(ZevIror::ShortTimeFormat(), v);
+      }
       case catCalc: return dropDown(grid->EditCalculator());
       case catColour:
         dropped = grid->EditColorPicker()->GetDroppedDown();
@@ -456,6 +479,29 @@ struct Harness {
   void Char(wchar_t ch) {
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     Pump();
+  }
+  // A key pressed and released behind input not yet handled, as the
+  // keyboard queues it: it goes to the window that has the keys when it is
+  // taken from the queue (a message posted to a window names it at once).
+  void QueuedKey(Word vk, bool shift) {
+    const auto saved = Application->OnMessage;
+    Application->OnMessage = [](MSG& m, bool&) {
+      if (!m.hwnd && (m.message == WM_KEYDOWN || m.message == WM_KEYUP)) m.hwnd = GetFocus();
+    };
+    BYTE keys[256], held[256];
+    GetKeyboardState(keys);
+    std::copy(keys, keys + 256, held);
+    if (shift) held[VK_SHIFT] |= 0x80;
+    SetKeyboardState(held);
+    {
+      ControlsTest::KeyStateScope scope(shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
+      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
+      PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, vk, scan | 1);
+      PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      Pump();
+    }
+    SetKeyboardState(keys);
+    Application->OnMessage = saved;
   }
   // A click at the middle of a cell given by real column and record (0:
   // the header).
@@ -653,7 +699,7 @@ struct MEdit {
 
 class Runner {
  public:
-  Runner(TView view, std::string* log) : H(view), FLayout{view}, FLog(log) {
+  Runner(TLayout layout, std::string* log) : H(layout), FLayout(layout), FLog(log) {
     for (Integer c = 0; c < FLayout.Cols(); ++c)
       for (Integer r = 1; r <= FLayout.Records(); ++r) FModel.cells[c][r] = InitialText(c, r);
     for (Integer r = 1; r <= FLayout.Records(); ++r) FModel.colours[r] = InitialColour(r);
@@ -803,7 +849,7 @@ class Runner {
       case 4:
       case 5: {
         const bool swap = s.a % 8 == 5;
-        if (!swap && FLayout.view == vwHiddenColumn) return " (waits: a hidden column)";
+        if (!swap && !FLayout.ColumnShown(catPlain)) return " (waits: a hidden column)";
         Integer to = Integer(s.b % uint32_t(cols));
         if (to == at.X) to = (to + 1) % cols;
         call([&] { swap ? g->SwapColumns(at.X, to) : g->MoveColumn(at.X, to); });
@@ -1084,6 +1130,7 @@ class Runner {
     // A click inside a popup on a cell whose editor is closed opens the
     // editor first (F2); the click then opens the popup (F4) too.
     if (s.kind == kTypeTab) return TypeTab(s);
+    if (s.kind == kTypeKey) return TypeKey(s);
     FTyped = 0;
     if ((s.kind == kPopupClick || s.kind == kPopupArrow) && !(H.Open() && FEdit.open) &&
         HasPopupItems(CatAt(H.Cur().X))) {
@@ -1143,7 +1190,7 @@ class Runner {
         key = s.kind == kF4 ? VK_F4 : VK_DOWN;
         // The platform's date picker drops its calendar, which takes no
         // posted keys here: its fields are driven instead.
-        if ((wasOpen ? CatAt(FEdit.col) : cat) == catDate || (wasOpen ? CatAt(FEdit.col) : cat) == catTime) {
+        if (IsDatePicker(wasOpen ? CatAt(FEdit.col) : cat)) {
           done += " (not sent to a date picker)";
           key = 0;
           break;
@@ -1209,7 +1256,7 @@ class Runner {
         bool d = false;
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
-        if (typed && (CatAt(FEdit.col) == catDate || CatAt(FEdit.col) == catTime)) FEdit.pickerTyped = true;
+        if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
         if (choice.made) PopupChosen(choice, d);
       }
     } else {
@@ -1437,6 +1484,103 @@ class Runner {
     return done;
   }
 
+  // ---- a character with a key or a click queued behind it ----
+
+  // A character typed on a text cell with Tab, Shift+Tab, Enter, Esc or a
+  // click on another cell posted behind it before the grid took either.
+  // Where an editor is open, the user first clicks a text cell of another
+  // record: the click ends that edit (as any click does) and moves the
+  // current cell, and the character opens the clicked cell's editor. The
+  // character goes into its own editor alone, whatever editor was open
+  // before: Esc gives that edit up (no validation, the cell as it was);
+  // any other key or the click commits it (the cell, a block's first cell,
+  // holds the character once validation accepts it; a refused one keeps its
+  // editor); no other cell changes (Check, after the step).
+  std::string TypeKey(const TStep& s) {
+    FTyped = 0;
+    std::string done;
+    if (H.Open() && FEdit.open) {
+      std::vector<Integer> clickable, texts;
+      for (Integer c : FLayout.ShownColumns())
+        if (!IsStatic(CatAt(c))) {
+          if (TakesText(CatAt(c))) texts.push_back(Integer(clickable.size()));
+          clickable.push_back(c);
+        }
+      const std::vector<Integer> rs = FLayout.ShownRecords();
+      if (rs.size() < 2) return "type key (waits: one record shown)";
+      size_t ri = s.b / 8 % rs.size();
+      if (rs[ri] == BaseOf(H.Cur()).Y || rs[ri] == H.Cur().Y) ri = (ri + 1) % rs.size();
+      if (rs[ri] == BaseOf(H.Cur()).Y || rs[ri] == H.Cur().Y) ri = (ri + 1) % rs.size();
+      done = Step(TStep{kClick, uint32_t(texts[s.a / 8 % texts.size()]), uint32_t(ri)}) + ", ";
+      if (!FWhy.empty() || H.Open()) return done + "type key (waits: an editor is open)";
+    }
+    const wchar_t ch = kChars[s.a % std::size(kChars)];
+    const uint32_t behind = s.b % 5;  // Tab, Shift+Tab, Enter, Esc, a click on another cell
+    static const char* const behinds[] = {"tab", "shift tab", "enter", "esc", "click"};
+    const TPoint cur = H.Cur(), base = BaseOf(cur);
+    const TCat c = CatAt(base.X);
+    done += std::string("type key '") + char(ch) + "', " + behinds[behind] + " at " + kColumns[cur.X].name + " " +
+            std::to_string(cur.Y);
+    if (H.Open()) return done + " (waits: an editor is open)";
+    if (!TakesText(c)) return done + " (waits: no text cell)";
+    // The cell clicked behind the character: another shown cell outside
+    // the cell controls.
+    TPoint away = cur;
+    if (behind == 4) {
+      std::vector<Integer> cs;
+      for (Integer x : FLayout.ShownColumns())
+        if (!IsStatic(CatAt(x))) cs.push_back(x);
+      const std::vector<Integer> rs = FLayout.ShownRecords();
+      away = TPoint(cs[s.b / 5 % cs.size()], rs[s.b / 97 % rs.size()]);
+      if (BaseOf(away) == base) away.X = cs[(s.b / 5 + 1) % cs.size()];
+      done += std::string(" ") + kColumns[away.X].name + " " + std::to_string(away.Y);
+    }
+    const size_t seenBefore = H.seen.size();
+    const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
+    PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+    switch (behind) {
+      case 0: H.QueuedKey(VK_TAB, false); break;
+      case 1: H.QueuedKey(VK_TAB, true); break;
+      case 2: H.QueuedKey(VK_RETURN, false); break;
+      case 3: H.QueuedKey(VK_ESCAPE, false); break;
+      default: H.Click(away.X, away.Y); break;
+    }
+    const size_t added = H.seen.size() - seenBefore;
+    const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
+    const bool onBase = H.Open() && BaseOf(H.Cur()) == base;
+    if (behind == 3) {
+      if (added) Fail(what + " and Esc behind it handed validation \"" + Narrow(H.seen.back()) + "\"");
+      else if (H.grid->GetCells(base.X, base.Y) != old) Fail(what + " and Esc behind it left \"" + Narrow(H.grid->GetCells(base.X, base.Y)) + "\" in the cell");
+      else if (onBase) Fail(what + ": Esc behind it left its editor open");
+    } else if (added > 1) {
+      Fail(what + " was validated " + std::to_string(added) + " times");
+    } else if (added == 0) {
+      // Still in its editor (a key the editor keeps), or the same text.
+      bool d = false;
+      const bool keeps = onBase && H.Shown(c, d) == typed;
+      if (!keeps && AsShown(c, old) != typed) Fail(what + " never reached validation");
+    } else {
+      const UnicodeString v = H.seen.back();
+      FModel.seen.push_back(v);
+      if (AsShown(c, v) != typed) {
+        Fail(what + " handed validation \"" + Narrow(v) + "\"");
+      } else if (v.find(L'!') == UnicodeString::npos) {
+        FModel.cells[base.X][base.Y] = v;
+        FModel.Record({{base.X, base.Y, old, v}});
+      } else if (!onBase && !(c == catRich && behind <= 1)) {
+        // (Tab is not the rich editor's: a refused value goes with the edit.)
+        Fail(what + ": the refused value closed its editor");
+      }
+    }
+    if (H.Open()) {
+      // In its own editor still (a refused or kept character), or an
+      // editor Tab opened on the next cell.
+      Opened(onBase);
+      if (onBase && added == 0 && behind != 3) FEdit.byChar = true;
+    }
+    return done;
+  }
+
   // ---- arrows at the grid's edge ----
 
   // An arrow that cannot leave the first or last shown row while an editor
@@ -1453,7 +1597,7 @@ class Runner {
 }  // namespace
 
 std::string Run(const TSequence& seq, std::string* log) {
-  Runner r(seq.view, log);
+  Runner r(TLayout{seq.view, seq.dateTime}, log);
   return r.Run(seq);
 }
 
@@ -1461,9 +1605,10 @@ TSequence Random(uint64_t seed, size_t steps) {
   std::mt19937_64 rng(seed);
   TSequence seq;
   seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
+  seq.dateTime = true;
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3};
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3, 4};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1482,12 +1627,13 @@ std::string AsSource(const TSequence& seq) {
   static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
                                       "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
                                       "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge", "kProgram",
-                                      "kShiftTab", "kWheel", "kPopupArrow", "kTypeTab"};
-  static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter"};
+                                      "kShiftTab", "kWheel", "kPopupArrow", "kTypeTab", "kTypeKey"};
+  static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter",
+                                      "vwHiddenBoth"};
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
   for (const TStep& s : seq.steps) o << "      {" << names[s.kind] << ", " << s.a << "u, " << s.b << "u},\n";
-  o << "  }, " << views[seq.view] << "};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
+  o << "  }, " << views[seq.view] << (seq.dateTime ? ", true" : "") << "};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
   return o.str();
 }
 
@@ -1565,14 +1711,14 @@ TEST(EditModel, AClickOnAnItemOfEachPopupChoosesIt) {
 // edited cell; a hidden record ends the edit in it (see ProgramStep).
 TEST(EditModel, TheProgramsCallsBetweenTheKeysOfEveryEditor) {
   using namespace EditModel;
-  const TLayout layout{vwNone};
+  const TLayout layout{vwNone, true};
   std::vector<Integer> clickable;
   for (Integer c : layout.ShownColumns())
     if (!IsStatic(TCat(c))) clickable.push_back(c);
   for (size_t i = 0; i < clickable.size(); ++i)
     for (bool typed : {false, true}) {
       SCOPED_TRACE(testing::Message() << kColumns[clickable[i]].name << (typed ? " typed" : " untouched"));
-      TSequence seq{{}, vwNone};
+      TSequence seq{{}, vwNone, true};
       auto open = [&] {
         seq.steps.push_back({kClick, uint32_t(i), 1u});
         seq.steps.push_back({kF2, 0u, 0u});
@@ -1757,5 +1903,34 @@ TEST(EditModel, FoundSequences) {
       {{{kClick, 18u, 1u}, {kTypeTab, 2u, 0u}, {kUndo, 0u, 0u}}, vwNone},
   };
   for (const TSequence& seq : later) EXPECT_EQ("", EditModel::Run(seq));
+  // With the date-and-time column. The picker opened on an empty cell and
+  // on one holding no date ("soon"), left by Enter and by a click on a
+  // header: it wrote the present moment, validated, as a step. A digit
+  // refused by the spin in a block's covered cell, Delete, Enter: the
+  // accepted value was written over by what the spin showed of the cell.
+  // A refused character in the rich editor with Shift+Tab (Tab) queued
+  // behind it, right after a click on that record's rich cell (ending an
+  // edit in another record first): the edit ends as a focus loss ends it.
+  const TSequence withDateTime[] = {
+      {{{kClick, 1181139698u, 1952060177u}, {kTypeKey, 3961499653u, 646728551u}}, vwNone, true},
+      {{{kEnter, 1237041289u, 2123866622u}, {kTypeKey, 3624652363u, 1108856940u}}, vwFilter, true},
+      {{{kClick, 19u, 1u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 19u, 2u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
+       vwNone,
+       true},
+      {{{kClick, 18u, 0u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 18u, 1u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
+       vwHiddenBoth,
+       true},
+      {{{kClick, 287683011u, 2562341894u},
+        {kMerge, 2343402018u, 2196264889u},
+        {kChar, 2790279378u, 1628492219u},
+        {kDelete, 589186936u, 3152942754u},
+        {kEnter, 2810364248u, 515307620u}},
+       vwHiddenColumn,
+       true},
+  };
+  for (const TSequence& seq : withDateTime) {
+    std::string log;
+    EXPECT_EQ("", EditModel::Run(seq, &log)) << log;
+  }
 }
 

@@ -53,16 +53,16 @@ inline VOID CALLBACK RunPendingCall(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace Detail
 
 // Runs Call from a timer of the thread, as the program's timer or event
-// handler runs between two keys of the user; false when the timer never ran.
+// handler runs between two keys of the user, and what it posted; false when
+// the timer never ran. It waits for the call, however long a loaded machine
+// keeps the timer back (up to the hang cut), never for a time.
 inline bool FromTimer(const std::function<void()>& Call) {
   Detail::PendingCall() = &Call;
   Detail::CallTimer() = SetTimer(nullptr, 0, 1, Detail::RunPendingCall);
-  for (int i = 0; i < 500 && Detail::PendingCall(); ++i) {
-    Sleep(2);
-    Pump();
-  }
-  const bool ran = Detail::PendingCall() == nullptr;
+  const bool ran = ControlsTest::PumpUntil([] { return Detail::PendingCall() == nullptr; });
+  if (!ran) KillTimer(nullptr, Detail::CallTimer());
   Detail::PendingCall() = nullptr;
+  Pump();
   return ran;
 }
 

@@ -3690,6 +3690,19 @@ struct TPair {
     PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
     GridTest::Pump();
+    // Between the press and the move a move of the real cursor over a row
+    // outside the selection reaches the grid, as one pending from before
+    // may: without goEditing the press leaves the grid out of its selecting
+    // state, so it widens nothing. (Under goEditing it would, and press and
+    // move would go in together, as the guide's drag posts them.)
+    const Integer away = bottom < sn - 1 ? sn - 1 : top > 1 ? 1 : -1;
+    if (const std::optional<TPoint> over = away > 0 ? OnScreen(src.g, 0, away) : std::nullopt) {
+      SetCursorPos(over->X, over->Y);
+      GridTest::Pump();
+    }
+    // The move posted below comes before the system's move of the cursor to
+    // the drop point, so the drag starts from the press; its loop drops
+    // where the cursor is.
     SetCursorPos(target->X, target->Y);
     {
       LeftHeld held;
