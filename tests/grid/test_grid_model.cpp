@@ -2468,7 +2468,9 @@ struct TPair {
   }
   // After the call: on the noted record, wherever it stands now, and on
   // its column while that is shown (but in the first column shown while
-  // nodes stand: no cell there is current then);
+  // nodes stand: no cell there is current then, and a node added moves the
+  // current cell to the record's next cell, or to the first shown cell of
+  // the block that covers it, which stands for it);
   // where the call puts it on purpose (grouping), and where the record left
   // the view, as the call has it.
   void CheckCurrentFollowed() {
@@ -2477,11 +2479,15 @@ struct TPair {
     if (currentId < 0) return;
     const Integer k = m.RowOfId(currentId);
     currentId = -1;
-    if (g->GetRowEx() != m.DisplayOf(k))
+    const Integer c = m.currentCol;
+    const bool nodeColumn = c >= 0 && m.visible[size_t(c)] && m.DisplayCol(c) == 0 && m.NodeRow() >= 0;
+    const Integer cc = g->RealColIndex(g->GetColEx());
+    const bool onBlock = nodeColumn && cc >= 0 && cc < m.Cols() &&
+                         m.ShownBase(cc, k) == std::pair(cc, g->RealRowIndex(g->GetRowEx()));
+    if (g->GetRowEx() != m.DisplayOf(k) && !onBlock)
       throw std::runtime_error("the current cell left its record (row " + std::to_string(g->GetRowEx()) +
                                ", the record's " + std::to_string(m.DisplayOf(k)) + ")");
-    const Integer c = m.currentCol;
-    if (c >= 0 && m.visible[size_t(c)] && !(m.DisplayCol(c) == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
+    if (c >= 0 && m.visible[size_t(c)] && !nodeColumn && g->GetColEx() != m.DisplayCol(c))
       throw std::runtime_error("the current cell left its column");
   }
 
@@ -4458,7 +4464,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // stands opens the block's editor in place, as Enter does; an edit opened
 // on a block's first shown cell under hidden first rows, the rows shown by
 // the program inside an update lock, ends in its own record, not in the
-// block's new first cell.
+// block's new first cell; a node added while the current cell stands in
+// the first column beside a block over its record's next cell moves it onto
+// that block (its first cell stands for the record's).
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4502,6 +4510,10 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opNarrow, 709614364u, 481284299u, 281091129u, 1967691203u},
       {opUnhide, 311343038u, 377862177u, 1785922324u, 2380050719u},
       {opUnhide, 1700820643u, 4071353509u, 2552166571u, 4206402252u},
+  }, true},
+  {3u, 497206279u, {
+      {opMerge, 3072946732u, 956262210u, 3411366466u, 3252849546u},
+      {opNode, 199237409u, 3728972491u, 373192102u, 1326023859u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
