@@ -244,6 +244,10 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
       if (TCellProperties* cp = FindCellProperties(c, r)) cp->FGraphicObject = nullptr;
     return;
   }
+  // A graphic changes no text: an editor open on the cell keeps what it
+  // holds (the user's typing over a value the program wrote since).
+  ++FEditorHeld;
+  auto held = ScopeExit([this] { --FEditorHeld; });
   // The cell's own storage, also under a merged block: written through the
   // block, the blank and its taking back would empty the block's first cell.
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();

@@ -4466,7 +4466,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // the program inside an update lock, ends in its own record, not in the
 // block's new first cell; a node added while the current cell stands in
 // the first column beside a block over its record's next cell moves it onto
-// that block (its first cell stands for the record's).
+// that block (its first cell stands for the record's); a node added on the
+// record of an edit left open in the first column, typed into and the cell
+// written by the program since, leaves the user's typing in the editor.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4514,6 +4516,9 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   {3u, 497206279u, {
       {opMerge, 3072946732u, 956262210u, 3411366466u, 3252849546u},
       {opNode, 199237409u, 3728972491u, 373192102u, 1326023859u},
+  }, true},
+  {6u, 1623247776u, {
+      {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
