@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_file.h"
 #include "bench_goal.h"
 #include "bench_sample.h"
 #include "grid/model/ZevIror.h"
@@ -38,20 +39,6 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 std::wstring CellText(int r, int c) {
   if (c % 3 == 1) return std::to_wstring(r * 7 + c) + L"." + std::to_wstring(c);
   return L"Parameter " + std::to_wstring(r * kCols + c);
-}
-
-std::string ReadBytes(const std::wstring& path) {
-  std::string b;
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return b;
-  LARGE_INTEGER size{};
-  GetFileSizeEx(h, &size);
-  b.resize(size_t(size.QuadPart));
-  DWORD got = 0;
-  if (!b.empty()) ReadFile(h, b.data(), DWORD(b.size()), &got, nullptr);
-  CloseHandle(h);
-  b.resize(got);
-  return b;
 }
 
 void WriteBytes(const std::wstring& path, const std::string& b) {
@@ -77,7 +64,7 @@ std::string Encode(const std::wstring& w) {
 size_t PlainImport(const std::wstring& path, std::vector<std::wstring>& cells) {
   cells.clear();
   cells.reserve(size_t(kRows) * kCols);
-  const std::wstring text = Decode(ReadBytes(path));
+  const std::wstring text = Decode(BenchFile::ReadBytes(path));
   size_t i = 0;
   while (i < text.size()) {
     size_t eol = text.find(L"\r\n", i);
@@ -339,7 +326,7 @@ int main(int argc, char** argv) {
     grid.import = std::min(grid.import, Seconds(t3, t4));
     grid.exportTime = std::min(grid.exportTime, Seconds(t4, t5));
   }
-  if (plainCells != gridCells || ReadBytes(outPlain) != ReadBytes(outGrid)) {
+  if (plainCells != gridCells || BenchFile::ReadBytes(outPlain) != BenchFile::ReadBytes(outGrid)) {
     std::printf("the grid's file or cells differ from the plain loop's (%zu, %zu cells)\n", plainCells, gridCells);
     return 1;
   }

@@ -2,6 +2,7 @@
 // and writing back, combo item lists, listeners and event hooks, showing an
 // editor control, cell selection and the editing switch.
 #include <algorithm>
+#include <utility>
 
 #include "editors/EditFocus_p.h"
 #include "editors/GridEditors.h"
@@ -309,18 +310,80 @@ bool TZorOdudazEviv::EndOpenEdit() {
 
 // ---- the program's calls and the open edit ---------------------------------------------------
 
-Integer TZorOdudazEviv::EditRecordRow() {
-  const uint64_t key = FEdit.RowKey();
-  if (!key) return -1;
+Integer TZorOdudazEviv::RowOfKey(uint64_t Key, Integer Near) {
+  if (!Key) return -1;
   const Integer n = std::min(GetRowCountEx(), Integer(FData.size()));
-  const Integer at = FEdit.Row();
   // From where the record stood outwards: a call that left it in place
   // costs one look, one that moved it as many as it moved it.
-  for (Integer d = 0; at - d >= 0 || at + d < n; ++d) {
-    if (at - d >= 0 && at - d < n && PeekRowKey(at - d) == key) return at - d;
-    if (d > 0 && at + d >= 0 && at + d < n && PeekRowKey(at + d) == key) return at + d;
+  for (Integer d = 0; Near - d >= 0 || Near + d < n; ++d) {
+    if (Near - d >= 0 && Near - d < n && PeekRowKey(Near - d) == Key) return Near - d;
+    if (d > 0 && Near + d >= 0 && Near + d < n && PeekRowKey(Near + d) == Key) return Near + d;
   }
   return -1;
+}
+
+Integer TZorOdudazEviv::EditRecordRow() { return RowOfKey(FEdit.RowKey(), FEdit.Row()); }
+
+namespace {
+// The stored text of the cell (real column c, display row r), nullptr for a
+// cell the storage does not hold.
+template <class Rows>
+UnicodeString* StoredText(Rows& Data, Integer c, Integer r) {
+  if (r < 0 || c < 0 || size_t(r) >= Data.size() || size_t(c) >= Data[size_t(r)].Texts.size()) return nullptr;
+  return &Data[size_t(r)].Texts[size_t(c)];
+}
+}  // namespace
+
+void TZorOdudazEviv::FollowBegins(bool EditOpen) {
+  FFollowCurrent = {};
+  FTypedAside.reset();
+  if (IsDestroying()) return;
+  // The typed text stands in its cell while the edit is open, but it is not
+  // the cell's value until the edit ends: the call sorts, filters and
+  // groups by the text the cell held before. Set aside in the storage
+  // itself, as no change of the cell: nothing is repainted, filled again or
+  // counted as new content (the search box's levels hold).
+  if (EditOpen)
+    if (UnicodeString* text = StoredText(FData, FEdit.Col(), EditRecordRow()); text && *text != FEdit.TextBefore()) {
+      FTypedAside = std::move(*text);
+      *text = FEdit.TextBefore();
+    }
+  // The current cell with the selection on it alone, in the normal area.
+  const TGridCoord cur = FCurrent, anchor = TCustomGrid::FAnchor;
+  if (cur.X != anchor.X || cur.Y != anchor.Y || SelectionParked() || IsSelectionHidden()) return;
+  if (cur.Y < TStringGrid::GetFixedRows() || cur.Y >= GetRowCountEx() - FFixedFooters) return;
+  if (cur.X < TStringGrid::GetFixedCols() || cur.X >= GetColCountEx()) return;
+  FFollowCurrent = {RowKey(cur.Y), RemapCol(cur.X), cur.Y};
+}
+
+void TZorOdudazEviv::FollowEnds() {
+  const TFollowCurrent noted = std::exchange(FFollowCurrent, {});
+  if (EditMode && FEdit.IsOpen()) {
+    EditFollowsRecord();
+    FTypedAside.reset();
+    return;
+  }
+  // An edit the call ended wrote what it had to.
+  FTypedAside.reset();
+  if (!noted.Key || IsDestroying() || SelectionParked() || IsSelectionHidden()) return;
+  const Integer row = RowOfKey(noted.Key, noted.Row);
+  if (row < TStringGrid::GetFixedRows() || row >= GetRowCountEx() - FFixedFooters) return;
+  // Its column where it is shown; else (hidden, removed, the node column
+  // while nodes stand) the column the call left current.
+  Integer col = noted.Col >= 0 && noted.Col < GetAllColCount() &&
+                        (size_t(noted.Col) >= FVisibleCol.size() || FVisibleCol[size_t(noted.Col)])
+                    ? RemapColInv(noted.Col)
+                    : -1;
+  if (col < TStringGrid::GetFixedCols() || col >= GetColCountEx() ||
+      (col == 0 && FNumNodes > 0 && !GetOptions().Contains(goRowSelect)))
+    col = FCurrent.X;
+  const TGridCoord anchor = TCustomGrid::FAnchor;
+  if (col < 0 || col >= GetColCountEx() ||
+      (FCurrent.X == col && FCurrent.Y == row && anchor.X == col && anchor.Y == row))
+    return;
+  FCurrent = {col, row};
+  TCustomGrid::FAnchor = FCurrent;
+  InvalidateGrid();
 }
 
 bool TZorOdudazEviv::PutEditOnRecord() {
@@ -373,6 +436,11 @@ void TZorOdudazEviv::EditFollowsRecord() {
       EndEditByProgram();
       return;
     }
+    // The typed text back into the cell, unless the call wrote the cell.
+    if (UnicodeString* text = StoredText(FData, FEdit.Col(), FEdit.Row()); text && FTypedAside &&
+        *text == FEdit.TextBefore())
+      *text = std::move(*FTypedAside);
+    FTypedAside.reset();
     PlaceOpenEditor();
   } catch (...) {
   }
@@ -424,12 +492,16 @@ void TZorOdudazEviv::EndEditByProgram() {
   }
   HideInplaceEdit();
   // A refused value opens the editor again for correcting, which the record
-  // leaving the view does not allow: the cell keeps what it had.
+  // leaving the view does not allow: the cell keeps what it had. Inside an
+  // update lock that editor is only asked for (it would open when the lock
+  // ends, on a cell the edit no longer knows): nothing of it stays.
   if (EditMode) {
     FEditing = false;
     FEdit.Cancel();
     HideInplaceEdit();
   }
+  FEditing = false;
+  if (!EditMode) HideEditor();
   if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
 }
 

@@ -119,6 +119,8 @@ UnicodeString HiLight(UnicodeString s, UnicodeString h, UnicodeString tag, bool 
                       bool FullText);
 UnicodeString UnHiLight(UnicodeString s, UnicodeString tag);
 UnicodeString FixMarkup(const UnicodeString& su, bool SpecialChars = true);
+// FixMarkup's text into To (its room kept from call to call).
+void FixMarkupTo(const UnicodeString& su, bool SpecialChars, UnicodeString& To);
 UnicodeString UnFixMarkup(const UnicodeString& su, bool SpecialChars = true);
 UnicodeString FixNonBreaking(const UnicodeString& su);
 UnicodeString ConvertToPassword(const UnicodeString& s);

@@ -278,19 +278,36 @@ UnicodeString HTMLStripAll(const UnicodeString& s) {
 
 UnicodeString FixMarkup(const UnicodeString& su, bool SpecialChars) {
   UnicodeString r;
-  r.reserve(su.size());
+  FixMarkupTo(su, SpecialChars, r);
+  return r;
+}
+
+void FixMarkupTo(const UnicodeString& su, bool SpecialChars, UnicodeString& To) {
+  To.clear();
+  To.reserve(su.size());
+  // One pass: no entity's name holds a character that has a name, so the
+  // order in which characters are named does not matter.
   for (wchar_t c : su) {
     switch (c) {
-      case L'&': r += L"&amp;"; break;
-      case L'"': r += L"&quot;"; break;
-      case L'<': r += L"&lt;"; break;
-      case L'>': r += L"&gt;"; break;
-      default: r += c;
+      case L'&': To += L"&amp;"; break;
+      case L'"': To += L"&quot;"; break;
+      case L'<': To += L"&lt;"; break;
+      case L'>': To += L"&gt;"; break;
+      default: {
+        const wchar_t* name = nullptr;
+        if (SpecialChars && c >= 0xA9)
+          for (const auto& e : HTMLEntities)
+            if (e.Char == c) {
+              name = e.Name;
+              break;
+            }
+        if (name)
+          To += name;
+        else
+          To += c;
+      }
     }
   }
-  if (SpecialChars)
-    for (const auto& e : HTMLEntities) r = StringReplace(r, UnicodeString(1, e.Char), e.Name, {rfReplaceAll});
-  return r;
 }
 
 UnicodeString UnFixMarkup(const UnicodeString& su, bool SpecialChars) {

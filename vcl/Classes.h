@@ -590,7 +590,12 @@ class TCollection : public TPersistent {
   TCollectionItem* FindItemID(Integer ID) const;
 
   Integer GetCount() const { return Integer(FItems.size()); }
-  TCollectionItem* GetItem(Integer Index) const;
+  TCollectionItem* GetItem(Integer Index) const {
+    // In the header: a walk over a long collection (an undo history) asks
+    // once for each item.
+    if (Index < 0 || Index >= GetCount()) TList::Error(Index);
+    return FItems[size_t(Index)];
+  }
   // Assigns Value to the item at Index.
   void SetItem(Integer Index, TCollectionItem* Value);
   TCollectionItem* GetItems(Integer Index) const { return GetItem(Index); }

@@ -159,11 +159,6 @@ TCollectionItem* TCollection::FindItemID(Integer ID) const {
   return nullptr;
 }
 
-TCollectionItem* TCollection::GetItem(Integer Index) const {
-  if (Index < 0 || Index >= GetCount()) TList::Error(Index);
-  return FItems[size_t(Index)];
-}
-
 void TCollection::SetItem(Integer Index, TCollectionItem* Value) { GetItem(Index)->Assign(Value); }
 
 UnicodeString TCollection::GetNamePath() const {

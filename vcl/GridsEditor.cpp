@@ -263,7 +263,10 @@ void TInplaceEdit::Invalidate() {
 }
 
 void TInplaceEdit::Hide() {
-  if (!HandleAllocated() || !IsWindowVisible(FHandle)) return;
+  // The window's own flag: inside the grid's update lock its parent draws
+  // nothing and every child reads as hidden, but one left shown would come
+  // back with the parent.
+  if (!HandleAllocated() || !(GetWindowLongW(FHandle, GWL_STYLE) & WS_VISIBLE)) return;
   const bool hadFocus = GetFocus() == FHandle;
   SetVisible(false);
   ::ShowWindow(FHandle, SW_HIDE);

@@ -163,6 +163,10 @@ class TStreamLines {
   // kMostLinesEstimated.
   Integer LineEstimate() const { return FEstimate; }
 
+  // The encoding the text is read in (the one given, or the one its
+  // byte-order mark or its absence chose).
+  TEncoding* Encoding() const { return FEncoding; }
+
   // The next line, valid until the next call; false after the last.
   bool Next(std::wstring_view& Line) {
     for (;;) {

@@ -706,7 +706,10 @@ void TZorOdudazEviv::PasteInCell(Integer ACol, Integer ARow, const UnicodeString
     if (undo) undo->RegisterChange(rc, ARow, was ? on : off, Value == on ? on : off);
     SetCheckBoxStateInt(rc, ARow, Value == on);
   } else {
-    if (undo) undo->RegisterOwnChange(rc, ARow, GetOwnCellEx(rc, ARow), Value);
+    // The old text as GetOwnCellEx reads it, without a copy where the
+    // display hooks leave it (the history keeps its own).
+    UnicodeString shown;
+    if (undo) undo->RegisterOwnChange(rc, ARow, CellTextRef(rc, ARow, shown, true, false), Value);
     SetOwnCellText(rc, ARow, Value);
   }
   if (rc != ACol) RepaintCell(ACol, ARow);

@@ -1,4 +1,5 @@
-// Storage for the grid's per-cell objects (cell properties and graphics).
+// Storage for the grid's per-cell objects (cell properties and graphics,
+// the undo history's changes).
 //
 // A column of check boxes, a binary load or a paste makes two or three small
 // objects per cell, and the system heap takes several hundred cycles for each

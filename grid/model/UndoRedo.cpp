@@ -1,13 +1,56 @@
 #include "grid/model/UndoRedo.h"
 
 #include <compare>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
-#include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellGraphic.h"
+
+namespace {
+// Texts this short are copied faster by a loop of their own than through
+// the C library's call.
+void CopyChars(wchar_t* To, std::wstring_view From) {
+  for (size_t i = 0; i < From.size(); ++i) To[i] = From[i];
+}
+
+// To takes the text in the room it has (grown when short of it, filled
+// with a character whose fill no call of the C library does).
+void AssignText(UnicodeString& To, std::wstring_view From) {
+  if (To.size() < From.size()) To.append(From.size() - To.size(), L' ');
+  To.resize(From.size());
+  CopyChars(To.data(), From);
+}
+}  // namespace
+
+void TTextPair::Set(std::wstring_view Orig, std::wstring_view Value) {
+  Free();
+  FOrig = uint32_t(Orig.size());
+  FValue = uint32_t(Value.size());
+  wchar_t* to = FChars;
+  if (!InPlace()) to = FBlock = static_cast<wchar_t*>(CellPool::Allocate((Orig.size() + Value.size()) * sizeof(wchar_t)));
+  CopyChars(to, Orig);
+  CopyChars(to + Orig.size(), Value);
+}
+
+void TTextPair::Free() {
+  if (!InPlace()) CellPool::Release(FBlock, (size_t(FOrig) + FValue) * sizeof(wchar_t));
+  FOrig = FValue = 0;
+}
+
+const TCellFormat& TUndoRedoItem::NoFormat() {
+  static const TCellFormat none;
+  return none;
+}
+
+const TRowPlace& TUndoRedoItem::NoPlace() {
+  static const TRowPlace none;
+  return none;
+}
 
 TUndoRedoCollection::TUndoRedoCollection() : TCollection(CollectionItemClass<TUndoRedoItem>()) {}
 
@@ -39,12 +82,14 @@ void TZevIrorUndoRedo::EndRedoBranch() {
 TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
                                            const UnicodeString& NewValue) {
   EndRedoBranch();
-  if (FMaxLevel > 0 && GetItemCount() >= FMaxLevel) FItems->Delete(0);
+  if (FMaxLevel > 0 && GetItemCount() >= FMaxLevel) {
+    FItems->Delete(0);
+    --FOpen.Index;
+  }
   TUndoRedoItem* item = FItems->AddItem();
   item->SetCol(ACol);
   item->SetRow(ARow);
-  item->SetValue(NewValue);
-  item->SetOrigValue(OldValue);
+  item->SetValues(OldValue, NewValue);
   item->SetOwnText(FOwnText);
   if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
   FLevel = GetItemCount();
@@ -67,6 +112,7 @@ void TZevIrorUndoRedo::RegisterOwnChange(Integer ACol, Integer ARow, const Unico
 void TZevIrorUndoRedo::RegisterFormatChange(Integer ACol, Integer ARow, const TCellFormat& OldValue,
                                             const TCellFormat& NewValue) {
   AddChange(ACol, ARow, UnicodeString(), UnicodeString())->SetFormats(OldValue, NewValue);
+  FOpen.Formats = true;
 }
 
 void TZevIrorUndoRedo::RegisterHiddenRowFormatChange(Integer ACol, Integer Real, const TCellFormat& OldValue,
@@ -75,6 +121,7 @@ void TZevIrorUndoRedo::RegisterHiddenRowFormatChange(Integer ACol, Integer Real,
   item->SetRow(Real);
   if (FGrid) item->SetRowKey(FGrid->HiddenRowKey(Real));
   item->SetFormats(OldValue, NewValue);
+  FOpen.Formats = true;
 }
 
 void TZevIrorUndoRedo::RegisterRowsIn(Integer ARow, Integer RCount) {
@@ -126,6 +173,40 @@ void TZevIrorUndoRedo::AppendMarker(bool Start) {
   item->SetSequenceStart(Start);
   item->SetSequenceStop(!Start);
   FLevel = GetItemCount();
+  const Integer stop = GetItemCount() - 1;
+  if (Start) {
+    FOpen = {item->GetID(), stop, false};
+    return;
+  }
+  // Both markers note how far apart they stand and whether a format
+  // changes between them: an undo or redo finds the step at once, and
+  // settles the blocks of a step of texts without a look at its items.
+  const TOpenSequence open = std::exchange(FOpen, TOpenSequence());
+  if (open.Index >= 0 && open.Index < stop) {
+    TUndoRedoItem* start = FItems->GetItems(open.Index);
+    if (start->GetID() == open.Id && start->GetSequenceStart()) {
+      item->FSpan = start->FSpan = stop - open.Index;
+      item->FSpanFormats = start->FSpanFormats = open.Formats;
+      return;
+    }
+  }
+  // The start marker dropped: down to the one an undo finds.
+  Integer first = stop;
+  bool formats = false, stops = false;
+  while (first > 0 && !FItems->GetItems(first - 1)->GetSequenceStart()) {
+    const TUndoRedoItem* it = FItems->GetItems(--first);
+    formats = formats || it->GetIsFormat();
+    stops = stops || it->GetSequenceStop();
+  }
+  item->FSpan = stop - std::max(first - 1, Integer(0));
+  item->FSpanFormats = formats;
+  // A start marker whose own stop still stands before this one (its
+  // sequence's start was undone past and dropped) keeps its own.
+  if (first > 0 && !stops) {
+    TUndoRedoItem* start = FItems->GetItems(first - 1);
+    start->FSpan = item->FSpan;
+    start->FSpanFormats = formats;
+  }
 }
 
 void TZevIrorUndoRedo::StartSequence() {
@@ -144,6 +225,12 @@ void TZevIrorUndoRedo::StopSequence() {
 bool TZevIrorUndoRedo::ReopenSequence() {
   const Integer n = GetItemCount();
   if (FSequenceDepth > 0 || n == 0 || FLevel != n || !FItems->GetItems(n - 1)->GetSequenceStop()) return false;
+  // The sequence's start, for its stop to come (none known: the stop walks).
+  const TUndoRedoItem* stop = FItems->GetItems(n - 1);
+  const Integer start = n - 1 - stop->FSpan;
+  FOpen = {};
+  if (stop->FSpan > 0 && start >= 0 && FItems->GetItems(start)->GetSequenceStart())
+    FOpen = {FItems->GetItems(start)->GetID(), start, stop->FSpanFormats};
   FItems->Delete(n - 1);
   FLevel = n - 1;
   FSequenceDepth = 1;
@@ -345,6 +432,7 @@ struct TPlaceKey {
 std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) const {
   const Integer n = Step.Last - Step.First;
   std::vector<bool> written(size_t(n), false);
+  if (!Step.Formats) return written;
   // The format changes of the step by place (storage column, real row),
   // joined by the blocks they make before and after it.
   struct TCell {
@@ -424,8 +512,17 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
   return written;
 }
 
-void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block) {
+void TZevIrorUndoRedo::FocusOn(TFocus& Focus) {
+  const TFocus f = std::exchange(Focus, TFocus());
+  if (f.Col < 0) return;
+  const Integer dcol = FGrid->DisplColIndex(f.Col);
+  if (dcol >= 0 && dcol < FGrid->TStringGrid::GetColCount() && f.Row >= 0 && f.Row < FGrid->TStringGrid::GetRowCount())
+    FGrid->TCustomGrid::FocusCell(dcol, f.Row, true);
+}
+
+void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block, TFocus& Focus) {
   if (Item->IsRowChange()) {
+    FocusOn(Focus);
     ApplyRow(Item, Undoing);
     if (Repaint) FGrid->Invalidate();
     return;
@@ -435,6 +532,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
   if (place.Kind == TPlace::Gone) return;
   const Integer col = Item->GetCol(), row = place.Row;
   if (Item->GetIsFormat()) {
+    FocusOn(Focus);
     const TCellFormat format = Written(Item, Undoing, place, Block);
     if (place.Kind == TPlace::Hidden) {
       FGrid->SetHiddenRowCellFormat(Item->GetRowKey(), col, format);
@@ -445,7 +543,10 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
     if (Repaint) FGrid->Invalidate();
     return;
   }
-  const UnicodeString& value = Undoing ? Item->GetOrigValue() : Item->GetValue();
+  // The text in the scratch string's room (given back after; one lost to
+  // an exception is only room).
+  UnicodeString value = std::move(FScratch);
+  AssignText(value, Item->Text(Undoing));
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
   // A cell's own text is its stored text, a check box's too (its state is
   // its graphic's, which a format change gives back); any other value of a
@@ -456,6 +557,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
     // cell stays. The event gets the real row.
     if (event) event(this, FGrid, col, row, FGrid->GetHiddenRowCell(Item->GetRowKey(), col), value);
     FGrid->SetHiddenRowCell(Item->GetRowKey(), col, value, !own);
+    FScratch = std::move(value);
     return;
   }
   Item->SetRow(row);
@@ -466,15 +568,41 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
     FGrid->SetAsCheck(col, row, value);
   else
     FGrid->SetCellEx(col, row, value);
-  const Integer dcol = FGrid->DisplColIndex(col);
-  if (dcol >= 0 && dcol < FGrid->TStringGrid::GetColCount() && row >= 0 && row < FGrid->TStringGrid::GetRowCount())
-    FGrid->TCustomGrid::FocusCell(dcol, row, true);
-  if (Repaint) FGrid->RepaintCell(FGrid->TStringGrid::GetCol(), row);
+  FScratch = std::move(value);
+  Focus = {col, row};
+  if (!Repaint) return;
+  FocusOn(Focus);
+  FGrid->RepaintCell(FGrid->TStringGrid::GetCol(), row);
+}
+
+void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
+  // Which blocks the step gives back is settled before it writes any.
+  const std::vector<bool> blocks = BlocksWritten(Step, Undoing);
+  TFocus focus;
+  if (Step.Last - Step.First == 1) {
+    Apply(FItems->GetItems(Step.First), Undoing, true, blocks[0], focus);
+    return;
+  }
+  // Undone newest first; the markers write nothing.
+  for (Integer k = 0; k < Step.Last - Step.First; ++k) {
+    const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
+    if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
+      Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
+  }
+  FocusOn(focus);
+  FGrid->Invalidate();
 }
 
 TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepBelow(Integer Level) const {
   const TUndoRedoItem* item = FItems->GetItems(Level - 1);
-  if (!item->GetSequenceStop()) return {Level - 1, Level};
+  if (!item->GetSequenceStop()) return {Level - 1, Level, item->GetIsFormat()};
+  if (item->FSpan > 0) {
+    // Where its stop marker says it starts; a start trimmed away since
+    // leaves the sequence from the first item.
+    const Integer start = Level - 1 - item->FSpan;
+    if (start < 0) return {0, Level, item->FSpanFormats};
+    if (FItems->GetItems(start)->GetSequenceStart()) return {start, Level, item->FSpanFormats};
+  }
   // Down to its start marker; a sequence whose start was trimmed away
   // reaches the first item.
   Integer first = Level - 1;
@@ -483,54 +611,103 @@ TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepBelow(Integer Level) const {
 }
 
 TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepAbove(Integer Level) const {
-  if (!FItems->GetItems(Level)->GetSequenceStart()) return {Level, Level + 1};
+  const TUndoRedoItem* item = FItems->GetItems(Level);
+  if (!item->GetSequenceStart()) return {Level, Level + 1, item->GetIsFormat()};
+  if (item->FSpan > 0) {
+    const Integer stop = Level + item->FSpan;
+    if (stop < GetItemCount() && FItems->GetItems(stop)->GetSequenceStop())
+      return {Level, stop + 1, item->FSpanFormats};
+  }
   // Up to its stop marker, or to the end.
   Integer last = Level + 1;
   while (last < GetItemCount() && !FItems->GetItems(last)->GetSequenceStop()) ++last;
   return {Level, std::min(last + 1, GetItemCount())};
 }
 
+namespace {
+// The cell a text change writes, as the step's texts are told apart: a
+// cell's own text, a check box's state or a merged block's text (by its
+// base cell), shown (Key 0) or in a hidden row (by the row's identity).
+struct TTextTarget {
+  enum TKind : uint8_t { kText, kCheck, kHiddenText, kHiddenCheck } Kind;
+  uint64_t Key;
+  Integer Col, Row;
+  bool operator==(const TTextTarget&) const = default;
+};
+struct TTextTargetHash {
+  size_t operator()(const TTextTarget& t) const noexcept {
+    uint64_t h = t.Key * 0x9E3779B97F4A7C15ull;
+    h ^= (uint64_t(uint32_t(t.Col)) << 32 | uint32_t(t.Row)) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    return size_t(h ^ (h >> 29) ^ t.Kind);
+  }
+};
+}  // namespace
+
 bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
-  // The value each cell ends with once the step is written (a cell written
-  // twice keeps the later value), against what it holds now.
-  enum TTarget { kText, kCheck, kHiddenText, kHiddenCheck };
-  std::map<std::tuple<TTarget, uint64_t, Integer, Integer>, const UnicodeString*> ends;
-  const std::vector<bool> blocks = BlocksWritten(Step, Undoing);
-  for (Integer k = 0; k < Step.Last - Step.First; ++k) {
-    const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
+  // Whether writing the step leaves a cell other than it is now. A cell
+  // written twice ends with the later text, so the step is walked against
+  // the order of writing, where a cell's last text comes first: the first
+  // text met that its cell does not hold changes the cell, unless a text
+  // met before went to the same cell. Only then are the cells met gathered
+  // (a step whose first text changes its cell, as an undo's mostly does,
+  // or whose cells all hold their texts, gathers none).
+  std::optional<std::vector<bool>> blocks;
+  std::optional<std::unordered_set<TTextTarget, TTextTargetHash>> met;
+  auto target = [&](TUndoRedoItem* Item, const TPlace& Place) -> TTextTarget {
+    const Integer col = Item->GetCol();
+    if (Place.Kind == TPlace::Hidden)
+      return {Item->GetOwnText() ? TTextTarget::kHiddenText : TTextTarget::kHiddenCheck, Item->GetRowKey(), col, 0};
+    if (Item->GetOwnText()) return {TTextTarget::kText, 0, col, Place.Row};
+    if (FGrid->IsCheckCell(col, Place.Row)) return {TTextTarget::kCheck, 0, col, Place.Row};
+    const TPoint b = FGrid->BaseCell(col, Place.Row);
+    return {TTextTarget::kText, 0, b.X, b.Y};
+  };
+  auto holds = [&](const TTextTarget& At, std::wstring_view Text) {
+    if (At.Kind == TTextTarget::kText)
+      return (At.Col < 0 || At.Row < 0 ? std::wstring_view() : FGrid->TStringGrid::GetCells(At.Col, At.Row)) == Text;
+    UnicodeString value = std::move(FScratch);
+    AssignText(value, Text);
+    const bool same = At.Kind == TTextTarget::kCheck
+                          ? FGrid->CheckHolds(At.Col, At.Row, value)
+                          : FGrid->HiddenRowCellHolds(At.Key, At.Col, value, At.Kind == TTextTarget::kHiddenCheck);
+    FScratch = std::move(value);
+    return same;
+  };
+  const Integer n = Step.Last - Step.First;
+  bool textsMet = false;  // texts met (all held theirs till one differs)
+  for (Integer k = 0; k < n; ++k) {
+    const Integer i = Undoing ? Step.First + k : Step.Last - 1 - k;
     TUndoRedoItem* item = FItems->GetItems(i);
     if (item->IsRowChange()) {
       if (RowChanges(item, Undoing)) return true;
       continue;
     }
-    if (item->IsMarker() || IsGone(item)) continue;
+    if (item->IsMarker() || ColumnGone(item)) continue;
     const TPlace place = Locate(item);
-    const Integer col = item->GetCol();
+    if (place.Kind == TPlace::Gone) continue;
     if (item->GetIsFormat()) {
       // A format moves blocks, and with them the cells later texts go to:
       // a step that changes one is taken as it stands.
-      if (!(FormatAt(item, place) == Written(item, Undoing, place, blocks[size_t(i - Step.First)]))) return true;
+      if (!blocks) blocks = BlocksWritten(Step, Undoing);
+      if (!(FormatAt(item, place) == Written(item, Undoing, place, (*blocks)[size_t(i - Step.First)]))) return true;
       continue;
     }
-    const UnicodeString* value = Undoing ? &item->GetOrigValue() : &item->GetValue();
-    const bool own = item->GetOwnText();
-    if (place.Kind == TPlace::Hidden) {
-      ends[{own ? kHiddenText : kHiddenCheck, item->GetRowKey(), col, 0}] = value;
-    } else if (own) {
-      ends[{kText, 0, col, place.Row}] = value;
-    } else if (FGrid->IsCheckCell(col, place.Row)) {
-      ends[{kCheck, 0, col, place.Row}] = value;
-    } else {
-      const TPoint b = FGrid->BaseCell(col, place.Row);
-      ends[{kText, 0, b.X, b.Y}] = value;
+    const TTextTarget at = target(item, place);
+    if (met && !met->insert(at).second) continue;  // written again later
+    if (holds(at, item->Text(Undoing))) {
+      textsMet = true;
+      continue;
     }
-  }
-  for (const auto& [at, value] : ends) {
-    const auto& [kind, key, col, row] = at;
-    const bool holds = kind == kText    ? FGrid->GetGridCell(col, row) == *value
-                       : kind == kCheck ? FGrid->CheckHolds(col, row, *value)
-                                        : FGrid->HiddenRowCellHolds(key, col, *value, kind == kHiddenCheck);
-    if (!holds) return true;
+    if (met || !textsMet) return true;
+    // The first text that differs, after texts that hold theirs: whether
+    // its cell is one of theirs, whose later writes hold.
+    met.emplace();
+    for (Integer j = 0; j < k; ++j) {
+      TUndoRedoItem* m = FItems->GetItems(Undoing ? Step.First + j : Step.Last - 1 - j);
+      if (m->IsRowChange() || m->IsMarker() || m->GetIsFormat() || ColumnGone(m)) continue;
+      if (const TPlace p = Locate(m); p.Kind != TPlace::Gone) met->insert(target(m, p));
+    }
+    if (met->insert(at).second) return true;
   }
   return false;
 }
@@ -582,17 +759,7 @@ void TZevIrorUndoRedo::Undo() {
     if (Changes(step, true)) break;
     level = step.First;
   }
-  // Which blocks the step gives back is settled before it writes any.
-  const std::vector<bool> blocks = BlocksWritten(step, true);
-  if (step.Last - step.First == 1) {
-    Apply(FItems->GetItems(step.First), true, true, blocks[0]);
-  } else {
-    // Newest first; the markers write nothing.
-    for (Integer i = step.Last; i-- > step.First;)
-      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
-        Apply(it, true, false, blocks[size_t(i - step.First)]);
-    FGrid->Invalidate();
-  }
+  ApplyStep(step, true);
   FLevel = step.First;
 }
 
@@ -609,14 +776,6 @@ void TZevIrorUndoRedo::Redo() {
     if (Changes(step, false)) break;
     level = step.Last;
   }
-  const std::vector<bool> blocks = BlocksWritten(step, false);
-  if (step.Last - step.First == 1) {
-    Apply(FItems->GetItems(step.First), false, true, blocks[0]);
-  } else {
-    for (Integer i = step.First; i < step.Last; ++i)
-      if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
-        Apply(it, false, false, blocks[size_t(i - step.First)]);
-    FGrid->Invalidate();
-  }
+  ApplyStep(step, false);
   FLevel = step.Last;
 }

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "grid/model/CellPool.h"
 #include "grid/model/CellProperties.h"
 
 // A row as the undo history keeps it while the row is out of the grid:
@@ -31,18 +33,54 @@ struct TRowPlace {
   Integer Real = -1;
 };
 
-// One recorded change; a sequence marker has column and row -1.
+// The old and the new text of a change, side by side: in place while
+// together they are short (a paste records one change a cell, and a block
+// of their own would cost as much again), else in one block of the cell
+// pool.
+class TTextPair {
+ public:
+  TTextPair() = default;
+  TTextPair(const TTextPair&) = delete;
+  TTextPair& operator=(const TTextPair&) = delete;
+  ~TTextPair() { Free(); }
+  // Neither view may be of these texts.
+  void Set(std::wstring_view Orig, std::wstring_view Value);
+  std::wstring_view Orig() const { return {Chars(), FOrig}; }
+  std::wstring_view Value() const { return {Chars() + FOrig, FValue}; }
+
+ private:
+  static constexpr size_t kInPlace = 32;  // characters
+  bool InPlace() const { return size_t(FOrig) + FValue <= kInPlace; }
+  const wchar_t* Chars() const { return InPlace() ? FChars : FBlock; }
+  void Free();
+  uint32_t FOrig = 0, FValue = 0;  // lengths; Orig's characters first
+  union {
+    wchar_t FChars[kInPlace];
+    wchar_t* FBlock;
+  };
+};
+
+// One recorded change; a sequence marker has column and row -1. A change
+// of a text keeps its cell, its row's identity and the two texts, and no
+// more: what a format or a whole row needs is kept apart, for the changes
+// that have one.
 class TUndoRedoItem : public TCollectionItem {
  public:
+  // A paste makes one a cell: pooled as the cells' own objects are.
+  PT_CELL_POOLED
   explicit TUndoRedoItem(TCollection* Collection) : TCollectionItem(Collection) {}
   Integer GetRow() const { return FRow; }
   void SetRow(Integer v) { FRow = v; }
   Integer GetCol() const { return FCol; }
   void SetCol(Integer v) { FCol = v; }
-  const UnicodeString& GetValue() const { return FValue; }
-  void SetValue(const UnicodeString& v) { FValue = v; }
-  const UnicodeString& GetOrigValue() const { return FOrigValue; }
-  void SetOrigValue(const UnicodeString& v) { FOrigValue = v; }
+  UnicodeString GetValue() const { return UnicodeString(FTexts.Value()); }
+  void SetValue(const UnicodeString& v) { FTexts.Set(UnicodeString(FTexts.Orig()), v); }
+  UnicodeString GetOrigValue() const { return UnicodeString(FTexts.Orig()); }
+  void SetOrigValue(const UnicodeString& v) { FTexts.Set(v, UnicodeString(FTexts.Value())); }
+  // Both texts at once (one block for both).
+  void SetValues(std::wstring_view Orig, std::wstring_view Value) { FTexts.Set(Orig, Value); }
+  // The text writing the change gives its cell: the old one when undoing.
+  std::wstring_view Text(bool Undoing) const { return Undoing ? FTexts.Orig() : FTexts.Value(); }
   bool GetSequenceStart() const { return FSequenceStart; }
   void SetSequenceStart(bool v) { FSequenceStart = v; }
   bool GetSequenceStop() const { return FSequenceStop; }
@@ -59,43 +97,62 @@ class TUndoRedoItem : public TCollectionItem {
   // A change of the cell's format (its place in a merged block and its
   // look), not of its text.
   bool GetIsFormat() const { return FIsFormat; }
-  const TCellFormat& GetFormat() const { return FFormat; }
-  const TCellFormat& GetOrigFormat() const { return FOrigFormat; }
+  const TCellFormat& GetFormat() const { return FMore ? FMore->Format : NoFormat(); }
+  const TCellFormat& GetOrigFormat() const { return FMore ? FMore->OrigFormat : NoFormat(); }
   void SetFormats(const TCellFormat& Orig, const TCellFormat& New) {
     FIsFormat = true;
-    FOrigFormat = Orig;
-    FFormat = New;
+    More().OrigFormat = Orig;
+    More().Format = New;
   }
   // A whole row that came into the grid (rcIn: a drop's inserted row) or
   // went out of it (rcOut: a moved row's old place), as one change of the
   // row (GetRowKey): undo takes it out or puts it back, redo the other way.
   // While the history keeps the row out of the grid, the item holds it: its
   // cells and where it stood.
-  enum TRowChange { rcNone, rcIn, rcOut };
+  enum TRowChange : uint8_t { rcNone, rcIn, rcOut };
   TRowChange GetRowChange() const { return FRowChange; }
   bool IsRowChange() const { return FRowChange != rcNone; }
   void SetRowChange(TRowChange Value) { FRowChange = Value; }
-  bool GetHeld() const { return FHeld != nullptr; }
-  const TRowCopy* GetHeldRow() const { return FHeld.get(); }
-  void Hold(TRowCopy Copy) { FHeld = std::make_shared<TRowCopy>(std::move(Copy)); }
-  void Release() { FHeld.reset(); }
-  const TRowPlace& GetPlace() const { return FPlace; }
-  void SetPlace(const TRowPlace& Value) { FPlace = Value; }
+  bool GetHeld() const { return FMore && FMore->Held != nullptr; }
+  const TRowCopy* GetHeldRow() const { return FMore ? FMore->Held.get() : nullptr; }
+  void Hold(TRowCopy Copy) { More().Held = std::make_shared<TRowCopy>(std::move(Copy)); }
+  void Release() {
+    if (FMore) FMore->Held.reset();
+  }
+  const TRowPlace& GetPlace() const { return FMore ? FMore->Place : NoPlace(); }
+  void SetPlace(const TRowPlace& Value) { More().Place = Value; }
 
  private:
-  TRowChange FRowChange = rcNone;
-  std::shared_ptr<const TRowCopy> FHeld;
-  TRowPlace FPlace;
-  uint64_t FRowKey = 0;
+  // What a change of a format or of a whole row keeps beside its cell.
+  struct TMore {
+    TCellFormat Format, OrigFormat;
+    std::shared_ptr<const TRowCopy> Held;
+    TRowPlace Place;
+  };
+  TMore& More() {
+    if (!FMore) FMore = std::make_unique<TMore>();
+    return *FMore;
+  }
+  static const TCellFormat& NoFormat();
+  static const TRowPlace& NoPlace();
+
+  friend class TZevIrorUndoRedo;
+  // Row first: it fills the room the base class leaves after its last field.
   Integer FRow = 0;
+  uint64_t FRowKey = 0;
   Integer FCol = 0;
-  UnicodeString FValue;
-  UnicodeString FOrigValue;
+  // A closed sequence's markers: how many items on from its start marker
+  // its stop marker stands (0: not known; a start trimmed away counts from
+  // the first item), and whether an item between them changes a format.
+  Integer FSpan = 0;
+  bool FSpanFormats = true;
+  TRowChange FRowChange = rcNone;
   bool FSequenceStart = false;
   bool FSequenceStop = false;
   bool FOwnText = false;
   bool FIsFormat = false;
-  TCellFormat FFormat, FOrigFormat;
+  TTextPair FTexts;
+  std::unique_ptr<TMore> FMore;
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -217,6 +274,7 @@ class TZevIrorUndoRedo : public TComponent {
   // cell other than it is now.
   struct TStep {
     Integer First, Last;
+    bool Formats = true;  // false: no item of the step changes a format
   };
   TStep StepBelow(Integer Level) const;
   TStep StepAbove(Integer Level) const;
@@ -241,9 +299,20 @@ class TZevIrorUndoRedo : public TComponent {
   void MoveCol(Integer From, Integer To);
   void AppendMarker(bool Start);
   TUndoRedoItem* AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue, const UnicodeString& NewValue);
+  // The cell a step's texts leave current: the cell of the last text
+  // written on a shown row. A step moves the current cell once, when its
+  // texts are written (and before it changes a format or a whole row,
+  // which may move the cells).
+  struct TFocus {
+    Integer Col = -1, Row = -1;  // real column, display row
+  };
+  void FocusOn(TFocus& Focus);
   // Writes one recorded change back: fires the event, writes the text (check
-  // cells through the grid's check setter), makes the cell current.
-  void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block);
+  // cells through the grid's check setter) and notes the cell in Focus, to
+  // be made current (at once when Repaint, and repainted).
+  void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block, TFocus& Focus);
+  // Writes the step's items back, newest first when undoing.
+  void ApplyStep(TStep Step, bool Undoing);
 
   // A row change written back: the row taken out (held) or put back.
   void ApplyRow(TUndoRedoItem* Item, bool Undoing);
@@ -260,6 +329,15 @@ class TZevIrorUndoRedo : public TComponent {
   bool FOwnText = false;
   // Sequences started and not stopped: only the outermost writes markers.
   Integer FSequenceDepth = 0;
+  // The open sequence's start marker (its identity, and its place, kept
+  // up while items before it are trimmed away) and whether a format
+  // change was registered since: its stop then finds it without a walk
+  // over its items. A start marker dropped meanwhile is not found there,
+  // and the walk finds the step as an undo would.
+  struct TOpenSequence {
+    Integer Id = -1, Index = -1;
+    bool Formats = false;
+  } FOpen;
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;
   Integer FLevel = 0;
@@ -267,4 +345,7 @@ class TZevIrorUndoRedo : public TComponent {
   // Display rows by identity, built when a row is not where it was last
   // seen; valid for one undo or redo only (rows do not move meanwhile).
   mutable std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
+  // A text of a change as the grid's calls take it, kept for its room
+  // (taken while in use, so that a call made meanwhile takes its own).
+  mutable UnicodeString FScratch;
 };

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -2053,26 +2054,42 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The program's calls and the open edit (editors/ZevIrorEditing.cpp). The
   // edit belongs to its record and column. A call that rearranges records or
   // columns holds the edit while it runs (FollowEdit): the editor is neither
-  // ended nor filled again, and when the outermost call is over the current
-  // cell and the editor's window stand on the record's cell wherever it is
-  // now. Only a call that takes the record or its column out of the view
-  // ends the edit, in the record, before it goes (EndEditIfRows...,
-  // EndEditIfCols...; EndEditByProgram for a load or Clear): a value the
-  // user changed goes through validation (a refused one leaves the cell as
-  // it was), an editor the user did not touch writes nothing; the keyboard
-  // stays with the grid.
+  // ended nor filled again, the edited cell holds the text it held before
+  // the edit, so that the call orders and matches by it (the typed text
+  // goes back when the call is over), and when the outermost call is over
+  // the current cell and the editor's window stand on the record's cell
+  // wherever it is now. Only a call that takes the record or its column out
+  // of the view ends the edit, in the record, before it goes
+  // (EndEditIfRows..., EndEditIfCols...; EndEditByProgram for a load or
+  // Clear): a value the user changed goes through validation (a refused one
+  // leaves the cell as it was), an editor the user did not touch writes
+  // nothing; the keyboard stays with the grid. With no editor open the
+  // current cell (a one-cell selection) follows its record and column the
+  // same way, unless the call puts it somewhere on purpose
+  // (CurrentPlacedByCall).
   [[nodiscard]] auto FollowEdit() {
     const bool hold = EditMode && FEdit.IsOpen();
-    ++FEditFollow;
+    if (FEditFollow++ == 0) FollowBegins(hold);
     if (hold) ++FEditorHeld;
     return ScopeExit([this, hold] {
       if (hold) --FEditorHeld;
-      if (--FEditFollow == 0) EditFollowsRecord();
+      if (--FEditFollow == 0) FollowEnds();
     });
   }
   void EndEditByProgram();
-  // The outermost held call is over: the edit stands on its record's cell.
+  // The outermost held call begins: the current cell's record and column
+  // are noted, and the typed text of an open edit is set aside.
+  void FollowBegins(bool EditOpen);
+  // The outermost held call is over: the edit stands on its record's cell
+  // with its typed text, or the current cell on its record's.
+  void FollowEnds();
   void EditFollowsRecord();
+  // The held call puts the current cell where it belongs (grouping's last
+  // step): it does not follow its record.
+  void CurrentPlacedByCall() { FFollowCurrent.Key = 0; }
+  // The display row that holds the row identity Key, looked for from row
+  // Near outwards; -1 when none is shown.
+  Integer RowOfKey(uint64_t Key, Integer Near);
   // The open editor's window on the current cell.
   void PlaceOpenEditor();
   // The current cell, the validation's cell and the edit stand on the
@@ -3153,6 +3170,14 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
   bool FHidingEdit = false;             // HideInplaceEdit is running
   Integer FEditFollow = 0;              // calls running under FollowEdit
+  // What the outermost call under FollowEdit noted as it began: the current
+  // cell's row identity, real column and row (Key 0: nothing to follow);
+  // the text typed into the open edit's cell, set aside while the call runs.
+  struct TFollowCurrent {
+    uint64_t Key = 0;
+    Integer Col = -1, Row = -1;
+  } FFollowCurrent;
+  std::optional<UnicodeString> FTypedAside;
   bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth

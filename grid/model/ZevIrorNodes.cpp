@@ -961,6 +961,8 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
     if (first < GetRowCountEx()) ExpandNode(RemapRowInv(first));
   }
+  // The current cell goes to the first row, not with its record.
+  CurrentPlacedByCall();
   if (GetColEx() >= GetColCountEx() || GetRowEx() >= GetRowCountEx())
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
   SetRowEx(TStringGrid::GetFixedRows());
@@ -1345,6 +1347,8 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
   // The open edit goes with its column.
   if (EditMode && FEdit.IsOpen())
     if (const Integer c = NewIndex(FEdit.Col()); c >= 0) FEdit.MovedTo(c, FEdit.Row());
+  // So does the current cell a call follows.
+  if (FFollowCurrent.Key && FFollowCurrent.Col >= 0) FFollowCurrent.Col = NewIndex(FFollowCurrent.Col);
   if (FGroupTextCol >= 0) FGroupTextCol = NewIndex(FGroupTextCol);
   // A sub-group's nodes name its column: they follow it.
   std::unordered_map<Integer, Integer> vars;
@@ -1386,6 +1390,8 @@ void TZorOdudazEviv::ColumnsRenumbered(const std::function<Integer(Integer)>& Ne
 void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   auto follow = FollowEdit();
+  // The column's values go into the headers: an edit in it ends first.
+  EndEditIfColsLeave({Colindex});
   auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -1499,6 +1505,7 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
     if (g >= 0 && b.Col >= g) ++b.Col;
     FGroupBlocks.push_back(std::move(b));
   }
+  CurrentPlacedByCall();
   SetRowEx(TStringGrid::GetFixedRows());
 }
 

@@ -12,7 +12,8 @@
 // calculations into the group headers or summary rows, the floating
 // footer's calculations, merging and splitting cells, data check-box columns
 // and their states set by real row, cuts of a selection and pastes in the
-// grid's cell format) are applied to both;
+// grid's cell format, CSV files loaded over the grid, with an encoding or
+// not, and appended after its last row) are applied to both;
 // rows hidden and shown by the program meet filters, the search box, nodes,
 // grouping and group calculations, and each kind of hiding shows only its
 // own rows: the rows the program hid stay hidden through every filter and
@@ -68,6 +69,7 @@ enum TOpKind {
   opCut,
   opCellPaste,
   opDrag,
+  opLoad,
   opKindCount
 };
 

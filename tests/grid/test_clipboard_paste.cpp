@@ -155,6 +155,50 @@ TEST(ClipboardPaste, UndoOfAPasteThatAddedRows) {
   g->SetUndoRedo(nullptr);
 }
 
+// Undo and redo of a pasted block move the current cell once, to the cell
+// they write last: the block's first cell undone, its last one redone.
+TEST(ClipboardPaste, UndoAndRedoOfABlockMoveTheCurrentCellOnce) {
+  auto g = EditGrid(5, 6);
+  TZevIrorUndoRedo undo(nullptr);
+  g->SetUndoRedo(&undo);
+  Put({{CF_UNICODETEXT, ExchangeTest::U16(L"a\tb\r\nc\td\r\ne\tf\r\n") + std::string(2, '\0')}});
+  g->FocusCell(2, 2);
+  g->PasteSelectionFromClipboard();
+  g->FocusCell(4, 5);
+  std::vector<TPoint> moves;
+  g->OnClick = [&](TObject*) { moves.emplace_back(g->GetCol(), g->GetRow()); };  // each move of the cell
+  undo.Undo();
+  EXPECT_EQ(L"||", Column(g.get(), 3, 2, 4));
+  EXPECT_EQ(std::vector<TPoint>{TPoint(2, 2)}, moves);
+  EXPECT_EQ(TPoint(2, 2), TPoint(g->GetCol(), g->GetRow()));
+  moves.clear();
+  undo.Redo();
+  EXPECT_EQ(L"b|d|f", Column(g.get(), 3, 2, 4));
+  EXPECT_EQ(std::vector<TPoint>{TPoint(3, 4)}, moves);
+  EXPECT_EQ(TPoint(3, 4), TPoint(g->GetCol(), g->GetRow()));
+  g->SetUndoRedo(nullptr);
+}
+
+// The history keeps a pasted cell's old text as the grid hands it out, the
+// display hook's text, as every change records one.
+TEST(ClipboardPaste, TheHistoryKeepsTheOldTextAsTheGridHandsItOut) {
+  auto g = EditGrid(3, 3);
+  TZevIrorUndoRedo undo(nullptr);
+  g->SetUndoRedo(&undo);
+  g->SetCellEx(1, 1, L"a");
+  g->SetCellEx(2, 1, L"b");
+  g->OnGetDisplText = [](TObject*, Integer c, Integer, UnicodeString& v) {
+    if (c == 1) v += L"!";
+  };
+  Put({{CF_UNICODETEXT, ExchangeTest::U16(L"x\ty") + std::string(2, '\0')}});
+  g->FocusCell(1, 1);
+  g->PasteSelectionFromClipboard();
+  ASSERT_EQ(4, undo.GetItemCount());  // the paste's sequence of two cells
+  EXPECT_EQ(L"a!", undo.GetItems()->GetItems(1)->GetOrigValue());
+  EXPECT_EQ(L"b", undo.GetItems()->GetItems(2)->GetOrigValue());
+  g->SetUndoRedo(nullptr);
+}
+
 // A text paste lands in the columns shown, one field after another, whatever
 // SaveHiddenCells says: a hidden column is never written, so what the user
 // pastes is what the user sees, and no value goes unseen.

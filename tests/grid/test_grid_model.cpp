@@ -15,6 +15,7 @@
 #include "GridModel.h"
 #include "RowsFixture.h"
 #include "common/PinnedSettings.h"
+#include "common/TestUtil.h"
 #include "grid_test_util.h"
 #include "test_editing_util.h"
 #include "grid/model/CellGraphic.h"
@@ -40,7 +41,7 @@ const char* const kOpNames[] = {"sort",      "sortindexed",  "unsort",     "filt
                                 "edit",      "editseq",      "undo",       "redo",      "node",
                                 "column",    "group",        "paste",      "replace",   "groupcalc",
                                 "footer",    "merge",        "check",      "cut",       "cellpaste",
-                                "drag"};
+                                "drag",      "load"};
 
 // Narrowing steps whose rows were checked against the box's text alone,
 // over all runs.
@@ -776,11 +777,18 @@ struct TModel {
     HeldFollow([at, count](Integer c) { return c < at ? c : c < at + count ? Integer(-1) : c - count; });
     KeepOneShown();
   }
+  // The real columns of the edit left open and of the current cell the
+  // step's call is to leave where it was (-1: none), renumbered with the
+  // columns.
+  Integer editCol = -1, currentCol = -1;
   // Rows the history holds out of the grid follow their columns as the
   // rows in it do (real column c is now to(c), -1: gone): a block whose
   // columns do not stay side by side in order is split, the summary's mark
   // stays in column 0.
   void HeldFollow(const std::function<Integer(Integer)>& to) {
+    // So do the columns of the open edit and of the current cell.
+    for (Integer* c : {&editCol, &currentCol})
+      if (*c >= 0) *c = to(*c);
     for (MUndo& u : undo) {
       if (!u.held) continue;
       MRecord r = *u.held;
@@ -1936,7 +1944,13 @@ struct TPair {
     if (editor || seq.drags || left > 10) {
       shown.reset(new GridTest::ShownGrid(kCols, 2));
       g = shown->grid;
-      if (editor) g->SetOptions(g->GetOptions() + TGridOptions{goEditing, goTabs});
+      if (editor) {
+        g->SetOptions(g->GetOptions() + TGridOptions{goEditing, goTabs});
+        // A text with a "!" is refused (the model types one now and then).
+        g->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+          ok = v.find(L'!') == UnicodeString::npos;
+        };
+      }
     } else {
       owned.reset(new TZorOdudazEviv(nullptr));
       g = owned.get();
@@ -2088,7 +2102,10 @@ struct TPair {
         const TColor colour = r.cells[size_t(c)].colour;
         TCellProperties* cp = RowsFixture::PropsOf(g, c, k);
         const UnicodeString text = g->GetCellsEx(c, k);
-        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text) ||
+        // (The edited cell holds the user's typing, the call went by the
+        // text before.)
+        const bool typing = editOpen && editTyped && c == m.editCol && r.id == editId && text == editCellText;
+        if ((text != m.Seen(c, j) && text != r.cells[size_t(c)].text && !typing) ||
             (colour != 0 && (!cp || cp->GetBrushColor() != colour)))
           return false;
       }
@@ -2129,14 +2146,28 @@ struct TPair {
   // a call that moves, removes, hides or sorts records or columns. The edit
   // belongs to its record and column: it stays open with them wherever the
   // call puts them, and ends (in them) only when the call takes them out of
-  // the view.
+  // the view. With no editor open, the current cell stays on its record and
+  // column the same way.
   static bool Rearranges(TOpKind k) {
     switch (k) {
       case opSort: case opSortIndexed: case opUnSort: case opFilterApply: case opFilterOff:
       case opFilterRemoveLast: case opFilterRemoveAll: case opNarrow: case opHide: case opUnhide:
       case opUnhideAll: case opInsert: case opRemove: case opMove: case opColumn: case opGroup: case opNode:
+      case opLoad:
         return true;
       default: return false;
+    }
+  }
+  // The real column the step's call orders, matches or groups by, -1 for
+  // none or any.
+  Integer ColumnRead(const TOp& op) const {
+    switch (op.kind) {
+      case opSort: return Integer(op.a % uint32_t(m.Cols()));
+      case opSortIndexed: return Integer(op.b % uint32_t(m.Cols()));
+      case opNarrow: return op.c % 3 == 0 ? Integer(op.d % uint32_t(m.Cols())) : -1;
+      case opFilterApply: return m.filters.empty() ? -1 : m.filters.back().col;
+      case opGroup: return m.Cols() > 1 ? 1 + Integer(op.a % uint32_t(m.Cols() - 1)) : -1;
+      default: return -1;
     }
   }
   bool editLeft = false;  // an edit was left open before this step's call
@@ -2154,19 +2185,33 @@ struct TPair {
   }
 
   // Before a tenth of those calls the user leaves an editor open on a shown
-  // cell, often one a block covers: typed into (opened by a character,
-  // which types over the text, or by F2 or Enter and End, which type on
-  // after it), opened by F2 or Enter and left untouched, or typed into and
-  // left by Tab for the next cell's editor, untouched. The value typed is
-  // the edit's: the call takes it into the block as shown (its first shown
-  // cell, as Enter would), so the model takes it now; an untouched editor
-  // writes nothing.
+  // cell, often one a block covers; before another tenth of those that
+  // order, match or group by a column, on a cell of that column: typed
+  // into (opened by a character, which types over the text, or by F2 or
+  // Enter and End, which type on after it; often a text validation
+  // refuses), opened by F2 or Enter and left untouched, or typed into and
+  // left by Tab for the next cell's editor, untouched. The typed text
+  // stands in the cell, but it is not the cell's value until the edit ends:
+  // the call orders and matches by the text before (TypedAside), and the
+  // step goes into the history only when the edit ends with the value
+  // taken (EndEdit); an untouched editor writes nothing.
   void LeaveEditOpen(const TOp& op, std::ostringstream& d) {
     const uint32_t h = op.a * 2654435761u ^ op.b * 40503u ^ op.d;
     const Integer n = ShownCount();
-    if (!Rearranges(op.kind) || h % 10 != 0 || n <= 1 || m.VisibleCount() == 0) return;
+    const Integer read = ColumnRead(op);
+    const bool aimed = h % 10 == 5 && read >= 0 && read < m.Cols() && m.visible[size_t(read)];
+    // Before rows are shown, on a block whose first rows are hidden.
+    std::vector<std::pair<Integer, Integer>> under;
+    if (h % 10 == 5 && (op.kind == opUnhide || op.kind == opUnhideAll)) under = BlocksUnderHiddenRows();
+    if (!Rearranges(op.kind) || (h % 10 != 0 && !aimed && under.empty()) || n <= 1 || m.VisibleCount() == 0) return;
     Integer row = 1 + Integer((h >> 4) % uint32_t(n - 1)), dcol = Integer((h >> 12) % uint32_t(m.VisibleCount()));
-    if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
+    if (aimed) {
+      dcol = m.DisplayCol(read);
+    } else if (!under.empty()) {
+      const auto [c, k] = under[(h >> 21) % under.size()];
+      row = m.DisplayOf(k);
+      dcol = m.DisplayCol(c);
+    } else if (const auto cells = m.MergedCells(); (h >> 20) % 2 == 0 && !cells.empty()) {
       const auto [c, k] = cells[(h >> 21) % cells.size()];
       row = m.DisplayOf(k);
       dcol = 0;
@@ -2175,7 +2220,10 @@ struct TPair {
     const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
     const bool typed = opener == 0 || how != 1;
     const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
-    const UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
+    // A text validation refuses, left open.
+    editRefused = aimed && typed && how != 2 && (h * 2246822519u + op.c) % 4 == 0;
+    if (editRefused) chars += L"!";
     static const char* const openers[] = {"", " F2", " Enter"};
     d << " (left open" << openers[opener] << " at " << col << "," << row;
     if (typed) d << " '" << Narrow(chars) << "'";
@@ -2190,103 +2238,251 @@ struct TPair {
     }
     const auto [wc, wk] = m.ShownBase(col, k);
     const UnicodeString was = m.CellAt(wc, wk)->text;
+    UnicodeString text = was;
     if (typed) {
       EditingTest::Type(chars.empty() ? std::wstring(L"x") : std::wstring(chars));
       if (chars.empty()) EditingTest::Key(VK_BACK);
-      if (how == 2) EditingTest::Key(VK_TAB);
-      const auto [bc, bk] = m.ShownBase(col, k);
-      Written(col, k, opener == 0 ? chars : m.CellAt(bc, bk)->text + chars);
+      text = opener == 0 ? chars : was + chars;
+      if (how == 2) {
+        EditingTest::Key(VK_TAB);
+        Written(col, k, text);
+      } else {
+        m.CellAt(wc, wk)->text = text;
+      }
       narrowValid = false;
     }
     if (!g->EditMode) throw std::runtime_error("no editor left open");
-    editLeft = true;
+    editLeft = editOpen = true;
     // Where the edit stands now (Tab moved it on), by record and column: on
     // a cell a block covers, the block's first shown cell, which it writes.
     const auto [ec, ek] = m.ShownBase(g->RealColIndex(g->GetColEx()), g->RealRowIndex(g->GetRowEx()));
-    editCol = ec;
+    m.editCol = ec;
     editId = m.rows[size_t(ek)].id;
     m.cellsMovedCol = -1;
     m.cellsMovedTo.clear();
     // The editor holds other than its cell's text: the user's typing.
-    editTyped = typed && how != 2 && m.CellAt(wc, wk)->text != was;
-    ProgramCallsBeside(h, op.kind, d);
+    editTyped = typed && how != 2 && text != was;
+    editRefused = editRefused && editTyped;
+    editBefore = editTyped ? was : m.CellAt(ec, ek)->text;
+    editText = editCellText = editTyped ? text : editBefore;
+    ProgramCallsBeside(h, d);
+  }
+
+  // The first shown cells of blocks whose first rows are hidden.
+  std::vector<std::pair<Integer, Integer>> BlocksUnderHiddenRows() const {
+    std::vector<std::pair<Integer, Integer>> v;
+    for (const auto& [c, k] : m.MergedCells())
+      if (m.ShownBase(c, k) == std::pair(c, k) && m.rows[size_t(m.BaseOf(c, k).second)].hidden) v.emplace_back(c, k);
+    return v;
   }
 
   // ---- the program's calls beside the open edit (editor runs)
 
-  Integer editCol = -1, editId = -1;
-  bool editTyped = false;
-  bool editLock = false;  // this step's call runs inside BeginUpdate/EndUpdate
+  Integer editId = -1;
+  bool editOpen = false;     // open, as the model has it
+  bool editTyped = false;    // the editor holds the user's typing
+  bool editRefused = false;  // which validation refuses
+  bool editLock = false;     // this step's call runs inside BeginUpdate/EndUpdate
+  // The text the edit began with (or the program's since), what the editor
+  // shows, and what the edited cell holds while it is open.
+  UnicodeString editBefore, editText, editCellText;
 
   // Beside the step's own call the program may write the edited cell
   // itself (an untouched editor then shows the program's value and writes
   // nothing; a typed one keeps the user's text, whose step goes from the
-  // program's value), and may run its call inside an update lock.
-  void ProgramCallsBeside(uint32_t h, TOpKind opKind, std::ostringstream& d) {
+  // program's value, and the cell holds the program's value), and may run
+  // its call inside an update lock.
+  void ProgramCallsBeside(uint32_t h, std::ostringstream& d) {
     editLock = (h >> 28) % 4 == 0;
     if (editLock) {
       d << " (in an update lock)";
       g->BeginUpdate();
     }
     const Integer k = m.RowOfId(editId);
-    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(editCol, k) || m.CellAt(editCol, k)->Merged())
+    if ((h >> 30) % 2 != 0 || k < 0 || m.groupCol >= 0 || !m.CellAt(m.editCol, k) || m.CellAt(m.editCol, k)->Merged())
       return;
-    // Only beside calls that read no cell: a typed edit's cell holds the
-    // program's value until the edit ends, which the model (taking the
-    // typed value at once) does not follow through sorts and filters.
-    switch (opKind) {
-      case opInsert: case opRemove: case opMove: case opColumn: case opHide: case opUnhide: case opUnhideAll: break;
-      default: return;
-    }
     const UnicodeString value = L"p" + IntToStr(Integer(h % 97));
-    d << " (the program writes " << editCol << "," << k << " '" << Narrow(value) << "')";
+    d << " (the program writes " << m.editCol << "," << k << " '" << Narrow(value) << "')";
     last = d.str();
-    g->SetCells(editCol, k, value);
-    if (editTyped)
-      m.undo.back().orig = value;
-    else
-      m.CellAt(editCol, k)->text = value;
+    g->SetCells(m.editCol, k, value);
+    m.CellAt(m.editCol, k)->text = editBefore = editCellText = value;
+    if (!editTyped) editText = value;
   }
 
-  // After the call: the edit is open while its record is shown (a call on
-  // columns may have taken its column, and narrowing down, which runs a
-  // step per character, may have hidden the record on the way), on the
-  // record's row.
-  void CheckEditFollowed(const TOp& op) {
+  // The edited cell while the call runs: the text before the edit (Aside),
+  // the text it holds for the user after (back).
+  MCell* EditedCell() {
+    const Integer k = m.RowOfId(editId);
+    return k >= 0 && m.editCol >= 0 && m.editCol < m.Cols() ? m.CellAt(m.editCol, k) : nullptr;
+  }
+  void TypedAside(bool aside) {
+    if (!editOpen || !editTyped) return;
+    if (MCell* cell = EditedCell(); cell && cell->text == (aside ? editCellText : editBefore))
+      cell->text = aside ? editBefore : editCellText;
+  }
+  // The edit ends where a call hid its record on the way; whether it wrote.
+  bool EditEndsIfHidden() {
+    const Integer k = m.RowOfId(editId);
+    if (!editOpen || (k >= 0 && !m.rows[size_t(k)].hidden)) return false;
+    EndEdit(true);
+    return editTyped && !editRefused;
+  }
+  // The open edit ends in its record and column: a value typed and taken
+  // (a refused one is not) goes in as one step; otherwise the cell keeps the
+  // text before.
+  void EndEdit(bool take) {
+    if (!editOpen) return;
+    editOpen = false;
+    if (!editTyped) return;
+    const bool accepted = take && !editRefused;
+    if (MCell* cell = EditedCell()) cell->text = accepted ? editText : editBefore;
+    if (!accepted) return;
+    m.Register(editId, m.editCol, editBefore, editText, true);
+    lastWritten = {m.editCol, editId};
+  }
+  // After the call: the edit is open exactly while its record and column
+  // are shown (narrowing down, which runs a step per character, may have
+  // hidden the record on the way), on the record's cell, the editor showing
+  // its text, the cell holding the user's typing (or the program's value).
+  void CheckEditFollowed() {
     if (editLock) g->EndUpdate();
     editLock = false;
     // A sort of the edited column alone took the edited cell to another
     // record, and the edit with it.
-    if (m.cellsMovedCol == editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    if (m.cellsMovedCol == m.editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    TypedAside(false);
     const Integer k = m.RowOfId(editId);
-    const bool shown = k >= 0 && !m.rows[size_t(k)].hidden;
-    if (g->EditMode && !shown) throw std::runtime_error("the edit stays open, its record out of the view");
-    if (!g->EditMode && shown && op.kind != opColumn && op.kind != opGroup && op.kind != opNarrow)
-      throw std::runtime_error("the call ended the edit, its record still shown");
+    if (k < 0 || m.rows[size_t(k)].hidden || m.editCol < 0 || !m.visible[size_t(m.editCol)]) EndEdit(true);
+    if (g->EditMode && !editOpen) throw std::runtime_error("the edit stays open, its record or column out of the view");
+    if (!g->EditMode && editOpen) throw std::runtime_error("the call ended the edit, its record and column still shown");
+    if (!editOpen) return;
     // (The current cell may be one the edited block covers, or the edited
     // cell itself, covered now by a block whose hidden first rows the call
-    // showed: the edit stays with its own record.)
-    const Integer cr = g->RealRowIndex(g->GetRowEx());
-    if (g->EditMode && cr != k && m.ShownBase(g->RealColIndex(g->GetColEx()), cr).second != k)
-      throw std::runtime_error("the editor left its record");
+    // showed: the edit stays with its own cell.)
+    const Integer cc = g->RealColIndex(g->GetColEx()), cr = g->RealRowIndex(g->GetRowEx());
+    if (!(cc == m.editCol && cr == k) && m.ShownBase(cc, cr) != std::pair(m.editCol, k))
+      throw std::runtime_error("the editor left its cell");
+    if (g->OpenEditorValue() != editText)
+      throw std::runtime_error("the editor shows '" + Narrow(g->OpenEditorValue()) + "', not '" + Narrow(editText) + "'");
+    if (g->GetOwnCellEx(m.editCol, g->GetRowEx()) != editCellText && cc == m.editCol && cr == k)
+      throw std::runtime_error("the edited cell holds '" + Narrow(g->GetOwnCellEx(m.editCol, g->GetRowEx())) +
+                               "', not '" + Narrow(editCellText) + "'");
   }
 
-  // After the call the program moves the current cell, which ends an edit
-  // still open (one the call left alone); Enter then ends what is open yet
-  // (an edit where the current cell could not move, an untouched editor
-  // that opened on the new cell). No record may take anything else.
+  // After the call the user or the program ends an edit still open (one the
+  // call left alone): the program moves the current cell, which ends it as
+  // Enter would, or the user presses Enter, Esc or Down; a refused value
+  // keeps the editor open, and Esc ends it then (an untouched editor that
+  // opened on the cell moved to closes on Enter). Or, under an untouched
+  // editor, the program merges a block over the edited cell from the row
+  // above and makes another cell current, and the user types there. No
+  // record may take anything else.
   void AfterCall(const TOp& op) {
-    if (!editLeft) return;
+    if (!editLeft) return CheckCurrentFollowed();
     editLeft = false;
-    CheckEditFollowed(op);
+    CheckEditFollowed();
+    if (!g->EditMode) return;
+    const uint32_t how = op.c >> 20 & 7;
+    static const char* const hows[] = {" (moved off)", " (Enter)", " (Esc)", " (Down)",
+                                       " (moved off)", " (Enter)", " (Esc)", " (Enter)"};
+    if (how == 7 && MergedOverAndFocused(op)) return;
+    last += hows[how];
     const Integer n = ShownCount();
-    if (n > 2) {
+    if (how % 4 == 1 || how == 7) {
+      EditingTest::Key(VK_RETURN);
+    } else if (how % 4 == 2) {
+      EditingTest::Key(VK_ESCAPE);
+    } else if (how == 3) {
+      EditingTest::Key(VK_DOWN);
+    } else if (n > 2) {
       Integer r = 1 + Integer(op.c % uint32_t(n - 1));
       if (r == g->GetRowEx()) r = r % (n - 1) + 1;
       g->SetRow(r);
     }
+    if (g->EditMode && editRefused) EditingTest::Key(VK_ESCAPE);
+    EndEdit(how % 4 != 2);
     if (g->EditMode) EditingTest::Key(VK_RETURN);
     if (g->EditMode) throw std::runtime_error("an editor stays open after the call");
+  }
+
+  // Under an untouched editor the program merges the edited cell with the
+  // cell above it (hidden rows between join the block), so that another
+  // record's cell is the block's first, and makes a cell outside the block
+  // current; the user's typing goes there (into the block it lies in as
+  // shown), and the edit left writes nothing. False where that cannot be
+  // done.
+  bool MergedOverAndFocused(const TOp& op) {
+    const Integer k = m.RowOfId(editId), n = ShownCount(), c = m.editCol;
+    if (editTyped || m.groupCol >= 0 || k < 0 || n < 4 || c < 0) return false;
+    const Integer dr = m.DisplayOf(k);
+    if (dr < 2) return false;
+    const Integer k0 = Integer(m.Shown()[size_t(dr - 1)]);
+    for (Integer j = k0; j <= k; ++j)
+      if (m.rows[size_t(j)].cells[size_t(c)].Merged()) return false;
+    Integer dc2 = Integer(op.d % uint32_t(m.VisibleCount())), dr2 = 1 + Integer(op.d / 7 % uint32_t(n - 1));
+    if (m.RealCol(dc2) == c && (dr2 == dr || dr2 == dr - 1)) dr2 = dr + 1 < n ? dr + 1 : dr - 2;
+    const Integer c2 = m.RealCol(dc2), k2 = Integer(m.Shown()[size_t(dr2)]);
+    const UnicodeString value = ValueFor(m.colType[size_t(c2)], op.d);
+    last += " (merged from above, " + std::to_string(c2) + "," + std::to_string(dr2) + " made current, '" +
+            Narrow(value) + "' typed)";
+    g->MergeCells(c, dr - 1, 1, 2);
+    m.MergeBlock(c, k0, 1, k - k0 + 1);
+    g->FocusCell(dc2, dr2);
+    EndEdit(true);
+    EditingTest::Type(value.empty() ? std::wstring(L"x") : std::wstring(value));
+    if (value.empty()) EditingTest::Key(VK_BACK);
+    EditingTest::Key(VK_RETURN);
+    Written(c2, k2, value);
+    if (g->EditMode) throw std::runtime_error("an editor stays open after typing into the cell made current");
+    return true;
+  }
+
+  // ---- the current cell with no editor open
+
+  // Before a call with no editor open the program often makes a cell
+  // current; the record and the column of the current cell (a one-cell
+  // selection) are noted.
+  Integer currentId = -1;
+  bool currentPlaced = false;  // the call puts the current cell where it belongs
+  void NoteCurrent(const TOp& op) {
+    currentId = -1;
+    m.currentCol = -1;
+    currentPlaced = false;
+    const Integer n = ShownCount();
+    if (!Rearranges(op.kind) || n <= 1 || m.VisibleCount() == 0) return;
+    const uint32_t h = op.b * 2246822519u ^ op.d;
+    if (h % 3 == 0) g->FocusCell(Integer(h / 3 % uint32_t(m.VisibleCount())), 1 + Integer(h / 7 % uint32_t(n - 1)));
+    const Integer dc = g->GetColEx(), dr = g->GetRowEx();
+    const TGridRect s = g->GetSelection();
+    if (dr < 1 || dr >= n || dc < 0 || dc >= m.VisibleCount() || s.Left != dc || s.Right != dc || s.Top != dr ||
+        s.Bottom != dr)
+      return;
+    currentId = m.rows[m.Shown()[size_t(dr)]].id;
+    m.currentCol = m.RealCol(dc);
+  }
+  // A record the call hid, if only on the way, leaves the current cell
+  // where the call put it.
+  void CurrentHidden() {
+    const Integer k = m.RowOfId(currentId);
+    if (k < 0 || m.rows[size_t(k)].hidden) currentId = -1;
+  }
+  // After the call: on the noted record, wherever it stands now, and on
+  // its column while that is shown (but in the first column shown while
+  // nodes stand: no cell there is current then);
+  // where the call puts it on purpose (grouping), and where the record left
+  // the view, as the call has it.
+  void CheckCurrentFollowed() {
+    if (currentId < 0 || currentPlaced) return;
+    CurrentHidden();
+    if (currentId < 0) return;
+    const Integer k = m.RowOfId(currentId);
+    currentId = -1;
+    if (g->GetRowEx() != m.DisplayOf(k))
+      throw std::runtime_error("the current cell left its record (row " + std::to_string(g->GetRowEx()) +
+                               ", the record's " + std::to_string(m.DisplayOf(k)) + ")");
+    const Integer c = m.currentCol;
+    if (c >= 0 && m.visible[size_t(c)] && !(m.DisplayCol(c) == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
+      throw std::runtime_error("the current cell left its column");
   }
 
   // A block merged over the cell written last, as a covered cell or its
@@ -2325,6 +2521,100 @@ struct TPair {
     std::vector<Integer> v;
     for (Integer r = 1; r < g->GetRowCount(); ++r) v.push_back(g->GetNodeLevel(r));
     return v;
+  }
+
+  // ---- files the program reads
+
+  // A CSV file of records: loaded over the grid (LoadFromCSV with no
+  // encoding, UTF-8 or ANSI: a heading line into the header row, the
+  // records into the rows after it, which keep their identities and their
+  // cells' colours) or a few appended after the last row (InsertFromCSV,
+  // records only). A load takes every record out
+  // of the view (an open edit ends first, in its record) and puts the
+  // current cell where it belongs; appended records take nothing out.
+  // Only into a grid whose every record and column shows, without
+  // grouping, nodes, blocks or check boxes.
+  void Load(const TOp& op, std::ostringstream& d) {
+    bool plain = m.groupCol < 0 && m.NodeRow() < 0 && m.level == 0 && !m.narrowing && !m.active && !m.AnyHidden() &&
+                 m.VisibleCount() == m.Cols() && m.MergedCells(true).empty();
+    for (const MRecord& r : m.rows)
+      for (const MCell& x : r.cells) plain = plain && !x.box;
+    if (!plain) {
+      last = d.str() + " (waits: a view, blocks or boxes)";
+      return;
+    }
+    const uint32_t how = op.a % 4;  // 0 no encoding, 1 UTF-8, 2 ANSI, 3 appended
+    static const char* const hows[] = {" csv", " csv utf8", " csv ansi", " insert"};
+    // A load gives every record a line (the storage keeps rows a smaller
+    // file would cut off past the count, for rows added later: the guide's
+    // "clears nothing"); a few more come in.
+    const Integer lines = std::max((how == 3 ? 1 : Integer(m.rows.size()) - 1) + Integer(op.b % 3), Integer(1));
+    d << hows[how] << " " << lines;
+    last = d.str();
+    auto field = [](const UnicodeString& t) { return Narrow(t); };
+    std::string text;
+    std::vector<std::vector<UnicodeString>> fields;
+    if (how != 3) {
+      fields.emplace_back();
+      for (Integer c = 0; c < m.Cols(); ++c) fields.back().push_back(L"F" + std::to_wstring(c));
+    }
+    std::vector<Integer> ids;
+    for (Integer i = 0; i < lines; ++i) {
+      const Integer id = nextId++;
+      ids.push_back(id);
+      fields.emplace_back();
+      for (Integer c = 0; c < m.Cols(); ++c)
+        fields.back().push_back(m.colType[size_t(c)] == ctId
+                                    ? L"r" + std::to_wstring(id)
+                                    : ValueFor(m.colType[size_t(c)], op.c + uint32_t(i * 31 + c * 7)));
+      // A line of empty fields would read as no record; an empty last field
+      // is stored nowhere (the cell keeps its text), which the model does
+      // not follow: none is written.
+      if (fields.back()[0].empty()) fields.back()[0] = L"x" + std::to_wstring(id);
+      for (uint32_t v = op.d; fields.back().back().empty(); ++v)
+        fields.back().back() = ValueFor(m.colType.back(), v);
+    }
+    for (const auto& line : fields) {
+      for (size_t c = 0; c < line.size(); ++c) text += (c ? "," : "") + field(line[c]);
+      text += "\r\n";
+    }
+    const UnicodeString file = TestUtil::TempDir() + L"model.csv";
+    TestUtil::WriteFile(file, text);
+    if (how != 3) {
+      currentPlaced = true;
+      EndEdit(true);
+    }
+    switch (how) {
+      case 0: g->LoadFromCSV(file); break;
+      case 1: g->LoadFromCSV(file, TEncoding::UTF8()); break;
+      case 2: g->LoadFromCSV(file, TEncoding::ANSI()); break;
+      default: g->InsertFromCSV(file); break;
+    }
+    auto record = [&](MRecord r, const std::vector<UnicodeString>& line) {
+      for (Integer c = 0; c < m.Cols(); ++c) r.cells[size_t(c)].text = line[size_t(c)];
+      return r;
+    };
+    if (how == 3) {
+      for (Integer i = 0; i < lines; ++i) {
+        MRecord r;
+        r.id = ids[size_t(i)];
+        r.cells.resize(size_t(m.Cols()));
+        m.rows.push_back(record(r, fields[size_t(i)]));
+      }
+      return;
+    }
+    std::vector<MRecord> rows;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      MRecord r;
+      if (i < m.rows.size()) {
+        r = m.rows[i];  // the row keeps its identity and its cells' colours
+      } else {
+        r.id = ids[i - 1];
+        r.cells.resize(size_t(m.Cols()));
+      }
+      rows.push_back(record(r, fields[i]));
+    }
+    m.rows = std::move(rows);
   }
 
   // ---- cell-format steps: cuts and pastes in the grid's own format
@@ -2640,6 +2930,10 @@ struct TPair {
     d << kOpNames[op.kind];
     if (op.kind != opNarrow) narrowValid = false;
     if (editor) LeaveEditOpen(op, d);
+    if (editLeft)
+      TypedAside(true);
+    else
+      NoteCurrent(op);
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());  // shown rows with the header
     TSortSettings* s = g->GetSortSettings();
@@ -2878,6 +3172,11 @@ struct TPair {
             if (shows(own) && !shows(m)) m = std::move(own);
           }
           narrowValid = true;
+          // A record hidden on the way ends its edit then (its value
+          // written, a change the next step may narrow afresh for), and
+          // leaves the current cell where the call puts it.
+          if (EditEndsIfHidden()) narrowValid = false;
+          if (currentId >= 0) CurrentHidden();
           // Whatever happened before, the rows shown are the rows of the
           // box's text among the rows the program and contracted nodes keep
           // hidden; group headers and summaries are never filtered.
@@ -3089,6 +3388,9 @@ struct TPair {
       }
       case opDrag:
         DoDrag(op, d);
+        break;
+      case opLoad:
+        Load(op, d);
         break;
       case opColumn: {
         // The grouped column comes back at its number: while grouped,
@@ -3379,6 +3681,11 @@ struct TPair {
           d << " subgroup col" << col;
           if (op.b % 2 == 0) HideARecordFirst(col, op.c, d);
           last = d.str();
+          EditEndsIfHidden();
+          // The current cell goes to the first row; the edited column's
+          // values go into the headers, so the edit ends first.
+          currentPlaced = true;
+          if (editOpen && col == m.editCol) EndEdit(true);
           m.SubGroup(col, nextId);
           // The headers' texts, of the column's kind, stand among the
           // records' in the column after it.
@@ -3408,6 +3715,10 @@ struct TPair {
         last = d.str();
         // The grid's sort reads the kinds of the columns as they are before.
         const std::vector<TSortStyle> before = m.kinds;
+        // The current cell goes to the first row; the edited column goes,
+        // so the edit ends first.
+        currentPlaced = true;
+        if (editOpen && col == m.editCol) EndEdit(true);
         m.Group(col, nextId, summary, autoSort);
         Rekind(op.b);
         g->GetGrouping()->Summary = summary;
@@ -3690,6 +4001,19 @@ struct TPair {
     PostMessageW(h, WM_MOUSEMOVE, 0, MAKELPARAM(p.X, p.Y));
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
     GridTest::Pump();
+    // Between the press and the move a move of the real cursor over a row
+    // outside the selection reaches the grid, as one pending from before
+    // may: without goEditing the press leaves the grid out of its selecting
+    // state, so it widens nothing. (Under goEditing it would, and press and
+    // move would go in together, as the guide's drag posts them.)
+    const Integer away = bottom < sn - 1 ? sn - 1 : top > 1 ? 1 : -1;
+    if (const std::optional<TPoint> over = away > 0 ? OnScreen(src.g, 0, away) : std::nullopt) {
+      SetCursorPos(over->X, over->Y);
+      GridTest::Pump();
+    }
+    // The move posted below comes before the system's move of the cursor to
+    // the drop point, so the drag starts from the press; its loop drops
+    // where the cursor is.
     SetCursorPos(target->X, target->Y);
     {
       LeftHeld held;
@@ -3958,7 +4282,7 @@ TSequence Random(uint64_t seed, size_t steps, bool drags) {
   // there no cuts or cell-format pastes, so that a drag seed keeps its
   // sequence.
   int weights[opKindCount] = {5, 3, 3, 3, 3, 2, 2, 1, 3, 3, 2, 1, 4, 3, 3, 5, 2, 4, 3, 6, 4, 3, 4, 2, 3, 2, 5, 3,
-                              3, 4, 0};
+                              3, 4, 0, 2};
   if (drags) weights[opDrag] = 30, weights[opCut] = weights[opCellPaste] = 0;
   int sum = 0;
   for (int w : weights) sum += w;
@@ -3989,7 +4313,7 @@ std::string AsSource(const TSequence& seq) {
       "opEdit",         "opEditSequence",     "opUndo",            "opRedo",      "opNode",
       "opColumn",       "opGroup",            "opPaste",           "opReplace",   "opGroupCalc",
       "opFooter",       "opMerge",            "opCheck",           "opCut",       "opCellPaste",
-      "opDrag"};
+      "opDrag",         "opLoad"};
   std::ostringstream o;
   o << "  using namespace GridModel;\n  const TSequence seq{" << seq.rows << "u, " << seq.setup << "u, {\n";
   for (const TOp& op : seq.ops)
@@ -4015,6 +4339,9 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   uint64_t done = 0, sequences = 0;
   waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
   met = TMet();
+  // PT_MODEL_GO_ON=1 carries on after a failure, to see every disagreement
+  // of a run.
+  const bool goOn = std::getenv("PT_MODEL_GO_ON") != nullptr;
   for (uint64_t s = seed; done < ops; ++s, ++sequences) {
     TSequence seq = Random(s, steps, drags);
     seq.editor = editor;
@@ -4022,7 +4349,8 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
     done += seq.ops.size();
     if (GridTest::ReportFailure(
             "sequence", s, seq, +[](const TSequence& q) { return q.ops.size(); },
-            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource))
+            [](const TSequence& q, std::string* log) { return Run(q, log); }, Shorten, AsSource) &&
+        !goOn)
       return;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -4179,6 +4507,22 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
     std::string log;
     EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   }
+}
+
+// A text validation refuses, typed into the column the program then groups
+// by inside an update lock: the edit ends before the grouping, the cell
+// keeps its value, and no editor opens when the lock ends (found on a new
+// seed: the editor came back over a group header and took the typing meant
+// for a record).
+TEST(GridModel, ARefusedEditGroupedAwayInsideAnUpdateLock) {
+  using namespace GridModel;
+  const TSequence seq{8u, 3873986087u, {
+      {opGroup, 4123659386u, 1649853121u, 3624700735u, 2297359502u},
+      {opEditSequence, 1144991941u, 3771907376u, 3258644974u, 2397831427u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("'3/2/2020!') (in an update lock) col3")) << log;
 }
 
 // The same with whole rows dragged by the mouse within the grid and between

@@ -101,4 +101,92 @@ TEST(Html, FileForms) {
   EXPECT_THROW(g->SaveToHTML(dir + L"h.html"), EFOpenError);
 }
 
+// The file holds the lines of the file appended to (their ends made CR LF),
+// of the header file, the document as the string form gives it, an empty
+// line and the footer file's lines, in the file's encoding after its mark:
+// also where the table is written in many pieces.
+TEST(Html, FileIsTheDocumentInItsEncodingAcrossPieces) {
+  auto g = Plain(6, 1500);
+  for (Integer r = 0; r < 1500; ++r)
+    for (Integer c = 0; c < 6; ++c)
+      g->SetGridCell(c, r, L"\x00E4 <" + std::to_wstring(r) + L"> \U0001F600\r\n\x03A9 " + std::to_wstring(c));
+  g->MergeCells(1, 700, 3, 2);
+  THTMLSettings* hs = g->GetHTMLSettings();
+  hs->ConvertSpecialChars = true;
+  hs->XHTML = true;
+  hs->FooterText = L"<p>end</p>";
+  const UnicodeString dir = TestUtil::TempDir();
+  const UnicodeString doc = g->SaveToHTMLString(L"c:/out/") + L"\r\n";
+  ASSERT_GT(doc.size(), size_t(4) << 16) << "many pieces";
+  EXPECT_EQ(6u * 1500u - 5u, Count(doc, L"<td ")) << "one line for the merged block";
+  EXPECT_NE(UnicodeString::npos, doc.find(L" colspan=\"3\" rowspan=\"2\">"));
+  auto bytes = [](TEncoding* e, const UnicodeString& text) {
+    const TBytes b = e->GetBytes(text);
+    return std::string(b.begin(), b.end());
+  };
+
+  g->SaveToHTML(dir + L"u.html", false, true);
+  EXPECT_TRUE(TestUtil::ReadFile(dir + L"u.html") == "\xEF\xBB\xBF" + U8(doc)) << "UTF-8 after its mark";
+  g->SaveToHTML(dir + L"a.html");
+  EXPECT_TRUE(TestUtil::ReadFile(dir + L"a.html") == bytes(TEncoding::ASCII(), doc)) << "7-bit, no mark";
+  g->Encoding = TEncoding::Unicode();
+  g->SaveToHTML(dir + L"w.html", false, true);
+  EXPECT_TRUE(TestUtil::ReadFile(dir + L"w.html") == "\xFF\xFE" + U16(doc)) << "UTF-16 after its mark";
+
+  g->Encoding = TEncoding::UTF8();
+  TestUtil::WriteFile(dir + L"p.html", "one\ntwo\rthree");
+  TestUtil::WriteFile(dir + L"head.txt", "<body>\r\n<h1>x</h1>");
+  TestUtil::WriteFile(dir + L"foot.txt", "</body>");
+  hs->HeaderFile = dir + L"head.txt";
+  hs->FooterFile = dir + L"foot.txt";
+  g->AppendToHTML(dir + L"p.html", false, true);
+  EXPECT_TRUE(TestUtil::ReadFile(dir + L"p.html") ==
+              "\xEF\xBB\xBF" + U8(L"one\r\ntwo\r\nthree\r\n<body>\r\n<h1>x</h1>\r\n" + doc + L"</body>\r\n"))
+      << "the file before, the header file, the document, the footer file";
+}
+
+// A file that cannot be made raises the error of making it. An export that
+// fails on the way leaves the file it was to replace as it was, and no file
+// of its own beside it.
+TEST(Html, FailedExportLeavesTheFileAsItWas) {
+  const UnicodeString dir = TestUtil::TempDir();
+  auto g = Plain(1, 2);
+  g->SetGridCell(0, 0, L"x");
+  try {
+    g->SaveToHTML(dir + L"no folder\\t.html");
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(UnicodeString::npos, e.Message.find(dir + L"no folder\\t.html")) << e.Message;
+  }
+  auto files = [&] {
+    std::vector<UnicodeString> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW((dir + L"*").c_str(), &fd);
+    while (h != INVALID_HANDLE_VALUE) {
+      if (fd.cFileName[0] != L'.') names.push_back(fd.cFileName);
+      if (!FindNextFileW(h, &fd)) break;
+    }
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  EXPECT_TRUE(files().empty());
+
+  TestUtil::WriteFile(dir + L"t.html", "old");
+  // The pictures' folder cannot be made where a file has its name.
+  TestUtil::WriteFile(dir + L"images", "");
+  TBitmap bmp(4, 3);
+  g->AddBitmap(0, 1, &bmp, false, haLeft, vaTop);
+  EXPECT_THROW(g->SaveToHTML(dir + L"t.html"), Exception);
+  EXPECT_EQ("old", TestUtil::ReadFile(dir + L"t.html"));
+  EXPECT_EQ((std::vector<UnicodeString>{L"images", L"t.html"}), files());
+
+  g->GetHTMLSettings()->ExportImages = false;
+  HANDLE held = CreateFileW((dir + L"t.html").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_THROW(g->SaveToHTML(dir + L"t.html"), EFCreateError) << "a file another program holds";
+  CloseHandle(held);
+  EXPECT_EQ("old", TestUtil::ReadFile(dir + L"t.html"));
+  EXPECT_EQ((std::vector<UnicodeString>{L"images", L"t.html"}), files());
+}
+
 }  // namespace

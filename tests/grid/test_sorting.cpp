@@ -175,7 +175,9 @@ TEST(Sorting, RowsMoveWithCellsObjectsHeightsAndStates) {
   RowsFixture::CheckRows(g, {0, 1, -1, 3}, "after the sort");
 }
 
-TEST(Sorting, CurrentRowFollowsItsDataWhenAsked) {
+// The current cell stays on its record through a sort; MoveRowOnSort asks
+// for the row change to be reported (OnRowChanging) as well.
+TEST(Sorting, CurrentRowFollowsItsData) {
   auto g = Column({L"c", L"a", L"b"});
   g->SetRow(1);
   Integer changes = 0;
@@ -191,7 +193,9 @@ TEST(Sorting, CurrentRowFollowsItsDataWhenAsked) {
   EXPECT_EQ(1, changes);
   g->GetNavigation()->MoveRowOnSort = false;
   g->Sort(1, sdDescending);
-  EXPECT_EQ(3, g->GetRow()) << "the row stays where it is";
+  EXPECT_EQ(1, g->GetRow());
+  EXPECT_EQ(L"c", g->GetCells(1, g->GetRow())) << "the current cell stays on its record";
+  EXPECT_EQ(1, changes) << "no row change reported";
 }
 
 TEST(Sorting, IndexedSortUsesEachColumnsDirection) {

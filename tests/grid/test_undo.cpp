@@ -101,6 +101,28 @@ TEST_F(Undo, MaxLevelDropsTheOldestChange) {
   EXPECT_EQ(L"third", u->GetItems()->GetItems(1)->GetValue());
 }
 
+// Texts of any length come back both ways and read back from the history
+// as recorded, whether a change keeps its two texts in place (together at
+// most 32 characters) or apart: empty, at the limit and past it, long.
+TEST_F(Undo, TextsOfAnyLengthComeBackBothWays) {
+  const std::vector<std::wstring> texts = {L"", L"x", std::wstring(31, L'a'), std::wstring(16, L'b'),
+                                           std::wstring(16, L'c'), std::wstring(5000, L'd'), L""};
+  for (size_t i = 1; i < texts.size(); ++i) Change(1, 1, texts[i]);
+  for (size_t i = 1; i < texts.size(); ++i) {
+    const TUndoRedoItem* item = u->GetItems()->GetItems(Integer(i - 1));
+    EXPECT_EQ(texts[i - 1], item->GetOrigValue()) << i;
+    EXPECT_EQ(texts[i], item->GetValue()) << i;
+  }
+  for (size_t i = texts.size() - 1; i > 0; --i) {
+    u->Undo();
+    EXPECT_EQ(texts[i - 1], g->GetCellEx(1, 1)) << i;
+  }
+  for (size_t i = 1; i < texts.size(); ++i) {
+    u->Redo();
+    EXPECT_EQ(texts[i], g->GetCellEx(1, 1)) << i;
+  }
+}
+
 TEST_F(Undo, ASequenceIsUndoneAndRedoneAsOne) {
   u->StartSequence();
   Change(1, 1, L"a");
@@ -266,6 +288,21 @@ TEST_F(Undo, AStepThatWouldChangeNothingIsPassedOver) {
          t.Change(3, 1, L"y");
          t.Change(3, 1, L"z");
          t.u->StopSequence();
+         set(t, 3, L"x");
+       },
+       "u", {L"||"}, false, true},
+      // And written three times, a cell of the step that holds its text
+      // before it: its two later texts that differ are no change.
+      {"a sequence writing one cell three times",
+       [&](Undo& t) {
+         t.Change(3, 1, L"x");
+         t.u->StartSequence();
+         t.Change(2, 1, L"p");
+         t.Change(3, 1, L"y");
+         t.Change(3, 1, L"z");
+         t.Change(3, 1, L"w");
+         t.u->StopSequence();
+         set(t, 2, L"");
          set(t, 3, L"x");
        },
        "u", {L"||"}, false, true},

@@ -400,6 +400,26 @@ TEST(UndoHistory, UndoGivesBackBlocksAndPropertiesWhateverHidesTheRow) {
   EXPECT_EQ(0, failing) << "cases failing of " << cases;
 }
 
+// A step moves the current cell once its texts are written, before the
+// formats that follow them: the redo of a cell-format paste of the block
+// writes the texts of row 4 (the last one in column 2, a cell of no block
+// then) and then merges them, and the cell stays where the texts left it,
+// as it did when every text moved it.
+TEST(UndoHistory, ARedoMovesTheCurrentCellBeforeItsFormats) {
+  TBlockGrid t;
+  Select(t.grid, 1, 2, 2, 2);
+  t.PostKeyHeld({VK_CONTROL}, 'C');
+  t.grid->FocusCell(1, 4);
+  t.PostKeyHeld({VK_CONTROL}, 'V');
+  ASSERT_TRUE(t.grid->IsMergedCell(1, 4));
+  t.undo->Undo();
+  ASSERT_FALSE(t.grid->IsMergedCell(1, 4));
+  t.grid->FocusCell(4, 5);
+  t.undo->Redo();
+  ASSERT_TRUE(t.grid->IsMergedCell(1, 4));
+  EXPECT_EQ(TPoint(2, 4), TPoint(t.grid->GetCol(), t.grid->GetRow()));
+}
+
 // A cell-format cut or paste into cell 1 of row 2 while its block is split,
 // the block merged again afterwards: undo gives the cell its text and look
 // back and leaves the block standing, redo takes them again, the block
