@@ -4467,8 +4467,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // block's new first cell; a node added while the current cell stands in
 // the first column beside a block over its record's next cell moves it onto
 // that block (its first cell stands for the record's); a node added on the
-// record of an edit left open in the first column, typed into and the cell
-// written by the program since, leaves the user's typing in the editor.
+// record of an edit left open in the first column, or over it (its level
+// set), typed into and the cell written by the program since, leaves the
+// user's typing in the editor.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4518,6 +4519,10 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opNode, 199237409u, 3728972491u, 373192102u, 1326023859u},
   }, true},
   {6u, 1623247776u, {
+      {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
+  }, true},
+  {6u, 1623247776u, {
+      {opHide, 3252174737u, 3349665323u, 3684837619u, 2520526071u},
       {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
   }, true}};
   for (const TSequence& seq : seqs) {
