@@ -488,24 +488,7 @@ struct Harness {
   // keyboard queues it: it goes to the window that has the keys when it is
   // taken from the queue (a message posted to a window names it at once).
   void QueuedKey(Word vk, bool shift) {
-    const auto saved = Application->OnMessage;
-    Application->OnMessage = [](MSG& m, bool&) {
-      if (!m.hwnd && (m.message == WM_KEYDOWN || m.message == WM_KEYUP)) m.hwnd = GetFocus();
-    };
-    BYTE keys[256], held[256];
-    GetKeyboardState(keys);
-    std::copy(keys, keys + 256, held);
-    if (shift) held[VK_SHIFT] |= 0x80;
-    SetKeyboardState(held);
-    {
-      ControlsTest::KeyStateScope scope(shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
-      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-      PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, vk, scan | 1);
-      PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
-      Pump();
-    }
-    SetKeyboardState(keys);
-    Application->OnMessage = saved;
+    GridTest::PostQueuedKeys({{vk, shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{}}});
   }
   // A click at the middle of a cell given by real column and record (0:
   // the header).
@@ -1548,13 +1531,25 @@ class Runner {
     }
     const size_t seenBefore = H.seen.size();
     const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
-    PostMessageW(GetFocus(), WM_CHAR, ch, 1);
-    switch (behind) {
-      case 0: H.QueuedKey(VK_TAB, false); break;
-      case 1: H.QueuedKey(VK_TAB, true); break;
-      case 2: H.QueuedKey(VK_RETURN, false); break;
-      case 3: H.QueuedKey(VK_ESCAPE, false); break;
-      default: H.Click(away.X, away.Y); break;
+    // The character comes posted, or as its key, which the loop translates
+    // once it takes it: the key behind it is queued before the character
+    // then (a character that needs Shift always comes posted).
+    const SHORT scan = VkKeyScanW(ch);
+    const bool asKey = behind != 4 && (s.a >> 20) % 2 == 1 && scan != -1 && (scan >> 8) == 0;
+    if (asKey) {
+      done += " (as its key)";
+      static const Word behindKeys[] = {VK_TAB, VK_TAB, VK_RETURN, VK_ESCAPE};
+      GridTest::PostQueuedKeys({{Word(scan & 0xFF), {}},
+                                {behindKeys[behind], behind == 1 ? std::vector<int>{VK_SHIFT} : std::vector<int>{}}});
+    } else {
+      PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+      switch (behind) {
+        case 0: H.QueuedKey(VK_TAB, false); break;
+        case 1: H.QueuedKey(VK_TAB, true); break;
+        case 2: H.QueuedKey(VK_RETURN, false); break;
+        case 3: H.QueuedKey(VK_ESCAPE, false); break;
+        default: H.Click(away.X, away.Y); break;
+      }
     }
     const size_t added = H.seen.size() - seenBefore;
     const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
@@ -1922,7 +1917,11 @@ TEST(EditModel, FoundSequences) {
   // A refused character in the rich editor with Shift+Tab (Tab) queued
   // behind it, right after a click on that record's rich cell (ending an
   // edit in another record first): the edit ends as a focus loss ends it.
+  // A digit typed as its key with Shift+Tab queued behind it: the loop
+  // made the character only behind the Shift+Tab, which was handled first
+  // and left the character to the cell it moved to.
   const TSequence withDateTime[] = {
+      {{{kTypeKey, 2295618581u, 600944551u}}, vwNone, true},
       {{{kClick, 1181139698u, 1952060177u}, {kTypeKey, 3961499653u, 646728551u}}, vwNone, true},
       {{{kEnter, 1237041289u, 2123866622u}, {kTypeKey, 3624652363u, 1108856940u}}, vwFilter, true},
       {{{kClick, 19u, 1u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 19u, 2u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
