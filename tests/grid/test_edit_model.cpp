@@ -148,6 +148,10 @@ bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catDateTime 
 // The platform's date pickers: their calendar takes no posted keys, and a
 // digit typed into a field is reported only once the field takes it.
 bool IsDatePicker(TCat c) { return c == catDate || c == catTime || c == catDateTime; }
+// The pickers that count a digit typed into a field as typing before the
+// field reports it.
+bool TypesDigits(TCat c) { return c == catDate || c == catTime; }
+bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 bool HasPopupItems(TCat c) {
   switch (c) {
     case catComboList:
@@ -678,6 +682,7 @@ struct MEdit {
   bool byChar = false;       // opened by a typed character: it counts as a change
   bool popupSeen = false;    // a popup was open: what it chose is the editor's to say
   bool pickerTyped = false;  // a character went into a date or time picker since its value was read
+  bool pickerDigit = false;  // a digit did: typing, though the picker may not report it yet
 };
 
 class Runner {
@@ -845,9 +850,12 @@ class Runner {
         // An editor whose popup showed or that took a character in a picker
         // may hold a choice the model cannot see.
         const TCat c = CatAt(FEdit.col);
-        if (dropped || FEdit.popupSeen || FEdit.pickerTyped || IsStatic(c) || c == catRich)
+        if (dropped || FEdit.popupSeen || (FEdit.pickerTyped && !FEdit.pickerDigit) || IsStatic(c) || c == catRich)
           return " (waits: the editor's state unknown)";
-        const bool typed = FEdit.byChar ? shown != AsShown(c, FEdit.before) : shown != FEdit.first;
+        // A picker shows a date also for a cell holding none: what it
+        // opened on is its untouched state, whatever opened it.
+        const bool typed = FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? shown != AsShown(c, FEdit.before)
+                                                                                    : shown != FEdit.first);
         const UnicodeString value = c == catButton ? UnicodeString(L"ok") : InitialText(c, 1 + Integer(s.b % 3));
         if (value == FModel.cells[FEdit.col][FEdit.row]) return " (waits: the same text)";
         call([&] { g->SetCells(FEdit.col, FEdit.row, value); });
@@ -1027,7 +1035,7 @@ class Runner {
       }
       if (!closed) {
         FEdit.first = shown;
-        FEdit.pickerTyped = false;
+        FEdit.pickerTyped = FEdit.pickerDigit = false;
       }
       return;
     }
@@ -1064,7 +1072,7 @@ class Runner {
     if (!closed) {
       FEdit.first = shown;
       FEdit.byChar = false;
-      FEdit.pickerTyped = false;
+      FEdit.pickerTyped = FEdit.pickerDigit = false;
     }
   }
 
@@ -1090,6 +1098,8 @@ class Runner {
         FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
     if (byChar && FTyped) CheckNewText(c, FTyped);
+    // (The time picker opened by a digit does not get it.)
+    FEdit.pickerDigit = byChar && IsDigit(FTyped) && c == catDate;
   }
 
   // ---- a character typed on a filled cell ----
@@ -1240,6 +1250,7 @@ class Runner {
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
         if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
+        if (IsDigit(FTyped) && TypesDigits(CatAt(FEdit.col))) FEdit.pickerDigit = true;
         if (choice.made) PopupChosen(choice, d);
       }
     } else {
@@ -1925,6 +1936,17 @@ TEST(EditModel, FoundSequences) {
         {kDelete, 589186936u, 3152942754u},
         {kEnter, 2810364248u, 515307620u}},
        vwHiddenColumn,
+       true},
+      // A digit typed on an empty date cell, the program writing the cell:
+      // the picker holds the digit unreported in its field, so the editor
+      // counted as untouched and the write replaced the typing.
+      {{{kF2, 968010165u, 2892305135u},
+        {kTypeKey, 2437239695u, 888252537u},
+        {kTypeTab, 1243097031u, 3177260696u},
+        {kControlClick, 4228700144u, 2621491303u},
+        {kChar, 3815454431u, 1769209406u},
+        {kProgram, 3304780574u, 1226880069u}},
+       vwHiddenBoth,
        true},
   };
   for (const TSequence& seq : withDateTime) {

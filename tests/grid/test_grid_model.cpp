@@ -4633,3 +4633,30 @@ TEST(GridModel, ABlockOverAHiddenRecordStandsAgainWhenSubGrouped) {
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("7: group subgroup col3")) << log;
 }
+
+// A block of one cell pasted in the cell format, then it and the block it
+// was copied from split, beside a block over a record the program hid; the
+// columns of that block swapped: it is split, not carried with its cells
+// standing in reverse order (found on a new seed: the paste had not counted
+// the block it brought, so the two splits left the grid believing it held
+// no block and the swap passed the hidden one by).
+TEST(GridModel, ASwapSplitsABlockAfterAOneCellBlockPastedWasSplit) {
+  using namespace GridModel;
+  const TSequence seq{11u, 2947699713u, {
+      {GridModel::opRemove, 4217521018u, 657780773u, 1730711470u, 1350229848u},
+      {opCut, 3444988882u, 11731693u, 3142900625u, 1636022704u},
+      {opUndo, 3781851300u, 1281392704u, 2240484541u, 3575161196u},
+      {opHide, 382384690u, 2052711073u, 96784133u, 183536972u},
+      {GridModel::opInsert, 3257061718u, 4166729457u, 92580391u, 2295041092u},
+      {opHide, 2762657555u, 1282869604u, 962958350u, 3332565400u},
+      {opMerge, 3866209356u, 842800214u, 3176410739u, 767957162u},
+      {opCellPaste, 1705181436u, 73194954u, 178663800u, 2280196471u},
+      {opMerge, 2467810179u, 2747059104u, 3986286462u, 2238377793u},
+      {opMerge, 1265465445u, 770285318u, 4293989507u, 4110179287u},
+      {opColumn, 3013419105u, 4236030467u, 2039829018u, 3840652392u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("8: cellpaste 4,1-4,2 to 4,7")) << log;
+  EXPECT_NE(std::string::npos, log.find("11: column swap 2<>3")) << log;
+}
