@@ -1470,14 +1470,11 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
       last = kNoValue;
     }
   }
-  if (!(np >= 0 && IsSummary(np))) {
-    if (np < 0) {
-      InsertChildRow(RemapRowInv(i), 0);
-      AddNode(RemapRowInv(i), 2);
-      SetCellEx(grpc, i, GetGridCell(Colindex, i + 1));
-      SetGridCell(Colindex, i + 1, UnicodeString());
-      ++i;
-    } else if (plainRow(np)) {
+  // A walk that met no row below the first (the group's records hidden, or
+  // its header removed) has nothing to head or sum up: no header over
+  // nothing, no summary row.
+  if (np >= 0 && !IsSummary(np)) {
+    if (plainRow(np)) {
       makeNode(np, i);
       styleHeader(np, false);
     }

@@ -3181,11 +3181,15 @@ struct TPair {
           // A record hidden on the way ends its edit then (its value
           // written, a change the next step may narrow afresh for), and
           // leaves the current cell where the call puts it.
-          if (EditEndsIfHidden()) narrowValid = false;
+          const bool ended = EditEndsIfHidden();
+          if (ended) narrowValid = false;
           if (currentId >= 0) CurrentHidden();
           // Whatever happened before, the rows shown are the rows of the
           // box's text among the rows the program and contracted nodes keep
-          // hidden; group headers and summaries are never filtered.
+          // hidden; group headers and summaries are never filtered. The
+          // record whose edit this step ended was tested by the value its
+          // cell held before the edit (the program's, when it wrote the
+          // cell meanwhile), not by the value the edit wrote as it left.
           if (narrowFault.empty()) {
             ++narrowsChecked;
             const MFilter item = TModel::NarrowItem(text, col);
@@ -3194,7 +3198,13 @@ struct TPair {
               const MRecord& r = m.rows[k];
               // A row the program showed in a contracted block is shown.
               if (r.hidden && (r.kept || m.InContractedBlock(k))) continue;
-              if (text.empty() || r.node || r.Summary() || m.MatchItem(item, r)) want.push_back(r.id);
+              MRecord before;
+              if (ended && r.id == editId && m.editCol >= 0 && m.editCol < Integer(r.cells.size())) {
+                before = r;
+                before.cells[size_t(m.editCol)].text = editBefore;
+              }
+              const MRecord& tested = before.cells.empty() ? r : before;
+              if (text.empty() || r.node || r.Summary() || m.MatchItem(item, tested)) want.push_back(r.id);
             }
             for (size_t k : m.Shown())
               if (k > 0) shownIds.push_back(m.rows[k].id);
@@ -4469,7 +4479,11 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // that block (its first cell stands for the record's); a node added on the
 // record of an edit left open in the first column, or over it (its level
 // set), typed into and the cell written by the program since, leaves the
-// user's typing in the editor.
+// user's typing in the editor; the search box narrowing over whole rows
+// while an edit is open, typed into and its cell written by the program
+// since, tests the record by the program's value: the record leaves the
+// view and the edit ends in it, writing the typed text, which the box's
+// text would match (the record is tested again at the next character).
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4524,6 +4538,9 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   {6u, 1623247776u, {
       {opHide, 3252174737u, 3349665323u, 3684837619u, 2520526071u},
       {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
+  }, true},
+  {10u, 1700136317u, {
+      {opNarrow, 3358199628u, 3245393883u, 3561676273u, 1165491737u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
@@ -4659,4 +4676,23 @@ TEST(GridModel, ASwapSplitsABlockAfterAOneCellBlockPastedWasSplit) {
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("8: cellpaste 4,1-4,2 to 4,7")) << log;
   EXPECT_NE(std::string::npos, log.find("11: column swap 2<>3")) << log;
+}
+
+
+// Grouped by a column whose values are all alike, the group's header and a
+// record removed, then sub-grouped with one of the two records left hidden
+// by the program: nothing is shown below the first row for the walk, so no
+// header is added (found on a new seed: the grid appended an empty header
+// and kept a stray empty row).
+TEST(GridModel, ASubGroupOverNoRowBelowTheFirstAddsNone) {
+  using namespace GridModel;
+  const TSequence seq{3u, 595149692u, {
+      {opGroup, 372772061u, 2129124372u, 1652096016u, 3611030730u},
+      {GridModel::opRemove, 1108360668u, 4114824227u, 854923612u, 550157073u},
+      {GridModel::opRemove, 3817196603u, 273506464u, 1394809875u, 3689448890u},
+      {opGroup, 446769029u, 2787556592u, 883876374u, 399266196u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("4: group subgroup col3 hiding 1")) << log;
 }

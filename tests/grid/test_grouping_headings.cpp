@@ -152,4 +152,49 @@ TEST(GroupingHeadings, ASubGroupOnTheLastColumnKeepsItsValues) {
   }
 }
 
+// A sub-group whose walk meets no row below the first one shown (the
+// group's records hidden by the program, or its header and all but one
+// record removed) has nothing to head: it adds no row, no summary row, and
+// changes no stored text (it used to append an empty header at the end).
+TEST(GroupingHeadings, ASubGroupWithNothingBelowTheFirstRowAddsNoRow) {
+  struct Case {
+    const char* name;
+    bool summary;
+    std::function<void(TZorOdudazEviv*)> leave;
+  };
+  const Case cases[] = {
+      {"records hidden", false, [](TZorOdudazEviv* g) { g->HideRows(2, 4); }},
+      {"header removed", false, [](TZorOdudazEviv* g) { g->RemoveRows(1, 1), g->RemoveRows(2, 2); }},
+      {"header and summary removed", true, [](TZorOdudazEviv* g) { g->RemoveRows(1, 1), g->RemoveRows(2, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridPtr g(new TZorOdudazEviv(nullptr));
+    const wchar_t* rows[][4] = {{L"Id", L"Department", L"Name", L"Amount"},
+                                {L"1", L"Ops", L"Anna", L"10"},
+                                {L"2", L"Ops", L"Bert", L"20"},
+                                {L"3", L"Ops", L"Cleo", L"30"}};
+    g->SetColCount(4);
+    g->SetRowCount(4);
+    for (Integer r = 0; r < 4; ++r)
+      for (Integer k = 0; k < 4; ++k) g->SetCells(k, r, rows[r][k]);
+    g->GetGrouping()->Summary = c.summary;
+    g->Group(1);
+    c.leave(g.get());
+    ASSERT_EQ(2, g->GetRowCount());
+    auto stored = [&] {
+      std::vector<UnicodeString> v;
+      for (Integer r = 0; r < g->GetAllRowCount(); ++r)
+        for (Integer k = 0; k < g->TotalColCount(); ++k) v.push_back(g->GetCellsEx(k, r));
+      return v;
+    };
+    const std::vector<UnicodeString> before = stored();
+    const Integer all = g->GetAllRowCount();
+    g->SubGroup(1);  // Name
+    EXPECT_EQ(2, g->GetRowCount());
+    EXPECT_EQ(all, g->GetAllRowCount());
+    EXPECT_EQ(before, stored());
+  }
+}
+
 }  // namespace
