@@ -98,13 +98,23 @@ TEST(GroupingHeadings, UnGroupGivesBackEveryHeadingAndFooterRowsText) {
   }
 }
 
+// A grid of the rows given, four texts each (the first row the headings).
+template <size_t N>
+GridPtr FourColumns(const wchar_t* (&Rows)[N][4]) {
+  GridPtr g(new TZorOdudazEviv(nullptr));
+  g->SetColCount(4);
+  g->SetRowCount(Integer(N));
+  for (Integer r = 0; r < Integer(N); ++r)
+    for (Integer c = 0; c < 4; ++c) g->SetCells(c, r, Rows[r][c]);
+  return g;
+}
+
 // Sub-grouping on the last column: no column follows it, so its headers
 // hold their values in the column itself, which every output writes while
 // sub-grouped; ungrouping gives every record its value back.
 TEST(GroupingHeadings, ASubGroupOnTheLastColumnKeepsItsValues) {
   for (const bool mergeHeader : {false, true}) {
     SCOPED_TRACE(mergeHeader ? "merged headers" : "plain headers");
-    GridPtr g(new TZorOdudazEviv(nullptr));
     // Id (fixed), Department, Name, Amount.
     const wchar_t* rows[][4] = {{L"Id", L"Department", L"Name", L"Amount"},
                                 {L"1", L"Ops", L"Anna", L"10"},
@@ -112,10 +122,7 @@ TEST(GroupingHeadings, ASubGroupOnTheLastColumnKeepsItsValues) {
                                 {L"3", L"Ops", L"Cleo", L"10"},
                                 {L"4", L"Dev", L"Dirk", L"30"},
                                 {L"5", L"Ops", L"Emma", L"40"}};
-    g->SetColCount(4);
-    g->SetRowCount(6);
-    for (Integer r = 0; r < 6; ++r)
-      for (Integer c = 0; c < 4; ++c) g->SetCells(c, r, rows[r][c]);
+    GridPtr g = FourColumns(rows);
     g->GetGrouping()->MergeHeader = mergeHeader;
     g->Group(1);
     ASSERT_EQ(3, g->GetColCount());
@@ -169,15 +176,11 @@ TEST(GroupingHeadings, ASubGroupWithNothingBelowTheFirstRowAddsNoRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GridPtr g(new TZorOdudazEviv(nullptr));
     const wchar_t* rows[][4] = {{L"Id", L"Department", L"Name", L"Amount"},
                                 {L"1", L"Ops", L"Anna", L"10"},
                                 {L"2", L"Ops", L"Bert", L"20"},
                                 {L"3", L"Ops", L"Cleo", L"30"}};
-    g->SetColCount(4);
-    g->SetRowCount(4);
-    for (Integer r = 0; r < 4; ++r)
-      for (Integer k = 0; k < 4; ++k) g->SetCells(k, r, rows[r][k]);
+    GridPtr g = FourColumns(rows);
     g->GetGrouping()->Summary = c.summary;
     g->Group(1);
     c.leave(g.get());
