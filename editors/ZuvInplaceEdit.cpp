@@ -98,6 +98,12 @@ void TZuvInplaceEdit::UpdateContents() {
 
 void TZuvInplaceEdit::BoundsChanged() { UpdateSize(); }
 
+void TZuvInplaceEdit::CellLookChanged() {
+  // Its place too: the cell's properties hold its block.
+  TakeCellLook();
+  UpdateSize();
+}
+
 void TZuvInplaceEdit::UpdateSize() {
   if (!HandleAllocated() || !FGrid->HandleAllocated()) return;
   static thread_local bool sizing = false;

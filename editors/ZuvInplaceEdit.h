@@ -40,6 +40,7 @@ class TZuvInplaceEdit : public TInplaceEdit {
   void CreateWnd() override;
   void BoundsChanged() override;
   void UpdateContents() override;
+  void CellLookChanged() override;
   void WMCopy(TMessage& Message) override;
   void WMCut(TMessage& Message) override;
   void WMPaste(TMessage& Message) override;

@@ -73,8 +73,9 @@ void TCustomGrid::UnlockUpdate() {
 
 void TCustomGrid::ReleaseUpdate() {
   const bool range = FDeferScrollRange, pos = FDeferScrollPos, paint = FDeferInvalidate, editor = FDeferEditor;
-  const bool paintOnce = FDeferInvalidateOnce;
+  const bool paintOnce = FDeferInvalidateOnce, look = FDeferEditorLook;
   FDeferScrollRange = FDeferScrollPos = FDeferInvalidate = FDeferEditor = FDeferInvalidateOnce = false;
+  FDeferEditorLook = false;
   if (range)
     UpdateScrollRange();
   else if (pos)
@@ -86,6 +87,7 @@ void TCustomGrid::ReleaseUpdate() {
   // An editor whose cell was written meanwhile re-reads it (InvalidateEditor
   // forgot its cell).
   if (editor) UpdateEdit();
+  if (look && FEditorHeld == 0 && EditorVisible()) FInplaceEdit->CellLookChanged();
 }
 
 void TCustomGrid::SetColCount(Integer v) { ChangeSize(v, FRowCount); }

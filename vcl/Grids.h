@@ -135,6 +135,9 @@ class TInplaceEdit : public TCustomMaskEdit {
   virtual void UpdateContents();
   // After every move or size: the text's formatting rectangle.
   virtual void BoundsChanged();
+  // The cell's object changed, not its text: an editor that takes its look
+  // from the cell takes it again, and keeps the text it holds.
+  virtual void CellLookChanged() {}
 
   TAlignment GetAlignment() const { return FAlignment; }
   void SetAlignment(TAlignment v);
@@ -498,6 +501,7 @@ class TCustomGrid : public TCustomControl {
   Integer FUpdateNesting = 0;
   bool FDeferScrollRange = false, FDeferScrollPos = false, FDeferInvalidate = false, FDeferEditor = false;
   bool FDeferInvalidateOnce = false;  // only InvalidateGridOnce was held back
+  bool FDeferEditorLook = false;      // an object of the editor's cell changed
   // The whole client area was invalidated and no paint (nor anything else
   // the grid sees that may validate it) came since. The row count's changes
   // then add nothing (InvalidateGridOnce), so that a loop of calls that each
@@ -659,6 +663,7 @@ class TStringGrid : public TDrawGrid {
   template <class T>
   T& Grown(std::vector<T>& Items, Integer ACol) const;
   void CellChanged(Integer ACol, Integer ARow);
+  void ObjectChanged(Integer ACol, Integer ARow);
 
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.

@@ -159,7 +159,7 @@ void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
     auto& objects = StoredRow(ARow).Objects;
     if (Value || size_t(ACol) < objects.size()) Grown(objects, ACol) = Value;
   }
-  CellChanged(ACol, ARow);
+  ObjectChanged(ACol, ARow);
 }
 
 void TStringGrid::CellChanged(Integer ACol, Integer ARow) {
@@ -173,6 +173,20 @@ void TStringGrid::CellChanged(Integer ACol, Integer ARow) {
   if (ACol < FColCount && ARow < FRowCount) InvalidateCell(ACol, ARow);
   // A cell written while its editor is open shows in the editor.
   if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow && EditorVisible()) InvalidateEditor();
+}
+
+void TStringGrid::ObjectChanged(Integer ACol, Integer ARow) {
+  if (!HandleAllocated()) return;
+  // An object changes no text: an editor open on the cell keeps what it
+  // holds (the user's typing), and only takes the cell's look again.
+  const bool editor = FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow;
+  if (UpdateLocked()) {
+    FDeferInvalidate = true;
+    FDeferEditorLook = FDeferEditorLook || editor;
+    return;
+  }
+  if (ACol < FColCount && ARow < FRowCount) InvalidateCell(ACol, ARow);
+  if (editor && FEditorHeld == 0 && EditorVisible()) FInplaceEdit->CellLookChanged();
 }
 
 TStrings* TStringGrid::GetRows(Integer Index) {

@@ -56,8 +56,8 @@ TCellProperties* TBaseGrid::GetCellProperties(Integer c, Integer r) {
 TCellProperties* TBaseGrid::NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush,
                                               bool UseSetters) {
   auto* cp = new TCellProperties(this, Col, Row);
-  // Fresh properties change no text: an editor open on the cell keeps what
-  // it holds (a node's level set on the edited record, say).
+  // Fresh properties give the cell the look it had: an editor open on it
+  // has nothing to take again (and would take the look half set).
   auto held = SetForScope(FEditorHeld, FEditorHeld + 1);
   // An object of another kind in the slot is not ours to free.
   TStringGrid::SetObjects(Col, Row, cp);
@@ -102,7 +102,6 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
   if (!cp || !TCellFormat::Replaceable(cp)) return;
   if (!(TCellFormat::Of(cp) == FreshCellFormat(c, r))) return;
   delete cp;
-  auto held = SetForScope(FEditorHeld, FEditorHeld + 1);  // as they came
   TStringGrid::SetObjects(c, r, nullptr);
 }
 
@@ -249,7 +248,8 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
     return;
   }
   // A graphic changes no text: an editor open on the cell keeps what it
-  // holds (the user's typing over a value the program wrote since).
+  // holds (the user's typing over a value the program wrote since), also
+  // through the blank written below for the while.
   auto held = SetForScope(FEditorHeld, FEditorHeld + 1);
   // The cell's own storage, also under a merged block: written through the
   // block, the blank and its taking back would empty the block's first cell.

@@ -229,6 +229,47 @@ TEST(GridEditProgramCalls, ANodeAddedLeavesAnEditorInTheNodeColumnOpen) {
   }
 }
 
+// Typed into, its cell written by the program, then an object of the cell
+// changed by the program (its properties taken away, its node removed, its
+// look set back to the cell's own): the editor keeps the user's typing,
+// which Enter writes as one step from the program's value.
+TEST(GridEditProgramCalls, AnObjectOfTheEditedCellChangedKeepsTheTyping) {
+  struct Case {
+    const char* what;
+    Integer col;
+    std::function<void(TZorOdudazEviv*)> before, call;
+  } cases[] = {
+      {"properties cleared", 1, [](TZorOdudazEviv* g) { g->SetColors(1, 3, clYellow); },
+       [](TZorOdudazEviv* g) { g->ClearPropCell(1, 3); }},
+      {"a node removed", 0, [](TZorOdudazEviv* g) { g->AddNode(3, 2); },
+       [](TZorOdudazEviv* g) { g->RemoveNode(3); }},
+      {"a format put", 1, [](TZorOdudazEviv* g) { g->SetColors(1, 3, clYellow); },
+       [](TZorOdudazEviv* g) { g->SetCellFormat(1, 3, TCellFormat()); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Records g;
+    k.before(g.grid);
+    g.Focus(k.col, 3);
+    Key(VK_F2);
+    Key(VK_END);
+    Type(L"z");
+    const UnicodeString typed = g.grid->OpenEditorValue();
+    FromTimer([&] {
+      g.grid->SetCells(k.col, 3, L"w5");
+      k.call(g.grid);
+    });
+    ASSERT_TRUE(g.grid->EditMode);
+    EXPECT_EQ(typed, g.grid->OpenEditorValue());
+    Key(VK_RETURN);
+    ASSERT_FALSE(g.grid->EditMode);
+    EXPECT_EQ(typed, g.grid->GetCells(k.col, 3));
+    EXPECT_EQ(std::vector<UnicodeString>{typed}, g.seen);
+    g.undo.Undo();
+    EXPECT_EQ(L"w5", g.grid->GetCells(k.col, 3));
+  }
+}
+
 // An editor left open on the next cell by Tab, the program swapping two
 // columns, then Undo and Redo: the history holds the one typed value, which
 // Redo gives back with nothing left to redo.
