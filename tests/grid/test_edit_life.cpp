@@ -968,3 +968,39 @@ TEST(GridEditLife, ATabWithARefusedValueKeepsItsEditor) {
       EXPECT_FALSE(g.undo->CanUndo());
     }
 }
+
+// A digit typed as its key on a cell of a date or time kind opens the
+// picker and is its first typing, in its first field (the month, as the
+// platform's picker lays a date out), as the user typed it: Enter writes
+// it, validated once. So also when the program writes the cell while the
+// digit waits in its field (the picker reports it only once the field is
+// full or left): the typing is the user's, and the program's text does not
+// replace it.
+TEST(GridEditLife, TheDigitThatOpensAPickerIsTypedIntoIt) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    const wchar_t* written;
+  } cases[] = {
+      {edDateEdit, L"15.03.2024", L"15.01.2024"},
+      {edDateEditUpDown, L"15.03.2024", L"15.01.2024"},
+      {edTimeEdit, L"10:30:00", L"01:30:00"},
+      {edDateTimeEdit, L"15.03.2024 10:30", L"15.01.2024 10:30"},
+  };
+  for (const auto& c : cases)
+    for (const bool programWrites : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << (programWrites ? " the program writes" : ""));
+      KindGrid g({c.kind});
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.held);
+      g.Focus(0, 2);
+      Key('1');
+      ASSERT_TRUE(g.grid->EditMode);
+      if (programWrites) ASSERT_TRUE(FromTimer([&] { g.grid->SetCells(0, 2, L""); }));
+      Key(VK_RETURN);
+      if (g.grid->EditMode) Key(VK_RETURN);
+      EXPECT_EQ(c.written, g.Cell(0, 2));
+      EXPECT_EQ(std::vector<UnicodeString>{c.written}, g.seen);
+      EXPECT_EQ(c.held, g.Cell(0, 1));
+      EXPECT_EQ(c.held, g.Cell(0, 3));
+    }
+}

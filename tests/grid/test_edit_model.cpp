@@ -146,11 +146,9 @@ TColor InitialColour(Integer r) { return r % 3 == 1 ? kOrange : r % 3 == 0 ? TCo
 
 bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catDateTime || c == catCalc || c == catColour; }
 // The platform's date pickers: their calendar takes no posted keys, and a
-// digit typed into a field is reported only once the field takes it.
+// digit typed into a field is reported only once the field takes it (their
+// editors count it as typing before).
 bool IsDatePicker(TCat c) { return c == catDate || c == catTime || c == catDateTime; }
-// The pickers that count a digit typed into a field as typing before the
-// field reports it.
-bool TypesDigits(TCat c) { return c == catDate || c == catTime; }
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 bool HasPopupItems(TCat c) {
   switch (c) {
@@ -1098,8 +1096,7 @@ class Runner {
         FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
     if (byChar && FTyped) CheckNewText(c, FTyped);
-    // (The time picker opened by a digit does not get it.)
-    FEdit.pickerDigit = byChar && IsDigit(FTyped) && c == catDate;
+    FEdit.pickerDigit = byChar && IsDigit(FTyped) && IsDatePicker(c);
   }
 
   // ---- a character typed on a filled cell ----
@@ -1250,7 +1247,7 @@ class Runner {
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
         if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
-        if (IsDigit(FTyped) && TypesDigits(CatAt(FEdit.col))) FEdit.pickerDigit = true;
+        if (IsDigit(FTyped) && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerDigit = true;
         if (choice.made) PopupChosen(choice, d);
       }
     } else {
