@@ -253,7 +253,8 @@ TEST(GridEditLife, ADatePickerOnACellWithNoDateWritesOnlyAChange) {
 // Esc gives the edit up in every editor kind, also where validation runs on
 // every ending (AlwaysValidate) and corrects what it is handed: the handler
 // is not asked and the cell keeps its text, with no step; Enter on the
-// untouched editor asks it, and its correction is stored.
+// untouched editor asks it once, and its correction is stored (also where
+// the editor cannot show it: a picker shown "7").
 TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
   const TEditorType kinds[] = {edNormal,         edNumeric,         edSpinEdit,       edComboEdit,
                                edComboList,      edEditBtn,         edDateEdit,       edTimeEdit,
@@ -277,7 +278,7 @@ TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
       Key(how == 2 ? VK_RETURN : VK_ESCAPE);
       if (g.grid->EditMode) Key(VK_ESCAPE);
       if (how == 2) {
-        EXPECT_FALSE(g.seen.empty());
+        EXPECT_EQ(1u, g.seen.size()) << "validated once";
         EXPECT_EQ(L"7", g.Cell(0, 2));
       } else {
         EXPECT_TRUE(g.seen.empty());
