@@ -75,6 +75,16 @@ struct KindGrid : GridTest::ShownGrid {
     Pump();
   }
   UnicodeString Cell(Integer c, Integer r) { return grid->GetCells(c, r); }
+  // Enter ends the edit of record 2 in the first column: the cell holds
+  // Stored, validated once, and records 1 and 3 still hold Held.
+  void EnterStores(const UnicodeString& Stored, const UnicodeString& Held) {
+    Key(VK_RETURN);
+    if (grid->EditMode) Key(VK_RETURN);
+    EXPECT_EQ(Stored, Cell(0, 2));
+    EXPECT_EQ(std::vector<UnicodeString>{Stored}, seen);
+    EXPECT_EQ(Held, Cell(0, 1));
+    EXPECT_EQ(Held, Cell(0, 3));
+  }
 };
 
 }  // namespace
@@ -613,12 +623,7 @@ TEST(GridEditLife, ACharacterTypedOnAFilledCellStartsANewText) {
     g.Focus(0, 2);
     if (c.f2) Key(VK_F2);
     Type(L"12");
-    Key(VK_RETURN);
-    if (g.grid->EditMode) Key(VK_RETURN);
-    EXPECT_EQ(c.stored, g.Cell(0, 2));
-    EXPECT_EQ(std::vector<UnicodeString>{c.stored}, g.seen);
-    EXPECT_EQ(c.held, g.Cell(0, 1));
-    EXPECT_EQ(c.held, g.Cell(0, 3));
+    g.EnterStores(c.stored, c.held);
   }
 }
 
@@ -997,11 +1002,6 @@ TEST(GridEditLife, TheDigitThatOpensAPickerIsTypedIntoIt) {
       Key('1');
       ASSERT_TRUE(g.grid->EditMode);
       if (programWrites) ASSERT_TRUE(FromTimer([&] { g.grid->SetCells(0, 2, L""); }));
-      Key(VK_RETURN);
-      if (g.grid->EditMode) Key(VK_RETURN);
-      EXPECT_EQ(c.written, g.Cell(0, 2));
-      EXPECT_EQ(std::vector<UnicodeString>{c.written}, g.seen);
-      EXPECT_EQ(c.held, g.Cell(0, 1));
-      EXPECT_EQ(c.held, g.Cell(0, 3));
+      g.EnterStores(c.written, c.held);
     }
 }
