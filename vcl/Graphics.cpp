@@ -457,14 +457,24 @@ TFont::~TFont() {
 }
 
 void TFont::FontModified() {
+  HGDIOBJ dropped = nullptr;
   if (FHandle && FOwnsHandle && FHandleKeyed) {
-    if (FSpareCount == kSpares) DeleteObject(FSpares[--FSpareCount].Handle);
+    if (FSpareCount == kSpares) dropped = FSpares[--FSpareCount].Handle;
     std::move_backward(FSpares, FSpares + FSpareCount, FSpares + FSpareCount + 1);
     FSpares[0] = {FHandle, std::move(FHandleKey)};
     ++FSpareCount;
     FHandle = nullptr;
   }
   ModifiedNow();
+  if (dropped) DeleteObject(dropped);
+}
+
+bool TFont::Keeps(HGDIOBJ Handle) const {
+  if (!Handle) return false;
+  if (Handle == FHandle) return true;
+  for (size_t i = 0; i < FSpareCount; ++i)
+    if (FSpares[i].Handle == Handle) return true;
+  return false;
 }
 
 void TFont::Assign(TPersistent* Source) {
@@ -756,11 +766,12 @@ void TCanvas::SetHandle(HDC Value) {
 
 void TCanvas::DeselectHandles() {
   if (!FHandle) return;
-  if (FState.Contains(csFontValid)) {
+  if (FSelectedFont) {
     SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
     FOldFont = nullptr;
-    FState.Exclude(csFontValid);
+    FSelectedFont = nullptr;
   }
+  FState.Exclude(csFontValid);
   if (FState.Contains(csPenValid)) {
     SelectObject(FHandle, FOldPen ? FOldPen : GetStockObject(BLACK_PEN));
     FOldPen = nullptr;
@@ -787,8 +798,15 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
 }
 
 void TCanvas::CreateFont() {
-  HGDIOBJ old = SelectObject(FHandle, FFont->GetHandle());
-  if (!FOldFont) FOldFont = old;
+  // Selecting a font costs a font lookup in the system's GDI, more than
+  // drawing a line of text: a handle still selected (a look that went to
+  // another font and back) is not selected again.
+  const HFONT font = FFont->GetHandle();
+  if (!FSelectedFont || FSelectedFont != font || GetCurrentObject(FHandle, OBJ_FONT) != font) {
+    HGDIOBJ old = SelectObject(FHandle, font);
+    if (!FOldFont) FOldFont = old;
+    FSelectedFont = font;
+  }
   SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->GetColor())) & 0xFFFFFF);
   FState.Include(csFontValid);
 }
@@ -817,9 +835,12 @@ void TCanvas::CreateBrush() {
 }
 
 void TCanvas::FontChanged(TObject*) {
-  if (FHandle && FState.Contains(csFontValid)) {
+  // The handle selected stays in the DC while the font keeps it alive (put
+  // aside, it may come back); one about to be deleted is deselected now.
+  if (FHandle && FSelectedFont && !FFont->Keeps(FSelectedFont)) {
     SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
     FOldFont = nullptr;
+    FSelectedFont = nullptr;
   }
   FState.Exclude(csFontValid);
 }

@@ -180,6 +180,8 @@ class TFont : public TGraphicsObject {
   // Takes over the font's attributes from a logical font; the handle is owned afterwards.
   void SetHandle(HFONT Value);
   HGDIOBJ GetGdiHandle() override { return GetHandle(); }
+  // True while Handle is this font's handle or one it put aside (alive).
+  bool Keeps(HGDIOBJ Handle) const;
 
   UnicodeString GetName() const { return FName; }
   void SetName(const UnicodeString& Value);
@@ -227,7 +229,7 @@ class TFont : public TGraphicsObject {
   };
   TKey Key() const { return {FName, FHeight, FStyle, FCharset, FPitch, FOrientation}; }
   // An attribute changed: the handle is put aside (not deleted), and the
-  // listeners hear of it.
+  // listeners hear of it; a spare that drops out is deleted after they did.
   void FontModified();
   // The last handles put aside, newest first: a font that switches between
   // two looks (a header cell's bold font and back) takes its handle back
@@ -396,6 +398,9 @@ class TCanvas : public TPersistent {
   Integer FLockCount = 0;
   Integer FTextFlags = 0;
   HGDIOBJ FOldFont = nullptr, FOldPen = nullptr, FOldBrush = nullptr;
+  // The font handle this canvas selected into the DC; it stays selected
+  // after the font changes (see FontChanged) until another one is.
+  HGDIOBJ FSelectedFont = nullptr;
 };
 
 // ---------------------------------------------------------------------------

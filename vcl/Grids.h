@@ -318,6 +318,9 @@ class TCustomGrid : public TCustomControl {
   virtual UnicodeString GetEditMask(Integer ACol, Integer ARow);
   virtual Integer GetEditLimit();
   virtual bool IsActiveControl();
+  // IsActiveControl for the window that has the focus (a grid that asked for
+  // it already need not ask the window system again).
+  bool IsActiveControlWith(HWND Focus);
 
   // Overrides.
   void Paint() override;

@@ -291,9 +291,10 @@ void TInplaceEdit::SetWordWrap(bool v) {
 
 // ---- Editing ----------------------------------------------------------------
 
-bool TCustomGrid::IsActiveControl() {
+bool TCustomGrid::IsActiveControl() { return HandleAllocated() && IsActiveControlWith(GetFocus()); }
+
+bool TCustomGrid::IsActiveControlWith(HWND f) {
   if (!HandleAllocated()) return false;
-  HWND f = GetFocus();
   if (f && f == FHandle) return true;
   if (FInplaceEdit && FInplaceEdit->HandleAllocated() && f == FInplaceEdit->FHandle) return true;
   if (TCustomForm* form = GetParentForm(this)) {

@@ -1,5 +1,6 @@
 // Cell text: alignment, wrapping, lines, mini-HTML, URLs and passwords as
 // painted; the plain-line shortcut against DrawTextEx; measured sizes.
+#include "grid/model/GridFilter.h"
 #include "grid/view/GridPaint_p.h"
 #include "grid_paint_util.h"
 #include "render/RazHTMLE.h"
@@ -129,6 +130,24 @@ TEST(CellText, APasswordCellShowsItsMaskCharacters) {
   f.Grid->OnIsPasswordCell = nullptr;
   f.SetText(L"######", taLeftJustify, false);
   EXPECT_EQ(f.Ink(), masked);
+}
+
+// An empty cell of the filter-edit row names its filter type in grey
+// italics, in the grid's font and not in whatever the DC held before.
+TEST(CellText, AnEmptyFilterEditCellNamesItsFilterTypeInGreyItalics) {
+  TTextGrid f;
+  f.Grid->GetFilterEdit()->SetEnabled(true);
+  f.Grid->GetFilterEdit()->SetRow(2);
+  f.Grid->SetCells(2, 2, L"");
+  const TDib& d = f.Paint();
+  const TRect c = f.Cell(2, 2);
+  const UnicodeString name = f.Grid->GetFilterEdit()->GetTypeNames()->Get(0);
+  EXPECT_GT(d.Count(TRect(c.Left, c.Top, c.Right - 1, c.Bottom - 1), clGray), 10) << name;
+  TCanvas* cv = f.Grid->GetCanvas();
+  cv->GetFont()->Assign(f.Grid->GetFont());
+  cv->GetFont()->SetStyle(TFontStyles{fsItalic});
+  const TRect ink = d.Ink(TRect(c.Left + 20, c.Top, c.Right - 1, c.Bottom - 1), clWhite);
+  EXPECT_NEAR(ink.Width(), cv->TextWidth(name), 3) << name;
 }
 
 // Draws s into a with DrawTextEx and into b with the shortcut for one plain

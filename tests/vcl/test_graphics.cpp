@@ -373,6 +373,45 @@ TEST(GraphicsObjects, AFontSwitchedBackTakesItsFormerHandleOfTheSameLook) {
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
 }
 
+// A canvas leaves its font selected through a change (the handle may come
+// back and selecting a font is costly) but draws every text in the font it
+// has now, selects again what other code put in its place, and never keeps
+// a handle selected that its font deletes.
+TEST(GraphicsCanvas, AFontChangedAndBackDrawsInItsFontAndFreesWhatItDrops) {
+  auto b = WhiteBitmap(40, 20);
+  TCanvas* c = b->GetCanvas();
+  TFont* f = c->GetFont();
+  const HDC dc = c->GetHandle();
+  const HFONT normal = f->GetHandle();
+  f->SetStyle({fsBold});
+  const HFONT bold = f->GetHandle();
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), bold);
+  f->SetStyle({});
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), normal);
+  // Other code selects a font of its own; the canvas's next change back to
+  // the handle it selected before selects it again.
+  HFONT other = CreateFontW(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  SelectObject(dc, other);
+  f->SetStyle({fsItalic});
+  f->SetStyle({});
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), normal);
+  // Looks that push the selected handle out of the font's spares: the
+  // handle is deselected before the font deletes it, so it is gone.
+  f->SetStyle({fsBold});
+  f->SetStyle({fsItalic});
+  f->GetHandle();
+  f->SetStyle({fsUnderline});
+  f->GetHandle();
+  f->SetStyle({fsStrikeOut});
+  EXPECT_EQ(GetObjectType(normal), 0u);
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), f->GetHandle());
+  DeleteObject(other);
+}
+
 TEST(GraphicsObjects, AssigningEqualAttributesKeepsTheHandle) {
   // Fonts: equal attributes (and only another colour) keep the handle; the
   // listeners hear of every assignment.
