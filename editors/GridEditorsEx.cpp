@@ -311,6 +311,7 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
 
 void TGridDatePicker::KeyPress(wchar_t& Key) {
   if (Key >= L'0' && Key <= L'9') {
+    ++FDigitsTyped;
     const TDateTime v = GetDateTime();
     DecodeTime(v, Fth, Ftm, Fts, Ftms);
     DecodeDate(v, Fy, Fm, Fd);

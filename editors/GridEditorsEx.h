@@ -96,6 +96,10 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   // format, or the time in the picker's own format (the long time format
   // when it has none).
   UnicodeString EditorValue() override;
+  // The value and the digits typed so far: the platform's picker holds a
+  // field's first digit unreported until the field is complete or left,
+  // yet that digit is the user's typing.
+  UnicodeString EditorState() override { return EditorValue() + L'|' + IntToStr(Integer(FDigitsTyped)); }
   // Shows a cell text; a text that is no date (time) shows the present
   // moment, a date outside MinDate and MaxDate the bound.
   void ShowValue(const UnicodeString& Value) override;
@@ -122,6 +126,7 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   void PaintFrame();
   // The parts of the value before the last typed digit.
   Word Fy = 0, Fm = 0, Fd = 0, Fth = 0, Ftm = 0, Fts = 0, Ftms = 0;
+  unsigned FDigitsTyped = 0;
 };
 
 // The date-and-time editor (edDateTimeEdit): Tab moves between its date and

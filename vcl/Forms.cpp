@@ -1220,13 +1220,17 @@ bool TApplication::ProcessMessage(MSG& Msg) {
     FTerminated = true;
     return true;
   }
+  Deliver(Msg);
+  return true;
+}
+
+void TApplication::Deliver(MSG& Msg) {
   bool handled = false;
   if (OnMessage) OnMessage(Msg, handled);
   if (!handled && !IsHintMsg(Msg) && !IsKeyMsg(Msg)) {
     TranslateMessage(&Msg);
     DispatchMessageW(&Msg);
   }
-  return true;
 }
 
 void TApplication::ProcessMessages() {

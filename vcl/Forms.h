@@ -369,6 +369,9 @@ class TApplication : public TComponent {
   void ProcessMessages();
   void HandleMessage();
   bool ProcessMessage(MSG& Msg);
+  // Hands on a message taken from the queue as the loop does (OnMessage,
+  // the key routing, translated and dispatched).
+  void Deliver(MSG& Msg);
   // Reports the exception being handled (call from a catch block): OnException
   // when assigned, else the default exception box. EAbort is silent.
   void HandleException(TObject* Sender);

@@ -56,6 +56,9 @@ TCellProperties* TBaseGrid::GetCellProperties(Integer c, Integer r) {
 TCellProperties* TBaseGrid::NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush,
                                               bool UseSetters) {
   auto* cp = new TCellProperties(this, Col, Row);
+  // Fresh properties change no text: an editor open on the cell keeps what
+  // it holds (a node's level set on the edited record, say).
+  auto held = SetForScope(FEditorHeld, FEditorHeld + 1);
   // An object of another kind in the slot is not ours to free.
   TStringGrid::SetObjects(Col, Row, cp);
   NoteProperties(Col, Row);
@@ -99,6 +102,7 @@ void TBaseGrid::DropPlainProperties(Integer c, Integer r) {
   if (!cp || !TCellFormat::Replaceable(cp)) return;
   if (!(TCellFormat::Of(cp) == FreshCellFormat(c, r))) return;
   delete cp;
+  auto held = SetForScope(FEditorHeld, FEditorHeld + 1);  // as they came
   TStringGrid::SetObjects(c, r, nullptr);
 }
 
@@ -244,6 +248,9 @@ void TBaseGrid::SetGraphicObjectEx(Integer c, Integer r, TObject* Value) {
       if (TCellProperties* cp = FindCellProperties(c, r)) cp->FGraphicObject = nullptr;
     return;
   }
+  // A graphic changes no text: an editor open on the cell keeps what it
+  // holds (the user's typing over a value the program wrote since).
+  auto held = SetForScope(FEditorHeld, FEditorHeld + 1);
   // The cell's own storage, also under a merged block: written through the
   // block, the blank and its taking back would empty the block's first cell.
   const bool wasEmpty = TStringGrid::GetCells(c, r).empty();

@@ -346,9 +346,10 @@ class TBaseGrid : public TObjStringGrid {
   // Counts a block's base that arrives whole with its marks (a binary load,
   // a cell-format paste, an undo), as MergeCells counts the blocks it makes:
   // row and column changes guard blocks only while the count says some may
-  // be there. Counting one twice costs only that guard's walk.
+  // be there. Counting one twice costs only that guard's walk. A block of
+  // one cell counts too: splitting it takes one off, as for any block.
   void CountArrivedBlock(const TCellProperties* cp) {
-    if (cp->FIsBaseCell && (cp->FCellSpanX > 0 || cp->FCellSpanY > 0)) ++FMergeCount;
+    if (cp->FIsBaseCell && (cp->FCellSpanX >= 0 || cp->FCellSpanY >= 0)) ++FMergeCount;
   }
   bool FEditCellSet = false;
   Integer FPaintFocus = -1;  // the focus during a paint pass, -1 outside one

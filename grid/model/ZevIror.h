@@ -1889,6 +1889,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (grid/view/ZevIrorKeys.cpp, ZevIrorValidate.cpp, ZevIrorWalk.cpp)
   // =====================================================================
   void WMKeyDown(TWMKey& Msg) override;
+  void TakeKeyChar(LPARAM KeyData);
   void KeyDown(Word& Key, TShiftState Shift) override;
   void WMChar(TWMChar& Msg) override;
   void KeyPress(wchar_t& Key) override;

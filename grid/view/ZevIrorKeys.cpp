@@ -1,6 +1,7 @@
 // Keyboard navigation and key commands; typing into cells, incremental
 // search and advancing after Enter.
 #include <algorithm>
+#include <exception>
 
 #include "editors/EditFocus_p.h"
 #include "grid/model/GridOptions.h"
@@ -34,7 +35,26 @@ void TZorOdudazEviv::FireKeyDown(Word& Key, TShiftState Shift) {
 
 // ---- WM_KEYDOWN ----------------------------------------------------------------------------
 
+// The character a key typed on the grid's window makes is handled with the
+// key, before any key or click queued behind it. The loop posts it behind
+// what is queued already: real input waits behind it, but keys posted to
+// the window do not, and a Tab handled first would leave the character to
+// whatever cell the Tab moves to (the editor it opens there takes it).
+void TZorOdudazEviv::TakeKeyChar(LPARAM KeyData) {
+  if (!KeyData || !HandleAllocated()) return;
+  const HWND h = GetHandle();
+  MSG m{};
+  // The character the loop made of this key carries the key's data.
+  if (!PeekMessageW(&m, h, WM_CHAR, WM_CHAR, PM_NOREMOVE) || m.hwnd != h || m.lParam != KeyData) return;
+  PeekMessageW(&m, h, WM_CHAR, WM_CHAR, PM_REMOVE);
+  Application->Deliver(m);
+}
+
 void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
+  const bool outer = FKeyNesting == 0;
+  auto keyChar = ScopeExit([this, outer, data = LPARAM(Msg.KeyData())] {
+    if (outer && std::uncaught_exceptions() == 0) TakeKeyChar(data);
+  });
   if (FKeyNesting++ == 0) FKeyDownFired = false;
   auto nesting = ScopeExit([this] { --FKeyNesting; });
   HideInvalidEntryBalloon();

@@ -4,8 +4,9 @@
 // Esc, Space, Ctrl+Z, Ctrl+Y, clicks inside an open popup at one of its
 // items, Up and Down inside an open popup, clicks on a check box, a radio
 // group's option and a button cell, notches of the mouse wheel, a
-// character with Tab, Shift+Tab, Enter, Esc or a click queued behind it as a
-// quick typist's keys queue, also right after a click that ended an open
+// character (posted, or as its key that the loop translates) with Tab,
+// Shift+Tab, Enter, Esc or a click queued behind it as a quick typist's
+// keys queue, also right after a click that ended an open
 // editor and moved to another record) posted
 // through the message loop to a grid on a shown form with one column per
 // editor kind (plain, numeric, mask, spin, combo list, combo edit, edit

@@ -43,6 +43,49 @@ inline void PostKeyHeldTo(HWND w, std::vector<int> held, Word vk) {
   SetKeyboardState(saved);
 }
 
+// Keys pressed and released one after another before the loop takes any,
+// as a quick typist's keys queue up: each goes to the window with the focus
+// when the loop takes it, the loop translates it into its character, and
+// the modifiers held for it are down only from its press to its release, as
+// the keyboard's state follows the keys taken.
+struct TQueuedKey {
+  Word vk;
+  std::vector<int> held;
+};
+inline void PostQueuedKeys(const std::vector<TQueuedKey>& keys) {
+  BYTE saved[256];
+  GetKeyboardState(saved);
+  const auto savedHook = Application->OnMessage;
+  const auto savedState = GetKeyStateFunc;
+  size_t at = 0;
+  Application->OnMessage = [&](MSG& m, bool&) {
+    if (m.hwnd || (m.message != WM_KEYDOWN && m.message != WM_KEYUP) || at >= keys.size()) return;
+    m.hwnd = GetFocus();
+    if (m.message == WM_KEYUP) {
+      ++at;
+      SetKeyboardState(saved);
+      GetKeyStateFunc = savedState;
+      return;
+    }
+    BYTE down[256];
+    std::copy(saved, saved + 256, down);
+    for (int k : keys[at].held) down[k] |= 0x80;
+    SetKeyboardState(down);
+    GetKeyStateFunc = [held = keys[at].held](int vk) -> SHORT {
+      return std::find(held.begin(), held.end(), vk) != held.end() ? SHORT(0x8000) : SHORT(0);
+    };
+  };
+  for (const TQueuedKey& k : keys) {
+    const LPARAM scan = LPARAM(MapVirtualKeyW(k.vk, MAPVK_VK_TO_VSC)) << 16;
+    PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, k.vk, scan | 1);
+    PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, k.vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+  }
+  Pump();
+  SetKeyboardState(saved);
+  GetKeyStateFunc = savedState;
+  Application->OnMessage = savedHook;
+}
+
 // A number from the environment (a seed, a count), Fallback when unset.
 inline uint64_t EnvNumber(const char* name, uint64_t fallback) {
   const char* e = std::getenv(name);

@@ -626,51 +626,68 @@ TEST(GridEditLife, ACharacterTypedOnAFilledCellStartsANewText) {
 // as keys of a quick typist queue up: the rich-text editor it opened stores
 // it, the masked cell Shift+Tab moves to keeps its time; a character that
 // opened the text editor stays in its own cell when Tab moves on. Under a
-// hidden record too, and with AdvanceInsert.
+// hidden record, a hidden column, both, and with AdvanceInsert. The
+// character comes as posted, or as its key, which the loop translates only
+// once it takes the key: by then the Tab is queued before the character.
 TEST(GridEditLife, TheCharacterThatOpensAnEditorIsStoredOnlyByIt) {
   // Columns: a plain text, a masked time, a rich text.
-  for (int variant = 0; variant < 3; ++variant)
-    for (const bool rich : {true, false}) {
-      const bool hidden = variant == 1, advanceInsert = variant == 2;
-      SCOPED_TRACE(testing::Message() << (rich ? "rich" : "plain") << " variant " << variant);
-      KindGrid g({edNormal, edNormal, edRichEdit});
-      g.grid->OnGetEditMask = [](TObject*, Integer c, Integer, UnicodeString& mask) {
-        if (c == 1) mask = L"99:99;1;_";
-      };
-      g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
-      g.grid->GetNavigation()->AdvanceOnEnter = false;
-      g.grid->GetNavigation()->AdvanceInsert = advanceInsert;
-      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"p" + IntToStr(r));
-      g.grid->SetCells(1, 1, L"11:11");
-      g.grid->SetCells(1, 2, L"12:30");
-      g.grid->SetCells(2, 2, L"rich");
-      if (hidden) g.grid->HideRow(1);
-      const Integer row = hidden ? 1 : 2;  // record 2
-      // F2 on the masked cell, a click on the cell to type on (the edit
-      // ends, nothing typed).
-      g.Focus(1, row);
-      Key(VK_F2);
-      g.ClickCell(rich ? 2 : 0, row);
-      ASSERT_FALSE(g.grid->EditMode);
-      // The character and the Tab key queued together.
-      PostMessageW(GetFocus(), WM_CHAR, rich ? L'a' : L'1', 1);
-      KeyHeld(rich ? std::vector<int>{VK_SHIFT} : std::vector<int>{}, VK_TAB);
-      if (g.grid->EditMode) Key(VK_ESCAPE);
-      g.grid->UnHideRowsAll();
-      EXPECT_EQ(rich ? L"p2" : L"1", g.Cell(0, 2));
-      EXPECT_EQ(L"11:11", g.Cell(1, 1));
-      EXPECT_EQ(L"12:30", g.Cell(1, 2));
-      EXPECT_EQ(L"", g.Cell(1, 3));
-      if (rich) {
-        TZuvRichEdit reader(g.grid);
-        reader.ParkHidden();
-        reader.LoadCellText(g.Cell(2, 2));
-        EXPECT_EQ(L"a", Trim(reader.GetText()));
-      } else {
-        EXPECT_EQ(L"rich", g.Cell(2, 2));
+  for (int variant = 0; variant < 5; ++variant)
+    for (const bool rich : {true, false})
+      for (const bool asKey : {false, true}) {
+        const bool hiddenRow = variant == 1 || variant == 4, hiddenCol = variant == 3 || variant == 4;
+        const bool advanceInsert = variant == 2;
+        if (hiddenCol && !rich) continue;  // the plain cell typed on is the hidden one
+        SCOPED_TRACE(testing::Message() << (rich ? "rich" : "plain") << " variant " << variant
+                                        << (asKey ? " typed as its key" : ""));
+        KindGrid g({edNormal, edNormal, edRichEdit});
+        g.grid->OnGetEditMask = [](TObject*, Integer c, Integer, UnicodeString& mask) {
+          if (c == 1) mask = L"99:99;1;_";
+        };
+        g.grid->SetOptions(g.grid->GetOptions() + TGridOptions{goTabs});
+        g.grid->GetNavigation()->AdvanceOnEnter = false;
+        g.grid->GetNavigation()->AdvanceInsert = advanceInsert;
+        for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, L"p" + IntToStr(r));
+        g.grid->SetCells(1, 1, L"11:11");
+        g.grid->SetCells(1, 2, L"12:30");
+        g.grid->SetCells(2, 2, L"rich");
+        if (hiddenRow) g.grid->HideRow(1);
+        if (hiddenCol) g.grid->HideColumn(0);
+        const Integer row = hiddenRow ? 1 : 2;  // record 2
+        const Integer dc = hiddenCol ? 1 : 0;   // display columns left of the real ones
+        // F2 on the masked cell, a click on the cell to type on (the edit
+        // ends, nothing typed).
+        g.Focus(1 - dc, row);
+        Key(VK_F2);
+        g.ClickCell(rich ? 2 - dc : 0, row);
+        ASSERT_FALSE(g.grid->EditMode);
+        // The character and the Tab key queued together.
+        const std::vector<int> shift = rich ? std::vector<int>{VK_SHIFT} : std::vector<int>{};
+        if (asKey) {
+          GridTest::PostQueuedKeys({{Word(rich ? 'A' : '1'), {}}, {VK_TAB, shift}});
+        } else {
+          PostMessageW(GetFocus(), WM_CHAR, rich ? L'a' : L'1', 1);
+          KeyHeld(shift, VK_TAB);
+        }
+        // The masked cell Shift+Tab moved to holds its time while its
+        // editor is open, and after Esc.
+        if (rich) EXPECT_EQ(L"12:30", g.grid->GetCells(1, 2));
+        if (g.grid->EditMode) Key(VK_ESCAPE);
+        g.grid->UnHideRowsAll();
+        g.grid->UnHideColumnsAll();
+        EXPECT_EQ(rich ? L"p2" : L"1", g.Cell(0, 2));
+        EXPECT_EQ(L"11:11", g.Cell(1, 1));
+        EXPECT_EQ(L"12:30", g.Cell(1, 2));
+        EXPECT_EQ(L"", g.Cell(1, 3));
+        if (rich) {
+          TZuvRichEdit reader(g.grid);
+          reader.ParkHidden();
+          reader.LoadCellText(g.Cell(2, 2));
+          EXPECT_EQ(L"a", Trim(reader.GetText()));
+        } else {
+          EXPECT_EQ(L"rich", g.Cell(2, 2));
+        }
+        EXPECT_EQ(4, g.grid->GetRowCount());
       }
-      EXPECT_EQ(4, g.grid->GetRowCount());
-    }
 }
 
 

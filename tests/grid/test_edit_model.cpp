@@ -148,6 +148,10 @@ bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catDateTime 
 // The platform's date pickers: their calendar takes no posted keys, and a
 // digit typed into a field is reported only once the field takes it.
 bool IsDatePicker(TCat c) { return c == catDate || c == catTime || c == catDateTime; }
+// The pickers that count a digit typed into a field as typing before the
+// field reports it.
+bool TypesDigits(TCat c) { return c == catDate || c == catTime; }
+bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 bool HasPopupItems(TCat c) {
   switch (c) {
     case catComboList:
@@ -484,24 +488,7 @@ struct Harness {
   // keyboard queues it: it goes to the window that has the keys when it is
   // taken from the queue (a message posted to a window names it at once).
   void QueuedKey(Word vk, bool shift) {
-    const auto saved = Application->OnMessage;
-    Application->OnMessage = [](MSG& m, bool&) {
-      if (!m.hwnd && (m.message == WM_KEYDOWN || m.message == WM_KEYUP)) m.hwnd = GetFocus();
-    };
-    BYTE keys[256], held[256];
-    GetKeyboardState(keys);
-    std::copy(keys, keys + 256, held);
-    if (shift) held[VK_SHIFT] |= 0x80;
-    SetKeyboardState(held);
-    {
-      ControlsTest::KeyStateScope scope(shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
-      const LPARAM scan = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-      PostThreadMessageW(GetCurrentThreadId(), WM_KEYDOWN, vk, scan | 1);
-      PostThreadMessageW(GetCurrentThreadId(), WM_KEYUP, vk, scan | 1 | (LPARAM(1) << 30) | (LPARAM(1) << 31));
-      Pump();
-    }
-    SetKeyboardState(keys);
-    Application->OnMessage = saved;
+    GridTest::PostQueuedKeys({{vk, shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{}}});
   }
   // A click at the middle of a cell given by real column and record (0:
   // the header).
@@ -695,6 +682,7 @@ struct MEdit {
   bool byChar = false;       // opened by a typed character: it counts as a change
   bool popupSeen = false;    // a popup was open: what it chose is the editor's to say
   bool pickerTyped = false;  // a character went into a date or time picker since its value was read
+  bool pickerDigit = false;  // a digit did: typing, though the picker may not report it yet
 };
 
 class Runner {
@@ -862,9 +850,12 @@ class Runner {
         // An editor whose popup showed or that took a character in a picker
         // may hold a choice the model cannot see.
         const TCat c = CatAt(FEdit.col);
-        if (dropped || FEdit.popupSeen || FEdit.pickerTyped || IsStatic(c) || c == catRich)
+        if (dropped || FEdit.popupSeen || (FEdit.pickerTyped && !FEdit.pickerDigit) || IsStatic(c) || c == catRich)
           return " (waits: the editor's state unknown)";
-        const bool typed = FEdit.byChar ? shown != AsShown(c, FEdit.before) : shown != FEdit.first;
+        // A picker shows a date also for a cell holding none: what it
+        // opened on is its untouched state, whatever opened it.
+        const bool typed = FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? shown != AsShown(c, FEdit.before)
+                                                                                    : shown != FEdit.first);
         const UnicodeString value = c == catButton ? UnicodeString(L"ok") : InitialText(c, 1 + Integer(s.b % 3));
         if (value == FModel.cells[FEdit.col][FEdit.row]) return " (waits: the same text)";
         call([&] { g->SetCells(FEdit.col, FEdit.row, value); });
@@ -1044,7 +1035,7 @@ class Runner {
       }
       if (!closed) {
         FEdit.first = shown;
-        FEdit.pickerTyped = false;
+        FEdit.pickerTyped = FEdit.pickerDigit = false;
       }
       return;
     }
@@ -1081,7 +1072,7 @@ class Runner {
     if (!closed) {
       FEdit.first = shown;
       FEdit.byChar = false;
-      FEdit.pickerTyped = false;
+      FEdit.pickerTyped = FEdit.pickerDigit = false;
     }
   }
 
@@ -1107,6 +1098,8 @@ class Runner {
         FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
     if (byChar && FTyped) CheckNewText(c, FTyped);
+    // (The time picker opened by a digit does not get it.)
+    FEdit.pickerDigit = byChar && IsDigit(FTyped) && c == catDate;
   }
 
   // ---- a character typed on a filled cell ----
@@ -1257,6 +1250,7 @@ class Runner {
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
         if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
+        if (IsDigit(FTyped) && TypesDigits(CatAt(FEdit.col))) FEdit.pickerDigit = true;
         if (choice.made) PopupChosen(choice, d);
       }
     } else {
@@ -1537,13 +1531,25 @@ class Runner {
     }
     const size_t seenBefore = H.seen.size();
     const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
-    PostMessageW(GetFocus(), WM_CHAR, ch, 1);
-    switch (behind) {
-      case 0: H.QueuedKey(VK_TAB, false); break;
-      case 1: H.QueuedKey(VK_TAB, true); break;
-      case 2: H.QueuedKey(VK_RETURN, false); break;
-      case 3: H.QueuedKey(VK_ESCAPE, false); break;
-      default: H.Click(away.X, away.Y); break;
+    // The character comes posted, or as its key, which the loop translates
+    // once it takes it: the key behind it is queued before the character
+    // then (a character that needs Shift always comes posted).
+    const SHORT scan = VkKeyScanW(ch);
+    const bool asKey = behind != 4 && (s.a >> 20) % 2 == 1 && scan != -1 && (scan >> 8) == 0;
+    if (asKey) {
+      done += " (as its key)";
+      static const Word behindKeys[] = {VK_TAB, VK_TAB, VK_RETURN, VK_ESCAPE};
+      GridTest::PostQueuedKeys({{Word(scan & 0xFF), {}},
+                                {behindKeys[behind], behind == 1 ? std::vector<int>{VK_SHIFT} : std::vector<int>{}}});
+    } else {
+      PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+      switch (behind) {
+        case 0: H.QueuedKey(VK_TAB, false); break;
+        case 1: H.QueuedKey(VK_TAB, true); break;
+        case 2: H.QueuedKey(VK_RETURN, false); break;
+        case 3: H.QueuedKey(VK_ESCAPE, false); break;
+        default: H.Click(away.X, away.Y); break;
+      }
     }
     const size_t added = H.seen.size() - seenBefore;
     const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
@@ -1911,7 +1917,11 @@ TEST(EditModel, FoundSequences) {
   // A refused character in the rich editor with Shift+Tab (Tab) queued
   // behind it, right after a click on that record's rich cell (ending an
   // edit in another record first): the edit ends as a focus loss ends it.
+  // A digit typed as its key with Shift+Tab queued behind it: the loop
+  // made the character only behind the Shift+Tab, which was handled first
+  // and left the character to the cell it moved to.
   const TSequence withDateTime[] = {
+      {{{kTypeKey, 2295618581u, 600944551u}}, vwNone, true},
       {{{kClick, 1181139698u, 1952060177u}, {kTypeKey, 3961499653u, 646728551u}}, vwNone, true},
       {{{kEnter, 1237041289u, 2123866622u}, {kTypeKey, 3624652363u, 1108856940u}}, vwFilter, true},
       {{{kClick, 19u, 1u}, {kF2, 0u, 0u}, {kEnter, 0u, 0u}, {kClick, 19u, 2u}, {kF2, 0u, 0u}, {kHeader, 0u, 0u}},
@@ -1927,10 +1937,20 @@ TEST(EditModel, FoundSequences) {
         {kEnter, 2810364248u, 515307620u}},
        vwHiddenColumn,
        true},
+      // A digit typed on an empty date cell, the program writing the cell:
+      // the picker holds the digit unreported in its field, so the editor
+      // counted as untouched and the write replaced the typing.
+      {{{kF2, 968010165u, 2892305135u},
+        {kTypeKey, 2437239695u, 888252537u},
+        {kTypeTab, 1243097031u, 3177260696u},
+        {kControlClick, 4228700144u, 2621491303u},
+        {kChar, 3815454431u, 1769209406u},
+        {kProgram, 3304780574u, 1226880069u}},
+       vwHiddenBoth,
+       true},
   };
   for (const TSequence& seq : withDateTime) {
     std::string log;
     EXPECT_EQ("", EditModel::Run(seq, &log)) << log;
   }
 }
-

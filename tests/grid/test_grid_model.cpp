@@ -2468,7 +2468,9 @@ struct TPair {
   }
   // After the call: on the noted record, wherever it stands now, and on
   // its column while that is shown (but in the first column shown while
-  // nodes stand: no cell there is current then);
+  // nodes stand: no cell there is current then, and a node added moves the
+  // current cell to the record's next cell, or to the first shown cell of
+  // the block that covers it, which stands for it);
   // where the call puts it on purpose (grouping), and where the record left
   // the view, as the call has it.
   void CheckCurrentFollowed() {
@@ -2477,11 +2479,15 @@ struct TPair {
     if (currentId < 0) return;
     const Integer k = m.RowOfId(currentId);
     currentId = -1;
-    if (g->GetRowEx() != m.DisplayOf(k))
+    const Integer c = m.currentCol;
+    const bool nodeColumn = c >= 0 && m.visible[size_t(c)] && m.DisplayCol(c) == 0 && m.NodeRow() >= 0;
+    const Integer cc = g->RealColIndex(g->GetColEx());
+    const bool onBlock = nodeColumn && cc >= 0 && cc < m.Cols() &&
+                         m.ShownBase(cc, k) == std::pair(cc, g->RealRowIndex(g->GetRowEx()));
+    if (g->GetRowEx() != m.DisplayOf(k) && !onBlock)
       throw std::runtime_error("the current cell left its record (row " + std::to_string(g->GetRowEx()) +
                                ", the record's " + std::to_string(m.DisplayOf(k)) + ")");
-    const Integer c = m.currentCol;
-    if (c >= 0 && m.visible[size_t(c)] && !(m.DisplayCol(c) == 0 && m.NodeRow() >= 0) && g->GetColEx() != m.DisplayCol(c))
+    if (c >= 0 && m.visible[size_t(c)] && !nodeColumn && g->GetColEx() != m.DisplayCol(c))
       throw std::runtime_error("the current cell left its column");
   }
 
@@ -4458,7 +4464,12 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // stands opens the block's editor in place, as Enter does; an edit opened
 // on a block's first shown cell under hidden first rows, the rows shown by
 // the program inside an update lock, ends in its own record, not in the
-// block's new first cell.
+// block's new first cell; a node added while the current cell stands in
+// the first column beside a block over its record's next cell moves it onto
+// that block (its first cell stands for the record's); a node added on the
+// record of an edit left open in the first column, or over it (its level
+// set), typed into and the cell written by the program since, leaves the
+// user's typing in the editor.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4502,6 +4513,17 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opNarrow, 709614364u, 481284299u, 281091129u, 1967691203u},
       {opUnhide, 311343038u, 377862177u, 1785922324u, 2380050719u},
       {opUnhide, 1700820643u, 4071353509u, 2552166571u, 4206402252u},
+  }, true},
+  {3u, 497206279u, {
+      {opMerge, 3072946732u, 956262210u, 3411366466u, 3252849546u},
+      {opNode, 199237409u, 3728972491u, 373192102u, 1326023859u},
+  }, true},
+  {6u, 1623247776u, {
+      {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
+  }, true},
+  {6u, 1623247776u, {
+      {opHide, 3252174737u, 3349665323u, 3684837619u, 2520526071u},
+      {opNode, 418288319u, 386747372u, 3360912362u, 3756950777u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
@@ -4610,4 +4632,31 @@ TEST(GridModel, ABlockOverAHiddenRecordStandsAgainWhenSubGrouped) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("7: group subgroup col3")) << log;
+}
+
+// A block of one cell pasted in the cell format, then it and the block it
+// was copied from split, beside a block over a record the program hid; the
+// columns of that block swapped: it is split, not carried with its cells
+// standing in reverse order (found on a new seed: the paste had not counted
+// the block it brought, so the two splits left the grid believing it held
+// no block and the swap passed the hidden one by).
+TEST(GridModel, ASwapSplitsABlockAfterAOneCellBlockPastedWasSplit) {
+  using namespace GridModel;
+  const TSequence seq{11u, 2947699713u, {
+      {GridModel::opRemove, 4217521018u, 657780773u, 1730711470u, 1350229848u},
+      {opCut, 3444988882u, 11731693u, 3142900625u, 1636022704u},
+      {opUndo, 3781851300u, 1281392704u, 2240484541u, 3575161196u},
+      {opHide, 382384690u, 2052711073u, 96784133u, 183536972u},
+      {GridModel::opInsert, 3257061718u, 4166729457u, 92580391u, 2295041092u},
+      {opHide, 2762657555u, 1282869604u, 962958350u, 3332565400u},
+      {opMerge, 3866209356u, 842800214u, 3176410739u, 767957162u},
+      {opCellPaste, 1705181436u, 73194954u, 178663800u, 2280196471u},
+      {opMerge, 2467810179u, 2747059104u, 3986286462u, 2238377793u},
+      {opMerge, 1265465445u, 770285318u, 4293989507u, 4110179287u},
+      {opColumn, 3013419105u, 4236030467u, 2039829018u, 3840652392u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("8: cellpaste 4,1-4,2 to 4,7")) << log;
+  EXPECT_NE(std::string::npos, log.find("11: column swap 2<>3")) << log;
 }

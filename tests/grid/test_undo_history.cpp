@@ -467,8 +467,9 @@ TEST(UndoHistory, UndoLeavesABlockMergedSinceStanding) {
 
 // A block that comes back by undo, or arrives by a cell-format paste, is
 // one the grid guards as it guards a block merged in place: a column
-// inserted through it or a clear of part of it leaves what it leaves the
-// merged one, not a block whose marks point past its cells.
+// inserted through it, a clear of part of it or a swap of its columns
+// leaves what it leaves the merged one, not a block whose marks point past
+// its cells or run backwards.
 TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
   struct TArrival {
     const char* name;
@@ -505,6 +506,20 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
          t.grid->FocusCell(1, 4);
          t.PostKeyHeld({VK_CONTROL}, 'V');
        }},
+      // The block stays; a block of one cell is merged, pasted in the cell
+      // format below and both split again. The two splits count two blocks
+      // off: the pasted one must have counted, or the block is left as if
+      // no block were there.
+      {"a one-cell block pasted beside it and split", 2, 1,
+       [](TBlockGrid& t) {
+         t.grid->MergeCells(4, 4, 1, 1);
+         Select(t.grid, 4, 4, 4, 4);
+         t.PostKeyHeld({VK_CONTROL}, 'C');
+         t.grid->FocusCell(4, 5);
+         t.PostKeyHeld({VK_CONTROL}, 'V');
+         t.grid->SplitCells(4, 4);
+         t.grid->SplitCells(4, 5);
+       }},
   };
   const struct {
     const char* name;
@@ -512,6 +527,7 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
   } ops[] = {
       {"a column inserted through it", [](TZorOdudazEviv* g, Integer) { g->InsertCols(2, 1); }},
       {"its second cell cleared", [](TZorOdudazEviv* g, Integer r) { g->ClearRect(2, r, 2, r); }},
+      {"its columns swapped", [](TZorOdudazEviv* g, Integer) { g->SwapColumns(1, 2); }},
   };
   for (const TArrival& a : arrivals)
     for (const auto& o : ops) {
