@@ -353,7 +353,8 @@ class TBaseGrid : public TObjStringGrid {
   }
   bool FEditCellSet = false;
   Integer FPaintFocus = -1;  // the focus during a paint pass, -1 outside one
-  HWND FPaintFocusWnd = nullptr;  // the window with the focus during a paint pass
+  HWND FPaintFocusWnd = nullptr;   // the window with the focus during a paint pass
+  HWND FPaintActiveWnd = nullptr;  // and the active window
 
   // Creates properties with the grid's default look into the font and brush given.
   TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);

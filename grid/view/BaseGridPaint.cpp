@@ -38,7 +38,7 @@ bool passRect = false;
 
 void TBaseGrid::Paint() {
   GridPaint::TPaintPass pass;
-  FPaintFocusWnd = GetFocus();
+  FocusAndActiveWindow(FPaintFocusWnd, FPaintActiveWnd);
   FPaintFocus = HandleAllocated() && FPaintFocusWnd == GetHandle() ? 1 : 0;
   auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();
@@ -48,7 +48,7 @@ void TBaseGrid::Paint() {
 bool TBaseGrid::PaintFocused() { return FPaintFocus >= 0 ? FPaintFocus == 1 : Focused(); }
 
 bool TBaseGrid::IsActiveControl() {
-  return FPaintFocus >= 0 ? IsActiveControlWith(FPaintFocusWnd) : TObjStringGrid::IsActiveControl();
+  return FPaintFocus >= 0 ? IsActiveControlWith(FPaintFocusWnd, FPaintActiveWnd) : TObjStringGrid::IsActiveControl();
 }
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
