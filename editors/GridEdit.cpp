@@ -1,6 +1,7 @@
 #include "grid/model/GridEdit.h"
 
 #include "editors/GridEditors.h"
+#include "editors/RazDateTimePicker.h"
 #include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
 
@@ -15,6 +16,8 @@ void TGridEdit::TypeStartChar(TWinControl* Control) {
     h = combo->GetEditHandle();
     SendMessageW(h, EM_SETSEL, 0, -1);
   }
+  // A picker takes a digit only into a selected field.
+  if (auto* picker = dynamic_cast<TRazDateTimePicker*>(Control)) picker->SelectFirstField();
   FStartTarget = h;
 }
 

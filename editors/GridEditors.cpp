@@ -120,7 +120,12 @@ void IGridCellEditor::Refused(Word Key) {
   if (Key != VK_TAB) g->FNoAutoAdvance = true;
 }
 
-void IGridCellEditor::Accepted(Word) { ShowValue(EditorGrid()->GetCurrentCell()); }
+void IGridCellEditor::Accepted(Word) {
+  TZorOdudazEviv* g = EditorGrid();
+  const UnicodeString value = g->GetCurrentCell();
+  ShowValue(value);
+  if (EditorValue() != value && g->Edit().IsOpen()) g->Edit().Filled(*this);
+}
 
 void IGridCellEditor::Reset() { ShowValue(EditorGrid()->Edit().TextBefore()); }
 

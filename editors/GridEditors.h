@@ -84,6 +84,10 @@ class IGridCellEditor {
   // of it (the caret after it for Tab) and sets the grid's FNoAutoAdvance.
   virtual void Refused(Word Key);
   // After an accepted commit: the default shows the cell's (validated) text.
+  // A text the editor cannot show as it is (a handler's correction that is
+  // no date or time to a picker) leaves it showing something else: that is
+  // where the edit goes on from, so an ending that finds it so writes the
+  // accepted text as it stands and validates nothing a second time.
   virtual void Accepted(Word Key);
   // Selects the whole value (All) or puts the caret after it.
   virtual void SelectValue(bool All) {}

@@ -112,6 +112,21 @@ UnicodeString HeldForm(const UnicodeString& Held, TDateTime Value, bool WithDate
   return UnicodeString();
 }
 
+// Leaves the field being typed in the picker window H, so that its digits
+// count: the platform's picker holds a field's digits unreported until the
+// field is full or left.
+void LeaveTypedField(HWND H) {
+  SendMessageW(H, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageW(H, WM_KEYUP, VK_RIGHT, LPARAM(0xC0000001));
+}
+
+// The state of a picker: its value and the digits typed into it so far
+// (the platform's picker holds a field's first digit unreported until the
+// field is complete or left, yet that digit is the user's typing).
+UnicodeString StateWithDigits(const UnicodeString& Value, unsigned Digits) {
+  return Value + L'|' + IntToStr(Integer(Digits));
+}
+
 // Ends the edit from a key: the grid hides the editor and takes the focus;
 // Enter then moves on as the grid's own Enter does.
 void HideAndAdvance(TZorOdudazEviv* g, Word Key) {
@@ -302,12 +317,11 @@ void TGridDatePicker::Finish(Word& Key, TShiftState Shift) {
 
 void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   // Enter first closes the field being typed, so that its digits count.
-  if (Key == VK_RETURN && HandleAllocated()) {
-    SendMessageW(GetHandle(), WM_KEYDOWN, VK_RIGHT, 0);
-    SendMessageW(GetHandle(), WM_KEYUP, VK_RIGHT, LPARAM(0xC0000001));
-  }
+  if (Key == VK_RETURN && HandleAllocated()) LeaveTypedField(GetHandle());
   TGridEditorControl<TRazDateTimePicker>::KeyDown(Key, Shift);
 }
+
+UnicodeString TGridDatePicker::EditorState() { return StateWithDigits(EditorValue(), FDigitsTyped); }
 
 void TGridDatePicker::KeyPress(wchar_t& Key) {
   if (Key >= L'0' && Key <= L'9') {
@@ -418,7 +432,25 @@ bool TGridDateTimePicker::WantsSpecialKey(Word Key) {
   return Key == VK_RETURN || Key == VK_ESCAPE;
 }
 
+UnicodeString TGridDateTimePicker::EditorState() { return StateWithDigits(EditorValue(), FDigitsTyped); }
+
+void TGridDateTimePicker::KeyPress(wchar_t& Key) {
+  if (Key >= L'0' && Key <= L'9') ++FDigitsTyped;
+  TGridEditorControl<TVedUzirOvarAzazez>::KeyPress(Key);
+}
+
+void TGridDateTimePicker::TimePickerKeyPress(TObject* Sender, wchar_t& Key) {
+  if (Key >= L'0' && Key <= L'9') ++FDigitsTyped;
+  TGridEditorControl<TVedUzirOvarAzazez>::TimePickerKeyPress(Sender, Key);
+}
+
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
+  // Enter first closes the field being typed, in the part that has the
+  // keyboard, so that its digits count.
+  if (Key == VK_RETURN && HandleAllocated()) {
+    const bool timeFocused = FTimePicker && FTimePicker->HandleAllocated() && GetFocus() == FTimePicker->GetHandle();
+    LeaveTypedField(timeFocused ? FTimePicker->GetHandle() : GetHandle());
+  }
   if (Key != VK_TAB) {
     TGridEditorControl<TVedUzirOvarAzazez>::KeyDown(Key, Shift);
     return;
@@ -794,6 +826,7 @@ class TDateKind : public TGridEditorKind {
       d->SetColor(P.EditColor);
       g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
       if (d->CanFocus()) d->SetFocus();
+      g->Edit().TypeStartChar(d);
       g->EditCtrl = d;
       return;
     }
@@ -871,6 +904,7 @@ class TDateTimeKind : public TGridEditorKind {
     d->SetVisible(true);
     d->SetColor(P.EditColor);
     if (d->CanFocus()) d->SetFocus();
+    g->Edit().TypeStartChar(d);
     // The grid's open editor: what it shows now is its first state, so an
     // ending that finds it so writes nothing (today shown on an empty cell
     // is not today chosen).

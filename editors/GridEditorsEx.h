@@ -96,10 +96,8 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   // format, or the time in the picker's own format (the long time format
   // when it has none).
   UnicodeString EditorValue() override;
-  // The value and the digits typed so far: the platform's picker holds a
-  // field's first digit unreported until the field is complete or left,
-  // yet that digit is the user's typing.
-  UnicodeString EditorState() override { return EditorValue() + L'|' + IntToStr(Integer(FDigitsTyped)); }
+  // The value and the digits typed so far.
+  UnicodeString EditorState() override;
   // Shows a cell text; a text that is no date (time) shows the present
   // moment, a date outside MinDate and MaxDate the bound.
   void ShowValue(const UnicodeString& Value) override;
@@ -142,10 +140,14 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   // time format.
   UnicodeString EditorValue() override;
   void ShowValue(const UnicodeString& Value) override;
+  // The value and the digits typed so far into either part.
+  UnicodeString EditorState() override;
   void Reset() override;
   void Finish(Word& Key, TShiftState Shift) override;
 
   void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(wchar_t& Key) override;
+  void TimePickerKeyPress(TObject* Sender, wchar_t& Key) override;
   bool WantsSpecialKey(Word Key) override;
 
   // The cell's text as the edit began; an unchanged value writes it back
@@ -155,6 +157,7 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
  private:
   // Whether this Tab press leaves the editor (else it moves between parts).
   bool TabLeaves(TShiftState Shift);
+  unsigned FDigitsTyped = 0;
 };
 
 // The keys of both edit-with-button editors: Enter, Up and Down commit and

@@ -66,6 +66,13 @@ bool TRazDateTimePicker::Is3DBorderButton() {
 
 // ---- Hover and focus ----------------------------------------------------------------
 
+void TRazDateTimePicker::SelectFirstField() {
+  if (!HandleAllocated()) return;
+  UpdateWindow(FHandle);
+  SendMessageW(FHandle, WM_LBUTTONDOWN, MK_LBUTTON, FirstFieldAt());
+  SendMessageW(FHandle, WM_LBUTTONUP, 0, FirstFieldAt());
+}
+
 void TRazDateTimePicker::CMEnter(TMessage& Message) {
   FHasFocus = true;
   DrawBorders();

@@ -33,6 +33,13 @@ class TRazDateTimePicker : public TDateTimePicker, public TButtonColors {
   bool GetHasFocus() const { return FHasFocus; }
   bool GetButtonHover() const { return FButtonHover; }
   Integer GetButtonWidth() const { return FButtonWidth; }
+  // Where a click selects the first field (past the check box).
+  LPARAM FirstFieldAt() { return MAKELPARAM(GetShowCheckbox() ? 24 : 2, 2); }
+  // Selects the first field now, as a click on it does: the platform's
+  // picker may hold no field selected until a key or a click chooses one,
+  // and a digit typed meanwhile goes nowhere. It lays its fields out when
+  // it paints, so it paints first.
+  virtual void SelectFirstField();
 
   // "1.0.0.0", packed major first.
   virtual Integer GetVersionNr() const;

@@ -93,10 +93,20 @@ void TCustomDateTimePicker::ShiftFocus() {
     PostRight();
 }
 
+void TCustomDateTimePicker::SelectFirstField() {
+  FFieldClickPosted = false;
+  TRazDateTimePicker::SelectFirstField();
+}
+
 void TCustomDateTimePicker::WndProc(TMessage& Message) {
   if (Message.Msg == WM_DTPSHIFTFOCUS) {
     ShiftFocus();
     return;
+  }
+  // The posted selection (no button flag, unlike the mouse's clicks).
+  if (Message.Msg == WM_LBUTTONDOWN && Message.WParam == 0 && LPARAM(Message.LParam) == FirstFieldAt()) {
+    if (!FFieldClickPosted) return;
+    FFieldClickPosted = false;
   }
   TRazDateTimePicker::WndProc(Message);
   // Selects the first field (past the check box) on entering. The picker
@@ -104,7 +114,8 @@ void TCustomDateTimePicker::WndProc(TMessage& Message) {
   // format: it paints first, so that the click finds the field.
   if (Message.Msg == WM_SETFOCUS && FAutoTab && HandleAllocated()) {
     UpdateWindow(FHandle);
-    PostMessageW(FHandle, WM_LBUTTONDOWN, 0, MAKELPARAM(GetShowCheckbox() ? 24 : 2, 2));
+    FFieldClickPosted = true;
+    PostMessageW(FHandle, WM_LBUTTONDOWN, 0, FirstFieldAt());
   }
 }
 

@@ -48,6 +48,10 @@ class TCustomDateTimePicker : public TRazDateTimePicker {
   void TabToNext();
   bool IsInnerCtrl() override { return true; }
 
+  // (A selection posted on entering is then dropped: it would come after
+  // what is typed meanwhile and start the field anew.)
+  void SelectFirstField() override;
+
   void KeyPress(wchar_t& Key) override;
   void WndProc(TMessage& Message) override;
   void WMGetDlgCode(TWMGetDlgCode& Message) override;
@@ -64,6 +68,8 @@ class TCustomDateTimePicker : public TRazDateTimePicker {
   Word Fh = 0, Fm = 0, Fs = 0, Fms = 0;
   bool FIsTimePicker = false;
   bool FGridTabhandling = false;
+  // The first field's selection posted on entering and still to come.
+  bool FFieldClickPosted = false;
   friend class TVedUzirOvarAzazez;
 };
 

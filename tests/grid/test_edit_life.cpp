@@ -75,6 +75,16 @@ struct KindGrid : GridTest::ShownGrid {
     Pump();
   }
   UnicodeString Cell(Integer c, Integer r) { return grid->GetCells(c, r); }
+  // Enter ends the edit of record 2 in the first column: the cell holds
+  // Stored, validated once, and records 1 and 3 still hold Held.
+  void EnterStores(const UnicodeString& Stored, const UnicodeString& Held) {
+    Key(VK_RETURN);
+    if (grid->EditMode) Key(VK_RETURN);
+    EXPECT_EQ(Stored, Cell(0, 2));
+    EXPECT_EQ(std::vector<UnicodeString>{Stored}, seen);
+    EXPECT_EQ(Held, Cell(0, 1));
+    EXPECT_EQ(Held, Cell(0, 3));
+  }
 };
 
 }  // namespace
@@ -253,7 +263,8 @@ TEST(GridEditLife, ADatePickerOnACellWithNoDateWritesOnlyAChange) {
 // Esc gives the edit up in every editor kind, also where validation runs on
 // every ending (AlwaysValidate) and corrects what it is handed: the handler
 // is not asked and the cell keeps its text, with no step; Enter on the
-// untouched editor asks it, and its correction is stored.
+// untouched editor asks it once, and its correction is stored (also where
+// the editor cannot show it: a picker shown "7").
 TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
   const TEditorType kinds[] = {edNormal,         edNumeric,         edSpinEdit,       edComboEdit,
                                edComboList,      edEditBtn,         edDateEdit,       edTimeEdit,
@@ -277,7 +288,7 @@ TEST(GridEditLife, EscValidatesNothingUnderAlwaysValidate) {
       Key(how == 2 ? VK_RETURN : VK_ESCAPE);
       if (g.grid->EditMode) Key(VK_ESCAPE);
       if (how == 2) {
-        EXPECT_FALSE(g.seen.empty());
+        EXPECT_EQ(1u, g.seen.size()) << "validated once";
         EXPECT_EQ(L"7", g.Cell(0, 2));
       } else {
         EXPECT_TRUE(g.seen.empty());
@@ -612,12 +623,7 @@ TEST(GridEditLife, ACharacterTypedOnAFilledCellStartsANewText) {
     g.Focus(0, 2);
     if (c.f2) Key(VK_F2);
     Type(L"12");
-    Key(VK_RETURN);
-    if (g.grid->EditMode) Key(VK_RETURN);
-    EXPECT_EQ(c.stored, g.Cell(0, 2));
-    EXPECT_EQ(std::vector<UnicodeString>{c.stored}, g.seen);
-    EXPECT_EQ(c.held, g.Cell(0, 1));
-    EXPECT_EQ(c.held, g.Cell(0, 3));
+    g.EnterStores(c.stored, c.held);
   }
 }
 
@@ -966,5 +972,36 @@ TEST(GridEditLife, ATabWithARefusedValueKeepsItsEditor) {
         EXPECT_EQ(L"b" + IntToStr(r), g.Cell(1, r)) << r;
       }
       EXPECT_FALSE(g.undo->CanUndo());
+    }
+}
+
+// A digit typed as its key on a cell of a date or time kind opens the
+// picker and is its first typing, in its first field (the month, as the
+// platform's picker lays a date out), as the user typed it: Enter writes
+// it, validated once. So also when the program writes the cell while the
+// digit waits in its field (the picker reports it only once the field is
+// full or left): the typing is the user's, and the program's text does not
+// replace it.
+TEST(GridEditLife, TheDigitThatOpensAPickerIsTypedIntoIt) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+    const wchar_t* written;
+  } cases[] = {
+      {edDateEdit, L"15.03.2024", L"15.01.2024"},
+      {edDateEditUpDown, L"15.03.2024", L"15.01.2024"},
+      {edTimeEdit, L"10:30:00", L"01:30:00"},
+      {edDateTimeEdit, L"15.03.2024 10:30", L"15.01.2024 10:30"},
+  };
+  for (const auto& c : cases)
+    for (const bool programWrites : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << (programWrites ? " the program writes" : ""));
+      KindGrid g({c.kind});
+      for (Integer r = 1; r < 4; ++r) g.grid->SetCells(0, r, c.held);
+      g.Focus(0, 2);
+      Key('1');
+      ASSERT_TRUE(g.grid->EditMode);
+      if (programWrites) ASSERT_TRUE(FromTimer([&] { g.grid->SetCells(0, 2, L""); }));
+      g.EnterStores(c.written, c.held);
     }
 }

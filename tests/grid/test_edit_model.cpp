@@ -146,11 +146,9 @@ TColor InitialColour(Integer r) { return r % 3 == 1 ? kOrange : r % 3 == 0 ? TCo
 
 bool IsPicker(TCat c) { return c == catDate || c == catTime || c == catDateTime || c == catCalc || c == catColour; }
 // The platform's date pickers: their calendar takes no posted keys, and a
-// digit typed into a field is reported only once the field takes it.
+// digit typed into a field is reported only once the field takes it (their
+// editors count it as typing before).
 bool IsDatePicker(TCat c) { return c == catDate || c == catTime || c == catDateTime; }
-// The pickers that count a digit typed into a field as typing before the
-// field reports it.
-bool TypesDigits(TCat c) { return c == catDate || c == catTime; }
 bool IsDigit(wchar_t ch) { return ch >= L'0' && ch <= L'9'; }
 bool HasPopupItems(TCat c) {
   switch (c) {
@@ -1098,8 +1096,7 @@ class Runner {
         FEdit.first != AsShown(c, FEdit.before))
       Fail("the editor opened showing \"" + Narrow(FEdit.first) + "\" over \"" + Narrow(FEdit.before) + "\"");
     if (byChar && FTyped) CheckNewText(c, FTyped);
-    // (The time picker opened by a digit does not get it.)
-    FEdit.pickerDigit = byChar && IsDigit(FTyped) && c == catDate;
+    FEdit.pickerDigit = byChar && IsDigit(FTyped) && IsDatePicker(c);
   }
 
   // ---- a character typed on a filled cell ----
@@ -1250,7 +1247,7 @@ class Runner {
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
         if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
-        if (IsDigit(FTyped) && TypesDigits(CatAt(FEdit.col))) FEdit.pickerDigit = true;
+        if (IsDigit(FTyped) && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerDigit = true;
         if (choice.made) PopupChosen(choice, d);
       }
     } else {
@@ -1453,29 +1450,47 @@ class Runner {
     if (H.Open()) return done + " (waits: an editor is open)";
     if (!TakesText(c)) return done + " (waits: no text cell)";
     const size_t seenBefore = H.seen.size();
-    const UnicodeString old = FModel.cells[base.X][base.Y], typed(1, ch);
+    const UnicodeString old = FModel.cells[base.X][base.Y];
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     H.Key(VK_TAB, shift ? std::vector<int>{VK_SHIFT} : std::vector<int>{});
-    const size_t added = H.seen.size() - seenBefore;
-    const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
-    if (added > 1) {
-      Fail(what + " was validated " + std::to_string(added) + " times");
-    } else if (added == 0) {
-      if (AsShown(c, old) != typed) Fail(what + " never reached validation");
+    CheckTypedValidation(ch, base, old, H.seen.size() - seenBefore, false, false);
+    if (H.Open()) Opened(BaseOf(H.Cur()) == base);
+    return done;
+  }
+
+  // The words for character Ch typed on a cell of kind c holding Old.
+  std::string TypedOn(wchar_t Ch, TCat c, const UnicodeString& Old) {
+    return std::string("'") + char(Ch) + "' typed on \"" + Narrow(AsShown(c, Old)) + "\"";
+  }
+
+  // What validation was handed for character Ch, typed on the cell at Base
+  // (holding Old as the model has it), that a key behind it committed:
+  // once, the character; the cell takes it when accepted, and a refused one
+  // keeps its editor (unless RefusedMayClose). Added calls of the handler;
+  // none is right only while the cell showed the character already or its
+  // editor still shows it (Kept).
+  void CheckTypedValidation(wchar_t Ch, TPoint Base, const UnicodeString& Old, size_t Added, bool Kept,
+                            bool RefusedMayClose) {
+    const TCat c = CatAt(Base.X);
+    const UnicodeString typed(1, Ch);
+    const std::string What = TypedOn(Ch, c, Old);
+    const bool onBase = H.Open() && BaseOf(H.Cur()) == Base;
+    if (Added > 1) {
+      Fail(What + " was validated " + std::to_string(Added) + " times");
+    } else if (Added == 0) {
+      if (!Kept && AsShown(c, Old) != typed) Fail(What + " never reached validation");
     } else {
       const UnicodeString v = H.seen.back();
       FModel.seen.push_back(v);
       if (AsShown(c, v) != typed) {
-        Fail(what + " handed validation \"" + Narrow(v) + "\"");
+        Fail(What + " handed validation \"" + Narrow(v) + "\"");
       } else if (v.find(L'!') == UnicodeString::npos) {
-        FModel.cells[base.X][base.Y] = v;
-        FModel.Record({{base.X, base.Y, old, v}});
-      } else if (!(H.Open() && BaseOf(H.Cur()) == base)) {
-        Fail(what + ": the refused value closed its editor");
+        FModel.cells[Base.X][Base.Y] = v;
+        FModel.Record({{Base.X, Base.Y, Old, v}});
+      } else if (!onBase && !RefusedMayClose) {
+        Fail(What + ": the refused value closed its editor");
       }
     }
-    if (H.Open()) Opened(BaseOf(H.Cur()) == base);
-    return done;
   }
 
   // ---- a character with a key or a click queued behind it ----
@@ -1552,31 +1567,18 @@ class Runner {
       }
     }
     const size_t added = H.seen.size() - seenBefore;
-    const std::string what = std::string("'") + char(ch) + "' typed on \"" + Narrow(AsShown(c, old)) + "\"";
+    const std::string what = TypedOn(ch, c, old);
     const bool onBase = H.Open() && BaseOf(H.Cur()) == base;
     if (behind == 3) {
       if (added) Fail(what + " and Esc behind it handed validation \"" + Narrow(H.seen.back()) + "\"");
       else if (H.grid->GetCells(base.X, base.Y) != old) Fail(what + " and Esc behind it left \"" + Narrow(H.grid->GetCells(base.X, base.Y)) + "\" in the cell");
       else if (onBase) Fail(what + ": Esc behind it left its editor open");
-    } else if (added > 1) {
-      Fail(what + " was validated " + std::to_string(added) + " times");
-    } else if (added == 0) {
+    } else {
       // Still in its editor (a key the editor keeps), or the same text.
       bool d = false;
-      const bool keeps = onBase && H.Shown(c, d) == typed;
-      if (!keeps && AsShown(c, old) != typed) Fail(what + " never reached validation");
-    } else {
-      const UnicodeString v = H.seen.back();
-      FModel.seen.push_back(v);
-      if (AsShown(c, v) != typed) {
-        Fail(what + " handed validation \"" + Narrow(v) + "\"");
-      } else if (v.find(L'!') == UnicodeString::npos) {
-        FModel.cells[base.X][base.Y] = v;
-        FModel.Record({{base.X, base.Y, old, v}});
-      } else if (!onBase && !(c == catRich && behind <= 1)) {
-        // (Tab is not the rich editor's: a refused value goes with the edit.)
-        Fail(what + ": the refused value closed its editor");
-      }
+      const bool keeps = added == 0 && onBase && H.Shown(c, d) == typed;
+      // (Tab is not the rich editor's: a refused value goes with the edit.)
+      CheckTypedValidation(ch, base, old, added, keeps, c == catRich && behind <= 1);
     }
     if (H.Open()) {
       // In its own editor still (a refused or kept character), or an
