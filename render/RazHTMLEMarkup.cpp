@@ -201,6 +201,9 @@ bool SystemLocaleIsMiddleEast() {
 bool (*SysLocaleMiddleEast)() = SystemLocaleIsMiddleEast;
 
 UINT DrawTextBidimodeFlags(UINT DrawStyle, int BidiMode) {
+  // Left to right needs no flag whatever the locale (asking for it costs a
+  // call to the system for every cell a grid paints).
+  if (BidiMode == 0) return DrawStyle;
   const bool middleEast = SysLocaleMiddleEast();
   if (middleEast && BidiMode == 1) {
     if (DrawStyle & DT_RIGHT) DrawStyle &= ~UINT(DT_RIGHT);

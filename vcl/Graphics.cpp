@@ -452,20 +452,19 @@ void TFont::DeclareProperties(TPropertyList& P) {
   P.Add(L"Style", &TFont::GetStyle, &TFont::SetStyle).SetDefault(0);
 }
 
-TFont::~TFont() {
-  for (size_t i = 0; i < FSpareCount; ++i) DeleteObject(FSpares[i].Handle);
-}
+TFont::~TFont() { FSpares.DeleteAll(); }
 
 void TFont::FontModified() {
+  HGDIOBJ dropped = nullptr;
   if (FHandle && FOwnsHandle && FHandleKeyed) {
-    if (FSpareCount == kSpares) DeleteObject(FSpares[--FSpareCount].Handle);
-    std::move_backward(FSpares, FSpares + FSpareCount, FSpares + FSpareCount + 1);
-    FSpares[0] = {FHandle, std::move(FHandleKey)};
-    ++FSpareCount;
+    dropped = FSpares.PutAside(FHandle, std::move(FHandleKey));
     FHandle = nullptr;
   }
   ModifiedNow();
+  if (dropped) DeleteObject(dropped);
 }
+
+bool TFont::Keeps(HGDIOBJ Handle) const { return Handle && (Handle == FHandle || FSpares.Holds(Handle)); }
 
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = dynamic_cast<TFont*>(Source)) {
@@ -496,16 +495,13 @@ void TFont::Assign(TPersistent* Source) {
 HFONT TFont::GetHandle() {
   if (!FHandle) {
     const TKey key = Key();
-    for (size_t i = 0; i < FSpareCount; ++i)
-      if (FSpares[i].Key == key) {
-        FHandle = FSpares[i].Handle;
-        FOwnsHandle = true;
-        FHandleKey = key;
-        FHandleKeyed = true;
-        std::move(FSpares + i + 1, FSpares + FSpareCount, FSpares + i);
-        FSpares[--FSpareCount] = {};
-        return static_cast<HFONT>(FHandle);
-      }
+    if (HGDIOBJ spare = FSpares.Take(key)) {
+      FHandle = spare;
+      FOwnsHandle = true;
+      FHandleKey = key;
+      FHandleKeyed = true;
+      return static_cast<HFONT>(FHandle);
+    }
     LOGFONTW lf{};
     lf.lfHeight = FHeight;
     lf.lfEscapement = FOrientation;
@@ -607,15 +603,32 @@ void TPen::Assign(TPersistent* Source) {
     if (samePen)
       Changed();
     else
-      ModifiedNow();
+      PenModified();
     return;
   }
   TPersistent::Assign(Source);
 }
 
+TPen::~TPen() { FSpares.DeleteAll(); }
+
+void TPen::PenModified() {
+  HGDIOBJ dropped = nullptr;
+  if (FHandle && FOwnsHandle) {
+    dropped = FSpares.PutAside(FHandle, FHandleKey);
+    FHandle = nullptr;
+  }
+  ModifiedNow();
+  if (dropped) DeleteObject(dropped);
+}
+
 HPEN TPen::GetHandle() {
   if (!FHandle) {
+    // Keyed by the colour as drawn: a system colour changes with the system.
     const COLORREF c = COLORREF(ColorToRGB(FColor)) & 0xFFFFFF;
+    const TKey key{c, FWidth, FStyle};
+    FOwnsHandle = true;
+    FHandleKey = key;
+    if ((FHandle = FSpares.Take(key))) return static_cast<HPEN>(FHandle);
     HPEN h;
     switch (FStyle) {
       case psAlternate: {
@@ -640,19 +653,19 @@ HPEN TPen::GetHandle() {
 void TPen::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
-  ModifiedNow();
+  PenModified();
 }
 
 void TPen::SetWidth(Integer Value) {
   if (Value < 0 || Value == FWidth) return;
   FWidth = Value;
-  ModifiedNow();
+  PenModified();
 }
 
 void TPen::SetStyle(TPenStyle Value) {
   if (Value == FStyle) return;
   FStyle = Value;
-  ModifiedNow();
+  PenModified();
 }
 
 void TPen::SetMode(TPenMode Value) {
@@ -671,15 +684,35 @@ void TBrush::Assign(TPersistent* Source) {
     if (sameBrush)
       Changed();
     else
-      ModifiedNow();
+      BrushModified();
     return;
   }
   TPersistent::Assign(Source);
 }
 
+TBrush::~TBrush() { FSpares.DeleteAll(); }
+
+void TBrush::BrushModified() {
+  HGDIOBJ dropped = nullptr;
+  if (FHandle && FOwnsHandle && FHandleKeyed) {
+    dropped = FSpares.PutAside(FHandle, FHandleKey);
+    FHandle = nullptr;
+  }
+  ModifiedNow();
+  if (dropped) DeleteObject(dropped);
+}
+
 HBRUSH TBrush::GetHandle() {
   if (!FHandle) {
+    // Solid and clear brushes are put aside and taken back; a pattern or
+    // hatch is made anew (its bitmap may have changed, its origin is realised
+    // when it is selected).
     const COLORREF c = COLORREF(ColorToRGB(FColor)) & 0xFFFFFF;
+    const TKey key{c, FStyle};
+    FHandleKeyed = !FBitmap && (FStyle == bsSolid || FStyle == bsClear);
+    FHandleKey = key;
+    FOwnsHandle = true;
+    if (FHandleKeyed && (FHandle = FSpares.Take(key))) return static_cast<HBRUSH>(FHandle);
     HBRUSH h;
     if (FBitmap && !FBitmap->Empty()) {
       h = CreatePatternBrush(FBitmap->GetHandle());
@@ -704,19 +737,19 @@ void TBrush::SetColor(TColor Value) {
   if (Value == FColor && FStyle != bsClear) return;
   FColor = Value;
   if (FStyle == bsClear) FStyle = bsSolid;
-  ModifiedNow();
+  BrushModified();
 }
 
 void TBrush::SetStyle(TBrushStyle Value) {
   if (Value == FStyle) return;
   FStyle = Value;
-  ModifiedNow();
+  BrushModified();
 }
 
 void TBrush::SetBitmap(TBitmap* Value) {
   if (Value == FBitmap) return;
   FBitmap = Value;
-  ModifiedNow();
+  BrushModified();
 }
 
 // ===========================================================================
@@ -756,21 +789,24 @@ void TCanvas::SetHandle(HDC Value) {
 
 void TCanvas::DeselectHandles() {
   if (!FHandle) return;
-  if (FState.Contains(csFontValid)) {
+  if (FSelectedFont) {
     SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
     FOldFont = nullptr;
-    FState.Exclude(csFontValid);
+    FSelectedFont = nullptr;
   }
-  if (FState.Contains(csPenValid)) {
+  FState.Exclude(csFontValid);
+  if (FSelectedPen) {
     SelectObject(FHandle, FOldPen ? FOldPen : GetStockObject(BLACK_PEN));
     FOldPen = nullptr;
-    FState.Exclude(csPenValid);
+    FSelectedPen = nullptr;
   }
-  if (FState.Contains(csBrushValid)) {
+  FState.Exclude(csPenValid);
+  if (FSelectedBrush) {
     SelectObject(FHandle, FOldBrush ? FOldBrush : GetStockObject(HOLLOW_BRUSH));
     FOldBrush = nullptr;
-    FState.Exclude(csBrushValid);
+    FSelectedBrush = nullptr;
   }
+  FState.Exclude(csBrushValid);
 }
 
 void TCanvas::RequiredState(TCanvasState ReqState) {
@@ -787,24 +823,40 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
 }
 
 void TCanvas::CreateFont() {
-  HGDIOBJ old = SelectObject(FHandle, FFont->GetHandle());
-  if (!FOldFont) FOldFont = old;
+  // Selecting a font costs a font lookup in the system's GDI, more than
+  // drawing a line of text: a handle still selected (a look that went to
+  // another font and back) is not selected again.
+  const HFONT font = FFont->GetHandle();
+  if (FSelectedFont != font || GetCurrentObject(FHandle, OBJ_FONT) != font) {
+    HGDIOBJ old = SelectObject(FHandle, font);
+    if (!FOldFont) FOldFont = old;
+    FSelectedFont = font;
+  }
   SetTextColor(FHandle, COLORREF(ColorToRGB(FFont->GetColor())) & 0xFFFFFF);
   FState.Include(csFontValid);
 }
 
 void TCanvas::CreatePen() {
-  HGDIOBJ old = SelectObject(FHandle, FPen->GetHandle());
-  if (!FOldPen) FOldPen = old;
+  // As the font: a header cell's edges go through three pen colours and
+  // back, and a handle still selected is not selected again.
+  const HPEN pen = FPen->GetHandle();
+  if (FSelectedPen != pen || GetCurrentObject(FHandle, OBJ_PEN) != pen) {
+    HGDIOBJ old = SelectObject(FHandle, pen);
+    if (!FOldPen) FOldPen = old;
+    FSelectedPen = pen;
+  }
   SetROP2(FHandle, kPenModes[FPen->GetMode()]);
   FState.Include(csPenValid);
 }
 
 void TCanvas::CreateBrush() {
   HBRUSH b = FBrush->GetHandle();
-  UnrealizeObject(b);
-  HGDIOBJ old = SelectObject(FHandle, b);
-  if (!FOldBrush) FOldBrush = old;
+  if (FSelectedBrush != b || GetCurrentObject(FHandle, OBJ_BRUSH) != b) {
+    UnrealizeObject(b);
+    HGDIOBJ old = SelectObject(FHandle, b);
+    if (!FOldBrush) FOldBrush = old;
+    FSelectedBrush = b;
+  }
   const COLORREF c = COLORREF(ColorToRGB(FBrush->GetColor())) & 0xFFFFFF;
   if (FBrush->GetStyle() == bsSolid) {
     SetBkColor(FHandle, c);
@@ -817,25 +869,30 @@ void TCanvas::CreateBrush() {
 }
 
 void TCanvas::FontChanged(TObject*) {
-  if (FHandle && FState.Contains(csFontValid)) {
+  // The handle selected stays in the DC while the font keeps it alive (put
+  // aside, it may come back); one about to be deleted is deselected now.
+  if (FHandle && FSelectedFont && !FFont->Keeps(FSelectedFont)) {
     SelectObject(FHandle, FOldFont ? FOldFont : GetStockObject(SYSTEM_FONT));
     FOldFont = nullptr;
+    FSelectedFont = nullptr;
   }
   FState.Exclude(csFontValid);
 }
 
 void TCanvas::PenChanged(TObject*) {
-  if (FHandle && FState.Contains(csPenValid)) {
+  if (FHandle && FSelectedPen && !FPen->Keeps(FSelectedPen)) {
     SelectObject(FHandle, FOldPen ? FOldPen : GetStockObject(BLACK_PEN));
     FOldPen = nullptr;
+    FSelectedPen = nullptr;
   }
   FState.Exclude(csPenValid);
 }
 
 void TCanvas::BrushChanged(TObject*) {
-  if (FHandle && FState.Contains(csBrushValid)) {
+  if (FHandle && FSelectedBrush && !FBrush->Keeps(FSelectedBrush)) {
     SelectObject(FHandle, FOldBrush ? FOldBrush : GetStockObject(HOLLOW_BRUSH));
     FOldBrush = nullptr;
+    FSelectedBrush = nullptr;
   }
   FState.Exclude(csBrushValid);
 }

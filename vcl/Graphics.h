@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "vcl/System.h"
@@ -151,9 +152,56 @@ class TBitmap;
 class TGraphic;
 
 // ---------------------------------------------------------------------------
+// The last handles a font, pen or brush put aside, newest first, each with
+// the attributes it was made from: an object that goes to another look and
+// back (a header cell's bold font, its edge pens) takes its handle back
+// instead of creating the same object again. The owner deletes what drops out.
+template <class Key, size_t N>
+class TSpareHandles {
+ public:
+  // Puts Handle aside; answers the oldest spare that drops out (or nullptr).
+  HGDIOBJ PutAside(HGDIOBJ Handle, Key K) {
+    HGDIOBJ dropped = nullptr;
+    if (FCount == N) dropped = FSpares[--FCount].Handle;
+    for (size_t i = FCount; i > 0; --i) FSpares[i] = std::move(FSpares[i - 1]);
+    FSpares[0] = {Handle, std::move(K)};
+    ++FCount;
+    return dropped;
+  }
+  // The spare made from K, taken out; nullptr when there is none.
+  HGDIOBJ Take(const Key& K) {
+    for (size_t i = 0; i < FCount; ++i)
+      if (FSpares[i].K == K) {
+        HGDIOBJ h = FSpares[i].Handle;
+        for (size_t j = i + 1; j < FCount; ++j) FSpares[j - 1] = std::move(FSpares[j]);
+        FSpares[--FCount] = {};
+        return h;
+      }
+    return nullptr;
+  }
+  bool Holds(HGDIOBJ Handle) const {
+    for (size_t i = 0; i < FCount; ++i)
+      if (FSpares[i].Handle == Handle) return true;
+    return false;
+  }
+  void DeleteAll() {
+    for (size_t i = 0; i < FCount; ++i) DeleteObject(FSpares[i].Handle);
+    FCount = 0;
+  }
+
+ private:
+  struct TSpare {
+    HGDIOBJ Handle = nullptr;
+    Key K{};
+  };
+  TSpare FSpares[N] = {};
+  size_t FCount = 0;
+};
+
 // Font, pen and brush: GDI objects created on first use of Handle and
 // recreated after any change. OnChange runs before the old handle is deleted,
-// so a canvas can deselect it first.
+// so a canvas can deselect it first; a handle put aside stays alive and may
+// stay selected.
 class TGraphicsObject : public TPersistent {
  public:
   TNotifyEvent OnChange;
@@ -180,6 +228,8 @@ class TFont : public TGraphicsObject {
   // Takes over the font's attributes from a logical font; the handle is owned afterwards.
   void SetHandle(HFONT Value);
   HGDIOBJ GetGdiHandle() override { return GetHandle(); }
+  // True while Handle is this font's handle or one it put aside (alive).
+  bool Keeps(HGDIOBJ Handle) const;
 
   UnicodeString GetName() const { return FName; }
   void SetName(const UnicodeString& Value);
@@ -227,18 +277,9 @@ class TFont : public TGraphicsObject {
   };
   TKey Key() const { return {FName, FHeight, FStyle, FCharset, FPitch, FOrientation}; }
   // An attribute changed: the handle is put aside (not deleted), and the
-  // listeners hear of it.
+  // listeners hear of it; a spare that drops out is deleted after they did.
   void FontModified();
-  // The last handles put aside, newest first: a font that switches between
-  // two looks (a header cell's bold font and back) takes its handle back
-  // instead of creating the same font again.
-  struct TSpare {
-    HGDIOBJ Handle;
-    TKey Key;
-  };
-  static constexpr size_t kSpares = 2;
-  TSpare FSpares[kSpares] = {};
-  size_t FSpareCount = 0;
+  TSpareHandles<TKey, 2> FSpares;
   TKey FHandleKey;
   bool FHandleKeyed = false;  // false: a handle given to SetHandle, not made from its key
   UnicodeString FName;
@@ -266,8 +307,24 @@ class TPen : public TGraphicsObject {
   // The mode is a DC setting, not part of the pen object: the canvas applies it.
   TPenMode GetMode() const { return FMode; }
   void SetMode(TPenMode Value);
+  // True while Handle is this pen's handle or one it put aside (alive).
+  bool Keeps(HGDIOBJ Handle) const { return Handle && (Handle == FHandle || FSpares.Holds(Handle)); }
+  ~TPen() override;
 
  private:
+  struct TKey {
+    COLORREF Color;
+    Integer Width;
+    TPenStyle Style;
+    bool operator==(const TKey&) const = default;
+  };
+  // An attribute changed: the handle is put aside, the listeners hear of it.
+  void PenModified();
+  // Six: a page of the grid's header cells goes through five pens in turn
+  // (the fixed and the grid lines, the edges' dark and white, black after),
+  // and fewer spares lose each one just before it is wanted again.
+  TSpareHandles<TKey, 6> FSpares;
+  TKey FHandleKey{};
   TColor FColor = clBlack;
   Integer FWidth = 1;
   TPenStyle FStyle = psSolid;
@@ -288,8 +345,22 @@ class TBrush : public TGraphicsObject {
   // Pattern bitmap (not owned); nullptr for none.
   TBitmap* GetBitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* Value);
+  // True while Handle is this brush's handle or one it put aside (alive).
+  bool Keeps(HGDIOBJ Handle) const { return Handle && (Handle == FHandle || FSpares.Holds(Handle)); }
+  ~TBrush() override;
 
  private:
+  struct TKey {
+    COLORREF Color;
+    TBrushStyle Style;
+    bool operator==(const TKey&) const = default;
+  };
+  // An attribute changed: a solid or clear brush's handle is put aside (a
+  // pattern's is deleted), and the listeners hear of it.
+  void BrushModified();
+  TSpareHandles<TKey, 4> FSpares;
+  TKey FHandleKey{};
+  bool FHandleKeyed = false;  // a solid or clear brush, made from FHandleKey
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;
@@ -396,6 +467,9 @@ class TCanvas : public TPersistent {
   Integer FLockCount = 0;
   Integer FTextFlags = 0;
   HGDIOBJ FOldFont = nullptr, FOldPen = nullptr, FOldBrush = nullptr;
+  // The handles this canvas selected into the DC; each stays selected after
+  // its object changes while the object keeps it alive (see FontChanged).
+  HGDIOBJ FSelectedFont = nullptr, FSelectedPen = nullptr, FSelectedBrush = nullptr;
 };
 
 // ---------------------------------------------------------------------------

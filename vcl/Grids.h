@@ -321,6 +321,11 @@ class TCustomGrid : public TCustomControl {
   virtual UnicodeString GetEditMask(Integer ACol, Integer ARow);
   virtual Integer GetEditLimit();
   virtual bool IsActiveControl();
+  // IsActiveControl for the window that has the focus and the active window
+  // (a grid that asked for them already need not ask the window system again).
+  bool IsActiveControlWith(HWND Focus, HWND Active);
+  // This thread's focus and active window, in one call to the window system.
+  static void FocusAndActiveWindow(HWND& Focus, HWND& Active);
 
   // Overrides.
   void Paint() override;

@@ -291,14 +291,32 @@ void TInplaceEdit::SetWordWrap(bool v) {
 
 // ---- Editing ----------------------------------------------------------------
 
+void TCustomGrid::FocusAndActiveWindow(HWND& Focus, HWND& Active) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(GetCurrentThreadId(), &info)) {
+    Focus = info.hwndFocus;
+    Active = info.hwndActive;
+  } else {
+    Focus = GetFocus();
+    Active = GetActiveWindow();
+  }
+}
+
 bool TCustomGrid::IsActiveControl() {
   if (!HandleAllocated()) return false;
-  HWND f = GetFocus();
+  HWND focus, active;
+  FocusAndActiveWindow(focus, active);
+  return IsActiveControlWith(focus, active);
+}
+
+bool TCustomGrid::IsActiveControlWith(HWND f, HWND active) {
+  if (!HandleAllocated()) return false;
   if (f && f == FHandle) return true;
   if (FInplaceEdit && FInplaceEdit->HandleAllocated() && f == FInplaceEdit->FHandle) return true;
   if (TCustomForm* form = GetParentForm(this)) {
     // A form that is not the active window still knows its active control.
-    if (!form->HandleAllocated() || GetActiveWindow() != form->GetHandle()) {
+    if (!form->HandleAllocated() || active != form->GetHandle()) {
       TWinControl* a = form->GetActiveControl();
       return a && (a == this || a == FInplaceEdit);
     }

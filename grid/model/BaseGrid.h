@@ -202,6 +202,9 @@ class TBaseGrid : public TObjStringGrid {
   // Whether the grid has the focus; asked once per paint pass (the system
   // query is costly) and at once outside a pass.
   bool PaintFocused();
+  // During a paint pass from the focus the pass asked for (one call to the
+  // window system's server less per paint).
+  bool IsActiveControl() override;
   // The client rectangle of a cell (shown column and row) from the widths and
   // heights, also for a cell out of view (above the top row: a negative Top).
   TRect GetCellRect(Integer c, Integer r);
@@ -350,6 +353,8 @@ class TBaseGrid : public TObjStringGrid {
   }
   bool FEditCellSet = false;
   Integer FPaintFocus = -1;  // the focus during a paint pass, -1 outside one
+  HWND FPaintFocusWnd = nullptr;   // the window with the focus during a paint pass
+  HWND FPaintActiveWnd = nullptr;  // and the active window
 
   // Creates properties with the grid's default look into the font and brush given.
   TCellProperties* NewCellProperties(Integer Col, Integer Row, TFont* AFont, TBrush* ABrush, bool UseSetters);

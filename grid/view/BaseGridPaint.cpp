@@ -38,13 +38,18 @@ bool passRect = false;
 
 void TBaseGrid::Paint() {
   GridPaint::TPaintPass pass;
-  FPaintFocus = Focused() ? 1 : 0;
+  FocusAndActiveWindow(FPaintFocusWnd, FPaintActiveWnd);
+  FPaintFocus = HandleAllocated() && FPaintFocusWnd == GetHandle() ? 1 : 0;
   auto done = ScopeExit([this] { FPaintFocus = -1; });
   TObjStringGrid::Paint();
   ++FPaintID;
 }
 
 bool TBaseGrid::PaintFocused() { return FPaintFocus >= 0 ? FPaintFocus == 1 : Focused(); }
+
+bool TBaseGrid::IsActiveControl() {
+  return FPaintFocus >= 0 ? IsActiveControlWith(FPaintFocusWnd, FPaintActiveWnd) : TObjStringGrid::IsActiveControl();
+}
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
   passRect = true;

@@ -451,11 +451,11 @@ void DrawCellText(TCellPaint& p) {
     style |= DT_EXPANDTABS | DT_NOPREFIX | kAlignments[p.HAlignment] | vflag;
     style |= p.CellWW ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE;
     style = RazHTMLE::DrawTextBidimodeFlags(style, Integer(g->GetBiDiMode()));
+    // The raw calls below need the canvas's font selected: asking for the
+    // canvas's handle selects it, and so does every later change of it.
     const HDC dc = cv->GetHandle();
     SetBkMode(dc, TRANSPARENT);
     if (p.CellHasFilter) r.Right -= 16;
-    // The raw calls below need the canvas's font selected.
-    if (GetCurrentObject(dc, OBJ_FONT) != font->GetHandle()) cv->TextExtent(UnicodeString());
     auto draw = [&](const UnicodeString& s, TRect& rr, UINT flags) {
       const Integer n = (flags & DT_SINGLELINE) ? std::min<Integer>(Integer(s.size()), kMaxSingleLine) : Integer(s.size());
       return DrawTextExW(dc, const_cast<wchar_t*>(s.c_str()), n, rr.ptr(), flags, nullptr);
@@ -482,11 +482,15 @@ void DrawCellText(TCellPaint& p) {
       const TColor oldColor = font->GetColor();
       font->SetStyle(TFontStyles{fsItalic});
       font->SetColor(clGray);
+      cv->GetHandle();
       draw(fltrstr, r, style);
       font->SetStyle(old);
       font->SetColor(oldColor);
     } else {
-      if (!fltrstr.empty()) font->SetStyle(TFontStyles{});
+      if (!fltrstr.empty()) {
+        font->SetStyle(TFontStyles{});
+        cv->GetHandle();
+      }
       const Integer n = (style & DT_SINGLELINE) ? std::min<Integer>(Integer(text.size()), kMaxSingleLine)
                                                 : Integer(text.size());
       if (!text.empty() && !DrawLineFast(dc, text.c_str(), n, r, style, font->GetHandle())) draw(text, r, style);

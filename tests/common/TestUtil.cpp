@@ -5,6 +5,13 @@
 
 namespace TestUtil {
 
+int LiveGdiObjects() {
+  if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return int(n);
+  int n = 0;
+  for (ULONG_PTR i = 1; i < 0x10000; ++i) n += GetObjectType(reinterpret_cast<HGDIOBJ>(i)) != 0;
+  return n;
+}
+
 UnicodeString TempDir() {
   // Wine reuses process ids, so a name can already exist from an earlier run:
   // keep counting until a folder is really new, so every caller starts empty.

@@ -14,5 +14,9 @@ void WriteFile(const UnicodeString& path, const std::string& bytes);
 std::string ReadFile(const UnicodeString& path);
 // Pumps the thread's message queue until it is empty.
 void PumpMessages();
+// The GDI objects the process holds: GetGuiResources where the system
+// answers it, else the live entries of the handle table (Wine answers a
+// handle's type for the handle's index alone).
+int LiveGdiObjects();
 }  // namespace TestUtil
 

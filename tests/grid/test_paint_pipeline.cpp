@@ -1,5 +1,7 @@
 // The base painting pipeline: grid lines, merged blocks, hover, active-row
 // and selection colours, painted into a memory bitmap.
+#include "common/TestUtil.h"
+#include "grid/model/GridFilter.h"
 #include "grid_paint_util.h"
 
 using namespace GridPaintTest;
@@ -154,6 +156,35 @@ TEST(PaintPipeline, PaintCellExtPaintsASelectedCellInTheActiveRowColoursWithoutC
   cv.SetHandle(nullptr);
   EXPECT_EQ(d.CountOther(TRect(100, 40, 158, 58), TColor(0x80FF80)), 0);
   EXPECT_EQ(f.Grid->Painted.count({2, 2}), 0u);
+}
+
+// The canvas keeps fonts, pens and brushes selected through a change (the
+// header cells go to their look's pens and fonts and back for every cell):
+// painting over and over holds no more GDI objects, in any look, and a grid
+// that goes frees what its paints made.
+TEST(PaintPipeline, PaintingOverAndOverHoldsNoMoreGdiObjects) {
+  auto life = [](TGridLook look, int paints) {
+    TGridOnForm f;
+    f.Grid->SetLook(look);
+    f.Grid->SetFixedCols(1);
+    f.Grid->GetFixedFont()->SetStyle(TFontStyles{fsBold});
+    f.Grid->GetFilterEdit()->SetEnabled(true);
+    f.Grid->GetFilterEdit()->SetRow(1);
+    f.Grid->SetURLShow(true);
+    for (int r = 0; r < 10; ++r)
+      for (int c = 0; c < 5; ++c) f.Grid->SetCells(c, r, r == 3 ? L"http://x.example" : L"Cell " + IntToStr(c + r));
+    f.Grid->SetCells(2, 1, L"abc");
+    for (int i = 0; i < 3; ++i) f.Paint();
+    const int before = TestUtil::LiveGdiObjects();
+    for (int i = 0; i < paints; ++i) f.Paint();
+    EXPECT_EQ(TestUtil::LiveGdiObjects(), before) << "look " << int(look);
+  };
+  for (TGridLook look : {glStandard, glSoft, glClassic, glWYN, glXP, glVista}) {
+    life(look, 2);
+    const int gone = TestUtil::LiveGdiObjects();
+    life(look, 20);
+    EXPECT_EQ(TestUtil::LiveGdiObjects(), gone) << "look " << int(look);
+  }
 }
 
 }  // namespace

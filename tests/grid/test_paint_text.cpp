@@ -1,5 +1,6 @@
 // Cell text: alignment, wrapping, lines, mini-HTML, URLs and passwords as
 // painted; the plain-line shortcut against DrawTextEx; measured sizes.
+#include "grid/model/GridFilter.h"
 #include "grid/view/GridPaint_p.h"
 #include "grid_paint_util.h"
 #include "render/RazHTMLE.h"
@@ -129,6 +130,43 @@ TEST(CellText, APasswordCellShowsItsMaskCharacters) {
   f.Grid->OnIsPasswordCell = nullptr;
   f.SetText(L"######", taLeftJustify, false);
   EXPECT_EQ(f.Ink(), masked);
+}
+
+// An empty cell of the filter-edit row names its filter type in grey
+// italics of the grid's font, past the type's glyph: the same pixels as the
+// caption drawn so on its own (it was drawn in whatever font the DC held
+// before, in the cell's text colour).
+TEST(CellText, AnEmptyFilterEditCellNamesItsFilterTypeInGreyItalics) {
+  TTextGrid f;
+  f.Grid->GetFilterEdit()->SetEnabled(true);
+  f.Grid->GetFilterEdit()->SetRow(2);
+  const TDib& d = f.Paint();
+  const TRect c = f.Cell(2, 2);
+  const Integer type = Integer(f.Grid->GetFilter()->HasFilterType(2));
+  const UnicodeString name = f.Grid->GetFilterEdit()->GetTypeNames()->Get(type);
+  const TRect caption(c.Left + f.Grid->XYOffset.X + 18, c.Top, c.Right - 1, c.Bottom - 1);
+  const TRect ink = d.Ink(caption, clWhite);
+  ASSERT_GT(ink.Width(), 0) << name;
+
+  TDib ref(ink.Width() + 40, ink.Height() + 40);
+  ref.Fill(clWhite);
+  TFont italic;
+  italic.Assign(f.Grid->GetFont());
+  italic.SetStyle(TFontStyles{fsItalic});
+  HGDIOBJ old = SelectObject(ref.DC, italic.GetHandle());
+  SetTextColor(ref.DC, ColorToRGB(clGray));
+  SetBkMode(ref.DC, TRANSPARENT);
+  TextOutW(ref.DC, 10, 10, name.c_str(), int(name.size()));
+  SelectObject(ref.DC, old);
+  const TRect refInk = ref.Ink(TRect(0, 0, ref.W, ref.H), clWhite);
+  ASSERT_EQ(refInk.Width(), ink.Width()) << name;
+  ASSERT_EQ(refInk.Height(), ink.Height()) << name;
+  int differ = 0;
+  for (int y = 0; y < ink.Height(); ++y)
+    for (int x = 0; x < ink.Width(); ++x)
+      differ += d.At(ink.Left + x, ink.Top + y) != ref.At(refInk.Left + x, refInk.Top + y);
+  EXPECT_EQ(differ, 0) << name;
+  EXPECT_GT(d.Count(ink, clGray), 0) << name;
 }
 
 // Draws s into a with DrawTextEx and into b with the shortcut for one plain

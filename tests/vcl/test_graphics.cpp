@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "common/TestUtil.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -371,6 +372,106 @@ TEST(GraphicsObjects, AFontSwitchedBackTakesItsFormerHandleOfTheSameLook) {
   EXPECT_NE(f.GetHandle(), given);
   ASSERT_NE(GetObjectW(f.GetHandle(), sizeof lf, &lf), 0);
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+}
+
+// A canvas leaves its font selected through a change (the handle may come
+// back and selecting a font is costly) but draws every text in the font it
+// has now, selects again what other code put in its place, and never keeps
+// a handle selected that its font deletes.
+TEST(GraphicsCanvas, AFontChangedAndBackDrawsInItsFontAndFreesWhatItDrops) {
+  auto b = WhiteBitmap(40, 20);
+  TCanvas* c = b->GetCanvas();
+  TFont* f = c->GetFont();
+  const HDC dc = c->GetHandle();
+  const HFONT normal = f->GetHandle();
+  f->SetStyle({fsBold});
+  const HFONT bold = f->GetHandle();
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), bold);
+  f->SetStyle({});
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), normal);
+  // Other code selects a font of its own; the canvas's next change back to
+  // the handle it selected before selects it again.
+  HFONT other = CreateFontW(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+  SelectObject(dc, other);
+  f->SetStyle({fsItalic});
+  f->SetStyle({});
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), normal);
+  // Looks that push the selected handle out of the font's spares: the
+  // handle is deselected before the font deletes it, so it is gone.
+  f->SetStyle({fsBold});
+  f->SetStyle({fsItalic});
+  f->GetHandle();
+  f->SetStyle({fsUnderline});
+  f->GetHandle();
+  f->SetStyle({fsStrikeOut});
+  EXPECT_EQ(GetObjectType(normal), 0u);
+  c->TextWidth(L"x");
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), f->GetHandle());
+  DeleteObject(other);
+}
+
+// Pens and brushes as the font: a colour changed and back takes its handle
+// again, which stays selected; what other code selected in its place is
+// replaced at the next drawing; a selected handle pushed out of the spares
+// is deselected before it is deleted; and a canvas used so leaves no GDI
+// object behind when it goes.
+TEST(GraphicsCanvas, APenOrBrushChangedAndBackDrawsInItsColourAndFreesWhatItDrops) {
+  for (const bool pen : {true, false}) {
+    SCOPED_TRACE(pen ? "pen" : "brush");
+    auto use = [&](bool check) {
+      auto b = WhiteBitmap(20, 20);
+      TCanvas* c = b->GetCanvas();
+      const HDC dc = c->GetHandle();
+      const UINT kind = pen ? OBJ_PEN : OBJ_BRUSH;
+      auto colour = [&](TColor col) { pen ? c->GetPen()->SetColor(col) : c->GetBrush()->SetColor(col); };
+      auto handle = [&] { return pen ? HGDIOBJ(c->GetPen()->GetHandle()) : HGDIOBJ(c->GetBrush()->GetHandle()); };
+      // Draws the pixel (5, 5) in col; answers the handle selected.
+      auto draw = [&](TColor col) {
+        colour(col);
+        if (pen) {
+          c->MoveTo(5, 5);
+          c->LineTo(6, 5);
+        } else {
+          c->FillRect(TRect(5, 5, 6, 6));
+        }
+        return GetCurrentObject(dc, kind);
+      };
+      const HGDIOBJ red = draw(clRed);
+      const HGDIOBJ blue = draw(clBlue);
+      const HGDIOBJ redAgain = draw(clRed);
+      HGDIOBJ other = pen ? HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(0, 255, 0))) : HGDIOBJ(CreateSolidBrush(RGB(0, 255, 0)));
+      SelectObject(dc, other);
+      colour(clBlue);
+      const HGDIOBJ afterOther = draw(clRed);
+      const TColor afterOtherPixel = c->GetPixels(5, 5);
+      colour(clBlue);
+      // More colours than a pen or a brush keeps spares for.
+      for (TColor col : {clGreen, clYellow, clAqua, clFuchsia, clMaroon, clNavy}) {
+        handle();
+        colour(col);
+      }
+      const DWORD redType = GetObjectType(red);
+      const HGDIOBJ last = draw(clNavy);
+      if (check) {
+        EXPECT_NE(red, blue);
+        EXPECT_EQ(redAgain, red);
+        EXPECT_EQ(afterOther, red);
+        EXPECT_EQ(afterOtherPixel, clRed);
+        EXPECT_EQ(redType, 0u);
+        EXPECT_EQ(last, handle());
+        EXPECT_EQ(c->GetPixels(5, 5), clNavy);
+      }
+      b.reset();
+      DeleteObject(other);
+    };
+    use(false);
+    const int before = TestUtil::LiveGdiObjects();
+    use(true);
+    EXPECT_EQ(TestUtil::LiveGdiObjects(), before);
+  }
 }
 
 TEST(GraphicsObjects, AssigningEqualAttributesKeepsTheHandle) {
