@@ -103,9 +103,9 @@ std::vector<TRecord> WithHeading(std::vector<TRecord> Records) {
   return Records;
 }
 
-// The rows of a ungrouped grid, sorted by id: every record with its own values.
+// The rows sorted by id (the last column): every record with its own values.
 std::vector<TRecord> ById(std::vector<TRecord> Rows) {
-  std::sort(Rows.begin() + 1, Rows.end(), [](const TRecord& a, const TRecord& b) { return a[3] < b[3]; });
+  std::sort(Rows.begin() + 1, Rows.end(), [](const TRecord& a, const TRecord& b) { return a.back() < b.back(); });
   return Rows;
 }
 
