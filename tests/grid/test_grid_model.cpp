@@ -2268,7 +2268,10 @@ struct TPair {
       dcol = 0;
       for (Integer x = 0; x < c; ++x) dcol += m.visible[size_t(x)] ? 1 : 0;
     }
-    const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
+    const uint32_t opener = (h >> 24) % 3;
+    uint32_t how = (h >> 26) % 3;  // typed, untouched, typed and Tab
+    // Tab from the last cell shown opens no next editor: the typing stays.
+    if (how == 2 && row == n - 1 && dcol == m.VisibleCount() - 1) how = 0;
     const bool typed = opener == 0 || how != 1;
     const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
     UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
@@ -4811,4 +4814,21 @@ TEST(GridModel, ASubGroupOverNoRowBelowTheFirstAddsNone) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("4: group subgroup col3 hiding 1")) << log;
+}
+
+// An editor left open by Enter, typed into, on the last cell shown (one
+// column shown, the last row): Tab there opens no next editor, so the model
+// leaves the typing open instead.
+TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
+  using namespace GridModel;
+  const TSequence seq{12u, 571953625u, {
+      {opColumn, 1360972628u, 1228124745u, 629079972u, 2888428988u},
+      {opColumn, 1010840146u, 2822511983u, 408808787u, 1230771916u},
+      {opColumn, 3884673498u, 3266351784u, 4176251447u, 3250330529u},
+      {opGroup, 2830215990u, 1881674897u, 336492807u, 2949809859u},
+      {opUnhide, 1661248256u, 1662366389u, 1910946476u, 1358976961u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("left open Enter")) << log;
 }
