@@ -2270,8 +2270,10 @@ struct TPair {
     }
     const uint32_t opener = (h >> 24) % 3;
     uint32_t how = (h >> 26) % 3;  // typed, untouched, typed and Tab
-    // Tab from the last cell shown opens no next editor: the typing stays.
-    if (how == 2 && row == n - 1 && dcol == m.VisibleCount() - 1) how = 0;
+    // Tab from the last cell shown, or with one column shown (the next
+    // row's cell may be a node's, which never becomes current), may open no
+    // next editor: the typing stays open instead.
+    if (how == 2 && (m.VisibleCount() == 1 || (row == n - 1 && dcol == m.VisibleCount() - 1))) how = 0;
     const bool typed = opener == 0 || how != 1;
     const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
     UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
@@ -4816,9 +4818,10 @@ TEST(GridModel, ASubGroupOverNoRowBelowTheFirstAddsNone) {
   EXPECT_NE(std::string::npos, log.find("4: group subgroup col3 hiding 1")) << log;
 }
 
-// An editor left open by Enter, typed into, on the last cell shown (one
-// column shown, the last row): Tab there opens no next editor, so the model
-// leaves the typing open instead.
+// An editor left open by Enter, typed into, with one column shown, the
+// node column of a grouped grid: Tab there may open no next editor (a
+// header's node cell never becomes current), so the model leaves the
+// typing open instead.
 TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
   using namespace GridModel;
   const TSequence seq{12u, 571953625u, {
