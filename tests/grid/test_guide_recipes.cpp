@@ -637,12 +637,9 @@ TEST(GuideRecipes, ATimerAMenuAndAnEditBoxAroundTheGrid) {
     if (auto* e = dynamic_cast<TEdit*>(form->GetComponents(i))) search = e;
   }
   ASSERT_TRUE(feed && search && form->GetMenu());
-  for (int i = 0; i < 2000 && g->GetAllRowCount() < 5; ++i) {
-    Sleep(5);
-    Pump();
-  }
+  const bool fed = ControlsTest::PumpUntil([&] { return g->GetAllRowCount() >= 5; });
   feed->SetEnabled(false);
-  ASSERT_GE(g->GetAllRowCount(), 5);
+  ASSERT_TRUE(fed) << "the feed appends records while the loop runs";
   EXPECT_EQ(g->GetCells(0, 4), L"4");
   search->SetFocus();
   Pump();
