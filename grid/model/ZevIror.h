@@ -3110,6 +3110,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // only go.
   void DissolveSubGroups(Integer Var, const TSubGroupLevel& Level);
   UnicodeString GroupHeaderText(Integer ARow, Integer TextCol);
+  // Takes a header or summary row out with everything in its cells.
+  void RemoveGroupRow(Integer ARow);
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

@@ -1022,10 +1022,6 @@ void TZorOdudazEviv::UnGroup() {
   for (Integer k = 1; k <= footers; ++k)
     SetGridCell(col, GetRowCountEx() - k, FGroupFooters[FGroupFooters.size() - size_t(k)]);
   const TGrouping* gr = FGrouping.get();
-  auto removeRow = [this](Integer r) {
-    ClearRect(0, r, TotalColCount() - 1, r);
-    IRemoveRows(r, 1, false);
-  };
   {
     auto grouping = SetForScope(FIsGrouping, true);
     UnicodeString v;
@@ -1034,7 +1030,7 @@ void TZorOdudazEviv::UnGroup() {
       // sorted while grouped left it: it never was a record.
       if (IsSummary(r)) {
         if (gr->MergeSummary) SplitRowCells(r);
-        removeRow(r);
+        RemoveGroupRow(r);
         continue;
       }
       if (!IsNode(r)) {
@@ -1046,7 +1042,7 @@ void TZorOdudazEviv::UnGroup() {
       RemoveNode(RemapRowInv(r));
       ClearPropCell(0, r);
       if (gr->MergeHeader) SplitCells(1, r);
-      removeRow(r);
+      RemoveGroupRow(r);
     }
   }
   // A block over rows of two groups comes back with its rows, which join
@@ -1057,6 +1053,11 @@ void TZorOdudazEviv::UnGroup() {
   FGroupColumn = FGroupAt = FGroupTextCol = -1;
   FGroupTexts.clear();
   Repaint();
+}
+
+void TZorOdudazEviv::RemoveGroupRow(Integer ARow) {
+  ClearRect(0, ARow, TotalColCount() - 1, ARow);
+  IRemoveRows(ARow, 1, false);
 }
 
 UnicodeString TZorOdudazEviv::GroupHeaderText(Integer ARow, Integer TextCol) {
@@ -1532,7 +1533,19 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, const TSubGroupLevel& Level)
   // A row above the first header (one a sort put there) never gave its
   // value to a header: it keeps its own.
   bool under = false;
+  // A summary row is no record: it takes no value, and the summary row a
+  // sub-grouping alone added goes with its last level.
+  const bool last = FSubGroups.empty() && FGroupAt < 0;
   for (Integer r = TStringGrid::GetFixedRows(); r <= GetRowCountEx() - FFixedFooters - 1;) {
+    if (IsSummary(r)) {
+      if (!last) {
+        ++r;
+        continue;
+      }
+      if (FGrouping->MergeSummary) SplitRowCells(r);
+      RemoveGroupRow(r);
+      continue;
+    }
     TCellGraphic* cg = NodeGraphic(this, r);
     if (!cg) {
       // The record's own cell: a block merged over it since keeps its text.
@@ -1555,7 +1568,7 @@ void TZorOdudazEviv::DissolveSubGroups(Integer Var, const TSubGroupLevel& Level)
     }
     RemoveChildRow(RemapRowInv(r));
   }
-  PutGroupBlocksBack(FSubGroups.empty() && FGroupAt < 0);
+  PutGroupBlocksBack(last);
   HideAgain(this, kept);
 }
 

@@ -331,6 +331,41 @@ TEST(Grouping, SubGroupAndSubUnGroup) {
   CheckRows(t.g.get(), {0, 1, -1}, "sub-groups gone");
 }
 
+// A summary row is no record: sub-groups going give it no value, and the
+// summary row a sub-grouping of an ungrouped grid added goes with it (it
+// stayed behind as a record, with the last sub-group's value).
+TEST(Grouping, SummaryRowsAreNoRecordsWhenSubGroupsGo) {
+  for (bool grouped : {false, true})
+    for (bool subUnGroup : {false, true}) {
+      SCOPED_TRACE(std::string(grouped ? "grouped" : "sub-grouped only") + (subUnGroup ? ", SubUnGroup first" : ""));
+      TIdGrid t = KeyGrid({L"A", L"A", L"B", L"B"});
+      for (Integer r = 1; r <= 4; ++r) t.g->SetCells(3, r, r % 2 ? L"x" : L"y");
+      auto records = [&] {
+        std::vector<UnicodeString> v;
+        for (Integer r = 0; r < t.g->GetAllRowCount(); ++r)
+          for (Integer c = 0; c < t.g->TotalColCount(); ++c) v.push_back(t.g->GetCellsEx(c, r));
+        return v;
+      };
+      const std::vector<UnicodeString> before = records();
+      t.g->GetGrouping()->Summary = true;
+      if (grouped) t.g->Group(2);
+      t.g->SubGroup(2);  // the keys, or the x and y while grouped
+      Integer summaries = 0;
+      for (Integer r = 1; r < t.g->GetRowCount(); ++r)
+        if (t.g->IsSummary(r)) t.g->SetCells(2, t.g->RealRowIndex(r), L"total"), ++summaries;
+      ASSERT_EQ(grouped ? 2 : 1, summaries);
+      if (subUnGroup) {
+        t.g->SubUnGroup(2);
+        std::vector<UnicodeString> left;
+        for (Integer r = 1; r < t.g->GetRowCount(); ++r)
+          if (t.g->IsSummary(r)) left.push_back(t.g->GetCells(2, t.g->RealRowIndex(r)));
+        EXPECT_EQ(std::vector<UnicodeString>(grouped ? 2 : 0, L"total"), left);
+      }
+      t.g->UnGroup();
+      EXPECT_EQ(before, records());
+    }
+}
+
 // A record hidden while sub-grouped takes its sub-group's value back at
 // SubUnGroup (or UnGroup) and stays hidden; one hidden before keeps its own
 // value, an empty one too, also when shown again while sub-grouped.
