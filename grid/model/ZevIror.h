@@ -3112,6 +3112,10 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString GroupHeaderText(Integer ARow, Integer TextCol);
   // Takes a header or summary row out with everything in its cells.
   void RemoveGroupRow(Integer ARow);
+  // Whether the cell (real column, display row) is the one in which a
+  // header row holds its group's or sub-group's value, which ungrouping
+  // gives back to the records under it.
+  bool HoldsGroupValue(Integer ACol, Integer ARow);
   Integer FFilterCol = -1;
   Integer FFilterDropDownRow = 0;
   bool FFilterDropDownAuto = false;

@@ -26,6 +26,9 @@ void TZorOdudazEviv::GroupCalc(Integer ACol, Integer method) {
     }
     r = end;
     if (target < 0) continue;
+    // A header's value is what ungrouping gives its records: a result never
+    // takes its place, also not through a block merged over the header.
+    if (const TPoint at = BaseCell(ACol, target); HoldsGroupValue(at.X, at.Y)) continue;
     switch (method) {
       case 1: SetFloats(ACol, target, ColumnSum(ACol, from, to)); break;
       case 2: SetFloats(ACol, target, ColumnAvg(ACol, from, to)); break;

@@ -1066,6 +1066,17 @@ UnicodeString TZorOdudazEviv::GroupHeaderText(Integer ARow, Integer TextCol) {
   return it != FGroupTexts.end() ? it->second : UnicodeString();
 }
 
+bool TZorOdudazEviv::HoldsGroupValue(Integer ACol, Integer ARow) {
+  const TCellGraphic* cg = NodeGraphic(this, ARow);
+  if (!cg || ACol < 0) return false;
+  const Integer var = NodeVar(cg);
+  if (var == -1) return ACol == FGroupTextCol;
+  // The headers of every level whose column is gone name the same column.
+  for (const TSubGroupLevel& l : FSubGroups)
+    if ((l.Col == var || (var == kGoneSubGroup && l.Col < 0)) && l.TextCol == ACol) return true;
+  return false;
+}
+
 void TZorOdudazEviv::KeepGroupTexts(Integer ColIndex, Integer CCount) {
   auto goes = [&](Integer c) { return c >= ColIndex && c < ColIndex + CCount; };
   bool any = goes(FGroupTextCol);

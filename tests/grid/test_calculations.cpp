@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "RowsFixture.h"
@@ -109,15 +111,16 @@ TEST(Calculations, NoRowThroughTheFilterCountsNothing) {
 }
 
 namespace {
-// A grid of six rows under a header: column 1 the group keys, column 2 the
-// values, grouped on column 1.
+// A grid of six rows under a header: column 1 the group keys, column 3 the
+// values, grouped on column 1. While grouped the headers hold their keys in
+// column 1 (empty in the records) and the values are column 2.
 std::unique_ptr<TZorOdudazEviv> GroupedValues(const std::vector<const wchar_t*>& keys,
                                               const std::vector<const wchar_t*>& nums, bool summary = false) {
-  auto g = RowsFixture::Grid(4, 7);
+  auto g = RowsFixture::Grid(5, 7);
   g->GetGrouping()->Summary = summary;
   for (Integer r = 1; r <= 6; ++r) {
     g->SetCells(1, r, keys[size_t(r - 1)]);
-    g->SetCells(2, r, nums[size_t(r - 1)]);
+    g->SetCells(3, r, nums[size_t(r - 1)]);
   }
   g->Group(1);
   return g;
@@ -128,19 +131,18 @@ TEST(Calculations, GroupsLeaveTheirNodesOutAndGetTheirResults) {
   PinnedFormatSettings en(EnglishSettings());
   auto g = GroupedValues({L"a", L"b", L"a", L"b", L"a", L"b"}, {L"1", L"10", L"2", L"20", L"3", L"30"});
   ASSERT_EQ(2, g->GetNumNodes());
-  // After grouping the value column is column 1.
-  EXPECT_DOUBLE_EQ(66, g->ColumnSum(1)) << "node rows are left out";
-  g->GroupSum(1);
-  g->GroupMax(1);
+  EXPECT_DOUBLE_EQ(66, g->ColumnSum(2)) << "node rows are left out";
+  g->GroupSum(2);
+  g->GroupMax(2);
   std::vector<UnicodeString> written;
   for (Integer r = 1; r < g->GetRowCount(); ++r)
-    if (g->IsNode(r)) written.push_back(g->GetGridCell(1, r));
+    if (g->IsNode(r)) written.push_back(g->GetGridCell(2, r));
   EXPECT_EQ((std::vector<UnicodeString>{L"3.00", L"30.00"}), written);
-  g->GroupStdDev(1);
-  g->GroupCustomCalc(1);
+  g->GroupStdDev(2);
+  g->GroupCustomCalc(2);
   // Contracted groups: hidden rows of a range past the display count.
   g->ContractAll();
-  EXPECT_DOUBLE_EQ(66, g->ColumnSum(1, 1, 8));
+  EXPECT_DOUBLE_EQ(66, g->ColumnSum(2, 1, 8));
 }
 
 TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
@@ -152,13 +154,14 @@ TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
     auto g = GroupedValues({L"a", L"a", L"b", L"b", L"c", L"c"}, {L"1", L"2", L"5", L"7", L"10", L"20"}, summary);
     g->ContractNode(g->RealRowIndex(1));
     const Integer rows = g->GetRowCount();
-    g->GroupSum(1);
-    // The shown rows, the contracted group's hidden rows excluded.
+    g->GroupSum(2);
+    // The shown rows (column 1 | column 2), the contracted group's hidden
+    // rows excluded.
     std::vector<UnicodeString> shown;
-    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r));
+    for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r) + L"|" + g->GetGridCell(2, r));
     const std::vector<UnicodeString> expected =
-        summary ? std::vector<UnicodeString>{L"a", L"", L"b", L"5", L"7", L"12.00", L"c", L"10", L"20", L"30.00"}
-                : std::vector<UnicodeString>{L"a", L"12.00", L"5", L"7", L"30.00", L"10", L"20"};
+        summary ? std::vector<UnicodeString>{L"a|", L"|", L"b|", L"|5", L"|7", L"|12.00", L"c|", L"|10", L"|20", L"|30.00"}
+                : std::vector<UnicodeString>{L"a|", L"b|12.00", L"|5", L"|7", L"c|30.00", L"|10", L"|20"};
     EXPECT_EQ(expected, shown);
     EXPECT_EQ(rows, g->GetRowCount()) << "nothing written past the last row";
   }
@@ -167,48 +170,48 @@ TEST(Calculations, GroupResultsGoToTheShownHeaderOrSummaryRow) {
 TEST(Calculations, GroupResultsCoverTheRowsShownInTheGroup) {
   // Groups a (1, 2, 3) and b (10, 20, 30); rows hidden inside a group, by
   // hand or by a filter, and a sort within the groups. The sum goes to
-  // column 1, the count to column 2, of the header or the summary row.
+  // column 2, the count to column 3, of the header or the summary row.
   PinnedFormatSettings en(EnglishSettings());
   auto hideValue = [](TZorOdudazEviv* g, const wchar_t* v) {
     for (Integer r = 1; r < g->GetRowCount(); ++r)
-      if (g->GetCellEx(1, r) == v) return g->HideRow(g->RealRowIndex(r));
+      if (g->GetCellEx(2, r) == v) return g->HideRow(g->RealRowIndex(r));
   };
   struct Case {
     const char* name;
     std::function<void(TZorOdudazEviv*)> change;
-    std::vector<UnicodeString> plain, summary;  // the shown rows, column 1 | column 2
+    std::vector<UnicodeString> plain, summary;  // the shown rows, column 2 | column 3
   } cases[] = {
       {"a row hidden in the first group", [&](TZorOdudazEviv* g) { hideValue(g, L"2"); },
        {L"4.00|2", L"1|", L"3|", L"60.00|3", L"10|", L"20|", L"30|"},
-       {L"a|", L"1|", L"3|", L"4.00|2", L"b|", L"10|", L"20|", L"30|", L"60.00|3"}},
+       {L"|", L"1|", L"3|", L"4.00|2", L"|", L"10|", L"20|", L"30|", L"60.00|3"}},
       {"a filter",
        [](TZorOdudazEviv* g) {
          TFilterData* f = g->GetFilter()->Add();
-         f->Column = 1;
+         f->Column = 2;
          f->Condition = L"!20";
          g->SetFilterActive(true);
        },
        {L"6.00|3", L"1|", L"2|", L"3|", L"40.00|2", L"10|", L"30|"},
-       {L"a|", L"1|", L"2|", L"3|", L"6.00|3", L"b|", L"10|", L"30|", L"40.00|2"}},
+       {L"|", L"1|", L"2|", L"3|", L"6.00|3", L"|", L"10|", L"30|", L"40.00|2"}},
       {"a row hidden, then a sort within the groups",
        [&](TZorOdudazEviv* g) {
          hideValue(g, L"2");
-         g->GetSortSettings()->Column = 1;
+         g->GetSortSettings()->Column = 2;
          g->GetSortSettings()->Direction = sdDescending;
          g->QSortGroup();
        },
        {L"4.00|2", L"3|", L"1|", L"60.00|3", L"30|", L"20|", L"10|"},
-       {L"a|", L"3|", L"1|", L"4.00|2", L"b|", L"30|", L"20|", L"10|", L"60.00|3"}},
+       {L"|", L"3|", L"1|", L"4.00|2", L"|", L"30|", L"20|", L"10|", L"60.00|3"}},
   };
   for (const Case& c : cases)
     for (bool summary : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (summary ? ", summary rows" : ""));
       auto g = GroupedValues({L"a", L"a", L"a", L"b", L"b", L"b"}, {L"1", L"2", L"3", L"10", L"20", L"30"}, summary);
       c.change(g.get());
-      g->GroupSum(1);
-      g->GroupCount(2);
+      g->GroupSum(2);
+      g->GroupCount(3);
       std::vector<UnicodeString> shown;
-      for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(1, r) + L"|" + g->GetGridCell(2, r));
+      for (Integer r = 1; r < g->GetRowCount(); ++r) shown.push_back(g->GetGridCell(2, r) + L"|" + g->GetGridCell(3, r));
       EXPECT_EQ(summary ? c.summary : c.plain, shown);
     }
 }
@@ -255,6 +258,95 @@ TEST(Calculations, AGroupReachingPastTheLastRowTakesOnlyTheRowsThere) {
   EXPECT_EQ(L"0.00", g->GetGridCell(1, 3));
   EXPECT_EQ(L"0", g->GetGridCell(2, 3));
   EXPECT_EQ(4, g->GetRowCount());
+}
+
+// Without summary rows a group's results go to its header row, whose one
+// written cell holds the group's value (a sub-group's in the column after
+// its own), read back by ungrouping as every record's value. A result never
+// takes that cell, also not through a header merged over the row, nor
+// with a record of the group hidden; the other cells take theirs.
+TEST(Calculations, GroupResultsLeaveEveryHeadersValue) {
+  PinnedFormatSettings en(EnglishSettings());
+  const std::map<std::wstring, std::vector<std::wstring>> records = {
+      {L"Supplier", {L"north", L"south", L"north", L"south", L"north"}},
+      {L"Kind", {L"x", L"y", L"x", L"x", L"y"}},
+      {L"Qty", {L"5", L"7", L"8", L"2", L"50"}},
+      {L"Price", {L"1.5", L"2.5", L"3", L"4", L"10"}},
+  };
+  struct Layout {
+    const char* name;
+    std::vector<std::wstring> order;
+    const wchar_t *group, *subGroup;  // headings of the columns, null for none
+    const wchar_t* firstAvg;  // the first group's average price
+  } layouts[] = {
+      {"grouped by the first column", {L"Supplier", L"Qty", L"Price", L"Kind"}, L"Supplier", nullptr, L"4.83"},
+      {"grouped by another column", {L"Qty", L"Price", L"Supplier", L"Kind"}, L"Supplier", nullptr, L"4.83"},
+      // The sub-headers count among the group's rows.
+      {"grouped, then sub-grouped", {L"Supplier", L"Kind", L"Qty", L"Price"}, L"Supplier", L"Kind", L"2.90"},
+      // The first record stays out of the sub-groups.
+      {"sub-grouped only", {L"Supplier", L"Kind", L"Qty", L"Price"}, nullptr, L"Kind", L"2.50"},
+  };
+  auto column = [](TZorOdudazEviv* g, const wchar_t* heading) {
+    for (Integer c = 0; c < g->TotalColCount(); ++c)
+      if (g->GetCellsEx(c, 0) == heading) return c;
+    return Integer(-1);
+  };
+  auto cells = [](TZorOdudazEviv* g) {
+    std::map<UnicodeString, std::vector<UnicodeString>> v;
+    for (Integer r = 1; r < g->GetRowCount(); ++r)
+      for (Integer c = 1; c < g->TotalColCount(); ++c) v[g->GetCellsEx(0, r)].push_back(g->GetCellsEx(c, r));
+    return v;
+  };
+  for (const Layout& l : layouts)
+    for (bool summary : {false, true})
+      for (bool merged : {false, true})
+        for (bool hidden : {false, true}) {
+          SCOPED_TRACE(std::string(l.name) + (summary ? ", summary rows" : "") + (merged ? ", merged headers" : "") +
+                       (hidden ? ", a record hidden" : ""));
+          auto g = RowsFixture::Grid(5, 6);
+          g->GetGrouping()->Summary = summary;
+          g->GetGrouping()->MergeHeader = merged;
+          for (Integer c = 1; c <= 4; ++c) {
+            g->SetCells(c, 0, l.order[size_t(c - 1)]);
+            for (Integer r = 1; r <= 5; ++r) g->SetCells(c, r, records.at(l.order[size_t(c - 1)])[size_t(r - 1)]);
+          }
+          for (Integer r = 1; r <= 5; ++r) g->SetCells(0, r, L"r" + std::to_wstring(r));
+          const auto before = cells(g.get());
+          if (l.group) g->Group(column(g.get(), l.group));
+          if (l.subGroup) g->SubGroup(column(g.get(), l.subGroup));
+          if (hidden) {
+            // The first record under a header.
+            Integer r = 1;
+            while (r < g->GetRowCount() && !g->IsNode(r)) ++r;
+            while (r < g->GetRowCount() && (g->IsNode(r) || g->IsSummary(r))) ++r;
+            ASSERT_LT(r, g->GetRowCount());
+            g->HideRow(g->RealRowIndex(r));
+          }
+          // The header rows, each with the texts it holds.
+          std::map<Integer, std::vector<UnicodeString>> headers;
+          for (Integer r = 1; r < g->GetRowCount(); ++r)
+            if (g->IsNode(r))
+              for (Integer c = 0; c < g->TotalColCount(); ++c) headers[r].push_back(g->GetGridCell(c, r));
+          ASSERT_GE(headers.size(), 2u);
+          for (Integer c = 1; c < g->TotalColCount(); ++c) {
+            g->GroupSum(c);
+            g->GroupCount(c);
+            g->GroupAvg(c);
+          }
+          for (const auto& [r, texts] : headers)
+            for (Integer c = 0; c < Integer(texts.size()); ++c)
+              if (!texts[size_t(c)].empty()) EXPECT_EQ(texts[size_t(c)], g->GetGridCell(c, r)) << "row " << r;
+          if (!hidden && (!merged || summary)) {
+            const Integer first = headers.begin()->first;
+            const Integer result = summary ? first + g->GetNodeSpan(first) : first;
+            if (!summary || g->IsSummary(result))
+              EXPECT_EQ(l.firstAvg, g->GetGridCell(column(g.get(), L"Price"), result));
+          }
+          g->UnGroup();
+          EXPECT_EQ(0, g->GetNumNodes());
+          g->UnHideRowsAll();
+          EXPECT_EQ(before, cells(g.get()));
+        }
 }
 
 TEST(Calculations, TheFooterRowTakesEachColumnsResult) {

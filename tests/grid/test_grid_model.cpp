@@ -3700,9 +3700,10 @@ struct TPair {
         break;
       }
       case opGroupCalc: {
-        // Into the header row of every expanded group shown, or with
-        // summary rows into the group's summary: the row right after its
-        // block when that is a shown summary row, else nowhere. The numbers
+        // Into the header row of every expanded group shown (but the cell
+        // with the group's value), or with summary rows into the group's
+        // summary: the row right after its block when that is a shown
+        // summary row, else nowhere. The numbers
         // of the group's shown rows (headers and summaries that a sort
         // carried into the block hold no data and are passed over); the
         // count takes every row shown in the block, the average divides by
@@ -3738,6 +3739,8 @@ struct TPair {
             const bool next = end < n && shown[size_t(end)] == shown[size_t(k)] + size_t(std::max(h.span, Integer(0)));
             target = next && m.rows[shown[size_t(end)]].Summary() ? end : -1;
           }
+          // A header's own value stays: ungrouping gives it to the records.
+          if (target == k && col == m.groupText) target = -1;
           if (target >= 0) m.rows[shown[size_t(target)]].cells[size_t(col)].text = CalcText(method, vals, end - k - 1);
           k = end;
         }

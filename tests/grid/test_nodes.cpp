@@ -516,11 +516,12 @@ TEST(Grouping, GroupAndUnGroupKeepRowsHiddenByAFilterOrTheProgram) {
         EXPECT_EQ(3, g->GetNumNodes());
         CheckRows(g, {0, 1, 3}, "grouped");
         if (op == opGroup) {
-          // The counts cover the records shown in each group.
-          g->GroupCount(1);
+          // The counts cover the records shown in each group (in the
+          // column after the headers' keys).
+          g->GroupCount(2);
           std::vector<UnicodeString> counts;
           for (Integer r = 1; r < g->GetRowCount(); ++r)
-            if (g->IsNode(r)) counts.push_back(g->GetGridCell(1, r));
+            if (g->IsNode(r)) counts.push_back(g->GetGridCell(2, r));
           const std::vector<UnicodeString> expected =
               c.filter ? std::vector<UnicodeString>{L"2", L"2", L"1"} : std::vector<UnicodeString>{L"2", L"2", L"2"};
           EXPECT_EQ(expected, counts);
