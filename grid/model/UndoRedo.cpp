@@ -516,6 +516,9 @@ void TZevIrorUndoRedo::FocusOn(TFocus& Focus) {
   const TFocus f = std::exchange(Focus, TFocus());
   if (f.Col < 0) return;
   const Integer dcol = FGrid->DisplColIndex(f.Col);
+  // An editor open on the cell stays: the move would hide it, and what the
+  // undo wrote there is the program's write of the edited cell.
+  if (FGrid->GetEditorMode() && dcol == FGrid->TStringGrid::GetCol() && f.Row == FGrid->TStringGrid::GetRow()) return;
   if (dcol >= 0 && dcol < FGrid->TStringGrid::GetColCount() && f.Row >= 0 && f.Row < FGrid->TStringGrid::GetRowCount())
     FGrid->TCustomGrid::FocusCell(dcol, f.Row, true);
 }

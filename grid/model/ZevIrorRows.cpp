@@ -1021,6 +1021,8 @@ UnicodeString BaseText(TBaseGrid* g, Integer c, Integer r) {
 }  // namespace
 
 void TZorOdudazEviv::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  // Trims what the cells hold, never the user's typing.
+  auto follow = FollowEdit();
   for (Integer r = std::max(ARow1, 0); r <= ARow2; ++r)
     for (Integer c = std::max(ACol1, 0); c <= ACol2; ++c) {
       const Integer rc = SaveHiddenCells ? RemapCol(c) : c;

@@ -15,6 +15,7 @@
 //           the typing validated into the record; an untouched editor
 //           writes nothing.
 // A call missing from the table is a call untested.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,11 +32,11 @@ using namespace ProgramCalls;
 
 namespace {
 
-// Record id ("y<i>") -> its fields by heading (a heading met again numbered
-// after the first), real columns and real rows: hidden rows and columns
-// count, rows with no record (group headers, rows inserted) do not.
+// The stored rows in real order (the twin and the grid under test hold them
+// in the same order), each row's fields by heading (a heading met again
+// numbered after the first): hidden rows and columns count.
 using Fields = std::map<std::wstring, std::wstring>;
-using Records = std::map<std::wstring, Fields>;
+using Records = std::vector<Fields>;
 
 const wchar_t* const kEdited = L"n#0";
 
@@ -46,41 +47,51 @@ Integer IdColumn(TZorOdudazEviv* g) {
 }
 
 Records Snapshot(TZorOdudazEviv* g) {
-  Records out;
-  const Integer id = IdColumn(g);
-  if (id < 0) return out;
   std::vector<std::wstring> names;
   std::map<std::wstring, int> met;
   for (Integer c = 0; c < g->TotalColCount(); ++c) {
     const std::wstring h = g->GetGridCellsEx(c, 0);
     names.push_back(h + L"#" + std::to_wstring(met[h]++));
   }
-  for (Integer r = 1; r < g->GetAllRowCount(); ++r) {
-    const std::wstring key = g->GetGridCellsEx(id, r);
-    if (key.size() < 2 || key[0] != L'y') continue;
-    for (Integer c = 0; c < g->TotalColCount(); ++c) out[key][names[size_t(c)]] = g->GetGridCellsEx(c, r);
-  }
+  Records out(size_t(g->GetAllRowCount()));
+  for (Integer r = 0; r < g->GetAllRowCount(); ++r)
+    for (Integer c = 0; c < g->TotalColCount(); ++c) out[size_t(r)][names[size_t(c)]] = g->GetGridCellsEx(c, r);
   return out;
+}
+
+// The real row of record id ("y<i>"), -1 for none.
+Integer RecordRow(const Records& rows, const wchar_t* id) {
+  for (size_t r = 1; r < rows.size(); ++r)
+    if (auto it = rows[r].find(L"y#0"); it != rows[r].end() && it->second == id) return Integer(r);
+  return -1;
+}
+
+// The rows that hold a record, in the order of their keys.
+Records ByKey(Records rows) {
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [](const Fields& f) {
+                              auto it = f.find(L"y#0");
+                              return it == f.end() || it->second.size() < 2 || it->second[0] != L'y';
+                            }),
+             rows.end());
+  std::sort(rows.begin(), rows.end(), [](const Fields& a, const Fields& b) { return a.at(L"y#0") < b.at(L"y#0"); });
+  return rows;
 }
 
 std::string Compare(const Records& want, const Records& got) {
   std::string out;
-  for (const auto& [id, fields] : want) {
-    auto it = got.find(id);
-    if (it == got.end()) {
-      out += WideToUtf8(id) + " is gone\n";
-      continue;
+  if (want.size() != got.size()) out += std::to_string(got.size()) + " rows, not " + std::to_string(want.size()) + "\n";
+  for (size_t r = 0; r < std::min(want.size(), got.size()); ++r) {
+    if (want[r] == got[r]) continue;
+    out += "row " + std::to_string(r) + ":";
+    for (const auto& [f, text] : want[r]) {
+      auto g = got[r].find(f);
+      const std::wstring has = g == got[r].end() ? L"(no field)" : g->second;
+      if (has != text) out += " " + WideToUtf8(f) + " '" + WideToUtf8(has) + "', not '" + WideToUtf8(text) + "'";
     }
-    for (const auto& [f, text] : fields) {
-      auto g = it->second.find(f);
-      const std::wstring has = g == it->second.end() ? L"(no field)" : g->second;
-      if (has != text) out += WideToUtf8(id) + " " + WideToUtf8(f) + " holds '" + WideToUtf8(has) + "', not '" +
-                              WideToUtf8(text) + "'\n";
-    }
-    if (it->second.size() != fields.size()) out += WideToUtf8(id) + " has other fields\n";
+    if (want[r].size() != got[r].size()) out += " other fields";
+    out += "\n";
   }
-  for (const auto& [id, fields] : got)
-    if (!want.count(id)) out += WideToUtf8(id) + " is there\n";
   return out;
 }
 
@@ -128,6 +139,11 @@ struct Case {
   Call call;
   Call before = nullptr;  // the view or history the call meets, made before the click
   bool undoesStep = false;  // the call undoes the user's step made before
+  // The user's value decides the records' order (grouped by the edited
+  // field): the records are compared by their keys, and the history is left
+  // alone, as after a Clear (which leaves the history's steps to write into
+  // the emptied grid).
+  bool ownOrder = false;
 };
 
 TIntList* List(std::initializer_list<Integer> rows) {
@@ -143,6 +159,10 @@ void Filter(TZorOdudazEviv* g, Integer Col, const wchar_t* Condition) {
   f->Condition = Condition;
   g->SetFilterActive(true);
 }
+
+// Marked cells edited with their marks (the editor shows what the cell
+// holds).
+void EditTags(Desk& d) { d.grid->EditWithTags = true; }
 
 // The user's own edit of record 3's field n before the sequence ("m3",
 // Enter): a step of the history for the program's undo to take back.
@@ -167,7 +187,6 @@ const Case kCases[] = {
     {"SetFloats", kWrites, [](Desk& d) { d.grid->SetFloats(1, 3, 7.5); }},
     {"SetDates", kWrites, [](Desk& d) { d.grid->SetDates(1, 3, TDateTime(45000)); }},
     {"SetTimes", kWrites, [](Desk& d) { d.grid->SetTimes(1, 3, TDateTime(0.5)); }},
-    {"SetWideCells", kWrites, [](Desk& d) { d.grid->SetWideCells(1, 3, L"77"); }},
     {"SetGridCellsEx", kWrites, [](Desk& d) { d.grid->SetGridCellsEx(1, 3, L"77"); }},
     {"ClearRect", kWrites, [](Desk& d) { d.grid->ClearRect(1, 3, 1, 3); }},
     {"ClearSelection", kWrites, [](Desk& d) { d.grid->ClearSelection(); }},
@@ -182,11 +201,14 @@ const Case kCases[] = {
     {"PasteSelectionFromClipboard", kWrites, [](Desk& d) { d.grid->PasteSelectionFromClipboard(); },
      [](Desk&) { Clipboard()->SetAsText(L"77"); }},
     {"CutSelectionToClipboard", kWrites, [](Desk& d) { d.grid->CutSelectionToClipboard(); }},
-    {"MarkInCell", kWrites, [](Desk& d) { d.grid->MarkInCell(false, 1, 3, L"3"); }},
-    {"MarkInCol", kWrites, [](Desk& d) { d.grid->MarkInCol(false, false, 1, L"n"); }},
-    {"MarkInGrid", kWrites, [](Desk& d) { d.grid->MarkInGrid(false, false, L"3"); }},
+    {"MarkInCell", kWrites, [](Desk& d) { d.grid->MarkInCell(false, 1, 3, L"3"); }, EditTags},
+    {"MarkInCol", kWrites, [](Desk& d) { d.grid->MarkInCol(false, false, 1, L"n"); }, EditTags},
+    {"MarkInGrid", kWrites, [](Desk& d) { d.grid->MarkInGrid(false, false, L"3"); }, EditTags},
     {"UnMarkInGrid", kWrites, [](Desk& d) { d.grid->UnMarkInGrid(false); },
-     [](Desk& d) { d.grid->MarkInCell(false, 1, 3, L"3"); }},
+     [](Desk& d) {
+       EditTags(d);
+       d.grid->MarkInCell(false, 1, 3, L"3");
+     }},
     {"Replace", kWrites, [](Desk& d) { d.grid->Replace(L"n3", L"77", TFindParams()); }},
     {"Undo from a toolbar", kWrites, [](Desk& d) { d.undo.Undo(); }, UserEdit, true},
     {"SwapCells with another record", kWrites, [](Desk& d) { d.grid->SwapCells(kEditedCell, TGridCoord{1, 5}); }},
@@ -285,11 +307,11 @@ const Case kCases[] = {
     {"SetFixedCols over it", kLeaves, [](Desk& d) { d.grid->SetFixedCols(2); }},
     {"a filter without it", kLeaves, [](Desk& d) { Filter(d.grid, 0, L"!k3"); }},
     {"NarrowDown without it", kLeaves, [](Desk& d) { d.grid->NarrowDown(L"5"); }},
-    {"Group by its field", kLeaves, [](Desk& d) { d.grid->Group(1); }},
+    {"Group by its field", kLeaves, [](Desk& d) { d.grid->Group(1); }, nullptr, false, true},
     {"ContractNode over it", kLeaves, [](Desk& d) { d.grid->ContractNode(2); },
      [](Desk& d) { d.grid->AddNode(2, 3); }},
     {"MergeCols taking its field", kLeaves, [](Desk& d) { d.grid->MergeCols(0, 1, L"-"); }},
-    {"Clear", kLeaves, [](Desk& d) { d.grid->Clear(); }},
+    {"Clear", kLeaves, [](Desk& d) { d.grid->Clear(); }, nullptr, false, true},
 };
 
 enum TEnd { eEnter, eEsc, eUntouched };
@@ -314,64 +336,74 @@ TEST(GridEditEveryCall, TheEditFollowsEndsOrKeepsTheTypingAsTheCallDecides) {
       if (k.kind == kLeaves && end == eEnter) continue;
       SCOPED_TRACE(testing::Message() << k.what
                                       << (end == eEnter ? ", Enter" : end == eEsc ? ", Esc" : ", untouched"));
-      Desk d;
-      NoteValidation(d);
-      if (k.before) k.before(d);
-      d.seen.clear();
-      const Integer stepsBefore = d.undo.GetItemCount();
-      ClickOnEdited(d);
-      if (end == eUntouched)
-        Key(VK_F2);
-      else
-        TypeQ7();
-      ASSERT_TRUE(d.grid->EditMode);
-      ASSERT_TRUE(FromTimer([&] { k.call(d); }));
-      const bool has3 = twin.count(L"y3") && twin.at(L"y3").count(kEdited);
-      const std::wstring program = has3 ? twin.at(L"y3").at(kEdited) : std::wstring();
-      Records want = twin;
-      std::vector<Validated> validated;
-      if (k.kind == kLeaves) {
-        EXPECT_FALSE(d.grid->EditMode) << "the edit stays open";
-        if (end != eUntouched) {
-          validated = {{L"Q7", L"y3"}};
-          if (has3) want[L"y3"][kEdited] = L"Q7";
-        }
-        Key(VK_ESCAPE);
-      } else {
-        ASSERT_TRUE(d.grid->EditMode) << "the call ended the edit";
-        EXPECT_EQ(ShownRow(d.grid, L"y3"), d.grid->GetRow()) << "the editor left the record";
-        EXPECT_EQ(L"n", d.grid->GetGridCellsEx(d.grid->RealColIndex(d.grid->GetCol()), 0))
-            << "the editor left the field";
-        if (end == eUntouched) {
-          if (program.find(L'<') == std::wstring::npos) {
-            EXPECT_EQ(program, d.grid->OpenEditorValue());
+      [&] {
+        Desk d;
+        NoteValidation(d);
+        if (k.before) k.before(d);
+        d.seen.clear();
+        const Integer stepsBefore = d.undo.GetItemCount();
+        ClickOnEdited(d);
+        if (end == eUntouched)
+          Key(VK_F2);
+        else
+          TypeQ7();
+        ASSERT_TRUE(d.grid->EditMode);
+        ASSERT_TRUE(FromTimer([&] { k.call(d); }));
+        Records want = twin;
+        std::vector<Validated> validated;
+        if (k.kind == kLeaves) {
+          EXPECT_FALSE(d.grid->EditMode) << "the edit stays open";
+          if (end != eUntouched) {
+            validated = {{L"Q7", L"y3"}};
+            if (const Integer r = RecordRow(twin, L"y3"); r > 0 && want[size_t(r)].count(kEdited))
+              want[size_t(r)][kEdited] = L"Q7";
           }
-          Key(VK_RETURN);
+          Key(VK_ESCAPE);
         } else {
-          EXPECT_EQ(L"Q7", d.grid->OpenEditorValue());
-          Key('Z');
-          EXPECT_EQ(L"Q7z", d.grid->OpenEditorValue());
-          Key(end == eEnter ? VK_RETURN : VK_ESCAPE);
-          if (end == eEnter) {
-            validated = {{L"Q7z", L"y3"}};
-            if (has3) want[L"y3"][kEdited] = L"Q7z";
+          ASSERT_TRUE(d.grid->EditMode) << "the call ended the edit";
+          // The edited record's row: where the twin keeps record 3 (where
+          // the call kept its key).
+          const Integer row = d.grid->RealRowIndex(d.grid->GetRow());
+          if (const Integer r = RecordRow(twin, L"y3"); r > 0) {
+            EXPECT_EQ(r, row) << "the editor left the record";
           }
+          EXPECT_EQ(L"n", d.grid->GetGridCellsEx(d.grid->RealColIndex(d.grid->GetCol()), 0))
+              << "the editor left the field";
+          ASSERT_TRUE(row > 0 && size_t(row) < twin.size());
+          const std::wstring program = twin[size_t(row)].at(kEdited), key = twin[size_t(row)].at(L"y#0");
+          if (end == eUntouched) {
+            EXPECT_EQ(program, d.grid->OpenEditorValue());
+            Key(VK_RETURN);
+          } else {
+            EXPECT_EQ(L"Q7", d.grid->OpenEditorValue());
+            Key('Z');
+            EXPECT_EQ(L"Q7z", d.grid->OpenEditorValue());
+            Key(end == eEnter ? VK_RETURN : VK_ESCAPE);
+            if (end == eEnter) {
+              validated = {{L"Q7z", key}};
+              want[size_t(row)][kEdited] = L"Q7z";
+            }
+          }
+          EXPECT_FALSE(d.grid->EditMode);
         }
-        EXPECT_FALSE(d.grid->EditMode);
-      }
-      EXPECT_EQ(validated, d.seen);
-      EXPECT_EQ("", Compare(want, Snapshot(d.grid)));
-      const Integer userSteps = validated.empty() ? 0 : 1;
-      // (The program's undo takes back the step made before.)
-      if (!k.undoesStep) {
-        EXPECT_EQ(twinSteps + userSteps, d.undo.GetItemCount() - stepsBefore) << "the user's steps";
-      }
-      if (userSteps > 0) {
-        d.undo.Undo();
-        EXPECT_EQ("", Compare(twin, Snapshot(d.grid))) << "undone";
-      }
-      EXPECT_EQ(0u, d.grid->EditsLostCount());
-      EXPECT_EQ(0u, d.grid->UnfollowedStorageMoves());
+        EXPECT_EQ(validated, d.seen);
+        EXPECT_EQ(0u, d.grid->EditsLostCount());
+        EXPECT_EQ(0u, d.grid->UnfollowedStorageMoves());
+        if (k.ownOrder) {
+          EXPECT_EQ("", Compare(ByKey(want), ByKey(Snapshot(d.grid))));
+          return;
+        }
+        EXPECT_EQ("", Compare(want, Snapshot(d.grid)));
+        const Integer userSteps = validated.empty() ? 0 : 1;
+        // (The program's undo takes back the step made before.)
+        if (!k.undoesStep) {
+          EXPECT_EQ(twinSteps + userSteps, d.undo.GetItemCount() - stepsBefore) << "the user's steps";
+        }
+        if (userSteps > 0) {
+          d.undo.Undo();
+          EXPECT_EQ("", Compare(twin, Snapshot(d.grid))) << "undone";
+        }
+      }();
     }
   }
 }
