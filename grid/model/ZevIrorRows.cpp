@@ -550,6 +550,7 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
+  auto follow = FollowEdit();
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
   InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
 }
@@ -774,6 +775,7 @@ bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
 }  // namespace
 
 void TZorOdudazEviv::RemoveSelectedRows() {
+  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -812,6 +814,7 @@ void TZorOdudazEviv::RemoveUnSelectedRows() {
 }
 
 void TZorOdudazEviv::HideSelectedRows() {
+  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
