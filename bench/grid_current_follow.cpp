@@ -7,6 +7,7 @@
 // requests above all (a call that moves the current cell paints the lines it
 // left and reached, not the whole grid again).
 //   bench_grid_current_follow.exe [samples]
+// (each sample repeats the loop on a fresh grid until it has run 0.2 s)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,14 +115,14 @@ void CountWindowCalls(bool Below, int Calls) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int samples = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   for (bool below : {false, true}) CountWindowCalls(below, 1000);
   BenchSample::Series insert, remove;
   for (int i = 0; i < samples; ++i) {
-    insert.base.push_back(Insert(false));
-    insert.subject.push_back(Insert(true));
-    remove.base.push_back(Remove(false));
-    remove.subject.push_back(Remove(true));
+    insert.base.push_back(BenchSample::Sample([] { return Insert(false); }));
+    insert.subject.push_back(BenchSample::Sample([] { return Insert(true); }));
+    remove.base.push_back(BenchSample::Sample([] { return Remove(false); }));
+    remove.subject.push_back(BenchSample::Sample([] { return Remove(true); }));
   }
   std::printf("%d calls in the middle of %d shown records, median of %d samples\n", kCalls, kRows, samples);
   std::printf("insert: above %.4f s, below %.4f s\n", insert.Base(), insert.Subject());
