@@ -1,7 +1,7 @@
 // TZorOdudazEviv: the library grid. One public class with its whole surface
 // declared here, grouped by topic; the bodies are split by topic into files
 // under grid/model/, grid/view/, editors/ and grid/io/ (docs/ARCHITECTURE.md,
-// "The library grid", has the map). Collaborators are only forward-declared:
+// "grid/: the library grid", has the map). Collaborators are only forward-declared:
 // include their own headers where they are used.
 //
 // Coordinates: columns are display columns unless a member says real column;
