@@ -47,6 +47,7 @@ void LoadWithFreshBoxes(TZorOdudazEviv* grid, const UnicodeString& file, Integer
 void QuantityPerSupplier(TZorOdudazEviv* grid);
 void AroundTheGrid(TForm* form, TZorOdudazEviv* grid);
 bool HoldsIgnoringCase(const UnicodeString& text, const UnicodeString& part);
+bool SaveWithTheTyping(TZorOdudazEviv* grid, const UnicodeString& file);
 }  // namespace guide_snippets
 
 namespace {
@@ -235,6 +236,39 @@ TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
   EXPECT_EQ(GroupValueAt(g, 4), L"Y2");
   g->UnGroup();
   EXPECT_EQ(Column(g, 1), L"Supplier X X Y2 Y2 Z Z");
+}
+
+// An autosave from a timer while the user types writes the value before
+// the edit; the guide's SaveWithTheTyping writes the typing once it is
+// valid, and saves nothing while the editor holds a refused value.
+TEST(GuideRecipes, ASaveWithTheTypingEndsTheEditFirst) {
+  const UnicodeString file = TestUtil::TempDir() + L"typing.csv";
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, kSupplies);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+    ok = v.find(L'!') == UnicodeString::npos;
+  };
+  g->FocusCell(2, 1);
+  g->SetFocus();
+  Pump();
+  EditingTest::Type(L"9191");
+  ASSERT_TRUE(EditingTest::FromTimer([&] { g->SaveToCSV(file); }));
+  EXPECT_EQ(TestUtil::ReadFile(file).find("9191"), std::string::npos) << "the autosave";
+  ASSERT_TRUE(g->EditMode);
+  bool saved = false;
+  ASSERT_TRUE(EditingTest::FromTimer([&] { saved = SaveWithTheTyping(g, file); }));
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_NE(TestUtil::ReadFile(file).find("9191"), std::string::npos);
+  EditingTest::Type(L"12!");
+  ASSERT_TRUE(EditingTest::FromTimer([&] { saved = SaveWithTheTyping(g, file); }));
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(g->EditMode) << "open for correcting";
+  EXPECT_EQ(TestUtil::ReadFile(file).find("12!"), std::string::npos);
+  EditingTest::Key(VK_ESCAPE);
+  g->OnCellValidate = nullptr;
 }
 
 // The press of a drag in a grid with goEditing collapses a selection of
