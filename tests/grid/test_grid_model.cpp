@@ -1734,6 +1734,60 @@ struct TModel {
     };
     for (size_t i = 0; i < cells.size(); ++i)
       if (!whole(cells[i], cells[i].given, false) || !whole(cells[i], cells[i].left, true)) stands[root(i)] = 0;
+    // A block with places outside the step (the history let their changes
+    // go) stays whole: those places keep what they hold, so each must still
+    // find its block in what the step's cells end with, or the step's cells
+    // keep their places.
+    auto endsWith = [&](Integer col, Integer k) -> std::optional<MFormat> {
+      if (const auto it = at.find(Place{col, k}); it != at.end())
+        return stands[root(it->second)] ? cells[it->second].given : cells[it->second].now;
+      const MCell* x = CellAt(col, k);
+      if (!x) return std::nullopt;
+      MFormat f;
+      f.base = x->base, f.sx = x->sx, f.sy = x->sy;
+      return f;
+    };
+    auto outsideHolds = [&](Integer col, Integer k) {
+      const std::optional<MFormat> f = endsWith(col, k);
+      if (!f) return true;
+      if (!f->base) {
+        const std::optional<MFormat> b = endsWith(col - f->sx, k - f->sy);
+        return b && b->base && b->sx >= f->sx && b->sy >= f->sy;
+      }
+      for (Integer x = 0; x <= f->sx; ++x)
+        for (Integer y = 0; y <= f->sy; ++y) {
+          if (!x && !y) continue;
+          const std::optional<MFormat> c = endsWith(col + x, k + y);
+          if (!c || c->base || c->sx != x || c->sy != y) return false;
+        }
+      return true;
+    };
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (!stands[root(i)] || SamePlace(cells[i].given, cells[i].now)) continue;
+        for (const MFormat* f : {&cells[i].now, &cells[i].given}) {
+          if (f->base && f->sx <= 0 && f->sy <= 0) continue;
+          const Place b = f->base ? Place{cells[i].col, cells[i].k} : Place{cells[i].col - f->sx, cells[i].k - f->sy};
+          Integer sx = f->sx, sy = f->sy;
+          if (const auto it = at.find(b); it != at.end()) {
+            for (const MFormat& bf : {cells[it->second].now, cells[it->second].given})
+              if (bf.base) sx = std::max(sx, bf.sx), sy = std::max(sy, bf.sy);
+          } else if (const std::optional<MFormat> bf = endsWith(b.col, b.k); bf && bf->base) {
+            sx = std::max(sx, bf->sx), sy = std::max(sy, bf->sy);
+          }
+          bool holds = true;
+          for (Integer x = 0; holds && x <= sx; ++x)
+            for (Integer y = 0; holds && y <= sy; ++y)
+              if (!at.count(Place{b.col + x, b.k + y})) holds = outsideHolds(b.col + x, b.k + y);
+          if (!holds) {
+            stands[root(i)] = 0;
+            changed = true;
+            break;
+          }
+        }
+      }
+    }
     for (size_t i = 0; i < cells.size(); ++i) written[cells[i].at] = stands[root(i)] != 0;
     return written;
   }
@@ -4191,6 +4245,21 @@ struct TPair {
     if (undo->CanUndo() != m.CanUndo() || undo->CanRedo() != m.CanRedo())
       e << "can undo/redo " << undo->CanUndo() << "/" << undo->CanRedo() << " expected " << m.CanUndo() << "/"
         << m.CanRedo() << "; ";
+    // Every block whole as kept: a base's places each hold theirs in it, a
+    // covered cell's base reaches it.
+    for (Integer k = 1; k < total; ++k)
+      for (Integer c = 0; c < m.Cols(); ++c) {
+        const MCell& x = m.rows[size_t(k)].cells[size_t(c)];
+        if (!x.Merged()) continue;
+        const MCell* b = x.base ? &x : m.CellAt(c - x.sx, k - x.sy);
+        bool whole = b && b->base && (x.base || (b->sx >= x.sx && b->sy >= x.sy));
+        for (Integer i = 0; whole && x.base && i <= x.sx; ++i)
+          for (Integer j = 0; whole && j <= x.sy; ++j) {
+            const MCell* y = m.CellAt(c + i, k + j);
+            whole = (i == 0 && j == 0) || (y && !y->base && y->sx == i && y->sy == j);
+          }
+        if (!whole) e << "block at " << c << "," << k << " not whole; ";
+      }
     if (!e.str().empty()) return e.str() + Dump();
     // Every real row: hidden flag, texts and colour objects.
     for (Integer k = 0; k < total; ++k) {
@@ -4348,6 +4417,13 @@ struct TPair {
           o << "{" << (cp->FIsBaseCell ? "" : "~") << cp->FCellSpanX << "," << cp->FCellSpanY << "}";
       }
       if (g->IsHiddenRow(k)) o << ")";
+    }
+    o << "\n  undo(" << m.undoLevel << "):";
+    for (const MUndo& u : m.undo) {
+      if (u.Marker()) { o << (u.start ? " [" : " ]"); continue; }
+      o << " r" << u.rec << "c" << u.col;
+      if (u.format) o << "F" << u.fOrig.base << u.fOrig.sx << u.fOrig.sy << ">" << u.fValue.base << u.fValue.sx << u.fValue.sy;
+      else o << "'" << Narrow(u.orig) << ">" << Narrow(u.value) << "'";
     }
     if (m.VisibleCount() != m.Cols()) {
       o << "\n  hidden columns:";
@@ -4753,6 +4829,24 @@ TEST(GridModel, UndoOfAPasteLeavesABlockMergedSinceOverOtherRecordsStanding) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("4: merge 0,1 1x3, then undo")) << log;
+}
+
+// A block pasted in the cell format over a row the program hid, with a
+// history too short for the whole paste: undo is left with the block's
+// covered cells but not its first one, so it may not take the covered
+// cells out alone (found on a new seed: the block's first cell kept a span
+// over cells no longer in it, and a row moved under it later reached past
+// the grid's last row).
+TEST(GridModel, UndoOfPartOfAPastedBlockLeavesItWhole) {
+  using namespace GridModel;
+  const TSequence seq{11u, 3714892989u, {
+      {GridModel::opRemove, 4263331401u, 1298691673u, 1995375278u, 4070363168u},
+      {opCellPaste, 1500191497u, 1911963710u, 1670624107u, 1611336506u},
+      {opUndo, 2396235019u, 1993919776u, 2898436272u, 2408621016u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("2: cellpaste hiding 8 merging 0,2-1,4 to 1,7")) << log;
 }
 
 // A block over a record the program hid, merged over three records of one
