@@ -830,8 +830,8 @@ void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
 
 void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
   auto follow = FollowEdit();
-  ColsLeaveView([&](Integer c) { return std::find(Cols.begin(), Cols.end(), c) != Cols.end(); });
-  // Each shown column listed goes, as long as another column stays shown.
+  // Each shown column listed goes, as long as another column stays shown;
+  // only those that go take the edit with them.
   const Integer shown = GetColCountEx();
   std::vector<bool> goes(FVisibleCol.size(), false);
   Integer gone = 0;
@@ -840,6 +840,7 @@ void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
     goes[size_t(c)] = true;
     ++gone;
   }
+  ColsLeaveView([&](Integer c) { return c >= 0 && c < Integer(goes.size()) && goes[size_t(c)]; });
   if (gone > 0) {
     // The display widths of the columns that stay keep their order; those
     // of the hidden columns are kept by real column, and leave the display

@@ -4684,7 +4684,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // while an edit is open, typed into and its cell written by the program
 // since, tests the record by the program's value: the record leaves the
 // view and the edit ends in it, writing the typed text, which the box's
-// text would match (the record is tested again at the next character).
+// text would match (the record is tested again at the next character); the
+// program hiding the one column shown, the edited one, hides nothing and
+// leaves the edit open.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4742,6 +4744,12 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   }, true},
   {10u, 1700136317u, {
       {opNarrow, 3358199628u, 3245393883u, 3561676273u, 1165491737u},
+  }, true},
+  {8u, 3762702151u, {
+      {opColumn, 2773485821u, 4143412517u, 2429143530u, 1003111881u},
+      {opColumn, 3863823655u, 924909840u, 1162333233u, 2351402346u},
+      {opGroup, 464299741u, 1104926084u, 2554990154u, 2865861611u},
+      {opColumn, 3978980888u, 3420268069u, 3325287133u, 3986212541u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
