@@ -864,6 +864,9 @@ class Runner {
         const UnicodeString now = H.Shown(c, d);
         if (typed) {
           if (now != shown) Fail("the program's write replaced the text typed: \"" + Narrow(now) + "\"");
+          // The typing stays a change against the cell's new text, whatever
+          // the editor showed before it.
+          if (!FEdit.byChar) FEdit.first = AsShown(c, value);
         } else {
           FEdit.first = now;
           FEdit.byChar = false;
@@ -1949,6 +1952,20 @@ TEST(EditModel, FoundSequences) {
         {kChar, 3815454431u, 1769209406u},
         {kProgram, 3304780574u, 1226880069u}},
        vwHiddenBoth,
+       true},
+      // "9" typed and committed, the editor opened again by Enter, emptied
+      // by Ctrl+Z inside it, the program writing "a" into the cell, "9"
+      // typed, a click away: the typing is a change against the program's
+      // value and goes in (the model took the editor for untouched, as it
+      // showed what it had opened on).
+      {{{kChar, 3485140656u, 2227563558u},
+        {kHeader, 3573309749u, 388268491u},
+        {kEnter, 754755063u, 243989341u},
+        {kUndo, 3439041662u, 4182931978u},
+        {kProgram, 2752350822u, 2202198243u},
+        {kChar, 2348629966u, 3861464047u},
+        {kClick, 4192002923u, 160188709u}},
+       vwHiddenRecord,
        true},
   };
   for (const TSequence& seq : withDateTime) {
