@@ -26,6 +26,7 @@
 #include "grid/model/GridSettings.h"
 #include "program_calls_fixture.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Math.h"
 
 using namespace EditingTest;
 using namespace ProgramCalls;
@@ -188,6 +189,23 @@ const Case kCases[] = {
     {"SetDates", kWrites, [](Desk& d) { d.grid->SetDates(1, 3, TDateTime(45000)); }},
     {"SetTimes", kWrites, [](Desk& d) { d.grid->SetTimes(1, 3, TDateTime(0.5)); }},
     {"SetGridCellsEx", kWrites, [](Desk& d) { d.grid->SetGridCellsEx(1, 3, L"77"); }},
+    // (Wide texts whose stored form holds no NUL: the text editor shows the
+    // stored form, and a NUL would cut it short.)
+    {"SetWideCells", kWrites, [](Desk& d) { d.grid->SetWideCells(1, 3, L"\u4e2d\u6587"); }},
+    {"SetWideCellsEx", kWrites, [](Desk& d) { d.grid->SetWideCellsEx(1, 3, L"\u6587\u4e2d"); }},
+    {"SetOriginalCells", kWrites, [](Desk& d) { d.grid->SetOriginalCells(1, 3, L"77"); }},
+    {"SetRealCell", kWrites, [](Desk& d) { d.grid->SetRealCell(1, 3, L"77"); }},
+    {"SetUnSortedCell", kWrites, [](Desk& d) { d.grid->SetUnSortedCell(1, 3, L"77"); }},
+    {"SetAllInts", kWrites, [](Desk& d) { d.grid->SetAllInts(1, 3, 77); }},
+    {"SetAllFloats", kWrites, [](Desk& d) { d.grid->SetAllFloats(1, 3, 7.5); }},
+    {"TextFill", kWrites, [](Desk& d) { d.grid->TextFill(false, L"f"); }},
+    {"FormatFill", kWrites, [](Desk& d) { d.grid->FormatFill(false, L"%d.%d"); }},
+    {"LinearFill", kWrites, [](Desk& d) { d.grid->LinearFill(false); }},
+    {"RandomFill", kWrites,
+     [](Desk& d) {
+       RandSeed = 7;
+       d.grid->RandomFill(false, 1000);
+     }},
     {"ClearRect", kWrites, [](Desk& d) { d.grid->ClearRect(1, 3, 1, 3); }},
     {"ClearSelection", kWrites, [](Desk& d) { d.grid->ClearSelection(); }},
     {"ClearNormalCols", kWrites, [](Desk& d) { d.grid->ClearNormalCols(1, 1); }},
