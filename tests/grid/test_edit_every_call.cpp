@@ -22,8 +22,10 @@
 #include <vector>
 
 #include "grid/model/GridFilter.h"
+#include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
+#include "common/TestUtil.h"
 #include "program_calls_fixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Math.h"
@@ -175,6 +177,14 @@ void UserEdit(Desk& d) {
 
 const TGridCoord kEditedCell{1, 3};
 
+// Records 1 and 6 selected as rows beside the current cell.
+TZorOdudazEviv* SelectedRowsBeside(Desk& d) {
+  d.grid->GetMouseActions()->DisjunctRowSelect = true;
+  d.grid->SetRowSelect(1, true);
+  d.grid->SetRowSelect(6, true);
+  return d.grid;
+}
+
 // The columns' states kept before the columns were moved.
 UnicodeString& KeptStates() {
   static UnicodeString kept;
@@ -286,6 +296,19 @@ const Case kCases[] = {
        d.grid->AddNode(1, 2);
        d.grid->ContractNode(1);
      }},
+    {"ExpandNode", kKeeps, [](Desk& d) { d.grid->ExpandNode(1); },
+     [](Desk& d) {
+       d.grid->AddNode(1, 2);
+       d.grid->ContractNode(1);
+     }},
+    {"ContractAll", kKeeps, [](Desk& d) { d.grid->ContractAll(); }, [](Desk& d) { d.grid->AddNode(1, 2); }},
+    {"RemoveSelectedRows of others", kKeeps, [](Desk& d) { SelectedRowsBeside(d)->RemoveSelectedRows(); }},
+    {"HideSelectedRows of others", kKeeps, [](Desk& d) { SelectedRowsBeside(d)->HideSelectedRows(); }},
+    {"InputFromCSVStream appending", kKeeps,
+     [](Desk& d) {
+       TStringStream text(L"k9,n9,g9,x9,y9\r\n");
+       d.grid->InputFromCSVStream(&text, true, 0);
+     }},
     // Columns.
     {"InsertCols before it", kKeeps, [](Desk& d) { d.grid->InsertCols(0, 1); }},
     {"InsertCols after it", kKeeps, [](Desk& d) { d.grid->InsertCols(3, 1); }},
@@ -303,6 +326,17 @@ const Case kCases[] = {
      [](Desk& d) {
        d.grid->SetColumnOrder();
        d.grid->MoveColumn(1, 3);
+     }},
+    {"LoadColPositions", kKeeps, [](Desk& d) { d.grid->LoadColPositions(); },
+     [](Desk& d) {
+       TColumnSize* cs = d.grid->GetColumnSize();
+       cs->Location = clIniFile;
+       cs->Key = TestUtil::TempDir() + L"edit-every-call.ini";
+       cs->Section = L"Layout";
+       d.grid->SetColumnOrder();
+       d.grid->MoveColumn(1, 3);
+       d.grid->SaveColPositions();
+       d.grid->ResetColumnOrder();
      }},
     {"StringToColumnStates", kKeeps, [](Desk& d) { d.grid->StringToColumnStates(KeptStates()); },
      [](Desk& d) {
@@ -329,7 +363,15 @@ const Case kCases[] = {
     {"ContractNode over it", kLeaves, [](Desk& d) { d.grid->ContractNode(2); },
      [](Desk& d) { d.grid->AddNode(2, 3); }},
     {"MergeCols taking its field", kLeaves, [](Desk& d) { d.grid->MergeCols(0, 1, L"-"); }},
+    {"RemoveSelectedRows with it", kLeaves, [](Desk& d) { d.grid->RemoveSelectedRows(); }},
+    {"HideSelectedRows with it", kLeaves, [](Desk& d) { d.grid->HideSelectedRows(); }},
     {"Clear", kLeaves, [](Desk& d) { d.grid->Clear(); }, nullptr, false, true},
+    {"LoadFromCSVStream", kLeaves,
+     [](Desk& d) {
+       TStringStream text(L"k,n,g,x,y\r\nk8,n8,g8,x8,y8\r\nk9,n9,g9,x9,y9\r\n");
+       d.grid->LoadFromCSVStream(&text);
+     },
+     nullptr, false, true},
 };
 
 enum TEnd { eEnter, eEsc, eUntouched };
