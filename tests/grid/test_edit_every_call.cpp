@@ -22,10 +22,13 @@
 #include <vector>
 
 #include "grid/model/GridFilter.h"
+#include "grid/model/GridIOSettings.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
+#include "common/TestUtil.h"
 #include "program_calls_fixture.h"
 #include "vcl/Clipbrd.h"
+#include "vcl/Math.h"
 
 using namespace EditingTest;
 using namespace ProgramCalls;
@@ -174,6 +177,14 @@ void UserEdit(Desk& d) {
 
 const TGridCoord kEditedCell{1, 3};
 
+// Records 1 and 6 selected as rows beside the current cell.
+TZorOdudazEviv* SelectedRowsBeside(Desk& d) {
+  d.grid->GetMouseActions()->DisjunctRowSelect = true;
+  d.grid->SetRowSelect(1, true);
+  d.grid->SetRowSelect(6, true);
+  return d.grid;
+}
+
 // The columns' states kept before the columns were moved.
 UnicodeString& KeptStates() {
   static UnicodeString kept;
@@ -188,6 +199,23 @@ const Case kCases[] = {
     {"SetDates", kWrites, [](Desk& d) { d.grid->SetDates(1, 3, TDateTime(45000)); }},
     {"SetTimes", kWrites, [](Desk& d) { d.grid->SetTimes(1, 3, TDateTime(0.5)); }},
     {"SetGridCellsEx", kWrites, [](Desk& d) { d.grid->SetGridCellsEx(1, 3, L"77"); }},
+    // (Wide texts whose stored form holds no NUL: the text editor shows the
+    // stored form, and a NUL would cut it short.)
+    {"SetWideCells", kWrites, [](Desk& d) { d.grid->SetWideCells(1, 3, L"\u4e2d\u6587"); }},
+    {"SetWideCellsEx", kWrites, [](Desk& d) { d.grid->SetWideCellsEx(1, 3, L"\u6587\u4e2d"); }},
+    {"SetOriginalCells", kWrites, [](Desk& d) { d.grid->SetOriginalCells(1, 3, L"77"); }},
+    {"SetRealCell", kWrites, [](Desk& d) { d.grid->SetRealCell(1, 3, L"77"); }},
+    {"SetUnSortedCell", kWrites, [](Desk& d) { d.grid->SetUnSortedCell(1, 3, L"77"); }},
+    {"SetAllInts", kWrites, [](Desk& d) { d.grid->SetAllInts(1, 3, 77); }},
+    {"SetAllFloats", kWrites, [](Desk& d) { d.grid->SetAllFloats(1, 3, 7.5); }},
+    {"TextFill", kWrites, [](Desk& d) { d.grid->TextFill(false, L"f"); }},
+    {"FormatFill", kWrites, [](Desk& d) { d.grid->FormatFill(false, L"%d.%d"); }},
+    {"LinearFill", kWrites, [](Desk& d) { d.grid->LinearFill(false); }},
+    {"RandomFill", kWrites,
+     [](Desk& d) {
+       RandSeed = 7;
+       d.grid->RandomFill(false, 1000);
+     }},
     {"ClearRect", kWrites, [](Desk& d) { d.grid->ClearRect(1, 3, 1, 3); }},
     {"ClearSelection", kWrites, [](Desk& d) { d.grid->ClearSelection(); }},
     {"ClearNormalCols", kWrites, [](Desk& d) { d.grid->ClearNormalCols(1, 1); }},
@@ -268,6 +296,19 @@ const Case kCases[] = {
        d.grid->AddNode(1, 2);
        d.grid->ContractNode(1);
      }},
+    {"ExpandNode", kKeeps, [](Desk& d) { d.grid->ExpandNode(1); },
+     [](Desk& d) {
+       d.grid->AddNode(1, 2);
+       d.grid->ContractNode(1);
+     }},
+    {"ContractAll", kKeeps, [](Desk& d) { d.grid->ContractAll(); }, [](Desk& d) { d.grid->AddNode(1, 2); }},
+    {"RemoveSelectedRows of others", kKeeps, [](Desk& d) { SelectedRowsBeside(d)->RemoveSelectedRows(); }},
+    {"HideSelectedRows of others", kKeeps, [](Desk& d) { SelectedRowsBeside(d)->HideSelectedRows(); }},
+    {"InputFromCSVStream appending", kKeeps,
+     [](Desk& d) {
+       TStringStream text(L"k9,n9,g9,x9,y9\r\n");
+       d.grid->InputFromCSVStream(&text, true, 0);
+     }},
     // Columns.
     {"InsertCols before it", kKeeps, [](Desk& d) { d.grid->InsertCols(0, 1); }},
     {"InsertCols after it", kKeeps, [](Desk& d) { d.grid->InsertCols(3, 1); }},
@@ -285,6 +326,17 @@ const Case kCases[] = {
      [](Desk& d) {
        d.grid->SetColumnOrder();
        d.grid->MoveColumn(1, 3);
+     }},
+    {"LoadColPositions", kKeeps, [](Desk& d) { d.grid->LoadColPositions(); },
+     [](Desk& d) {
+       TColumnSize* cs = d.grid->GetColumnSize();
+       cs->Location = clIniFile;
+       cs->Key = TestUtil::TempDir() + L"edit-every-call.ini";
+       cs->Section = L"Layout";
+       d.grid->SetColumnOrder();
+       d.grid->MoveColumn(1, 3);
+       d.grid->SaveColPositions();
+       d.grid->ResetColumnOrder();
      }},
     {"StringToColumnStates", kKeeps, [](Desk& d) { d.grid->StringToColumnStates(KeptStates()); },
      [](Desk& d) {
@@ -311,7 +363,15 @@ const Case kCases[] = {
     {"ContractNode over it", kLeaves, [](Desk& d) { d.grid->ContractNode(2); },
      [](Desk& d) { d.grid->AddNode(2, 3); }},
     {"MergeCols taking its field", kLeaves, [](Desk& d) { d.grid->MergeCols(0, 1, L"-"); }},
+    {"RemoveSelectedRows with it", kLeaves, [](Desk& d) { d.grid->RemoveSelectedRows(); }},
+    {"HideSelectedRows with it", kLeaves, [](Desk& d) { d.grid->HideSelectedRows(); }},
     {"Clear", kLeaves, [](Desk& d) { d.grid->Clear(); }, nullptr, false, true},
+    {"LoadFromCSVStream", kLeaves,
+     [](Desk& d) {
+       TStringStream text(L"k,n,g,x,y\r\nk8,n8,g8,x8,y8\r\nk9,n9,g9,x9,y9\r\n");
+       d.grid->LoadFromCSVStream(&text);
+     },
+     nullptr, false, true},
 };
 
 enum TEnd { eEnter, eEsc, eUntouched };

@@ -2460,6 +2460,12 @@ struct TPair {
     // A sort of the edited column alone took the edited cell to another
     // record, and the edit with it.
     if (m.cellsMovedCol == m.editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    // The call wrote the edited cell (a sub-group's dissolve gives the
+    // record its value back): the program's value, as one written beside it.
+    if (MCell* cell = EditedCell(); editOpen && cell && cell->text != editBefore) {
+      editBefore = editCellText = cell->text;
+      if (!editTyped) editText = cell->text;
+    }
     TypedAside(false);
     const Integer k = m.RowOfId(editId);
     if (k < 0 || m.rows[size_t(k)].hidden || m.editCol < 0 || !m.visible[size_t(m.editCol)]) EndEdit(true);
@@ -4940,4 +4946,23 @@ TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("left open Enter")) << log;
+}
+
+// Grouped, sub-grouped, a record hidden by the program, then ungrouped
+// while an editor stands open, untouched, in the sub-grouped column (Tab
+// took it there): the sub-groups' dissolve gives each record its value
+// back, the edited one's too, which is the program writing the edited
+// cell: the untouched editor shows the value (the model had kept it
+// showing the empty text it opened with).
+TEST(GridModel, ASubGroupDissolvedUnderAnUntouchedEditor) {
+  using namespace GridModel;
+  const TSequence seq{5u, 213527168u, {
+      {opGroup, 3054966400u, 1969843006u, 1817332546u, 3629670735u},
+      {opGroup, 3471385853u, 3057439036u, 127819453u, 3619549985u},
+      {opHide, 163099503u, 1592556540u, 1930866877u, 4040927512u},
+      {opGroup, 90107611u, 18449655u, 490321823u, 4179448499u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("Tab) ungroup")) << log;
 }
