@@ -4692,7 +4692,9 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // view and the edit ends in it, writing the typed text, which the box's
 // text would match (the record is tested again at the next character); the
 // program hiding the one column shown, the edited one, hides nothing and
-// leaves the edit open.
+// leaves the edit open; a block pasted over a hidden row, its paste undone
+// from a history too short for it, stays whole through a sort, a removal
+// of a hidden record and a paste beside it.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4756,6 +4758,15 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
       {opColumn, 3863823655u, 924909840u, 1162333233u, 2351402346u},
       {opGroup, 464299741u, 1104926084u, 2554990154u, 2865861611u},
       {opColumn, 3978980888u, 3420268069u, 3325287133u, 3986212541u},
+  }, true},
+  {5u, 3041181730u, {
+      {opCellPaste, 1889521122u, 1128678550u, 3095085731u, 3879123925u},
+      {opMerge, 107764129u, 391924651u, 3286175410u, 2161944171u},
+      {opUndo, 2126495165u, 2829782411u, 3825035658u, 1058321119u},
+      {opSort, 1359853154u, 1951534192u, 2342420429u, 794131875u},
+      {opHide, 442229327u, 3952254425u, 3356501865u, 3490024631u},
+      {opCellPaste, 2803425160u, 2766327281u, 2382443646u, 504584892u},
+      {GridModel::opRemove, 367888542u, 3124912335u, 1259680879u, 2233677910u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
