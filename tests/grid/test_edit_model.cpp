@@ -852,8 +852,15 @@ class Runner {
           return " (waits: the editor's state unknown)";
         // A picker shows a date also for a cell holding none: what it
         // opened on is its untouched state, whatever opened it.
-        const bool typed = FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? shown != AsShown(c, FEdit.before)
-                                                                                    : shown != FEdit.first);
+        // A mask reads as the text it holds: a character that filled no
+        // position (a space on an empty one) leaves it as it opened.
+        auto changed = [&](const UnicodeString& from) {
+          if (c != catMask) return shown != from;
+          const std::vector<UnicodeString> v = Committable(c, shown, 0, false);
+          return std::find(v.begin(), v.end(), from) == v.end();
+        };
+        const bool typed =
+            FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? changed(AsShown(c, FEdit.before)) : shown != FEdit.first);
         const UnicodeString value = c == catButton ? UnicodeString(L"ok") : InitialText(c, 1 + Integer(s.b % 3));
         if (value == FModel.cells[FEdit.col][FEdit.row]) return " (waits: the same text)";
         call([&] { g->SetCells(FEdit.col, FEdit.row, value); });
@@ -1966,6 +1973,12 @@ TEST(EditModel, FoundSequences) {
         {kChar, 2348629966u, 3861464047u},
         {kClick, 4192002923u, 160188709u}},
        vwHiddenRecord,
+       true},
+      // A space typed on an empty mask cell fills no position: the editor
+      // shows the blank mask it opens on, untouched, and the program's
+      // write shows in it.
+      {{{kClick, 1117642302u, 519742718u}, {kChar, 1654294684u, 2832777325u}, {kProgram, 371234734u, 3667758084u}},
+       vwFilter,
        true},
   };
   for (const TSequence& seq : withDateTime) {
