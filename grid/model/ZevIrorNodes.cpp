@@ -338,7 +338,6 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
 void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
-  auto follow = FollowEdit();
   if (FCellNode->ExpandOne) {
     for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
@@ -348,7 +347,6 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ContractNode(Integer RealRow) {
-  auto follow = FollowEdit();
   auto forceSel = SetForScope(FForceSel, true);
   const Integer r = RemapRow(RealRow);
   TCellGraphic* cg = NodeGraphic(this, r);
@@ -380,7 +378,6 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ExpandAll() {
-  auto follow = FollowEdit();
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     // Every row contraction hid; the program's and the filters' stay.
@@ -402,7 +399,6 @@ void TZorOdudazEviv::ContractAll() {
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
     anyExpanded = IsNode(r) && !GetNodeState(r);
   if (!anyExpanded) return;
-  auto follow = FollowEdit();
   {
     BeginUpdate();
     auto endUpdate = ScopeExit([this] { EndUpdate(); });

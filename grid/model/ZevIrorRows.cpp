@@ -550,7 +550,6 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  auto follow = FollowEdit();
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
   InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
 }
@@ -775,7 +774,6 @@ bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
 }  // namespace
 
 void TZorOdudazEviv::RemoveSelectedRows() {
-  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -814,7 +812,6 @@ void TZorOdudazEviv::RemoveUnSelectedRows() {
 }
 
 void TZorOdudazEviv::HideSelectedRows() {
-  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
