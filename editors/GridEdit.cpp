@@ -38,7 +38,10 @@ void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FFirst.clear();
   FEditor = nullptr;
   FLookBefore = FGrid->GetCellFormat(ACol, ARow);
+  Watch();
 }
+
+void TGridEdit::Watch() { FGrid->WatchEditCell(); }
 
 void TGridEdit::Filled(IGridCellEditor& Editor) {
   FEditor = &Editor;
@@ -112,4 +115,5 @@ void TGridEdit::End() {
   FCol = FRow = -1;
   FRowKey = 0;
   FFirst.clear();
+  Watch();
 }

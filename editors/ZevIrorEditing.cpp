@@ -2,6 +2,7 @@
 // and writing back, combo item lists, listeners and event hooks, showing an
 // editor control, cell selection and the editing switch.
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "editors/EditFocus_p.h"
@@ -250,6 +251,7 @@ void TZorOdudazEviv::ShowCellEdit() {
 }
 
 void TZorOdudazEviv::RestoreCache() {
+  auto own = EditWritesOwnCell();
   SetCellEx(GetRealCol(), GetRowEx(), FEdit.TextBefore());
   RepaintCell(GetColEx(), GetRowEx());
 }
@@ -375,6 +377,7 @@ void TZorOdudazEviv::PutTypedBack(std::optional<UnicodeString>& Aside) {
 
 void TZorOdudazEviv::FollowEnds() {
   const TFollowCurrent noted = std::exchange(FFollowCurrent, {});
+  FMovesNoted = FData.Moves();
   if (EditMode && FEdit.IsOpen()) {
     EditFollowsRecord();
     FTypedAside.reset();
@@ -398,9 +401,26 @@ void TZorOdudazEviv::FollowEnds() {
   if (col < 0 || col >= GetColCountEx() ||
       (FCurrent.X == col && FCurrent.Y == row && anchor.X == col && anchor.Y == row))
     return;
+  const TGridCoord from = FCurrent;
   FCurrent = {col, row};
   TCustomGrid::FAnchor = FCurrent;
-  InvalidateGrid();
+  CurrentMovedFrom(from, anchor);
+}
+
+void TZorOdudazEviv::CurrentMovedFrom(TGridCoord From, TGridCoord Anchor) {
+  // The lines of the cells the current cell and the selection left and the
+  // ones it stands on now, with their headings: the call painted what it
+  // changed itself, and a whole repaint per call costs more than the call.
+  TGridRect left;
+  left.Left = std::min(From.X, Anchor.X);
+  left.Top = std::min(From.Y, Anchor.Y);
+  left.Right = std::max(From.X, Anchor.X);
+  left.Bottom = std::max(From.Y, Anchor.Y);
+  InvalidateGridRect(left);
+  InvalidateRow(From.Y);
+  InvalidateCol(From.X);
+  InvalidateRow(FCurrent.Y);
+  InvalidateCol(FCurrent.X);
 }
 
 bool TZorOdudazEviv::PutEditOnRecord() {
@@ -412,9 +432,10 @@ bool TZorOdudazEviv::PutEditOnRecord() {
   if (col < 0 || col >= GetColCountEx()) return false;
   FEdit.MovedTo(rc, row);
   if (FCurrent.X != col || FCurrent.Y != row) {
+    const TGridCoord from = FCurrent, anchor = TCustomGrid::FAnchor;
     FCurrent = {col, row};
     TCustomGrid::FAnchor = FCurrent;
-    InvalidateGrid();
+    CurrentMovedFrom(from, anchor);
   }
   // The validation's cell is the edit's, compared with the text the edit
   // began with (the call may have entered other cells meanwhile).
@@ -447,16 +468,23 @@ void TZorOdudazEviv::EditFollowsRecord() {
   try {
     if (!PutEditOnRecord()) {
       // The record left the view without a call that ends the edit first:
-      // nothing of the edit may land in another record.
+      // nothing of the edit may land in another record, and no call may do
+      // that (it cancels the typing).
+      EditRecordLost();
       FEditing = false;
       FEdit.Cancel();
       EndEditByProgram();
       return;
     }
-    // The typed text back into the cell, unless the call wrote the cell.
-    if (UnicodeString* text = StoredText(FData, FEdit.Col(), FEdit.Row()); text && FTypedAside &&
-        *text == FEdit.TextBefore())
+    // The typed text back into the cell, unless the call wrote the cell:
+    // that is the program's write of the edited cell, as any other.
+    if (UnicodeString* text = StoredText(FData, FEdit.Col(), FEdit.Row()); text && *text != FEdit.TextBefore()) {
+      const bool typed = FTypedAside.has_value() || OpenEditorTouched();
+      FTypedAside.reset();
+      ProgramWroteCell(FEdit.Col(), FEdit.Row(), *text, typed);
+    } else if (text && FTypedAside) {
       *text = std::move(*FTypedAside);
+    }
     FTypedAside.reset();
     PlaceOpenEditor();
   } catch (...) {
@@ -522,32 +550,55 @@ void TZorOdudazEviv::EndEditByProgram() {
   if (keys && HandleAllocated() && GetFocus() != GetHandle() && CanFocus()) SetFocus();
 }
 
-void TZorOdudazEviv::EndEditIfRowsLeave(Integer From, Integer To) {
-  if (!EditMode || !FEdit.IsOpen()) return;
+void TZorOdudazEviv::RowsLeaveView(const std::function<bool(Integer)>& Leaves) {
+  if (!EditMode || !FEdit.IsOpen() || FHidingEdit || FValidating) return;
   const Integer r = EditRecordRow();
-  if (r < 0 || (r >= From && r <= To)) EndEditByProgram();
+  if (r < 0) {
+    // Gone already, with nothing ended: no call may leave it so.
+    EditRecordLost();
+    EndEditByProgram();
+  } else if (Leaves(r)) {
+    EndEditByProgram();
+  }
 }
 
-void TZorOdudazEviv::EndEditIfRowsLeave(const std::vector<Integer>& Rows) {
-  if (!EditMode || !FEdit.IsOpen()) return;
-  const Integer r = EditRecordRow();
-  if (r < 0 || std::find(Rows.begin(), Rows.end(), r) != Rows.end()) EndEditByProgram();
+void TZorOdudazEviv::ColsLeaveView(const std::function<bool(Integer)>& Leaves) {
+  if (!EditMode || !FEdit.IsOpen() || FHidingEdit || FValidating) return;
+  if (Leaves(FEdit.Col())) EndEditByProgram();
 }
 
-void TZorOdudazEviv::EndEditIfRealRowsLeave(const std::vector<Integer>& RealRows) {
-  if (!EditMode || !FEdit.IsOpen()) return;
-  const Integer r = EditRecordRow();
-  if (r < 0 || std::find(RealRows.begin(), RealRows.end(), RemapRowInv(r)) != RealRows.end()) EndEditByProgram();
+void TZorOdudazEviv::EditRecordLost() {
+  ++FEditsLost;
+  assert(!"an edit's record left the view without the edit ending first");
 }
 
-void TZorOdudazEviv::EndEditIfColsLeave(const std::vector<Integer>& RealCols) {
-  if (!EditMode || !FEdit.IsOpen()) return;
-  if (std::find(RealCols.begin(), RealCols.end(), FEdit.Col()) != RealCols.end()) EndEditByProgram();
+void TZorOdudazEviv::NoteStorageMoves() {
+  // (The watched cell is set exactly while an edit is open.)
+  const uint64_t moves = FData.Moves();
+  if (moves != FMovesNoted && FEditFollow == 0 && FEditCellCol >= 0) ++FUnfollowedMoves;
+  FMovesNoted = moves;
 }
 
-void TZorOdudazEviv::EndEditIfDisplayColsFrom(Integer From) {
-  if (!EditMode || !FEdit.IsOpen()) return;
-  if (RemapColInv(FEdit.Col()) >= From) EndEditByProgram();
+uint64_t TZorOdudazEviv::UnfollowedStorageMoves() {
+  NoteStorageMoves();
+  return FUnfollowedMoves;
+}
+
+void TZorOdudazEviv::WatchEditCell() {
+  const bool open = FEdit.IsOpen() && FEdit.Col() >= 0 && FEdit.Row() >= 0;
+  // What moved while the edit that ends now was open is counted; an edit
+  // that begins starts from the storage as it stands.
+  if (open != (FEditCellCol >= 0)) NoteStorageMoves();
+  FEditCellCol = open ? FEdit.Col() : -1;
+  FEditCellRow = open ? FEdit.Row() : -1;
+}
+
+void TZorOdudazEviv::EditCellWritten(Integer ACol, Integer ARow) {
+  // The edit's own writes; a held call's writes are seen when it is over
+  // (its rows may stand anywhere meanwhile).
+  if (FEditUpdate > 0 || FEditOwnWrites > 0 || FValidating || FHidingEdit || FEditFollow > 0) return;
+  if (!EditMode || !FEdit.IsOpenAt(ACol, ARow) || FEdit.Cancelled() || IsDestroying()) return;
+  ProgramWroteCell(ACol, ARow, GetGridCell(ACol, ARow), OpenEditorTouched());
 }
 
 void TZorOdudazEviv::ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeString& Value, bool Typed) {

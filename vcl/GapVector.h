@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,17 @@ class TGapVector {
     }
   }
 
+  // How many times items were moved as a whole (rotations, swaps, passes in
+  // one piece): whoever must know that the items stood still compares it.
+  uint64_t Moves() const { return moves_; }
+  void Swap(size_t i, size_t j) {
+    ++moves_;
+    std::swap((*this)[i], (*this)[j]);
+  }
+
   // The items in one piece.
   std::vector<T>& Flat() {
+    ++moves_;
     if (gapLen_ > 0) {
       MoveGapTo(size());
       v_.resize(v_.size() - gapLen_);
@@ -50,6 +60,7 @@ class TGapVector {
   // places; two large blocks rotate in one piece.
   void Rotate(size_t First, size_t Middle, size_t Last) {
     if (First >= Middle || Middle >= Last) return;
+    ++moves_;
     const size_t left = Middle - First, right = Last - Middle;
     if (std::min(left, right) > kSmallBlock) {
       std::vector<T>& v = Flat();
@@ -116,4 +127,5 @@ class TGapVector {
 
   std::vector<T> v_;
   size_t gapAt_ = 0, gapLen_ = 0;
+  uint64_t moves_ = 0;
 };

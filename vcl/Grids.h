@@ -605,6 +605,7 @@ class TStringGrid : public TDrawGrid {
       if (size_t(ACol) < texts.size()) {
         texts[size_t(ACol)] = Value;
         ++FContentChanges;
+        if (ARow == FEditCellRow && ACol == FEditCellCol) EditCellWritten(ACol, ARow);
         if (HandleAllocated()) CellChanged(ACol, ARow);
         return;
       }
@@ -669,6 +670,12 @@ class TStringGrid : public TDrawGrid {
   T& Grown(std::vector<T>& Items, Integer ACol) const;
   void CellChanged(Integer ACol, Integer ARow);
   void ObjectChanged(Integer ACol, Integer ARow);
+  // The storage cell of a descendant's open edit (-1: none). Every write of
+  // its text, whoever makes it, is reported to EditCellWritten, and the
+  // descendant's edit then decides what its editor shows: no write fills
+  // the in-place editor again while it is set.
+  Integer FEditCellCol = -1, FEditCellRow = -1;
+  virtual void EditCellWritten(Integer ACol, Integer ARow) {}
 
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.

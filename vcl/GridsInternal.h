@@ -73,7 +73,7 @@ inline void MoveToEnd(std::vector<T>& v, Integer From, Integer Count, Integer Si
 template <class T>
 inline void MoveToEnd(TGapVector<T>& v, Integer From, Integer Count, Integer Size) {
   v.Rotate(size_t(From), size_t(From + Count), size_t(Size));
-  for (Integer a = Size - Count, b = Size - 1; a < b; ++a, --b) std::swap(v[size_t(a)], v[size_t(b)]);
+  for (Integer a = Size - Count, b = Size - 1; a < b; ++a, --b) v.Swap(size_t(a), size_t(b));
 }
 
 // Where an index ends up when the line From moves to To.

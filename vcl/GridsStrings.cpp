@@ -137,11 +137,13 @@ void TStringGrid::SetCellGrowing(Integer ACol, Integer ARow, const UnicodeString
     if (!texts.empty() && !before(&Value, texts.data()) && before(&Value, texts.data() + texts.size())) {
       UnicodeString copy = Value;
       Grown(texts, ACol) = std::move(copy);
+      if (ARow == FEditCellRow && ACol == FEditCellCol) EditCellWritten(ACol, ARow);
       CellChanged(ACol, ARow);
       return;
     }
   }
   Grown(texts, ACol) = Value;
+  if (ARow == FEditCellRow && ACol == FEditCellCol) EditCellWritten(ACol, ARow);
   CellChanged(ACol, ARow);
 }
 
@@ -167,12 +169,14 @@ void TStringGrid::CellChanged(Integer ACol, Integer ARow) {
   if (UpdateLocked()) {
     // Bulk fills: the release repaints the grid once.
     FDeferInvalidate = true;
-    if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow) InvalidateEditor();
+    if (FEditCellCol < 0 && FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow) InvalidateEditor();
     return;
   }
   if (ACol < FColCount && ARow < FRowCount) InvalidateCell(ACol, ARow);
-  // A cell written while its editor is open shows in the editor.
-  if (FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow && EditorVisible()) InvalidateEditor();
+  // A cell written while its editor is open shows in the editor (unless a
+  // descendant's edit decides that, EditCellWritten).
+  if (FEditCellCol < 0 && FEditUpdate == 0 && ACol == FInplaceCol && ARow == FInplaceRow && EditorVisible())
+    InvalidateEditor();
 }
 
 void TStringGrid::ObjectChanged(Integer ACol, Integer ARow) {

@@ -244,7 +244,6 @@ void ReadText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer M
 // open on its record and the grouping as it is.
 void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
   if (!insertmode) g->EndEditByProgram();
-  auto follow = g->FollowEdit();
   ReadText(g, lines, insertmode, MaxRows);
   ImportDone(g);
 }

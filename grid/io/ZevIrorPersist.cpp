@@ -427,7 +427,6 @@ void TZorOdudazEviv::SaveColPositions() {
 }
 
 void TZorOdudazEviv::LoadColPositions() {
-  auto follow = FollowEdit();
   auto store = OpenColumnStore(*this);
   if (!store) return;
   const UnicodeString& section = FColumnSize->Section;

@@ -84,12 +84,14 @@ class TGridEdit {
   void MovedTo(Integer ACol, Integer ARow) {
     FCol = ACol;
     FRow = ARow;
+    Watch();
   }
   // The edited cell itself went to another record (display row ARow,
   // identity Key: a sort of its column alone), and the edit with it.
   void CellMovedTo(Integer ARow, uint64_t Key) {
     FRow = ARow;
     FRowKey = Key;
+    Watch();
   }
   // The cell's text when the edit began, or when its last value was
   // accepted: what Esc gives back and what the next value is compared with.
@@ -133,6 +135,8 @@ class TGridEdit {
   // The open editor control, nullptr for the text editor: the one filled
   // for this edit, also while its kind hides it and writes its value back.
   IGridCellEditor* Editor() const;
+  // The grid's cell-write door watches the edit's cell.
+  void Watch();
 
   TZorOdudazEviv* FGrid;
   IGridCellEditor* FEditor = nullptr;

@@ -508,6 +508,56 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
   };
   for (size_t i = 0; i < cells.size(); ++i)
     if (!whole(cells[i], cells[i].Given, false) || !whole(cells[i], cells[i].Left, true)) stands[root(i)] = 0;
+  // A block with places outside the step (the history let their changes
+  // go, or they never changed) stays whole: each of those places keeps
+  // what it holds, so it must still find its block in what the step's
+  // cells end with; else the step's cells keep their places as they stand.
+  auto endsWith = [&](Integer Col, Integer Real) -> std::optional<TCellMerge> {
+    if (const auto it = at.find(TPlaceKey{Col, Real}); it != at.end())
+      return stands[root(it->second)] ? cells[it->second].Given : cells[it->second].Now;
+    const TCellProperties* cp = Col >= 0 && Real >= 0 ? FGrid->ViewCellProperties(Col, Real) : nullptr;
+    if (!cp) return std::nullopt;
+    return TCellMerge{cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
+  };
+  auto outsideHolds = [&](Integer Col, Integer Real) {
+    const std::optional<TCellMerge> m = endsWith(Col, Real);
+    if (!m) return true;
+    if (!m->Base) {
+      const std::optional<TCellMerge> b = endsWith(Col - m->SpanX, Real - m->SpanY);
+      return b && b->Base && b->SpanX >= m->SpanX && b->SpanY >= m->SpanY;
+    }
+    for (Integer x = 0; x <= m->SpanX; ++x)
+      for (Integer y = 0; y <= m->SpanY; ++y)
+        if ((x || y) && endsWith(Col + x, Real + y) != TCellMerge{false, x, y}) return false;
+    return true;
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (!stands[root(i)] || cells[i].Given == cells[i].Now) continue;
+      for (const TCellMerge* m : {&cells[i].Now, &cells[i].Given}) {
+        const auto b = blockOf(cells[i], *m);
+        if (!b) continue;
+        // The block's extent: its base's spans, as it stands and as given.
+        Integer sx = m->SpanX, sy = m->SpanY;
+        if (const auto it = at.find(*b); it != at.end()) {
+          for (const TCellMerge& bm : {cells[it->second].Now, cells[it->second].Given})
+            if (bm.Base) sx = std::max(sx, bm.SpanX), sy = std::max(sy, bm.SpanY);
+        } else if (const std::optional<TCellMerge> bm = endsWith(b->Col, b->Real); bm && bm->Base) {
+          sx = std::max(sx, bm->SpanX), sy = std::max(sy, bm->SpanY);
+        }
+        bool holds = true;
+        for (Integer x = 0; holds && x <= sx; ++x)
+          for (Integer y = 0; holds && y <= sy; ++y)
+            if (!at.count(TPlaceKey{b->Col + x, b->Real + y})) holds = outsideHolds(b->Col + x, b->Real + y);
+        if (!holds) {
+          stands[root(i)] = 0;
+          changed = true;
+          break;
+        }
+      }
+    }
+  }
   for (size_t i = 0; i < cells.size(); ++i) written[size_t(items[i])] = stands[root(i)] != 0;
   return written;
 }
@@ -516,6 +566,9 @@ void TZevIrorUndoRedo::FocusOn(TFocus& Focus) {
   const TFocus f = std::exchange(Focus, TFocus());
   if (f.Col < 0) return;
   const Integer dcol = FGrid->DisplColIndex(f.Col);
+  // An editor open on the cell stays: the move would hide it, and what the
+  // undo wrote there is the program's write of the edited cell.
+  if (FGrid->GetEditorMode() && dcol == FGrid->TStringGrid::GetCol() && f.Row == FGrid->TStringGrid::GetRow()) return;
   if (dcol >= 0 && dcol < FGrid->TStringGrid::GetColCount() && f.Row >= 0 && f.Row < FGrid->TStringGrid::GetRowCount())
     FGrid->TCustomGrid::FocusCell(dcol, f.Row, true);
 }

@@ -2059,23 +2059,32 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // value keeps the editor open with it (false).
   bool EndOpenEdit();
   // The program's calls and the open edit (editors/ZevIrorEditing.cpp). The
-  // edit belongs to its record and column. A call that rearranges records or
-  // columns holds the edit while it runs (FollowEdit): the editor is neither
-  // ended nor filled again, the edited cell holds the text it held before
-  // the edit, so that the call orders and matches by it (the typed text
-  // goes back when the call is over), and when the outermost call is over
-  // the current cell and the editor's window stand on the record's cell
-  // wherever it is now. Only a call that takes the record or its column out
-  // of the view ends the edit, in the record, before it goes
-  // (EndEditIfRows..., EndEditIfCols...; EndEditByProgram for a load or
-  // Clear): a value the user changed goes through validation (a refused one
-  // leaves the cell as it was), an editor the user did not touch writes
-  // nothing; the keyboard stays with the grid. With no editor open the
-  // current cell (a one-cell selection) follows its record and column the
-  // same way, unless the call puts it somewhere on purpose
-  // (CurrentPlacedByCall).
+  // edit belongs to its record and column, and three doors in the storage
+  // keep it so, whatever public call goes through them:
+  // - moves: the storage steps that move rows or columns hold the edit
+  //   while they run (FollowEdit; the calls that read cells to order or
+  //   match hold it around their reading too): the editor is neither ended
+  //   nor filled again, the edited cell holds the text it held before the
+  //   edit, so that the call orders and matches by it (the typed text goes
+  //   back when the call is over), and when the outermost hold is over the
+  //   current cell and the editor's window stand on the record's cell
+  //   wherever it is now;
+  // - leaving: the storage steps that take rows or columns out of the view
+  //   end the edit first when its record or column is among them
+  //   (RowsLeaveView, ColsLeaveView; EndEditByProgram for a load or Clear):
+  //   a value the user changed goes through validation (a refused one
+  //   leaves the cell as it was), an editor the user did not touch writes
+  //   nothing; the keyboard stays with the grid;
+  // - writes: every write of the edited cell's text reaches
+  //   EditCellWritten (a held call's, FollowEnds): the program's value is
+  //   the text before, an untouched editor shows it, a typed one keeps the
+  //   user's text.
+  // With no editor open the current cell (a one-cell selection) follows its
+  // record and column the same way, unless the call puts it somewhere on
+  // purpose (CurrentPlacedByCall).
   [[nodiscard]] auto FollowEdit() {
     const bool hold = EditMode && FEdit.IsOpen();
+    if (FEditFollow == 0) NoteStorageMoves();
     if (FEditFollow++ == 0) FollowBegins(hold);
     if (hold) ++FEditorHeld;
     return ScopeExit([this, hold] {
@@ -2110,23 +2119,49 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer RowOfKey(uint64_t Key, Integer Near);
   // The open editor's window on the current cell.
   void PlaceOpenEditor();
+  // A held call put the current cell (and the selection, which stood from
+  // it to Anchor) elsewhere: what they left and where they stand is painted.
+  void CurrentMovedFrom(TGridCoord From, TGridCoord Anchor);
   // The current cell, the validation's cell and the edit stand on the
   // edited record's cell; false when it is out of the view.
   bool PutEditOnRecord();
-  // Display rows [From, To], or the display rows listed.
-  void EndEditIfRowsLeave(Integer From, Integer To);
-  void EndEditIfRowsLeave(const std::vector<Integer>& Rows);
-  // Real rows listed (sorted).
-  void EndEditIfRealRowsLeave(const std::vector<Integer>& RealRows);
-  // Real columns listed, or display columns from From on.
-  void EndEditIfColsLeave(const std::vector<Integer>& RealCols);
-  void EndEditIfDisplayColsFrom(Integer From);
+  // The one door of rows and columns leaving the view, one per axis: the
+  // storage steps that take them out (removals, the hidden-row store, a
+  // smaller count, the fixed lines growing over them) call it before they
+  // change anything. Leaves answers for the edited record's display row
+  // (its real column): an edit whose record or column leaves ends first,
+  // in them, through validation where the user typed.
+  void RowsLeaveView(const std::function<bool(Integer Row)>& Leaves);
+  void ColsLeaveView(const std::function<bool(Integer RealCol)>& Leaves);
+  // The open edit's record was found out of the view without a call that
+  // ended the edit first: counted, and a failing check in debug builds.
+  void EditRecordLost();
+  // What the checks count (the grid model reads them after every step):
+  // edits whose record went without the edit ending first, and storage
+  // moves (rows or columns) made while an edit was open outside FollowEdit.
+  uint64_t EditsLostCount() const { return FEditsLost; }
+  uint64_t UnfollowedStorageMoves();
+  // The storage moved while an edit stands open outside FollowEdit: counted.
+  void NoteStorageMoves();
   // The display row of the edited record, -1 when it is out of the view;
   // looked for from where it stood, so a call that left it there costs one
   // look.
   Integer EditRecordRow();
   // The program wrote Value into cell (real column ACol, display row ARow).
   void ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeString& Value, bool TypedBefore);
+  // The one door of cell writes: every write of the open edit's cell's text
+  // ends here (the storage reports it), whoever makes it. A write that is
+  // not the edit's own (EditWritesOwnCell, validation, hiding) nor one a
+  // held call makes (FollowEnds sees those) is the program's.
+  void EditCellWritten(Integer ACol, Integer ARow) override;
+  // The storage cell the door watches follows the edit's cell.
+  void WatchEditCell();
+  // The edit writes its own cell (the typed text, what Esc gives back, an
+  // accepted value): no program write.
+  [[nodiscard]] auto EditWritesOwnCell() {
+    ++FEditOwnWrites;
+    return ScopeExit([this] { --FEditOwnWrites; });
+  }
   // Whether the open editor holds what the user typed (a value other than
   // the one it was given).
   bool OpenEditorTouched();
@@ -3202,6 +3237,9 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     Integer Col = -1, Row = -1;
   } FFollowCurrent;
   std::optional<UnicodeString> FTypedAside;
+  Integer FEditOwnWrites = 0;           // the edit writes its own cell (EditWritesOwnCell)
+  uint64_t FEditsLost = 0, FUnfollowedMoves = 0;
+  uint64_t FMovesNoted = 0;             // the storage's moves when last looked at
   bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth

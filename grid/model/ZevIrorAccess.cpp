@@ -62,15 +62,7 @@ void TZorOdudazEviv::SetCellsEx(Integer i, Integer j, const UnicodeString& Value
       return;
     }
   }
-  // The program writes the cell being edited: the edit takes its value as
-  // the text before, and an editor the user typed into keeps the typing.
-  const bool edited = EditMode && FEditFollow == 0 && !FValidating && !FHidingEdit && FEdit.IsOpenAt(i, r);
-  const bool typed = edited && OpenEditorTouched();
-  {
-    auto held = SetForScope(FEditorHeld, FEditorHeld + (typed ? 1 : 0));
-    SetCellEx(i, r, Value);
-  }
-  if (edited) ProgramWroteCell(i, r, Value, typed);
+  SetCellEx(i, r, Value);
   // Only hidden columns put a column's display cell elsewhere.
   if (FNumHidden > 0) {
     const Integer d = DisplColIndex(i);

@@ -365,7 +365,7 @@ void TZorOdudazEviv::SwapRows(Integer ARow1, Integer ARow2) {
   if (ARow1 == ARow2 || ARow1 < 0 || ARow2 < 0 || ARow1 >= GetRowCountEx() || ARow2 >= GetRowCountEx()) return;
   auto follow = FollowEdit();
   if (FData.size() <= size_t(std::max(ARow1, ARow2))) FData.resize(size_t(std::max(ARow1, ARow2)) + 1);
-  std::swap(FData[size_t(ARow1)], FData[size_t(ARow2)]);
+  FData.Swap(size_t(ARow1), size_t(ARow2));
   NoteContentChange();
   const Integer h1 = GetRowHeights(ARow1), h2 = GetRowHeights(ARow2);
   SetRowHeights(ARow1, h2);

@@ -23,7 +23,7 @@ void* const kSet = reinterpret_cast<void*>(intptr_t(1));
 void TZorOdudazEviv::SetRowCountEx(Integer Value) {
   const Integer oldCount = GetRowCountEx();
   auto follow = FollowEdit();
-  if (Value < oldCount) EndEditIfRowsLeave(Value, oldCount - 1);
+  RowsLeaveView([Value](Integer r) { return r >= Value; });
   if (oldCount == TStringGrid::GetFixedRows() && FFixedRowAlways && IsSelectionHidden()) UnHideSelection();
   if (GetColEx() == GetColCountEx() || GetRowEx() == oldCount)
     FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
@@ -57,7 +57,7 @@ void TZorOdudazEviv::ResizeColumnArrays() {
 
 void TZorOdudazEviv::SetColCountEx(Integer Value) {
   auto follow = FollowEdit();
-  if (Value < GetColCountEx()) EndEditIfDisplayColsFrom(Value);
+  ColsLeaveView([this, Value](Integer c) { return RemapColInv(c) >= Value; });
   TStringGrid::SetColCount(Value);
   ResizeColumnArrays();
   const Integer newCount = GetColCountEx();
@@ -102,13 +102,27 @@ Integer TZorOdudazEviv::GetFixedColsEx() const {
 
 void TZorOdudazEviv::SetFixedRowsEx(Integer Value) {
   const Integer rows = GetRowCountEx();
-  TStringGrid::SetFixedRows(Value >= rows && FFixedRowAlways ? rows - 1 : Value);
+  const Integer fixed = Value >= rows && FFixedRowAlways ? rows - 1 : Value;
+  // Rows the fixed lines take are no records to edit any more.
+  if (fixed > TStringGrid::GetFixedRows() && fixed < rows) {
+    const Integer from = TStringGrid::GetFixedRows();
+    RowsLeaveView([from, fixed](Integer r) { return r >= from && r < fixed; });
+  }
+  TStringGrid::SetFixedRows(fixed);
   if (!IsLoading()) FFixedRowsMin = Value;
 }
 
 void TZorOdudazEviv::SetFixedColsEx(Integer Value) {
   const Integer cols = GetColCountEx();
-  TStringGrid::SetFixedCols(Value >= cols && FFixedColAlways ? cols - 1 : Value);
+  const Integer fixed = Value >= cols && FFixedColAlways ? cols - 1 : Value;
+  if (fixed > TStringGrid::GetFixedCols() && fixed < cols) {
+    const Integer from = TStringGrid::GetFixedCols();
+    ColsLeaveView([this, from, fixed](Integer c) {
+      const Integer d = RemapColInv(c);
+      return d >= from && d < fixed;
+    });
+  }
+  TStringGrid::SetFixedCols(fixed);
   if (!IsLoading()) FFixedColsMin = Value;
 }
 

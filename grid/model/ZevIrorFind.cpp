@@ -259,6 +259,8 @@ void TZorOdudazEviv::FindAll(const UnicodeString& s, TFindParams FindParams, TPo
 Integer TZorOdudazEviv::Replace(const UnicodeString& OrigStr, const UnicodeString& NewStr, TFindParams FindParams) {
   Integer count = 0;
   const bool matchCase = FindParams.Contains(fnMatchCase);
+  // Matches the values the cells hold, not the user's typing.
+  auto follow = FollowEdit();
   TPoint cell(-1, -1);
   for (;;) {
     cell = Find(cell, OrigStr, FindParams);

@@ -433,7 +433,7 @@ void TZorOdudazEviv::HideRowsInt(Integer FromRow, Integer ToRow, bool Append, TH
   if (!rows.empty() && Integer(rows.size()) >= GetRowCountEx()) rows.erase(rows.begin());
   if (rows.empty()) return;
   auto follow = FollowEdit();
-  EndEditIfRealRowsLeave(rows);
+  RowsLeaveView([&](Integer r) { return std::binary_search(rows.begin(), rows.end(), RemapRowInv(r)); });
   auto blocked = SetForScope(FBlockCellChanging, true);
   const Integer first = RemapRow(rows.front());
   // The lookup, holding every item once, stays made: the new items join it.
@@ -471,7 +471,7 @@ void TZorOdudazEviv::HideRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::HideRowLevel(const std::vector<Integer>& rows, THiddenBy By) {
   auto follow = FollowEdit();
-  EndEditIfRowsLeave(rows);
+  RowsLeaveView([&](Integer r) { return std::binary_search(rows.begin(), rows.end(), r); });
   const Integer count = GetRowCountEx();
   // Each row keeps its real index, as a row hidden otherwise does: a level
   // stacked on rows hidden already (contracted nodes, hidden rows, a level
@@ -830,8 +830,8 @@ void TZorOdudazEviv::HideColumns(Integer FromCol, Integer ToCol) {
 
 void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
   auto follow = FollowEdit();
-  EndEditIfColsLeave(Cols);
-  // Each shown column listed goes, as long as another column stays shown.
+  // Each shown column listed goes, as long as another column stays shown;
+  // only those that go take the edit with them.
   const Integer shown = GetColCountEx();
   std::vector<bool> goes(FVisibleCol.size(), false);
   Integer gone = 0;
@@ -840,6 +840,7 @@ void TZorOdudazEviv::HideColumnList(const std::vector<Integer>& Cols) {
     goes[size_t(c)] = true;
     ++gone;
   }
+  ColsLeaveView([&](Integer c) { return c >= 0 && c < Integer(goes.size()) && goes[size_t(c)]; });
   if (gone > 0) {
     // The display widths of the columns that stay keep their order; those
     // of the hidden columns are kept by real column, and leave the display
@@ -1083,6 +1084,7 @@ void TZorOdudazEviv::PermuteColumns(const std::vector<Integer>& To) {
   bool any = false;
   for (Integer p = 0; p < n && !any; ++p) any = To[size_t(p)] != p;
   if (!any) return;
+  auto follow = FollowEdit();
   // The platform's share: widths, current cell and selection.
   PermuteEntries(FColWidths, To);
   LayoutChanged();

@@ -36,6 +36,8 @@ UnicodeString TZorOdudazEviv::StoredCellText(Integer ACol, Integer ARow) {
 void TZorOdudazEviv::MarkCells(const UnicodeString& s, const UnicodeString& tag, bool DoCase, Integer FromCol,
                                Integer FromRow, Integer ToCol, Integer ToRow, bool FullCell) {
   const UnicodeString h = RazHTMLE::FixMarkup(s, false);
+  // Marks what the cells hold, never the user's typing.
+  auto follow = FollowEdit();
   for (Integer r = std::max(FromRow, 0); r <= ToRow; ++r)
     for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
       if (!IsBaseCell(c, r)) continue;
@@ -47,6 +49,7 @@ void TZorOdudazEviv::MarkCells(const UnicodeString& s, const UnicodeString& tag,
 
 void TZorOdudazEviv::UnMarkCells(const UnicodeString& tag, Integer FromCol, Integer FromRow, Integer ToCol,
                                  Integer ToRow) {
+  auto follow = FollowEdit();
   for (Integer r = std::max(FromRow, 0); r <= ToRow; ++r)
     for (Integer c = std::max(FromCol, 0); c <= ToCol; ++c) {
       if (!IsBaseCell(c, r)) continue;

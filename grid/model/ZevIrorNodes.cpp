@@ -338,7 +338,6 @@ void TZorOdudazEviv::ExpandNodeInt(Integer RealRow) {
 void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
-  auto follow = FollowEdit();
   if (FCellNode->ExpandOne) {
     for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
       if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
@@ -348,7 +347,6 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ContractNode(Integer RealRow) {
-  auto follow = FollowEdit();
   auto forceSel = SetForScope(FForceSel, true);
   const Integer r = RemapRow(RealRow);
   TCellGraphic* cg = NodeGraphic(this, r);
@@ -380,7 +378,6 @@ void TZorOdudazEviv::ContractNode(Integer RealRow) {
 }
 
 void TZorOdudazEviv::ExpandAll() {
-  auto follow = FollowEdit();
   if (NumHiddenRows() > 0) {
     if (GetRowEx() >= GetRowCountEx()) FocusCell(TStringGrid::GetFixedCols(), TStringGrid::GetFixedRows());
     // Every row contraction hid; the program's and the filters' stay.
@@ -402,7 +399,6 @@ void TZorOdudazEviv::ContractAll() {
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx() && !anyExpanded; ++r)
     anyExpanded = IsNode(r) && !GetNodeState(r);
   if (!anyExpanded) return;
-  auto follow = FollowEdit();
   {
     BeginUpdate();
     auto endUpdate = ScopeExit([this] { EndUpdate(); });
@@ -744,7 +740,7 @@ void TZorOdudazEviv::Group(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   auto follow = FollowEdit();
   // The grouped column leaves the view: an edit in it ends first.
-  EndEditIfColsLeave({Colindex});
+  ColsLeaveView([Colindex](Integer c) { return c == Colindex; });
   if (FGroupColumn >= 0) UnGroup();
   if (GetRowCountEx() - FFixedFooters <= TStringGrid::GetFixedRows()) return;
   // Declared first, so that it notes the stamp once all of grouping is done.
@@ -1403,7 +1399,7 @@ void TZorOdudazEviv::SubGroup(Integer Colindex) {
   if (Colindex < TStringGrid::GetFixedCols() || Colindex >= TotalColCount()) return;
   auto follow = FollowEdit();
   // The column's values go into the headers: an edit in it ends first.
-  EndEditIfColsLeave({Colindex});
+  ColsLeaveView([Colindex](Integer c) { return c == Colindex; });
   auto spans = SetForScope(FSpansByCaller, true);
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });

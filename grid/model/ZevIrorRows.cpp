@@ -312,7 +312,7 @@ Integer TZorOdudazEviv::FloatingFooterRows() {
 void TZorOdudazEviv::RemoveRows(Integer RowIndex, Integer RCount) {
   if (RowIndex < 0 || RowIndex >= GetRowCountEx() || RCount <= 0) return;
   auto follow = FollowEdit();
-  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
+  RowsLeaveView([=](Integer r) { return r >= RowIndex && r < RowIndex + RCount; });
   // Rows hidden by a filter are renumbered like any hidden row, so the
   // removal works on the filtered grid as it stands.
   const Integer oldCount = GetRowCountEx();
@@ -394,7 +394,7 @@ void TZorOdudazEviv::RemoveDisplayRows(Integer RowIndex, Integer RCount, bool fl
   RCount = std::min({RCount, oldCount - RowIndex, oldCount - 1});
   if (RCount <= 0) return;
   auto follow = FollowEdit();
-  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
+  RowsLeaveView([=](Integer r) { return r >= RowIndex && r < RowIndex + RCount; });
   if (flg && FNumCellControls > 0) {
     ForEachCellControl([&](Integer index, TControlItem* item, TControl* c) {
       const Integer d = RemapRow(item->FY);
@@ -479,7 +479,7 @@ void TZorOdudazEviv::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   const Integer oldCount = GetRowCountEx();
   if (RowIndex < 0 || RowIndex >= oldCount || RCount <= 0) return;
   auto follow = FollowEdit();
-  EndEditIfRowsLeave(RowIndex, RowIndex + RCount - 1);
+  RowsLeaveView([=](Integer r) { return r >= RowIndex && r < RowIndex + RCount; });
   RCount = std::min(RCount, oldCount - RowIndex);
   const Integer lastReal = RemapRowInv(RowIndex + RCount - 1);
   const Integer lastWidth = GetColWidths(GetColCountEx() - 1);
@@ -527,7 +527,7 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
   const std::vector<Integer> rows = RowsToTakeOut(RowList ? RowList->Items() : std::vector<Integer>());
   if (rows.empty()) return;
   auto follow = FollowEdit();
-  EndEditIfRowsLeave(rows);
+  RowsLeaveView([&](Integer r) { return std::binary_search(rows.begin(), rows.end(), r); });
   const Integer count = GetRowCountEx();
   const Integer n = Integer(rows.size());
   // Hidden rows keep their places between the rows around them.
@@ -550,7 +550,6 @@ void TZorOdudazEviv::RemoveRowList(TIntList* RowList) {
 
 void TZorOdudazEviv::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls) {
   if (RCount <= 0) return;
-  auto follow = FollowEdit();
   RowIndex = std::clamp(RowIndex, 0, GetRowCountEx() - FloatingFooterRows());
   InsertRowsAt(RowIndex, RCount, RemapRowInv(RowIndex), UpdateCellControls);
 }
@@ -643,11 +642,7 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   const Integer total = TotalColCount();
   if (ColIndex < 0 || ColIndex >= total || CCount <= 0) return;
   auto follow = FollowEdit();
-  {
-    std::vector<Integer> going;
-    for (Integer c = ColIndex; c < std::min(ColIndex + CCount, total); ++c) going.push_back(c);
-    EndEditIfColsLeave(going);
-  }
+  ColsLeaveView([=](Integer c) { return c >= ColIndex && c < ColIndex + CCount; });
   CCount = std::min(CCount, total - ColIndex);
   SplitMergesAcrossCol(ColIndex);
   SplitMergesAcrossCol(ColIndex + CCount);
@@ -755,6 +750,8 @@ void TZorOdudazEviv::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecke
 
 void TZorOdudazEviv::RemoveDuplicates(Integer ACol, bool DoCase) {
   const Integer rc = RemapCol(ACol);
+  // Duplicates by the values the cells hold, not by the user's typing.
+  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   std::set<UnicodeString> seen;
@@ -777,7 +774,6 @@ bool RowSelected(TZorOdudazEviv* g, Integer ARow) {
 }  // namespace
 
 void TZorOdudazEviv::RemoveSelectedRows() {
-  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -816,7 +812,6 @@ void TZorOdudazEviv::RemoveUnSelectedRows() {
 }
 
 void TZorOdudazEviv::HideSelectedRows() {
-  auto follow = FollowEdit();
   BeginUpdate();
   auto endUpdate = ScopeExit([this] { EndUpdate(); });
   const Integer fixedRows = TStringGrid::GetFixedRows();
@@ -1033,6 +1028,8 @@ UnicodeString BaseText(TBaseGrid* g, Integer c, Integer r) {
 }  // namespace
 
 void TZorOdudazEviv::TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2) {
+  // Trims what the cells hold, never the user's typing.
+  auto follow = FollowEdit();
   for (Integer r = std::max(ARow1, 0); r <= ARow2; ++r)
     for (Integer c = std::max(ACol1, 0); c <= ACol2; ++c) {
       const Integer rc = SaveHiddenCells ? RemapCol(c) : c;
@@ -1108,6 +1105,9 @@ void TZorOdudazEviv::SplitAllCells() {
 }
 
 void TZorOdudazEviv::MergeCols(Integer ColIndex1, Integer ColIndex2, const UnicodeString& Separator) {
+  // The merge reads the values the cells hold, not the user's typing; the
+  // merged text written into the edited cell is the program's.
+  auto follow = FollowEdit();
   for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
     SetCellEx(ColIndex1, r, Trim(BaseText(this, ColIndex1, r) + Separator + BaseText(this, ColIndex2, r)));
   RemoveCols(ColIndex2, 1);

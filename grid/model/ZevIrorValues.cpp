@@ -325,6 +325,8 @@ TStrings* TZorOdudazEviv::DistinctValues(Integer ACol, bool CaseSensitive) {
 
 void TZorOdudazEviv::SwapCells(TGridCoord FromCell, TGridCoord ToCell) {
   if (FromCell.X < 0 || FromCell.Y < 0 || ToCell.X < 0 || ToCell.Y < 0) return;
+  // The values the cells hold change places, never the user's typing.
+  auto follow = FollowEdit();
   const UnicodeString text = GetGridCell(FromCell.X, FromCell.Y);
   TObject* obj = GetGridObject(FromCell.X, FromCell.Y);
   SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));

@@ -597,6 +597,7 @@ void TZorOdudazEviv::ColumnMovedDone(Integer FromIndex, Integer ToIndex) {
 void TZorOdudazEviv::RowMoved(Integer FromIndex, Integer ToIndex) {
   if (FixedLastRowShown(this) && ToIndex == GetRowCountEx() - 1) return;
   {
+    auto follow = FollowEdit();
     // The string grid reports the move itself; the grid reports it once below.
     auto held = SetForScope(OnRowMoved, TMovedEvent());
     TBaseGrid::RowMoved(FromIndex, ToIndex);

@@ -42,6 +42,7 @@ UnicodeString TZorOdudazEviv::EditedCellText(Integer RCol, Integer ARow) {
 }
 
 void TZorOdudazEviv::SetEditedCell(Integer RCol, Integer ARow, const UnicodeString& Value) {
+  auto own = EditWritesOwnCell();
   if (FEdit.IsOpenAt(RCol, ARow))
     SetOwnCellText(RCol, ARow, Value);
   else

@@ -852,8 +852,15 @@ class Runner {
           return " (waits: the editor's state unknown)";
         // A picker shows a date also for a cell holding none: what it
         // opened on is its untouched state, whatever opened it.
-        const bool typed = FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? shown != AsShown(c, FEdit.before)
-                                                                                    : shown != FEdit.first);
+        // A mask reads as the text it holds: a character that filled no
+        // position (a space on an empty one) leaves it as it opened.
+        auto changed = [&](const UnicodeString& from) {
+          if (c != catMask) return shown != from;
+          const std::vector<UnicodeString> v = Committable(c, shown, 0, false);
+          return std::find(v.begin(), v.end(), from) == v.end();
+        };
+        const bool typed =
+            FEdit.pickerDigit || (FEdit.byChar && !IsDatePicker(c) ? changed(AsShown(c, FEdit.before)) : shown != FEdit.first);
         const UnicodeString value = c == catButton ? UnicodeString(L"ok") : InitialText(c, 1 + Integer(s.b % 3));
         if (value == FModel.cells[FEdit.col][FEdit.row]) return " (waits: the same text)";
         call([&] { g->SetCells(FEdit.col, FEdit.row, value); });
@@ -864,6 +871,9 @@ class Runner {
         const UnicodeString now = H.Shown(c, d);
         if (typed) {
           if (now != shown) Fail("the program's write replaced the text typed: \"" + Narrow(now) + "\"");
+          // The typing stays a change against the cell's new text, whatever
+          // the editor showed before it.
+          if (!FEdit.byChar) FEdit.first = AsShown(c, value);
         } else {
           FEdit.first = now;
           FEdit.byChar = false;
@@ -1949,6 +1959,26 @@ TEST(EditModel, FoundSequences) {
         {kChar, 3815454431u, 1769209406u},
         {kProgram, 3304780574u, 1226880069u}},
        vwHiddenBoth,
+       true},
+      // "9" typed and committed, the editor opened again by Enter, emptied
+      // by Ctrl+Z inside it, the program writing "a" into the cell, "9"
+      // typed, a click away: the typing is a change against the program's
+      // value and goes in (the model took the editor for untouched, as it
+      // showed what it had opened on).
+      {{{kChar, 3485140656u, 2227563558u},
+        {kHeader, 3573309749u, 388268491u},
+        {kEnter, 754755063u, 243989341u},
+        {kUndo, 3439041662u, 4182931978u},
+        {kProgram, 2752350822u, 2202198243u},
+        {kChar, 2348629966u, 3861464047u},
+        {kClick, 4192002923u, 160188709u}},
+       vwHiddenRecord,
+       true},
+      // A space typed on an empty mask cell fills no position: the editor
+      // shows the blank mask it opens on, untouched, and the program's
+      // write shows in it.
+      {{{kClick, 1117642302u, 519742718u}, {kChar, 1654294684u, 2832777325u}, {kProgram, 371234734u, 3667758084u}},
+       vwFilter,
        true},
   };
   for (const TSequence& seq : withDateTime) {

@@ -1734,6 +1734,60 @@ struct TModel {
     };
     for (size_t i = 0; i < cells.size(); ++i)
       if (!whole(cells[i], cells[i].given, false) || !whole(cells[i], cells[i].left, true)) stands[root(i)] = 0;
+    // A block with places outside the step (the history let their changes
+    // go) stays whole: those places keep what they hold, so each must still
+    // find its block in what the step's cells end with, or the step's cells
+    // keep their places.
+    auto endsWith = [&](Integer col, Integer k) -> std::optional<MFormat> {
+      if (const auto it = at.find(Place{col, k}); it != at.end())
+        return stands[root(it->second)] ? cells[it->second].given : cells[it->second].now;
+      const MCell* x = CellAt(col, k);
+      if (!x) return std::nullopt;
+      MFormat f;
+      f.base = x->base, f.sx = x->sx, f.sy = x->sy;
+      return f;
+    };
+    auto outsideHolds = [&](Integer col, Integer k) {
+      const std::optional<MFormat> f = endsWith(col, k);
+      if (!f) return true;
+      if (!f->base) {
+        const std::optional<MFormat> b = endsWith(col - f->sx, k - f->sy);
+        return b && b->base && b->sx >= f->sx && b->sy >= f->sy;
+      }
+      for (Integer x = 0; x <= f->sx; ++x)
+        for (Integer y = 0; y <= f->sy; ++y) {
+          if (!x && !y) continue;
+          const std::optional<MFormat> c = endsWith(col + x, k + y);
+          if (!c || c->base || c->sx != x || c->sy != y) return false;
+        }
+      return true;
+    };
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (!stands[root(i)] || SamePlace(cells[i].given, cells[i].now)) continue;
+        for (const MFormat* f : {&cells[i].now, &cells[i].given}) {
+          if (f->base && f->sx <= 0 && f->sy <= 0) continue;
+          const Place b = f->base ? Place{cells[i].col, cells[i].k} : Place{cells[i].col - f->sx, cells[i].k - f->sy};
+          Integer sx = f->sx, sy = f->sy;
+          if (const auto it = at.find(b); it != at.end()) {
+            for (const MFormat& bf : {cells[it->second].now, cells[it->second].given})
+              if (bf.base) sx = std::max(sx, bf.sx), sy = std::max(sy, bf.sy);
+          } else if (const std::optional<MFormat> bf = endsWith(b.col, b.k); bf && bf->base) {
+            sx = std::max(sx, bf->sx), sy = std::max(sy, bf->sy);
+          }
+          bool holds = true;
+          for (Integer x = 0; holds && x <= sx; ++x)
+            for (Integer y = 0; holds && y <= sy; ++y)
+              if (!at.count(Place{b.col + x, b.k + y})) holds = outsideHolds(b.col + x, b.k + y);
+          if (!holds) {
+            stands[root(i)] = 0;
+            changed = true;
+            break;
+          }
+        }
+      }
+    }
     for (size_t i = 0; i < cells.size(); ++i) written[cells[i].at] = stands[root(i)] != 0;
     return written;
   }
@@ -2406,6 +2460,12 @@ struct TPair {
     // A sort of the edited column alone took the edited cell to another
     // record, and the edit with it.
     if (m.cellsMovedCol == m.editCol && m.cellsMovedTo.count(editId)) editId = m.cellsMovedTo[editId];
+    // The call wrote the edited cell (a sub-group's dissolve gives the
+    // record its value back): the program's value, as one written beside it.
+    if (MCell* cell = EditedCell(); editOpen && cell && cell->text != editBefore) {
+      editBefore = editCellText = cell->text;
+      if (!editTyped) editText = cell->text;
+    }
     TypedAside(false);
     const Integer k = m.RowOfId(editId);
     if (k < 0 || m.rows[size_t(k)].hidden || m.editCol < 0 || !m.visible[size_t(m.editCol)]) EndEdit(true);
@@ -4170,6 +4230,10 @@ struct TPair {
     if (!copyFault.empty()) return copyFault;
     if (!narrowFault.empty()) return narrowFault + Dump();
     TZorOdudazEviv* grid = g;
+    // No edit's record left the view without the edit ending first, and no
+    // storage step moved rows or columns under an open edit outside a follow.
+    if (grid->EditsLostCount() != 0) e << "an edit's record left the view with the edit open; ";
+    if (grid->UnfollowedStorageMoves() != 0) e << "the storage moved under an open edit, not followed; ";
     const Integer total = Integer(m.rows.size());
     const std::vector<size_t> shown = m.Shown();
     if (shown.size() > 1 && grid->GetFixedRows() != 1) e << "fixed rows " << grid->GetFixedRows() << "; ";
@@ -4190,6 +4254,21 @@ struct TPair {
     if (undo->CanUndo() != m.CanUndo() || undo->CanRedo() != m.CanRedo())
       e << "can undo/redo " << undo->CanUndo() << "/" << undo->CanRedo() << " expected " << m.CanUndo() << "/"
         << m.CanRedo() << "; ";
+    // Every block whole as kept: a base's places each hold theirs in it, a
+    // covered cell's base reaches it.
+    for (Integer k = 1; k < total; ++k)
+      for (Integer c = 0; c < m.Cols(); ++c) {
+        const MCell& x = m.rows[size_t(k)].cells[size_t(c)];
+        if (!x.Merged()) continue;
+        const MCell* b = x.base ? &x : m.CellAt(c - x.sx, k - x.sy);
+        bool whole = b && b->base && (x.base || (b->sx >= x.sx && b->sy >= x.sy));
+        for (Integer i = 0; whole && x.base && i <= x.sx; ++i)
+          for (Integer j = 0; whole && j <= x.sy; ++j) {
+            const MCell* y = m.CellAt(c + i, k + j);
+            whole = (i == 0 && j == 0) || (y && !y->base && y->sx == i && y->sy == j);
+          }
+        if (!whole) e << "block at " << c << "," << k << " not whole; ";
+      }
     if (!e.str().empty()) return e.str() + Dump();
     // Every real row: hidden flag, texts and colour objects.
     for (Integer k = 0; k < total; ++k) {
@@ -4347,6 +4426,13 @@ struct TPair {
           o << "{" << (cp->FIsBaseCell ? "" : "~") << cp->FCellSpanX << "," << cp->FCellSpanY << "}";
       }
       if (g->IsHiddenRow(k)) o << ")";
+    }
+    o << "\n  undo(" << m.undoLevel << "):";
+    for (const MUndo& u : m.undo) {
+      if (u.Marker()) { o << (u.start ? " [" : " ]"); continue; }
+      o << " r" << u.rec << "c" << u.col;
+      if (u.format) o << "F" << u.fOrig.base << u.fOrig.sx << u.fOrig.sy << ">" << u.fValue.base << u.fValue.sx << u.fValue.sy;
+      else o << "'" << Narrow(u.orig) << ">" << Narrow(u.value) << "'";
     }
     if (m.VisibleCount() != m.Cols()) {
       o << "\n  hidden columns:";
@@ -4607,7 +4693,11 @@ TEST(GridModel, ANodeAddedUnderAnEditorLeftOpenByTab) {
 // while an edit is open, typed into and its cell written by the program
 // since, tests the record by the program's value: the record leaves the
 // view and the edit ends in it, writing the typed text, which the box's
-// text would match (the record is tested again at the next character).
+// text would match (the record is tested again at the next character); the
+// program hiding the one column shown, the edited one, hides nothing and
+// leaves the edit open; a block pasted over a hidden row, its paste undone
+// from a history too short for it, stays whole through a sort, a removal
+// of a hidden record and a paste beside it.
 TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   using namespace GridModel;
   const TSequence seqs[] = {
@@ -4665,6 +4755,21 @@ TEST(GridModel, EditorRunsFoundOnNewSeeds) {
   }, true},
   {10u, 1700136317u, {
       {opNarrow, 3358199628u, 3245393883u, 3561676273u, 1165491737u},
+  }, true},
+  {8u, 3762702151u, {
+      {opColumn, 2773485821u, 4143412517u, 2429143530u, 1003111881u},
+      {opColumn, 3863823655u, 924909840u, 1162333233u, 2351402346u},
+      {opGroup, 464299741u, 1104926084u, 2554990154u, 2865861611u},
+      {opColumn, 3978980888u, 3420268069u, 3325287133u, 3986212541u},
+  }, true},
+  {5u, 3041181730u, {
+      {opCellPaste, 1889521122u, 1128678550u, 3095085731u, 3879123925u},
+      {opMerge, 107764129u, 391924651u, 3286175410u, 2161944171u},
+      {opUndo, 2126495165u, 2829782411u, 3825035658u, 1058321119u},
+      {opSort, 1359853154u, 1951534192u, 2342420429u, 794131875u},
+      {opHide, 442229327u, 3952254425u, 3356501865u, 3490024631u},
+      {opCellPaste, 2803425160u, 2766327281u, 2382443646u, 504584892u},
+      {GridModel::opRemove, 367888542u, 3124912335u, 1259680879u, 2233677910u},
   }, true}};
   for (const TSequence& seq : seqs) {
     std::string log;
@@ -4754,6 +4859,24 @@ TEST(GridModel, UndoOfAPasteLeavesABlockMergedSinceOverOtherRecordsStanding) {
   EXPECT_NE(std::string::npos, log.find("4: merge 0,1 1x3, then undo")) << log;
 }
 
+// A block pasted in the cell format over a row the program hid, with a
+// history too short for the whole paste: undo is left with the block's
+// covered cells but not its first one, so it may not take the covered
+// cells out alone (found on a new seed: the block's first cell kept a span
+// over cells no longer in it, and a row moved under it later reached past
+// the grid's last row).
+TEST(GridModel, UndoOfPartOfAPastedBlockLeavesItWhole) {
+  using namespace GridModel;
+  const TSequence seq{11u, 3714892989u, {
+      {GridModel::opRemove, 4263331401u, 1298691673u, 1995375278u, 4070363168u},
+      {opCellPaste, 1500191497u, 1911963710u, 1670624107u, 1611336506u},
+      {opUndo, 2396235019u, 1993919776u, 2898436272u, 2408621016u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("2: cellpaste hiding 8 merging 0,2-1,4 to 1,7")) << log;
+}
+
 // A block over a record the program hid, merged over three records of one
 // group, sub-grouped by a column whose values are all alike: its records
 // stay together, so the block stands again while sub-grouped, as it does
@@ -4837,4 +4960,23 @@ TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("left open Enter")) << log;
+}
+
+// Grouped, sub-grouped, a record hidden by the program, then ungrouped
+// while an editor stands open, untouched, in the sub-grouped column (Tab
+// took it there): the sub-groups' dissolve gives each record its value
+// back, the edited one's too, which is the program writing the edited
+// cell: the untouched editor shows the value (the model had kept it
+// showing the empty text it opened with).
+TEST(GridModel, ASubGroupDissolvedUnderAnUntouchedEditor) {
+  using namespace GridModel;
+  const TSequence seq{5u, 213527168u, {
+      {opGroup, 3054966400u, 1969843006u, 1817332546u, 3629670735u},
+      {opGroup, 3471385853u, 3057439036u, 127819453u, 3619549985u},
+      {opHide, 163099503u, 1592556540u, 1930866877u, 4040927512u},
+      {opGroup, 90107611u, 18449655u, 490321823u, 4179448499u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("Tab) ungroup")) << log;
 }
