@@ -445,6 +445,9 @@ void TGridDateTimePicker::TimePickerKeyPress(TObject* Sender, wchar_t& Key) {
 }
 
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
+  // (The time part's keys come here from its own window: what was typed
+  // into the picker before them goes in first.)
+  GridEditorKeys::TActingOnKey acting(FGrid, 0, Key);
   // Enter first closes the field being typed, in the part that has the
   // keyboard, so that its digits count.
   if (Key == VK_RETURN && HandleAllocated()) {
