@@ -1,9 +1,11 @@
 // A quick typist's keys under every view: a character typed as its key
 // (the loop makes the character once it takes the key, and queues it behind
 // the keys and clicks already posted) reaches the editor it was typed into
-// before the key or click behind it acts. Under no view, a hidden column, a
-// hidden record, both, a merged block over the edited cell and the next
-// record, and a moved column.
+// before the key or click behind it acts; a date picker keeps the digit
+// that opened it whatever ends the edit; a cell without a date opens its
+// picker on today. Each under no view, a hidden column, a hidden record,
+// both, a merged block over the edited cell and the next record, and a
+// moved column.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -255,3 +257,162 @@ TEST(GridQuickTyping, ACharacterTypedIntoAnOpenEditorComesBeforeTheKeyBehindIt) 
     }
 }
 
+namespace {
+
+// Today's date in month M (the picker's first field, as the platform lays a
+// date out).
+TDateTime TodayInMonth(Word M) {
+  Word y = 0, m = 0, d = 0;
+  DecodeDate(Date(), y, m, d);
+  return EncodeDate(y, M, std::min<Word>(d, DaysInAMonth(y, M)));
+}
+
+// Whether Stored is what the picker of Kind writes once '1' went into its
+// first field over Held: the month (the hour of a time) 1, the rest as Held
+// had it, or, where Held holds no date (time), as today (now) has it.
+bool OneInFirstField(TEditorType Kind, const UnicodeString& Held, const UnicodeString& Stored) {
+  TDateTime v = 0, h = 0;
+  if (Kind == edTimeEdit) {
+    if (!TryStrToTime(Stored, v)) return false;
+    Word hh = 0, mm = 0, ss = 0, ms = 0, hh0 = 0, mm0 = 0, ss0 = 0;
+    DecodeTime(v, hh, mm, ss, ms);
+    // (The platform's picker shows a time of 12 hours: 1 typed into 1:18 PM
+    // is 13:18.)
+    if (!TryStrToTime(Held, h)) return hh % 12 == 1;
+    DecodeTime(h, hh0, mm0, ss0, ms);
+    return hh == 1 && mm == mm0 && ss == ss0 && Stored.size() == Held.size();
+  }
+  if (!TryStrToDateTime(Stored, v)) return false;
+  if (!TryStrToDate(Held, h) && !TryStrToDateTime(Held, h)) return DateOf(v) == TodayInMonth(1);
+  Word y = 0, m = 0, d = 0, y0 = 0, m0 = 0, d0 = 0;
+  DecodeDate(v, y, m, d);
+  DecodeDate(h, y0, m0, d0);
+  return m == 1 && y == y0 && d == d0 && TimeOf(v) == TimeOf(h) && Stored.size() == Held.size();
+}
+
+// Ends an edit left open on the edited cell (the date-and-time picker's
+// Tab moves to its time part) with Enter, and one Tab or Shift+Tab opened on
+// another cell with Esc.
+void CloseEdit(ViewGrid& g) {
+  if (!g.grid->EditMode) return;
+  const TPoint at = g.Shown(L"kind", 2);
+  Key(g.Cur() == at ? VK_RETURN : VK_ESCAPE);
+  if (g.grid->EditMode) Key(VK_ESCAPE);
+}
+
+const TEditorType kDateKinds[] = {edDateEdit, edDateEditUpDown, edTimeEdit, edDateTimeEdit};
+
+const wchar_t* HeldDate(TEditorType Kind) {
+  return Kind == edTimeEdit ? L"10:30:00" : Kind == edDateTimeEdit ? L"15.03.2024 10:30" : L"15.03.2024";
+}
+
+}  // namespace
+
+// The digit that opens a date, date-with-arrows, time or date-and-time
+// picker is the picker's first typing, in its first field, however the
+// edit ends: Enter, Tab, Shift+Tab, Right and Enter, a click on another
+// record's cell or on a heading, queued behind the digit's key or with the
+// loop running between them. On a cell that holds no date (empty, "soon")
+// the picker opened on today and the digit goes into today's date. The
+// value is validated once, one step, and no other cell changes.
+TEST(GridQuickTyping, TheDigitThatOpensAPickerSurvivesEveryEnding) {
+  enum TEnd { enEnter, enTab, enShiftTab, enRight, enClick, enHeader };
+  const char* const ends[] = {"Enter", "Tab", "Shift+Tab", "Right and Enter", "a click", "a heading click"};
+  const TBehind behinds[] = {bhEnter, bhTab, bhShiftTab, bhEnter, bhClick, bhHeader};
+  for (const TEditorType kind : kDateKinds)
+    for (const TView view : kViews)
+      for (const UnicodeString held : {UnicodeString(HeldDate(kind)), UnicodeString(), UnicodeString(L"soon")})
+        for (const bool quick : {true, false})
+          for (const TEnd end : {enEnter, enTab, enShiftTab, enRight, enClick, enHeader}) {
+            // Every ending of every kind under no view; a cell without a
+            // date, and the loop between the keys, with the usual endings;
+            // under the views, the date and the date-and-time pickers.
+            const bool usual = end == enEnter || end == enTab || end == enClick;
+            const bool dated = held == HeldDate(kind);
+            if (view == vwNone ? !dated && (!quick || !usual)
+                               : !dated || !quick || end == enRight || (kind != edDateEdit && kind != edDateTimeEdit))
+              continue;
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " on \"" << WideToUtf8(held) << "\" under "
+                                            << kViewNames[view] << ", " << ends[end]
+                                            << (quick ? " queued behind" : " after"));
+            ViewGrid g(kind, view, held);
+            g.Focus(L"kind", 2);
+            if (end == enRight) {
+              quick ? GridTest::PostQueuedKeys({{Word('1'), {}}, {VK_RIGHT, {}}}) : (Key('1'), Key(VK_RIGHT));
+              Key(VK_RETURN);
+            } else {
+              quick ? KeyAndBehind(g, '1', behinds[end]) : KeyThenBehind(g, '1', behinds[end]);
+            }
+            CloseEdit(g);
+            EXPECT_FALSE(g.grid->EditMode);
+            EXPECT_EQ(1u, g.seen.size()) << "validated once";
+            if (g.seen.size() != 1) continue;
+            EXPECT_TRUE(OneInFirstField(kind, held, g.seen[0])) << WideToUtf8(g.seen[0]);
+            EXPECT_EQ(g.seen[0], g.Cell(L"kind", 2));
+            const std::vector<std::string> one{"kind 2: " + WideToUtf8(g.seen[0])};
+            EXPECT_EQ(one, g.Changed());
+            EXPECT_EQ(1, g.UndoAll());
+          }
+}
+
+// An untouched picker writes nothing, however the edit ends: on a cell that
+// holds no date it shows today (the present moment) and Enter, Tab,
+// Shift+Tab, a click on a cell or a heading, under every view, leave the
+// cell as it was, with nothing validated and no step.
+TEST(GridQuickTyping, AnUntouchedPickerWritesNothing) {
+  for (const TEditorType kind : kDateKinds)
+    for (const TView view : kViews)
+      for (const wchar_t* held : {L"", L"soon"})
+        for (const TBehind end : {bhEnter, bhTab, bhShiftTab, bhClick, bhHeader}) {
+          // Under the views, the date and the date-and-time pickers on an
+          // empty cell left by Tab and Shift+Tab.
+          if (view != vwNone && (*held || (end != bhTab && end != bhShiftTab) ||
+                                 (kind != edDateEdit && kind != edDateTimeEdit)))
+            continue;
+          SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " on \"" << WideToUtf8(held) << "\" under "
+                                          << kViewNames[view] << ", " << kBehindNames[end]);
+          ViewGrid g(kind, view, held);
+          g.Focus(L"kind", 2);
+          KeyAndBehind(g, VK_F2, end);
+          CloseEdit(g);
+          EXPECT_TRUE(g.seen.empty());
+          EXPECT_TRUE(g.Changed().empty());
+          EXPECT_EQ(0, g.UndoAll());
+        }
+}
+
+// A cell that holds no date ("3" reads as a time of no day) opens every
+// date kind's picker on today (the date-and-time picker on the present
+// moment), under every view: untouched it writes nothing; the digit that
+// opens it goes into today's date.
+TEST(GridQuickTyping, ACellWithNoDateOpensThePickerOnToday) {
+  for (const TEditorType kind : {edDateEdit, edDateEditUpDown, edDateTimeEdit})
+    for (const TView view : kViews)
+      for (const bool typed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " under " << kViewNames[view]
+                                        << (typed ? ", 1 typed" : ", F2"));
+        ViewGrid g(kind, view, L"3");
+        g.Focus(L"kind", 2);
+        Key(typed ? Word('1') : Word(VK_F2));
+        EXPECT_TRUE(g.grid->EditMode);
+        // (The picker reports a typed digit once its field is complete or
+        // left.)
+        const TDateTime shown =
+            kind == edDateTimeEdit ? g.grid->EditDateTime()->GetDateTimeEx() : g.grid->EditDate()->GetDate();
+        EXPECT_EQ(Date(), DateOf(shown));
+        Key(VK_RETURN);
+        CloseEdit(g);
+        if (typed) {
+          EXPECT_EQ(1u, g.seen.size());
+          if (g.seen.size() != 1) continue;
+          TDateTime v = 0;
+          EXPECT_TRUE(TryStrToDateTime(g.seen[0], v)) << WideToUtf8(g.seen[0]);
+          EXPECT_EQ(TodayInMonth(1), DateOf(v));
+          EXPECT_EQ(g.seen[0], g.Cell(L"kind", 2));
+        } else {
+          EXPECT_TRUE(g.seen.empty());
+          EXPECT_EQ(L"3", g.Cell(L"kind", 2));
+        }
+        EXPECT_EQ(typed ? 1 : 0, g.UndoAll());
+      }
+}
