@@ -474,7 +474,14 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
     TVedUzirOvarAzazez::KeyDown(Key, Shift);
     return;
   }
-  // Hiding writes the value back, through validation.
+  // The value through validation first: a refusal keeps the editor open
+  // with what validation left, as Enter's does.
+  if (!GridEditorKeys::Commit(*this)) {
+    Refused(VK_TAB);
+    Key = 0;
+    return;
+  }
+  Accepted(VK_TAB);
   FGrid->HideInplaceEdit();
   if (FGrid->CanFocus()) FGrid->SetFocus();
   FGrid->TabEdit(GridEditorKeys::ShiftHeld());
@@ -969,8 +976,13 @@ class TRichKind : public TGridEditorKind {
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     auto* re = static_cast<TGridRichEdit*>(g->FInplaceRichEdit);
-    // Only an open edit writes: a stale editor never overwrites a cell.
-    if (re && g->EditMode && !re->FReset) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*re));
+    // Only an open edit writes: a stale editor never overwrites a cell. Esc
+    // gives the cell back the text the edit began with (a refusal may have
+    // left a correction in it).
+    if (re && g->EditMode) {
+      if (re->FReset) g->Edit().Cancel();
+      g->UpdateEditingCell(ACol, ARow, re->FReset ? g->Edit().TextBefore() : g->Edit().ValueOf(*re));
+    }
     HideControl(g, re);
   }
 };

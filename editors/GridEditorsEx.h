@@ -136,7 +136,7 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   explicit TGridDateTimePicker(TComponent* AOwner);
 
   TKeySet ProtocolKeys() override { return {VK_RETURN, VK_ESCAPE}; }
-  bool CommitsOn(Word) override { return false; }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
   TEditorTabRule TabRule() override { return trShouldHandleTab; }
   // The date in the short date format, a blank and the time in the short
   // time format.

@@ -2,10 +2,11 @@
 // (the loop makes the character once it takes the key, and queues it behind
 // the keys and clicks already posted) reaches the editor it was typed into
 // before the key or click behind it acts; a date picker keeps the digit
-// that opened it whatever ends the edit; a cell without a date opens its
-// picker on today. Each under no view, a hidden column, a hidden record,
-// both, a merged block over the edited cell and the next record, and a
-// moved column.
+// that opened it whatever ends the edit; a refused value, or a correction a
+// refusal hands back, never stays in the cell after Esc; a cell without a
+// date opens its picker on today. Each under no view, a hidden column, a
+// hidden record, both, a merged block over the edited cell and the next
+// record, and a moved column.
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -376,6 +377,65 @@ TEST(GridQuickTyping, AnUntouchedPickerWritesNothing) {
           KeyAndBehind(g, VK_F2, end);
           CloseEdit(g);
           EXPECT_TRUE(g.seen.empty());
+          EXPECT_TRUE(g.Changed().empty());
+          EXPECT_EQ(0, g.UndoAll());
+        }
+}
+
+// A refusal that hands back a correction ("7") keeps the editor open on its
+// cell, as a plain refusal does, in every editor kind (the date-and-time
+// picker too) and under every view; Esc then gives the cell back the text
+// it held, with nothing in the history and no other cell changed.
+TEST(GridQuickTyping, EscAfterARefusalGivesTheCellItsTextBack) {
+  const struct {
+    TEditorType kind;
+    const wchar_t* held;
+  } kinds[] = {
+      {edNormal, L"k2"},          {edNumeric, L"42"},           {edSpinEdit, L"42"},
+      {edComboEdit, L"k2"},       {edEditBtn, L"k2"},           {edDateEdit, L"15.03.2024"},
+      {edTimeEdit, L"10:30:00"},  {edDateTimeEdit, L"15.03.2024 10:30"}, {edMemoDropDown, L"k2"},
+      {edRichEdit, L"k2"},        {edCalculatorDropDown, L"42"}, {edGridDropDown, L"k2"},
+  };
+  const UnicodeString seven = L"7";
+  for (const auto& k : kinds)
+    for (const TView view : kViews)
+      for (const bool corrected : {true, false})
+        for (const bool byTab : {false, true}) {
+          // Every kind under no view; the text, the note, the rich text and
+          // the date-and-time picker corrected on Enter under the views.
+          const bool main = k.kind == edNormal || k.kind == edMemoDropDown || k.kind == edRichEdit ||
+                            k.kind == edDateTimeEdit;
+          if (view == vwNone ? !corrected && byTab : !main || !corrected || byTab) continue;
+          // (The date-and-time picker's Tab goes to its time part; Shift+Tab
+          // leaves it.)
+          SCOPED_TRACE(testing::Message() << "kind " << int(k.kind) << " under " << kViewNames[view]
+                                          << (corrected ? ", corrected" : ", refused") << (byTab ? " on Tab" : " on Enter"));
+          ViewGrid g(k.kind, view, k.held);
+          g.correction = &seven;
+          if (!corrected)
+            g.grid->OnCellValidate = [&g](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+              g.seen.push_back(v);
+              ok = false;
+            };
+          g.Focus(L"kind", 2);
+          Key('5');
+          EXPECT_TRUE(g.grid->EditMode);
+          if (!byTab)
+            Key(VK_RETURN);
+          else if (k.kind == edDateTimeEdit)
+            GridTest::PostKeyHeldTo(GetFocus(), {VK_SHIFT}, VK_TAB);
+          else
+            Key(VK_TAB);
+          EXPECT_EQ(1u, g.seen.size()) << "validated once";
+          // (Tab is not the rich text's own: a refusal ends its edit.)
+          if (!(k.kind == edRichEdit && byTab)) {
+            EXPECT_TRUE(g.grid->EditMode) << "the refused value keeps its editor";
+            EXPECT_EQ(g.Shown(L"kind", 2), g.Cur());
+          }
+          if (g.grid->EditMode) Key(VK_ESCAPE);
+          if (g.grid->EditMode) Key(VK_ESCAPE);
+          EXPECT_FALSE(g.grid->EditMode);
+          EXPECT_EQ(k.held, g.Cell(L"kind", 2));
           EXPECT_TRUE(g.Changed().empty());
           EXPECT_EQ(0, g.UndoAll());
         }
