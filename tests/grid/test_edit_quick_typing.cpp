@@ -6,13 +6,14 @@
 // refusal hands back, never stays in the cell after Esc; a cell without a
 // date opens its picker on today. Each under no view, a hidden column, a
 // hidden record, both, a merged block over the edited cell and the next
-// record, and a moved column.
+// record, a moved column, a filter, a closed node and a grouping.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "common/PinnedSettings.h"
 #include "editors/GridEditorsEx.h"
+#include "grid/model/GridFilter.h"
 #include "grid/model/UndoRedo.h"
 #include "test_editing_util.h"
 #include "vcl/DateUtils.h"
@@ -21,10 +22,12 @@ using namespace EditingTest;
 
 namespace {
 
-enum TView { vwNone, vwHiddenColumn, vwHiddenRecord, vwBoth, vwBlock, vwMovedColumn };
-const TView kViews[] = {vwNone, vwHiddenColumn, vwHiddenRecord, vwBoth, vwBlock, vwMovedColumn};
-const char* const kViewNames[] = {"no view",       "a hidden column", "a hidden record",
-                                  "both",          "a merged block",  "a moved column"};
+enum TView { vwNone, vwHiddenColumn, vwHiddenRecord, vwBoth, vwBlock, vwMovedColumn, vwFilter, vwNode, vwGroup };
+const TView kViews[] = {vwNone,        vwHiddenColumn, vwHiddenRecord, vwBoth, vwBlock,
+                        vwMovedColumn, vwFilter,       vwNode,         vwGroup};
+const char* const kViewNames[] = {"no view",        "a hidden column", "a hidden record",
+                                  "both",           "a merged block",  "a moved column",
+                                  "a filter",       "a closed node",   "a grouping"};
 
 // The columns, by their heading: a name (the column hidden), two plain
 // texts and, between them, the kind under test.
@@ -34,7 +37,8 @@ const wchar_t* const kColumns[] = {L"name", L"left", L"kind", L"right"};
 // undo component and a validation that records what it is handed (and,
 // with a correction set, refuses it and hands the correction back). The view is made before
 // the test starts; the columns are found by their heading, the records by
-// their real row.
+// their left text ("l2": grouping puts header rows among them and takes the
+// name column out).
 struct ViewGrid : GridTest::ShownGrid {
   PinnedFormatSettings pin{GermanSettings()};
   std::unique_ptr<TZevIrorUndoRedo> undo{new TZevIrorUndoRedo(nullptr)};
@@ -77,6 +81,20 @@ struct ViewGrid : GridTest::ShownGrid {
         break;
       case vwBlock: grid->MergeCells(2, 2, 1, 2); break;
       case vwMovedColumn: grid->MoveColumn(3, 0); break;
+      case vwFilter: {
+        // Records 1 and 3 filtered out.
+        TFilterData* f = grid->GetFilter()->Add();
+        f->Column = 1;
+        f->Condition = L"l2 | l4";
+        grid->SetFilterActive(true);
+        break;
+      }
+      case vwNode:
+        // Record 2 a node over record 3, closed.
+        grid->AddNode(2, 2);
+        grid->ContractNode(2);
+        break;
+      case vwGroup: grid->Group(0); break;
       default: break;
     }
     grid->SetFocus();
@@ -86,15 +104,22 @@ struct ViewGrid : GridTest::ShownGrid {
     if (grid->EditMode) grid->HideInplaceEdit();
     grid->SetUndoRedo(nullptr);
   }
-  // The real column headed Name.
+  // The real column headed Name (-1 for the grouped one).
   Integer RealCol(const wchar_t* Name) {
     for (Integer c = 0; c < grid->TotalColCount(); ++c)
       if (grid->GetCells(c, 0) == Name) return c;
     return -1;
   }
+  // The real row of record R (0 for the heading).
+  Integer Row(Integer R) {
+    const Integer left = RealCol(L"left");
+    for (Integer r = 1; R > 0 && r < grid->TotalRowCount(); ++r)
+      if (grid->GetCells(left, r) == L"l" + IntToStr(R)) return r;
+    return R == 0 ? 0 : -1;
+  }
   // Where the user sees column Name of record R (the heading for R 0).
   TPoint Shown(const wchar_t* Name, Integer R) {
-    return TPoint(grid->RemapColInv(RealCol(Name)), R == 0 ? 0 : grid->DisplRowIndex(R));
+    return TPoint(grid->RemapColInv(RealCol(Name)), R == 0 ? 0 : grid->DisplRowIndex(Row(R)));
   }
   void Focus(const wchar_t* Name, Integer R) {
     const TPoint p = Shown(Name, R);
@@ -110,9 +135,10 @@ struct ViewGrid : GridTest::ShownGrid {
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(h, WM_LBUTTONUP, 0, at);
   }
-  UnicodeString Cell(const wchar_t* Name, Integer R) { return grid->GetCells(RealCol(Name), R); }
+  UnicodeString Cell(const wchar_t* Name, Integer R) { return grid->GetCells(RealCol(Name), Row(R)); }
   // The cells that differ from what the grid started with, as
-  // "column record: text", every view taken back.
+  // "column record: text", every view taken back but the grouping (the
+  // grouped column is not read).
   std::vector<std::string> Changed() {
     grid->UnHideRowsAll();
     grid->UnHideColumnsAll();
@@ -120,7 +146,8 @@ struct ViewGrid : GridTest::ShownGrid {
     for (Integer c = 0; c < 4; ++c)
       for (Integer r = 1; r < 5; ++r) {
         const Integer rc = RealCol(kColumns[c]);
-        const UnicodeString now = grid->GetOwnCellEx(rc, r);
+        if (rc < 0) continue;
+        const UnicodeString now = grid->GetOwnCellEx(rc, Row(r));
         if (now != start[size_t(c)][size_t(r)])
           out.push_back(WideToUtf8(kColumns[c]) + " " + std::to_string(r) + ": " + WideToUtf8(now));
       }
