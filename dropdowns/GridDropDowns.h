@@ -112,6 +112,12 @@ class TGridDropDownEditor : public TGridEditorControl<TBase>, public TGridDropDo
     if (Key == VK_RETURN && this->GetDroppedDown()) this->HideDropDown(false);
     TGridEditorControl<TBase>::KeyDown(Key, Shift);
   }
+  // A key in the open popup's control (Tab or F4 closing it): what was
+  // typed there before it goes in first.
+  void OnDropDownControlKeyDown(Word& Key, TShiftState Shift) override {
+    GridEditorKeys::TActingOnKey acting(this->FGrid, 0, Key);
+    TBase::OnDropDownControlKeyDown(Key, Shift);
+  }
   void KeyPress(wchar_t& Key) override {
     TZorOdudazEviv* g = this->FGrid;
     if (g && g->OnKeyPress) g->OnKeyPress(this, Key);

@@ -104,6 +104,14 @@ bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift) {
   return true;
 }
 
+TActingOnKey::TActingOnKey(TZorOdudazEviv* Grid, LPARAM KeyData, Word Key) : FGrid(Grid) {
+  if (FGrid) FGrid->BeginInput(KeyData, Key);
+}
+
+TActingOnKey::~TActingOnKey() {
+  if (FGrid) FGrid->EndInput();
+}
+
 void EditorExit(TZorOdudazEviv* Grid) {
   if (Grid) Grid->HideInplaceEdit();
 }
@@ -472,7 +480,7 @@ void TGridCombo::WndProc(TMessage& Message) {
     Message.Result = 0;
     return;
   }
-  TRazComboBox::WndProc(Message);
+  TGridEditorControl<TRazComboBox>::WndProc(Message);
 }
 
 void TGridCombo::WMSetFocus(TWMSetFocus& Message) {

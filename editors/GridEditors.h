@@ -126,6 +126,19 @@ bool ArrowLeavesRow(TZorOdudazEviv* Grid, Word Key);
 // The one key handler: true when the key belonged to the protocol (the
 // caller does not pass it on unless Key is still set and the editor says so).
 bool Handle(IGridCellEditor& Editor, Word& Key, TShiftState Shift);
+// Held while an editor acts on a key (its data and virtual-key code): the
+// characters of the keys typed before it reach the editor first
+// (TZorOdudazEviv::ActingOnInput).
+class TActingOnKey {
+ public:
+  TActingOnKey(TZorOdudazEviv* Grid, LPARAM KeyData, Word Key);
+  ~TActingOnKey();
+  TActingOnKey(const TActingOnKey&) = delete;
+  TActingOnKey& operator=(const TActingOnKey&) = delete;
+
+ private:
+  TZorOdudazEviv* FGrid;
+};
 // An editor lost the focus: the grid hides it, which writes the value back
 // and validates it when the focus left the cell.
 void EditorExit(TZorOdudazEviv* Grid);
@@ -146,6 +159,18 @@ class TGridEditorControl : public TBase, public IGridCellEditor {
   // Recreates the control's window; the grid calls it before each show.
   virtual void ReCreate() { this->RecreateWnd(); }
 
+  // What was typed before a key goes in before the key acts: keys to the
+  // control's window (some act before its key event), and keys to a window
+  // of it whose key event it answers (a combo's edit).
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN) return TBase::WndProc(Message);
+    GridEditorKeys::TActingOnKey acting(FGrid, Message.LParam, Word(Message.WParam));
+    TBase::WndProc(Message);
+  }
+  bool DoKeyDown(TWMKey& Message) override {
+    GridEditorKeys::TActingOnKey acting(FGrid, Message.KeyData(), Message.CharCode());
+    return TBase::DoKeyDown(Message);
+  }
   void KeyDown(Word& Key, TShiftState Shift) override {
     if (!GridEditorKeys::Handle(*this, Key, Shift)) TBase::KeyDown(Key, Shift);
   }

@@ -15,10 +15,19 @@
 
 namespace {
 
+// The date (and time) a cell text holds; false for a text that holds no
+// date: empty, no date at all, or a time alone ("3" reads as 3 o'clock of no
+// day).
+bool HoldsDate(const UnicodeString& s, TDateTime& d) {
+  if (TryStrToDate(s, d)) return true;
+  TDateTime t = 0;
+  return TryStrToDateTime(s, d) && !TryStrToTime(s, t);
+}
+
 // The date of a cell text; the present moment when it is no date.
 TDateTime DateOrNow(const UnicodeString& s, bool Time) {
   TDateTime d = 0;
-  if (Time ? TryStrToTime(s, d) : TryStrToDate(s, d)) return d;
+  if (Time ? TryStrToTime(s, d) : HoldsDate(s, d)) return d;
   return Now();
 }
 
@@ -315,13 +324,11 @@ void TGridDatePicker::Finish(Word& Key, TShiftState Shift) {
   if (nav->AdvanceOnEnter && nav->AdvanceAutoEdit) FGrid->ShowInplaceEdit();
 }
 
-void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
-  // Enter first closes the field being typed, so that its digits count.
-  if (Key == VK_RETURN && HandleAllocated()) LeaveTypedField(GetHandle());
-  TGridEditorControl<TRazDateTimePicker>::KeyDown(Key, Shift);
-}
-
 UnicodeString TGridDatePicker::EditorState() { return StateWithDigits(EditorValue(), FDigitsTyped); }
+
+void TGridDatePicker::BeforeCommit() {
+  if (FDigitsTyped && HandleAllocated()) LeaveTypedField(GetHandle());
+}
 
 void TGridDatePicker::KeyPress(wchar_t& Key) {
   if (Key >= L'0' && Key <= L'9') {
@@ -412,7 +419,7 @@ UnicodeString TGridDateTimePicker::EditorValue() {
 
 void TGridDateTimePicker::ShowValue(const UnicodeString& Value) {
   TDateTime d = 0;
-  SetDateTimeEx(TryStrToDateTime(Value, d) ? d : Now());
+  SetDateTimeEx(HoldsDate(Value, d) ? d : Now());
 }
 
 void TGridDateTimePicker::Reset() { SetDateTimeEx(FGrid->FOriginalDateTime); }
@@ -434,23 +441,31 @@ bool TGridDateTimePicker::WantsSpecialKey(Word Key) {
 
 UnicodeString TGridDateTimePicker::EditorState() { return StateWithDigits(EditorValue(), FDigitsTyped); }
 
+void TGridDateTimePicker::BeforeCommit() {
+  TWinControl* part = FTimeTyped && FTimePicker ? static_cast<TWinControl*>(FTimePicker) : this;
+  if (FDigitsTyped && part->HandleAllocated()) LeaveTypedField(part->GetHandle());
+}
+
 void TGridDateTimePicker::KeyPress(wchar_t& Key) {
-  if (Key >= L'0' && Key <= L'9') ++FDigitsTyped;
+  if (Key >= L'0' && Key <= L'9') {
+    ++FDigitsTyped;
+    FTimeTyped = false;
+  }
   TGridEditorControl<TVedUzirOvarAzazez>::KeyPress(Key);
 }
 
 void TGridDateTimePicker::TimePickerKeyPress(TObject* Sender, wchar_t& Key) {
-  if (Key >= L'0' && Key <= L'9') ++FDigitsTyped;
+  if (Key >= L'0' && Key <= L'9') {
+    ++FDigitsTyped;
+    FTimeTyped = true;
+  }
   TGridEditorControl<TVedUzirOvarAzazez>::TimePickerKeyPress(Sender, Key);
 }
 
 void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
-  // Enter first closes the field being typed, in the part that has the
-  // keyboard, so that its digits count.
-  if (Key == VK_RETURN && HandleAllocated()) {
-    const bool timeFocused = FTimePicker && FTimePicker->HandleAllocated() && GetFocus() == FTimePicker->GetHandle();
-    LeaveTypedField(timeFocused ? FTimePicker->GetHandle() : GetHandle());
-  }
+  // (The time part's keys come here from its own window: what was typed
+  // into the picker before them goes in first.)
+  GridEditorKeys::TActingOnKey acting(FGrid, 0, Key);
   if (Key != VK_TAB) {
     TGridEditorControl<TVedUzirOvarAzazez>::KeyDown(Key, Shift);
     return;
@@ -459,7 +474,14 @@ void TGridDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
     TVedUzirOvarAzazez::KeyDown(Key, Shift);
     return;
   }
-  // Hiding writes the value back, through validation.
+  // The value through validation first: a refusal keeps the editor open
+  // with what validation left, as Enter's does.
+  if (!GridEditorKeys::Commit(*this)) {
+    Refused(VK_TAB);
+    Key = 0;
+    return;
+  }
+  Accepted(VK_TAB);
   FGrid->HideInplaceEdit();
   if (FGrid->CanFocus()) FGrid->SetFocus();
   FGrid->TabEdit(GridEditorKeys::ShiftHeld());
@@ -880,8 +902,7 @@ class TDateKind : public TGridEditorKind {
       return x;
     }
     TDateTime x = 0;
-    if (!TryStrToDateTime(v, x) && !TryStrToDate(v, x)) return d->InRange(Now());
-    return d->InRange(x);
+    return d->InRange(HoldsDate(v, x) ? x : Now());
   }
 };
 
@@ -891,8 +912,8 @@ class TDateTimeKind : public TGridEditorKind {
     TGridDateTimePicker* d = g->EditDateTime();
     g->EditMode = true;
     if (d->GetParent() != g) d->SetParent(g);
-    TDateTime v = Now();
-    if (!P.Value.empty() && !TryStrToDateTime(P.Value, v)) v = Now();
+    TDateTime v = 0;
+    if (!HoldsDate(P.Value, v)) v = Now();
     g->FOriginalDateTime = v;
     d->FOriginalText = P.Value;
     d->SetKind(dkDateTime);
@@ -955,8 +976,13 @@ class TRichKind : public TGridEditorKind {
   }
   void Hide(TZorOdudazEviv* g, TEditorType, Integer ACol, Integer ARow) override {
     auto* re = static_cast<TGridRichEdit*>(g->FInplaceRichEdit);
-    // Only an open edit writes: a stale editor never overwrites a cell.
-    if (re && g->EditMode && !re->FReset) g->UpdateEditingCell(ACol, ARow, g->Edit().ValueOf(*re));
+    // Only an open edit writes: a stale editor never overwrites a cell. Esc
+    // gives the cell back the text the edit began with (a refusal may have
+    // left a correction in it).
+    if (re && g->EditMode) {
+      if (re->FReset) g->Edit().Cancel();
+      g->UpdateEditingCell(ACol, ARow, re->FReset ? g->Edit().TextBefore() : g->Edit().ValueOf(*re));
+    }
     HideControl(g, re);
   }
 };

@@ -98,6 +98,9 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   UnicodeString EditorValue() override;
   // The value and the digits typed so far.
   UnicodeString EditorState() override;
+  // The field being typed is left, so that its digits count, whatever ends
+  // the edit.
+  void BeforeCommit() override;
   // Shows a cell text; a text that is no date (time) shows the present
   // moment, a date outside MinDate and MaxDate the bound.
   void ShowValue(const UnicodeString& Value) override;
@@ -114,7 +117,6 @@ class TGridDatePicker : public TGridEditorControl<TRazDateTimePicker> {
   // Runs when WM_DTPSHIFTFOCUS arrives after a typed digit.
   virtual void ShiftFocus();
 
-  void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(wchar_t& Key) override;
   void WndProc(TMessage& Message) override;
   void WMNCPaint(TMessage& Message) override;
@@ -134,7 +136,7 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   explicit TGridDateTimePicker(TComponent* AOwner);
 
   TKeySet ProtocolKeys() override { return {VK_RETURN, VK_ESCAPE}; }
-  bool CommitsOn(Word) override { return false; }
+  bool CommitsOn(Word Key) override { return Key == VK_RETURN; }
   TEditorTabRule TabRule() override { return trShouldHandleTab; }
   // The date in the short date format, a blank and the time in the short
   // time format.
@@ -142,6 +144,8 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   void ShowValue(const UnicodeString& Value) override;
   // The value and the digits typed so far into either part.
   UnicodeString EditorState() override;
+  // The field being typed, in the part typed into last, is left.
+  void BeforeCommit() override;
   void Reset() override;
   void Finish(Word& Key, TShiftState Shift) override;
 
@@ -158,6 +162,7 @@ class TGridDateTimePicker : public TGridEditorControl<TVedUzirOvarAzazez> {
   // Whether this Tab press leaves the editor (else it moves between parts).
   bool TabLeaves(TShiftState Shift);
   unsigned FDigitsTyped = 0;
+  bool FTimeTyped = false;  // the last digit went into the time part
 };
 
 // The keys of both edit-with-button editors: Enter, Up and Down commit and

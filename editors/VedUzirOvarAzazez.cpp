@@ -103,10 +103,15 @@ void TCustomDateTimePicker::WndProc(TMessage& Message) {
     ShiftFocus();
     return;
   }
-  // The posted selection (no button flag, unlike the mouse's clicks).
+  // The posted selection (no button flag, unlike the mouse's clicks). It is
+  // dropped once the focus left the picker since it was posted: the click
+  // would take the focus back (a Tab queued behind the key that opened a
+  // date-and-time editor moves to its time part, whose own selection would
+  // then take it back in turn, for ever).
   if (Message.Msg == WM_LBUTTONDOWN && Message.WParam == 0 && LPARAM(Message.LParam) == FirstFieldAt()) {
-    if (!FFieldClickPosted) return;
+    const bool due = FFieldClickPosted && GetFocus() == FHandle;
     FFieldClickPosted = false;
+    if (!due) return;
   }
   TRazDateTimePicker::WndProc(Message);
   // Selects the first field (past the check box) on entering. The picker

@@ -499,9 +499,11 @@ bool TZorOdudazEviv::OpenEditorTouched() {
   return false;
 }
 
-bool GridEditFocus::KeysWithGridOrEdit(TZorOdudazEviv* G) {
+bool GridEditFocus::KeysWithGridOrEdit(TZorOdudazEviv* G) { return GridOrEditWindow(G, GetFocus()); }
+
+bool GridEditFocus::GridOrEditWindow(TZorOdudazEviv* G, HWND f) {
   if (!G->HandleAllocated()) return false;
-  const HWND f = GetFocus(), grid = G->GetHandle();
+  const HWND grid = G->GetHandle();
   TWinControl* edit = G->EditCtrl;
   const HWND ctl = edit && edit->HandleAllocated() ? edit->GetHandle() : nullptr;
   const HWND root = GetAncestor(grid, GA_ROOT);

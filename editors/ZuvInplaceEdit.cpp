@@ -171,6 +171,8 @@ bool TZuvInplaceEdit::StoreAndValidate() {
 }
 
 void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
+  // What was typed before this key is in the text before the key acts.
+  auto input = FGrid->ActingOnInput(Message.KeyData(), Message.CharCode());
   FGrid->Edit_WMKeyDown(Message);
   FOldSelStart = GetSelStart();
   const Word key = Message.CharCode();

@@ -1896,7 +1896,23 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // (grid/view/ZevIrorKeys.cpp, ZevIrorValidate.cpp, ZevIrorWalk.cpp)
   // =====================================================================
   void WMKeyDown(TWMKey& Msg) override;
+  // Characters first (grid/view/ZevIrorKeys.cpp): the character the loop
+  // made of the key just handled on the grid, and before a key (its data and
+  // virtual-key code; none for a press) acts, the characters of keys taken
+  // earlier, still queued for the grid's windows.
   void TakeKeyChar(LPARAM KeyData);
+  void TakeEarlierChars(LPARAM KeyData, Word Key);
+  // The grid or an editor acts on input (a key, a press) until the guard
+  // goes: the outermost takes the earlier characters; keys the handling
+  // sends itself (to leave a picker's field, say) take none.
+  void BeginInput(LPARAM KeyData, Word Key) {
+    if (FInputDepth++ == 0) TakeEarlierChars(KeyData, Key);
+  }
+  void EndInput() { --FInputDepth; }
+  [[nodiscard]] auto ActingOnInput(LPARAM KeyData, Word Key) {
+    BeginInput(KeyData, Key);
+    return ScopeExit([this] { EndInput(); });
+  }
   void KeyDown(Word& Key, TShiftState Shift) override;
   void WMChar(TWMChar& Msg) override;
   void KeyPress(wchar_t& Key) override;
@@ -3243,6 +3259,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
+  Integer FInputDepth = 0;              // input the grid or an editor acts on (ActingOnInput)
   TPoint FLastKeyCell{-1, -1};
   bool FInvalidTipShown = false, FInvalidTipOnEditor = false;
   HWND FInvalidTipEditor = nullptr;

@@ -1,6 +1,7 @@
 // Keyboard navigation and key commands; typing into cells, incremental
 // search and advancing after Enter.
 #include <algorithm>
+#include <cwctype>
 #include <exception>
 
 #include "editors/EditFocus_p.h"
@@ -33,25 +34,61 @@ void TZorOdudazEviv::FireKeyDown(Word& Key, TShiftState Shift) {
   if (OnKeyDown) OnKeyDown(this, Key, Shift);
 }
 
-// ---- WM_KEYDOWN ----------------------------------------------------------------------------
+// ---- characters first ------------------------------------------------------------------------
 
-// The character a key typed on the grid's window makes is handled with the
-// key, before any key or click queued behind it. The loop posts it behind
-// what is queued already: real input waits behind it, but keys posted to
-// the window do not, and a Tab handled first would leave the character to
-// whatever cell the Tab moves to (the editor it opens there takes it).
+// The loop turns a key into its character as it takes the key and queues the
+// character behind whatever is queued already. Real input waits behind it,
+// but keys and clicks posted to the windows do not: a quick typist's next
+// key, or a click, would act before the character reaches the window it was
+// typed into (an open editor's Enter taking the value without it, a Tab
+// carrying it to the next cell). So the characters the loop made of keys it
+// has taken are delivered before anything after those keys acts: the grid's
+// own key takes its character as soon as it is handled (TakeKeyChar), and
+// the grid and its editors, before they act on a key or a press, take the
+// characters still queued for the grid's windows (TakeEarlierChars).
+
+namespace {
+
+// The first character queued (a dead key's too), when it is for the grid or
+// its edit: a character queued for another window holds back the ones
+// after it, as the loop would.
+bool FirstQueuedChar(TZorOdudazEviv* G, MSG& M) {
+  return PeekMessageW(&M, nullptr, WM_CHAR, WM_DEADCHAR, PM_NOREMOVE) && GridEditFocus::GridOrEditWindow(G, M.hwnd);
+}
+
+// Takes that character out of the queue and hands it on as the loop does.
+void DeliverFirstQueuedChar() {
+  MSG m{};
+  if (PeekMessageW(&m, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE)) Application->Deliver(m);
+}
+
+}  // namespace
+
 void TZorOdudazEviv::TakeKeyChar(LPARAM KeyData) {
-  if (!KeyData || !HandleAllocated()) return;
-  const HWND h = GetHandle();
   MSG m{};
   // The character the loop made of this key carries the key's data.
-  if (!PeekMessageW(&m, h, WM_CHAR, WM_CHAR, PM_NOREMOVE) || m.hwnd != h || m.lParam != KeyData) return;
-  PeekMessageW(&m, h, WM_CHAR, WM_CHAR, PM_REMOVE);
-  Application->Deliver(m);
+  if (KeyData && FirstQueuedChar(this, m) && m.hwnd == GetHandle() && m.lParam == KeyData) DeliverFirstQueuedChar();
 }
+
+void TZorOdudazEviv::TakeEarlierChars(LPARAM KeyData, Word Key) {
+  // The key's own character (known by the key's data, or where the key came
+  // without any by the character the key makes) is queued last and stays.
+  const wchar_t keyChar = Key ? wchar_t(MapVirtualKeyW(Key, MAPVK_VK_TO_CHAR) & 0x7FFF) : 0;
+  auto own = [&](const MSG& m) {
+    if (KeyData) return m.lParam == KeyData;
+    return keyChar && towupper(wchar_t(m.wParam)) == towupper(keyChar);
+  };
+  MSG m{};
+  // (Bounded: a window that queues characters as it takes them cannot hold
+  // the key up.)
+  for (int i = 0; i < 256 && FirstQueuedChar(this, m) && !own(m); ++i) DeliverFirstQueuedChar();
+}
+
+// ---- WM_KEYDOWN ----------------------------------------------------------------------------
 
 void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
   const bool outer = FKeyNesting == 0;
+  auto input = ActingOnInput(Msg.KeyData(), Msg.CharCode());
   auto keyChar = ScopeExit([this, outer, data = LPARAM(Msg.KeyData())] {
     if (outer && std::uncaught_exceptions() == 0) TakeKeyChar(data);
   });

@@ -144,6 +144,9 @@ void FollowAnchor(TZorOdudazEviv* G, const UnicodeString& Anchor) {
 // ---- left press ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
+  // What was typed before the press is in its editor before the press ends
+  // the edit.
+  auto input = ActingOnInput(0, 0);
   const Integer X = Message.XPos(), Y = Message.YPos();
   FDoOnClick = FMouseDownMove = FMouseKeepDown = true;
   FSpinUpClick = FSpinDnClick = FAnchorClick = false;

@@ -164,9 +164,12 @@ bool TZorOdudazEviv::ValidateCell(const UnicodeString& NewValue) {
         // records both as one step.
         FEdit.Applied(rc, r, old, value);
       } else if (FHidingEdit) {
-        // The editor is closing: the cell keeps its text (or takes the
-        // correction), nothing opens again.
-        SetEditedCell(rc, FOldRow, value != NewValue ? value : FOldCellText);
+        // The editor is closing: nothing opens again, and the cell keeps the
+        // text the edit began with. A correction handed back with the
+        // refusal was for the editor to show; it goes with the editor (it
+        // was never accepted: left in the cell, it would stand there
+        // unvalidated, outside the history).
+        SetEditedCell(rc, FOldRow, FEdit.IsOpenAt(rc, FOldRow) ? FEdit.TextBefore() : FOldCellText);
         FGridModified = FOldModifiedValue;
       } else {
         FLastValidation = false;

@@ -7,7 +7,9 @@
 // character (posted, or as its key that the loop translates) with Tab,
 // Shift+Tab, Enter, Esc or a click queued behind it as a quick typist's
 // keys queue, also right after a click that ended an open
-// editor and moved to another record) posted
+// editor and moved to another record; a character typed as its key into
+// an open editor of any kind with Enter, Tab, Shift+Tab, Down, Esc or a
+// click queued behind it) posted
 // through the message loop to a grid on a shown form with one column per
 // editor kind (plain, numeric, mask, spin, combo list, combo edit, edit
 // button, date, time, calculator, colour, memo, multi-column and grid
@@ -87,6 +89,8 @@ enum TKeyKind {
   kTypeTab,     // a character typed on a text cell with Tab or Shift+Tab queued behind it
   kTypeKey,     // the same with Tab, Shift+Tab, Enter, Esc or a click queued behind it, after a click
                 // on another record's text cell where an editor was open
+  kTypeInto,    // a character typed as its key into the open editor (F2 opens one first), with Enter,
+                // Tab, Shift+Tab, Down, Esc or a click on another cell queued behind it
   kKeyKindCount
 };
 

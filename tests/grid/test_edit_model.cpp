@@ -42,7 +42,7 @@ using ControlsTest::Pump;
 const char* const kKeyNames[] = {"arrow", "tab",   "click", "header", "f2",   "f4",   "altdown",    "char",
                                  "back",  "delete", "enter", "esc",    "space", "undo", "redo", "popup click",
                                  "control click", "merge", "program", "shift tab", "wheel", "popup arrow",
-                                 "type tab", "type key"};
+                                 "type tab", "type key", "type into"};
 const wchar_t kChars[] = {L'1', L'9', L'x', L'!', L' '};
 
 // What a column edits with, and how the model reads what its editor shows.
@@ -681,6 +681,8 @@ struct MEdit {
   bool popupSeen = false;    // a popup was open: what it chose is the editor's to say
   bool pickerTyped = false;  // a character went into a date or time picker since its value was read
   bool pickerDigit = false;  // a digit did: typing, though the picker may not report it yet
+  bool blind = false;        // a character went in with a key behind it, in a kind whose taking of it
+                             // the model does not foresee: what the editor holds is its own to say
 };
 
 class Runner {
@@ -1004,7 +1006,8 @@ class Runner {
     // chose, if anything: the model cannot tell a choice from none.
     // The platform's date picker holds a digit typed into a field before it
     // reports it: what it shows then may be older than what it commits.
-    const bool uncertain = popup || (FEdit.byChar && (IsPicker(c) || c == catComboList)) || FEdit.pickerTyped;
+    const bool uncertain =
+        popup || (FEdit.byChar && (IsPicker(c) || c == catComboList)) || FEdit.pickerTyped || FEdit.blind;
     // Opened by a character, the editor was touched when it shows other
     // than the cell's text (a character it refuses changes nothing).
     // (A rich text counts by what it reads.)
@@ -1043,7 +1046,7 @@ class Runner {
       }
       if (!closed) {
         FEdit.first = shown;
-        FEdit.pickerTyped = FEdit.pickerDigit = false;
+        FEdit.pickerTyped = FEdit.pickerDigit = FEdit.blind = false;
       }
       return;
     }
@@ -1080,7 +1083,7 @@ class Runner {
     if (!closed) {
       FEdit.first = shown;
       FEdit.byChar = false;
-      FEdit.pickerTyped = FEdit.pickerDigit = false;
+      FEdit.pickerTyped = FEdit.pickerDigit = FEdit.blind = false;
     }
   }
 
@@ -1132,8 +1135,9 @@ class Runner {
     if (s.kind == kTypeTab) return TypeTab(s);
     if (s.kind == kTypeKey) return TypeKey(s);
     FTyped = 0;
-    if ((s.kind == kPopupClick || s.kind == kPopupArrow) && !(H.Open() && FEdit.open) &&
-        HasPopupItems(CatAt(H.Cur().X))) {
+    if (((s.kind == kPopupClick || s.kind == kPopupArrow) && !(H.Open() && FEdit.open) &&
+         HasPopupItems(CatAt(H.Cur().X))) ||
+        (s.kind == kTypeInto && !(H.Open() && FEdit.open) && !IsStatic(CatAt(H.Cur().X)))) {
       const std::string opened = Step(TStep{kF2, 0, 0});
       if (!FWhy.empty() || !(H.Open() && FEdit.open)) return opened;
       return opened + ", " + Step(s);
@@ -1143,7 +1147,7 @@ class Runner {
     const TPoint cur = H.Cur();
     const TCat cat = CatAt(cur.X);
     bool dropped = false;
-    const UnicodeString shown = wasOpen ? H.Shown(CatAt(FEdit.col), dropped) : UnicodeString();
+    UnicodeString shown = wasOpen ? H.Shown(CatAt(FEdit.col), dropped) : UnicodeString();
     const size_t seenBefore = H.seen.size();
     std::string done = kKeyNames[s.kind];
     Word key = 0;
@@ -1237,6 +1241,14 @@ class Runner {
         key = s.a % 2 ? VK_DOWN : VK_UP;
         done += PopupArrow(key, wasOpen, dropped, seenBefore);
         break;
+      case kTypeInto:
+        if (!wasOpen) {
+          done += " (waits: no editor opens here)";
+          break;
+        }
+        key = TypeInto(s, shown, done);
+        typed = true;
+        break;
       default: break;
     }
     done += " at " + std::string(kColumns[cur.X].name) + " " + std::to_string(cur.Y);
@@ -1245,7 +1257,8 @@ class Runner {
     const TPoint now = H.Cur();
     if (wasOpen) {
       const bool sameCell = isOpen && BaseOf(now) == TPoint(FEdit.col, FEdit.row);
-      if (s.kind == kArrow && !dropped && now == cur) CheckEdgeArrow(key, cur.Y, seenBefore);
+      if ((s.kind == kArrow || (s.kind == kTypeInto && key == VK_DOWN)) && !dropped && now == cur)
+        CheckEdgeArrow(key, cur.Y, seenBefore);
       if (!sameCell) {
         Ended(key, key == VK_ESCAPE, shown, dropped, seenBefore);
         FEdit = MEdit();
@@ -1256,6 +1269,8 @@ class Runner {
         bool d = false;
         H.Shown(CatAt(FEdit.col), d);
         if (d) FEdit.popupSeen = true;
+        // What the editor shows now is seen again.
+        FEdit.blind = false;
         if (typed && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerTyped = true;
         if (IsDigit(FTyped) && IsDatePicker(CatAt(FEdit.col))) FEdit.pickerDigit = true;
         if (choice.made) PopupChosen(choice, d);
@@ -1599,6 +1614,75 @@ class Runner {
     return done;
   }
 
+  // ---- a character typed into an open editor with a key behind it ----
+
+  // A character typed as its key into the open editor, with Enter, Tab,
+  // Shift+Tab, Down, Esc or a click on another cell posted behind it before
+  // the loop took either: the loop makes the character only once it takes
+  // the key, so it is queued behind the key or the click. The character goes
+  // into the editor first, as when the loop runs between the two, and the
+  // key or the click then ends the edit (or is the editor's own) as it does
+  // there. Where the model foresees what the editor makes of the character
+  // (a text editor, an edit with a button, an editable combo: the character
+  // in place of the selection, refused by the numeric kind unless a digit),
+  // Shown becomes that and the ending is checked against it; elsewhere what
+  // the editor took is its own to say (Blind). Answers the key behind
+  // (VK_LBUTTON for the click).
+  Word TypeInto(const TStep& s, UnicodeString& Shown, std::string& done) {
+    const wchar_t ch = kChars[s.a % std::size(kChars)];
+    const uint32_t behind = s.b % 6;  // Enter, Tab, Shift+Tab, Down, Esc, a click on another cell
+    static const char* const behinds[] = {"enter", "tab", "shift tab", "down", "esc", "click"};
+    static const Word keys[] = {VK_RETURN, VK_TAB, VK_TAB, VK_DOWN, VK_ESCAPE, VK_LBUTTON};
+    FTyped = ch;
+    done += std::string(" '") + char(ch) + "', " + behinds[behind];
+    const TCat c = CatAt(FEdit.col);
+    // What the editor makes of the character, where the model foresees it.
+    HWND edit = nullptr;
+    if (c == catPlain || c == catNumeric) edit = H.grid->GetInplaceEditor()->GetHandle();
+    if (c == catEditBtn) edit = H.grid->EditBtn->GetHandle();
+    if (c == catComboEdit) edit = H.grid->EditCombo->GetEditHandle();
+    bool dropped = false;
+    H.Shown(c, dropped);
+    if (edit && GetFocus() == edit && !dropped) {
+      DWORD from = 0, to = 0;
+      SendMessageW(edit, EM_GETSEL, WPARAM(&from), LPARAM(&to));
+      if (c != catNumeric || IsDigit(ch))
+        Shown = Shown.substr(0, from) + UnicodeString(1, ch) + Shown.substr(std::min<size_t>(to, Shown.size()));
+    } else {
+      FEdit.blind = true;
+    }
+    // The click: another shown cell outside the cell controls.
+    TPoint away(-1, -1);
+    if (behind == 5) {
+      std::vector<Integer> cs;
+      for (Integer x : FLayout.ShownColumns())
+        if (!IsStatic(CatAt(x))) cs.push_back(x);
+      const std::vector<Integer> rs = FLayout.ShownRecords();
+      away = TPoint(cs[s.b / 6 % cs.size()], rs[s.b / 97 % rs.size()]);
+      if (BaseOf(away) == BaseOf(H.Cur())) away.X = cs[(s.b / 6 + 1) % cs.size()];
+      if (BaseOf(away) == BaseOf(H.Cur())) away.Y = rs[(s.b / 97 + 1) % rs.size()];
+      done += std::string(" ") + kColumns[away.X].name + " " + std::to_string(away.Y);
+    }
+    const SHORT scan = VkKeyScanW(ch);
+    const Word vk = Word(scan & 0xFF);
+    const std::vector<int> held = (scan >> 8) & 1 ? std::vector<int>{VK_SHIFT} : std::vector<int>{};
+    if (behind == 5) {
+      // (A character that needs Shift comes posted before the click.)
+      if (held.empty()) {
+        const LPARAM data = LPARAM(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16 | 1;
+        PostMessageW(GetFocus(), WM_KEYDOWN, vk, data);
+        PostMessageW(GetFocus(), WM_KEYUP, vk, data | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      } else {
+        PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+      }
+      H.Click(away.X, away.Y);
+    } else {
+      GridTest::PostQueuedKeys(
+          {{vk, held}, {keys[behind], behind == 2 ? std::vector<int>{VK_SHIFT} : std::vector<int>{}}});
+    }
+    return keys[behind];
+  }
+
   // ---- arrows at the grid's edge ----
 
   // An arrow that cannot leave the first or last shown row while an editor
@@ -1626,7 +1710,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   seq.dateTime = true;
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
-  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3, 4};
+  static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3, 4, 6};
   int sum = 0;
   for (int w : weights) sum += w;
   for (size_t i = 0; i < steps; ++i) {
@@ -1645,7 +1729,7 @@ std::string AsSource(const TSequence& seq) {
   static const char* const names[] = {"kArrow", "kTab",  "kClick", "kHeader", "kF2",   "kF4",
                                       "kAltDown", "kChar", "kBack", "kDelete", "kEnter", "kEsc",
                                       "kSpace", "kUndo", "kRedo", "kPopupClick", "kControlClick", "kMerge", "kProgram",
-                                      "kShiftTab", "kWheel", "kPopupArrow", "kTypeTab", "kTypeKey"};
+                                      "kShiftTab", "kWheel", "kPopupArrow", "kTypeTab", "kTypeKey", "kTypeInto"};
   static const char* const views[] = {"vwFirst", "vwNone", "vwHiddenColumn", "vwHiddenRecord", "vwFilter",
                                       "vwHiddenBoth"};
   std::ostringstream o;
