@@ -1,5 +1,6 @@
 #include "grid/model/UndoRedo.h"
 
+#include <algorithm>
 #include <compare>
 #include <cstring>
 #include <functional>
@@ -150,7 +151,7 @@ bool TZevIrorUndoRedo::RowChanges(TUndoRedoItem* Item, bool Undoing) const {
 void TZevIrorUndoRedo::ApplyRow(TUndoRedoItem* Item, bool Undoing) {
   if (!RowChanges(Item, Undoing)) return;
   // The rows move: what was found where is found again.
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   if (RowWants(Item, Undoing)) {
     FGrid->PutRowIn(Item->GetRowKey(), *Item->GetHeldRow(), Item->GetPlace());
     Item->Release();
@@ -162,7 +163,7 @@ void TZevIrorUndoRedo::ApplyRow(TUndoRedoItem* Item, bool Undoing) {
       Item->Hold(std::move(copy));
     }
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
 }
 
 void TZevIrorUndoRedo::AppendMarker(bool Start) {
@@ -242,6 +243,40 @@ void TZevIrorUndoRedo::Reset() {
   FLevel = 0;
 }
 
+void TZevIrorUndoRedo::TRowsByKey::Build(const TBaseGrid* Grid, Integer Rows) {
+  FValid = true;
+  FTable.clear();
+  FSorted.clear();
+  uint64_t lo = UINT64_MAX, hi = 0;
+  size_t keys = 0;
+  for (Integer r = 0; r < Rows; ++r)
+    if (const uint64_t k = Grid->PeekRowKey(r)) {
+      lo = std::min(lo, k);
+      hi = std::max(hi, k);
+      ++keys;
+    }
+  if (keys == 0) return;
+  FFirst = lo;
+  if (hi - lo < 4 * keys + 4096) {
+    FTable.assign(size_t(hi - lo) + 1, -1);
+    for (Integer r = 0; r < Rows; ++r)
+      if (const uint64_t k = Grid->PeekRowKey(r); k && FTable[size_t(k - lo)] < 0) FTable[size_t(k - lo)] = r;
+    return;
+  }
+  FSorted.reserve(keys);
+  for (Integer r = 0; r < Rows; ++r)
+    if (const uint64_t k = Grid->PeekRowKey(r)) FSorted.emplace_back(k, r);
+  // Of rows sharing a key the first answers, as the first row met did.
+  std::stable_sort(FSorted.begin(), FSorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+Integer TZevIrorUndoRedo::TRowsByKey::Find(uint64_t Key) const {
+  if (!FTable.empty()) return Key >= FFirst && Key - FFirst < FTable.size() ? FTable[size_t(Key - FFirst)] : -1;
+  const auto it = std::lower_bound(FSorted.begin(), FSorted.end(), Key,
+                                   [](const auto& e, uint64_t k) { return e.first < k; });
+  return it != FSorted.end() && it->first == Key ? it->second : -1;
+}
+
 TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
   const Integer rows = FGrid->TStringGrid::GetRowCount(), row = Item->GetRow();
   const uint64_t key = Item->GetRowKey();
@@ -250,15 +285,11 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
   // A row hidden since the change was made mostly stands at the real row
   // its display row was then.
   if (FGrid->HiddenRowKeyAt(key, row)) return {TPlace::Hidden, row};
-  if (!FRowsByKey) {
-    FRowsByKey.emplace();
-    for (Integer r = 0; r < rows; ++r)
-      if (const uint64_t k = FGrid->PeekRowKey(r)) FRowsByKey->emplace(k, r);
-  }
-  if (auto it = FRowsByKey->find(key); it != FRowsByKey->end()) {
-    if (FGrid->PeekRowKey(it->second) == key) return {TPlace::Shown, it->second};
+  if (!FRowsByKey.Valid()) FRowsByKey.Build(FGrid, rows);
+  if (const Integer at = FRowsByKey.Find(key); at >= 0) {
+    if (FGrid->PeekRowKey(at) == key) return {TPlace::Shown, at};
     // Rows moved since the map was made (a handler of the writes did it).
-    FRowsByKey.reset();
+    FRowsByKey.Reset();
     return Locate(Item);
   }
   const Integer real = FGrid->FindHiddenRowKey(key);
@@ -268,7 +299,7 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
 
 void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, const std::vector<Integer>& From) {
   if (!FGrid || At.size() != From.size()) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   std::unordered_map<Integer, Integer> to;
   for (Integer i = 0; i < GetItemCount(); ++i) {
     TUndoRedoItem* item = FItems->GetItems(i);
@@ -282,7 +313,7 @@ void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, 
       item->SetRowKey(FGrid->RowKey(it->second));
     }
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
 }
 
 void TZevIrorUndoRedo::ForEachHeld(const std::function<void(TRowCopy&)>& Change) {
@@ -714,33 +745,33 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
 
 bool TZevIrorUndoRedo::CanUndo() const {
   if (!FGrid || GetItemCount() < FLevel) return false;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   bool can = false;
   for (Integer level = FLevel; level > 0 && !can;) {
     const TStep step = StepBelow(level);
     can = Changes(step, true);
     level = step.First;
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   return can;
 }
 
 bool TZevIrorUndoRedo::CanRedo() const {
   if (!FGrid || FLevel < 0) return false;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   bool can = false;
   for (Integer level = FLevel; level < GetItemCount() && !can;) {
     const TStep step = StepAbove(level);
     can = Changes(step, false);
     level = step.Last;
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   return can;
 }
 
 void TZevIrorUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || GetItemCount() < FLevel) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   // Steps that would change nothing are passed over: those whose cells hold
   // what they would write already, whoever wrote it, and those whose rows or
   // columns are gone. A single change whose row or column is gone is
@@ -765,7 +796,7 @@ void TZevIrorUndoRedo::Undo() {
 
 void TZevIrorUndoRedo::Redo() {
   if (!FGrid || FLevel < 0 || FLevel >= GetItemCount()) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   // As Undo: with no step that changes something above, the level stays.
   TStep step{};
   Integer level = FLevel;

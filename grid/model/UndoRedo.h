@@ -343,8 +343,25 @@ class TZevIrorUndoRedo : public TComponent {
   Integer FLevel = 0;
   Integer FMaxLevel = 0;
   // Display rows by identity, built when a row is not where it was last
-  // seen; valid for one undo or redo only (rows do not move meanwhile).
-  mutable std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
+  // seen; valid for one undo or redo only (rows do not move meanwhile). Keys
+  // come from one counter, so a grid's keys mostly lie close together: then
+  // a table by key (one pass over the rows, no block a row), else a sorted
+  // list. Its room is kept for the next one.
+  class TRowsByKey {
+   public:
+    bool Valid() const { return FValid; }
+    void Reset() { FValid = false; }
+    void Build(const TBaseGrid* Grid, Integer Rows);
+    // The display row that held Key when it was built; -1 when none did.
+    Integer Find(uint64_t Key) const;
+
+   private:
+    bool FValid = false;
+    uint64_t FFirst = 0;
+    std::vector<Integer> FTable;                        // by Key - FFirst; -1: none
+    std::vector<std::pair<uint64_t, Integer>> FSorted;  // when the keys lie far apart
+  };
+  mutable TRowsByKey FRowsByKey;
   // A text of a change as the grid's calls take it, kept for its room
   // (taken while in use, so that a call made meanwhile takes its own).
   mutable UnicodeString FScratch;
