@@ -21,7 +21,9 @@
 // (the program's Sort, and a click on a column's header), against SetCells
 // of the old texts where the records stand: the first undo after the sort,
 // and an undo after a redo of it.
-//   bench_grid_paste_undo.exe [samples] [rows]
+//   bench_grid_paste_undo.exe [samples] [rows] [short|long|mixed]
+// (with the name of the texts only their paste is undone and redone, the
+// samples' count of times: for a profiler)
 #include <windows.h>
 
 #include <malloc.h>
@@ -373,6 +375,19 @@ class TSortedCase : public TGridCase {
 
 int main(int argc, char** argv) {
   const GridSortBench::Args args(argc, argv, 100000);
+  if (argc > 3) {
+    const std::string only = argv[3];
+    const TKind kind = only == "long" ? TKind::Long : only == "mixed" ? TKind::Mixed : TKind::Short;
+    TPasteCase c(args.rows, kind);
+    c.SetOld();
+    c.Paste(true);
+    for (int k = 0; k < args.rounds; ++k) {
+      std::printf("undo %.4f s\n", BenchSample::Time([&] { c.undo->Undo(); }));
+      c.undo->Redo();
+    }
+    c.g->SetUndoRedo(nullptr);
+    return 0;
+  }
   bool allOk = true;
   // Short texts first: their first round is the first paste of the process.
   for (const TKind kind : {TKind::Short, TKind::Long, TKind::Mixed}) {
