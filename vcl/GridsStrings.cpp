@@ -107,7 +107,7 @@ void TStringGrid::DropEmptyRowsPastCount() {
   size_t n = FData.size();
   for (; n > size_t(std::max(FRowCount, 0)); --n) {
     const TCellRow& row = FData[n - 1];
-    if (!row.Texts.empty() || !row.Objects.empty() || row.Key.Value != 0) break;
+    if (!row.Texts.empty() || !row.Objects.empty() || row.Key.Value != 0 || row.Pending != 0) break;
   }
   if (n < FData.size()) FData.resize(n);
 }
@@ -156,8 +156,9 @@ void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
   CheckCell(ACol, ARow);
   // Rows without objects keep no room for them.
   if (Value || size_t(ARow) < FData.size()) {
-    auto& objects = StoredRow(ARow).Objects;
-    if (Value || size_t(ACol) < objects.size()) Grown(objects, ACol) = Value;
+    TCellRow& row = StoredRow(ARow);
+    if (Value || size_t(ACol) < row.Objects.size()) Grown(row.Objects, ACol) = Value;
+    if (ACol == FPendingCol) row.Pending = 0;
   }
   ObjectChanged(ACol, ARow);
 }
@@ -223,6 +224,13 @@ void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     move(row.Texts);
     move(row.Objects);
   }
+  // The rows' pending numbers go with their column's slots.
+  if (FPendingCol == FromIndex)
+    FPendingCol = ToIndex;
+  else if (FromIndex < ToIndex && FPendingCol > FromIndex && FPendingCol <= ToIndex)
+    --FPendingCol;
+  else if (ToIndex < FromIndex && FPendingCol >= ToIndex && FPendingCol < FromIndex)
+    ++FPendingCol;
   ++FContentChanges;
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }
