@@ -8,10 +8,12 @@
 // Then 50,000 records grouped with and without a merged block across the
 // grouped column (a banner over one record), in turns.
 // First of all, Group of the larger grid by a hundred values, unsorted,
-// against a plain loop of the same work on the same texts in the same process: the column's
-// std::stable_sort and a header row inserted above each run of equal
-// values, in turns; the first round (the first grouping of the process)
-// beside the median, and the cell pool's objects Group leaves made.
+// against a plain loop of the same work on the same texts in the same
+// process: the column's std::stable_sort and a header row inserted above
+// each run of equal values, in turns (and the same with equal values
+// ordered by the next columns, as Group's sort orders them); the first
+// round (the first grouping of the process) beside the median, and the
+// cell pool's objects Group leaves made.
 //   bench_grid_group.exe [samples] [rows of the larger grid] [group]
 // (with "group" only grids of the larger size are made and grouped, by a
 // hundred values, one a sample; with "build" only made: for a profiler)
@@ -113,15 +115,22 @@ TTable PlainRecords(int rows, int groups) {
 // The plain loop of Group's work: the records (below the heading row)
 // ordered by the column's std::stable_sort, then a header row holding the
 // value inserted above each run of equal values, walking down the table.
-void PlainGroup(TTable& t, int col) {
-  std::stable_sort(t.begin() + 1, t.end(),
-                   [col](const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {
-                     return a[size_t(col)] < b[size_t(col)];
-                   });
+// Full: equal values ordered by the columns after it, as Group's sort takes
+// them (SortSettings.Full, on by default).
+void PlainGroup(TTable& t, int col, bool Full) {
+  using TRow = std::vector<std::wstring>;
+  if (Full)
+    std::stable_sort(t.begin() + 1, t.end(), [col](const TRow& a, const TRow& b) {
+      for (size_t c = size_t(col); c < a.size(); ++c)
+        if (a[c] != b[c]) return a[c] < b[c];
+      return false;
+    });
+  else
+    std::stable_sort(t.begin() + 1, t.end(), [col](const TRow& a, const TRow& b) { return a[size_t(col)] < b[size_t(col)]; });
   const std::wstring* last = nullptr;
   for (size_t r = 1; r < t.size(); ++r) {
     if (last && t[r][size_t(col)] == *last) continue;
-    std::vector<std::wstring> header(4);
+    TRow header(4);
     header[1] = t[r][size_t(col)];
     t.insert(t.begin() + std::ptrdiff_t(r), std::move(header));
     last = &t[++r][size_t(col)];
@@ -129,27 +138,34 @@ void PlainGroup(TTable& t, int col) {
 }
 
 // Group of a fresh unsorted grid against the plain loop on a fresh table,
-// in turns; each sample repeats its side to the least time.
+// the column's sort alone (s) and with equal values ordered by the next
+// columns (full), in turns; each sample repeats its side to the least time.
 struct TAgainstPlain {
-  BenchSample::Series s;
+  BenchSample::Series s, full;
   std::size_t made = 0;  // the cell pool's objects one Group left made
   Integer shown = 0;
 };
 TAgainstPlain GroupAgainstPlain(int rows, int groups, int rounds) {
   TAgainstPlain a;
-  for (int k = 0; k < rounds; ++k) {
-    a.s.base.push_back(BenchSample::Sample([&] {
+  auto plain = [&](bool Full) {
+    return BenchSample::Sample([&] {
       TTable t = PlainRecords(rows, groups);
-      return BenchSample::Time([&] { PlainGroup(t, 1); });
-    }));
-    a.s.subject.push_back(BenchSample::Sample([&] {
+      return BenchSample::Time([&] { PlainGroup(t, 1, Full); });
+    });
+  };
+  for (int k = 0; k < rounds; ++k) {
+    a.s.base.push_back(plain(false));
+    const double group = BenchSample::Sample([&] {
       std::unique_ptr<TZorOdudazEviv> g = Records(rows, groups);
       const std::size_t before = CellPool::LiveCount();
       const double t = BenchSample::Time([&] { g->Group(1); });
       a.made = CellPool::LiveCount() - before;
       a.shown = g->GetRowCount();
       return t;
-    }));
+    });
+    a.s.subject.push_back(group);
+    a.full.subject.push_back(group);
+    a.full.base.push_back(plain(true));
   }
   return a;
 }
@@ -175,6 +191,9 @@ int main(int argc, char** argv) {
                 large, groups, a.s.Subject(), a.s.Base(), a.s.subject.front(), a.s.base.front());
     std::printf("Group against the plain loop: %.2f x (goal 1.50 x or less: %s); first round %.2f x\n", a.s.Ratio(),
                 a.s.Ratio() <= 1.5 ? "met" : "MISSED", a.s.subject.front() / a.s.base.front());
+    std::printf("the plain loop ordering equal values by the next columns, as Group's sort does: %.4f s; Group against "
+                "it: %.2f x; first round %.2f x\n",
+                a.full.Base(), a.full.Ratio(), a.full.subject.front() / a.full.base.front());
     std::printf("cell pool objects one Group left made: %zu (%d records, %d headers)\n", a.made, large, groups);
     if (a.shown != large + groups + 1) std::printf("Group left %d rows, not %d\n", a.shown, large + groups + 1);
   }

@@ -95,9 +95,11 @@ void TStringGrid::CheckCell(Integer ACol, Integer ARow) const {
 
 TStringGrid::TCellRow& TStringGrid::StoredRow(Integer ARow) {
   if (size_t(ARow) >= FData.size()) {
-    // A fill row by row moves the stored rows at most once.
+    // A fill row by row moves the stored rows at most once, and rows
+    // inserted later (a grouping's header rows) find room: room never
+    // written takes no memory.
     if (size_t(ARow) >= FData.capacity())
-      FData.reserve(std::max({size_t(ARow) + 1, size_t(FRowCount), 2 * FData.capacity()}));
+      FData.reserve(std::max({size_t(ARow) + 1, size_t(FRowCount) + size_t(FRowCount) / 8, 2 * FData.capacity()}));
     FData.resize(size_t(ARow) + 1);
   }
   return FData[size_t(ARow)];
