@@ -830,8 +830,14 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
   for (Integer k = 0; k < n; ++k) {
     const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
     if (k + 2 * kAhead < n) itemAt(k + 2 * kAhead)->Prefetch();
-    if (k + kAhead < n)
+    if (k + kAhead < n) {
+      // Found where its row stands now (a sort may have moved it): its turn
+      // finds it at once, and the cell fetched is the one it writes.
+      TUndoRedoItem* ahead = itemAt(k + kAhead);
+      if (!ahead->IsMarker() && !ahead->IsRowChange() && ahead->GetRowKey() != 0 && !ColumnGone(ahead))
+        if (const TPlace p = Locate(ahead); p.Kind == TPlace::Shown) ahead->SetRow(p.Row);
       if (const UnicodeString* cell = cellOf(k + kAhead)) __builtin_prefetch(cell);
+    }
     if (k + kAhead / 2 < n)
       if (const UnicodeString* cell = cellOf(k + kAhead / 2)) __builtin_prefetch(cell->data(), 1);
     if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
