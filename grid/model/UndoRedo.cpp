@@ -822,24 +822,26 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
   // when undoing), then the cells they go to, then the cells' texts.
   const Integer n = Step.Last - Step.First;
   auto itemAt = [&](Integer k) { return FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k); };
-  auto cellOf = [&](Integer k) -> const UnicodeString* {
-    const TUndoRedoItem* it = itemAt(k);
-    if (it->IsMarker() || it->GetCol() < 0 || it->GetRow() < 0) return nullptr;
-    return &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow());
+  // The cell an item writes (its row found where it stands), none for a
+  // marker, a row change, a gone column or a hidden row.
+  auto cellOf = [&](TUndoRedoItem* it, bool Find) -> const UnicodeString* {
+    if (it->IsMarker() || it->IsRowChange() || ColumnGone(it)) return nullptr;
+    if (Find && it->GetRowKey() != 0) {
+      const TPlace p = Locate(it);
+      if (p.Kind != TPlace::Shown) return nullptr;
+      it->SetRow(p.Row);
+    }
+    return it->GetRow() >= 0 ? &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow()) : nullptr;
   };
   for (Integer k = 0; k < n; ++k) {
     const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
     if (k + 2 * kAhead < n) itemAt(k + 2 * kAhead)->Prefetch();
-    if (k + kAhead < n) {
-      // Found where its row stands now (a sort may have moved it): its turn
-      // finds it at once, and the cell fetched is the one it writes.
-      TUndoRedoItem* ahead = itemAt(k + kAhead);
-      if (!ahead->IsMarker() && !ahead->IsRowChange() && ahead->GetRowKey() != 0 && !ColumnGone(ahead))
-        if (const TPlace p = Locate(ahead); p.Kind == TPlace::Shown) ahead->SetRow(p.Row);
-      if (const UnicodeString* cell = cellOf(k + kAhead)) __builtin_prefetch(cell);
-    }
+    // Found where its row stands now (a sort may have moved it): its turn
+    // finds it at once, and the cell fetched is the one it writes.
+    if (k + kAhead < n)
+      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead), true)) __builtin_prefetch(cell);
     if (k + kAhead / 2 < n)
-      if (const UnicodeString* cell = cellOf(k + kAhead / 2)) __builtin_prefetch(cell->data(), 1);
+      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead / 2), false)) __builtin_prefetch(cell->data(), 1);
     if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
       Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
   }
