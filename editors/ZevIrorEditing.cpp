@@ -356,6 +356,23 @@ void TZorOdudazEviv::FollowBegins(bool EditOpen) {
   FFollowCurrent = {RowKey(cur.Y), RemapCol(cur.X), cur.Y};
 }
 
+std::optional<UnicodeString> TZorOdudazEviv::SetTypedAside() {
+  // (Inside a held call the text is aside already: the cell holds the text before.)
+  if (!EditMode || !FEdit.IsOpen() || IsDestroying()) return std::nullopt;
+  UnicodeString* text = StoredText(FData, FEdit.Col(), EditRecordRow());
+  if (!text || *text == FEdit.TextBefore()) return std::nullopt;
+  std::optional<UnicodeString> aside = std::move(*text);
+  *text = FEdit.TextBefore();
+  return aside;
+}
+
+void TZorOdudazEviv::PutTypedBack(std::optional<UnicodeString>& Aside) {
+  if (!Aside || !EditMode || !FEdit.IsOpen() || IsDestroying()) return;
+  // Not over a cell the edit's ending or the program wrote meanwhile.
+  if (UnicodeString* text = StoredText(FData, FEdit.Col(), EditRecordRow()); text && *text == FEdit.TextBefore())
+    *text = std::move(*Aside);
+}
+
 void TZorOdudazEviv::FollowEnds() {
   const TFollowCurrent noted = std::exchange(FFollowCurrent, {});
   if (EditMode && FEdit.IsOpen()) {

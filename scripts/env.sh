@@ -143,7 +143,12 @@ EOF
     echo "No printer: the CUPS scheduler did not start ($(head -c 300 "$CUPS_DIR/log/start" 2>/dev/null))" >&2
     stop_printer; return 0
   fi
-  if ! timeout 20 /usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd >/dev/null 2>&1 ||
+  # TitlePref=1: the file is named after the job's title as the program
+  # gave it. The title cups-pdf takes from the PostScript by default comes
+  # out with characters of an earlier text of its own after it, for titles
+  # shorter than 8 or longer than 9 characters (PharmLog14__1__enable).
+  if ! timeout 20 /usr/sbin/lpadmin -p PDF -v cups-pdf:/ -E -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+         -o TitlePref=1 >/dev/null 2>&1 ||
      ! timeout 20 /usr/sbin/lpadmin -d PDF >/dev/null 2>&1; then
     echo "No printer: adding the PDF printer failed" >&2
     stop_printer; return 0

@@ -170,7 +170,7 @@ void TZorOdudazEviv::LoadFromXLSSheet(const UnicodeString& Filename, const Unico
 }
 
 void TZorOdudazEviv::LoadXLS(const UnicodeString& filename, const UnicodeString& sheetname) {
-  EndEditByProgram();
+  BeginReplacingRecords();
   THourGlass hourGlass;
   TOfficeApp excel(kExcel, false, kExcelNotFound);
   auto loaded = ScopeExit([&] { GridExchange::ImportDone(this); });
@@ -246,6 +246,7 @@ void TZorOdudazEviv::SaveToXLSSheet(const UnicodeString& Filename, const Unicode
 }
 
 void TZorOdudazEviv::SaveXLS(const UnicodeString& filename, const UnicodeString& sheetname, bool CreateNewSheet) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   THourGlass hourGlass;
   TOfficeApp excel(kExcel, true, kExcelNotFound);
   Variant book;
@@ -342,6 +343,7 @@ void TZorOdudazEviv::AppendToDoc(const UnicodeString& Filename, const UnicodeStr
 
 void TZorOdudazEviv::SaveToDOCInt(const UnicodeString& FileName, const UnicodeString& bookmark,
                                   bool CreateNewDocument, bool Append) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   THourGlass hourGlass;
   TOfficeApp word(kWord, true, kWordNotFound);
   auto quit = ScopeExit([&] { word.Quit(); });
@@ -399,7 +401,7 @@ void TZorOdudazEviv::LoadFromMDBTable(const UnicodeString& Filename, const Unico
 }
 
 void TZorOdudazEviv::LoadFromMDBSQL(const UnicodeString& Filename, const UnicodeString& SQL) {
-  EndEditByProgram();
+  BeginReplacingRecords();
   const Variant connection = CreateOleObject(L"ADODB.Connection");
   OleProcedure(connection, L"Open", {L"Driver={Microsoft Access Driver (*.mdb)};DBQ=" + Filename});
   const Variant records = CreateOleObject(L"ADODB.RecordSet");

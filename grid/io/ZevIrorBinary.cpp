@@ -889,6 +889,7 @@ bool IsOwnProcessWindow(Integer ID) {
 // ---- writer -------------------------------------------------------------------------------------
 
 void TZorOdudazEviv::SaveRectToBinStream(const TRect& Rect, TStream* Stream, bool SaveHidden) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   TRecords rec(this);
   const Integer left = Rect.Left, top = Rect.Top;
   Integer right = Rect.Right;
@@ -1252,7 +1253,7 @@ void TZorOdudazEviv::SaveToBinStream(TStream* Stream) {
 }
 
 void TZorOdudazEviv::LoadFromBinStream(TStream* Stream) {
-  EndEditByProgram();
+  BeginReplacingRecords();
   // The nodes are counted again after a load that breaks off too: the cells
   // read before the break stay, nodes among them.
   auto countNodes = ScopeExit([this] {

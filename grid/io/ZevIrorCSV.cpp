@@ -181,6 +181,7 @@ void ReadText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer M
   Integer held = 0;
   for (std::wstring_view v; held < 2 && records.Next(v); ++held) ahead[held] = UnicodeString(v);
   if (held == 0) throw Exception(L"File is empty");
+  if (!insertmode) g->BeginReplacingRecords();
   // The delimiter detected is for this import only, also when it fails.
   auto delimiter = SetForScope(g->Delimiter, g->Delimiter);
   TUpdateScope lock(g);
@@ -237,9 +238,10 @@ void ReadText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer M
 }
 
 // An import of a text and the user's open edit. A load writes over the
-// cells from the top: the edit ends first, in its record. A batch appended
-// after the last row takes no record out of the view: like AddRow, it
-// leaves the editor open on its record.
+// cells from the top: the edit ends first, in its record (and the grouping,
+// once the text is known to hold a line). A batch appended after the last
+// row takes no record out of the view: like AddRow, it leaves the editor
+// open on its record and the grouping as it is.
 void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
   if (!insertmode) g->EndEditByProgram();
   auto follow = g->FollowEdit();
@@ -256,6 +258,7 @@ void TZorOdudazEviv::SaveToCSV(const UnicodeString& FileName, bool Unicode) { Ou
 void TZorOdudazEviv::AppendToCSV(const UnicodeString& FileName, bool Unicode) { OutputToCSV(FileName, true, Unicode); }
 
 void TZorOdudazEviv::OutputToCSV(const UnicodeString& FileName, bool appendmode, bool unicode) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const wchar_t d = Delimiter ? Delimiter : L',';
   const Integer h = HiddenExtension(this);
   // With appendmode the lines of an existing file come first.

@@ -462,6 +462,7 @@ static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow)
 }
 
 UnicodeString TZorOdudazEviv::CopyFuncStr(const TGridRect& gd, bool DoDisjunct) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   FClipTopLeft = TPoint(gd.Left, gd.Top);
   ExportNotification(esExportStart, -1);
   const bool wholeRows = gd.Top <= GetFixedRows() && gd.Bottom >= GetRowCount() - 1 - FFixedFooters;
@@ -498,6 +499,7 @@ void TZorOdudazEviv::CopyFunc(const TGridRect& gd, bool DoDisjunct) {
 }
 
 void TZorOdudazEviv::CopyRTFFunc(Integer ACol, Integer ARow) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const UnicodeString s = GetCellEx(RemapCol(ACol), ARow);
   if (!Contains(s, L"{\\")) return;
   // 8-bit, as other programs write and read rich text.

@@ -87,6 +87,7 @@ constexpr DWORD kProcessMessagesEvery = 30;
 // ones too (their stored texts through the display hooks), and every
 // storage column.
 void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
+  auto valuesBeforeEdit = G->OutputBeforeEdit();
   const bool allCols = EveryRecord || G->SaveHiddenCells;
   const Integer h = allCols ? G->NumHiddenColumns() : 0;
   const Integer c0 = G->GetSaveStartCol(), c1 = G->GetSaveEndCol() + h;
@@ -222,6 +223,7 @@ double TZorOdudazEviv::CellToReal(Integer ACol, Integer ARow) {
 // ---- grid text file -------------------------------------------------------------------
 
 void TZorOdudazEviv::SaveToFile(const UnicodeString& FileName, bool Unicode) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const Integer h = HiddenExtension(this);
   const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol() + h;
   const Integer r0 = GetSaveStartRow(), r1 = GetSaveEndRow();
@@ -251,14 +253,18 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
   const Integer r0 = SaveFixedCells || SaveFixedRows ? 0 : TStringGrid::GetFixedRows();
   const UnicodeString corrupt = L"File contains no data or corrupt file " + FileName;
   std::wstring_view line;
+  Int64 nc = -1, nr = -1;
   if (lines.Next(line) && !line.empty()) {
     UnicodeString cols, rows;
     SplitAtComma(UnicodeString(line), cols, rows);
-    const Int64 nc = Int64(LenientInt(cols)) + c0, nr = Int64(LenientInt(rows)) + r0;
+    nc = Int64(LenientInt(cols)) + c0, nr = Int64(LenientInt(rows)) + r0;
     // A size no grid can take is a corrupt file, refused before anything changes.
     if (nc <= 0 || nr <= 0 || !SizeAllowed(Integer(std::min<Int64>(nc, kMaxFileCols + 1)),
                                            Integer(std::min<Int64>(nr, kMaxFileRows + 1))))
       throw EZevIrorError(corrupt);
+  }
+  BeginReplacingRecords();
+  if (nc > 0) {
     SetColCount(Integer(nc));
     SetRowCount(Integer(nr));
   }
@@ -320,17 +326,21 @@ void TZorOdudazEviv::AssignCells(TPersistent* Source) {
 void TZorOdudazEviv::LoadFromStream(TStream* Stream) {
   EndEditByProgram();
   const Integer c0 = GetSaveStartCol(), r0 = GetSaveStartRow();
+  Int64 nc = -1, nr = -1;
   if (StreamHasData(Stream)) {
     const UnicodeString header = ReadLine(Stream);
     if (!header.empty()) {
       UnicodeString cols, rows;
       SplitAtComma(header, cols, rows);
-      const Int64 nc = Int64(StrToInt(cols)) + c0, nr = Int64(StrToInt(rows)) + r0;
+      nc = Int64(StrToInt(cols)) + c0, nr = Int64(StrToInt(rows)) + r0;
       if (nc < 0 || nr < 0 || nc > kMaxFileCols || nr > kMaxFileRows)
         throw EZevIrorError(L"Grid size out of range in stream: " + header);
-      SetColCount(Integer(nc));
-      SetRowCount(Integer(nr));
     }
+  }
+  BeginReplacingRecords();
+  if (nc >= 0) {
+    SetColCount(Integer(nc));
+    SetRowCount(Integer(nr));
   }
   while (StreamHasData(Stream)) {
     const Int64 start = Stream->GetPosition();

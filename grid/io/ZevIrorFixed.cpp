@@ -62,6 +62,7 @@ void TZorOdudazEviv::SaveToASCII(const UnicodeString& FileName, bool Unicode) { 
 void TZorOdudazEviv::AppendToASCII(const UnicodeString& FileName, bool Unicode) { SaveToASCIIInt(FileName, true, Unicode); }
 
 void TZorOdudazEviv::SaveToASCIIInt(const UnicodeString& FileName, bool AppendFile, bool Unicode) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const TCursor oldCursor = Screen->GetCursor();
   Screen->SetCursor(crHourGlass);
   auto cursor = ScopeExit([&] { Screen->SetCursor(oldCursor); });
@@ -130,6 +131,7 @@ void TZorOdudazEviv::SaveToASCIIInt(const UnicodeString& FileName, bool AppendFi
 }
 
 void TZorOdudazEviv::SaveToFixed(const UnicodeString& FileName, TIntList* positions) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   TextFile f;
   CreateTextFile(f, FileName);
   // The column count and the file are restored and closed also on failure.
@@ -166,6 +168,7 @@ void TZorOdudazEviv::LoadFromFixed(const UnicodeString& FileName, TIntList* posi
     auto close = ScopeExit([&] { CloseFile(f); });
     // Fewer than two positions describe no field.
     if (positions->GetCount() < 2) return;
+    BeginReplacingRecords();
     SetColCount(TStringGrid::GetFixedCols() + positions->GetCount() - 1);
     positions->Sort([](Integer a, Integer b) { return a > b ? 1 : a < b ? -1 : 0; });
     Integer r = GetSaveStartRow(), n = 1;

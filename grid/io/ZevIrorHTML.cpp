@@ -444,6 +444,7 @@ class TSideFile {
 }  // namespace
 
 UnicodeString TZorOdudazEviv::SaveToHTMLString(const UnicodeString& dir) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   THTMLExport ex(this, dir);
   THTMLText table;
   ex.WriteTable(table);
@@ -464,6 +465,7 @@ void TZorOdudazEviv::AppendToHTML(const UnicodeString& FileName, bool Show, bool
 // of the header file, the document, an empty line and the lines of the
 // footer file, each ended by CR LF: what a string list of them would save.
 void TZorOdudazEviv::OutputToHTML(const UnicodeString& FileName, bool appendmode, bool Show, bool Unicode) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   THTMLSettings* hs = FHTMLSettings.get();
   // The file before, when there is one to append to, is read as a string
   // list would load it, a piece at a time as its lines are written.

@@ -116,6 +116,7 @@ void TZorOdudazEviv::PrintSelectedCols() {
 }
 
 void TZorOdudazEviv::PrivatePrintRect(const TGridRect& Gridrect, bool SelRows) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   ExportNotification(esExportStart, -1);
   FPrintRect = PrintableRect(this, Gridrect);
   TPrinter* prn = Printer();
@@ -203,6 +204,7 @@ void TZorOdudazEviv::PrintPreviewSelectedCols(TCanvas* Canvas, const TRect& Disp
 // rectangle; without one, on the preview's canvas and rectangle.
 void TZorOdudazEviv::PrivatePrintPreviewRect(TCanvas* Canvas, const TRect& Displayrect, const TGridRect& Gridrect,
                                              bool SelRows) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   ExportNotification(esExportStart, -1);
   FPrintRect = PrintableRect(this, Gridrect);
   TSize page{0, 0};
@@ -261,6 +263,7 @@ void TZorOdudazEviv::PrintDraw(TCanvas* Canvas, const TRect& DrawRect) {
 // The page is the given rectangle (not the canvas's clip rectangle), drawn
 // from its own corner.
 void TZorOdudazEviv::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   FPrintRect = PrintableRect(this, Gridrect);
   PrevRect = DrawRect;
   FPrintPageFrom = FPrintPageTo = FPrintPageNum = 1;

@@ -123,6 +123,7 @@ UnicodeString EscapeJSON(const UnicodeString& s) {
 
 void TZorOdudazEviv::SaveToXML(const UnicodeString& FileName, const UnicodeString& ListDescr,
                                const UnicodeString& RecordDescr, TStrings* FieldDescr, bool ExportEmptyCells) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   // Written in UTF-8 when the declaration names it, so that it tells the
   // truth; else in the ANSI code page, whatever it declares.
   const bool utf8 = SameText(XMLEncoding, L"UTF-8") || SameText(XMLEncoding, L"UTF8");
@@ -182,6 +183,7 @@ void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow,
   EndEditByProgram();
   if (!FileExists(FileName)) throw Exception(L"XML file not found");
   const TXmlTreeNode root = LoadXmlTree(FileName);
+  BeginReplacingRecords();
 
   const Integer Fc = GetSaveStartCol();
   const Integer Fr = (SaveFixedCells || SaveFixedRows) && !LoadFieldDescr ? 0 : TStringGrid::GetFixedRows();
@@ -264,6 +266,7 @@ void TZorOdudazEviv::LoadFromXML(const UnicodeString& FileName, bool LevelToRow,
 }
 
 void TZorOdudazEviv::SaveToJSON(const UnicodeString& FileName, const UnicodeString& RecordDescr, TStrings* FieldDescr) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const Integer c0 = GetSaveStartCol(), c1 = GetSaveEndCol();
   const bool names = FieldDescr && FieldDescr->GetCount() > c1 - c0;
   UnicodeString text = L"{\"grid\":[";

@@ -1,7 +1,7 @@
 // TZorOdudazEviv: the library grid. One public class with its whole surface
 // declared here, grouped by topic; the bodies are split by topic into files
 // under grid/model/, grid/view/, editors/ and grid/io/ (docs/ARCHITECTURE.md,
-// "The library grid", has the map). Collaborators are only forward-declared:
+// "grid/: the library grid", has the map). Collaborators are only forward-declared:
 // include their own headers where they are used.
 //
 // Coordinates: columns are display columns unless a member says real column;
@@ -906,8 +906,12 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void ClearNormalCols(Integer ColIndex, Integer CCount);
   void ClearNormalCells();
   void ClearSelection();
+  // Clear, ClearAll and every load that replaces the records (not InsertFromCSV, which appends)
+  // end the grouping first (UnGroup): the grid they leave reads ungrouped and no new record is
+  // taken for a header. The open edit ends first too, in its record.
   void Clear();
   void ClearAll();
+  void BeginReplacingRecords();
   virtual void TrimRect(Integer ACol1, Integer ARow1, Integer ACol2, Integer ARow2);
   void TrimColumn(Integer ACol);
   void TrimRow(Integer ARow);
@@ -1514,6 +1518,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // are sorted: a hidden row (a filter's, the search box's, the program's, a closed node's) keeps its
   // real place and the rows shown are sorted among the places left, so once shown again the hidden
   // rows stand where they stood, out of order. Show every row before sorting for a sorted list.
+  // On a grouped grid QSort and QSortIndexed sort within the groups, as QSortGroup and
+  // QSortGroupIndexed do: the header and summary rows stay over their own records.
   void SortByColumn(Integer Col);
   void Sort(Integer Column, TSortDirection Direction);
   virtual void QSort();
@@ -1521,6 +1527,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   virtual void QSortGroup();
   virtual void QSortGroupIndexed();
   void QSortGroupInt(bool Indexed);
+  bool SortsWithinGroups() const;
   virtual void QUnSort();
   void QuickSort(Integer Col, Integer Left, Integer Right);
   void QuickSortIndexed(Integer Left, Integer Right);
@@ -2085,6 +2092,17 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     });
   }
   void EndEditByProgram();
+  // An output of the cells (a save, an export, the program's copy, a print)
+  // writes the value each cell held before the open edit, as the
+  // rearranging calls read it: the typed text is set aside in the storage
+  // while the output runs and goes back when it is over. The typed text
+  // becomes the cell's value when the edit ends; a program that means to
+  // save it ends the edit first (EndOpenEdit).
+  [[nodiscard]] auto OutputBeforeEdit() {
+    return ScopeExit([this, aside = SetTypedAside()]() mutable { PutTypedBack(aside); });
+  }
+  std::optional<UnicodeString> SetTypedAside();
+  void PutTypedBack(std::optional<UnicodeString>& Aside);
   // The outermost held call begins: the current cell's record and column
   // are noted, and the typed text of an open edit is set aside.
   void FollowBegins(bool EditOpen);

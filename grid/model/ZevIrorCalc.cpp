@@ -265,6 +265,7 @@ UnicodeString TZorOdudazEviv::SelectedRowsText(Integer Left, Integer Right,
 }
 
 UnicodeString TZorOdudazEviv::SelectedText() {
+  auto valuesBeforeEdit = OutputBeforeEdit();
   const TGridRect sel = GetSelectionEx();
   Integer left = sel.Left, right = sel.Right;
   if (FDragDropSettings->OleEntireRows) {

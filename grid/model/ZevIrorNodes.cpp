@@ -989,7 +989,7 @@ void TZorOdudazEviv::FinishGroup(Integer Colindex, Integer footerRows, std::vect
 }
 
 void TZorOdudazEviv::UnGroup() {
-  if (FGroupColumn <= 0) return;
+  if (FGroupColumn < 0) return;
   auto follow = FollowEdit();
   auto spans = SetForScope(FSpansByCaller, true);
   // The sub-groups go first, each record taking its sub-group's value back;

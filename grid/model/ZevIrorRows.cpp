@@ -992,9 +992,16 @@ void TZorOdudazEviv::ClearSelection() {
             std::max(s.Top, s.Bottom));
 }
 
+void TZorOdudazEviv::BeginReplacingRecords() {
+  EndEditByProgram();
+  // A grouping left over other records would take them for its headers and
+  // summaries, and put its column back into them, at the next UnGroup.
+  if (FGroupColumn >= 0 && !IsDestroying()) UnGroup();
+}
+
 void TZorOdudazEviv::Clear() {
   // The records go: an open edit ends first, in its own record.
-  EndEditByProgram();
+  BeginReplacingRecords();
   if (HasNodes()) ExpandAll();
   if (!GetComponentState().Contains(csDestroying) && HasNodes()) RemoveAllNodes();
   if (GetRowCountEx() > 0 && GetColCountEx() > 0) ClearRect(0, 0, TotalColCount() - 1, GetRowCountEx() - 1);
@@ -1004,7 +1011,7 @@ void TZorOdudazEviv::Clear() {
 
 void TZorOdudazEviv::ClearAll() {
   if (GetComponentState().Contains(csDestroying)) return;
-  EndEditByProgram();
+  BeginReplacingRecords();
   if (HasNodes()) {
     ExpandAll();
     RemoveAllNodes();

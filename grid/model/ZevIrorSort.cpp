@@ -1427,6 +1427,10 @@ void TZorOdudazEviv::RunSort(TSortKind Kind, const std::function<void()>& Body) 
 void TZorOdudazEviv::QSort() {
   if (FSortSettings->Column < 0) return;
   FSortIndexes->Clear();
+  if (SortsWithinGroups()) {
+    QSortGroupInt(false);
+    return;
+  }
   RunSort(skSingle, [this] {
     SortRanges({{TStringGrid::GetFixedRows(), GetRowCountEx() - FFixedFooters - 1}}, false, FSortSettings->Column);
   });
@@ -1434,10 +1438,20 @@ void TZorOdudazEviv::QSort() {
 
 void TZorOdudazEviv::QSortIndexed() {
   if (FSortIndexes->GetCount() == 0) throw EZevIrorError(L"No indexes specified for indexed sort");
+  if (SortsWithinGroups()) {
+    QSortGroupInt(true);
+    return;
+  }
   RunSort(skIndexed, [this] {
     SortRanges({{TStringGrid::GetFixedRows(), GetRowCountEx() - FFixedFooters - 1}}, true, -1);
   });
 }
+
+// A grouped grid is sorted within its groups, whoever sorts it: a header
+// or summary row sorted among the records would stand over other records,
+// which UnGroup would give its value. Grouping's own sort runs before the
+// headers stand.
+bool TZorOdudazEviv::SortsWithinGroups() const { return FGroupColumn >= 0 && !FIsGrouping; }
 
 void TZorOdudazEviv::QSortGroup() { QSortGroupInt(false); }
 void TZorOdudazEviv::QSortGroupIndexed() { QSortGroupInt(true); }

@@ -123,10 +123,14 @@ TEST(AlgFunc, InputBoxComesUpWithTodayAndAnswersOkOrCancel) {
     InputBoxAnswer::Type = c.type;
     InputBoxAnswer::Button = c.button;
     UnicodeString value = L"caller's";
+    // Today is read before and after the box: the day may turn while it shows.
+    const UnicodeString dayBefore = DateToStr(Date());
     EXPECT_EQ(InputBoxAnswer::Run(value), c.result);
-    EXPECT_EQ(InputBoxAnswer::SeenText, DateToStr(Date()));
+    const UnicodeString dayAfter = DateToStr(Date());
+    EXPECT_TRUE(InputBoxAnswer::SeenText == dayBefore || InputBoxAnswer::SeenText == dayAfter)
+        << InputBoxAnswer::SeenText;
     EXPECT_EQ(InputBoxAnswer::SeenLimit, 255);
-    EXPECT_EQ(value, c.expected.empty() ? DateToStr(Date()) : UnicodeString(c.expected));
+    EXPECT_EQ(value, c.expected.empty() ? InputBoxAnswer::SeenText : UnicodeString(c.expected));
   }
 }
 

@@ -44,6 +44,12 @@ std::string ReadFile(const UnicodeString& path) {
   return r;
 }
 
+static const wchar_t kMark[] = L"PT.TestUtil.Marked";
+
+void MarkWindow(HWND Window) { SetPropW(Window, kMark, reinterpret_cast<HANDLE>(1)); }
+
+bool IsMarkedWindow(HWND Handle) { return IsWindow(Handle) && GetPropW(Handle, kMark) != nullptr; }
+
 void PumpMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

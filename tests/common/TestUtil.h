@@ -18,5 +18,10 @@ void PumpMessages();
 // answers it, else the live entries of the handle table (Wine answers a
 // handle's type for the handle's index alone).
 int LiveGdiObjects();
+// Marks a window, so that a test can tell it from windows made later: the
+// handle of a destroyed window may be given to a new one.
+void MarkWindow(HWND Window);
+// Whether the handle names the window marked, not another one or none.
+bool IsMarkedWindow(HWND Handle);
 }  // namespace TestUtil
 

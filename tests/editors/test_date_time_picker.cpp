@@ -238,10 +238,12 @@ TEST(DateTimePicker, NullDateShowsItsFormatUntilEdited) {
   EXPECT_EQ(p->GetFormat(), L"' '");
 
   // Entering shows today in the remembered format; leaving unchanged brings
-  // the null date back.
+  // the null date back.  (Today is read before and after: the day may turn.)
+  const TDateTime dayBefore = Date();
   p->SetFocus();
   Pump();
-  EXPECT_EQ(p->GetDate(), Date());
+  const TDateTime dayAfter = Date();
+  EXPECT_TRUE(p->GetDate() == dayBefore || p->GetDate() == dayAfter) << DateToStr(p->GetDate());
   EXPECT_EQ(p->GetFormat(), L"dd.MM.yyyy");
   f.before->SetFocus();
   Pump();
@@ -252,9 +254,10 @@ TEST(DateTimePicker, NullDateShowsItsFormatUntilEdited) {
   p->SetFocus();
   Pump();
   ClickFirstField(p);
+  const TDateTime shown = p->GetDateTime();
   PostKey(p->Handle(), VK_UP);
   const TDateTime edited = p->GetDateTime();
-  EXPECT_NE(DateOf(edited), Date());
+  EXPECT_NE(DateOf(edited), DateOf(shown));
   f.before->SetFocus();
   Pump();
   EXPECT_EQ(p->GetDateTime(), edited);

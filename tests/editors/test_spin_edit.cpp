@@ -284,7 +284,12 @@ TEST(SpinEdit, UnreadableTextGivesTheFallbacks) {
   f.spin->SetText(L" ");
   EXPECT_EQ(f.spin->GetValue(), 0);
   f.spin->SetText(L"0");
-  EXPECT_NEAR(f.spin->GetDateValue(), Now(), 1.0 / 24);
+  // The clock, read between two readings of it.
+  const TDateTime before = Now();
+  const TDateTime now = f.spin->GetDateValue();
+  const TDateTime after = Now();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, after);
 }
 
 TEST(SpinEdit, ButtonsSitAtTheRightEdge) {

@@ -13,7 +13,10 @@
 // footer's calculations, merging and splitting cells, data check-box columns
 // and their states set by real row, cuts of a selection and pastes in the
 // grid's cell format, CSV files loaded over the grid, with an encoding or
-// not, and appended after its last row) are applied to both;
+// not, a grouped one too (the load ends the grouping), and appended after
+// its last row, and the grid saved in a text format and read back into a
+// grid of its own) are applied to both; the sorts of a grouped grid sort
+// within its groups;
 // rows hidden and shown by the program meet filters, the search box, nodes,
 // grouping and group calculations, and each kind of hiding shows only its
 // own rows: the rows the program hid stay hidden through every filter and

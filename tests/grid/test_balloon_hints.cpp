@@ -78,6 +78,7 @@ TEST(GridBalloonHints, TooltipLivesWithTheSettingAndTheWindow) {
   b->SetEnable(true);
   HWND tip = g.grid->FHToolTip;
   ASSERT_TRUE(IsWindow(tip));
+  TestUtil::MarkWindow(tip);
   EXPECT_TRUE(GetWindowLongW(tip, GWL_STYLE) & TTS_BALLOON);
   EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
   EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0) << "0 is sent as 0";
@@ -90,7 +91,7 @@ TEST(GridBalloonHints, TooltipLivesWithTheSettingAndTheWindow) {
   // A new window gets a new tooltip; switching off drops it.
   g.grid->RecreateWnd();
   g.grid->HandleNeeded();
-  EXPECT_FALSE(IsWindow(tip));
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(tip)) << "the old tooltip is gone";
   ASSERT_TRUE(IsWindow(g.grid->FHToolTip));
   b->SetEnable(false);
   EXPECT_FALSE(b->FInit);

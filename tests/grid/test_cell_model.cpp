@@ -1,6 +1,7 @@
 // The base grid's cell model: lazy cell properties, the merge encoding, text
 // through merged blocks and the display hooks, ownership of cell graphics,
 // and the keys that step over merged blocks.
+#include <cstdint>
 #include <memory>
 #include <set>
 
@@ -330,7 +331,9 @@ TEST(CellPool, AFreedGridGivesEveryBlockBack) {
 
 // A grid freed while another's objects share its chunks gives its blocks
 // back into chunks that stay in use: the next grid takes those blocks
-// rather than fresh chunks.
+// rather than fresh chunks. Told by the chunks the blocks lie in, all in
+// use (a chunk is 64 KB and aligned to its size): the next grid's blocks
+// lie in the chunks that hold the other grid's.
 TEST(CellPool, TheNextGridTakesTheBlocksAFreedGridGaveBack) {
   constexpr Integer kRows = 4000;
   auto make = [] {
@@ -353,14 +356,16 @@ TEST(CellPool, TheNextGridTakesTheBlocksAFreedGridGaveBack) {
     }
     return b;
   };
-  const std::vector<const void*> given = blocks(freed.get());
-  const std::set<const void*> givenBack(given.begin(), given.end());
+  auto chunkOf = [](const void* b) { return reinterpret_cast<std::uintptr_t>(b) & ~std::uintptr_t(0xFFFF); };
   freed.reset();
   auto next = make();
   for (Integer r = 0; r < kRows; ++r) next->AddCheckBox(1, r, false, false);
-  size_t taken = 0;
-  for (const void* b : blocks(next.get())) taken += givenBack.count(b);
-  EXPECT_GE(taken, given.size() * 9 / 10);
+  std::set<std::uintptr_t> shared;
+  for (const void* b : blocks(kept.get())) shared.insert(chunkOf(b));
+  const std::vector<const void*> taken = blocks(next.get());
+  size_t inShared = 0;
+  for (const void* b : taken) inShared += shared.count(chunkOf(b));
+  EXPECT_GE(inShared, taken.size() * 9 / 10);
   EXPECT_TRUE(kept->HasCheckBox(1, kRows - 1));
 }
 

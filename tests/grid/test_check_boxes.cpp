@@ -1,9 +1,12 @@
 // Check boxes, radio buttons, radio groups, balloons and expand signs: their
 // state, toggling with events, grouping and undo, the row check box of
 // column 0, and the hit test of a check box.
+#include <functional>
 #include <vector>
 
 #include "cells_fixture.h"
+#include "common/TestUtil.h"
+#include "grid/model/GridLists.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -68,6 +71,76 @@ TEST(CheckBoxes, DataCheckBoxesKeepTheirStateInTheText) {
   EXPECT_EQ(L"N", g->GetCellEx(1, 4));
   EXPECT_TRUE(g->IsDataCheckCol(1));
   EXPECT_FALSE(g->IsDataCheckCol(2));
+}
+
+// A box belongs to its cell: the loads that write a file's texts leave
+// every box on its row, a box that keeps its state keeps it and a data box
+// reads its new text; rows the file adds have none. A whole-grid binary
+// file and ClearAll take them away.
+TEST(CheckBoxes, AColumnKeepsItsBoxesThroughTextLoads) {
+  const UnicodeString dir = TestUtil::TempDir();
+  auto fill = [](TZorOdudazEviv* g, Integer records) {
+    g->SetRowCount(records + 1);
+    for (Integer r = 0; r <= records; ++r)
+      for (Integer c = 0; c < 3; ++c) g->SetCells(c, r, r == 0 ? L"h" + IntToStr(c) : L"f" + IntToStr(c) + IntToStr(r));
+  };
+  {
+    auto src = BareGrid(3, 7);
+    fill(src.get(), 6);
+    src->SaveToCSV(dir + L"\\six.csv");
+    src->SaveToFile(dir + L"\\six.txt");
+    src->SaveToXML(dir + L"\\six.xml", L"list", L"rec", nullptr, true);
+    src->SaveToBinFile(dir + L"\\six.bin");
+    TIntList widths;
+    for (Integer w : {4, 4, 4}) widths.Add(w);
+    src->SaveToFixed(dir + L"\\six.fix", &widths);
+  }
+  const struct {
+    const char* name;
+    std::function<void(TZorOdudazEviv*)> load;
+    bool boxesStay;
+  } loads[] = {
+      {"CSV", [&](TZorOdudazEviv* g) { g->LoadFromCSV(dir + L"\\six.csv"); }, true},
+      {"CSV in an encoding", [&](TZorOdudazEviv* g) { g->LoadFromCSV(dir + L"\\six.csv", TEncoding::ANSI()); }, true},
+      {"text file", [&](TZorOdudazEviv* g) { g->LoadFromFile(dir + L"\\six.txt"); }, true},
+      {"XML", [&](TZorOdudazEviv* g) { g->LoadFromXML(dir + L"\\six.xml"); }, true},
+      {"fixed width",
+       [&](TZorOdudazEviv* g) {
+         TIntList starts;
+         for (Integer p : {1, 5, 9, 13}) starts.Add(p);
+         g->LoadFromFixed(dir + L"\\six.fix", &starts, -1);
+       },
+       true},
+      {"binary file", [&](TZorOdudazEviv* g) { g->LoadFromBinFile(dir + L"\\six.bin"); }, false},
+      {"CSV after ClearAll",
+       [&](TZorOdudazEviv* g) {
+         g->ClearAll();
+         g->LoadFromCSV(dir + L"\\six.csv");
+       },
+       false},
+  };
+  for (const bool data : {false, true})
+    for (const auto& l : loads) {
+      SCOPED_TRACE(testing::Message() << l.name << (data ? ", data boxes" : ""));
+      auto g = BareGrid(3, 5);
+      g->SetFixedCols(0);
+      fill(g.get(), 4);
+      g->CheckTrue = L"f13";  // the text of record 3 in the file: a data box there reads checked
+      g->AddCheckBoxColumn(1, false, data);
+      if (!data) g->SetCheckBoxState(1, 2, true);
+      l.load(g.get());
+      ASSERT_EQ(7, g->GetRowCount());
+      EXPECT_EQ(L"f16", g->GetCells(1, 6));
+      for (Integer r = 1; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        const bool boxed = l.boxesStay && r <= 4;
+        EXPECT_EQ(boxed, g->HasCheckBox(1, r));
+        if (!boxed) continue;
+        bool checked = false;
+        ASSERT_TRUE(g->GetCheckBoxState(1, r, checked));
+        EXPECT_EQ(data ? r == 3 : r == 2, checked) << "a box keeps its state, a data box reads its text";
+      }
+    }
 }
 
 TEST(CheckBoxes, TogglingFiresTheChangeAndCanBeRefused) {

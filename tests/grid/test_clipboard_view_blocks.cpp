@@ -166,6 +166,51 @@ TEST(ClipboardViewBlocks, KeysTakeTheBlockAsShown) {
   }
 }
 
+// Ctrl+V of text over a merged block writes each field into its own cell,
+// covered ones too; undo gives every cell its own text back, covered ones
+// included, and writes nothing else; redo writes the fields again. Also
+// where the view hides a column or a row of the block.
+TEST(ClipboardViewBlocks, UndoOfAPasteOverABlockGivesEveryCellItsOwnText) {
+  struct Case {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> arrange;
+    TPoint cell;  // the display cell selected
+    UnicodeString pasted;
+    TEdits paste;
+  };
+  const Case cases[] = {
+      {"Name and City of r2 and r3 merged, three by three pasted from Name of r1",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 2, 2, 2); }, {1, 1}, L"a\tb\tc\r\nd\te\tf\r\ng\th\ti",
+       {{{1, 1}, L"a"}, {{2, 1}, L"b"}, {{3, 1}, L"c"}, {{1, 2}, L"d"}, {{2, 2}, L"e"}, {{3, 2}, L"f"},
+        {{1, 3}, L"g"}, {{2, 3}, L"h"}, {{3, 3}, L"i"}}},
+      {"the same block, its last covered cell selected", [](TZorOdudazEviv* g) { g->MergeCells(1, 2, 2, 2); },
+       {2, 3}, L"w\tx\r\ny\tz", {{{1, 2}, L"w"}, {{2, 2}, L"x"}, {{1, 3}, L"y"}, {{2, 3}, L"z"}}},
+      {"Name to Amount of r6 merged, City hidden",
+       [](TZorOdudazEviv* g) { g->MergeCells(1, 6, 3, 1), g->HideColumn(2); }, {1, 6}, L"x\ty",
+       {{{1, 6}, L"x"}, {{3, 6}, L"y"}}},
+      {"Name of r1 to r3 merged, r2 hidden", [](TZorOdudazEviv* g) { g->MergeCells(1, 1, 1, 3), g->HideRow(2); },
+       {1, 1}, L"x\r\ny", {{{1, 1}, L"x"}, {{1, 3}, L"y"}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    TZevIrorUndoRedo undo(nullptr);
+    TRecordsGrid t;
+    t.grid->SetUndoRedo(&undo);
+    k.arrange(t.grid);
+    t.grid->FocusCell(k.cell.X, k.cell.Y);
+    ClipTest::Put({{CF_UNICODETEXT, ExchangeTest::U16(k.pasted + L'\0')}});
+    t.Press('V');
+    EXPECT_EQ(Lines(With(k.paste)), Lines(t.Store())) << "pasted";
+    undo.Undo();
+    EXPECT_EQ(Lines(Initial()), Lines(t.Store())) << "undone";
+    undo.Redo();
+    EXPECT_EQ(Lines(With(k.paste)), Lines(t.Store())) << "redone";
+    undo.Undo();
+    EXPECT_EQ(Lines(Initial()), Lines(t.Store())) << "undone again";
+    t.grid->SetUndoRedo(nullptr);
+  }
+}
+
 TEST(ClipboardViewBlocks, ArrowsStepOverTheBlockAsShown) {
   struct Case {
     const char* what;

@@ -189,10 +189,7 @@ TEST(ControlsUnderViews, TheColourPickersChoice) {
         Key(VK_F2);
         Key(VK_F4);
         // The arrows are the popup's only once it shows.
-        for (int i = 0; i < 200 && !g.grid->EditColorPicker()->GetDroppedDown(); ++i) {
-          Sleep(5);
-          Pump();
-        }
+        ASSERT_TRUE(ControlsTest::PumpUntil([&] { return g.grid->EditColorPicker()->GetDroppedDown(); }));
         for (Word k : {Word(VK_DOWN), Word(VK_RIGHT), Word(VK_RETURN)}) Key(k);
         if (g.grid->EditMode) Key(VK_RETURN);
       });

@@ -406,20 +406,55 @@ struct TModel {
     for (const auto& [c, k] : parted) SplitAt(c, k);
   }
 
+  // While grouped, a sort takes the rows under each open header of the
+  // deepest level among themselves: header and summary rows stay over
+  // their own records. Which headers those are the grid's levels tell (the
+  // caller reads them: the ids in groupSortNodes). The ranges of shown rows
+  // sorted (display rows, inclusive); false when the model cannot tell
+  // them: a block with a row the view hides, blocks that overlap.
+  std::set<Integer> groupSortNodes;
+  bool GroupRanges(std::vector<std::pair<size_t, size_t>>& ranges) const {
+    const std::vector<size_t> shown = Shown();
+    ranges.clear();
+    for (size_t d = 1; d < shown.size(); ++d) {
+      const size_t k = shown[d];
+      const MRecord& r = rows[k];
+      if (!r.node || r.contracted || !groupSortNodes.count(r.id)) continue;
+      const size_t span = size_t(std::max(r.span, Integer(1)));
+      for (size_t j = k; j <= k + span && j < rows.size(); ++j)
+        if (rows[j].hidden) return false;
+      if (!ranges.empty() && ranges.back().second >= d) return false;
+      const size_t to = std::min(d + span - 1, shown.size() - 1);
+      if (to >= d + 2) ranges.emplace_back(d + 1, to);
+    }
+    return true;
+  }
+
   bool SortBy(const std::function<int(const MRecord&, const MRecord&)>& order) {
+    std::vector<std::pair<size_t, size_t>> ranges;
+    if (groupCol >= 0)
+      GroupRanges(ranges);
+    else if (Shown().size() > 2)
+      ranges.emplace_back(1, Shown().size() - 1);
     InitXRefIfStale();
     const std::vector<size_t> shown = Shown();
     std::vector<size_t> at, from;
-    for (size_t i = 1; i < shown.size(); ++i) at.push_back(i);
-    from = at;
     auto less = [&](size_t p, size_t q) { return order(rows[shown[p]], rows[shown[q]]) < 0; };
-    std::stable_sort(from.begin(), from.end(), less);
-    // The order ranks the rows when the sorted rows fall into runs of rows
-    // equal to each other, every run before every later row.
-    for (size_t i = 1, run = 0; i < from.size(); ++i) {
-      if (less(from[i - 1], from[i])) run = i;
-      for (size_t j = 0; j < i; ++j)
-        if (less(from[i], from[j]) || less(from[j], from[i]) != (j < run)) return false;
+    for (const auto& [lo, hi] : ranges) {
+      std::vector<size_t> f;
+      for (size_t i = lo; i <= hi; ++i) f.push_back(i);
+      std::stable_sort(f.begin(), f.end(), less);
+      // The order ranks the rows when the sorted rows fall into runs of rows
+      // equal to each other, every run before every later row.
+      for (size_t i = 1, run = 0; i < f.size(); ++i) {
+        if (less(f[i - 1], f[i])) run = i;
+        for (size_t j = 0; j < i; ++j)
+          if (less(f[i], f[j]) || less(f[j], f[i]) != (j < run)) return false;
+      }
+      for (size_t i = 0; i < f.size(); ++i) {
+        at.push_back(lo + i);
+        from.push_back(f[i]);
+      }
     }
     SplitParted(at, from);
     Place(at, from, singleColumn, std::max(sortColumn, Integer(0)));
@@ -2090,6 +2125,22 @@ struct TPair {
   // ranked sort splits them, and Check compares everything else. A row that
   // matches no record leaves the records where they were, for Check to
   // tell.
+  // Before a sort of a grouped grid: the headers of the deepest level as
+  // the grid numbers its levels, for the model; false when the model cannot
+  // tell the rows that sort sorts.
+  bool GroupSortKnown() {
+    m.groupSortNodes.clear();
+    if (m.groupCol < 0) return true;
+    const std::vector<size_t> shown = m.Shown();
+    Integer deepest = -1;
+    for (size_t d = 1; d < shown.size(); ++d)
+      if (g->IsNode(Integer(d))) deepest = std::max(deepest, g->GetNodeLevel(Integer(d)));
+    for (size_t d = 1; d < shown.size(); ++d)
+      if (g->IsNode(Integer(d)) && g->GetNodeLevel(Integer(d)) == deepest) m.groupSortNodes.insert(m.rows[shown[d]].id);
+    std::vector<std::pair<size_t, size_t>> ranges;
+    return m.GroupRanges(ranges);
+  }
+
   void TakeGridOrder(bool single, Integer col) {
     last += " (unranked: the grid's order taken)";
     const std::vector<size_t> shown = m.Shown();
@@ -2217,7 +2268,12 @@ struct TPair {
       dcol = 0;
       for (Integer x = 0; x < c; ++x) dcol += m.visible[size_t(x)] ? 1 : 0;
     }
-    const uint32_t opener = (h >> 24) % 3, how = (h >> 26) % 3;  // how: typed, untouched, typed and Tab
+    const uint32_t opener = (h >> 24) % 3;
+    uint32_t how = (h >> 26) % 3;  // typed, untouched, typed and Tab
+    // Tab from the last cell shown, or with one column shown (the next
+    // row's cell may be a node's, which never becomes current), may open no
+    // next editor: the typing stays open instead.
+    if (how == 2 && (m.VisibleCount() == 1 || (row == n - 1 && dcol == m.VisibleCount() - 1))) how = 0;
     const bool typed = opener == 0 || how != 1;
     const Integer col = m.RealCol(dcol), k = Integer(m.Shown()[size_t(row)]);
     UnicodeString chars = ValueFor(m.colType[size_t(col)], op.c ^ h);
@@ -2538,18 +2594,30 @@ struct TPair {
   // records only). A load takes every record out
   // of the view (an open edit ends first, in its record) and puts the
   // current cell where it belongs; appended records take nothing out.
-  // Only into a grid whose every record and column shows, without
-  // grouping, nodes, blocks or check boxes.
+  // Only into a grid whose every record and column shows, without nodes of
+  // its own, blocks or check boxes. A load into a grouped grid ends the
+  // grouping first (every record its value back), and the file's records
+  // are the grid's; appending to a grouped grid waits. A third of the
+  // steps save the grid instead (SaveChecked).
   void Load(const TOp& op, std::ostringstream& d) {
-    bool plain = m.groupCol < 0 && m.NodeRow() < 0 && m.level == 0 && !m.narrowing && !m.active && !m.AnyHidden() &&
-                 m.VisibleCount() == m.Cols() && m.MergedCells(true).empty();
+    if (op.a / 4 % 3 == 0) return SaveChecked(op, d);
+    const uint32_t how = op.a % 4;  // 0 no encoding, 1 UTF-8, 2 ANSI, 3 appended
+    const bool grouped = m.groupCol >= 0;
+    bool plain = (grouped ? how != 3 && m.groupBlocks.empty() : m.NodeRow() < 0) && m.level == 0 && !m.narrowing &&
+                 !m.active &&
+                 !m.AnyHidden() && m.VisibleCount() == m.Cols() && m.MergedCells(true).empty();
     for (const MRecord& r : m.rows)
       for (const MCell& x : r.cells) plain = plain && !x.box;
     if (!plain) {
       last = d.str() + " (waits: a view, blocks or boxes)";
       return;
     }
-    const uint32_t how = op.a % 4;  // 0 no encoding, 1 UTF-8, 2 ANSI, 3 appended
+    if (grouped) {
+      d << " (grouped)";
+      currentPlaced = true;
+      EndEdit(true);
+      m.UnGroup();
+    }
     static const char* const hows[] = {" csv", " csv utf8", " csv ansi", " insert"};
     // A load gives every record a line (the storage keeps rows a smaller
     // file would cut off past the count, for rows added later: the guide's
@@ -2621,6 +2689,48 @@ struct TPair {
       rows.push_back(record(r, fields[i]));
     }
     m.rows = std::move(rows);
+  }
+
+  // A save of the grid in a text format, read back into a grid of its own:
+  // the file holds the rows shown (a grouped grid's header and summary rows
+  // too) and the columns shown, each cell's own text; the cell the user is
+  // typing into with the text it held before the edit.
+  void SaveChecked(const TOp& op, std::ostringstream& d) {
+    const uint32_t kind = op.b % 3;
+    static const char* const kinds[] = {" saved as csv", " saved as text file", " saved as xml"};
+    d << kinds[kind];
+    last = d.str();
+    const UnicodeString file = TestUtil::TempDir() + L"model.saved";
+    switch (kind) {
+      case 0: g->SaveToCSV(file); break;
+      case 1: g->SaveToFile(file); break;
+      default: g->SaveToXML(file, L"list", L"row", nullptr, true); break;
+    }
+    TZorOdudazEviv back(nullptr);
+    back.SetColCount(1);
+    back.SetRowCount(2);
+    back.SetFixedCols(0);
+    back.Delimiter = L',';
+    switch (kind) {
+      case 0: back.LoadFromCSV(file); break;
+      case 1: back.LoadFromFile(file); break;
+      default: back.LoadFromXML(file); break;
+    }
+    const std::vector<size_t> shown = m.Shown();
+    const Integer vis = m.VisibleCount();
+    std::string fault;
+    if (back.GetRowCount() != Integer(shown.size()) || back.GetColCount() < vis)
+      fault = std::to_string(back.GetColCount()) + "x" + std::to_string(back.GetRowCount()) + " cells, not " +
+              std::to_string(vis) + "x" + std::to_string(shown.size());
+    for (size_t r = 0; r < shown.size() && fault.empty(); ++r)
+      for (Integer c = 0; c < vis && fault.empty(); ++c) {
+        const UnicodeString want = m.rows[shown[r]].cells[size_t(m.RealCol(c))].text;
+        const UnicodeString got = back.GetCells(c, Integer(r));
+        if (got != want)
+          fault = "cell " + std::to_string(c) + "," + std::to_string(r) + " '" + Narrow(got) + "', not '" +
+                  Narrow(want) + "'";
+      }
+    if (!fault.empty() && copyFault.empty()) copyFault = "saved: " + fault;
   }
 
   // ---- cell-format steps: cuts and pastes in the grid's own format
@@ -3040,6 +3150,11 @@ struct TPair {
         break;
       }
       case opSort: {
+        // A grouped grid sorts within its groups.
+        if (!GroupSortKnown()) {
+          last = d.str() + " (waits: groups the model cannot tell)";
+          break;
+        }
         const Integer col = Integer(op.a % uint32_t(m.Cols()));
         const bool desc = op.b % 2;
         m.descending = desc;
@@ -3058,6 +3173,10 @@ struct TPair {
         break;
       }
       case opSortIndexed: {
+        if (!GroupSortKnown()) {
+          last = d.str() + " (waits: groups the model cannot tell)";
+          break;
+        }
         std::vector<std::pair<Integer, bool>> idx;
         const uint32_t count = 1 + op.a % 3;
         uint32_t v = op.b;
@@ -4402,11 +4521,12 @@ TEST(GridModel, RandomSequencesMatchTheModel) {
   }
 }
 
-// A sort whose order ranks nothing: grouped with summary rows, the sums of
-// a date column in its summary rows ("3.00" beside "1/2/2020"), that
-// column swapped with a numeric one, then sorted by it as numbers; the
-// grid's order is taken.
-TEST(GridModel, SortByAnOrderThatRanksNothing) {
+// Grouped with summary rows, the sums of a date column in its summary rows
+// ("3.00" beside "1/2/2020"), that column swapped with a numeric one, then
+// sorted by it as numbers: the grouped grid sorts within its groups, so the
+// sums are never ranked among the dates (a sort of the whole grid could
+// not rank them, and the model took the grid's order).
+TEST(GridModel, AGroupedGridSortsWithinItsGroupsPastItsSums) {
   using namespace GridModel;
   const TSequence seq{11u, 2676734308u, {
       {opGroup, 1u, 0u, 1u, 0u},
@@ -4417,7 +4537,8 @@ TEST(GridModel, SortByAnOrderThatRanksNothing) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log));
   EXPECT_NE(std::string::npos, log.find("4: sort col3 asc full")) << log;
-  EXPECT_NE(std::string::npos, log.find("(unranked")) << log;
+  EXPECT_EQ(std::string::npos, log.find("(unranked")) << log;
+  EXPECT_EQ(std::string::npos, log.find("(waits")) << log;
 }
 
 // The same with the edits typed into the grid's editor on a shown form, as a
@@ -4695,4 +4816,22 @@ TEST(GridModel, ASubGroupOverNoRowBelowTheFirstAddsNone) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("4: group subgroup col3 hiding 1")) << log;
+}
+
+// An editor left open by Enter, typed into, with one column shown, the
+// node column of a grouped grid: Tab there may open no next editor (a
+// header's node cell never becomes current), so the model leaves the
+// typing open instead.
+TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
+  using namespace GridModel;
+  const TSequence seq{12u, 571953625u, {
+      {opColumn, 1360972628u, 1228124745u, 629079972u, 2888428988u},
+      {opColumn, 1010840146u, 2822511983u, 408808787u, 1230771916u},
+      {opColumn, 3884673498u, 3266351784u, 4176251447u, 3250330529u},
+      {opGroup, 2830215990u, 1881674897u, 336492807u, 2949809859u},
+      {opUnhide, 1661248256u, 1662366389u, 1910946476u, 1358976961u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("left open Enter")) << log;
 }

@@ -185,8 +185,9 @@ TEST(GroupingBlocks, BlocksThatShareRecordsComeBackWhole) {
 
 // Grouping sorts whole records by the grouped column, also while a sort of
 // one column is what the sort settings ask for: each record keeps its own
-// values. And a record a sort put above every header while grouped, which a
-// sub-group on Amount then leaves out, keeps its Amount when ungrouped.
+// values. And a record moved above every header while grouped, which a
+// sub-group on Amount then leaves out, keeps its Amount when ungrouped. (A
+// sort of the grouped grid keeps every record under its header.)
 TEST(GroupingBlocks, RecordsStayWholeThroughGroupingSortsAndSubGroups) {
   std::unique_ptr<TZorOdudazEviv> g = Records();
   auto records = [&g] {
@@ -204,7 +205,9 @@ TEST(GroupingBlocks, RecordsStayWholeThroughGroupingSortsAndSubGroups) {
 
   g->GetSortSettings()->SingleColumn = false;
   g->Group(kSource);
-  g->Sort(0, sdDescending);  // r6 first, the group headers (no # of their own) last
+  g->Sort(0, sdDescending);
+  EXPECT_TRUE(g->IsNode(1)) << "a header stays first";
+  g->MoveRow(RowOf(g.get(), L"r6"), 1);
   ASSERT_EQ(L"r6", g->GetGridCell(0, 1));
   g->SubGroup(2);
   g->UnGroup();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/PinnedSettings.h"
 #include "common/TestUtil.h"
 #include "dropdowns/GridDropDowns.h"
 #include "editors/GridEditorsEx.h"
@@ -42,8 +43,11 @@ void PressKey(WORD vk);
 void SetUpResultEditors(TZorOdudazEviv* grid);
 Integer AppendWithBox(TZorOdudazEviv* grid, Integer col);
 Integer InsertWithBox(TZorOdudazEviv* grid, Integer col, Integer at);
+void LoadWithFreshBoxes(TZorOdudazEviv* grid, const UnicodeString& file, Integer col);
+void QuantityPerSupplier(TZorOdudazEviv* grid);
 void AroundTheGrid(TForm* form, TZorOdudazEviv* grid);
 bool HoldsIgnoringCase(const UnicodeString& text, const UnicodeString& part);
+bool SaveWithTheTyping(TZorOdudazEviv* grid, const UnicodeString& file);
 }  // namespace guide_snippets
 
 namespace {
@@ -234,6 +238,39 @@ TEST(GuideRecipes, AGroupHeadersValueStandsInColumnOne) {
   EXPECT_EQ(Column(g, 1), L"Supplier X X Y2 Y2 Z Z");
 }
 
+// An autosave from a timer while the user types writes the value before
+// the edit; the guide's SaveWithTheTyping writes the typing once it is
+// valid, and saves nothing while the editor holds a refused value.
+TEST(GuideRecipes, ASaveWithTheTypingEndsTheEditFirst) {
+  const UnicodeString file = TestUtil::TempDir() + L"typing.csv";
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, kSupplies);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  g->OnCellValidate = [](TObject*, Integer, Integer, UnicodeString& v, bool& ok) {
+    ok = v.find(L'!') == UnicodeString::npos;
+  };
+  g->FocusCell(2, 1);
+  g->SetFocus();
+  Pump();
+  EditingTest::Type(L"9191");
+  ASSERT_TRUE(EditingTest::FromTimer([&] { g->SaveToCSV(file); }));
+  EXPECT_EQ(TestUtil::ReadFile(file).find("9191"), std::string::npos) << "the autosave";
+  ASSERT_TRUE(g->EditMode);
+  bool saved = false;
+  ASSERT_TRUE(EditingTest::FromTimer([&] { saved = SaveWithTheTyping(g, file); }));
+  EXPECT_TRUE(saved);
+  EXPECT_FALSE(g->EditMode);
+  EXPECT_NE(TestUtil::ReadFile(file).find("9191"), std::string::npos);
+  EditingTest::Type(L"12!");
+  ASSERT_TRUE(EditingTest::FromTimer([&] { saved = SaveWithTheTyping(g, file); }));
+  EXPECT_FALSE(saved);
+  EXPECT_TRUE(g->EditMode) << "open for correcting";
+  EXPECT_EQ(TestUtil::ReadFile(file).find("12!"), std::string::npos);
+  EditingTest::Key(VK_ESCAPE);
+  g->OnCellValidate = nullptr;
+}
+
 // The press of a drag in a grid with goEditing collapses a selection of
 // several rows to the row pressed: the drag carries that row alone, out of
 // the stock list as within the order list. From the press on such a grid
@@ -418,6 +455,34 @@ TEST(GuideRecipes, GroupsRunInTheDirectionOfTheLastSort) {
   }
 }
 
+// QuantityPerSupplier: each supplier's quantity summed in the summary row
+// under its group, in the grid's float format, the headers keeping their
+// values; a quantity the user types in is summed again.
+TEST(GuideRecipes, SumsPerGroupStandUnderTheGroupsAndFollowTheUsersEdits) {
+  PinnedFormatSettings en(EnglishSettings());
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Code", L"Supplier", L"Qty", L"Price"},
+           {L"A1", L"Acme", L"21", L"1.5"},
+           {L"A2", L"Bolt", L"5", L"2"},
+           {L"A3", L"Acme", L"42", L"3"},
+           {L"A4", L"Bolt", L"7", L"4"}});
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  QuantityPerSupplier(g);
+  auto quantities = [g] {  // column 1 of the rows shown: values, quantities and sums
+    UnicodeString s;
+    for (Integer r = 1; r < g->GetRowCount(); ++r) s += g->GetCells(1, g->RealRowIndex(r)) + L";";
+    return s;
+  };
+  EXPECT_EQ(L"Acme;21;42;63.00;Bolt;5;7;12.00;", quantities());
+  g->FocusCell(1, 2);
+  g->SetFocus();
+  Pump();
+  TypeText(L"100");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(L"Acme;100;42;142.00;Bolt;5;7;12.00;", quantities());
+}
+
 // Typing is characters posted to the focused window: each arrives as it
 // is. A posted key-down of a letter gives the key's small letter, through
 // the message loop; one sent to the window gives none.
@@ -569,6 +634,28 @@ TEST(GuideRecipes, ARowAddedLaterGetsItsBoxFromTheProgram) {
   EXPECT_FALSE(g->HasCheckBox(1, 4)) << "the row AddRow added, now row 4";
 }
 
+// LoadWithFreshBoxes: a new list gets an unchecked box on each of its
+// records, where a load alone leaves the old boxes, ticks and all, on the
+// rows they stood on.
+TEST(GuideRecipes, ANewListGetsFreshBoxes) {
+  const UnicodeString file = TestUtil::TempDir() + L"\\day2.csv";
+  TestUtil::WriteFile(file, "Code,Done\r\nB1,\r\nB2,\r\nB3,\r\n");
+  ShownGrid t;
+  TZorOdudazEviv* g = t.grid;
+  Fill(g, {{L"Code", L"Done"}, {L"A1", L""}, {L"A2", L""}});
+  g->AddCheckBoxColumn(1);
+  g->SetCheckBoxState(1, 1, true);
+  g->LoadFromCSV(file);
+  EXPECT_TRUE(g->IsChecked(1, 1)) << "the old tick, now beside B1";
+  EXPECT_FALSE(g->HasCheckBox(1, 3)) << "no box on the row the file added";
+  LoadWithFreshBoxes(g, file, 1);
+  EXPECT_EQ(L"B3", g->GetCells(0, 3));
+  for (Integer r = 1; r <= 3; ++r) {
+    ASSERT_TRUE(g->HasCheckBox(1, r)) << r;
+    EXPECT_FALSE(g->IsChecked(1, r)) << r;
+  }
+}
+
 // The form's search box, menu command and timer: the feed appends numbered
 // records, typing into the box narrows the rows down, Ctrl+L empties it;
 // AnsiLowerCase finds a text case ignored in any script.
@@ -584,12 +671,9 @@ TEST(GuideRecipes, ATimerAMenuAndAnEditBoxAroundTheGrid) {
     if (auto* e = dynamic_cast<TEdit*>(form->GetComponents(i))) search = e;
   }
   ASSERT_TRUE(feed && search && form->GetMenu());
-  for (int i = 0; i < 2000 && g->GetAllRowCount() < 5; ++i) {
-    Sleep(5);
-    Pump();
-  }
+  const bool fed = ControlsTest::PumpUntil([&] { return g->GetAllRowCount() >= 5; });
   feed->SetEnabled(false);
-  ASSERT_GE(g->GetAllRowCount(), 5);
+  ASSERT_TRUE(fed) << "the feed appends records while the loop runs";
   EXPECT_EQ(g->GetCells(0, 4), L"4");
   search->SetFocus();
   Pump();

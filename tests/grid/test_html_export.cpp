@@ -1,7 +1,11 @@
 // HTML export: the document's parts, style classes, spans, links, pictures
 // as JPEG files, and the file forms.
+#include <functional>
+#include <set>
+
 #include "exchange_test_util.h"
 #include "grid/model/GridIOSettings.h"
+#include "render/RazHTMLE.h"
 #include "vcl/Jpeg.h"
 #include "vcl/ShellAPI.h"
 
@@ -34,6 +38,43 @@ TEST(Html, TableClassesSpansAndBlanks) {
   EXPECT_EQ(1u, Count(s, L".c"));
   EXPECT_NE(UnicodeString::npos, s.find(L"font-family: ")) << s;
   EXPECT_NE(UnicodeString::npos, s.find(L"vertical-align: top"));
+}
+
+// Each cell's class says its font's style: italic, bold, both or neither,
+// each look a class of its own.
+TEST(Html, AClassSaysItsCellsFontStyle) {
+  struct Case {
+    const wchar_t* text;
+    TFontStyles style;
+    bool italic, bold;
+  } const cases[] = {
+      {L"plain", {}, false, false},
+      {L"slanted", {fsItalic}, true, false},
+      {L"heavy", {fsBold}, false, true},
+      {L"both", {fsItalic, fsBold}, true, true},
+  };
+  auto g = Plain(4, 1);
+  for (Integer c = 0; c < 4; ++c) {
+    g->SetGridCell(c, 0, cases[c].text);
+    g->SetFontStyles(c, 0, cases[c].style);
+  }
+  const UnicodeString s = g->SaveToHTMLString(L"c:/out/");
+  std::set<UnicodeString> classes;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(WideToUtf8(k.text));
+    // <td class="cN">text</td>, and the style line ".cN {...}".
+    const size_t cell = s.find(L">" + UnicodeString(k.text) + L"</td>");
+    ASSERT_NE(UnicodeString::npos, cell) << WideToUtf8(s);
+    const size_t open = s.rfind(L"<td class=\"", cell) + 11;
+    const UnicodeString cls = s.substr(open, s.find(L'"', open) - open);
+    classes.insert(cls);
+    const size_t line = s.find(L"." + cls + L" {");
+    ASSERT_NE(UnicodeString::npos, line) << WideToUtf8(s);
+    const UnicodeString style = s.substr(line, s.find(L"}", line) - line);
+    EXPECT_EQ(k.italic, style.find(L"font-style: italic") != UnicodeString::npos) << WideToUtf8(style);
+    EXPECT_EQ(k.bold, style.find(L"font-weight: bold") != UnicodeString::npos) << WideToUtf8(style);
+  }
+  EXPECT_EQ(4u, classes.size()) << "a class for each look";
 }
 
 TEST(Html, SettingsAndLinks) {
@@ -101,6 +142,22 @@ TEST(Html, FileForms) {
   EXPECT_THROW(g->SaveToHTML(dir + L"h.html"), EFOpenError);
 }
 
+// With ConvertSpecialChars every character the entity table names is
+// written by its name; without, as it is.
+TEST(Html, SpecialCharactersAreWrittenByTheirNames) {
+  auto g = Plain(1, 1);
+  UnicodeString all;
+  for (const auto& e : RazHTMLE::HTMLEntities) all += e.Char;
+  g->SetGridCell(0, 0, all);
+  g->GetHTMLSettings()->ConvertSpecialChars = true;
+  const UnicodeString named = g->SaveToHTMLString(L"c:/out/");
+  UnicodeString names;
+  for (const auto& e : RazHTMLE::HTMLEntities) names += e.Name;
+  EXPECT_NE(UnicodeString::npos, named.find(L">" + names + L"</td>")) << WideToUtf8(named);
+  g->GetHTMLSettings()->ConvertSpecialChars = false;
+  EXPECT_NE(UnicodeString::npos, g->SaveToHTMLString(L"c:/out/").find(L">" + all + L"</td>"));
+}
+
 // The file holds the lines of the file appended to (their ends made CR LF),
 // of the header file, the document as the string form gives it, an empty
 // line and the footer file's lines, in the file's encoding after its mark:
@@ -143,6 +200,34 @@ TEST(Html, FileIsTheDocumentInItsEncodingAcrossPieces) {
   EXPECT_TRUE(TestUtil::ReadFile(dir + L"p.html") ==
               "\xEF\xBB\xBF" + U8(L"one\r\ntwo\r\nthree\r\n<body>\r\n<h1>x</h1>\r\n" + doc + L"</body>\r\n"))
       << "the file before, the header file, the document, the footer file";
+}
+
+// A grid without an encoding appends in the encoding of the file appended
+// to: a file with a byte-order mark keeps it, and its lines, in that
+// encoding.
+TEST(Html, AppendingWithoutAnEncodingKeepsTheFilesMarkAndText) {
+  auto g = Plain(1, 1);
+  g->SetGridCell(0, 0, L"\x00E4\x03A9");
+  g->Encoding = nullptr;
+  const UnicodeString doc = g->SaveToHTMLString(L"c:/out/") + L"\r\n";
+  const UnicodeString before = L"gr\x00FC\x00DF \x20AC\r\nzwei";
+  const struct {
+    const char* name;
+    std::string mark;
+    std::function<std::string(const UnicodeString&)> bytes;
+  } kinds[] = {
+      {"UTF-8", "\xEF\xBB\xBF", [](const UnicodeString& t) { return U8(t); }},
+      {"UTF-16", "\xFF\xFE", [](const UnicodeString& t) { return U16(t); }},
+  };
+  const UnicodeString dir = TestUtil::TempDir();
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const UnicodeString f = dir + L"p.html";
+    TestUtil::WriteFile(f, k.mark + k.bytes(before));
+    g->AppendToHTML(f, false, true);
+    EXPECT_TRUE(TestUtil::ReadFile(f) == k.mark + k.bytes(before + L"\r\n" + doc))
+        << "the mark, the lines before, the document";
+  }
 }
 
 // A file that cannot be made raises the error of making it. An export that

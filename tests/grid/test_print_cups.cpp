@@ -111,8 +111,9 @@ TEST(PrintCups, GridOfManyRowsPrintsToThePdfPrinterAsPreviewed) {
   ASSERT_FALSE(out.empty());
   const UnicodeString marker = dir + L"\\done";
   // cups-pdf needs a moment to write the file; wait until poppler can read it.
+  // The file is named after the job: its title, "-job_" and its number.
   const std::string cmd = "for i in $(seq 240); do f=$(ls \"$HOME/PDF/" + Narrow(job) +
-                          "\"*.pdf 2>/dev/null | head -n 1); [ -n \"$f\" ] && pdfinfo \"$f\" >/dev/null 2>&1 && "
+                          "-job_\"*.pdf 2>/dev/null | head -n 1); [ -n \"$f\" ] && pdfinfo \"$f\" >/dev/null 2>&1 && "
                           "break; sleep 0.25; done; pdfinfo \"$f\" >'" + out + "/info' 2>&1; pdftotext -layout \"$f\" '" +
                           out + "/text' 2>>'" + out + "/info'; rm -f \"$f\"; echo done >'" + out + "/done'";
   ASSERT_TRUE(RunShell(cmd, marker, 90)) << "poppler did not answer";

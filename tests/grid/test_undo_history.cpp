@@ -554,11 +554,12 @@ TEST(UndoHistory, ABlockBroughtBackIsGuardedAsOneMergedInPlace) {
     }
 }
 
-// A cut with the cell format frees a picture the grid made and a bitmap the
-// program lent; the program frees its bitmap once the cell let it go. The
-// history holds copies of its own: undo brings both back (the bitmap a copy
-// of the grid's), redo frees them, undo brings them again; the history then
-// outlives the grid and is reset.
+// A cut with the cell format frees a picture the grid made and lets go of a
+// bitmap the program lent; the program draws on its bitmap once the cell
+// let it go, and frees it after the undo. The history holds copies of its
+// own: undo brings both back (the bitmap a copy of the grid's, with the
+// image the cell had), redo frees them, undo brings them again; the history
+// then outlives the grid and is reset.
 TEST(UndoHistory, ACutGraphicComesBackAsTheHistorysOwnCopy) {
   auto* t = new GridTest::ShownGridOf<>(4, 3);
   TZorOdudazEviv* g = t->grid;
@@ -582,14 +583,16 @@ TEST(UndoHistory, ACutGraphicComesBackAsTheHistorysOwnCopy) {
   Select(g, 1, 1, 2, 1);
   t->PostKeyHeld({VK_CONTROL}, 'X');
   ASSERT_EQ("- -", sizes());
-  const TBitmap* freed = lent.get();
-  lent.reset();
+  lent->GetCanvas()->SetPixels(1, 1, clYellow);
+  auto pixel = [g] { return g->GetBitmap(2, 1) ? g->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone; };
 
   undo->Undo();
   EXPECT_EQ("8x6 5x7", sizes());
-  EXPECT_NE(freed, g->GetBitmap(2, 1));
-  EXPECT_EQ(clNavy, g->GetBitmap(2, 1) ? g->GetBitmap(2, 1)->GetCanvas()->GetPixels(1, 1) : clNone)
-      << "the lent bitmap's image, in a bitmap of its own";
+  // The program's bitmap is alive: the cell holds another one.
+  EXPECT_TRUE(g->GetBitmap(2, 1) != lent.get()) << "a bitmap of the history's own";
+  EXPECT_EQ(clNavy, pixel()) << "the image the cell had at the cut, not the program's later drawing";
+  lent.reset();
+  EXPECT_EQ(clNavy, pixel()) << "the cell's bitmap stays when the program frees its own";
   {
     // A file keeps what it kept before the cut: the lent bitmap, not the
     // picture the grid made.

@@ -201,16 +201,18 @@ TEST(GridWndProc, ClosingTheWindowTakesAwayFocusFrameAndDropTarget) {
   ASSERT_TRUE(g.grid->FFocusWindow && g.grid->FFocusWindow->HandleAllocated());
   const HWND frame = g.grid->FFocusWindow->GetHandle();
   ASSERT_TRUE(IsWindowVisible(frame));
+  TestUtil::MarkWindow(frame);
   g.grid->GetDragDropSettings()->SetOleDropTarget(true);
   const bool registered = g.grid->FOleDropTargetAssigned;
   const HWND old = g.h;
+  TestUtil::MarkWindow(old);
   g.grid->RecreateWnd();
   g.grid->HandleNeeded();
   EXPECT_EQ(ZevIror::FocusGrid, nullptr) << "the frame goes with the window";
-  EXPECT_FALSE(IsWindowVisible(frame));
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(frame) && IsWindowVisible(frame)) << "the frame is hidden or gone";
   if (registered) {
-    EXPECT_NE(g.grid->GetHandle(), old);
-    EXPECT_EQ(RevokeDragDrop(old), DRAGDROP_E_INVALIDHWND);
+    EXPECT_FALSE(TestUtil::IsMarkedWindow(g.grid->GetHandle())) << "a new window";
+    EXPECT_FALSE(TestUtil::IsMarkedWindow(old)) << "the old one is gone, and its drop target with it";
   }
 }
 

@@ -1,6 +1,8 @@
 // Markup utilities: stripping, highlighting, escaping and <CONTROL> editing.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "render/RazHTMLE.h"
 
 using namespace RazHTMLE;
@@ -55,6 +57,39 @@ TEST(FixMarkup, EncodesAndDecodesOnce) {
   int res = -1;
   EXPECT_EQ(VarIPos(L"BC", L"abc", res), 2);
   EXPECT_EQ(res, 2);
+}
+
+// Every character the entity table names is written by its name, each on
+// its own and all in a row; the characters beside them are not.
+TEST(FixMarkup, NamesEveryCharacterOfTheEntityTable) {
+  struct Named {
+    wchar_t c;
+    const wchar_t* name;
+  } const named[] = {
+      {0xE9, L"&eacute;"}, {0xE8, L"&egrave;"}, {0xEB, L"&euml;"},   {0xEA, L"&ecirc;"},  {0xF3, L"&oacute;"},
+      {0xF2, L"&ograve;"}, {0xF6, L"&ouml;"},   {0xF4, L"&ocirc;"},  {0xED, L"&iacute;"}, {0xEC, L"&igrave;"},
+      {0xEF, L"&iuml;"},   {0xEE, L"&icirc;"},  {0xFA, L"&uacute;"}, {0xF9, L"&ugrave;"}, {0xFC, L"&uuml;"},
+      {0xFB, L"&ucirc;"},  {0xE1, L"&aacute;"}, {0xE0, L"&agrave;"}, {0xE4, L"&auml;"},   {0xE2, L"&acirc;"},
+      {0xC9, L"&Eacute;"}, {0xC8, L"&Egrave;"}, {0xCB, L"&Euml;"},   {0xCA, L"&Ecirc;"},  {0xD3, L"&Oacute;"},
+      {0xD2, L"&Ograve;"}, {0xD6, L"&Ouml;"},   {0xD4, L"&Ocirc;"},  {0xCD, L"&Iacute;"}, {0xCC, L"&Igrave;"},
+      {0xCF, L"&Iuml;"},   {0xCE, L"&Icirc;"},  {0xDA, L"&Uacute;"}, {0xD9, L"&Ugrave;"}, {0xDC, L"&Uuml;"},
+      {0xDB, L"&Ucirc;"},  {0xC1, L"&Aacute;"}, {0xC0, L"&Agrave;"}, {0xC4, L"&Auml;"},   {0xC2, L"&Acirc;"},
+      {0xE7, L"&ccedil;"}, {0xC7, L"&Ccedil;"}, {0xF8, L"&oslash;"}, {0xD8, L"&Oslash;"}, {0xE5, L"&aring;"},
+      {0xC5, L"&Aring;"},  {0xA9, L"&copy;"},   {0xAE, L"&reg;"},    {0x20AC, L"&euro;"}, {0xAB, L"&laquo;"},
+      {0xBB, L"&raquo;"},
+  };
+  EXPECT_EQ(std::size(HTMLEntities), std::size(named)) << "a name the table holds and this one does not";
+  UnicodeString all, names;
+  for (const Named& n : named) {
+    EXPECT_EQ(FixMarkup(UnicodeString(1, n.c), true), n.name) << int(n.c);
+    EXPECT_EQ(FixMarkup(UnicodeString(1, n.c), false), UnicodeString(1, n.c)) << int(n.c);
+    all += n.c;
+    names += n.name;
+  }
+  EXPECT_EQ(FixMarkup(all, true), names);
+  // Next to the named ones, characters without a name stay as they are.
+  for (const wchar_t c : {wchar_t(0xA0), wchar_t(0xA8), wchar_t(0xAA), wchar_t(0xFF), wchar_t(0x20AB)})
+    EXPECT_EQ(FixMarkup(UnicodeString(1, c), true), UnicodeString(1, c)) << int(c);
 }
 
 TEST(HiLight, PlainAndMarkupTexts) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/TestUtil.h"
+#include "test_controls_util.h"
 #include "test_raises_util.h"
 #include "vcl/Classes.h"
 
@@ -396,7 +397,10 @@ TEST(Thread, FreeOnTerminateDeletesItself) {
   t->Start();
   while (t->loops < 1) CheckSynchronize(5);
   t->Terminate();
-  for (int i = 0; i < 500 && !destroyed; ++i) CheckSynchronize(10);
+  // Until it is gone, however long a loaded machine keeps it (up to the
+  // hang cut).
+  for (const DWORD start = GetTickCount(); !destroyed && GetTickCount() - start < ControlsTest::kHangCutMs;)
+    CheckSynchronize(10);
   EXPECT_TRUE(destroyed);
 }
 

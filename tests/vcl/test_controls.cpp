@@ -246,11 +246,12 @@ TEST(ControlsWindow, RecreateWndKeepsTextBoundsAndFocus) {
   e->SetText(L"Grüße");
   e->SetFocus();
   ASSERT_TRUE(e->Focused());
-  HWND old = e->Handle();
+  const HWND old = e->Handle();
+  TestUtil::MarkWindow(old);
   e->RecreateWnd();
-  EXPECT_FALSE(IsWindow(old));
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(old)) << "the old window is gone";
   ASSERT_TRUE(e->HandleAllocated());
-  EXPECT_NE(e->Handle(), old);
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(e->Handle())) << "a new one";
   EXPECT_EQ(e->GetText(), L"Grüße");
   EXPECT_EQ(e->GetBoundsRect(), Bounds(7, 9, 120, 24));
   EXPECT_TRUE(e->Focused());
@@ -473,6 +474,7 @@ TEST(ControlsWindow, SystemClassesWorkWhenSubclassed) {
     ctl->SetParent(f.get());
     HWND h = ctl->Handle();
     ASSERT_TRUE(IsWindow(h)) << WideToUtf8(c.cls);
+    TestUtil::MarkWindow(h);
     EXPECT_EQ(FindControl(h), ctl);
     EXPECT_NE(ctl->GetDefWndProc(), nullptr);
     SendMessageW(h, c.set, c.setW, c.setL);
@@ -481,7 +483,7 @@ TEST(ControlsWindow, SystemClassesWorkWhenSubclassed) {
     ctl->RecreateWnd();
     EXPECT_TRUE(IsWindow(ctl->Handle())) << WideToUtf8(c.cls);
     delete ctl;
-    EXPECT_FALSE(IsWindow(h));
+    EXPECT_FALSE(TestUtil::IsMarkedWindow(h));
   }
 }
 

@@ -249,5 +249,9 @@ TEST(Clock, DateAndTimeAreTheTwoHalvesOfNow) {
     EXPECT_GE(d + t + 1e-9, before);
     EXPECT_LE(d + t, after + 1e-9);
   }
-  EXPECT_EQ(CurrentYear(), YearOf(after));
+  // The year, read between two readings of the clock (the year may turn).
+  const TDateTime yearBefore = Now();
+  const Word year = CurrentYear();
+  const TDateTime yearAfter = Now();
+  EXPECT_TRUE(year == YearOf(yearBefore) || year == YearOf(yearAfter)) << year;
 }

@@ -217,10 +217,13 @@ TEST(FormsFocus, FreeingTheFocusedControlClearsActiveControl) {
   e->SetParent(f.get());
   e->SetFocus();
   ASSERT_EQ(f->GetActiveControl(), e);
-  TWinControl* gone = e;
+  ASSERT_EQ(Screen->GetActiveControl(), e);
   delete e;
   EXPECT_EQ(f->GetActiveControl(), nullptr);
-  EXPECT_NE(Screen->GetActiveControl(), gone);
+  // The screen's active control is one that lives: none, or the form the
+  // focus went back to.
+  TWinControl* now = Screen->GetActiveControl();
+  EXPECT_TRUE(now == nullptr || now == f.get());
   Pump();
 }
 
@@ -358,9 +361,9 @@ TEST(FormsWindow, BorderStyleAndIconsGiveTheWindowStyles) {
   // Changing the border of an existing window recreates it.
   TForm f(nullptr);
   f.SetCaption(L"Titel");
-  HWND before = f.Handle();
+  TestUtil::MarkWindow(f.Handle());
   f.SetBorderStyle(bsDialog);
-  EXPECT_NE(f.Handle(), before);
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(f.Handle())) << "a new window";
   EXPECT_EQ(f.GetCaption(), L"Titel");
 }
 
@@ -406,7 +409,11 @@ TEST(FormsWindow, EventsOnShowHideAndDestroy) {
   EXPECT_EQ(log.front(), "show");
   EXPECT_EQ(log.back(), "destroy");
   EXPECT_NE(std::find(log.begin(), log.end(), "hide"), log.end());
-  EXPECT_EQ(Screen->GetActiveForm() == f, false);
+  // The screen's active form, if any, is one of its forms, all alive.
+  TCustomForm* active = Screen->GetActiveForm();
+  bool live = active == nullptr;
+  for (Integer i = 0; i < Screen->GetFormCount(); ++i) live = live || Screen->GetForms(i) == active;
+  EXPECT_TRUE(live);
 }
 
 TEST(FormsScreen, CursorsAndMetrics) {

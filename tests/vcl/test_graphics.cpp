@@ -360,16 +360,16 @@ TEST(GraphicsObjects, AFontSwitchedBackTakesItsFormerHandleOfTheSameLook) {
   EXPECT_EQ(lf.lfHeight, -20);
   EXPECT_TRUE(lf.lfItalic);
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
-  // A handle given from outside is not taken for the attributes read from it.
+  // A handle given from outside is not taken for the attributes read from it:
+  // the font made for them has their weight, not the given one's.  (The given
+  // handle is freed by the change, so its value may come back for a new font.)
   LOGFONTW semi = lf;
   semi.lfWeight = 600;
   semi.lfItalic = FALSE;
-  const HFONT given = CreateFontIndirectW(&semi);
-  f.SetHandle(given);
+  f.SetHandle(CreateFontIndirectW(&semi));
   const TFontStyles style = f.GetStyle();
   f.SetStyle({fsItalic});
   f.SetStyle(style);
-  EXPECT_NE(f.GetHandle(), given);
   ASSERT_NE(GetObjectW(f.GetHandle(), sizeof lf, &lf), 0);
   EXPECT_EQ(lf.lfWeight, FW_NORMAL);
 }

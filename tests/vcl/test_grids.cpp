@@ -578,9 +578,9 @@ TEST(GridEditing, RecreatingTheEditorWindowKeepsTextAndEditing) {
   Pump();
   TInplaceEdit* ed = f.grid->GetInplaceEditor();
   ASSERT_NE(ed, nullptr);
-  HWND before = ed->GetHandle();
+  TestUtil::MarkWindow(ed->GetHandle());
   ed->SetAlignment(taRightJustify);
-  EXPECT_NE(ed->GetHandle(), before);
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(ed->GetHandle())) << "a new window";
   EXPECT_TRUE(GetWindowLongW(ed->GetHandle(), GWL_STYLE) & ES_RIGHT);
   EXPECT_TRUE(ed->Visible());
   EXPECT_EQ(ed->GetText(), L"a");

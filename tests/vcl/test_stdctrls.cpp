@@ -93,10 +93,11 @@ TEST(StdEdit, RecreatedWindowKeepsTextSelectionAndModified) {
   auto* e = Make<TEdit>(f.get());
   Type(e->Handle(), L"secret");
   SendMessageW(e->Handle(), EM_SETSEL, 1, 4);
-  HWND before = e->Handle();
+  const HWND before = e->Handle();
+  TestUtil::MarkWindow(before);
   e->SetPasswordChar(L'*');  // needs a new window
-  EXPECT_NE(e->Handle(), before);
-  EXPECT_FALSE(IsWindow(before));
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(e->Handle())) << "a new window";
+  EXPECT_FALSE(TestUtil::IsMarkedWindow(before)) << "the old one is gone";
   EXPECT_EQ(e->GetText(), L"secret");
   EXPECT_TRUE(e->GetModified());
   EXPECT_EQ(e->GetSelStart(), 1);

@@ -233,5 +233,7 @@ TEST(SysUtilsSystem, ErrorsVersionAndTicks) {
   EXPECT_EQ(TickCount(), 1234u);
   TickCountHook = nullptr;
   const DWORD before = GetTickCount();
-  EXPECT_LE(TickCount() - before, 60000u) << "the system's clock, however long this thread waited between the two";
+  const DWORD tick = TickCount();
+  const DWORD after = GetTickCount();
+  EXPECT_LE(tick - before, after - before) << "the system's clock, read between two readings of it";
 }
