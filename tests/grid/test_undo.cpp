@@ -3,12 +3,16 @@
 // or write a sequence marker as a cell.
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellPool.h"
+#include "grid/model/GridOptions.h"
 #include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIror.h"
 #include "grid_test_util.h"
+#include "vcl/Clipbrd.h"
 
 namespace {
 
@@ -481,6 +485,87 @@ TEST(UndoMemory, AFreedHistoryGivesItsChunksBack) {
   }
   EXPECT_GT(held, chunks + 128);
   EXPECT_LE(CellPool::ChunkCount(), chunks + 128);
+}
+
+// Random pastes, undos, redos and sorts of short, long, mixed and
+// non-ASCII texts, the history's result against a plain record of every
+// step's cells: after each step every record, wherever a sort moved it,
+// holds what the record of that step says.
+TEST(UndoAgainstReference, PastesUndosRedosAndSortsEndWhereAPlainRecordSays) {
+  constexpr int kRecords = 40, kCols = 5;
+  using TState = std::vector<std::vector<std::wstring>>;  // by record, by column (1-based)
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  std::unique_ptr<TZevIrorUndoRedo> u(new TZevIrorUndoRedo(nullptr));
+  g->SetColCount(kCols + 1);
+  g->SetRowCount(kRecords + 1);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  TState state(kRecords + 1, std::vector<std::wstring>(kCols + 1));
+  for (int r = 1; r <= kRecords; ++r) {
+    g->SetCells(0, r, std::to_wstring(r));  // the record's key, never pasted
+    if (r % 3) state[size_t(r)][1] = L"start " + std::to_wstring(r);
+    g->SetCells(1, r, state[size_t(r)][1]);
+  }
+  g->SetUndoRedo(u.get());
+  std::vector<TState> steps{state};  // the state after each step the history holds
+  size_t level = 0;
+
+  std::mt19937 rnd(116);
+  int serial = 0;
+  // Every text unique, so that no paste leaves a cell as it was.
+  auto text = [&](int kind) {
+    static const wchar_t* const tails[] = {L"", L" caf\u00E9", L" 10 \u20AC", L" \u0394\U0001F600", L" \u00FF\u0100"};
+    std::wstring t = std::to_wstring(++serial);
+    if (kind == 3) kind = int(rnd() % 3);  // mixed
+    const size_t length = kind == 0 ? 6 + rnd() % 12 : kind == 1 ? 33 + rnd() % 300 : 8 + rnd() % 60;
+    while (t.size() < length) t += L" parameter";
+    t.resize(length);
+    if (kind == 2) t += tails[1 + rnd() % 4];  // beyond ASCII
+    return t;
+  };
+  auto recordAt = [&](Integer row) { return size_t(std::stoi(g->GetCells(0, row))); };
+  auto matches = [&](int step) {
+    for (Integer row = 1; row <= kRecords; ++row)
+      for (Integer c = 1; c <= kCols; ++c)
+        if (g->GetCells(c, row) != state[recordAt(row)][size_t(c)]) {
+          ADD_FAILURE() << "step " << step << ": record " << recordAt(row) << " column " << c;
+          return false;
+        }
+    return true;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const unsigned op = rnd() % 10;
+    if (op < 4) {
+      const int kind = int(rnd() % 4);
+      const Integer w = 1 + Integer(rnd() % kCols), h = 1 + Integer(rnd() % 12);
+      const Integer left = 1 + Integer(rnd() % unsigned(kCols - w + 1)), top = 1 + Integer(rnd() % unsigned(kRecords - h + 1));
+      std::wstring block;
+      for (Integer row = top; row < top + h; ++row)
+        for (Integer c = left; c < left + w; ++c) {
+          const std::wstring t = text(kind);
+          state[recordAt(row)][size_t(c)] = t;
+          block += t + (c + 1 < left + w ? L"\t" : L"\r\n");
+        }
+      TClipboard* cb = Clipboard();
+      cb->Open();
+      cb->Clear();
+      cb->SetAsText(block);
+      cb->Close();
+      g->SetSelectionEx(TGridRect{left, top, left, top});
+      g->PasteSelectionFromClipboard();
+      steps.resize(++level);
+      steps.push_back(state);
+    } else if (op < 6) {
+      if (level > 0) state = steps[--level];
+      u->Undo();
+    } else if (op < 8) {
+      if (level + 1 < steps.size()) state = steps[++level];
+      u->Redo();
+    } else {
+      g->Sort(1 + Integer(rnd() % kCols), rnd() % 2 ? sdAscending : sdDescending);
+    }
+    if (!matches(step)) break;
+  }
+  g->SetUndoRedo(nullptr);
 }
 
 }  // namespace
