@@ -656,6 +656,11 @@ class TStringGrid : public TDrawGrid {
     std::vector<UnicodeString> Texts;
     std::vector<TObject*> Objects;
     TRowKey Key;
+    // A number a descendant keeps for the object slot of column FPendingCol
+    // while that slot is empty, moving with the row as its cells do (the
+    // grid's outline level of a row whose node cell has no properties yet);
+    // an object put into the slot replaces it.
+    Integer Pending = 0;
   };
   void CheckCell(Integer ACol, Integer ARow) const;
   // Reads and writes of cells that are not stored yet.
@@ -680,6 +685,7 @@ class TStringGrid : public TDrawGrid {
   // Storage rows are display rows, storage columns real columns; each row
   // grows on demand, so cells beyond the counts stay where they are.
   TGapVector<TCellRow> FData;
+  Integer FPendingCol = -1;  // the column the rows' Pending numbers stand for
   bool FRowsMoved = false;  // RowMoved calls that only report moves already done
   Integer FEditUpdate = 0;
   std::map<Integer, std::unique_ptr<TStringGridStrings>> FRowViews, FColViews;

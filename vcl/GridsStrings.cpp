@@ -95,9 +95,11 @@ void TStringGrid::CheckCell(Integer ACol, Integer ARow) const {
 
 TStringGrid::TCellRow& TStringGrid::StoredRow(Integer ARow) {
   if (size_t(ARow) >= FData.size()) {
-    // A fill row by row moves the stored rows at most once.
+    // A fill row by row moves the stored rows at most once, and rows
+    // inserted later (a grouping's header rows) find room: room never
+    // written takes no memory.
     if (size_t(ARow) >= FData.capacity())
-      FData.reserve(std::max({size_t(ARow) + 1, size_t(FRowCount), 2 * FData.capacity()}));
+      FData.reserve(std::max({size_t(ARow) + 1, size_t(FRowCount) + size_t(FRowCount) / 8, 2 * FData.capacity()}));
     FData.resize(size_t(ARow) + 1);
   }
   return FData[size_t(ARow)];
@@ -107,7 +109,7 @@ void TStringGrid::DropEmptyRowsPastCount() {
   size_t n = FData.size();
   for (; n > size_t(std::max(FRowCount, 0)); --n) {
     const TCellRow& row = FData[n - 1];
-    if (!row.Texts.empty() || !row.Objects.empty() || row.Key.Value != 0) break;
+    if (!row.Texts.empty() || !row.Objects.empty() || row.Key.Value != 0 || row.Pending != 0) break;
   }
   if (n < FData.size()) FData.resize(n);
 }
@@ -158,8 +160,9 @@ void TStringGrid::SetObjects(Integer ACol, Integer ARow, TObject* Value) {
   CheckCell(ACol, ARow);
   // Rows without objects keep no room for them.
   if (Value || size_t(ARow) < FData.size()) {
-    auto& objects = StoredRow(ARow).Objects;
-    if (Value || size_t(ACol) < objects.size()) Grown(objects, ACol) = Value;
+    TCellRow& row = StoredRow(ARow);
+    if (Value || size_t(ACol) < row.Objects.size()) Grown(row.Objects, ACol) = Value;
+    if (ACol == FPendingCol) row.Pending = 0;
   }
   ObjectChanged(ACol, ARow);
 }
@@ -227,6 +230,13 @@ void TStringGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
     move(row.Texts);
     move(row.Objects);
   }
+  // The rows' pending numbers go with their column's slots.
+  if (FPendingCol == FromIndex)
+    FPendingCol = ToIndex;
+  else if (FromIndex < ToIndex && FPendingCol > FromIndex && FPendingCol <= ToIndex)
+    --FPendingCol;
+  else if (ToIndex < FromIndex && FPendingCol >= ToIndex && FPendingCol < FromIndex)
+    ++FPendingCol;
   ++FContentChanges;
   TDrawGrid::ColumnMoved(FromIndex, ToIndex);
 }

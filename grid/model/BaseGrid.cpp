@@ -4,6 +4,7 @@
 #include "grid/model/BaseGrid.h"
 
 #include <atomic>
+#include <utility>
 
 #include "grid/model/CellGraphic.h"
 #include "grid/model/UndoRedo.h"
@@ -21,6 +22,32 @@ TBaseGrid::TBaseGrid(TComponent* AOwner) : TObjStringGrid(AOwner) {
   FDefFont.reset(new TFont());
   FDefBrush.reset(new TBrush());
   FNormalRowCount = TStringGrid::GetRowCount();
+}
+
+void TBaseGrid::SetPendingLevel(Integer ACol, Integer ARow, Integer Level) {
+  CheckStorage(ACol, ARow);
+  if (Level == 0 && PendingLevel(ACol, ARow) == 0) return;
+  if (ACol != FPendingCol) {
+    MakeAllPendingProperties();
+    FPendingCol = ACol;
+  }
+  StoredRow(ARow).Pending = Level;
+  // Counted as properties are: a clearing of the cell's properties reaches it.
+  NoteProperties(ACol, ARow);
+}
+
+TCellProperties* TBaseGrid::MakePendingProperties(Integer c, Integer r) {
+  const Integer level = std::exchange(FData[size_t(r)].Pending, 0);
+  TCellProperties* cp = CreateCellProperties(c, r);
+  cp->FNodeLevel = level;
+  return cp;
+}
+
+void TBaseGrid::MakeAllPendingProperties() {
+  if (FPendingCol < 0) return;
+  for (size_t r = 0; r < FData.size(); ++r)
+    if (FData[r].Pending) MakePendingProperties(FPendingCol, Integer(r));
+  FPendingCol = -1;
 }
 
 TBaseGrid::~TBaseGrid() {
@@ -236,7 +263,8 @@ void TBaseGrid::SetObjectEx(Integer c, Integer r, TObject* Value) {
 }
 
 TObject* TBaseGrid::GetGraphicObjectEx(Integer c, Integer r) const {
-  TCellProperties* cp = FindCellProperties(c, r);
+  // Properties a pending level stands for hold no graphic: none made.
+  TCellProperties* cp = SlotProperties(c, r);
   return cp ? cp->FGraphicObject : nullptr;
 }
 
@@ -270,7 +298,9 @@ void TBaseGrid::ClearPropRect(Integer ACol1, Integer ARow1, Integer ACol2, Integ
   ARow1 = std::max(ARow1, 0);
   for (Integer c = ACol1; c <= ACol2; ++c)
     for (Integer r = ARow1; r <= ARow2; ++r) {
-      TCellProperties* cp = FindCellProperties(c, r);
+      // A pending level goes as the properties it stands for would.
+      if (c == FPendingCol && size_t(r) < FData.size()) FData[size_t(r)].Pending = 0;
+      TCellProperties* cp = SlotProperties(c, r);
       if (!cp) continue;
       delete cp->OwnGraphic();
       delete cp;

@@ -38,14 +38,37 @@ class TBaseGrid : public TObjStringGrid {
   TCellProperties* CreateCellProperties(Integer Col, Integer Row);
   // Frees the properties in the slot (not their graphic) and stores Value.
   void SetCellProperties(Integer c, Integer r, TCellProperties* Value);
-  // The properties in the slot, nullptr when none (no creation).
+  // The properties in the slot, nullptr when none (no creation, but of the
+  // properties a row's pending level stands for: see PendingLevel).
   TCellProperties* FindCellProperties(Integer c, Integer r) const {
     // Read in place: every cell access asks this first.
+    if (c < 0 || r < 0 || size_t(r) >= FData.size()) return nullptr;
+    const TCellRow& row = FData[size_t(r)];
+    TObject* o = size_t(c) < row.Objects.size() ? row.Objects[size_t(c)] : nullptr;
+    if (o) return dynamic_cast<TCellProperties*>(o);
+    return row.Pending && c == FPendingCol ? const_cast<TBaseGrid*>(this)->MakePendingProperties(c, r) : nullptr;
+  }
+  // The properties in the slot, none made.
+  TCellProperties* SlotProperties(Integer c, Integer r) const {
     if (c < 0 || r < 0 || size_t(r) >= FData.size()) return nullptr;
     const auto& objects = FData[size_t(r)].Objects;
     TObject* o = size_t(c) < objects.size() ? objects[size_t(c)] : nullptr;
     return o ? dynamic_cast<TCellProperties*>(o) : nullptr;
   }
+  // An outline level a row keeps for its cell in column ACol while that
+  // cell has no properties: it stands for fresh properties holding the
+  // level, made when anything asks for the cell's properties (so a grouping
+  // makes no object a record). 0: none. The rows' pending levels are all of
+  // one column; a level set for another first makes those of the first.
+  Integer PendingLevel(Integer ACol, Integer ARow) const {
+    return ACol == FPendingCol && ARow >= 0 && size_t(ARow) < FData.size() ? FData[size_t(ARow)].Pending : 0;
+  }
+  void SetPendingLevel(Integer ACol, Integer ARow, Integer Level);
+  // Makes the properties the pending level of (c, r) stands for.
+  TCellProperties* MakePendingProperties(Integer c, Integer r);
+  // Makes the properties every pending level stands for (before cells of
+  // its column move on their own).
+  void MakeAllPendingProperties();
 
   UnicodeString GetCellEx(Integer c, Integer r);
   // The cell's own stored text as GetCellEx hands texts out (through the

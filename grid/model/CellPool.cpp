@@ -7,7 +7,7 @@
 namespace CellPool {
 namespace {
 
-constexpr std::size_t kChunk = 64 * 1024;  // also the chunks' alignment: a block finds its chunk by its address
+constexpr std::size_t kChunk = kChunkBytes;  // also the chunks' alignment: a block finds its chunk by its address
 constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 512;  // larger objects go to the heap as they are
 // Empty chunks kept for the next objects, of any size: memory freed once and
@@ -66,6 +66,20 @@ bool Full(const TChunk* C) {
   return !C->Free && C->Untouched + C->Size > reinterpret_cast<const char*>(C) + kChunk;
 }
 
+// A spare chunk, or a new one from the heap (taken outside the lock).
+void* SpareOrNew() {
+  {
+    TLocked l;
+    ++Pool.Chunks;
+    if (TChunk* c = Pool.Spare) {
+      Pool.Spare = c->Next;
+      --Pool.Spares;
+      return c;
+    }
+  }
+  return ::operator new(kChunk, std::align_val_t(kChunk));
+}
+
 }  // namespace
 
 void* Allocate(std::size_t Size) {
@@ -88,16 +102,7 @@ void* Allocate(std::size_t Size) {
       return b;
     }
   }
-  // A spare chunk, or a new one from the heap (taken outside the lock).
-  TChunk* fresh = nullptr;
-  {
-    TLocked l;
-    if ((fresh = Pool.Spare)) {
-      Pool.Spare = fresh->Next;
-      --Pool.Spares;
-    }
-  }
-  if (!fresh) fresh = static_cast<TChunk*>(::operator new(kChunk, std::align_val_t(kChunk)));
+  auto* fresh = static_cast<TChunk*>(SpareOrNew());
   fresh->Prev = fresh->Next = nullptr;
   fresh->Listed = false;
   fresh->Free = nullptr;
@@ -106,7 +111,6 @@ void* Allocate(std::size_t Size) {
   fresh->Live = 1;
   TLocked l;
   ++Pool.Live;
-  ++Pool.Chunks;
   Link(Pool.Room[k], fresh);
   return reinterpret_cast<char*>(fresh) + kHeader;
 }
@@ -124,21 +128,32 @@ void Release(void* P, std::size_t Size) noexcept {
     --c->Live;
     --Pool.Live;
     if (!c->Listed) Link(Pool.Room[k], c);
-    // An empty chunk is kept for any size while few are, else it goes back
-    // to the heap: a freed grid leaves at most the spares behind.
     if (c->Live == 0) {
       Unlink(Pool.Room[k], c);
-      --Pool.Chunks;
-      if (Pool.Spares < kSpareChunks) {
-        c->Next = Pool.Spare;
-        Pool.Spare = c;
-        ++Pool.Spares;
-      } else {
-        drop = true;
-      }
+      drop = true;
     }
   }
-  if (drop) ::operator delete(c, std::align_val_t(kChunk));
+  if (drop) GiveChunk(c);
+}
+
+void* TakeChunk() { return SpareOrNew(); }
+
+void GiveChunk(void* P) noexcept {
+  if (!P) return;
+  // An empty chunk is kept for any size while few are, else it goes back to
+  // the heap: a freed grid leaves at most the spares behind.
+  auto* c = static_cast<TChunk*>(P);
+  {
+    TLocked l;
+    --Pool.Chunks;
+    if (Pool.Spares < kSpareChunks) {
+      c->Next = Pool.Spare;
+      Pool.Spare = c;
+      ++Pool.Spares;
+      return;
+    }
+  }
+  ::operator delete(c, std::align_val_t(kChunk));
 }
 
 std::size_t LiveCount() {

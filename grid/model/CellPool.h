@@ -17,6 +17,15 @@ namespace CellPool {
 void* Allocate(std::size_t Size);
 void Release(void* P, std::size_t Size) noexcept;
 
+// Whole chunks, for a holder that lays out blocks of its own in them (the
+// undo history keeps its changes and their texts so, in order): kChunkBytes
+// each, aligned to their size, so that a block finds its chunk's start by
+// its address. A spare chunk is taken first, and one given back joins the
+// spares while few are.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+void* TakeChunk();
+void GiveChunk(void* P) noexcept;
+
 // Pooled objects now alive and chunks held: for tests.
 std::size_t LiveCount();
 std::size_t ChunkCount();

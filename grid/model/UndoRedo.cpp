@@ -1,6 +1,8 @@
 #include "grid/model/UndoRedo.h"
 
+#include <algorithm>
 #include <compare>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -8,38 +10,208 @@
 #include <unordered_set>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellGraphic.h"
+#include "grid/model/CellPool.h"
 
 namespace {
-// Texts this short are copied faster by a loop of their own than through
-// the C library's call.
-void CopyChars(wchar_t* To, std::wstring_view From) {
-  for (size_t i = 0; i < From.size(); ++i) To[i] = From[i];
+// The texts of a change keep a byte a character while each of their
+// characters fits in one (most cells' texts): half the room, and half the
+// memory an undo reads.
+bool FitsBytes(std::wstring_view Text) {
+  size_t i = 0;
+  unsigned high = 0;
+#if defined(__SSE2__)
+  __m128i any = _mm_setzero_si128();
+  for (; i + 8 <= Text.size(); i += 8) any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text.data() + i)));
+  alignas(16) uint16_t lanes[8];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), any);
+  for (const uint16_t l : lanes) high |= l & 0xFF00u;
+#endif
+  for (; i < Text.size(); ++i) high |= unsigned(Text[i]) & 0xFF00u;
+  return high == 0;
 }
 
-// To takes the text in the room it has (grown when short of it, filled
-// with a character whose fill no call of the C library does).
-void AssignText(UnicodeString& To, std::wstring_view From) {
-  if (To.size() < From.size()) To.append(From.size() - To.size(), L' ');
-  To.resize(From.size());
-  CopyChars(To.data(), From);
+void ToBytes(unsigned char* To, std::wstring_view From) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= From.size(); i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From.data() + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From.data() + i + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; i < From.size(); ++i) To[i] = static_cast<unsigned char>(From[i]);
 }
+
+void FromBytes(wchar_t* To, const unsigned char* From, size_t Count) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= Count; i += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i), _mm_unpacklo_epi8(b, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i + 8), _mm_unpackhi_epi8(b, zero));
+  }
+#endif
+  for (; i < Count; ++i) To[i] = From[i];
+}
+
+// To takes Count characters in the room it has (grown when short of it,
+// filled with a character whose fill no call of the C library does).
+wchar_t* Room(UnicodeString& To, size_t Count) {
+  if (To.size() < Count) To.append(Count - To.size(), L' ');
+  To.resize(Count);
+  return To.data();
+}
+
+template <class C>
+bool SameChars(std::wstring_view Text, const C* Chars) {
+  for (size_t i = 0; i < Text.size(); ++i)
+    if (Text[i] != wchar_t(Chars[i])) return false;
+  return true;
+}
+
+constexpr size_t RoundUp8(size_t Bytes) { return (Bytes + 7) & ~size_t(7); }
 }  // namespace
 
-void TTextPair::Set(std::wstring_view Orig, std::wstring_view Value) {
-  Free();
-  FOrig = uint32_t(Orig.size());
-  FValue = uint32_t(Value.size());
-  wchar_t* to = FChars;
-  if (!InPlace()) to = FBlock = static_cast<wchar_t*>(CellPool::Allocate((Orig.size() + Value.size()) * sizeof(wchar_t)));
-  CopyChars(to, Orig);
-  CopyChars(to + Orig.size(), Value);
+// ---- the history's memory ----------------------------------------------------------------
+
+struct THistoryMemory::TChunk {
+  THistoryMemory* Owner;
+  TChunk* Next;  // among the spares
+  uint32_t Used;  // bytes from the chunk's start, the header's too
+  uint32_t Live;  // blocks taken and not given back
+};
+
+namespace {
+constexpr uint32_t kChunkHeader = 32;
+static_assert(sizeof(void*) * 2 + 8 <= kChunkHeader);
+static_assert(THistoryMemory::kLargest + kChunkHeader <= CellPool::kChunkBytes);
+}  // namespace
+
+THistoryMemory::~THistoryMemory() {
+  // Every block is gone by now (its collection deleted its items first): a
+  // chunk still counting one stays, as it would be read.
+  if (FTop && FTop->Live == 0) CellPool::GiveChunk(FTop);
+  for (TChunk* c = FSpare; c;) CellPool::GiveChunk(std::exchange(c, c->Next));
 }
 
-void TTextPair::Free() {
-  if (!InPlace()) CellPool::Release(FBlock, (size_t(FOrig) + FValue) * sizeof(wchar_t));
-  FOrig = FValue = 0;
+void* THistoryMemory::Take(size_t Bytes) {
+  if (!FTop || FTop->Used + Bytes > CellPool::kChunkBytes) {
+    TChunk* c = FSpare;
+    if (c)
+      FSpare = c->Next;
+    else
+      c = static_cast<TChunk*>(CellPool::TakeChunk());
+    *c = TChunk{this, nullptr, kChunkHeader, 0};
+    FTop = c;
+  }
+  void* p = reinterpret_cast<char*>(FTop) + FTop->Used;
+  FTop->Used += uint32_t(Bytes);
+  ++FTop->Live;
+  return p;
+}
+
+void THistoryMemory::Give(void* P) noexcept {
+  if (!P) return;
+  auto* c = reinterpret_cast<TChunk*>(reinterpret_cast<std::uintptr_t>(P) & ~std::uintptr_t(CellPool::kChunkBytes - 1));
+  if (--c->Live == 0) c->Owner->Emptied(c);
+}
+
+void THistoryMemory::Emptied(TChunk* C) noexcept {
+  // The chunk blocks are taken from starts again; any other waits among the
+  // spares.
+  if (C == FTop) {
+    C->Used = kChunkHeader;
+    return;
+  }
+  C->Next = FSpare;
+  FSpare = C;
+}
+
+void THistoryMemory::TakeBack(void* P, size_t Bytes) noexcept {
+  if (FTop && static_cast<char*>(P) + Bytes == reinterpret_cast<char*>(FTop) + FTop->Used) FTop->Used -= uint32_t(Bytes);
+}
+
+// ---- changes --------------------------------------------------------------------------------
+
+TUndoRedoItem::~TUndoRedoItem() = default;
+
+size_t TUndoRedoItem::TextRoom(std::wstring_view Orig, std::wstring_view Value) {
+  const size_t n = Orig.size() + Value.size();
+  return FitsBytes(Orig) && FitsBytes(Value) ? n : n * sizeof(wchar_t);
+}
+
+void TUndoRedoItem::PlaceTexts(std::wstring_view Orig, std::wstring_view Value, size_t Room) {
+  FOrig = uint32_t(Orig.size());
+  FValue = uint32_t(Value.size());
+  FNarrow = Room == Orig.size() + Value.size();
+  char* to = reinterpret_cast<char*>(this + 1);
+  if (FMore && FMore->Texts) FMore->Texts.reset();
+  if (Room > 0 && sizeof(TUndoRedoItem) + RoundUp8(Room) > THistoryMemory::kLargest) {
+    More().Texts.reset(new char[Room]);
+    to = FMore->Texts.get();
+  }
+  if (FNarrow) {
+    auto* b = reinterpret_cast<unsigned char*>(to);
+    ToBytes(b, Orig);
+    ToBytes(b + Orig.size(), Value);
+  } else {
+    std::memcpy(to, Orig.data(), Orig.size() * sizeof(wchar_t));
+    std::memcpy(to + Orig.size() * sizeof(wchar_t), Value.data(), Value.size() * sizeof(wchar_t));
+  }
+}
+
+void TUndoRedoItem::SetValues(std::wstring_view Orig, std::wstring_view Value) {
+  // Texts set anew take a block of their own: the room behind the item is
+  // as large as the texts it was made with.
+  const size_t room = TextRoom(Orig, Value);
+  std::unique_ptr<char[]> texts(new char[std::max(room, size_t(1))]);
+  FOrig = uint32_t(Orig.size());
+  FValue = uint32_t(Value.size());
+  FNarrow = room == Orig.size() + Value.size();
+  if (FNarrow) {
+    auto* b = reinterpret_cast<unsigned char*>(texts.get());
+    ToBytes(b, Orig);
+    ToBytes(b + Orig.size(), Value);
+  } else {
+    std::memcpy(texts.get(), Orig.data(), Orig.size() * sizeof(wchar_t));
+    std::memcpy(texts.get() + Orig.size() * sizeof(wchar_t), Value.data(), Value.size() * sizeof(wchar_t));
+  }
+  More().Texts = std::move(texts);
+}
+
+void TUndoRedoItem::TextTo(UnicodeString& To, bool Undoing) const {
+  const size_t from = Undoing ? 0 : FOrig, n = Undoing ? FOrig : FValue;
+  wchar_t* to = Room(To, n);
+  if (FNarrow)
+    FromBytes(to, reinterpret_cast<const unsigned char*>(Chars()) + from, n);
+  else
+    std::memcpy(to, reinterpret_cast<const wchar_t*>(Chars()) + from, n * sizeof(wchar_t));
+}
+
+bool TUndoRedoItem::TextIs(std::wstring_view Text, bool Undoing) const {
+  const size_t from = Undoing ? 0 : FOrig, n = Undoing ? FOrig : FValue;
+  if (Text.size() != n) return false;
+  return FNarrow ? SameChars(Text, reinterpret_cast<const unsigned char*>(Chars()) + from)
+                 : SameChars(Text, reinterpret_cast<const wchar_t*>(Chars()) + from);
+}
+
+UnicodeString TUndoRedoItem::GetValue() const {
+  UnicodeString s;
+  TextTo(s, false);
+  return s;
+}
+
+UnicodeString TUndoRedoItem::GetOrigValue() const {
+  UnicodeString s;
+  TextTo(s, true);
+  return s;
 }
 
 const TCellFormat& TUndoRedoItem::NoFormat() {
@@ -52,13 +224,44 @@ const TRowPlace& TUndoRedoItem::NoPlace() {
   return none;
 }
 
-TUndoRedoCollection::TUndoRedoCollection() : TCollection(CollectionItemClass<TUndoRedoItem>()) {}
+TUndoRedoCollection::TUndoRedoCollection()
+    : TCollection([](TCollection* c) -> TCollectionItem* {
+        auto* items = static_cast<TUndoRedoCollection*>(c);
+        void* p = items->FMemory.Take(sizeof(TUndoRedoItem) + items->FNextRoom);
+        return new (p) TUndoRedoItem(c);
+      }) {}
+
+TUndoRedoCollection::~TUndoRedoCollection() {
+  // The items go while their memory stands.
+  Clear();
+}
 
 TUndoRedoItem* TUndoRedoCollection::GetItems(Integer Index) const {
   return static_cast<TUndoRedoItem*>(TCollection::GetItem(Index));
 }
 
-TUndoRedoItem* TUndoRedoCollection::AddItem() { return static_cast<TUndoRedoItem*>(Add()); }
+TUndoRedoItem* TUndoRedoCollection::AddItem(std::wstring_view Orig, std::wstring_view Value) {
+  const size_t room = TUndoRedoItem::TextRoom(Orig, Value);
+  // Texts too long for a block of the history's memory take one of their own.
+  FNextRoom = sizeof(TUndoRedoItem) + RoundUp8(room) <= THistoryMemory::kLargest ? RoundUp8(room) : 0;
+  auto* item = static_cast<TUndoRedoItem*>(Add());
+  FNextRoom = 0;
+  item->PlaceTexts(Orig, Value, room);
+  return item;
+}
+
+void TUndoRedoCollection::DeleteLast() {
+  const Integer n = GetCount();
+  if (n == 0) return;
+  TUndoRedoItem* item = GetItems(n - 1);
+  // The room it took behind the last item, unless its texts were set anew.
+  const bool inPlace = !(item->FMore && item->FMore->Texts);
+  const size_t room = inPlace ? (item->FNarrow ? 1 : sizeof(wchar_t)) * (size_t(item->FOrig) + item->FValue) : 0;
+  const size_t bytes = sizeof(TUndoRedoItem) + RoundUp8(room);
+  void* at = item;
+  Delete(n - 1);
+  if (inPlace && bytes <= THistoryMemory::kLargest) FMemory.TakeBack(at, bytes);
+}
 
 TZevIrorUndoRedo::TZevIrorUndoRedo(TComponent* AOwner) : TComponent(AOwner), FItems(new TUndoRedoCollection()) {}
 
@@ -76,7 +279,8 @@ void TZevIrorUndoRedo::SetGrid(TBaseGrid* Value) { FGrid = Value; }
 Integer TZevIrorUndoRedo::GetItemCount() const { return FItems->GetCount(); }
 
 void TZevIrorUndoRedo::EndRedoBranch() {
-  for (Integer n = GetItemCount(); n > std::max(FLevel, Integer(0)); --n) FItems->Delete(n - 1);
+  // From the last one back: each gives its room to the next change.
+  for (Integer n = GetItemCount(); n > std::max(FLevel, Integer(0)); --n) FItems->DeleteLast();
 }
 
 TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const UnicodeString& OldValue,
@@ -86,10 +290,9 @@ TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const Uni
     FItems->Delete(0);
     --FOpen.Index;
   }
-  TUndoRedoItem* item = FItems->AddItem();
+  TUndoRedoItem* item = FItems->AddItem(OldValue, NewValue);
   item->SetCol(ACol);
   item->SetRow(ARow);
-  item->SetValues(OldValue, NewValue);
   item->SetOwnText(FOwnText);
   if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
   FLevel = GetItemCount();
@@ -150,7 +353,7 @@ bool TZevIrorUndoRedo::RowChanges(TUndoRedoItem* Item, bool Undoing) const {
 void TZevIrorUndoRedo::ApplyRow(TUndoRedoItem* Item, bool Undoing) {
   if (!RowChanges(Item, Undoing)) return;
   // The rows move: what was found where is found again.
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   if (RowWants(Item, Undoing)) {
     FGrid->PutRowIn(Item->GetRowKey(), *Item->GetHeldRow(), Item->GetPlace());
     Item->Release();
@@ -162,7 +365,7 @@ void TZevIrorUndoRedo::ApplyRow(TUndoRedoItem* Item, bool Undoing) {
       Item->Hold(std::move(copy));
     }
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
 }
 
 void TZevIrorUndoRedo::AppendMarker(bool Start) {
@@ -231,7 +434,7 @@ bool TZevIrorUndoRedo::ReopenSequence() {
   FOpen = {};
   if (stop->FSpan > 0 && start >= 0 && FItems->GetItems(start)->GetSequenceStart())
     FOpen = {FItems->GetItems(start)->GetID(), start, stop->FSpanFormats};
-  FItems->Delete(n - 1);
+  FItems->DeleteLast();
   FLevel = n - 1;
   FSequenceDepth = 1;
   return true;
@@ -242,6 +445,40 @@ void TZevIrorUndoRedo::Reset() {
   FLevel = 0;
 }
 
+void TZevIrorUndoRedo::TRowsByKey::Build(const TBaseGrid* Grid, Integer Rows) {
+  FValid = true;
+  FTable.clear();
+  FSorted.clear();
+  uint64_t lo = UINT64_MAX, hi = 0;
+  size_t keys = 0;
+  for (Integer r = 0; r < Rows; ++r)
+    if (const uint64_t k = Grid->PeekRowKey(r)) {
+      lo = std::min(lo, k);
+      hi = std::max(hi, k);
+      ++keys;
+    }
+  if (keys == 0) return;
+  FFirst = lo;
+  if (hi - lo < 4 * keys + 4096) {
+    FTable.assign(size_t(hi - lo) + 1, -1);
+    for (Integer r = 0; r < Rows; ++r)
+      if (const uint64_t k = Grid->PeekRowKey(r); k && FTable[size_t(k - lo)] < 0) FTable[size_t(k - lo)] = r;
+    return;
+  }
+  FSorted.reserve(keys);
+  for (Integer r = 0; r < Rows; ++r)
+    if (const uint64_t k = Grid->PeekRowKey(r)) FSorted.emplace_back(k, r);
+  // Of rows sharing a key the first answers, as the first row met did.
+  std::stable_sort(FSorted.begin(), FSorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+Integer TZevIrorUndoRedo::TRowsByKey::Find(uint64_t Key) const {
+  if (!FTable.empty()) return Key >= FFirst && Key - FFirst < FTable.size() ? FTable[size_t(Key - FFirst)] : -1;
+  const auto it = std::lower_bound(FSorted.begin(), FSorted.end(), Key,
+                                   [](const auto& e, uint64_t k) { return e.first < k; });
+  return it != FSorted.end() && it->first == Key ? it->second : -1;
+}
+
 TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
   const Integer rows = FGrid->TStringGrid::GetRowCount(), row = Item->GetRow();
   const uint64_t key = Item->GetRowKey();
@@ -250,15 +487,11 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
   // A row hidden since the change was made mostly stands at the real row
   // its display row was then.
   if (FGrid->HiddenRowKeyAt(key, row)) return {TPlace::Hidden, row};
-  if (!FRowsByKey) {
-    FRowsByKey.emplace();
-    for (Integer r = 0; r < rows; ++r)
-      if (const uint64_t k = FGrid->PeekRowKey(r)) FRowsByKey->emplace(k, r);
-  }
-  if (auto it = FRowsByKey->find(key); it != FRowsByKey->end()) {
-    if (FGrid->PeekRowKey(it->second) == key) return {TPlace::Shown, it->second};
+  if (!FRowsByKey.Valid()) FRowsByKey.Build(FGrid, rows);
+  if (const Integer at = FRowsByKey.Find(key); at >= 0) {
+    if (FGrid->PeekRowKey(at) == key) return {TPlace::Shown, at};
     // Rows moved since the map was made (a handler of the writes did it).
-    FRowsByKey.reset();
+    FRowsByKey.Reset();
     return Locate(Item);
   }
   const Integer real = FGrid->FindHiddenRowKey(key);
@@ -268,7 +501,7 @@ TZevIrorUndoRedo::TPlace TZevIrorUndoRedo::Locate(TUndoRedoItem* Item) const {
 
 void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, const std::vector<Integer>& From) {
   if (!FGrid || At.size() != From.size()) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   std::unordered_map<Integer, Integer> to;
   for (Integer i = 0; i < GetItemCount(); ++i) {
     TUndoRedoItem* item = FItems->GetItems(i);
@@ -282,7 +515,7 @@ void TZevIrorUndoRedo::CellsMoved(Integer ACol, const std::vector<Integer>& At, 
       item->SetRowKey(FGrid->RowKey(it->second));
     }
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
 }
 
 void TZevIrorUndoRedo::ForEachHeld(const std::function<void(TRowCopy&)>& Change) {
@@ -599,7 +832,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
   // The text in the scratch string's room (given back after; one lost to
   // an exception is only room).
   UnicodeString value = std::move(FScratch);
-  AssignText(value, Item->Text(Undoing));
+  Item->TextTo(value, Undoing);
   const TZevIrorUndoRedoEvent& event = Undoing ? OnUndo : OnRedo;
   // A cell's own text is its stored text, a check box's too (its state is
   // its graphic's, which a format change gives back); any other value of a
@@ -636,9 +869,32 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
     Apply(FItems->GetItems(Step.First), Undoing, true, blocks[0], focus);
     return;
   }
-  // Undone newest first; the markers write nothing.
-  for (Integer k = 0; k < Step.Last - Step.First; ++k) {
+  // Undone newest first; the markers write nothing. What the writes read
+  // is asked for a few items ahead, while this one is written: the items
+  // and their texts (in this order in the history's memory, back to front
+  // when undoing), then the cells they go to, then the cells' texts.
+  const Integer n = Step.Last - Step.First;
+  auto itemAt = [&](Integer k) { return FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k); };
+  // The cell an item writes (its row found where it stands), none for a
+  // marker, a row change, a gone column or a hidden row.
+  auto cellOf = [&](TUndoRedoItem* it, bool Find) -> const UnicodeString* {
+    if (it->IsMarker() || it->IsRowChange() || ColumnGone(it)) return nullptr;
+    if (Find && it->GetRowKey() != 0) {
+      const TPlace p = Locate(it);
+      if (p.Kind != TPlace::Shown) return nullptr;
+      it->SetRow(p.Row);
+    }
+    return it->GetRow() >= 0 ? &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow()) : nullptr;
+  };
+  for (Integer k = 0; k < n; ++k) {
     const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
+    if (k + 2 * kAhead < n) itemAt(k + 2 * kAhead)->Prefetch();
+    // Found where its row stands now (a sort may have moved it): its turn
+    // finds it at once, and the cell fetched is the one it writes.
+    if (k + kAhead < n)
+      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead), true)) __builtin_prefetch(cell);
+    if (k + kAhead / 2 < n)
+      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead / 2), false)) __builtin_prefetch(cell->data(), 1);
     if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
       Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
   }
@@ -715,11 +971,12 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
     const TPoint b = FGrid->BaseCell(col, Place.Row);
     return {TTextTarget::kText, 0, b.X, b.Y};
   };
-  auto holds = [&](const TTextTarget& At, std::wstring_view Text) {
+  auto holds = [&](const TTextTarget& At, const TUndoRedoItem* Item) {
     if (At.Kind == TTextTarget::kText)
-      return (At.Col < 0 || At.Row < 0 ? std::wstring_view() : FGrid->TStringGrid::GetCells(At.Col, At.Row)) == Text;
+      return Item->TextIs(At.Col < 0 || At.Row < 0 ? std::wstring_view() : FGrid->TStringGrid::GetCells(At.Col, At.Row),
+                          Undoing);
     UnicodeString value = std::move(FScratch);
-    AssignText(value, Text);
+    Item->TextTo(value, Undoing);
     const bool same = At.Kind == TTextTarget::kCheck
                           ? FGrid->CheckHolds(At.Col, At.Row, value)
                           : FGrid->HiddenRowCellHolds(At.Key, At.Col, value, At.Kind == TTextTarget::kHiddenCheck);
@@ -747,7 +1004,7 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
     }
     const TTextTarget at = target(item, place);
     if (met && !met->insert(at).second) continue;  // written again later
-    if (holds(at, item->Text(Undoing))) {
+    if (holds(at, item)) {
       textsMet = true;
       continue;
     }
@@ -767,33 +1024,33 @@ bool TZevIrorUndoRedo::Changes(TStep Step, bool Undoing) const {
 
 bool TZevIrorUndoRedo::CanUndo() const {
   if (!FGrid || GetItemCount() < FLevel) return false;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   bool can = false;
   for (Integer level = FLevel; level > 0 && !can;) {
     const TStep step = StepBelow(level);
     can = Changes(step, true);
     level = step.First;
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   return can;
 }
 
 bool TZevIrorUndoRedo::CanRedo() const {
   if (!FGrid || FLevel < 0) return false;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   bool can = false;
   for (Integer level = FLevel; level < GetItemCount() && !can;) {
     const TStep step = StepAbove(level);
     can = Changes(step, false);
     level = step.Last;
   }
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   return can;
 }
 
 void TZevIrorUndoRedo::Undo() {
   if (!FGrid || FLevel <= 0 || GetItemCount() < FLevel) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   // Steps that would change nothing are passed over: those whose cells hold
   // what they would write already, whoever wrote it, and those whose rows or
   // columns are gone. A single change whose row or column is gone is
@@ -818,7 +1075,7 @@ void TZevIrorUndoRedo::Undo() {
 
 void TZevIrorUndoRedo::Redo() {
   if (!FGrid || FLevel < 0 || FLevel >= GetItemCount()) return;
-  FRowsByKey.reset();
+  FRowsByKey.Reset();
   // As Undo: with no step that changes something above, the level stays.
   TStep step{};
   Integer level = FLevel;

@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "grid/model/CellPool.h"
 #include "grid/model/CellProperties.h"
 
 // A row as the undo history keeps it while the row is out of the grid:
@@ -33,31 +32,32 @@ struct TRowPlace {
   Integer Real = -1;
 };
 
-// The old and the new text of a change, side by side: in place while
-// together they are short (a paste records one change a cell, and a block
-// of their own would cost as much again), else in one block of the cell
-// pool.
-class TTextPair {
+// The undo history's memory: its changes and their texts laid out one after
+// the other as they are registered, in whole chunks of the cell pool, so
+// that an undo reads them in order and a paste takes fresh pages only for
+// what it keeps. A chunk whose changes are all gone is kept for the next
+// ones while the history lives, and given back to the pool with it.
+class THistoryMemory {
  public:
-  TTextPair() = default;
-  TTextPair(const TTextPair&) = delete;
-  TTextPair& operator=(const TTextPair&) = delete;
-  ~TTextPair() { Free(); }
-  // Neither view may be of these texts.
-  void Set(std::wstring_view Orig, std::wstring_view Value);
-  std::wstring_view Orig() const { return {Chars(), FOrig}; }
-  std::wstring_view Value() const { return {Chars() + FOrig, FValue}; }
+  THistoryMemory() = default;
+  THistoryMemory(const THistoryMemory&) = delete;
+  THistoryMemory& operator=(const THistoryMemory&) = delete;
+  ~THistoryMemory();
+  // The most one block takes: a change with texts longer keeps them apart.
+  static constexpr size_t kLargest = 16 * 1024;
+  // Bytes (a multiple of 8, at most kLargest) after the last block taken.
+  void* Take(size_t Bytes);
+  // A block goes: its chunk counts one block less.
+  static void Give(void* P) noexcept;
+  // The last block taken (P, Bytes as taken) went: its room is taken again
+  // by the next block.
+  void TakeBack(void* P, size_t Bytes) noexcept;
 
  private:
-  static constexpr size_t kInPlace = 32;  // characters
-  bool InPlace() const { return size_t(FOrig) + FValue <= kInPlace; }
-  const wchar_t* Chars() const { return InPlace() ? FChars : FBlock; }
-  void Free();
-  uint32_t FOrig = 0, FValue = 0;  // lengths; Orig's characters first
-  union {
-    wchar_t FChars[kInPlace];
-    wchar_t* FBlock;
-  };
+  struct TChunk;
+  void Emptied(TChunk* C) noexcept;
+  TChunk* FTop = nullptr;    // the chunk blocks are taken from
+  TChunk* FSpare = nullptr;  // chunks whose blocks are all gone
 };
 
 // One recorded change; a sequence marker has column and row -1. A change
@@ -66,21 +66,33 @@ class TTextPair {
 // that have one.
 class TUndoRedoItem : public TCollectionItem {
  public:
-  // A paste makes one a cell: pooled as the cells' own objects are.
-  PT_CELL_POOLED
+  // Made only by its collection, in the history's memory, with room for its
+  // texts right behind it.
+  static void* operator new(std::size_t, void* P) noexcept { return P; }
+  static void operator delete(void* P) noexcept { THistoryMemory::Give(P); }
+  static void operator delete(void* P, void*) noexcept { THistoryMemory::Give(P); }
   explicit TUndoRedoItem(TCollection* Collection) : TCollectionItem(Collection) {}
+  ~TUndoRedoItem() override;
   Integer GetRow() const { return FRow; }
   void SetRow(Integer v) { FRow = v; }
   Integer GetCol() const { return FCol; }
   void SetCol(Integer v) { FCol = v; }
-  UnicodeString GetValue() const { return UnicodeString(FTexts.Value()); }
-  void SetValue(const UnicodeString& v) { FTexts.Set(UnicodeString(FTexts.Orig()), v); }
-  UnicodeString GetOrigValue() const { return UnicodeString(FTexts.Orig()); }
-  void SetOrigValue(const UnicodeString& v) { FTexts.Set(v, UnicodeString(FTexts.Value())); }
-  // Both texts at once (one block for both).
-  void SetValues(std::wstring_view Orig, std::wstring_view Value) { FTexts.Set(Orig, Value); }
-  // The text writing the change gives its cell: the old one when undoing.
-  std::wstring_view Text(bool Undoing) const { return Undoing ? FTexts.Orig() : FTexts.Value(); }
+  UnicodeString GetValue() const;
+  void SetValue(const UnicodeString& v) { SetValues(GetOrigValue(), v); }
+  UnicodeString GetOrigValue() const;
+  void SetOrigValue(const UnicodeString& v) { SetValues(v, GetValue()); }
+  // Both texts at once.
+  void SetValues(std::wstring_view Orig, std::wstring_view Value);
+  // The text writing the change gives its cell (the old one when undoing),
+  // into To's room; and whether Text is that text.
+  void TextTo(UnicodeString& To, bool Undoing) const;
+  bool TextIs(std::wstring_view Text, bool Undoing) const;
+  // Asks for the item and the texts behind it to be fetched into the cache
+  // (without a look at the item: that would wait for it).
+  void Prefetch() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (int i = 0; i < 4; ++i) __builtin_prefetch(p + 64 * i);
+  }
   bool GetSequenceStart() const { return FSequenceStart; }
   void SetSequenceStart(bool v) { FSequenceStart = v; }
   bool GetSequenceStop() const { return FSequenceStop; }
@@ -123,11 +135,14 @@ class TUndoRedoItem : public TCollectionItem {
   void SetPlace(const TRowPlace& Value) { More().Place = Value; }
 
  private:
-  // What a change of a format or of a whole row keeps beside its cell.
+  // What a change of a format or of a whole row keeps beside its cell, and
+  // texts set after the change was made (its room holds those it was made
+  // with).
   struct TMore {
     TCellFormat Format, OrigFormat;
     std::shared_ptr<const TRowCopy> Held;
     TRowPlace Place;
+    std::unique_ptr<char[]> Texts;
   };
   TMore& More() {
     if (!FMore) FMore = std::make_unique<TMore>();
@@ -137,10 +152,20 @@ class TUndoRedoItem : public TCollectionItem {
   static const TRowPlace& NoPlace();
 
   friend class TZevIrorUndoRedo;
+  friend class TUndoRedoCollection;
+  // The room the texts of a change take: a byte a character while each of
+  // them fits in one, else two.
+  static size_t TextRoom(std::wstring_view Orig, std::wstring_view Value);
+  // Writes the texts into the room made for them behind the item.
+  void PlaceTexts(std::wstring_view Orig, std::wstring_view Value, size_t Room);
+  const char* Chars() const {
+    return FMore && FMore->Texts ? FMore->Texts.get() : reinterpret_cast<const char*>(this + 1);
+  }
   // Row first: it fills the room the base class leaves after its last field.
   Integer FRow = 0;
   uint64_t FRowKey = 0;
   Integer FCol = 0;
+  uint32_t FOrig = 0, FValue = 0;  // the texts' lengths; Orig's characters first
   // A closed sequence's markers: how many items on from its start marker
   // its stop marker stands (0: not known; a start trimmed away counts from
   // the first item), and whether an item between them changes a format.
@@ -151,15 +176,23 @@ class TUndoRedoItem : public TCollectionItem {
   bool FSequenceStop = false;
   bool FOwnText = false;
   bool FIsFormat = false;
-  TTextPair FTexts;
+  bool FNarrow = true;  // the texts' characters a byte each
   std::unique_ptr<TMore> FMore;
 };
 
 class TUndoRedoCollection : public TCollection {
  public:
   TUndoRedoCollection();
+  ~TUndoRedoCollection() override;
   TUndoRedoItem* GetItems(Integer Index) const;
-  TUndoRedoItem* AddItem();
+  // A change with its texts, behind the last one in the history's memory.
+  TUndoRedoItem* AddItem(std::wstring_view Orig = {}, std::wstring_view Value = {});
+  // Deletes the last item; its room is taken by the next one.
+  void DeleteLast();
+
+ private:
+  THistoryMemory FMemory;
+  size_t FNextRoom = 0;  // the room the item being made takes for its texts
 };
 
 // Row is the display row of the cell written (its record: RealRowIndex(Row)),
@@ -313,6 +346,7 @@ class TZevIrorUndoRedo : public TComponent {
   void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block, TFocus& Focus);
   // Writes the step's items back, newest first when undoing.
   void ApplyStep(TStep Step, bool Undoing);
+  static constexpr Integer kAhead = 16;  // items fetched ahead of the one written
 
   // A row change written back: the row taken out (held) or put back.
   void ApplyRow(TUndoRedoItem* Item, bool Undoing);
@@ -343,8 +377,25 @@ class TZevIrorUndoRedo : public TComponent {
   Integer FLevel = 0;
   Integer FMaxLevel = 0;
   // Display rows by identity, built when a row is not where it was last
-  // seen; valid for one undo or redo only (rows do not move meanwhile).
-  mutable std::optional<std::unordered_map<uint64_t, Integer>> FRowsByKey;
+  // seen; valid for one undo or redo only (rows do not move meanwhile). Keys
+  // come from one counter, so a grid's keys mostly lie close together: then
+  // a table by key (one pass over the rows, no block a row), else a sorted
+  // list. Its room is kept for the next one.
+  class TRowsByKey {
+   public:
+    bool Valid() const { return FValid; }
+    void Reset() { FValid = false; }
+    void Build(const TBaseGrid* Grid, Integer Rows);
+    // The display row that held Key when it was built; -1 when none did.
+    Integer Find(uint64_t Key) const;
+
+   private:
+    bool FValid = false;
+    uint64_t FFirst = 0;
+    std::vector<Integer> FTable;                        // by Key - FFirst; -1: none
+    std::vector<std::pair<uint64_t, Integer>> FSorted;  // when the keys lie far apart
+  };
+  mutable TRowsByKey FRowsByKey;
   // A text of a change as the grid's calls take it, kept for its room
   // (taken while in use, so that a call made meanwhile takes its own).
   mutable UnicodeString FScratch;

@@ -1017,6 +1017,13 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetNodeState(Integer ARow, bool Value);
   Integer GetNodeLevel(Integer ARow);
   Integer GetNodeSpan(Integer ARow);
+  // The node level of display row ARow, node row or not: its node cell's
+  // properties', or the one the row keeps pending while that cell has none
+  // (PendingLevel); whether either holds one; and the level set, into the
+  // properties when the cell has them, else pending (no object a row).
+  Integer RowNodeLevel(Integer ARow) const;
+  bool RowHoldsNodeLevel(Integer ARow) const;
+  void SetRowNodeLevel(Integer ARow, Integer Level);
   // The display row just after the shown rows of the block of node row
   // ARow (display): the span counts real rows, and rows hidden inside the
   // block (filtered, hidden, under a contracted node) take no display row.
@@ -1100,7 +1107,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   std::vector<TRowOutline> TakeOutline();
   void PutOutlineBack(std::vector<TRowOutline>& Kept);
   // Whether a change of columns that renumbers real column c as NewIndex(c)
-  // moves the cells of the node column or of column 0.
+  // moves the cells of the node column or of column 0. Asked before the
+  // change: pending levels that would not follow it are made properties.
   bool OutlineColumnsMove(const std::function<Integer(Integer)>& NewIndex);
   // While grouped, a group takes the rows put into it and lets go of the
   // rows taken out of it, so that its summary row stays right after it and

@@ -100,12 +100,12 @@ Integer NextNodeRow(TZorOdudazEviv* g, Integer ARow) {
 void ShiftLevels(TZorOdudazEviv* g, Integer From, Integer To, Integer Delta) {
   const Integer nc = g->GetCellNode()->GetNodeColumn();
   for (Integer r = std::max(From, 0); r <= To && r < g->GetRowCountEx(); ++r) {
-    if (Delta > 0) {
-      g->GetCellProperties(nc, r)->FNodeLevel += Delta;
-    } else if (TCellProperties* cp = g->FindCellProperties(nc, r)) {
+    if (TCellProperties* cp = g->SlotProperties(nc, r)) {
       cp->FNodeLevel = std::max(cp->FNodeLevel + Delta, 0);
       // Properties made to hold the level go with it.
       if (cp->FNodeLevel == 0) g->DropPlainProperties(nc, r);
+    } else if (Delta > 0 || g->PendingLevel(nc, r) > 0) {
+      g->SetRowNodeLevel(r, std::max(g->RowNodeLevel(r) + Delta, 0));
     }
   }
 }
@@ -122,9 +122,32 @@ bool TZorOdudazEviv::IsNode(Integer ARow) {
 bool TZorOdudazEviv::IsSummary(Integer ARow) { return ARow >= 0 && GetCellType(0, ARow) == ctSummary; }
 bool TZorOdudazEviv::HasNodes() { return FNumNodes > 0; }
 
+Integer TZorOdudazEviv::RowNodeLevel(Integer ARow) const {
+  const Integer nc = FCellNode->GetNodeColumn();
+  if (const TCellProperties* cp = SlotProperties(nc, ARow)) return cp->FNodeLevel;
+  return PendingLevel(nc, ARow);
+}
+
+bool TZorOdudazEviv::RowHoldsNodeLevel(Integer ARow) const {
+  const Integer nc = FCellNode->GetNodeColumn();
+  return SlotProperties(nc, ARow) || PendingLevel(nc, ARow) != 0;
+}
+
+void TZorOdudazEviv::SetRowNodeLevel(Integer ARow, Integer Level) {
+  const Integer nc = FCellNode->GetNodeColumn();
+  if (TCellProperties* cp = SlotProperties(nc, ARow)) {
+    cp->FNodeLevel = Level;
+  } else if (GetGridObject(nc, ARow)) {
+    // An object of another kind holds the slot: properties take its place.
+    GetCellProperties(nc, ARow)->FNodeLevel = Level;
+  } else {
+    // Fresh properties holding the level, made when asked for.
+    SetPendingLevel(nc, ARow, Level);
+  }
+}
+
 Integer TZorOdudazEviv::NodeIndent(Integer ARow) {
-  TCellProperties* cp = FindCellProperties(FCellNode->GetNodeColumn(), ARow);
-  return cp ? cp->FNodeLevel * FCellNode->GetNodeIndent() : 0;
+  return RowNodeLevel(ARow) * FCellNode->GetNodeIndent();
 }
 
 bool TZorOdudazEviv::GetNodeState(Integer ARow) {
@@ -143,8 +166,7 @@ void TZorOdudazEviv::SetNodeState(Integer ARow, bool Value) {
 
 Integer TZorOdudazEviv::GetNodeLevel(Integer ARow) {
   if (!NodeGraphic(this, ARow)) return -1;
-  TCellProperties* cp = FindCellProperties(FCellNode->GetNodeColumn(), ARow);
-  return cp ? cp->FNodeLevel : 0;
+  return RowNodeLevel(ARow);
 }
 
 Integer TZorOdudazEviv::GetNodeSpan(Integer ARow) {
@@ -162,7 +184,7 @@ void TZorOdudazEviv::SetNodeSpan(Integer ARow, Integer Span) {
   if (!cg) return;
   cg->FCellIndex = Span;
   const Integer nc = FCellNode->GetNodeColumn(), level = GetNodeLevel(ARow);
-  for (Integer r = ARow + 1, end = NodeBlockEnd(ARow); r < end; ++r) GetCellProperties(nc, r)->FNodeLevel = level;
+  for (Integer r = ARow + 1, end = NodeBlockEnd(ARow); r < end; ++r) SetRowNodeLevel(r, level);
   RepaintCol(DisplColIndex(nc));
 }
 
@@ -201,18 +223,14 @@ Integer TZorOdudazEviv::GetParentRow(Integer ARow) {
 Integer TZorOdudazEviv::GetNodeSpanType(Integer ARow) {
   if (IsNode(ARow)) return 0;
   if (ARow >= GetRowCountEx() - FFixedFooters - 1) return 1;
-  const Integer nc = FCellNode->GetNodeColumn();
-  TCellProperties* next = FindCellProperties(nc, ARow + 1);
-  if (!next) return 1;
-  TCellProperties* cur = FindCellProperties(nc, ARow);
-  return next->FNodeLevel < (cur ? cur->FNodeLevel : 0) ? 1 : 2;
+  if (!RowHoldsNodeLevel(ARow + 1)) return 1;
+  return RowNodeLevel(ARow + 1) < RowNodeLevel(ARow) ? 1 : 2;
 }
 
 bool TZorOdudazEviv::InNodeRect(Integer ARow, Integer X) {
   if (!FMouseActions->PreciseNodeClick) return true;
   const Integer nc = FCellNode->GetNodeColumn();
-  TCellProperties* cp = FindCellProperties(nc, ARow);
-  const Integer L = cp ? cp->FNodeLevel : 0, I = FCellNode->GetNodeIndent();
+  const Integer L = RowNodeLevel(ARow), I = FCellNode->GetNodeIndent();
   const Integer x = X - CellRect(DisplColIndex(nc), ARow).Left;
   Integer w = 4, m = 4;
   switch (FCellNode->GetNodeType()) {
@@ -505,8 +523,10 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
   InsertRows(pos, 1, true);
   if (intoHeader) {
     // The node row becomes an empty header above its former content; the
-    // node column keeps its object, which holds the node.
+    // node column keeps its object, which holds the node (and its pending
+    // level).
     const Integer nc = FCellNode->GetNodeColumn();
+    if (FPendingCol >= 0 && FPendingCol != nc) MakeAllPendingProperties();
     for (Integer c = 0; c < TotalColCount(); ++c) {
       SetGridCell(c, r + 1, GetGridCell(c, r));
       SetGridCell(c, r, UnicodeString());
@@ -518,7 +538,7 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
     TCellRow& moved = StoredRow(r + 1);
     moved.Key = std::move(StoredRow(r).Key);
   }
-  if (p >= 0) GetCellProperties(FCellNode->GetNodeColumn(), intoHeader ? r + 1 : pos)->FNodeLevel = level;
+  if (p >= 0) SetRowNodeLevel(intoHeader ? r + 1 : pos, level);
 }
 
 void TZorOdudazEviv::RemoveChildRow(Integer ARow) {
@@ -1097,9 +1117,11 @@ void TZorOdudazEviv::KeepGroupTexts(Integer ColIndex, Integer CCount) {
 }
 
 bool TZorOdudazEviv::OutlineColumnsMove(const std::function<Integer(Integer)>& NewIndex) {
-  if (FNumNodes <= 0 && FGroupColumn < 0) return false;
   const Integer nc = FCellNode->GetNodeColumn();
-  return NewIndex(nc) != nc || NewIndex(0) != 0;
+  // The cells of the column pending levels are kept for move: they move
+  // as the properties they stand for (the outline takes the levels back).
+  if (FPendingCol >= 0 && NewIndex(FPendingCol) != FPendingCol) MakeAllPendingProperties();
+  return (FNumNodes > 0 || FGroupColumn >= 0) && (NewIndex(nc) != nc || NewIndex(0) != 0);
 }
 
 std::vector<TZorOdudazEviv::TRowOutline> TZorOdudazEviv::TakeOutline() {
@@ -1115,8 +1137,10 @@ std::vector<TZorOdudazEviv::TRowOutline> TZorOdudazEviv::TakeOutline() {
     if (o.Graphic || o.Level) kept.push_back(o);
   };
   NoteContentChange();
+  // Pending levels stay with their rows: the node column's cells do not
+  // move (OutlineColumnsMove made them properties otherwise).
   for (Integer c : {nc, Integer(0)}) {
-    for (Integer r = 0; r < GetRowCountEx(); ++r) take(FindCellProperties(c, r), r, nullptr, c);
+    for (Integer r = 0; r < GetRowCountEx(); ++r) take(SlotProperties(c, r), r, nullptr, c);
     for (Integer i = 0; i < FGridItems->GetCount(); ++i) {
       auto* item = static_cast<TGridItem*>(FGridItems->GetItem(i));
       take(dynamic_cast<TCellProperties*>(item->GetCellObject(c)), -1, item, c);
@@ -1186,14 +1210,10 @@ void TZorOdudazEviv::NodesTookRows(Integer AtReal, Integer Count) {
   });
   // Their level in the node column: the blocks they stand in now.
   NoteContentChange();
-  const Integer nc = FCellNode->GetNodeColumn();
   for (Integer k = AtReal; k < AtReal + Count; ++k) {
     const Integer d = RemapRow(k);
     if (d < 0 || d >= GetRowCountEx() || RemapRowInv(d) != k) continue;
-    if (level > 0)
-      GetCellProperties(nc, d)->FNodeLevel = level;
-    else if (TCellProperties* cp = FindCellProperties(nc, d))
-      cp->FNodeLevel = 0;
+    if (level > 0 || RowHoldsNodeLevel(d)) SetRowNodeLevel(d, level);
   }
 }
 

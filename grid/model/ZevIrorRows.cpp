@@ -95,6 +95,7 @@ void TZorOdudazEviv::EmptyStorageRows(Integer From, Integer To, bool KeepRoom) {
       row.Texts.clear();
       row.Objects.clear();
       row.Key = {};
+      row.Pending = 0;
     } else {
       row = TCellRow();
     }
@@ -105,17 +106,23 @@ void TZorOdudazEviv::FreeRowProperties(Integer From, Integer To) {
   if (!FHasCellProps) return;
   From = std::max(From, 0);
   To = std::min(To, Integer(FData.size()));
-  for (Integer r = From; r < To; ++r)
+  for (Integer r = From; r < To; ++r) {
+    // A pending level goes as the properties it stands for.
+    FData[size_t(r)].Pending = 0;
     for (TObject*& slot : FData[size_t(r)].Objects) {
       if (!dynamic_cast<TCellProperties*>(slot)) continue;
       FreeProperties(slot);
       slot = nullptr;
     }
+  }
 }
 
 void TZorOdudazEviv::StoreRowInItem(Integer ARow, TGridItem* Item) {
   NoteContentChange();
   TCellRow* row = ARow >= 0 && ARow < Integer(FData.size()) ? &FData[size_t(ARow)] : nullptr;
+  // A hidden row's item holds its cells' objects: the properties a pending
+  // level stands for are made first.
+  if (row && row->Pending && FPendingCol >= 0) MakePendingProperties(FPendingCol, ARow);
   if (row) {
     // The cells go whole: the storage row is emptied right after.
     const size_t stored = std::max(row->Texts.size(), row->Objects.size());
@@ -921,7 +928,7 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
           SetGridObject(rc, r, nullptr);
         }
       }
-      if (!destroying && !GetGridCell(rc, r).empty()) {
+      if (!destroying && !TStringGrid::GetCells(rc, r).empty()) {
         SetCellEx(rc, r, UnicodeString());
         if (rc != c) RepaintCell(c, r);
       }

@@ -1209,6 +1209,9 @@ void TZorOdudazEviv::PlaceSortedRows(const std::vector<Integer>& At, const std::
     std::vector<bool> before;
     if (nodes)
       for (Integer r : At) before.push_back(folded(r));
+    // The column's objects move on their own: pending levels are made the
+    // properties they stand for first.
+    if (Integer(col) == FPendingCol) MakeAllPendingProperties();
     for (Integer r : At) {
       if (FData[size_t(r)].Texts.size() <= col) FData[size_t(r)].Texts.resize(col + 1);
       if (FData[size_t(r)].Objects.size() <= col) FData[size_t(r)].Objects.resize(col + 1);
@@ -1315,6 +1318,8 @@ void TZorOdudazEviv::SortRanges(const std::vector<std::pair<Integer, Integer>>& 
   // Column 0 keeps its place with NormalCellsOnly and fixed columns.
   std::vector<std::pair<UnicodeString, TObject*>> col0;
   const bool keep0 = FSortSettings->NormalCellsOnly && TStringGrid::GetFixedCols() > 0;
+  // Column 0's objects stay while the rows move: its pending levels too.
+  if (keep0 && FPendingCol == 0) MakeAllPendingProperties();
   if (keep0)
     for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
   SplitBlocksPartedBy(at, from, keep0);
@@ -1486,6 +1491,7 @@ void TZorOdudazEviv::QUnSort() {
                      [this](Integer a, Integer b) { return FUnSortRowXRef->GetInteger(a) < FUnSortRowXRef->GetInteger(b); });
     std::vector<std::pair<UnicodeString, TObject*>> col0;
     const bool keep0 = FSortSettings->NormalCellsOnly && TStringGrid::GetFixedCols() > 0;
+    if (keep0 && FPendingCol == 0) MakeAllPendingProperties();
     if (keep0)
       for (Integer r : at) col0.emplace_back(GetGridCell(0, r), GetGridObject(0, r));
     // A sort of one column moved that column only; so does its way back.

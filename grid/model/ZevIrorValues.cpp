@@ -327,6 +327,9 @@ void TZorOdudazEviv::SwapCells(TGridCoord FromCell, TGridCoord ToCell) {
   if (FromCell.X < 0 || FromCell.Y < 0 || ToCell.X < 0 || ToCell.Y < 0) return;
   // The values the cells hold change places, never the user's typing.
   auto follow = FollowEdit();
+  // The objects go with their cells: pending properties are made first.
+  FindCellProperties(FromCell.X, FromCell.Y);
+  FindCellProperties(ToCell.X, ToCell.Y);
   const UnicodeString text = GetGridCell(FromCell.X, FromCell.Y);
   TObject* obj = GetGridObject(FromCell.X, FromCell.Y);
   SetGridCell(FromCell.X, FromCell.Y, GetGridCell(ToCell.X, ToCell.Y));

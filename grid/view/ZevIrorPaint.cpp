@@ -59,8 +59,7 @@ void DrawTreeLines(TZorOdudazEviv* g, TCanvas* cv, Integer ARow, const TRect& AR
   pen->SetColor(cn->GetTreeColor());
   pen->SetWidth(1);
   const Integer ni = cn->GetNodeIndent();
-  TCellProperties* cp = g->FindCellProperties(cn->GetNodeColumn(), ARow);
-  const Integer lvl = cp ? cp->FNodeLevel : 0;
+  const Integer lvl = g->RowNodeLevel(ARow);
   TRect nr = ARect;
   nr.Left += g->NodeIndent(ARow);
   const Integer tx = nr.Left - ni + 2 + ni / 2;
@@ -84,8 +83,7 @@ void DrawTreeLines(TZorOdudazEviv* g, TCanvas* cv, Integer ARow, const TRect& AR
     }
   }
   const bool hasNext = ARow + 1 < g->GetRowCountEx();
-  TCellProperties* np = hasNext ? g->FindCellProperties(cn->GetNodeColumn(), ARow + 1) : nullptr;
-  const Integer nextLevel = np ? np->FNodeLevel : 0;
+  const Integer nextLevel = hasNext ? g->RowNodeLevel(ARow + 1) : 0;
   for (Integer i = 1; i <= lvl; ++i) {
     const Integer x = tx - ni * i;
     if (x <= ARect.Left) continue;

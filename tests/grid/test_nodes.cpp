@@ -1,8 +1,10 @@
 // Outline nodes and grouping.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "RowsFixture.h"
+#include "grid/model/CellPool.h"
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -718,4 +720,123 @@ TEST(Grouping, RowsChangedWhileGroupedWithSummariesLeaveNoHeaderOrSummaryBehind)
     EXPECT_EQ(k.records, records);
     EXPECT_EQ(0, g.GetNumNodes());
   }
+}
+
+namespace {
+// Records in groups of the values of column 2, the node column 0 a record
+// number.
+std::unique_ptr<TZorOdudazEviv> Records(Integer n) {
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  g->SetColCount(5);
+  g->SetRowCount(n + 1);
+  for (Integer r = 1; r <= n; ++r) {
+    g->SetCells(1, r, L"r" + std::to_wstring(r));
+    g->SetCells(2, r, L"v" + std::to_wstring((r * 7) % 4));
+    g->SetCells(3, r, std::to_wstring((r * 13) % 17));
+    if (r % 3 == 0) g->SetColors(3, r, TColor(0x102030 + r));
+  }
+  return g;
+}
+
+// What the outline of every row reads: level, tree line, indent, and
+// whether its node cell holds properties.
+std::vector<std::string> Outline(TZorOdudazEviv* g) {
+  std::vector<std::string> v;
+  for (Integer r = 0; r < g->GetRowCount(); ++r)
+    v.push_back(std::to_string(g->RowNodeLevel(r)) + "/" + std::to_string(g->GetNodeSpanType(r)) + "/" +
+                std::to_string(g->NodeIndent(r)) + (g->IsNode(r) ? " node" : "") + " " +
+                WideToUtf8(g->GetCells(1, r)));
+  return v;
+}
+
+// The real row of the first node row shown.
+Integer FirstNode(TZorOdudazEviv* g) {
+  for (Integer r = 1; r < g->GetRowCount(); ++r)
+    if (g->IsNode(r)) return g->RealRowIndex(r);
+  return -1;
+}
+
+// Whether each row's node cell holds properties, or a level that stands
+// for them (asked without making them).
+std::vector<bool> Props(TZorOdudazEviv* g) {
+  std::vector<bool> v;
+  for (Integer r = 0; r < g->GetRowCount(); ++r) v.push_back(g->SlotProperties(0, r) || g->PendingLevel(0, r) > 0);
+  return v;
+}
+}  // namespace
+
+// Grouping gives its records their level without an object each: a record
+// keeps it until something asks for its node cell's properties, which then
+// hold it as the properties made at grouping did. Twin grids, one whose
+// records' properties are all asked for at once, go through the same calls
+// and read alike all the way, their saved files too.
+TEST(Nodes, ALevelWithoutPropertiesReadsAsPropertiesHoldingIt) {
+  auto pending = Records(24), made = Records(24);
+  const std::size_t before = CellPool::LiveCount();
+  pending->Group(2);
+  EXPECT_EQ(before + 8, CellPool::LiveCount()) << "a graphic and its properties a header, no object a record";
+  made->Group(2);
+  for (Integer r = 0; r < made->GetRowCount(); ++r) made->FindCellProperties(0, r);
+  ASSERT_GT(CellPool::LiveCount(), before + 8 + 8 + 20);
+  EXPECT_EQ(1, made->FindCellProperties(0, 2)->GetNodeLevel());
+  struct Step {
+    const char* what;
+    std::function<void(TZorOdudazEviv*)> call;
+  };
+  // Steps that keep records' levels pending first; a column move of the
+  // node column, hiding every record and a sort of the node column alone
+  // make them all.
+  const Step steps[] = {
+      {"a header's node removed", [](TZorOdudazEviv* g) { g->RemoveNode(FirstNode(g)); }},
+      {"a group closed and opened", [](TZorOdudazEviv* g) {
+         g->ContractNode(FirstNode(g));
+         g->ExpandNode(FirstNode(g));
+       }},
+      {"filtered and shown again", [](TZorOdudazEviv* g) {
+         TFilterData* f = g->GetFilter()->Add();
+         f->Column = 2;
+         f->Condition = L"1*";
+         g->SetFilterActive(true);
+         g->SetFilterActive(false);
+         g->GetFilter()->Clear();
+       }},
+      {"sorted", [](TZorOdudazEviv* g) { g->Sort(2, sdDescending); }},
+      {"properties cleared", [](TZorOdudazEviv* g) { g->ClearPropRect(0, 5, 0, 9); }},
+      {"a child row", [](TZorOdudazEviv* g) { g->InsertChildRow(g->RealRowIndex(3), 1); }},
+      {"columns swapped", [](TZorOdudazEviv* g) { g->SwapColumns(0, 2); }},
+      {"a column inserted before", [](TZorOdudazEviv* g) { g->InsertCols(0, 1); }},
+      {"a column moved", [](TZorOdudazEviv* g) { g->MoveColumn(3, 0); }},
+      {"all closed, a row added, all opened", [](TZorOdudazEviv* g) {
+         g->ContractAll();
+         g->SetRowCount(g->GetRowCount() + 1);
+         g->ExpandAll();
+       }},
+      {"the node column sorted alone", [](TZorOdudazEviv* g) {
+         g->GetSortSettings()->SingleColumn = true;
+         g->Sort(0, sdDescending);
+         g->GetSortSettings()->SingleColumn = false;
+       }},
+  };
+  auto pendingRows = [&] {
+    Integer n = 0;
+    for (Integer r = 0; r < pending->GetRowCount(); ++r) n += pending->PendingLevel(0, r) > 0;
+    return n;
+  };
+  for (const Step& s : steps) {
+    if (&s - steps < 7) {
+      EXPECT_GT(pendingRows(), 0) << "before: " << s.what;
+    }
+    s.call(pending.get());
+    s.call(made.get());
+    ASSERT_EQ(Outline(made.get()), Outline(pending.get())) << s.what;
+    ASSERT_EQ(Props(made.get()), Props(pending.get())) << s.what;
+  }
+  TMemoryStream a, b;
+  pending->SaveToBinStream(&a);
+  made->SaveToBinStream(&b);
+  EXPECT_TRUE(a.GetSize() == b.GetSize() &&
+              std::memcmp(a.GetMemory(), b.GetMemory(), size_t(a.GetSize())) == 0);
+  pending->UnGroup();
+  made->UnGroup();
+  EXPECT_EQ(Props(made.get()), Props(pending.get()));
 }

@@ -3,11 +3,16 @@
 // or write a sequence marker as a cell.
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "grid/model/BaseGrid.h"
+#include "grid/model/CellPool.h"
+#include "grid/model/GridOptions.h"
 #include "grid/model/UndoRedo.h"
+#include "grid/model/ZevIror.h"
 #include "grid_test_util.h"
+#include "vcl/Clipbrd.h"
 
 namespace {
 
@@ -393,6 +398,174 @@ TEST_F(Undo, DestroyingTheGridUnlinksTheComponent) {
   g.reset();
   EXPECT_EQ(nullptr, u->GetGrid());
   u->Undo();  // must not reach the freed grid
+}
+
+// The history keeps a text a byte a character while it can, in its own
+// memory behind its change, and a text too long for that apart: every
+// text comes back as it was given, whatever its characters and length,
+// also one set on a change afterwards.
+TEST_F(Undo, TextsOfAnyCharactersComeBackAsTheyWereGiven) {
+  const std::wstring ascii = L"Temperature offset of channel 12, 4 to 20 mA";
+  struct Case {
+    const char* what;
+    std::wstring orig, value;
+  };
+  const Case cases[] = {
+      {"empty", L"", L""},
+      {"one empty", L"a", L""},
+      {"Latin-1", L"caf\u00E9 \u00FF", L"\u00A0\u00B5"},
+      {"a character beyond a byte", L"plain", L"10 \u20AC"},
+      {"the first beyond a byte", L"\u0100", L"\u00FF"},
+      {"high characters", L"\u7FFF\uFFFD", L"\U0001F600 x"},
+      {"a NUL inside", std::wstring(L"a\0b", 3), std::wstring(L"\0", 1)},
+      {"15 16 17 characters", ascii.substr(0, 15), ascii.substr(0, 16) + L"|" + ascii.substr(0, 17)},
+      {"a late wide one", ascii + L"\u0394", ascii},
+      {"long", std::wstring(20000, L'x'), ascii},
+      {"long and wide", std::wstring(9000, L'y') + L"\u20AC", std::wstring(7000, L'\u20AC')},
+  };
+  g->SetRowCount(Integer(std::size(cases)));
+  u->StartSequence();
+  Integer row = 0;
+  for (const Case& c : cases) {
+    g->SetCellEx(1, row, c.orig);
+    Change(1, row, c.value);
+    ++row;
+  }
+  u->StopSequence();
+  auto cellsHold = [&](bool Orig) {
+    Integer r = 0;
+    for (const Case& c : cases) EXPECT_EQ(Orig ? c.orig : c.value, g->GetCellEx(1, r++)) << c.what;
+  };
+  u->Undo();
+  cellsHold(true);
+  u->Redo();
+  cellsHold(false);
+  for (Integer i = 0; i < Integer(std::size(cases)); ++i) {
+    const TUndoRedoItem* item = u->GetItems()->GetItems(i + 1);
+    EXPECT_EQ(cases[i].orig, item->GetOrigValue()) << cases[i].what;
+    EXPECT_EQ(cases[i].value, item->GetValue()) << cases[i].what;
+  }
+  // Set anew: the texts take room of their own, and undo and redo use them.
+  u->GetItems()->GetItems(1)->SetOrigValue(L"b\u20AC");
+  u->GetItems()->GetItems(2)->SetValue(std::wstring(30000, L'z'));
+  u->Undo();
+  EXPECT_EQ(L"b\u20AC", g->GetCellEx(1, 0));
+  u->Redo();
+  EXPECT_EQ(std::wstring(30000, L'z'), g->GetCellEx(1, 1));
+}
+
+// A bounded history drops its oldest changes as new ones come, and its
+// memory takes them again: the last changes undo to what they replaced.
+TEST_F(Undo, ABoundedHistoryKeepsItsLastChangesThroughManyMore) {
+  u->SetMaxLevel(500);
+  auto text = [](int i) { return std::to_wstring(i) + (i % 3 ? L" parameter description of some length" : L" \u20AC"); };
+  for (int i = 0; i < 30000; ++i) Change(1 + i % 4, 1 + (i / 4) % 6, text(i));
+  EXPECT_EQ(500, u->GetItemCount());
+  for (int i = 29999; i >= 29990; --i) {
+    u->Undo();
+    EXPECT_EQ(text(i - 24), g->GetCellEx(1 + i % 4, 1 + (i / 4) % 6)) << i;
+  }
+}
+
+// A history's memory goes back to the cell pool with it: a freed history
+// leaves no more chunks than the pool keeps for the next objects.
+TEST(UndoMemory, AFreedHistoryGivesItsChunksBack) {
+  const std::size_t chunks = CellPool::ChunkCount();
+  std::size_t held = 0;
+  {
+    std::unique_ptr<TBaseGrid> g(new TBaseGrid(nullptr));
+    std::unique_ptr<TZevIrorUndoRedo> u(new TZevIrorUndoRedo(nullptr));
+    g->SetColCount(2);
+    g->SetRowCount(2);
+    g->SetUndoRedo(u.get());
+    for (int i = 0; i < 100000; ++i) u->RegisterChange(1, 1, L"old parameter text", L"new parameter text " + std::to_wstring(i));
+    held = CellPool::ChunkCount();
+    u->Reset();
+    g->SetUndoRedo(nullptr);
+  }
+  EXPECT_GT(held, chunks + 128);
+  EXPECT_LE(CellPool::ChunkCount(), chunks + 128);
+}
+
+// Random pastes, undos, redos and sorts of short, long, mixed and
+// non-ASCII texts, the history's result against a plain record of every
+// step's cells: after each step every record, wherever a sort moved it,
+// holds what the record of that step says.
+TEST(UndoAgainstReference, PastesUndosRedosAndSortsEndWhereAPlainRecordSays) {
+  constexpr int kRecords = 40, kCols = 5;
+  using TState = std::vector<std::vector<std::wstring>>;  // by record, by column (1-based)
+  std::unique_ptr<TZorOdudazEviv> g(new TZorOdudazEviv(nullptr));
+  std::unique_ptr<TZevIrorUndoRedo> u(new TZevIrorUndoRedo(nullptr));
+  g->SetColCount(kCols + 1);
+  g->SetRowCount(kRecords + 1);
+  g->SetOptions(g->GetOptions() + TGridOptions{goEditing});
+  TState state(kRecords + 1, std::vector<std::wstring>(kCols + 1));
+  for (int r = 1; r <= kRecords; ++r) {
+    g->SetCells(0, r, std::to_wstring(r));  // the record's key, never pasted
+    if (r % 3) state[size_t(r)][1] = L"start " + std::to_wstring(r);
+    g->SetCells(1, r, state[size_t(r)][1]);
+  }
+  g->SetUndoRedo(u.get());
+  std::vector<TState> steps{state};  // the state after each step the history holds
+  size_t level = 0;
+
+  std::mt19937 rnd(116);
+  int serial = 0;
+  // Every text unique, so that no paste leaves a cell as it was.
+  auto text = [&](int kind) {
+    static const wchar_t* const tails[] = {L"", L" caf\u00E9", L" 10 \u20AC", L" \u0394\U0001F600", L" \u00FF\u0100"};
+    std::wstring t = std::to_wstring(++serial);
+    if (kind == 3) kind = int(rnd() % 3);  // mixed
+    const size_t length = kind == 0 ? 6 + rnd() % 12 : kind == 1 ? 33 + rnd() % 300 : 8 + rnd() % 60;
+    while (t.size() < length) t += L" parameter";
+    t.resize(length);
+    if (kind == 2) t += tails[1 + rnd() % 4];  // beyond ASCII
+    return t;
+  };
+  auto recordAt = [&](Integer row) { return size_t(std::stoi(g->GetCells(0, row))); };
+  auto matches = [&](int step) {
+    for (Integer row = 1; row <= kRecords; ++row)
+      for (Integer c = 1; c <= kCols; ++c)
+        if (g->GetCells(c, row) != state[recordAt(row)][size_t(c)]) {
+          ADD_FAILURE() << "step " << step << ": record " << recordAt(row) << " column " << c;
+          return false;
+        }
+    return true;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const unsigned op = rnd() % 10;
+    if (op < 4) {
+      const int kind = int(rnd() % 4);
+      const Integer w = 1 + Integer(rnd() % kCols), h = 1 + Integer(rnd() % 12);
+      const Integer left = 1 + Integer(rnd() % unsigned(kCols - w + 1)), top = 1 + Integer(rnd() % unsigned(kRecords - h + 1));
+      std::wstring block;
+      for (Integer row = top; row < top + h; ++row)
+        for (Integer c = left; c < left + w; ++c) {
+          const std::wstring t = text(kind);
+          state[recordAt(row)][size_t(c)] = t;
+          block += t + (c + 1 < left + w ? L"\t" : L"\r\n");
+        }
+      TClipboard* cb = Clipboard();
+      cb->Open();
+      cb->Clear();
+      cb->SetAsText(block);
+      cb->Close();
+      g->SetSelectionEx(TGridRect{left, top, left, top});
+      g->PasteSelectionFromClipboard();
+      steps.resize(++level);
+      steps.push_back(state);
+    } else if (op < 6) {
+      if (level > 0) state = steps[--level];
+      u->Undo();
+    } else if (op < 8) {
+      if (level + 1 < steps.size()) state = steps[++level];
+      u->Redo();
+    } else {
+      g->Sort(1 + Integer(rnd() % kCols), rnd() % 2 ? sdAscending : sdDescending);
+    }
+    if (!matches(step)) break;
+  }
+  g->SetUndoRedo(nullptr);
 }
 
 }  // namespace
