@@ -771,12 +771,12 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
       for (const TCellMerge* m : {&cells[i].Now, &cells[i].Given}) {
         const auto b = blockOf(cells[i], *m);
         if (!b) continue;
-        // The block's extent: its base's spans, as it stands and as given.
+        // A block whose first cell is in the step goes and comes with it:
+        // the first cell's write splits or merges its places.
+        if (at.count(*b)) continue;
+        // The block's extent: its base's spans, as it stands.
         Integer sx = m->SpanX, sy = m->SpanY;
-        if (const auto it = at.find(*b); it != at.end()) {
-          for (const TCellMerge& bm : {cells[it->second].Now, cells[it->second].Given})
-            if (bm.Base) sx = std::max(sx, bm.SpanX), sy = std::max(sy, bm.SpanY);
-        } else if (const std::optional<TCellMerge> bm = endsWith(b->Col, b->Real); bm && bm->Base) {
+        if (const std::optional<TCellMerge> bm = endsWith(b->Col, b->Real); bm && bm->Base) {
           sx = std::max(sx, bm->SpanX), sy = std::max(sy, bm->SpanY);
         }
         bool holds = true;

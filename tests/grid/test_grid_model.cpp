@@ -1769,11 +1769,9 @@ struct TModel {
         for (const MFormat* f : {&cells[i].now, &cells[i].given}) {
           if (f->base && f->sx <= 0 && f->sy <= 0) continue;
           const Place b = f->base ? Place{cells[i].col, cells[i].k} : Place{cells[i].col - f->sx, cells[i].k - f->sy};
+          if (at.count(b)) continue;
           Integer sx = f->sx, sy = f->sy;
-          if (const auto it = at.find(b); it != at.end()) {
-            for (const MFormat& bf : {cells[it->second].now, cells[it->second].given})
-              if (bf.base) sx = std::max(sx, bf.sx), sy = std::max(sy, bf.sy);
-          } else if (const std::optional<MFormat> bf = endsWith(b.col, b.k); bf && bf->base) {
+          if (const std::optional<MFormat> bf = endsWith(b.col, b.k); bf && bf->base) {
             sx = std::max(sx, bf->sx), sy = std::max(sy, bf->sy);
           }
           bool holds = true;
