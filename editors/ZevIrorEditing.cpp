@@ -761,8 +761,13 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   if (FEditing && !isNormalEdit && !FValidating && FEditorHeld == 0) {
     const UnicodeString orgStr = FEdit.TextBefore();
     // The value is the edit's, in the cell it was typed into.
-    result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText)
-                                            : ValidateCell(EditedCellText(RemapCol(FOldCol), FOldRow));
+    const UnicodeString typed = EditedCellText(RemapCol(FOldCol), FOldRow);
+    if (IsWideCell(RemapCol(col), row)) {
+      FEditWideText = ZezOdor::DecodeWideStr(typed);
+      result = ValidateCellWide(FEditWideText);
+    } else {
+      result = ValidateCell(typed);
+    }
     canChange = true;
     DoCellChanging(ACol, ARow, canChange);
     if (!canChange) result = false;
