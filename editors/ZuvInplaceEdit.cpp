@@ -38,22 +38,27 @@ void TZuvInplaceEdit::ShowText(const UnicodeString& Value) {
 
 // A cell's wide text is kept encoded, with NUL characters the edit window
 // would cut it at: the editor shows and edits the text it encodes, and the
-// cell takes the typed text back in its own form.
-bool TZuvInplaceEdit::EditsWideText() {
-  const UnicodeString cell = FGrid->Edit().IsOpen() ? FGrid->Edit().TextBefore() : FGrid->GetCurrentCell();
-  return cell.size() >= 2 && cell[0] == L'|' && cell[1] == L'\\';
+// cell takes the typed text back in the form of the text the editor was
+// last filled with (a program's value written under the user's typing
+// changes neither).
+UnicodeString TZuvInplaceEdit::CellForm(const UnicodeString& Shown) {
+  return FWide ? ZezOdor::EncodeWideStr(Shown) : Shown;
 }
 
-UnicodeString TZuvInplaceEdit::CellForm(const UnicodeString& Shown) {
-  return EditsWideText() ? ZezOdor::EncodeWideStr(Shown) : Shown;
+void TZuvInplaceEdit::FillFromCell(const UnicodeString& Value) {
+  FWide = Value.size() >= 2 && Value[0] == L'|' && Value[1] == L'\\';
+  TInplaceEdit::SetTextValue(FWide ? UnicodeString(ZezOdor::DecodeWideStr(Value)) : Value);
 }
 
 void TZuvInplaceEdit::SetTextValue(const UnicodeString& Value) {
   // Filled from the cell (the grid's edit text, or ShowText): its form.
-  TInplaceEdit::SetTextValue(FContentsUpdating ? UnicodeString(ZezOdor::DecodeWideStr(Value)) : Value);
+  if (FContentsUpdating)
+    FillFromCell(Value);
+  else
+    TInplaceEdit::SetTextValue(Value);
 }
 
-void TZuvInplaceEdit::ShowCellText(const UnicodeString& Value) { SetTextValue(ZezOdor::DecodeWideStr(Value)); }
+void TZuvInplaceEdit::ShowCellText(const UnicodeString& Value) { FillFromCell(Value); }
 
 void TZuvInplaceEdit::SelectAfterRefusal() {
   if (!HandleAllocated()) return;

@@ -89,11 +89,13 @@ class TZuvInplaceEdit : public TInplaceEdit {
   // A refused value shown again for correcting, and the grid's old text
   // kept for the next comparison.
   void ShowRefused(const UnicodeString& OldCellText);
-  // Whether the edit is of a cell holding wide text.
-  bool EditsWideText();
-  // Sets a text in the cell's form (the grid's value) as the editor's text.
+  // Sets a text in the cell's form (the grid's value) as the editor's
+  // text, noting that form; ShowCellText fills it as a change.
+  void FillFromCell(const UnicodeString& Value);
   void ShowCellText(const UnicodeString& Value);
   bool FHandingText = false;
+  // The text the editor was last filled with from the cell was wide text.
+  bool FWide = false;
   bool FLeftByArrow = false;
   bool FEnterHandled = false;
   // A refused Enter or Tab: its key-up and character are swallowed.
