@@ -37,7 +37,7 @@ bool TZorOdudazEviv::IsTextEditorKind(TEditorType Kind) {
 UnicodeString TZorOdudazEviv::OpenEditorValue() {
   if (EditMode && EditCtrl)
     if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return FEdit.ValueOf(*e);
-  if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) return ed->GetTextValue();
+  if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible()) return ed->CellValue();
   return GetCurrentCell();
 }
 
@@ -240,6 +240,25 @@ void TZorOdudazEviv::UpdateEditingCell(Integer ACol, Integer ARow, const Unicode
   }
   SetEditText(RemapColInv(ACol), ARow, Value);
   SetCellEx(ACol, ARow, Value);
+}
+
+void TZorOdudazEviv::SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) {
+  // Editors write here (as they are typed into, and as they close); a cell
+  // that turned read-only while its editor was open takes none of it.
+  const Integer rc = RemapCol(ACol);
+  if (!IsEditableInt(rc, ARow)) return;
+  // The block of the real cell, as the view shows it (a display column read
+  // as a real one would name a cell of another column, another block); the
+  // open edit's own cell, also once rows shown above it inside its block
+  // made another cell the block's base.
+  const TPoint b = EditedCell(rc, ARow);
+  // The text editor hands over its text as it changes: the cell takes it
+  // in its own form.
+  if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->HandingText()) {
+    TStringGrid::SetEditText(b.X, b.Y, ed->CellForm(Value));
+    return;
+  }
+  TStringGrid::SetEditText(b.X, b.Y, Value);
 }
 
 void TZorOdudazEviv::HideCellEdit() { HideEditControl(GetColEx(), GetRowEx()); }
@@ -495,7 +514,7 @@ bool TZorOdudazEviv::OpenEditorTouched() {
   if (!EditMode) return false;
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) return FEdit.IsFilled() && !FEdit.Untouched(*e);
   if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->HandleAllocated() && GetEditorMode())
-    return ed->GetTextValue() != FEdit.TextBefore();
+    return ed->CellValue() != FEdit.TextBefore();
   return false;
 }
 
@@ -528,14 +547,14 @@ void TZorOdudazEviv::EndEditByProgram() {
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
     untouched = untouched || FEdit.ValueOf(*e) == FEdit.TextBefore();
   else if (text)
-    untouched = untouched || ed->GetTextValue() == FEdit.TextBefore();
+    untouched = untouched || ed->CellValue() == FEdit.TextBefore();
   if (untouched) {
     FEditing = false;
     FEdit.Cancel();
   } else if (text && FEditing) {
     // The text editor's value is validated here, not by the focus it
     // leaves behind.
-    ValidateCell(ed->GetTextValue());
+    ValidateCell(ed->CellValue());
   }
   HideInplaceEdit();
   // A refused value opens the editor again for correcting, which the record
@@ -744,8 +763,13 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   if (FEditing && !isNormalEdit && !FValidating && FEditorHeld == 0) {
     const UnicodeString orgStr = FEdit.TextBefore();
     // The value is the edit's, in the cell it was typed into.
-    result = IsWideCell(RemapCol(col), row) ? ValidateCellWide(FEditWideText)
-                                            : ValidateCell(EditedCellText(RemapCol(FOldCol), FOldRow));
+    const UnicodeString typed = EditedCellText(RemapCol(FOldCol), FOldRow);
+    if (IsWideCell(RemapCol(col), row)) {
+      FEditWideText = ZezOdor::DecodeWideStr(typed);
+      result = ValidateCellWide(FEditWideText);
+    } else {
+      result = ValidateCell(typed);
+    }
     canChange = true;
     DoCellChanging(ACol, ARow, canChange);
     if (!canChange) result = false;

@@ -36,6 +36,30 @@ void TZuvInplaceEdit::ShowText(const UnicodeString& Value) {
   SetTextValue(Value);
 }
 
+// A cell's wide text is kept encoded, with NUL characters the edit window
+// would cut it at: the editor shows and edits the text it encodes, and the
+// cell takes the typed text back in the form of the text the editor was
+// last filled with (a program's value written under the user's typing
+// changes neither).
+UnicodeString TZuvInplaceEdit::CellForm(const UnicodeString& Shown) {
+  return FWide ? ZezOdor::EncodeWideStr(Shown) : Shown;
+}
+
+void TZuvInplaceEdit::FillFromCell(const UnicodeString& Value) {
+  FWide = Value.size() >= 2 && Value[0] == L'|' && Value[1] == L'\\';
+  TInplaceEdit::SetTextValue(FWide ? UnicodeString(ZezOdor::DecodeWideStr(Value)) : Value);
+}
+
+void TZuvInplaceEdit::SetTextValue(const UnicodeString& Value) {
+  // Filled from the cell (the grid's edit text, or ShowText): its form.
+  if (FContentsUpdating)
+    FillFromCell(Value);
+  else
+    TInplaceEdit::SetTextValue(Value);
+}
+
+void TZuvInplaceEdit::ShowCellText(const UnicodeString& Value) { FillFromCell(Value); }
+
 void TZuvInplaceEdit::SelectAfterRefusal() {
   if (!HandleAllocated()) return;
   if (FGrid->GetNavigation()->EditSelectAll)
@@ -162,7 +186,7 @@ void TZuvInplaceEdit::CMWantSpecialKey(TWMKey& Message) {
 // ---- keys ---------------------------------------------------------------------------------------
 
 bool TZuvInplaceEdit::StoreAndValidate() {
-  const UnicodeString text = GetTextValue();
+  const UnicodeString text = CellValue();
   {
     auto validating = SetForScope(FGrid->FValidating, true);
     FGrid->SetCurrentCell(text);
@@ -186,7 +210,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     // Back to the text the cell had when editing began; the edit is given
     // up, so its hiding validates nothing.
     FGrid->Edit().Cancel();
-    SetTextValue(FGrid->Edit().TextBefore());
+    ShowCellText(FGrid->Edit().TextBefore());
     SetModified(false);
     TInplaceEdit::WMKeyDown(Message);
     FGrid->HideInplaceEdit();
@@ -206,15 +230,15 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     FGrid->FireKeyDown(k, TShiftState{ssCtrl});
     return;
   }
-  const UnicodeString text = GetTextValue();
+  const UnicodeString text = GetTextValue(), value = CellForm(text);
   const UnicodeString oldCellText = FGrid->FOldCellText;
   const Integer len = Integer(text.size()), caret = GetSelStart();
 
   if (key == VK_TAB && FGrid->ShouldHandleTab()) {
     Message.SetCharCode(0);
     Message.Result = 1;
-    if (FGrid->ValidateCell(text)) {
-      SetTextValue(FGrid->FNewCellText);
+    if (FGrid->ValidateCell(value)) {
+      ShowCellText(FGrid->FNewCellText);
       FGrid->HideInplaceEdit();
       if (FGrid->GetOptions().Contains(goTabs)) {
         if (FGrid->CanFocus()) FGrid->SetFocus();
@@ -237,7 +261,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
     Message.SetCharCode(0);
     Message.Result = 1;
     if (StoreAndValidate()) {
-      SetTextValue(FGrid->FNewCellText);
+      ShowCellText(FGrid->FNewCellText);
       FGrid->HideInplaceEdit();
       if (FGrid->CanFocus()) FGrid->SetFocus();
     } else {
@@ -261,7 +285,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
         Message.Result = 1;
         return;
       }
-      SetTextValue(FGrid->FNewCellText);
+      ShowCellText(FGrid->FNewCellText);
       FLeftByArrow = true;
       FGrid->AppendOnArrowDown(key);
       if (nav->AlwaysEdit && nav->SkipFixedCells) {
@@ -273,7 +297,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
   }
   if (key == VK_RETURN && !nav->LineFeedOnEnter && !ctrl) {
     FEnterHandled = true;
-    if (!FGrid->ValidateCell(text)) {
+    if (!FGrid->ValidateCell(value)) {
       // The cell's value comes back (the old text, or what validation put
       // in its place), all selected, for typing over.
       FEnterRefused = true;
@@ -285,7 +309,7 @@ void TZuvInplaceEdit::WMKeyDown(TWMKey& Message) {
       return;
     }
     FEnterRefused = false;
-    SetTextValue(FGrid->FNewCellText);
+    ShowCellText(FGrid->FNewCellText);
   }
   if (!ctrl && !shift) {
     if (key == VK_HOME) SendMessageW(GetHandle(), EM_SETSEL, 0, 0);
@@ -349,7 +373,7 @@ void TZuvInplaceEdit::KeyUp(Word& Key, TShiftState Shift) {
     const Integer target = forward ? col + span : col - 1;
     const bool inRange =
         forward ? col < FGrid->GetColCountEx() - FGrid->GetFixedRightCols() - 1 : col > FGrid->GetFixedColsEx();
-    const UnicodeString keep = GetTextValue();
+    const UnicodeString keep = CellValue();
     if (inRange && FGrid->HasStaticEdit(FGrid->RemapCol(target), row)) {
       if (FGrid->ValidateCell(keep)) {
         FGrid->HideInplaceEdit();
@@ -405,7 +429,7 @@ void TZuvInplaceEdit::KeyPress(wchar_t& Key) {
         Key = 0;
         return;
       }
-    } else if (!FGrid->ValidateCell(GetTextValue())) {
+    } else if (!FGrid->ValidateCell(CellValue())) {
       ShowText(FGrid->GetCurrentCell());
       Key = 0;
       return;
@@ -541,7 +565,10 @@ void TZuvInplaceEdit::WMLButtonDblClk(TWMMouse& Message) {
 }
 
 void TZuvInplaceEdit::Change() {
-  TInplaceEdit::Change();
+  {
+    auto handing = SetForScope(FHandingText, true);
+    TInplaceEdit::Change();
+  }
   if (!FGrid->FNoEditChange && FGrid->OnEditChange)
     FGrid->OnEditChange(FGrid, FGrid->GetColEx(), FGrid->GetRowEx(), GetTextValue());
 }
@@ -635,7 +662,7 @@ void TZuvInplaceEdit::WMPaste(TMessage& Message) {
     default: break;
   }
   if (!ok) return;
-  FGrid->SetEditCell(result);
+  FGrid->SetEditCell(CellForm(result));
   SetTextValue(result);
   if (selLen > 0)
     SendMessageW(GetHandle(), EM_SETSEL, WPARAM(selStart), LPARAM(selStart + Integer(paste.size())));
@@ -689,7 +716,7 @@ void TZuvInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
         FGrid->FEditing = false;
         FGrid->EditMode = false;
       });
-      FGrid->ValidateCell(GetTextValue());
+      FGrid->ValidateCell(CellValue());
       if (!FGrid->OnGetEditText) ShowText(FGrid->GetCurrentCell());
       FGrid->HideInplaceEdit();
       FGrid->FEditing = false;

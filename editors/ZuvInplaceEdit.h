@@ -34,6 +34,13 @@ class TZuvInplaceEdit : public TInplaceEdit {
   void ShowText(const UnicodeString& Value);
   // After a refused value: the whole text selected, or the caret at its end.
   void SelectAfterRefusal();
+  // The editor's text as the cell takes it (a wide cell's text encoded);
+  // what the grid compares with the cell's text and writes into it.
+  UnicodeString CellForm(const UnicodeString& Shown);
+  UnicodeString CellValue() { return CellForm(GetTextValue()); }
+  // Whether the editor is handing its changed text to the grid (which
+  // takes it in the cell's form).
+  bool HandingText() const { return FHandingText; }
 
   void WndProc(TMessage& Message) override;
   void CreateParams(TCreateParams& Params) override;
@@ -55,6 +62,8 @@ class TZuvInplaceEdit : public TInplaceEdit {
   void KeyUp(Word& Key, TShiftState Shift) override;
   void KeyPress(wchar_t& Key) override;
   void Change() override;
+  // Text filled from the cell (while the contents update) is shown decoded.
+  void SetTextValue(const UnicodeString& Value) override;
   // The completion from the grid's lookup list.
   void DoChange();
   // Places the window on the current cell and sets the text's margins.
@@ -80,6 +89,13 @@ class TZuvInplaceEdit : public TInplaceEdit {
   // A refused value shown again for correcting, and the grid's old text
   // kept for the next comparison.
   void ShowRefused(const UnicodeString& OldCellText);
+  // Sets a text in the cell's form (the grid's value) as the editor's
+  // text, noting that form; ShowCellText fills it as a change.
+  void FillFromCell(const UnicodeString& Value);
+  void ShowCellText(const UnicodeString& Value);
+  bool FHandingText = false;
+  // The text the editor was last filled with from the cell was wide text.
+  bool FWide = false;
   bool FLeftByArrow = false;
   bool FEnterHandled = false;
   // A refused Enter or Tab: its key-up and character are swallowed.

@@ -161,19 +161,6 @@ UnicodeString TZorOdudazEviv::GetEditText(Integer ACol, Integer ARow) {
   return s;
 }
 
-void TZorOdudazEviv::SetEditText(Integer ACol, Integer ARow, const UnicodeString& Value) {
-  // Editors write here (as they are typed into, and as they close); a cell
-  // that turned read-only while its editor was open takes none of it.
-  const Integer rc = RemapCol(ACol);
-  if (!IsEditableInt(rc, ARow)) return;
-  // The block of the real cell, as the view shows it (a display column read
-  // as a real one would name a cell of another column, another block); the
-  // open edit's own cell, also once rows shown above it inside its block
-  // made another cell the block's base.
-  const TPoint b = EditedCell(rc, ARow);
-  TStringGrid::SetEditText(b.X, b.Y, Value);
-}
-
 UnicodeString TZorOdudazEviv::GetStrippedCell(Integer i, Integer j) { return RazHTMLE::HTMLStrip(GetCellsEx(i, j)); }
 
 Integer TZorOdudazEviv::GetLinesInCell(Integer i, Integer j) { return ZezOdor::LinesInText(GetCellsEx(i, j), true); }

@@ -56,7 +56,7 @@ void TZorOdudazEviv::InitValidate(Integer ACol, Integer ARow) {
   // The cell of the open edit is compared with, and given back, the text it
   // held before the edit, not the text typed into it so far.
   FOldCellText = FEdit.IsOpenAt(rc, ARow) ? FEdit.TextBefore() : EditedCellText(rc, ARow);
-  FOldCellTextWide = GetWideCellsEx(rc, ARow);
+  FOldCellTextWide = ZezOdor::DecodeWideStr(FOldCellText);
   FOldModifiedValue = FGridModified;
 }
 

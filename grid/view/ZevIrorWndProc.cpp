@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "editors/ZuvInplaceEdit.h"
 #include "grid/model/GridLists.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
@@ -149,7 +150,7 @@ void TZorOdudazEviv::WndProc(TMessage& Message) {
             // The text editor's value, not its window: behind a mask the
             // window shows the picture's blanks, which a cell never holds
             // (a picture with nothing entered is the empty text).
-            SetEditText(GetColEx(), GetRowEx(), inplace ? ed->GetText() : WindowText(child));
+            SetEditText(GetColEx(), GetRowEx(), inplace ? GetInplaceEditor()->CellValue() : WindowText(child));
         }
         if (ed && ed->HandleAllocated()) SendMessageW(ed->GetHandle(), WM_SETREDRAW, 1, 0);
         return;

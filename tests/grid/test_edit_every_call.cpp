@@ -199,8 +199,8 @@ const Case kCases[] = {
     {"SetDates", kWrites, [](Desk& d) { d.grid->SetDates(1, 3, TDateTime(45000)); }},
     {"SetTimes", kWrites, [](Desk& d) { d.grid->SetTimes(1, 3, TDateTime(0.5)); }},
     {"SetGridCellsEx", kWrites, [](Desk& d) { d.grid->SetGridCellsEx(1, 3, L"77"); }},
-    // (Wide texts whose stored form holds no NUL: the text editor shows the
-    // stored form, and a NUL would cut it short.)
+    // (Wide texts: the text editor shows the text, the grid reads its
+    // stored form.)
     {"SetWideCells", kWrites, [](Desk& d) { d.grid->SetWideCells(1, 3, L"\u4e2d\u6587"); }},
     {"SetWideCellsEx", kWrites, [](Desk& d) { d.grid->SetWideCellsEx(1, 3, L"\u6587\u4e2d"); }},
     {"SetOriginalCells", kWrites, [](Desk& d) { d.grid->SetOriginalCells(1, 3, L"77"); }},

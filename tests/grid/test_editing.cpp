@@ -7,6 +7,7 @@
 #include "editors/GridEditors.h"
 #include "grid/model/CellChecker.h"
 #include "grid/model/RichEditLink.h"
+#include "grid/model/UndoRedo.h"
 #include "test_editing_util.h"
 
 using namespace EditingTest;
@@ -637,6 +638,50 @@ TEST(GridCombo, ACorrectedValueIsWhatReachesTheCell) {
   Type(L"x");
   Key(VK_RETURN);
   EXPECT_EQ(L"1", g.grid->GetCells(2, 1));
+}
+
+// ---- wide text -------------------------------------------------------------------------------
+
+// A cell holding wide text is edited as its text: the editor shows it,
+// leaves it alone when untouched, and writes what is typed back as wide
+// text that undo takes back.
+TEST(GridTextEditor, AWideCellIsEditedAsItsText) {
+  for (const wchar_t* before : {L"ab", L"\u4e2d\u6587\u5b57"}) {
+    SCOPED_TRACE(WideToUtf8(before));
+    EditGrid g;
+    TZevIrorUndoRedo undo(nullptr);
+    g.grid->SetUndoRedo(&undo);
+    g.grid->SetWideCells(1, 1, before);
+    const UnicodeString stored = g.grid->GetCells(1, 1);
+    const Integer steps = undo.GetItemCount();
+    auto unchanged = [&](const char* how) {
+      SCOPED_TRACE(how);
+      EXPECT_FALSE(g.EditorOpen());
+      EXPECT_EQ(stored, g.grid->GetCells(1, 1));
+      EXPECT_EQ(steps, undo.GetItemCount());
+    };
+
+    Key(VK_F2);
+    ASSERT_TRUE(g.EditorOpen());
+    EXPECT_EQ(before, g.EditorText());
+    Key(VK_RETURN);
+    unchanged("F2 Enter");
+
+    Key(VK_F2);
+    Type(L"x\u00e9");
+    Key(VK_ESCAPE);
+    unchanged("Esc");
+
+    Key(VK_F2);  // the caret after the text
+    Type(L"x\u00e9\u6587");
+    Key(VK_RETURN);
+    EXPECT_TRUE(g.grid->IsWideCell(1, 1));
+    EXPECT_EQ(WideString(before) + L"x\u00e9\u6587", g.grid->GetWideCells(1, 1));
+    EXPECT_EQ(steps + 1, undo.GetItemCount());
+    undo.Undo();
+    EXPECT_EQ(stored, g.grid->GetCells(1, 1));
+    g.grid->SetUndoRedo(nullptr);
+  }
 }
 
 // ---- the text editor's character filters ---------------------------------------------------
