@@ -238,12 +238,11 @@ void ReadText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer M
 }
 
 // An import of a text and the user's open edit. A load writes over the
-// cells from the top: the edit ends first, in its record (and the grouping,
-// once the text is known to hold a line). A batch appended after the last
-// row takes no record out of the view: like AddRow, it leaves the editor
-// open on its record and the grouping as it is.
+// cells from the top: its caller ends the edit first, in its record (and
+// the grouping ends once the text is known to hold a line). A batch
+// appended after the last row takes no record out of the view: like AddRow,
+// it leaves the editor open on its record and the grouping as it is.
 void ImportText(TZorOdudazEviv* g, TStreamLines& lines, bool insertmode, Integer MaxRows) {
-  if (!insertmode) g->EndEditByProgram();
   ReadText(g, lines, insertmode, MaxRows);
   ImportDone(g);
 }
@@ -345,6 +344,7 @@ void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, Integer MaxRows)
 void TZorOdudazEviv::LoadFromCSV(const UnicodeString& FileName, TEncoding* AEncoding, Integer MaxRows) {
   TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
   TStreamLines lines(&fs, AEncoding);
+  EndEditByProgram();
   ImportText(this, lines, false, MaxRows);
 }
 
@@ -362,5 +362,6 @@ void TZorOdudazEviv::InputFromCSV(const UnicodeString& FileName, bool insertmode
 
 void TZorOdudazEviv::InputFromCSVStream(TStream* AStream, bool insertmode, Integer MaxRows) {
   TStreamLines lines(AStream, nullptr);
+  if (!insertmode) EndEditByProgram();
   ImportText(this, lines, insertmode, MaxRows);
 }

@@ -85,9 +85,9 @@ constexpr DWORD kProcessMessagesEvery = 30;
 // the save range shown and its shown columns (every storage column with
 // hidden cells saved); with EveryRecord every row the grid stores, hidden
 // ones too (their stored texts through the display hooks), and every
-// storage column.
+// storage column. The caller holds G's OutputBeforeEdit around it, so that
+// the values before an open edit are written.
 void WriteStreamForm(TZorOdudazEviv* G, TStream* Stream, bool EveryRecord) {
-  auto valuesBeforeEdit = G->OutputBeforeEdit();
   const bool allCols = EveryRecord || G->SaveHiddenCells;
   const Integer h = allCols ? G->NumHiddenColumns() : 0;
   const Integer c0 = G->GetSaveStartCol(), c1 = G->GetSaveEndCol() + h;
@@ -310,7 +310,10 @@ void TZorOdudazEviv::LoadFromFile(const UnicodeString& FileName) {
 
 // ---- grid text stream --------------------------------------------------------------------
 
-void TZorOdudazEviv::SaveToStream(TStream* Stream) { WriteStreamForm(this, Stream, false); }
+void TZorOdudazEviv::SaveToStream(TStream* Stream) {
+  auto valuesBeforeEdit = OutputBeforeEdit();
+  WriteStreamForm(this, Stream, false);
+}
 
 // The target gets every record and column of the source, hidden ones too,
 // as rows and columns of its own: the source's view is not copied.
@@ -318,7 +321,10 @@ void TZorOdudazEviv::AssignCells(TPersistent* Source) {
   auto* src = dynamic_cast<TZorOdudazEviv*>(Source);
   if (!src) return;
   TMemoryStream ms;
-  WriteStreamForm(src, &ms, true);
+  {
+    auto valuesBeforeEdit = src->OutputBeforeEdit();
+    WriteStreamForm(src, &ms, true);
+  }
   ms.SetPosition(0);
   LoadFromStream(&ms);
 }

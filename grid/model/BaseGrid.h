@@ -287,8 +287,6 @@ class TBaseGrid : public TObjStringGrid {
   uint64_t RowKey(Integer ARow);
   // A fresh identity, never given before in this process.
   static uint64_t NewRowKey();
-  // Display row ARow takes Key (a row the history puts back).
-  void SetRowKey(Integer ARow, uint64_t Key);
   // The identity display row ARow has, 0 when it has none yet.
   uint64_t PeekRowKey(Integer ARow) const {
     return ARow >= 0 && size_t(ARow) < FData.size() ? FData[size_t(ARow)].Key.Value : 0;
@@ -301,10 +299,7 @@ class TBaseGrid : public TObjStringGrid {
   virtual bool HiddenRowKeyAt(uint64_t, Integer) { return false; }
   // A cell (real column) of the hidden row that holds Key.
   virtual UnicodeString GetHiddenRowCell(uint64_t, Integer) { return UnicodeString(); }
-  // AsCheck: a check box's state takes the value (a check box keeps its
-  // state in its graphic), else the stored text does.
-  virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
-  // Whether SetHiddenRowCell with these would leave the cell as it is.
+  // Whether SetHiddenRowCell (below) with these would leave the cell as it is.
   virtual bool HiddenRowCellHolds(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) { return false; }
   // The identity of the hidden row at real row Real, 0 when none is hidden
   // there.
@@ -317,12 +312,8 @@ class TBaseGrid : public TObjStringGrid {
   // identity, cells and height. The base grid keeps no such rows.
   virtual TRowCopy CopyOfRow(Integer ARow);
   virtual TRowPlace PlaceOfRow(Integer ARow);
-  virtual bool TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place);
-  virtual void PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place);
   // GetCellFormat for a cell (real column) of the hidden row that holds Key.
   virtual TCellFormat GetHiddenRowCellFormat(uint64_t, Integer) { return TCellFormat(); }
-  // SetCellFormat for a cell (real column) of the hidden row that holds Key.
-  virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
 
   TZevIrorUndoRedo* GetUndoRedo() const { return FUndoRedo; }
   // Links the undo component (grid/model/UndoRedo.h) and makes this grid its grid.
@@ -339,6 +330,19 @@ class TBaseGrid : public TObjStringGrid {
   TGetDisplWideTextEvent OnGetDisplWideText;
 
  protected:
+  // The undo history's writers (a friend): they write below the grid's
+  // write door, where no edit can stand (a hidden row, a whole row the
+  // history takes out or puts back), and are not the program's to call.
+  // Display row ARow takes Key (a row the history puts back).
+  void SetRowKey(Integer ARow, uint64_t Key);
+  // AsCheck: a check box's state takes the value (a check box keeps its
+  // state in its graphic), else the stored text does.
+  virtual void SetHiddenRowCell(uint64_t, Integer, const UnicodeString&, bool /*AsCheck*/) {}
+  virtual bool TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place);
+  virtual void PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place);
+  // SetCellFormat for a cell (real column) of the hidden row that holds Key.
+  virtual void SetHiddenRowCellFormat(uint64_t, Integer, const TCellFormat&) {}
+
   // Fields in the order of the record.
   bool FDefaultDrawing = false;
   Integer FGridLineWidth = 1;

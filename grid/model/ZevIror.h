@@ -130,6 +130,11 @@ class TEncoding;
 class TFileStringList;
 
 class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
+  // The edit (grid/model/GridEdit.h) watches its cell through the storage.
+  friend class TGridEdit;
+  // What the tests read and drive below the public calls (defined in tests/ only).
+  friend struct TZevIrorTestAccess;
+
  public:
   explicit TZorOdudazEviv(TComponent* AOwner);
   ~TZorOdudazEviv() override;
@@ -661,17 +666,23 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool HiddenRowKeyAt(uint64_t Key, Integer Real) override;
   uint64_t HiddenRowKey(Integer Real) override;
   UnicodeString GetHiddenRowCell(uint64_t Key, Integer ACol) override;
-  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
   bool HiddenRowCellHolds(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
   TCellFormat GetHiddenRowCellFormat(uint64_t Key, Integer ACol) override;
-  void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   // The hidden-row item holding the row of Key, or nullptr.
   TGridItem* HiddenRowByKey(uint64_t Key);
   // Whole rows for the undo history (ZevIrorRowKeys.cpp).
   TRowCopy CopyOfRow(Integer ARow) override;
   TRowPlace PlaceOfRow(Integer ARow) override;
+
+ protected:
+  // The undo history's writers (it reaches them through the base grid): the
+  // hidden-row store's cells and whole rows, below the write door.
+  void SetHiddenRowCell(uint64_t Key, Integer ACol, const UnicodeString& Value, bool AsCheck) override;
+  void SetHiddenRowCellFormat(uint64_t Key, Integer ACol, const TCellFormat& Value) override;
   bool TakeRowOut(uint64_t Key, TRowCopy& Copy, TRowPlace& Place) override;
   void PutRowIn(uint64_t Key, const TRowCopy& Copy, const TRowPlace& Place) override;
+
+ public:
   // The real row of the row that holds Key, shown or hidden; -1 when none.
   Integer RealRowOfKey(uint64_t Key);
   bool GetVisibleCol(Integer pos) const;
@@ -717,6 +728,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   Integer ColumnAtPosition(Integer APosition);
   Integer ColumnByHeader(const UnicodeString& Value);
   bool IsIgnoredColumn(Integer ACol);
+ protected:
   // The grid's share of moving a column (display indexes), after the
   // display width and the current cell moved: the cells by real index (also
   // those of hidden rows), the visibility flag, the saved width, the
@@ -729,6 +741,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // storage. The moves are reported afterwards (the column-moved event, the
   // synchronised grid) as one column at a time makes them.
   void PermuteColumns(const std::vector<Integer>& To);
+ public:
   // The hidden real rows, ascending and distinct (the lookup, built on
   // first use and dropped whenever the store changes).
   const std::vector<Integer>& HiddenRowIndexes();
@@ -747,6 +760,16 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
         }
     return PlaceHiddenRow(Real, Item);
   }
+  // The real rows (first, last) kept out of view by the contracted nodes:
+  // shown node rows, and node rows that ShowFilteredRows shows again. In
+  // ascending, separate runs, for InRuns.
+  std::vector<std::pair<Integer, Integer>> ContractedBlocks(bool WithFilteredNodes);
+  static bool InRuns(const std::vector<std::pair<Integer, Integer>>& Runs, Integer Real);
+  // The levels are no longer known to lie in order along the store.
+  void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
+ protected:
+  // The hidden-row store's own steps: the public hiding and showing above
+  // go through them.
   Integer PlaceHiddenRow(Integer Real, TGridItem*& Item);
   // The hidden real rows, ascending and distinct, each with the store's
   // first item of that row.
@@ -785,8 +808,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Shows the rows of a real range that contraction hid; the program's and
   // the filters' stay hidden in their places (expanding nodes).
   void UnHideNodeRows(Integer FromRow, Integer ToRow);
-  // The levels are no longer known to lie in order along the store.
-  void ForgetHiddenLevelsInOrder() { FHiddenLevelsInOrderAt = ~uint64_t(0); }
   // The rows a filter hid shown again, but for those inside the block of a
   // contracted node, which stay hidden as the node's; the rows that stay
   // hidden make level 0 and FFilterLevel becomes 0. Retest (when the filter
@@ -800,11 +821,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // since the narrowing's levels were made.
   bool FilterTestsHiddenRows();
   bool MatchHiddenRow(const TGridItem& Item);
-  // The real rows (first, last) kept out of view by the contracted nodes:
-  // shown node rows, and node rows that ShowFilteredRows shows again. In
-  // ascending, separate runs, for InRuns.
-  std::vector<std::pair<Integer, Integer>> ContractedBlocks(bool WithFilteredNodes);
-  static bool InRuns(const std::vector<std::pair<Integer, Integer>>& Runs, Integer Real);
   // The lookup with the items appended to the store from its place First
   // on (their real rows Real, ascending, none hidden before) merged in.
   void AddToHiddenRowLookup(const std::vector<Integer>& Real, Integer First);
@@ -841,6 +857,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The row count with the grid's bookkeeping, without moving the floating
   // footer's row: the row operations place every row themselves.
   void ChangeRowCount(Integer Value);
+ public:
   // The fixed rows last asked for, back once the rows outnumber them: the
   // platform grid takes them as normal rows while the rows are no more than
   // they (every record removed), and the heading would stay a record.
@@ -873,9 +890,11 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // BeginUpdate/EndUpdate, insert at the real row (every row shown, the two
   // are the same) and hide them again (the guide, docs/GUIDE.md, shows it).
   virtual void InsertRows(Integer RowIndex, Integer RCount, bool UpdateCellControls = true);
+ protected:
   // The same at real row AtReal, which may lie between hidden rows:
   // RowIndex is the display row of the first shown row from AtReal on.
   void InsertRowsAt(Integer RowIndex, Integer RCount, Integer AtReal, bool UpdateCellControls);
+ public:
   void InsertRowsEx(Integer RowIndex, Integer RCount, bool UpdateCellControls);
   // An empty row at the end, after every hidden row (before a floating
   // footer's row).
@@ -927,6 +946,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   bool IsWideCell(Integer ACol, Integer ARow);
   WideString GetWideCells(Integer ACol, Integer ARow);
   void SetWideCells(Integer ACol, Integer ARow, const WideString& Value);
+ protected:
   // Storage work shared by the row operations: whole storage rows (every
   // column, hidden ones too) move with their heights.
   // Moves the display rows [RowIndex, RowIndex + RCount) behind the other
@@ -997,6 +1017,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // The rows of a row list to take out: ascending, distinct, existing
   // display rows, never every row (the first listed one then stays).
   std::vector<Integer> RowsToTakeOut(std::vector<Integer> Rows);
+ public:
 
   // =====================================================================
   // Outline nodes and grouping (grid/model/ZevIrorNodes.cpp)
@@ -2082,6 +2103,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // Ends the open edit through validation and hides its editor; a refused
   // value keeps the editor open with it (false).
   bool EndOpenEdit();
+ protected:
   // The program's calls and the open edit (editors/ZevIrorEditing.cpp). The
   // edit belongs to its record and column, and three doors in the storage
   // keep it so, whatever public call goes through them:
@@ -2186,6 +2208,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
     ++FEditOwnWrites;
     return ScopeExit([this] { --FEditOwnWrites; });
   }
+ public:
   // Whether the open editor holds what the user typed (a value other than
   // the one it was given).
   bool OpenEditorTouched();
@@ -3252,18 +3275,6 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   TWndMethod FGridControlWndProc;
   bool FValidateDblClickSaved = false;  // FValidateDblClick holds the user's setting
   bool FHidingEdit = false;             // HideInplaceEdit is running
-  Integer FEditFollow = 0;              // calls running under FollowEdit
-  // What the outermost call under FollowEdit noted as it began: the current
-  // cell's row identity, real column and row (Key 0: nothing to follow);
-  // the text typed into the open edit's cell, set aside while the call runs.
-  struct TFollowCurrent {
-    uint64_t Key = 0;
-    Integer Col = -1, Row = -1;
-  } FFollowCurrent;
-  std::optional<UnicodeString> FTypedAside;
-  Integer FEditOwnWrites = 0;           // the edit writes its own cell (EditWritesOwnCell)
-  uint64_t FEditsLost = 0, FUnfollowedMoves = 0;
-  uint64_t FMovesNoted = 0;             // the storage's moves when last looked at
   bool FPressRefused = false;           // the edit refused the press: its release is void
   bool FKeyDownFired = false;           // OnKeyDown fired for the key being handled
   Integer FKeyNesting = 0;              // WM_KEYDOWN handling depth
@@ -3328,6 +3339,20 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   UnicodeString FPrintPreviewPrinter;
 
  protected:
+  // The follow's state (editors/ZevIrorEditing.cpp).
+  Integer FEditFollow = 0;              // calls running under FollowEdit
+  // What the outermost call under FollowEdit noted as it began: the current
+  // cell's row identity, real column and row (Key 0: nothing to follow);
+  // the text typed into the open edit's cell, set aside while the call runs.
+  struct TFollowCurrent {
+    uint64_t Key = 0;
+    Integer Col = -1, Row = -1;
+  } FFollowCurrent;
+  std::optional<UnicodeString> FTypedAside;
+  Integer FEditOwnWrites = 0;           // the edit writes its own cell (EditWritesOwnCell)
+  uint64_t FEditsLost = 0, FUnfollowedMoves = 0;
+  uint64_t FMovesNoted = 0;             // the storage's moves when last looked at
+
   enum TRowColorPart { rcBrush, rcBrushTo, rcFont };
   void SetRowColors(Integer ARow, TColor AColor, TRowColorPart Part);
   // Applies Change to the properties of cell (i, real row j), created on

@@ -26,6 +26,7 @@
 #include "grid/model/GridLists.h"
 #include "grid/model/GridSettings.h"
 #include "common/TestUtil.h"
+#include "ZevIrorTestAccess.h"
 #include "program_calls_fixture.h"
 #include "vcl/Clipbrd.h"
 #include "vcl/Math.h"
@@ -447,8 +448,8 @@ TEST(GridEditEveryCall, TheEditFollowsEndsOrKeepsTheTypingAsTheCallDecides) {
           EXPECT_FALSE(d.grid->EditMode);
         }
         EXPECT_EQ(validated, d.seen);
-        EXPECT_EQ(0u, d.grid->EditsLostCount());
-        EXPECT_EQ(0u, d.grid->UnfollowedStorageMoves());
+        EXPECT_EQ(0u, TZevIrorTestAccess::EditsLostCount(*d.grid));
+        EXPECT_EQ(0u, TZevIrorTestAccess::UnfollowedStorageMoves(*d.grid));
         if (k.ownOrder) {
           EXPECT_EQ("", Compare(ByKey(want), ByKey(Snapshot(d.grid))));
           return;

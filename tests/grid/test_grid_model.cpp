@@ -14,6 +14,7 @@
 
 #include "GridModel.h"
 #include "RowsFixture.h"
+#include "ZevIrorTestAccess.h"
 #include "common/PinnedSettings.h"
 #include "common/TestUtil.h"
 #include "grid_test_util.h"
@@ -4230,8 +4231,10 @@ struct TPair {
     TZorOdudazEviv* grid = g;
     // No edit's record left the view without the edit ending first, and no
     // storage step moved rows or columns under an open edit outside a follow.
-    if (grid->EditsLostCount() != 0) e << "an edit's record left the view with the edit open; ";
-    if (grid->UnfollowedStorageMoves() != 0) e << "the storage moved under an open edit, not followed; ";
+    if (TZevIrorTestAccess::EditsLostCount(*grid) != 0)
+      e << "an edit's record left the view with the edit open; ";
+    if (TZevIrorTestAccess::UnfollowedStorageMoves(*grid) != 0)
+      e << "the storage moved under an open edit, not followed; ";
     const Integer total = Integer(m.rows.size());
     const std::vector<size_t> shown = m.Shown();
     if (shown.size() > 1 && grid->GetFixedRows() != 1) e << "fixed rows " << grid->GetFixedRows() << "; ";
