@@ -14,6 +14,7 @@
 #include "common/PinnedSettings.h"
 #include "editors/GridEditorsEx.h"
 #include "grid/model/GridFilter.h"
+#include "grid/model/RichEditLink.h"
 #include "grid/model/UndoRedo.h"
 #include "test_editing_util.h"
 #include "vcl/DateUtils.h"
@@ -501,5 +502,62 @@ TEST(GridQuickTyping, ACellWithNoDateOpensThePickerOnToday) {
           EXPECT_EQ(L"3", g.Cell(L"kind", 2));
         }
         EXPECT_EQ(typed ? 1 : 0, g.UndoAll());
+      }
+}
+
+// A character that comes as a character of its own (an input method's
+// committed text, a program's automation) or as its key, the loop run to
+// empty after it, opens the editor of the cell it was typed on and stays
+// there: an edit opened by F2 on another cell (plain, masked, rich, a
+// combo, a picker, a note) is ended by a click on the rich-text cell of
+// record 2, 'a' arrives for the window with the focus, and Shift+Tab ends
+// the rich edit. The rich text holds the 'a' (validated once, one step)
+// and the masked time to its left opens on the 12:30 it held. Under no
+// view and a hidden record.
+TEST(GridQuickTyping, ACharacterOnARichCellStaysThereWhenShiftTabEndsItsEdit) {
+  const struct {
+    const wchar_t* col;
+    Integer record;
+    TEditorType leftKind;
+  } f2s[] = {{L"left", 3, edNormal},      {L"kind", 3, edNormal},   {L"right", 3, edNormal},
+             {L"left", 3, edComboEdit},   {L"left", 3, edDateEdit}, {L"left", 3, edMemoDropDown},
+             {L"kind", 2, edNormal}};
+  for (const TView view : {vwNone, vwHiddenRecord})
+    for (const auto& f2 : f2s)
+      for (const bool posted : {true, false}) {
+        SCOPED_TRACE(testing::Message() << kViewNames[view] << ", F2 on " << WideToUtf8(f2.col) << " " << f2.record
+                                        << " (left kind " << int(f2.leftKind) << "), 'a' "
+                                        << (posted ? "posted" : "as its key"));
+        ViewGrid g(edNormal, view, L"12:30");
+        g.grid->OnGetEditMask = [&g](TObject*, Integer c, Integer, UnicodeString& m) {
+          if (g.grid->GetCells(g.grid->RemapCol(c), 0) == L"kind") m = L"99:99;1;_";
+        };
+        g.grid->OnGetEditorType = [&g, &f2](TObject*, Integer c, Integer, TEditorType& e) {
+          if (g.grid->GetCells(c, 0) == L"right") e = edRichEdit;
+          if (g.grid->GetCells(c, 0) == L"left") e = f2.leftKind;
+        };
+        g.Focus(f2.col, f2.record);
+        Key(VK_F2);
+        ASSERT_TRUE(g.grid->EditMode);
+        g.PostClick(L"right", 2);
+        Pump();
+        EXPECT_EQ(g.Shown(L"right", 2), g.Cur());
+        if (posted) {
+          PostMessageW(GetFocus(), WM_CHAR, L'a', 1);
+          Pump();
+        } else {
+          Key('A');
+        }
+        GridTest::PostKeyHeldTo(GetFocus(), {VK_SHIFT}, VK_TAB);
+        EXPECT_EQ(g.Shown(L"kind", 2), g.Cur());
+        EXPECT_EQ(1u, g.seen.size()) << "validated once";
+        ASSERT_TRUE(g.grid->EditMode);
+        EXPECT_EQ(L"12:30", g.grid->GetInplaceEditor()->GetText());
+        Key(VK_ESCAPE);
+        EXPECT_EQ(L"12:30", g.Cell(L"kind", 2));
+        TZuvRichEdit* re = g.grid->GetRichEdit();
+        re->LoadCellText(g.Cell(L"right", 2));
+        EXPECT_EQ(L"a", Trim(re->GetText()));
+        EXPECT_EQ(1, g.UndoAll());
       }
 }
