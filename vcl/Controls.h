@@ -946,3 +946,12 @@ class TMouse {
   Integer FDragThreshold = 5;
 };
 extern TMouse* Mouse;
+
+// A character that comes as WM_UNICHAR (a program's automation, some input
+// methods) takes the path of every other character: Char is handed it as
+// WM_CHAR would carry it, one UTF-16 unit at a time, so a window's own
+// character handling (a mask, the editor a character opens) sees it; the
+// native controls would otherwise type it past that handling. Answers
+// whether Msg was WM_UNICHAR, with its result in Result.
+bool UniCharAsChars(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result,
+                    const std::function<void(WPARAM, LPARAM)>& Char);

@@ -15,10 +15,29 @@ bool IsCmOrCn(UINT msg) { return msg >= CM_BASE && msg < CN_BASE + 0x400; }
 
 }  // namespace
 
+bool UniCharAsChars(UINT Msg, WPARAM WParam, LPARAM LParam, LRESULT& Result,
+                    const std::function<void(WPARAM, LPARAM)>& Char) {
+  if (Msg != WM_UNICHAR) return false;
+  Result = FALSE;
+  if (WParam == UNICODE_NOCHAR) {
+    Result = TRUE;
+  } else if (WParam >= 0x10000 && WParam <= 0x10FFFF) {
+    const WPARAM v = WParam - 0x10000;
+    Char(0xD800 + (v >> 10), LParam);
+    Char(0xDC00 + (v & 0x3FF), LParam);
+  } else if (WParam < 0x10000) {
+    Char(WParam, LParam);
+  }
+  return true;
+}
+
 // ---- TWinControl message handling ---------------------------------------------
 
 void TWinControl::WndProc(TMessage& Message) {
   UINT msg = Message.Msg;
+  if (UniCharAsChars(msg, Message.WParam, Message.LParam, Message.Result,
+                     [this](WPARAM c, LPARAM data) { Perform(WM_CHAR, c, data); }))
+    return;
   if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL) {
     // Mouse enter/leave for this window and its graphic children.
     if (msg == WM_MOUSEMOVE && FHandle) {

@@ -1162,6 +1162,10 @@ LRESULT TCustomComboBox::EditMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   WNDPROC def = FEditDefProc;
   // Keys typed into the edit part belong to the combo box: its key events and
   // key handling see them first.
+  if (LRESULT r = 0; UniCharAsChars(msg, wParam, lParam, r, [&](WPARAM c, LPARAM data) {
+        EditMessage(hwnd, WM_CHAR, c, data);
+      }))
+    return r;
   switch (msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

@@ -108,6 +108,10 @@ struct TSequence {
   std::vector<TStep> steps;
   TView view = vwFirst;
   bool dateTime = false;  // the whole grid has the date-and-time picker's column (the last one)
+  // A character step comes by one of the ways a character reaches a window
+  // (posted, as its key, WM_UNICHAR, VK_PACKET), chosen by the step; else
+  // always posted.
+  bool charWays = false;
 };
 
 // Runs the sequence on a fresh grid and model; answers the first

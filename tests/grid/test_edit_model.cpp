@@ -478,9 +478,33 @@ struct Harness {
   // A key pressed (with modifiers held) and released, to the window with
   // the focus.
   void Key(Word vk, std::vector<int> held = {}) { GridTest::PostKeyHeldTo(GetFocus(), std::move(held), vk); }
-  void Char(wchar_t ch) {
+  // A character as it reaches the window with the focus: posted as a
+  // character of its own (an input method's committed text, a program's
+  // automation), as its key (the loop translates it; a character that
+  // needs Shift comes posted), as WM_UNICHAR, or as a VK_PACKET key (what
+  // SendInput makes of a character). Answers the way's name.
+  const char* Char(wchar_t ch, uint32_t way = 0) {
+    const SHORT scan = VkKeyScanW(ch);
+    if (way % 4 == 1 && ch != L' ' && scan != -1 && (scan >> 8) == 0) {
+      Key(Word(scan & 0xFF));
+      return "as its key";
+    }
+    if (way % 4 == 2) {
+      PostMessageW(GetFocus(), WM_UNICHAR, ch, 1);
+      Pump();
+      return "as WM_UNICHAR";
+    }
+    if (way % 4 == 3) {
+      const LPARAM data = LPARAM(ch) << 16 | 1;
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_PACKET, data);
+      Pump();
+      PostMessageW(GetFocus(), WM_KEYUP, VK_PACKET, data | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      Pump();
+      return "as VK_PACKET";
+    }
     PostMessageW(GetFocus(), WM_CHAR, ch, 1);
     Pump();
+    return "posted";
   }
   // A key pressed and released behind input not yet handled, as the
   // keyboard queues it: it goes to the window that has the keys when it is
@@ -706,6 +730,7 @@ class Runner {
   }
 
   std::string Run(const TSequence& seq) {
+    FCharWays = seq.charWays;
     if (std::string why = Check(); !why.empty()) return "at the start: " + why;
     for (size_t i = 0; i < seq.steps.size(); ++i) {
       const std::string done = Step(seq.steps[i]);
@@ -724,6 +749,7 @@ class Runner {
   MEdit FEdit;
   std::string* FLog;
   std::string FWhy;
+  bool FCharWays = false;  // see TSequence::charWays
   wchar_t FTyped = 0;  // the character the step typed, 0 for other steps
 
   TCat CatAt(Integer c) const { return TCat(c); }
@@ -1210,7 +1236,7 @@ class Runner {
         done += std::string(" '") + char(ch) + "'";
         typed = true;
         FTyped = ch;
-        H.Char(ch);
+        done += std::string(" ") + H.Char(ch, FCharWays ? s.a >> 24 : 0);
         break;
       }
       case kBack: key = VK_BACK; typed = true; H.Key(key); break;
@@ -1708,6 +1734,7 @@ TSequence Random(uint64_t seed, size_t steps) {
   TSequence seq;
   seq.view = TView(vwNone + seed % (vwViewCount - vwNone));
   seq.dateTime = true;
+  seq.charWays = true;
   // Weights of the keys: the ones that type and end edits most; popups are
   // opened often enough to be clicked in.
   static const int weights[kKeyKindCount] = {10, 3, 4, 2, 8, 3, 2, 14, 3, 2, 8, 4, 3, 4, 2, 5, 2, 3, 4, 2, 3, 4, 3, 4, 6};
@@ -1735,7 +1762,8 @@ std::string AsSource(const TSequence& seq) {
   std::ostringstream o;
   o << "  using namespace EditModel;\n  const TSequence seq{{\n";
   for (const TStep& s : seq.steps) o << "      {" << names[s.kind] << ", " << s.a << "u, " << s.b << "u},\n";
-  o << "  }, " << views[seq.view] << (seq.dateTime ? ", true" : "") << "};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
+  o << "  }, " << views[seq.view] << (seq.dateTime || seq.charWays ? seq.dateTime ? ", true" : ", false" : "")
+    << (seq.charWays ? ", true" : "") << "};\n  EXPECT_EQ(\"\", EditModel::Run(seq));\n";
   return o.str();
 }
 

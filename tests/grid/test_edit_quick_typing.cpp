@@ -14,6 +14,7 @@
 #include "common/PinnedSettings.h"
 #include "editors/GridEditorsEx.h"
 #include "grid/model/GridFilter.h"
+#include "grid/model/RichEditLink.h"
 #include "grid/model/UndoRedo.h"
 #include "test_editing_util.h"
 #include "vcl/DateUtils.h"
@@ -502,4 +503,129 @@ TEST(GridQuickTyping, ACellWithNoDateOpensThePickerOnToday) {
         }
         EXPECT_EQ(typed ? 1 : 0, g.UndoAll());
       }
+}
+
+// The ways a character reaches the window with the focus: posted as a
+// character of its own (an input method's committed text, a program's
+// automation), as its key (the loop translates it), as WM_UNICHAR, and as
+// the VK_PACKET key SendInput makes of a character. The loop runs to empty
+// after it.
+enum TWay { wyPosted, wyKey, wyUniChar, wyPacket };
+const char* const kWayNames[] = {"posted", "as its key", "as WM_UNICHAR", "as VK_PACKET"};
+
+void Arrive(wchar_t Ch, TWay Way) {
+  switch (Way) {
+    case wyPosted: PostMessageW(GetFocus(), WM_CHAR, Ch, 1); break;
+    case wyKey: Key(Word(VkKeyScanW(Ch) & 0xFF)); return;
+    case wyUniChar: PostMessageW(GetFocus(), WM_UNICHAR, Ch, 1); break;
+    case wyPacket: {
+      const LPARAM data = LPARAM(Ch) << 16 | 1;
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_PACKET, data);
+      PostMessageW(GetFocus(), WM_KEYUP, VK_PACKET, data | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+      break;
+    }
+  }
+  Pump();
+}
+
+// The grid of the character tests: a masked time column ("kind", 12:30 in
+// every record) left of a rich-text column ("right"), under a view or with
+// AdvanceInsert (and a hidden column).
+enum TSetting { stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert };
+const char* const kSettingNames[] = {"no view", "a hidden column", "a hidden record", "both",
+                                     "AdvanceInsert and a hidden column"};
+const TView kSettingViews[] = {vwNone, vwHiddenColumn, vwHiddenRecord, vwBoth, vwHiddenColumn};
+
+struct TimeRichGrid : ViewGrid {
+  TimeRichGrid(TSetting Setting, TEditorType LeftKind) : ViewGrid(edNormal, kSettingViews[Setting], L"12:30") {
+    grid->GetNavigation()->AdvanceInsert = Setting == stAdvanceInsert;
+    grid->OnGetEditMask = [this](TObject*, Integer c, Integer, UnicodeString& m) {
+      if (grid->GetCells(grid->RemapCol(c), 0) == L"kind") m = L"99:99;1;_";
+    };
+    grid->OnGetEditorType = [this, LeftKind](TObject*, Integer c, Integer, TEditorType& e) {
+      if (grid->GetCells(c, 0) == L"right") e = edRichEdit;
+      if (grid->GetCells(c, 0) == L"left") e = LeftKind;
+    };
+  }
+  UnicodeString Rich(Integer R) {
+    TZuvRichEdit* re = grid->GetRichEdit();
+    re->LoadCellText(Cell(L"right", R));
+    return Trim(re->GetText());
+  }
+};
+
+// A character that reaches the grid by any way opens the editor of the
+// cell that is current when it arrives and stays there, and Shift+Tab
+// ends that edit in its own record. An edit is open on another cell,
+// opened by F2 (plain, masked, rich, a combo, a picker, a note) or by a
+// '0' typed on another rich-text cell; a click on the rich-text cell of
+// record R ends it; a character arrives; Shift+Tab. The rich text holds the character
+// (validated once, one step of its own) and the masked time to its left
+// opens on the 12:30 it held.
+TEST(GridQuickTyping, ACharacterOnARichCellStaysThereWhenShiftTabEndsItsEdit) {
+  const struct {
+    const wchar_t* col;
+    Integer record;
+    TEditorType leftKind;
+    bool typed;    // the edit opened by a typed '0', not F2
+    Integer rich;  // the record whose rich-text cell is clicked
+  } opens[] = {{L"left", 3, edNormal, false, 2},    {L"kind", 3, edNormal, false, 2},
+               {L"right", 3, edNormal, false, 2},   {L"left", 3, edComboEdit, false, 2},
+               {L"left", 3, edDateEdit, false, 2},  {L"left", 3, edMemoDropDown, false, 2},
+               {L"kind", 2, edNormal, false, 2},    {L"right", 4, edNormal, true, 3}};
+  for (const TSetting setting : {stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert})
+    for (const auto& o : opens)
+      for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket}) {
+        const wchar_t ch = o.typed ? L'1' : L'a';
+        SCOPED_TRACE(testing::Message() << kSettingNames[setting] << ", " << (o.typed ? "'0' typed on " : "F2 on ")
+                                        << WideToUtf8(o.col) << " " << o.record << " (left kind " << int(o.leftKind)
+                                        << "), rich " << o.rich << ", '" << char(ch) << "' " << kWayNames[way]);
+        TimeRichGrid g(setting, o.leftKind);
+        g.Focus(o.col, o.record);
+        if (o.typed)
+          Key('0');
+        else
+          Key(VK_F2);
+        ASSERT_TRUE(g.grid->EditMode);
+        g.PostClick(L"right", o.rich);
+        Pump();
+        EXPECT_EQ(g.Shown(L"right", o.rich), g.Cur());
+        const size_t seenBefore = g.seen.size();
+        Arrive(ch, way);
+        GridTest::PostKeyHeldTo(GetFocus(), {VK_SHIFT}, VK_TAB);
+        EXPECT_EQ(g.Shown(L"kind", o.rich), g.Cur());
+        EXPECT_EQ(seenBefore + 1, g.seen.size()) << "validated once";
+        ASSERT_TRUE(g.grid->EditMode);
+        EXPECT_EQ(L"12:30", g.grid->GetInplaceEditor()->GetText());
+        Key(VK_ESCAPE);
+        for (Integer r = 1; r < 5; ++r) EXPECT_EQ(L"12:30", g.Cell(L"kind", r)) << "record " << r;
+        EXPECT_EQ(UnicodeString(1, ch), g.Rich(o.rich));
+        if (o.typed)
+          EXPECT_EQ(L"0", g.Rich(o.record));
+        else
+          EXPECT_EQ(g.start[1][size_t(o.record)], g.Cell(L"left", o.record));
+        EXPECT_EQ(o.typed ? 2 : 1, g.UndoAll());
+      }
+}
+
+// Characters that reach the masked time's cell by any way: the first opens
+// its editor on a new time, the others go into that editor, each through
+// the mask; Tab ends the edit with the whole time, validated once, one step.
+TEST(GridQuickTyping, CharactersReachTheMaskedEditorByEveryWay) {
+  for (const TSetting setting : {stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert})
+    for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket}) {
+      SCOPED_TRACE(testing::Message() << kSettingNames[setting] << ", '0945' " << kWayNames[way]);
+      TimeRichGrid g(setting, edNormal);
+      g.Focus(L"kind", 2);
+      for (const wchar_t ch : {L'0', L'9', L'4', L'5'}) Arrive(ch, way);
+      ASSERT_TRUE(g.grid->EditMode);
+      EXPECT_EQ(L"09:45", g.grid->GetInplaceEditor()->GetText());
+      Key(VK_TAB);
+      EXPECT_EQ(g.Shown(L"right", 2), g.Cur());
+      ASSERT_EQ(1u, g.seen.size()) << "validated once";
+      EXPECT_EQ(L"09:45", g.seen[0]);
+      if (g.grid->EditMode) Key(VK_ESCAPE);
+      EXPECT_EQ(L"09:45", g.Cell(L"kind", 2));
+      EXPECT_EQ(1, g.UndoAll());
+    }
 }
