@@ -189,7 +189,7 @@ bool TZuvInplaceEdit::StoreAndValidate() {
   const UnicodeString text = CellValue();
   {
     auto validating = SetForScope(FGrid->FValidating, true);
-    FGrid->SetCurrentCell(text);
+    FGrid->Edit().WriteValue(text);
   }
   return FGrid->ValidateCell(text);
 }
