@@ -261,7 +261,7 @@ void TZorOdudazEviv::DoFooterButtonClick(TObject*, Integer ButtonIndex) {
 void TZorOdudazEviv::DoMemoChanged(TObject*) {
   // The memo writes into its cell as it is typed into, not while the grid
   // itself fills it (a refused value shown again for correcting).
-  if (FEditMemo && !FEditStart) SetEditText(GetColEx(), GetRowEx(), FEditMemo->EditorValue());
+  if (FEditMemo && !FEditStart) SetEditText(GetColEx(), GetRowEx(), FEdit.CellForm(FEditMemo->EditorValue()));
 }
 
 void TZorOdudazEviv::DoColorSelect(TObject*) {

@@ -4,6 +4,7 @@
 #include "editors/RazDateTimePicker.h"
 #include "grid/model/UndoRedo.h"
 #include "grid/model/ZevIror.h"
+#include "render/ZezOdorText.h"
 
 void TGridEdit::TypeStartChar(TWinControl* Control) {
   FStartTarget = nullptr;
@@ -31,6 +32,7 @@ void TGridEdit::DeliverStartChar() {
 void TGridEdit::Begin(Integer ACol, Integer ARow, const UnicodeString& Text) {
   FOpen = true;
   FFilled = FCancelled = FFirstGone = false;
+  FWide = ZezOdor::IsWideStr(Text);
   FCol = ACol;
   FRow = ARow;
   FRowKey = FGrid->RowKey(ARow);
@@ -60,7 +62,20 @@ bool TGridEdit::Untouched(IGridCellEditor& Editor) {
 UnicodeString TGridEdit::ValueOf(IGridCellEditor& Editor) {
   if (Untouched(Editor)) return FBefore;
   Editor.BeforeCommit();
-  return Editor.EditorValue();
+  return Editor.TakesCellForm() ? CellForm(Editor.EditorValue()) : Editor.EditorValue();
+}
+
+void TGridEdit::WriteValue(const UnicodeString& Value) {
+  FGrid->SetEditedCell(FGrid->GetRealCol(), FGrid->GetRowEx(), Value);
+}
+
+UnicodeString TGridEdit::FillText(const UnicodeString& CellText) {
+  FWide = ZezOdor::IsWideStr(CellText);
+  return FWide ? UnicodeString(ZezOdor::DecodeWideStr(CellText)) : CellText;
+}
+
+UnicodeString TGridEdit::CellForm(const UnicodeString& Shown) const {
+  return FWide ? ZezOdor::EncodeWideStr(Shown) : Shown;
 }
 
 bool TGridEdit::Incomplete() {

@@ -20,7 +20,7 @@ bool ShiftHeld() { return KeyState(VK_SHIFT) < 0; }
 bool Commit(IGridCellEditor& Editor) {
   TZorOdudazEviv* grid = Editor.EditorGrid();
   const UnicodeString value = grid->Edit().ValueOf(Editor);
-  grid->SetCurrentCell(value);
+  grid->Edit().WriteValue(value);
   return grid->ValidateCell(value);
 }
 
@@ -120,9 +120,13 @@ TZorOdudazEviv* GridOf(TComponent* AOwner) { return As<TZorOdudazEviv>(AOwner); 
 
 }  // namespace GridEditorKeys
 
+void IGridCellEditor::ShowCellText(const UnicodeString& CellText) {
+  ShowValue(EditorGrid()->Edit().FillText(CellText));
+}
+
 void IGridCellEditor::Refused(Word Key) {
   TZorOdudazEviv* g = EditorGrid();
-  ShowValue(g->FNewCellText);
+  ShowCellText(g->FNewCellText);
   SelectValue(Key != VK_TAB);
   EditorWindow()->Invalidate();
   if (Key != VK_TAB) g->FNoAutoAdvance = true;
@@ -130,12 +134,12 @@ void IGridCellEditor::Refused(Word Key) {
 
 void IGridCellEditor::Accepted(Word) {
   TZorOdudazEviv* g = EditorGrid();
-  const UnicodeString value = g->GetCurrentCell();
+  const UnicodeString value = g->Edit().FillText(g->GetCurrentCell());
   ShowValue(value);
   if (EditorValue() != value && g->Edit().IsOpen()) g->Edit().Filled(*this);
 }
 
-void IGridCellEditor::Reset() { ShowValue(EditorGrid()->Edit().TextBefore()); }
+void IGridCellEditor::Reset() { ShowCellText(EditorGrid()->Edit().TextBefore()); }
 
 bool IGridCellEditor::LeaveByTab() { return GridEditorKeys::LeaveByTab(EditorGrid()); }
 
@@ -263,14 +267,14 @@ void TGridCombo::SelectValue(bool All) {
 }
 
 void TGridCombo::Refused(Word Key) {
-  SetTextValue(FGrid->FNewCellText);
+  SetTextValue(FGrid->Edit().FillText(FGrid->FNewCellText));
   SelectValue(Key != VK_TAB);
   Invalidate();
   if (Key != VK_TAB) FGrid->FNoAutoAdvance = true;
 }
 
 void TGridCombo::Accepted(Word) {
-  const UnicodeString cell = FGrid->GetCurrentCell();
+  const UnicodeString cell = FGrid->Edit().FillText(FGrid->GetCurrentCell());
   if (IsPickList()) {
     // The item equal to the cell's text, when there is one.
     for (Integer i = 0; i < GetItems()->GetCount(); ++i)
@@ -284,7 +288,7 @@ void TGridCombo::Accepted(Word) {
 }
 
 void TGridCombo::Reset() {
-  const UnicodeString cell = FGrid->GetCurrentCell();
+  const UnicodeString cell = FGrid->Edit().FillText(FGrid->GetCurrentCell());
   SetTextValue(cell);
   const Integer i = GetItems()->IndexOf(cell);
   if (i >= 0) SetItemIndex(i);
@@ -700,7 +704,7 @@ class TLinkKind : public TGridEditorKind {
     g->DoGetEditorProp(P.ACol, P.ARow, link);
     {
       auto tags = SetForScope(g->EditWithTags, g->EditWithTags || link->WantHTML);
-      link->SetEditorValue(g->GetEditText(P.OCol, P.ARow));
+      link->SetEditorValue(g->Edit().FillText(g->GetEditText(P.OCol, P.ARow)));
     }
     link->SetFocus(true);
     g->FEditActive = true;
@@ -714,7 +718,7 @@ class TLinkKind : public TGridEditorKind {
       g->EditControl = k;
     }
     if (TEditLink* link = g->GetEditLink()) {
-      g->UpdateEditingCell(ACol, ARow, link->GetEditorValue());
+      g->UpdateEditingCell(ACol, ARow, g->Edit().CellForm(link->GetEditorValue()));
       if (link->EditStyle != esPopup) link->SetVisible(false);
       link->RestoreWinProc();
     }

@@ -67,6 +67,11 @@ class IGridCellEditor {
   // The value as the cell is to hold it, and showing a value.
   virtual UnicodeString EditorValue() = 0;
   virtual void ShowValue(const UnicodeString& Value) = 0;
+  // Shows a text in the cell's form (a wide text as the text it encodes).
+  void ShowCellText(const UnicodeString& CellText);
+  // Whether the value goes back in the form of the cell's text (a wide
+  // text's); the rich text editor's value is rich text.
+  virtual bool TakesCellForm() { return true; }
   // What the editor holds, to tell whether the user changed it since it
   // was filled: its value (the pickers hold what they set beside the text).
   virtual UnicodeString EditorState() { return EditorValue(); }

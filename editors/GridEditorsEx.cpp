@@ -315,7 +315,7 @@ TDateTime TGridDatePicker::InRange(TDateTime x) {
   return x;
 }
 
-void TGridDatePicker::Reset() { ShowValue(FGrid->GetCurrentCell()); }
+void TGridDatePicker::Reset() { ShowCellText(FGrid->GetCurrentCell()); }
 
 void TGridDatePicker::Finish(Word& Key, TShiftState Shift) {
   // A key that closes the calendar does not end the edit.
@@ -497,7 +497,7 @@ TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TGridEditorControl<TRazEditBtn>
 void TGridEditBtn::SelectValue(bool All) { SelectText(this, All); }
 
 void TGridEditBtn::Refused(Word) {
-  ShowValue(FGrid->FNewCellText);
+  ShowCellText(FGrid->FNewCellText);
   SelectValue(true);
   Invalidate();
   FGrid->EditControl = FKindBeforeCommit;
@@ -506,7 +506,7 @@ void TGridEditBtn::Refused(Word) {
 void TGridEditBtn::BeforeCommit() { FKindBeforeCommit = FGrid->EditControl; }
 
 // The value the validation left, also when it was accepted.
-void TGridEditBtn::Accepted(Word) { ShowValue(FGrid->FNewCellText); }
+void TGridEditBtn::Accepted(Word) { ShowCellText(FGrid->FNewCellText); }
 
 void TGridEditBtn::ExtClick(TObject*) {
   EllipsisToText(FGrid, this);
@@ -618,7 +618,7 @@ void TGridEditBtn::WMPaste(TMessage&) {
   const Integer len = std::min<Integer>(GetSelLength(), Integer(text.size()) - start);
   const UnicodeString result = text.substr(0, size_t(start)) + s + text.substr(size_t(start + len));
   SetText(result);
-  FGrid->SetEditCell(result);
+  FGrid->SetEditCell(FGrid->Edit().CellForm(result));
   const Integer n = Integer(s.size());
   // A replaced selection stays selected; an insertion leaves the caret after it.
   if (len > 0)
@@ -703,7 +703,7 @@ void TGridRichEdit::SelectValue(bool All) {
 
 void TGridRichEdit::Reset() {
   FReset = true;
-  ShowValue(FGrid->Edit().TextBefore());
+  ShowCellText(FGrid->Edit().TextBefore());
 }
 
 // ---- the editor kinds of this unit -------------------------------------------------------------

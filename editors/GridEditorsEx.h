@@ -72,6 +72,7 @@ class TGridRichEdit : public TGridEditorControl<TZuvRichEdit> {
   // The content as the cell's rich-text string.
   UnicodeString EditorValue() override;
   void ShowValue(const UnicodeString& Value) override { LoadCellText(Value); }
+  bool TakesCellForm() override { return false; }
   void SelectValue(bool All) override;
   void Reset() override;
   // The accepted value stays as the editor holds it: loaded again, the rich

@@ -323,7 +323,7 @@ bool TZorOdudazEviv::EndOpenEdit() {
   // would put it there as it is shown).
   auto showing = SetForScope(FEditStart, true);
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl))
-    e->ShowValue(FNewCellText);
+    e->ShowCellText(FNewCellText);
   else if (TZuvInplaceEdit* ed = GetInplaceEditor(); ed && ed->Visible())
     ed->ShowText(FNewCellText);
   return false;
@@ -635,7 +635,7 @@ void TZorOdudazEviv::ProgramWroteCell(Integer ACol, Integer ARow, const UnicodeS
   }
   auto showing = SetForScope(FEditStart, true);
   if (auto* e = dynamic_cast<IGridCellEditor*>(EditCtrl)) {
-    e->ShowValue(Value);
+    e->ShowCellText(Value);
     FEdit.Filled(*e);
   } else if (TZuvInplaceEdit* ed = GetInplaceEditor(); !EditCtrl && ed && ed->HandleAllocated() && GetEditorMode()) {
     ed->ShowText(GetEditText(GetColEx(), GetRowEx()));
@@ -666,7 +666,7 @@ bool TZorOdudazEviv::SelectCell(Integer ACol, Integer ARow) {
   if (leaving && FEditing && !FValidating && EditMode && FEditorHeld == 0) {
     const UnicodeString orgStr = FEdit.TextBefore();
     const UnicodeString value = OpenEditorValue();
-    if (EditCtrl) SetCurrentCell(value);
+    if (EditCtrl) FEdit.WriteValue(value);
     if (!ValidateCell(value)) {
       FEdit.SetTextBefore(orgStr);
       return false;
@@ -847,7 +847,7 @@ void TZorOdudazEviv::ShowEditControl(Integer ACol, Integer ARow) {
   CellLookToCanvas(ACol, GetRowEx());
   p.EditColor = GetCanvas()->GetBrush()->GetColor();
   p.EditFont = GetCanvas()->GetFont();
-  p.Value = GetEditText(ACol, ARow);
+  p.Value = FEdit.FillText(GetEditText(ACol, ARow));
   FGridState = gsNormal;
   EditCtrl = nullptr;
   if (EditControl != edCustom) FLastValidation = true;

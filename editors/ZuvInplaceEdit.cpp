@@ -46,7 +46,7 @@ UnicodeString TZuvInplaceEdit::CellForm(const UnicodeString& Shown) {
 }
 
 void TZuvInplaceEdit::FillFromCell(const UnicodeString& Value) {
-  FWide = Value.size() >= 2 && Value[0] == L'|' && Value[1] == L'\\';
+  FWide = ZezOdor::IsWideStr(Value);
   TInplaceEdit::SetTextValue(FWide ? UnicodeString(ZezOdor::DecodeWideStr(Value)) : Value);
 }
 
@@ -189,7 +189,7 @@ bool TZuvInplaceEdit::StoreAndValidate() {
   const UnicodeString text = CellValue();
   {
     auto validating = SetForScope(FGrid->FValidating, true);
-    FGrid->SetCurrentCell(text);
+    FGrid->Edit().WriteValue(text);
   }
   return FGrid->ValidateCell(text);
 }

@@ -115,7 +115,7 @@ TTextType TextType(const UnicodeString& s, bool AllowHTML) {
   const UnicodeString t = s + L" ";
   if (t.size() < 2) return ttText;
   if (t[0] == L'=') return ttFormula;
-  if (t[0] == L'|' && t[1] == L'\\') {
+  if (IsWideStr(s)) {
     if (t.size() >= 5 && t[3] == L'=' && t[4] == 0) return ttFormula;
     return ttUnicode;
   }
@@ -571,6 +571,8 @@ int NumChar(wchar_t p, const UnicodeString& s) {
 
 int NumCharDel(wchar_t p, wchar_t, const UnicodeString& s) { return NumChar(p, s); }
 
+bool IsWideStr(const UnicodeString& s) { return s.size() >= 2 && s[0] == L'|' && s[1] == L'\\'; }
+
 UnicodeString EncodeWideStr(const WideString& s) {
   UnicodeString r = L"|\\";
   r.reserve(2 + 2 * s.size());
@@ -582,7 +584,7 @@ UnicodeString EncodeWideStr(const WideString& s) {
 }
 
 WideString DecodeWideStr(const UnicodeString& s) {
-  if (s.size() < 2 || s[0] != L'|' || s[1] != L'\\') return s;
+  if (!IsWideStr(s)) return s;
   WideString r;
   for (size_t i = 2; i + 1 < s.size(); i += 2) r += wchar_t((unsigned(s[i]) * 256 + unsigned(s[i + 1])) & 0xFFFF);
   return r;

@@ -132,7 +132,8 @@ int NumChar(wchar_t p, const UnicodeString& s);
 int NumCharDel(wchar_t p, wchar_t del, const UnicodeString& s);
 
 // Wide-text cell encoding: "|\" then two characters (high byte, low byte) per
-// UTF-16 unit.
+// UTF-16 unit. IsWideStr tells a text in that form by its prefix.
+bool IsWideStr(const UnicodeString& s);
 UnicodeString EncodeWideStr(const WideString& s);
 WideString DecodeWideStr(const UnicodeString& s);
 int StrPosWide(const WideString& SubStr, const WideString& Str);

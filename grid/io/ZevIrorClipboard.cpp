@@ -442,7 +442,7 @@ void TZorOdudazEviv::RecordCellChanges(std::vector<TPoint> Cells, const std::fun
 // quotes with one LF per line break (or the spreadsheet's form).
 static UnicodeString ClipCellText(TZorOdudazEviv* G, Integer RCol, Integer ARow) {
   UnicodeString t = G->SaveCell(RCol, ARow);
-  if (StartsWith(t, L"|\\")) t = ZezOdor::DecodeWideStr(t);
+  if (ZezOdor::IsWideStr(t)) t = ZezOdor::DecodeWideStr(t);
   if (!G->GetNavigation()->CopyHTMLTagsToClipboard && Contains(t, L"</")) {
     t = G->GetStrippedCell(RCol, ARow);
   } else if (Contains(t, L"{\\")) {
@@ -912,7 +912,7 @@ Integer TZorOdudazEviv::PasteText(Integer ACol, Integer ARow, const wchar_t* p, 
           if (col < GetColCount() && row < GetRowCount() &&
               (nav->AllowClipboardAlways || IsEditable(target, row))) {
             bool allow = true;
-            const bool wide = StartsWith(field, L"|\\");
+            const bool wide = ZezOdor::IsWideStr(field);
             WideString ws;
             if (wide) {
               ws = ZezOdor::DecodeWideStr(field);

@@ -110,6 +110,18 @@ class TGridEdit {
   // The text the cell will hold from the editor: its value once the user
   // changed it, else the text before.
   UnicodeString ValueOf(IGridCellEditor& Editor);
+  // The editor's value written into the current cell as the edit's own
+  // write (the program's SetCurrentCell is the program's write).
+  void WriteValue(const UnicodeString& Value);
+
+  // ---- the cell's form ----
+  // A cell's wide text is kept encoded, with NUL characters an edit window
+  // would cut it at: an editor is filled with the text the cell's text
+  // encodes (FillText, given the cell's text), and the user's value goes
+  // back in the form of the text the editor was last filled with (CellForm;
+  // a program's value written under the user's typing changes neither).
+  UnicodeString FillText(const UnicodeString& CellText);
+  UnicodeString CellForm(const UnicodeString& Shown) const;
   // Whether the open editor, changed by the user, holds an incomplete value
   // (a time with a digit missing): validation refuses it.
   bool Incomplete();
@@ -144,6 +156,7 @@ class TGridEdit {
   HWND FStartTarget = nullptr;
   bool FByF2 = false, FReopening = false;
   bool FOpen = false, FFilled = false, FCancelled = false, FFirstGone = false;
+  bool FWide = false;  // the editor was last filled from a wide text
   Integer FCol = -1, FRow = -1;
   uint64_t FRowKey = 0;
   UnicodeString FBefore, FFirst;

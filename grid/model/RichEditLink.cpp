@@ -252,7 +252,8 @@ UnicodeString TEditLink::GetCellValue() {
 }
 
 void TEditLink::SetCellValue(const UnicodeString& Value) {
-  if (FGrid) FGrid->UpdateEditingCell(FGrid->RealColIndex(FGrid->GetColEx()), FGrid->GetRowEx(), Value);
+  if (FGrid)
+    FGrid->UpdateEditingCell(FGrid->RealColIndex(FGrid->GetColEx()), FGrid->GetRowEx(), FGrid->Edit().CellForm(Value));
 }
 
 void TEditLink::HideEditor() {
@@ -308,15 +309,15 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   TZorOdudazEviv* grid = FGrid;
 
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
-    grid->SetCurrentCell(GetEditorValue());
+    grid->Edit().WriteValue(grid->Edit().CellForm(GetEditorValue()));
     if (!grid->ValidateCell(grid->GetCurrentCell())) {
-      SetEditorValue(grid->GetCurrentCell());
+      SetEditorValue(grid->Edit().FillText(grid->GetCurrentCell()));
       Key = 0;
       grid->FNoAutoAdvance = true;
       grid->Repaint();
       return;
     }
-    SetEditorValue(grid->GetCurrentCell());
+    SetEditorValue(grid->Edit().FillText(grid->GetCurrentCell()));
   }
 
   if (Key == VK_TAB) {
@@ -332,7 +333,7 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
     }
     Key = 0;
   }
-  if (Key == VK_ESCAPE) SetEditorValue(grid->Edit().TextBefore());
+  if (Key == VK_ESCAPE) SetEditorValue(grid->Edit().FillText(grid->Edit().TextBefore()));
 
   const UnicodeString value = GetEditorValue();
   FocusGrid();

@@ -136,7 +136,10 @@ UnicodeString TZorOdudazEviv::GetCurrentCell() {
   return GetGridCell(b.X, b.Y);
 }
 
-void TZorOdudazEviv::SetCurrentCell(const UnicodeString& Value) { SetEditedCell(GetRealCol(), GetRowEx(), Value); }
+// The program's write of the current cell: an open edit there hears of it
+// as of any other writer's (the edit's own value goes in through
+// TGridEdit::WriteValue).
+void TZorOdudazEviv::SetCurrentCell(const UnicodeString& Value) { SetCellEx(GetRealCol(), GetRowEx(), Value); }
 
 UnicodeString TZorOdudazEviv::GetCurrentDisplCell() { return GetCellEx(GetRealCol(), GetRowEx()); }
 
@@ -157,7 +160,9 @@ UnicodeString TZorOdudazEviv::GetEditText(Integer ACol, Integer ARow) {
   if (TCustomGrid::GetInplaceEditor()) SetInplaceEditorVAlign(GetCellAlignment(ACol, ARow) == taRightJustify);
   const TPoint b = EditedCell(ACol, ARow);
   UnicodeString s = TStringGrid::GetEditText(b.X, b.Y);
-  if (!EditWithTags) s = RazHTMLE::HTMLStrip(s);
+  // A wide text is shown as it is: its markup is text (and stripped in its
+  // stored form it would lose characters).
+  if (!EditWithTags && !ZezOdor::IsWideStr(s)) s = RazHTMLE::HTMLStrip(s);
   return s;
 }
 
@@ -408,7 +413,7 @@ void TZorOdudazEviv::SetCellControls(Integer i, Integer j, TControl* AControl) {
 // ---- rich text ------------------------------------------------------------------------------
 
 void TZorOdudazEviv::CellToRich(Integer Col, Integer Row, TZuvRichEdit* Richeditor) {
-  if (Richeditor) Richeditor->LoadCellText(GetCellEx(Col, Row));
+  if (Richeditor) Richeditor->LoadCellText(ZezOdor::DecodeWideStr(GetCellEx(Col, Row)));
 }
 
 UnicodeString TZorOdudazEviv::RichToString(TZuvRichEdit* Richeditor) {

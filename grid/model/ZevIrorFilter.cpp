@@ -125,7 +125,7 @@ bool MatchText(const TZorOdudazEviv& g, const TFilterData& f, const UnicodeStrin
     plainCondition = ZezOdor::RemoveAccentedStr(f.Condition);
     condition = &plainCondition;
   }
-  if (t->find(L"|\\") != UnicodeString::npos) {
+  if (ZezOdor::IsWideStr(*t)) {
     text = ZezOdor::DecodeWideStr(*t);
     t = &text;
   }

@@ -1132,8 +1132,7 @@ bool TZorOdudazEviv::IsCell(const UnicodeString& SubStr, Integer& ACol, Integer&
 }
 
 bool TZorOdudazEviv::IsWideCell(Integer ACol, Integer ARow) {
-  const UnicodeString s = GetCellEx(ACol, ARow);
-  return s.size() >= 2 && s[0] == L'|' && s[1] == L'\\';
+  return ZezOdor::IsWideStr(GetCellEx(ACol, ARow));
 }
 
 WideString TZorOdudazEviv::GetWideCells(Integer ACol, Integer ARow) {

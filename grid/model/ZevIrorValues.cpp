@@ -175,6 +175,8 @@ UnicodeString TZorOdudazEviv::GetCtrlVal(Integer ACol, Integer ARow, const Unico
 }
 
 void TZorOdudazEviv::SetCtrlVal(Integer ACol, Integer ARow, const UnicodeString& ID, const UnicodeString& Value) {
+  // Sets the value in what the cell holds, never in the user's typing.
+  auto follow = FollowEdit();
   UnicodeString html = GetCellEx(ACol, ARow);
   if (RazHTMLE::SetControlValue(html, ID, Value)) SetCellEx(ACol, ARow, html);
 }

@@ -253,7 +253,7 @@ void TZorOdudazEviv::GetCellAlignment(Integer ACol, Integer ARow, TAlignment& HA
   if (AutoNumAlign) {
     UnicodeString s = GetCellEx(ACol, ARow);
     if (!s.empty()) {
-      const bool formula = s[0] == L'=' || (s.size() > 3 && s[0] == L'|' && s[1] == L'\\' && s[3] == L'=');
+      const bool formula = s[0] == L'=' || (s.size() > 3 && ZezOdor::IsWideStr(s) && s[3] == L'=');
       if (formula) s = CalcCell(ACol, ARow);
       const TAutoType t = ZezOdor::IsType(Trim(s));
       if (t == atNumeric || t == atFloat || t == atScientific) HAlign = taRightJustify;

@@ -7,6 +7,7 @@
 #include "editors/GridEditorsEx.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "common/LinkedEdit.h"
 #include "grid/model/RichEditLink.h"
 #include "grid/model/ZevIror.h"
 #include "vcl/Clipbrd.h"
@@ -627,25 +628,6 @@ TEST(GridEditorsEx, DateTimePickerLeavingByTabWritesNothingIntoAReadOnlyCell) {
 // ---- every editor kind ------------------------------------------------------------------
 
 namespace {
-
-// An editor link over a plain edit, made once.
-class TLinkedEdit : public TEditLink {
- public:
-  using TEditLink::TEditLink;
-  TEdit* Edit = nullptr;
-  void CreateEditor(TWinControl* AParent) override {
-    if (!Edit) {
-      Edit = new TEdit(this);
-      Edit->OnKeyDown = [this](TObject* s, Word& k, TShiftState sh) { EditKeyDown(s, k, sh); };
-    }
-    Edit->SetParent(AParent);
-  }
-  TWinControl* GetEditControl() override { return Edit; }
-  UnicodeString GetEditorValue() override { return Edit ? Edit->GetText() : UnicodeString(); }
-  void SetEditorValue(const UnicodeString& v) override {
-    if (Edit) Edit->SetText(v);
-  }
-};
 
 // The plain text of an RTF (or plain) cell text.
 UnicodeString PlainOf(TZorOdudazEviv* g, Integer c, Integer r) {

@@ -148,6 +148,9 @@ struct Case {
   // alone, as after a Clear (which leaves the history's steps to write into
   // the emptied grid).
   bool ownOrder = false;
+  // Opened by typing only: F2 opens no editor on a cell whose text holds
+  // a form control.
+  bool typedOnly = false;
 };
 
 TIntList* List(std::initializer_list<Integer> rows) {
@@ -174,6 +177,25 @@ void UserEdit(Desk& d) {
   ClickOnEdited(d);
   Type(L"m3");
   Key(VK_RETURN);
+}
+
+// Record 3's field n holding a form control among its text, edited with
+// its marks as text (shown as markup, its control would take the keys).
+void WithControl(Desk& d) {
+  d.grid->EnableHTML = false;
+  d.grid->SetCells(1, 3, L"n3 <CONTROL TYPE=\"EDIT\" ID=\"c\" VALUE=\"v\" WIDTH=\"20\">");
+  EditTags(d);
+}
+
+// The items of the cells' combo, given as the grid asks for its editors'
+// properties.
+void ComboItems(Desk& d) {
+  d.grid->OnGetEditorProp = [](TObject* s, Integer, Integer, TEditLink*) {
+    auto* g = static_cast<TZorOdudazEviv*>(s);
+    g->ClearComboString();
+    g->AddComboString(L"66");
+    g->AddComboString(L"77");
+  };
 }
 
 const TGridCoord kEditedCell{1, 3};
@@ -240,6 +262,10 @@ const Case kCases[] = {
      }},
     {"Replace", kWrites, [](Desk& d) { d.grid->Replace(L"n3", L"77", TFindParams()); }},
     {"Undo from a toolbar", kWrites, [](Desk& d) { d.undo.Undo(); }, UserEdit, true},
+    {"SetCurrentCell", kWrites, [](Desk& d) { d.grid->SetCurrentCell(L"77"); }},
+    {"SetCtrlVal", kWrites, [](Desk& d) { d.grid->SetCtrlVal(1, 3, L"c", L"77"); }, WithControl, false, false, true},
+    {"SetComboIndex", kWrites, [](Desk& d) { d.grid->SetComboIndex(1, 3, 1); }, ComboItems},
+    {"ClearNormalRows", kWrites, [](Desk& d) { d.grid->ClearNormalRows(3, 1); }},
     {"SwapCells with another record", kWrites, [](Desk& d) { d.grid->SwapCells(kEditedCell, TGridCoord{1, 5}); }},
     {"MergeCols into the field", kWrites, [](Desk& d) { d.grid->MergeCols(1, 2, L"-"); }},
     // Writes of other cells.
@@ -266,6 +292,10 @@ const Case kCases[] = {
     {"SetRowCount larger", kKeeps, [](Desk& d) { d.grid->SetRowCount(12); }},
     {"SetRowCount, the record kept", kKeeps, [](Desk& d) { d.grid->SetRowCount(5); }},
     {"SetFixedRows over others", kKeeps, [](Desk& d) { d.grid->SetFixedRows(2); }},
+    {"HideColumns before it", kKeeps, [](Desk& d) { d.grid->HideColumns(2, 3); }},
+    {"UnHideRows", kKeeps, [](Desk& d) { d.grid->UnHideRows(1, 2); }, [](Desk& d) { d.grid->HideRows(1, 2); }},
+    {"UnHideColumns", kKeeps, [](Desk& d) { d.grid->UnHideColumns(0, 0); }, [](Desk& d) { d.grid->HideColumn(0); }},
+    {"RemoveNode above", kKeeps, [](Desk& d) { d.grid->RemoveNode(1); }, [](Desk& d) { d.grid->AddNode(1, 2); }},
     {"HideRow above", kKeeps, [](Desk& d) { d.grid->HideRow(1); }},
     {"HideRows below", kKeeps, [](Desk& d) { d.grid->HideRows(5, 6); }},
     {"HideRowList of others", kKeeps, [](Desk& d) { d.grid->HideRowList(List({1, 2})); }},
@@ -353,6 +383,7 @@ const Case kCases[] = {
     {"RemoveRows of it", kLeaves, [](Desk& d) { d.grid->RemoveRows(3, 1); }},
     {"RemoveRowsEx of it", kLeaves, [](Desk& d) { d.grid->RemoveRowsEx(2, 2); }},
     {"RemoveRowList with it", kLeaves, [](Desk& d) { d.grid->RemoveRowList(List({3, 5})); }},
+    {"HideColumns with it", kLeaves, [](Desk& d) { d.grid->HideColumns(1, 2); }},
     {"RemoveCols of it", kLeaves, [](Desk& d) { d.grid->RemoveCols(1, 1); }},
     {"SetRowCount cutting it off", kLeaves, [](Desk& d) { d.grid->SetRowCount(3); }},
     {"SetColCount cutting it off", kLeaves, [](Desk& d) { d.grid->SetColCount(1); }},
@@ -395,6 +426,7 @@ TEST(GridEditEveryCall, TheEditFollowsEndsOrKeepsTheTypingAsTheCallDecides) {
     }
     for (TEnd end : {eEnter, eEsc, eUntouched}) {
       if (k.kind == kLeaves && end == eEnter) continue;
+      if (k.typedOnly && end == eUntouched) continue;
       SCOPED_TRACE(testing::Message() << k.what
                                       << (end == eEnter ? ", Enter" : end == eEsc ? ", Esc" : ", untouched"));
       [&] {

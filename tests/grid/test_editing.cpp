@@ -3,6 +3,7 @@
 // loop.
 #include <vector>
 
+#include "common/LinkedEdit.h"
 #include "common/PinnedSettings.h"
 #include "editors/GridEditors.h"
 #include "grid/model/CellChecker.h"
@@ -681,6 +682,80 @@ TEST(GridTextEditor, AWideCellIsEditedAsItsText) {
     undo.Undo();
     EXPECT_EQ(stored, g.grid->GetCells(1, 1));
     g.grid->SetUndoRedo(nullptr);
+  }
+}
+
+namespace {
+// What the focused editor window shows.
+UnicodeString FocusedText() {
+  wchar_t buf[256] = {};
+  GetWindowTextW(GetFocus(), buf, 256);
+  return TrimRight(UnicodeString(buf));
+}
+}  // namespace
+
+// Every editor that opens on a wide cell shows the text the cell encodes
+// (markup and entities as the text, a surrogate pair whole); an untouched
+// Enter and an Esc leave the stored form as it was; a typed value goes back
+// in the wide form (the rich text editor's as its rich text), one step that
+// undo takes back.
+TEST(GridEditorKinds, AWideCellIsEditedAsItsTextInEachEditor) {
+  const TEditorType kinds[] = {edNormal, edComboEdit, edEditBtn, edMaskEditBtn, edMemoDropDown, edCustom, edRichEdit};
+  const wchar_t* const texts[] = {L"ab", L"\u4e2d\u6587\u5b57", L"<b>x</b> &amp; y", L"\xD83D\xDE00z"};
+  for (TEditorType kind : kinds) {
+    for (const wchar_t* text : texts) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " " << WideToUtf8(text));
+      KindGrid g(kind);
+      TLinkedEdit link(nullptr);
+      if (kind == edCustom) g.grid->SetEditLink(&link);
+      TZevIrorUndoRedo undo(nullptr);
+      g.grid->SetUndoRedo(&undo);
+      g.grid->SetWideCells(2, 2, text);
+      const UnicodeString stored = g.grid->GetCells(2, 2);
+      const Integer steps = undo.GetItemCount();
+      auto unchanged = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_FALSE(g.grid->EditMode);
+        EXPECT_EQ(stored, g.grid->GetCells(2, 2));
+        EXPECT_EQ(steps, undo.GetItemCount());
+      };
+
+      g.grid->FocusCell(2, 2);
+      Pump();
+      Key(VK_F2);
+      ASSERT_TRUE(g.grid->EditMode);
+      EXPECT_EQ(text, FocusedText());
+      Key(VK_RETURN);
+      unchanged("F2 Enter");
+
+      g.grid->FocusCell(2, 2);
+      Pump();
+      Key(VK_F2);
+      Type(L"x");
+      Key(VK_ESCAPE);
+      unchanged("Esc");
+
+      g.grid->FocusCell(2, 2);
+      Pump();
+      Key(VK_F2);
+      Type(L"x\u6587");
+      const UnicodeString typed = FocusedText();
+      EXPECT_NE(text, typed);
+      Key(VK_RETURN);
+      EXPECT_FALSE(g.grid->EditMode);
+      if (kind == edRichEdit) {
+        g.grid->CellToRich(2, 2, g.grid->GetRichEdit());
+        EXPECT_EQ(typed, Trim(g.grid->GetRichEdit()->GetText()));
+      } else {
+        EXPECT_TRUE(g.grid->IsWideCell(2, 2));
+        EXPECT_EQ(typed, g.grid->GetWideCells(2, 2));
+      }
+      EXPECT_EQ(steps + 1, undo.GetItemCount());
+      undo.Undo();
+      EXPECT_EQ(stored, g.grid->GetCells(2, 2));
+      g.grid->SetUndoRedo(nullptr);
+      g.grid->SetEditLink(nullptr);
+    }
   }
 }
 

@@ -340,7 +340,7 @@ TEST(RowResults, SortsAndFiltersReadTheDisplayedTexts) {
     want.clear();
     for (const auto& k : keyed) {
       // A text the wide hook gave is encoded; the filter tests it decoded.
-      const UnicodeString tested = k.first.find(L"|\\") != UnicodeString::npos ? ZezOdor::DecodeWideStr(k.first) : k.first;
+      const UnicodeString tested = ZezOdor::IsWideStr(k.first) ? ZezOdor::DecodeWideStr(k.first) : k.first;
       if (ZezOdor::MatchStrEx(condition, tested, true)) want.push_back(k.second);
     }
     ASSERT_FALSE(want.empty());

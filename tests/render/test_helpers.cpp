@@ -378,7 +378,10 @@ TEST(WideText, EncodingRoundTrip) {
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeWideStr(c.wide), c.enc);
     EXPECT_EQ(DecodeWideStr(c.enc), c.wide);
+    EXPECT_TRUE(IsWideStr(c.enc));
   }
+  // Only the prefix at the start marks the form.
+  for (const wchar_t* s : {L"", L"|", L"\\|", L"a|\\", L"| \\", L"{\\rtf1"}) EXPECT_FALSE(IsWideStr(s)) << s;
   const UnicodeString all = L"\x0001\x00FF\x0100\xFFFF\xD83D\xDE00 x";
   EXPECT_EQ(EncodeWideStr(all).size(), 2 + 2 * all.size());
   EXPECT_EQ(DecodeWideStr(EncodeWideStr(all)), all);
