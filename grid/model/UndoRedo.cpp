@@ -795,6 +795,15 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
   return written;
 }
 
+namespace {
+// The row an item's row stands at now, written only where it moved: an undo
+// of a large step reads the history through the cache, and a write to
+// every item would have all of it written back to memory as well.
+void NoteRow(TUndoRedoItem* Item, Integer Row) {
+  if (Item->GetRow() != Row) Item->SetRow(Row);
+}
+}  // namespace
+
 void TZevIrorUndoRedo::FocusOn(TFocus& Focus) {
   const TFocus f = std::exchange(Focus, TFocus());
   if (f.Col < 0) return;
@@ -846,7 +855,7 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
     FScratch = std::move(value);
     return;
   }
-  Item->SetRow(row);
+  NoteRow(Item, row);
   if (event) event(this, FGrid, col, row, own ? FGrid->GetOwnCellEx(col, row) : FGrid->GetCellEx(col, row), value);
   if (own)
     FGrid->SetOwnCellText(col, row, value);
@@ -882,7 +891,7 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
     if (Find && it->GetRowKey() != 0) {
       const TPlace p = Locate(it);
       if (p.Kind != TPlace::Shown) return nullptr;
-      it->SetRow(p.Row);
+      NoteRow(it, p.Row);
     }
     return it->GetRow() >= 0 ? &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow()) : nullptr;
   };
@@ -893,8 +902,17 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
     // finds it at once, and the cell fetched is the one it writes.
     if (k + kAhead < n)
       if (const UnicodeString* cell = cellOf(itemAt(k + kAhead), true)) __builtin_prefetch(cell);
-    if (k + kAhead / 2 < n)
-      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead / 2), false)) __builtin_prefetch(cell->data(), 1);
+    if (k + kAhead / 2 < n) {
+      TUndoRedoItem* ahead = itemAt(k + kAhead / 2);
+      if (const UnicodeString* cell = cellOf(ahead, false)) {
+        __builtin_prefetch(cell->data(), 1);
+        // The write asks first whether the cell has properties: its object slot.
+        if (const size_t row = size_t(ahead->GetRow()); row < FGrid->FData.size()) {
+          const auto& objects = FGrid->FData[row].Objects;
+          if (size_t(ahead->GetCol()) < objects.size()) __builtin_prefetch(objects.data() + ahead->GetCol());
+        }
+      }
+    }
     if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
       Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
   }

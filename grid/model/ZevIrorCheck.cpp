@@ -91,7 +91,11 @@ void TZorOdudazEviv::RemoveCheckBoxColumn(Integer ACol) {
 bool TZorOdudazEviv::HasCheckBox(Integer ACol, Integer ARow) { return IsCellGraphic(ACol, ARow, kCheckKinds); }
 // The cells whose control keeps the value the history writes: check boxes,
 // and radio groups, whose choice follows their text.
-bool TZorOdudazEviv::IsCheckCell(Integer c, Integer r) { return HasCheckBox(c, r) || IsRadio(c, r); }
+bool TZorOdudazEviv::IsCheckCell(Integer c, Integer r) {
+  // One look at the cell's graphic for both kinds: the history asks this of
+  // every cell it writes.
+  return IsCellGraphic(c, r, kCheckKinds + TCellTypes{ctRadio});
+}
 bool TZorOdudazEviv::HasDataCheckBox(Integer ACol, Integer ARow) {
   return IsCellGraphic(ACol, ARow, kDataCheckKinds);
 }
