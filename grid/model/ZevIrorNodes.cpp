@@ -874,10 +874,16 @@ bool TZorOdudazEviv::GroupInOnePass(Integer Colindex, Integer grpc, bool ColorSu
   std::vector<UnicodeString> values;
   {
     const UnicodeString* prev = nullptr;
+    DWORD served = 0;
     for (Integer r = first; r <= last; ++r) {
-      // The application stays responsive; a call per row would cost more
-      // than the grouping itself.
-      if ((r - first) % 1024 == 0) Application->ProcessMessages();
+      // The application stays responsive: its messages are served first and
+      // then whenever a while has passed, looked at every 1,024 rows (a call
+      // asks the window server: one per row, or even per 1,024 rows, costs
+      // more than the grouping itself).
+      if ((r - first) % 1024 == 0 && (r == first || ::GetTickCount() - served >= 50)) {
+        Application->ProcessMessages();
+        served = ::GetTickCount();
+      }
       const UnicodeString& v = TStringGrid::GetCells(Colindex, r);
       if (!prev || v != *prev) {
         if (v == kNoValue) return false;  // the row-by-row way never opens this group

@@ -31,6 +31,11 @@ void FreeProperties(TObject* slot) {
   delete cp->OwnGraphic();
   delete cp;
 }
+
+// The grid whose RemoveCols is clearing the columns it erases next, while
+// no edit is open in them: ClearRect need not write those cells empty one
+// by one (see there).
+const TZorOdudazEviv* TextsLeave = nullptr;
 }  // namespace
 
 // ---- storage work ------------------------------------------------------------------------
@@ -661,6 +666,10 @@ void TZorOdudazEviv::RemoveCols(Integer ColIndex, Integer CCount) {
   if (OutlineColumnsMove(renumbered)) outline = TakeOutline();
   {
     auto real = SetForScope(SaveHiddenCells, false);
+    // The texts are erased with their columns below; a cell's own write of
+    // its blank is only needed where someone is told of it. No edit is open
+    // in these columns by now (ColsLeaveView), unless one stands there still.
+    auto leave = SetForScope(TextsLeave, FEditCellCol >= ColIndex && FEditCellCol < ColIndex + CCount ? nullptr : this);
     ClearCols(ColIndex, CCount);
   }
   auto eraseColumns = [ColIndex, CCount](auto& items) {
@@ -928,6 +937,13 @@ void TZorOdudazEviv::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
           SetGridObject(rc, r, nullptr);
         }
       }
+      // A cell of a column RemoveCols erases next, with no properties (no
+      // block, no text-size hook), not under the text editor and not the
+      // floating footer's: nobody hears of its blank, and its text goes with
+      // the column.
+      if (TextsLeave == this && rc == c && !FindCellProperties(rc, r) && !(rc == FInplaceCol && r == FInplaceRow) &&
+          !(GetHideLastRow() && r == TStringGrid::GetRowCount() - 1))
+        continue;
       if (!destroying && !TStringGrid::GetCells(rc, r).empty()) {
         SetCellEx(rc, r, UnicodeString());
         if (rc != c) RepaintCell(c, r);

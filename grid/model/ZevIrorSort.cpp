@@ -606,9 +606,6 @@ class TSorter {
   std::vector<Integer> TextOrder(TColumn& c, const std::vector<Integer>& rows) {
     const bool noCase = c.style == ssAlphaNoCase || c.style == ssAlphaNumericNoCase ||
                         (c.style == ssAutomatic && s_.IgnoreCase);
-    std::vector<TTextRow> entries;
-    entries.reserve(rows.size());
-    for (Integer r : rows) entries.push_back(TextRow(*c.text[size_t(r)], r, noCase));
     const Integer dir = indexed_ ? (primaryDesc_ ? -1 : 1) : g_.SortDir;
     auto compare = [noCase](const TTextRow& x, const TTextRow& y) {
       if (x.head[0] != y.head[0]) return x.head[0] < y.head[0] ? -1 : 1;
@@ -616,6 +613,11 @@ class TSorter {
       if (x.head[2] != y.head[2]) return x.head[2] < y.head[2] ? -1 : 1;
       return CompareRest(x, y, noCase);
     };
+    if (std::optional<std::vector<Integer>> order = FewTextsOrder(c, rows, noCase, dir, compare))
+      return std::move(*order);
+    std::vector<TTextRow> entries;
+    entries.reserve(rows.size());
+    for (Integer r : rows) entries.push_back(TextRow(*c.text[size_t(r)], r, noCase));
     std::sort(entries.begin(), entries.end(), [&compare, dir](const TTextRow& x, const TTextRow& y) {
       const int r = dir * compare(x, y);
       return r != 0 ? r < 0 : x.row < y.row;
@@ -630,6 +632,79 @@ class TSorter {
              for (size_t k = 0; k < run.size(); ++k) run[k].row = tied[k];
            });
     return RowsOf(entries);
+  }
+
+  // The same order for a column of few distinct texts (a column a grid is
+  // grouped by): each row's text is looked up once among the texts met so
+  // far (equal as the comparison takes them: the same length and the same
+  // characters, ASCII case aside without case), only the distinct texts are
+  // sorted, and the rows are counted into their texts' places in their own
+  // order, which is the order of the rows ascending (the rows come so) that
+  // the sort by text and row gives; each text's rows are then ordered by the
+  // later columns as runs of equal texts are. Nothing when the texts are not
+  // few (a glance at the first rows tells most columns) or the rows do not
+  // ascend: the sort decides then.
+  template <class Compare>
+  std::optional<std::vector<Integer>> FewTextsOrder(TColumn& c, const std::vector<Integer>& rows, bool noCase,
+                                                    Integer dir, const Compare& compare) {
+    const size_t n = rows.size();
+    constexpr size_t kLeastRows = 256, kGlance = 1024;
+    if (n < kLeastRows) return std::nullopt;
+    for (size_t i = 1; i < n; ++i)
+      if (rows[i] <= rows[i - 1]) return std::nullopt;
+    // Texts no more than a sixteenth of the rows; in the first rows a quarter.
+    const size_t most = n / 16;
+    size_t slots = 64;
+    while (slots < 2 * most) slots *= 2;
+    std::vector<uint32_t> table(slots, 0);  // a distinct text's number + 1
+    std::vector<TTextRow> distinct;
+    std::vector<uint32_t> textOf(n);
+    auto norm = [noCase](wchar_t ch) { return noCase && ch >= L'a' && ch <= L'z' ? wchar_t(ch - 32) : ch; };
+    for (size_t i = 0; i < n; ++i) {
+      const UnicodeString& t = *c.text[size_t(rows[i])];
+      uint64_t h = 14695981039346656037ull ^ t.size();
+      for (wchar_t ch : t) h = (h ^ uint64_t(norm(ch))) * 1099511628211ull;
+      for (size_t at = size_t(h ^ (h >> 32)) & (slots - 1);; at = (at + 1) & (slots - 1)) {
+        const uint32_t e = table[at];
+        if (e == 0) {
+          if (distinct.size() >= most || (i < kGlance && distinct.size() >= kGlance / 4)) return std::nullopt;
+          distinct.push_back(TextRow(t, Integer(i), noCase));
+          table[at] = uint32_t(distinct.size());
+          textOf[i] = uint32_t(distinct.size() - 1);
+          break;
+        }
+        const TTextRow& d = distinct[e - 1];
+        if (d.size != t.size()) continue;
+        size_t k = 0;
+        while (k < t.size() && norm(d.chars[k]) == norm(t[k])) ++k;
+        if (k == t.size()) {
+          textOf[i] = e - 1;
+          break;
+        }
+      }
+    }
+    std::vector<uint32_t> byText(distinct.size());
+    for (size_t k = 0; k < byText.size(); ++k) byText[k] = uint32_t(k);
+    // Distinct texts never compare equal.
+    std::sort(byText.begin(), byText.end(),
+              [&](uint32_t x, uint32_t y) { return dir * compare(distinct[x], distinct[y]) < 0; });
+    std::vector<uint32_t> place(distinct.size()), start(distinct.size() + 1, 0);
+    for (size_t k = 0; k < byText.size(); ++k) place[byText[k]] = uint32_t(k);
+    for (size_t i = 0; i < n; ++i) ++start[place[textOf[i]] + 1];
+    for (size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<Integer> order(n);
+    {
+      std::vector<uint32_t> next(start.begin(), start.end() - 1);
+      for (size_t i = 0; i < n; ++i) order[next[place[textOf[i]]]++] = rows[i];
+    }
+    if (HasTies())
+      for (size_t k = 0; k + 1 < start.size(); ++k) {
+        if (start[k + 1] - start[k] < 2) continue;
+        const auto b = order.begin() + std::ptrdiff_t(start[k]), e = order.begin() + std::ptrdiff_t(start[k + 1]);
+        const std::vector<Integer> tied = OrderTied(std::vector<Integer>(b, e));
+        std::copy(tied.begin(), tied.end(), b);
+      }
+    return order;
   }
 
   // Rows whose first sort column compares equal, in the order of the later
@@ -757,11 +832,15 @@ class TSorter {
     }
     const UnicodeString& s = *c.text[i];
     if (!(need & ~b & (kHaveFacts | kHaveNum))) return;
-    if (c.num.size() < c.text.size()) c.num.resize(c.text.size());
+    // The values are kept once a number is read (a column of texts needs none).
+    auto values = [&c] {
+      if (c.num.size() < c.text.size()) c.num.resize(c.text.size());
+    };
     // A plain number tells its facts and its value in one reading.
     double v = 0;
     const bool plainRule = c.prefix.empty() && c.suffix.empty() && c.style != ssFinancial;
     if (!(b & kHaveFacts) && plainRule && PlainNumber(s, seps_, v)) {
+      values();
       b |= kHaveFacts | kNumType | kNumeric | kHaveNum | kNumConv;
       // Only a minus can be a separator in a plain number.
       if (s[0] == L'-' && seps_.date == L'-') b |= kDateSep;
@@ -772,6 +851,7 @@ class TSorter {
     }
     if ((need & kHaveFacts) && !(b & kHaveFacts)) b |= kHaveFacts | Facts(col, row, s);
     if ((need & kHaveNum) && !(b & kHaveNum)) {
+      values();
       NumberRule(s, c.prefix, c.suffix, c.style == ssFinancial, c.num[i], b);
       b |= kHaveNum;
     }
@@ -785,8 +865,9 @@ class TSorter {
 
   uint32_t Facts(Integer col, Integer row, const UnicodeString& s) {
     uint32_t f = 0;
-    if (s.find(seps_.date) != UnicodeString::npos) f |= kDateSep;
-    if (s.find(seps_.time) != UnicodeString::npos) f |= kTimeSep;
+    const size_t datePos = s.find(seps_.date), timePos = s.find(seps_.time);
+    if (datePos != UnicodeString::npos) f |= kDateSep;
+    if (timePos != UnicodeString::npos) f |= kTimeSep;
     // A text that starts with none of the characters a number starts with is
     // no number (IsType answers atString for it).
     const wchar_t c0 = s.empty() ? L' ' : s[0];
@@ -795,15 +876,14 @@ class TSorter {
     if (IsCheck(col, row)) return f | kCheck;
     if (f & kNumType) return f | kNumeric;
     // A separator at position 2 or 3 (1-based) with numbers on both sides.
-    auto inPlace = [&s](wchar_t sep, bool& numbersAround) {
-      const size_t p = s.find(sep);
+    auto inPlace = [&s](size_t p, bool& numbersAround) {
       if (p == UnicodeString::npos || p < 1 || p > 2 || s.size() <= p + 1) return false;
       numbersAround = ZezOdor::IsNumChar(s[p - 1]) && ZezOdor::IsNumChar(s[p + 1]);
       return true;
     };
     bool around = false;
-    if (inPlace(seps_.date, around)) return f | (around ? kDateCandidate : kAlpha);
-    if (inPlace(seps_.time, around) && around) return f | kTimeCandidate;
+    if (inPlace(datePos, around)) return f | (around ? kDateCandidate : kAlpha);
+    if (inPlace(timePos, around) && around) return f | kTimeCandidate;
     return f | kAlpha;
   }
 

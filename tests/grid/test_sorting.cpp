@@ -479,6 +479,40 @@ TEST(Sorting, PlainNumberColumnsSortAsThePairRulesOrderThem) {
       }
 }
 
+// A column of a few texts over thousands of rows, as a column a grid is
+// grouped by holds: texts alike in their first dozen characters, alike but
+// for case, and empty; the next column's few values decide ties or not,
+// each direction, with and without case. The order is the one the pair
+// rules give.
+TEST(Sorting, AFewTextsOverManyRowsSortAsThePairRulesOrderThem) {
+  PinnedFormatSettings en(EnglishSettings());
+  std::mt19937 rnd(5);
+  const UnicodeString few[] = {L"Unit", L"unit", L"UNIT", L"Temperature sensor 2", L"Temperature sensor 10",
+                               L"Temperature sensor 1", L"", L"b", L"a", L"Unit "};
+  for (const bool noCase : {false, true})
+    for (const bool full : {true, false})
+      for (const TSortDirection dir : {sdAscending, sdDescending}) {
+        SCOPED_TRACE(std::string(noCase ? "without case" : "with case") + (full ? ", full" : "") +
+                     (dir == sdAscending ? ", ascending" : ", descending"));
+        Texts values;
+        for (int i = 0; i < 3000; ++i) values.push_back(few[rnd() % std::size(few)]);
+        auto g = Column(values);
+        for (Integer r = 1; r < g->GetRowCount(); ++r) g->SetCells(2, r, L"k" + std::to_wstring(rnd() % 4));
+        g->GetSortSettings()->Full = full;
+        g->GetSortSettings()->Direction = dir;
+        g->GetSortSettings()->IgnoreCase = noCase;
+        std::vector<Integer> rows;
+        for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(r);
+        std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
+          return dir == sdAscending ? g->CompareLine(1, a, b) < 0 : g->CompareLine(1, b, a) < 0;
+        });
+        Texts expected;
+        for (Integer r : rows) expected.push_back(g->GetCells(0, r));
+        g->Sort(1, dir);
+        EXPECT_EQ(expected, ColumnTexts(g.get(), 0));
+      }
+}
+
 // Sorts one after another on a grid of thousands of rows (the rows move by
 // groups of places, in lists a sort keeps for the next one): by numbers and
 // by texts both ways, an unsort, a sort of a few rows and a whole sort after
