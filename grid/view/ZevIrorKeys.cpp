@@ -722,6 +722,19 @@ void TZorOdudazEviv::KeyDown(Word& Key, TShiftState Shift) {
 // ---- WM_CHAR and the key press ----------------------------------------------------------------
 
 void TZorOdudazEviv::WMChar(TWMChar& Msg) {
+  // A character that reaches the grid's window while an editor control
+  // holds the edit and the keys goes into that editor, to the window of it
+  // that has the keys, as if typed there: an input method's text, or a
+  // program's characters, are posted to the window that had the keys when
+  // they came, and their first character opened the editor. Left to the
+  // grid, the rest were lost.
+  if (const wchar_t c = Msg.CharCode(); EditMode && EditCtrl && EditCtrl->HandleAllocated() && (c == 8 || c >= 32)) {
+    const HWND ctl = EditCtrl->GetHandle(), to = GetFocus();
+    if (to && (to == ctl || IsChild(ctl, to))) {
+      Msg.Result = SendMessageW(to, WM_CHAR, WPARAM(c), Msg.KeyData());
+      return;
+    }
+  }
   const Integer RCol = GetRealCol(), row = GetRowEx();
   if (HoldsControls(this, RemapCol(GetColEx()), row)) {
     Msg.Result = 1;

@@ -528,16 +528,33 @@ void Arrive(wchar_t Ch, TWay Way) {
   Pump();
 }
 
-// The grid of the character tests: a masked time column ("kind", 12:30 in
-// every record) left of a rich-text column ("right"), under a view or with
-// AdvanceInsert (and a hidden column).
+// The character by Way, then Shift+Tab: after the loop ran to empty, or
+// Queued right behind it before the loop takes either (posted, or as its
+// key, whose character the loop makes only once it takes the key, behind
+// the Shift+Tab).
+void ArriveThenShiftTab(wchar_t Ch, TWay Way, bool Queued) {
+  if (!Queued) {
+    Arrive(Ch, Way);
+    GridTest::PostKeyHeldTo(GetFocus(), {VK_SHIFT}, VK_TAB);
+  } else if (Way == wyKey) {
+    GridTest::PostQueuedKeys({{Word(VkKeyScanW(Ch) & 0xFF), {}}, {VK_TAB, {VK_SHIFT}}});
+  } else {
+    PostMessageW(GetFocus(), WM_CHAR, Ch, 1);
+    GridTest::PostQueuedKeys({{VK_TAB, {VK_SHIFT}}});
+  }
+}
+
+// The grid of the character tests: a masked time column ("kind", 12:30 or
+// the time given in every record) left of a rich-text column ("right"),
+// under a view or with AdvanceInsert (and a hidden column).
 enum TSetting { stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert };
 const char* const kSettingNames[] = {"no view", "a hidden column", "a hidden record", "both",
                                      "AdvanceInsert and a hidden column"};
 const TView kSettingViews[] = {vwNone, vwHiddenColumn, vwHiddenRecord, vwBoth, vwHiddenColumn};
 
 struct TimeRichGrid : ViewGrid {
-  TimeRichGrid(TSetting Setting, TEditorType LeftKind) : ViewGrid(edNormal, kSettingViews[Setting], L"12:30") {
+  TimeRichGrid(TSetting Setting, TEditorType LeftKind, const wchar_t* Time = L"12:30")
+      : ViewGrid(edNormal, kSettingViews[Setting], Time) {
     grid->GetNavigation()->AdvanceInsert = Setting == stAdvanceInsert;
     grid->OnGetEditMask = [this](TObject*, Integer c, Integer, UnicodeString& m) {
       if (grid->GetCells(grid->RemapCol(c), 0) == L"kind") m = L"99:99;1;_";
@@ -556,12 +573,13 @@ struct TimeRichGrid : ViewGrid {
 
 // A character that reaches the grid by any way opens the editor of the
 // cell that is current when it arrives and stays there, and Shift+Tab
-// ends that edit in its own record. An edit is open on another cell,
-// opened by F2 (plain, masked, rich, a combo, a picker, a note) or by a
-// '0' typed on another rich-text cell; a click on the rich-text cell of
-// record R ends it; a character arrives; Shift+Tab. The rich text holds the character
-// (validated once, one step of its own) and the masked time to its left
-// opens on the 12:30 it held.
+// ends that edit in its own record, whether the loop ran to empty between
+// the two or Shift+Tab was queued right behind the character. An edit is
+// open on another cell, opened by F2 (plain, masked, rich, a combo, a
+// picker, a note) or by a '0' typed on another rich-text cell; a click on
+// the rich-text cell of record R ends it; a character arrives; Shift+Tab.
+// The rich text holds the character (validated once, one step of its own)
+// and the masked time to its left (12:30, or empty) opens on what it held.
 TEST(GridQuickTyping, ACharacterOnARichCellStaysThereWhenShiftTabEndsItsEdit) {
   const struct {
     const wchar_t* col;
@@ -569,63 +587,104 @@ TEST(GridQuickTyping, ACharacterOnARichCellStaysThereWhenShiftTabEndsItsEdit) {
     TEditorType leftKind;
     bool typed;    // the edit opened by a typed '0', not F2
     Integer rich;  // the record whose rich-text cell is clicked
-  } opens[] = {{L"left", 3, edNormal, false, 2},    {L"kind", 3, edNormal, false, 2},
-               {L"right", 3, edNormal, false, 2},   {L"left", 3, edComboEdit, false, 2},
-               {L"left", 3, edDateEdit, false, 2},  {L"left", 3, edMemoDropDown, false, 2},
-               {L"kind", 2, edNormal, false, 2},    {L"right", 4, edNormal, true, 3}};
+    const wchar_t* time;
+  } opens[] = {{L"left", 3, edNormal, false, 2, L"12:30"},    {L"kind", 3, edNormal, false, 2, L"12:30"},
+               {L"right", 3, edNormal, false, 2, L"12:30"},   {L"left", 3, edComboEdit, false, 2, L"12:30"},
+               {L"left", 3, edDateEdit, false, 2, L"12:30"},  {L"left", 3, edMemoDropDown, false, 2, L"12:30"},
+               {L"kind", 2, edNormal, false, 2, L"12:30"},    {L"right", 4, edNormal, true, 3, L"12:30"},
+               {L"right", 4, edNormal, true, 3, L""}};
   for (const TSetting setting : {stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert})
     for (const auto& o : opens)
-      for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket}) {
-        const wchar_t ch = o.typed ? L'1' : L'a';
-        SCOPED_TRACE(testing::Message() << kSettingNames[setting] << ", " << (o.typed ? "'0' typed on " : "F2 on ")
-                                        << WideToUtf8(o.col) << " " << o.record << " (left kind " << int(o.leftKind)
-                                        << "), rich " << o.rich << ", '" << char(ch) << "' " << kWayNames[way]);
-        TimeRichGrid g(setting, o.leftKind);
-        g.Focus(o.col, o.record);
-        if (o.typed)
-          Key('0');
-        else
-          Key(VK_F2);
-        ASSERT_TRUE(g.grid->EditMode);
-        g.PostClick(L"right", o.rich);
-        Pump();
-        EXPECT_EQ(g.Shown(L"right", o.rich), g.Cur());
-        const size_t seenBefore = g.seen.size();
-        Arrive(ch, way);
-        GridTest::PostKeyHeldTo(GetFocus(), {VK_SHIFT}, VK_TAB);
-        EXPECT_EQ(g.Shown(L"kind", o.rich), g.Cur());
-        EXPECT_EQ(seenBefore + 1, g.seen.size()) << "validated once";
-        ASSERT_TRUE(g.grid->EditMode);
-        EXPECT_EQ(L"12:30", g.grid->GetInplaceEditor()->GetText());
-        Key(VK_ESCAPE);
-        for (Integer r = 1; r < 5; ++r) EXPECT_EQ(L"12:30", g.Cell(L"kind", r)) << "record " << r;
-        EXPECT_EQ(UnicodeString(1, ch), g.Rich(o.rich));
-        if (o.typed)
-          EXPECT_EQ(L"0", g.Rich(o.record));
-        else
-          EXPECT_EQ(g.start[1][size_t(o.record)], g.Cell(L"left", o.record));
-        EXPECT_EQ(o.typed ? 2 : 1, g.UndoAll());
-      }
+      for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket})
+        for (const bool queued : {false, true}) {
+          if (queued && way != wyPosted && way != wyKey) continue;
+          const wchar_t ch = o.typed ? L'1' : L'a';
+          SCOPED_TRACE(testing::Message() << kSettingNames[setting] << ", " << (o.typed ? "'0' typed on " : "F2 on ")
+                                          << WideToUtf8(o.col) << " " << o.record << " (left kind " << int(o.leftKind)
+                                          << "), rich " << o.rich << ", time \"" << WideToUtf8(o.time) << "\", '"
+                                          << char(ch) << "' " << kWayNames[way]
+                                          << (queued ? ", Shift+Tab queued behind" : ", the loop run, Shift+Tab"));
+          TimeRichGrid g(setting, o.leftKind, o.time);
+          g.Focus(o.col, o.record);
+          if (o.typed)
+            Key('0');
+          else
+            Key(VK_F2);
+          ASSERT_TRUE(g.grid->EditMode);
+          g.PostClick(L"right", o.rich);
+          Pump();
+          EXPECT_EQ(g.Shown(L"right", o.rich), g.Cur());
+          const size_t seenBefore = g.seen.size();
+          ArriveThenShiftTab(ch, way, queued);
+          EXPECT_EQ(g.Shown(L"kind", o.rich), g.Cur());
+          EXPECT_EQ(seenBefore + 1, g.seen.size()) << "validated once";
+          ASSERT_TRUE(g.grid->EditMode);
+          EXPECT_EQ(o.time, g.grid->GetInplaceEditor()->CellValue());
+          Key(VK_ESCAPE);
+          for (Integer r = 1; r < 5; ++r) EXPECT_EQ(o.time, g.Cell(L"kind", r)) << "record " << r;
+          EXPECT_EQ(UnicodeString(1, ch), g.Rich(o.rich));
+          if (o.typed)
+            EXPECT_EQ(L"0", g.Rich(o.record));
+          else
+            EXPECT_EQ(g.start[1][size_t(o.record)], g.Cell(L"left", o.record));
+          EXPECT_EQ(o.typed ? 2 : 1, g.UndoAll());
+        }
 }
 
-// Characters that reach the masked time's cell by any way: the first opens
-// its editor on a new time, the others go into that editor, each through
-// the mask; Tab ends the edit with the whole time, validated once, one step.
-TEST(GridQuickTyping, CharactersReachTheMaskedEditorByEveryWay) {
-  for (const TSetting setting : {stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert})
-    for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket}) {
-      SCOPED_TRACE(testing::Message() << kSettingNames[setting] << ", '0945' " << kWayNames[way]);
-      TimeRichGrid g(setting, edNormal);
-      g.Focus(L"kind", 2);
-      for (const wchar_t ch : {L'0', L'9', L'4', L'5'}) Arrive(ch, way);
-      ASSERT_TRUE(g.grid->EditMode);
-      EXPECT_EQ(L"09:45", g.grid->GetInplaceEditor()->GetText());
-      Key(VK_TAB);
-      EXPECT_EQ(g.Shown(L"right", 2), g.Cur());
-      ASSERT_EQ(1u, g.seen.size()) << "validated once";
-      EXPECT_EQ(L"09:45", g.seen[0]);
-      if (g.grid->EditMode) Key(VK_ESCAPE);
-      EXPECT_EQ(L"09:45", g.Cell(L"kind", 2));
-      EXPECT_EQ(1, g.UndoAll());
+// Characters sent by Way to the window that has the keys: one at a time,
+// the loop run to empty after each (each goes to the window that has the
+// keys by then), or all at once before the loop takes any, as an input
+// method commits a text (all to the window that had the keys as it began;
+// as keys, each goes where the keys are when the loop takes it).
+void ArriveAll(const std::wstring& Text, TWay Way, bool AtOnce) {
+  if (!AtOnce) {
+    for (const wchar_t ch : Text) Arrive(ch, Way);
+    return;
+  }
+  const HWND to = GetFocus();
+  std::vector<GridTest::TQueuedKey> keys;
+  for (const wchar_t ch : Text) {
+    const LPARAM data = LPARAM(ch) << 16 | 1;
+    switch (Way) {
+      case wyPosted: PostMessageW(to, WM_CHAR, ch, 1); break;
+      case wyKey: keys.push_back({Word(VkKeyScanW(ch) & 0xFF), {}}); break;
+      case wyUniChar: PostMessageW(to, WM_UNICHAR, ch, 1); break;
+      case wyPacket:
+        PostMessageW(to, WM_KEYDOWN, VK_PACKET, data);
+        PostMessageW(to, WM_KEYUP, VK_PACKET, data | (LPARAM(1) << 30) | (LPARAM(1) << 31));
+        break;
     }
+  }
+  if (!keys.empty()) GridTest::PostQueuedKeys(keys);
+  Pump();
+}
+
+// Characters that reach the masked time's or the rich text's cell by any
+// way, one at a time or all at once: the first opens its editor on a new
+// value, the others go into that editor (the masked one's through the
+// mask), also those that reach the grid's window after the first opened
+// an editor control there; Tab ends the edit with the whole value,
+// validated once, one step.
+TEST(GridQuickTyping, CharactersReachTheEditorTheFirstOpenedByEveryWay) {
+  for (const bool rich : {false, true})
+    for (const TSetting setting : {stNone, stHiddenColumn, stHiddenRecord, stBoth, stAdvanceInsert})
+      for (const TWay way : {wyPosted, wyKey, wyUniChar, wyPacket})
+        for (const bool atOnce : {false, true}) {
+          SCOPED_TRACE(testing::Message() << (rich ? "rich text" : "masked time") << ", " << kSettingNames[setting]
+                                          << ", '0945' " << kWayNames[way] << (atOnce ? ", all at once" : ""));
+          TimeRichGrid g(setting, edNormal);
+          const wchar_t* col = rich ? L"right" : L"kind";
+          const UnicodeString value = rich ? L"0945" : L"09:45";
+          g.Focus(col, 2);
+          ArriveAll(L"0945", way, atOnce);
+          ASSERT_TRUE(g.grid->EditMode);
+          EXPECT_EQ(value, rich ? Trim(g.grid->EditRichEdit()->GetText()) : g.grid->GetInplaceEditor()->GetText());
+          Key(VK_TAB);
+          if (!rich) EXPECT_EQ(g.Shown(L"right", 2), g.Cur());
+          ASSERT_EQ(1u, g.seen.size()) << "validated once";
+          if (!rich) EXPECT_EQ(value, g.seen[0]);
+          if (g.grid->EditMode) Key(VK_ESCAPE);
+          EXPECT_EQ(value, rich ? g.Rich(2) : g.Cell(col, 2));
+          EXPECT_EQ(1, g.UndoAll());
+        }
 }
