@@ -5,7 +5,10 @@ BUILD32="${PT_BUILD32_DIR:-$ROOT/build/x86}"
 JOBS=${PT_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$ROOT")}"
-export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+# No sloppiness about a header's times: a header saved while a build reads
+# it would otherwise be cached under its new text with the object of its old
+# one, and every later build would link that stale object.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 export CCACHE_MAXSIZE=5G
 
 configure() { # dir toolchain [extra cmake args...]: once per build folder
