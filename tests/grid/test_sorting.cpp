@@ -39,6 +39,20 @@ Texts ColumnTexts(TZorOdudazEviv* g, Integer col) {
   return t;
 }
 
+// Sorts column 1 and expects the rows in the order the pair rules
+// (CompareLine, which compares ascending) give, read by column 0's texts.
+void ExpectSortByPairRules(TZorOdudazEviv* g, TSortDirection dir) {
+  std::vector<Integer> rows;
+  for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(r);
+  std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
+    return dir == sdAscending ? g->CompareLine(1, a, b) < 0 : g->CompareLine(1, b, a) < 0;
+  });
+  Texts expected;
+  for (Integer r : rows) expected.push_back(g->GetCells(0, r));
+  g->Sort(1, dir);
+  EXPECT_EQ(expected, ColumnTexts(g, 0));
+}
+
 struct SortCase {
   const char* name;
   TSortStyle style;  // ssAutomatic: AutoFormat on
@@ -466,16 +480,7 @@ TEST(Sorting, PlainNumberColumnsSortAsThePairRulesOrderThem) {
         c.setup(g.get());
         g->GetSortSettings()->Full = full;
         g->GetSortSettings()->Direction = dir;
-        std::vector<Integer> rows;
-        for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(r);
-        // CompareLine compares ascending.
-        std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
-          return dir == sdAscending ? g->CompareLine(1, a, b) < 0 : g->CompareLine(1, b, a) < 0;
-        });
-        Texts expected;
-        for (Integer r : rows) expected.push_back(g->GetCells(0, r));
-        g->Sort(1, dir);
-        EXPECT_EQ(expected, ColumnTexts(g.get(), 0));
+        ExpectSortByPairRules(g.get(), dir);
       }
 }
 
@@ -501,15 +506,7 @@ TEST(Sorting, AFewTextsOverManyRowsSortAsThePairRulesOrderThem) {
         g->GetSortSettings()->Full = full;
         g->GetSortSettings()->Direction = dir;
         g->GetSortSettings()->IgnoreCase = noCase;
-        std::vector<Integer> rows;
-        for (Integer r = 1; r < g->GetRowCount(); ++r) rows.push_back(r);
-        std::stable_sort(rows.begin(), rows.end(), [&](Integer a, Integer b) {
-          return dir == sdAscending ? g->CompareLine(1, a, b) < 0 : g->CompareLine(1, b, a) < 0;
-        });
-        Texts expected;
-        for (Integer r : rows) expected.push_back(g->GetCells(0, r));
-        g->Sort(1, dir);
-        EXPECT_EQ(expected, ColumnTexts(g.get(), 0));
+        ExpectSortByPairRules(g.get(), dir);
       }
 }
 
