@@ -49,16 +49,32 @@ void ToBytes(unsigned char* To, std::wstring_view From) {
 }
 
 void FromBytes(wchar_t* To, const unsigned char* From, size_t Count) {
-  size_t i = 0;
 #if defined(__SSE2__)
+  // Whole blocks, the last one overlapping the one before it: a short text
+  // (most cells') takes two stores and no loop, and nothing is read or
+  // written outside the text.
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= Count; i += 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i), _mm_unpacklo_epi8(b, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i + 8), _mm_unpackhi_epi8(b, zero));
+  auto widen8 = [&](wchar_t* to, const unsigned char* from) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from)), zero));
+  };
+  if (Count >= 16) {
+    auto widen16 = [&](size_t i) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(From + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i), _mm_unpacklo_epi8(b, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(To + i + 8), _mm_unpackhi_epi8(b, zero));
+    };
+    size_t i = 0;
+    for (; i + 16 <= Count; i += 16) widen16(i);
+    if (i < Count) widen16(Count - 16);
+    return;
+  }
+  if (Count >= 8) {
+    widen8(To, From);
+    widen8(To + Count - 8, From + Count - 8);
+    return;
   }
 #endif
-  for (; i < Count; ++i) To[i] = From[i];
+  for (size_t i = 0; i < Count; ++i) To[i] = From[i];
 }
 
 // To takes Count characters in the room it has (grown when short of it,
@@ -870,6 +886,21 @@ void TZevIrorUndoRedo::Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bo
   FGrid->RepaintCell(FGrid->TStringGrid::GetCol(), row);
 }
 
+bool TZevIrorUndoRedo::WriteOwnText(TUndoRedoItem* Item, bool Undoing, TFocus& Focus) {
+  if (!Item->GetOwnText() || Item->IsRowChange() || Item->GetIsFormat() || (Undoing ? OnUndo : OnRedo)) return false;
+  const Integer col = Item->GetCol(), row = Item->GetRow();
+  if (row < 0 || row >= FGrid->TStringGrid::GetRowCount() || ColumnGone(Item)) return false;
+  if (const uint64_t key = Item->GetRowKey(); key != 0 && FGrid->PeekRowKey(row) != key) return false;
+  // A cell without properties is its own base cell and no check box.
+  if (FGrid->FindCellProperties(col, row)) return false;
+  UnicodeString value = std::move(FScratch);
+  Item->TextTo(value, Undoing);
+  FGrid->SetCellEx(col, row, value);
+  FScratch = std::move(value);
+  Focus = {col, row};
+  return true;
+}
+
 void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
   // Which blocks the step gives back is settled before it writes any.
   const std::vector<bool> blocks = BlocksWritten(Step, Undoing);
@@ -913,7 +944,7 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
         }
       }
     }
-    if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker())
+    if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker() && !WriteOwnText(it, Undoing, focus))
       Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
   }
   FocusOn(focus);

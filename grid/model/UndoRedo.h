@@ -344,6 +344,11 @@ class TZevIrorUndoRedo : public TComponent {
   // cells through the grid's check setter) and notes the cell in Focus, to
   // be made current (at once when Repaint, and repainted).
   void Apply(TUndoRedoItem* Item, bool Undoing, bool Repaint, bool Block, TFocus& Focus);
+  // The change of a cell's own text (no event to fire) whose row stands
+  // where the change last saw it, in a cell without properties (most cells
+  // a large paste wrote), written as Apply writes it, with less asked on
+  // the way. False, nothing written, for any other change.
+  bool WriteOwnText(TUndoRedoItem* Item, bool Undoing, TFocus& Focus);
   // Writes the step's items back, newest first when undoing.
   void ApplyStep(TStep Step, bool Undoing);
   static constexpr Integer kAhead = 16;  // items fetched ahead of the one written
