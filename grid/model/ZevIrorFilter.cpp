@@ -314,6 +314,17 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, Integer AColumn
 
 void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAccented, Integer AColumn) {
   auto follow = FollowEdit();
+  // The open edit's record and its stored text: a level that hides the
+  // record ends the edit, which writes its value after the level tested
+  // the record by the text before.
+  uint64_t editKey = 0;
+  Integer editCol = -1;
+  UnicodeString editStored;
+  if (GetEditorMode() && FEditCellRow >= 0 && FEditCellCol >= 0) {
+    editKey = RowKey(FEditCellRow);
+    editCol = FEditCellCol;
+    editStored = TStringGrid::GetCells(editCol, FEditCellRow);
+  }
   SetFixedRowAlways(true);
   auto makeItem = [&] {
     FFilter->Clear();
@@ -384,7 +395,13 @@ void TZorOdudazEviv::NarrowDown(const UnicodeString& ACondition, bool DoRemoveAc
   // Each step shows or hides rows, and a footer over the shown rows must
   // follow it as it follows every other filter.
   CalcFooter(-1);
-  FNarrowStamp = NarrowingStamp();
+  // An edit this call ended wrote a value other than the one its record's
+  // level tested: the levels cannot tell whether the record holds the text
+  // now, so the next call narrows afresh (the stamp is one the grid never
+  // shows again).
+  const bool stale = editKey != 0 && !GetEditorMode() && FindHiddenRowKey(editKey) >= 0 &&
+                     GetHiddenRowCell(editKey, editCol) != editStored;
+  FNarrowStamp = stale ? NarrowingStamp() - 1 : NarrowingStamp();
 }
 
 bool TZorOdudazEviv::FilterTestsHiddenRows() {

@@ -4651,6 +4651,19 @@ TEST(GridModel, ANarrowingThatHidesTheEditedRecordOnTheWay) {
   EXPECT_NE(std::string::npos, log.find("left open")) << log;
 }
 
+// The edit a narrowing ended wrote a value the shorter text holds: after a
+// longer text and a character taken off, the record is shown again (the
+// level of the shorter text had tested it by the value before the edit).
+TEST(GridModel, ANarrowingBackToATextTheEndedEditWroteShowsItsRecord) {
+  using namespace GridModel;
+  const TSequence seq{6u, 4031486534u, {
+      {opNarrow, 2668640084u, 935806016u, 146836608u, 2351069009u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("'1' '11' '1'")) << log;
+}
+
 // A group's summary row removed by a list of rows (as the editor runs
 // remove rows): the grid kept counting the removed row's node.
 TEST(GridModel, ANodeRemovedByAListOfRowsIsGone) {
