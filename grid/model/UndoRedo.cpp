@@ -156,7 +156,32 @@ void THistoryMemory::TakeBack(void* P, size_t Bytes) noexcept {
 
 // ---- changes --------------------------------------------------------------------------------
 
-TUndoRedoItem::~TUndoRedoItem() = default;
+// Bytes a pasted cell keeps in the history: the item is most of them.
+static_assert(sizeof(void*) != 8 || sizeof(TUndoRedoItem) == 48);
+
+TUndoRedoItem::~TUndoRedoItem() {
+  if (FHasMore) delete FMore;
+}
+
+TUndoRedoItem::TMore& TUndoRedoItem::More() {
+  if (!FHasMore) {
+    auto* more = new TMore;
+    more->Orig = FLengths.Orig;
+    more->Value = FLengths.Value;
+    FMore = more;
+    FHasMore = true;
+  }
+  return *FMore;
+}
+
+void TUndoRedoItem::SetLengths(size_t Orig, size_t Value) {
+  if (FHasMore) {
+    FMore->Orig = uint32_t(Orig);
+    FMore->Value = uint32_t(Value);
+  } else {
+    FLengths = {uint32_t(Orig), uint32_t(Value)};
+  }
+}
 
 size_t TUndoRedoItem::TextRoom(std::wstring_view Orig, std::wstring_view Value) {
   const size_t n = Orig.size() + Value.size();
@@ -164,11 +189,10 @@ size_t TUndoRedoItem::TextRoom(std::wstring_view Orig, std::wstring_view Value) 
 }
 
 void TUndoRedoItem::PlaceTexts(std::wstring_view Orig, std::wstring_view Value, size_t Room) {
-  FOrig = uint32_t(Orig.size());
-  FValue = uint32_t(Value.size());
+  SetLengths(Orig.size(), Value.size());
   FNarrow = Room == Orig.size() + Value.size();
   char* to = reinterpret_cast<char*>(this + 1);
-  if (FMore && FMore->Texts) FMore->Texts.reset();
+  if (FHasMore && FMore->Texts) FMore->Texts.reset();
   if (Room > 0 && sizeof(TUndoRedoItem) + RoundUp8(Room) > THistoryMemory::kLargest) {
     More().Texts.reset(new char[Room]);
     to = FMore->Texts.get();
@@ -188,8 +212,8 @@ void TUndoRedoItem::SetValues(std::wstring_view Orig, std::wstring_view Value) {
   // as large as the texts it was made with.
   const size_t room = TextRoom(Orig, Value);
   std::unique_ptr<char[]> texts(new char[std::max(room, size_t(1))]);
-  FOrig = uint32_t(Orig.size());
-  FValue = uint32_t(Value.size());
+  More();
+  SetLengths(Orig.size(), Value.size());
   FNarrow = room == Orig.size() + Value.size();
   if (FNarrow) {
     auto* b = reinterpret_cast<unsigned char*>(texts.get());
@@ -203,7 +227,7 @@ void TUndoRedoItem::SetValues(std::wstring_view Orig, std::wstring_view Value) {
 }
 
 void TUndoRedoItem::TextTo(UnicodeString& To, bool Undoing) const {
-  const size_t from = Undoing ? 0 : FOrig, n = Undoing ? FOrig : FValue;
+  const size_t orig = OrigLength(), from = Undoing ? 0 : orig, n = Undoing ? orig : ValueLength();
   wchar_t* to = Room(To, n);
   if (FNarrow)
     FromBytes(to, reinterpret_cast<const unsigned char*>(Chars()) + from, n);
@@ -212,7 +236,7 @@ void TUndoRedoItem::TextTo(UnicodeString& To, bool Undoing) const {
 }
 
 bool TUndoRedoItem::TextIs(std::wstring_view Text, bool Undoing) const {
-  const size_t from = Undoing ? 0 : FOrig, n = Undoing ? FOrig : FValue;
+  const size_t orig = OrigLength(), from = Undoing ? 0 : orig, n = Undoing ? orig : ValueLength();
   if (Text.size() != n) return false;
   return FNarrow ? SameChars(Text, reinterpret_cast<const unsigned char*>(Chars()) + from)
                  : SameChars(Text, reinterpret_cast<const wchar_t*>(Chars()) + from);
@@ -271,8 +295,9 @@ void TUndoRedoCollection::DeleteLast() {
   if (n == 0) return;
   TUndoRedoItem* item = GetItems(n - 1);
   // The room it took behind the last item, unless its texts were set anew.
-  const bool inPlace = !(item->FMore && item->FMore->Texts);
-  const size_t room = inPlace ? (item->FNarrow ? 1 : sizeof(wchar_t)) * (size_t(item->FOrig) + item->FValue) : 0;
+  const bool inPlace = !(item->FHasMore && item->FMore->Texts);
+  const size_t room =
+      inPlace ? (item->FNarrow ? 1 : sizeof(wchar_t)) * (size_t(item->OrigLength()) + item->ValueLength()) : 0;
   const size_t bytes = sizeof(TUndoRedoItem) + RoundUp8(room);
   void* at = item;
   Delete(n - 1);
@@ -311,6 +336,10 @@ TUndoRedoItem* TZevIrorUndoRedo::AddChange(Integer ACol, Integer ARow, const Uni
   item->SetRow(ARow);
   item->SetOwnText(FOwnText);
   if (FGrid && ARow >= 0) item->SetRowKey(FGrid->RowKey(ARow));
+  // Formats and row changes come through here with no own text: they end
+  // the order too.
+  FOpen.InOrder = FOpen.InOrder && FOwnText && FOpen.Order.Follows(item->GetRowKey(), ACol);
+  FOpen.Order.Take(item->GetRowKey(), ACol);
   FLevel = GetItemCount();
   return item;
 }
@@ -394,18 +423,21 @@ void TZevIrorUndoRedo::AppendMarker(bool Start) {
   FLevel = GetItemCount();
   const Integer stop = GetItemCount() - 1;
   if (Start) {
-    FOpen = {item->GetID(), stop, false};
+    FOpen = {item->GetID(), stop};
     return;
   }
-  // Both markers note how far apart they stand and whether a format
-  // changes between them: an undo or redo finds the step at once, and
-  // settles the blocks of a step of texts without a look at its items.
+  // Both markers note how far apart they stand, whether a format changes
+  // between them and whether its cells came in order: an undo or redo
+  // finds the step at once, and settles the blocks of a step of texts
+  // without a look at its items.
   const TOpenSequence open = std::exchange(FOpen, TOpenSequence());
   if (open.Index >= 0 && open.Index < stop) {
     TUndoRedoItem* start = FItems->GetItems(open.Index);
     if (start->GetID() == open.Id && start->GetSequenceStart()) {
-      item->FSpan = start->FSpan = stop - open.Index;
+      item->SetSpan(stop - open.Index);
+      start->FSpan = item->FSpan;
       item->FSpanFormats = start->FSpanFormats = open.Formats;
+      item->FSpanInOrder = start->FSpanInOrder = open.InOrder;
       return;
     }
   }
@@ -417,7 +449,7 @@ void TZevIrorUndoRedo::AppendMarker(bool Start) {
     formats = formats || it->GetIsFormat();
     stops = stops || it->GetSequenceStop();
   }
-  item->FSpan = stop - std::max(first - 1, Integer(0));
+  item->SetSpan(stop - std::max(first - 1, Integer(0)));
   item->FSpanFormats = formats;
   // A start marker whose own stop still stands before this one (its
   // sequence's start was undone past and dropped) keeps its own.
@@ -446,10 +478,15 @@ bool TZevIrorUndoRedo::ReopenSequence() {
   if (FSequenceDepth > 0 || n == 0 || FLevel != n || !FItems->GetItems(n - 1)->GetSequenceStop()) return false;
   // The sequence's start, for its stop to come (none known: the stop walks).
   const TUndoRedoItem* stop = FItems->GetItems(n - 1);
-  const Integer start = n - 1 - stop->FSpan;
+  const Integer start = n - 1 - stop->GetSpan();
   FOpen = {};
-  if (stop->FSpan > 0 && start >= 0 && FItems->GetItems(start)->GetSequenceStart())
-    FOpen = {FItems->GetItems(start)->GetID(), start, stop->FSpanFormats};
+  if (stop->GetSpan() > 0 && start >= 0 && FItems->GetItems(start)->GetSequenceStart()) {
+    FOpen = {FItems->GetItems(start)->GetID(), start, bool(stop->FSpanFormats), bool(stop->FSpanInOrder), {}};
+    // The order goes on from the sequence's last change.
+    if (n - 2 > start) FOpen.Order.Take(FItems->GetItems(n - 2)->GetRowKey(), FItems->GetItems(n - 2)->GetCol());
+  } else {
+    FOpen.InOrder = false;
+  }
   FItems->DeleteLast();
   FLevel = n - 1;
   FSequenceDepth = 1;
@@ -909,43 +946,71 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
     Apply(FItems->GetItems(Step.First), Undoing, true, blocks[0], focus);
     return;
   }
-  // Undone newest first; the markers write nothing. What the writes read
-  // is asked for a few items ahead, while this one is written: the items
-  // and their texts (in this order in the history's memory, back to front
-  // when undoing), then the cells they go to, then the cells' texts.
+  // Undone newest first; the markers write nothing. A step registered as
+  // cells' own texts, cell after cell, is undone oldest first, in the
+  // order its items lie in memory (no cell comes twice, so each ends with
+  // its oldest text either way), while no event would show the order and
+  // while its items still follow one another (a program may have changed
+  // them since); at the first that does not, the whole step is written
+  // again newest first, which leaves every cell as that order does.
+  // What the writes read is asked for a few items ahead, while this one
+  // is written: the items and their texts, then the cells they go to,
+  // then the cells' texts.
   const Integer n = Step.Last - Step.First;
-  auto itemAt = [&](Integer k) { return FItems->GetItems(Undoing ? Step.Last - 1 - k : Step.First + k); };
-  // The cell an item writes (its row found where it stands), none for a
-  // marker, a row change, a gone column or a hidden row.
-  auto cellOf = [&](TUndoRedoItem* it, bool Find) -> const UnicodeString* {
-    if (it->IsMarker() || it->IsRowChange() || ColumnGone(it)) return nullptr;
-    if (Find && it->GetRowKey() != 0) {
-      const TPlace p = Locate(it);
-      if (p.Kind != TPlace::Shown) return nullptr;
-      NoteRow(it, p.Row);
-    }
-    return it->GetRow() >= 0 ? &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow()) : nullptr;
-  };
-  for (Integer k = 0; k < n; ++k) {
-    const Integer i = Undoing ? Step.Last - 1 - k : Step.First + k;
-    if (k + 2 * kAhead < n) itemAt(k + 2 * kAhead)->Prefetch();
-    // Found where its row stands now (a sort may have moved it): its turn
-    // finds it at once, and the cell fetched is the one it writes.
-    if (k + kAhead < n)
-      if (const UnicodeString* cell = cellOf(itemAt(k + kAhead), true)) __builtin_prefetch(cell);
-    if (k + kAhead / 2 < n) {
-      TUndoRedoItem* ahead = itemAt(k + kAhead / 2);
-      if (const UnicodeString* cell = cellOf(ahead, false)) {
-        __builtin_prefetch(cell->data(), 1);
-        // The write asks first whether the cell has properties: its object slot.
-        if (const size_t row = size_t(ahead->GetRow()); row < FGrid->FData.size()) {
-          const auto& objects = FGrid->FData[row].Objects;
-          if (size_t(ahead->GetCol()) < objects.size()) __builtin_prefetch(objects.data() + ahead->GetCol());
+  const bool oldestFirst = Undoing && Step.InOrder && !OnUndo;
+  auto walk = [&](bool Back) {
+    auto index = [&](Integer k) { return Back ? Step.Last - 1 - k : Step.First + k; };
+    auto itemAt = [&](Integer k) { return FItems->GetItems(index(k)); };
+    // The cell an item writes (its row found where it stands), none for a
+    // marker, a row change, a gone column or a hidden row.
+    auto cellOf = [&](TUndoRedoItem* it, bool Find) -> const UnicodeString* {
+      if (it->IsMarker() || it->IsRowChange() || ColumnGone(it)) return nullptr;
+      if (Find && it->GetRowKey() != 0) {
+        const TPlace p = Locate(it);
+        if (p.Kind != TPlace::Shown) return nullptr;
+        NoteRow(it, p.Row);
+      }
+      return it->GetRow() >= 0 ? &FGrid->TStringGrid::GetCells(it->GetCol(), it->GetRow()) : nullptr;
+    };
+    TCellOrder order;
+    for (Integer k = 0; k < n; ++k) {
+      const Integer i = index(k);
+      if (k + 2 * kAhead < n) itemAt(k + 2 * kAhead)->Prefetch();
+      // Found where its row stands now (a sort may have moved it): its turn
+      // finds it at once, and the cell fetched is the one it writes.
+      if (k + kAhead < n)
+        if (const UnicodeString* cell = cellOf(itemAt(k + kAhead), true)) __builtin_prefetch(cell);
+      if (k + kAhead / 2 < n) {
+        TUndoRedoItem* ahead = itemAt(k + kAhead / 2);
+        if (const UnicodeString* cell = cellOf(ahead, false)) {
+          __builtin_prefetch(cell->data(), 1);
+          // The write asks first whether the cell has properties: its object slot.
+          if (const size_t row = size_t(ahead->GetRow()); row < FGrid->FData.size()) {
+            const auto& objects = FGrid->FData[row].Objects;
+            if (size_t(ahead->GetCol()) < objects.size()) __builtin_prefetch(objects.data() + ahead->GetCol());
+          }
         }
       }
+      TUndoRedoItem* it = FItems->GetItems(i);
+      if (it->IsMarker()) continue;
+      if (!Back && Undoing) {
+        if (!it->GetOwnText() || it->GetIsFormat() || it->IsRowChange() ||
+            !order.Follows(it->GetRowKey(), it->GetCol()))
+          return false;
+        order.Take(it->GetRowKey(), it->GetCol());
+        // The current cell goes where the oldest text written is.
+        TFocus at;
+        if (!WriteOwnText(it, Undoing, at)) Apply(it, Undoing, false, blocks[size_t(i - Step.First)], at);
+        if (focus.Col < 0) focus = at;
+        continue;
+      }
+      if (!WriteOwnText(it, Undoing, focus)) Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
     }
-    if (TUndoRedoItem* it = FItems->GetItems(i); !it->IsMarker() && !WriteOwnText(it, Undoing, focus))
-      Apply(it, Undoing, false, blocks[size_t(i - Step.First)], focus);
+    return true;
+  };
+  if (!walk(Undoing && !oldestFirst)) {
+    focus = TFocus();
+    walk(true);
   }
   FocusOn(focus);
   FGrid->Invalidate();
@@ -954,12 +1019,13 @@ void TZevIrorUndoRedo::ApplyStep(TStep Step, bool Undoing) {
 TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepBelow(Integer Level) const {
   const TUndoRedoItem* item = FItems->GetItems(Level - 1);
   if (!item->GetSequenceStop()) return {Level - 1, Level, item->GetIsFormat()};
-  if (item->FSpan > 0) {
+  if (item->GetSpan() > 0) {
     // Where its stop marker says it starts; a start trimmed away since
     // leaves the sequence from the first item.
-    const Integer start = Level - 1 - item->FSpan;
-    if (start < 0) return {0, Level, item->FSpanFormats};
-    if (FItems->GetItems(start)->GetSequenceStart()) return {start, Level, item->FSpanFormats};
+    const Integer start = Level - 1 - item->GetSpan();
+    if (start < 0) return {0, Level, bool(item->FSpanFormats), bool(item->FSpanInOrder)};
+    if (FItems->GetItems(start)->GetSequenceStart())
+      return {start, Level, bool(item->FSpanFormats), bool(item->FSpanInOrder)};
   }
   // Down to its start marker; a sequence whose start was trimmed away
   // reaches the first item.
@@ -971,10 +1037,10 @@ TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepBelow(Integer Level) const {
 TZevIrorUndoRedo::TStep TZevIrorUndoRedo::StepAbove(Integer Level) const {
   const TUndoRedoItem* item = FItems->GetItems(Level);
   if (!item->GetSequenceStart()) return {Level, Level + 1, item->GetIsFormat()};
-  if (item->FSpan > 0) {
-    const Integer stop = Level + item->FSpan;
+  if (item->GetSpan() > 0) {
+    const Integer stop = Level + item->GetSpan();
     if (stop < GetItemCount() && FItems->GetItems(stop)->GetSequenceStop())
-      return {Level, stop + 1, item->FSpanFormats};
+      return {Level, stop + 1, bool(item->FSpanFormats)};
   }
   // Up to its stop marker, or to the end.
   Integer last = Level + 1;

@@ -109,8 +109,8 @@ class TUndoRedoItem : public TCollectionItem {
   // A change of the cell's format (its place in a merged block and its
   // look), not of its text.
   bool GetIsFormat() const { return FIsFormat; }
-  const TCellFormat& GetFormat() const { return FMore ? FMore->Format : NoFormat(); }
-  const TCellFormat& GetOrigFormat() const { return FMore ? FMore->OrigFormat : NoFormat(); }
+  const TCellFormat& GetFormat() const { return FHasMore ? FMore->Format : NoFormat(); }
+  const TCellFormat& GetOrigFormat() const { return FHasMore ? FMore->OrigFormat : NoFormat(); }
   void SetFormats(const TCellFormat& Orig, const TCellFormat& New) {
     FIsFormat = true;
     More().OrigFormat = Orig;
@@ -122,32 +122,31 @@ class TUndoRedoItem : public TCollectionItem {
   // While the history keeps the row out of the grid, the item holds it: its
   // cells and where it stood.
   enum TRowChange : uint8_t { rcNone, rcIn, rcOut };
-  TRowChange GetRowChange() const { return FRowChange; }
+  TRowChange GetRowChange() const { return TRowChange(FRowChange); }
   bool IsRowChange() const { return FRowChange != rcNone; }
   void SetRowChange(TRowChange Value) { FRowChange = Value; }
-  bool GetHeld() const { return FMore && FMore->Held != nullptr; }
-  const TRowCopy* GetHeldRow() const { return FMore ? FMore->Held.get() : nullptr; }
+  bool GetHeld() const { return FHasMore && FMore->Held != nullptr; }
+  const TRowCopy* GetHeldRow() const { return FHasMore ? FMore->Held.get() : nullptr; }
   void Hold(TRowCopy Copy) { More().Held = std::make_shared<TRowCopy>(std::move(Copy)); }
   void Release() {
-    if (FMore) FMore->Held.reset();
+    if (FHasMore) FMore->Held.reset();
   }
-  const TRowPlace& GetPlace() const { return FMore ? FMore->Place : NoPlace(); }
+  const TRowPlace& GetPlace() const { return FHasMore ? FMore->Place : NoPlace(); }
   void SetPlace(const TRowPlace& Value) { More().Place = Value; }
 
  private:
   // What a change of a format or of a whole row keeps beside its cell, and
   // texts set after the change was made (its room holds those it was made
-  // with).
+  // with). While an item has it, it holds the texts' lengths too: the item
+  // keeps the pointer where a plain change keeps them.
   struct TMore {
+    uint32_t Orig = 0, Value = 0;
     TCellFormat Format, OrigFormat;
     std::shared_ptr<const TRowCopy> Held;
     TRowPlace Place;
     std::unique_ptr<char[]> Texts;
   };
-  TMore& More() {
-    if (!FMore) FMore = std::make_unique<TMore>();
-    return *FMore;
-  }
+  TMore& More();
   static const TCellFormat& NoFormat();
   static const TRowPlace& NoPlace();
 
@@ -158,26 +157,44 @@ class TUndoRedoItem : public TCollectionItem {
   static size_t TextRoom(std::wstring_view Orig, std::wstring_view Value);
   // Writes the texts into the room made for them behind the item.
   void PlaceTexts(std::wstring_view Orig, std::wstring_view Value, size_t Room);
+  void SetLengths(size_t Orig, size_t Value);
+  uint32_t OrigLength() const { return FHasMore ? FMore->Orig : FLengths.Orig; }
+  uint32_t ValueLength() const { return FHasMore ? FMore->Value : FLengths.Value; }
   const char* Chars() const {
-    return FMore && FMore->Texts ? FMore->Texts.get() : reinterpret_cast<const char*>(this + 1);
+    return FHasMore && FMore->Texts ? FMore->Texts.get() : reinterpret_cast<const char*>(this + 1);
   }
-  // Row first: it fills the room the base class leaves after its last field.
+  // A span too long for its field counts as not known.
+  Integer GetSpan() const { return Integer(FSpan); }
+  void SetSpan(Integer Value) { FSpan = Value > 0 && Value < (1 << 22) ? uint32_t(Value) : 0; }
+
+  // A history holds hundreds of thousands of these, 48 bytes each. Row
+  // first: it fills the room the base class leaves after its last field.
   Integer FRow = 0;
   uint64_t FRowKey = 0;
   Integer FCol = 0;
-  uint32_t FOrig = 0, FValue = 0;  // the texts' lengths; Orig's characters first
   // A closed sequence's markers: how many items on from its start marker
   // its stop marker stands (0: not known; a start trimmed away counts from
-  // the first item), and whether an item between them changes a format.
-  Integer FSpan = 0;
-  bool FSpanFormats = true;
-  TRowChange FRowChange = rcNone;
-  bool FSequenceStart = false;
-  bool FSequenceStop = false;
-  bool FOwnText = false;
-  bool FIsFormat = false;
-  bool FNarrow = true;  // the texts' characters a byte each
-  std::unique_ptr<TMore> FMore;
+  // the first item), whether an item between them changes a format, and
+  // whether they are all changes of cells' own texts made cell after cell
+  // in the order of their rows' identities and columns (no cell twice).
+  // The flags share one word: a field of its own each would take 8 bytes
+  // more.
+  uint32_t FSpan : 22 = 0;
+  uint32_t FSpanFormats : 1 = true;
+  uint32_t FSpanInOrder : 1 = false;
+  uint32_t FRowChange : 2 = rcNone;
+  uint32_t FSequenceStart : 1 = false;
+  uint32_t FSequenceStop : 1 = false;
+  uint32_t FOwnText : 1 = false;
+  uint32_t FIsFormat : 1 = false;
+  uint32_t FNarrow : 1 = true;    // the texts' characters a byte each
+  uint32_t FHasMore : 1 = false;  // FMore stands where the lengths stood
+  union {
+    struct {
+      uint32_t Orig, Value;  // the texts' lengths; Orig's characters first
+    } FLengths = {0, 0};
+    TMore* FMore;
+  };
 };
 
 class TUndoRedoCollection : public TCollection {
@@ -307,7 +324,8 @@ class TZevIrorUndoRedo : public TComponent {
   // cell other than it is now.
   struct TStep {
     Integer First, Last;
-    bool Formats = true;  // false: no item of the step changes a format
+    bool Formats = true;   // false: no item of the step changes a format
+    bool InOrder = false;  // registered as cells' own texts, cell after cell
   };
   TStep StepBelow(Integer Level) const;
   TStep StepAbove(Integer Level) const;
@@ -349,7 +367,8 @@ class TZevIrorUndoRedo : public TComponent {
   // a large paste wrote), written as Apply writes it, with less asked on
   // the way. False, nothing written, for any other change.
   bool WriteOwnText(TUndoRedoItem* Item, bool Undoing, TFocus& Focus);
-  // Writes the step's items back, newest first when undoing.
+  // Writes the step's items back, newest first when undoing; oldest first
+  // (the order the history lies in memory) when no cell comes twice.
   void ApplyStep(TStep Step, bool Undoing);
   static constexpr Integer kAhead = 16;  // items fetched ahead of the one written
 
@@ -372,10 +391,27 @@ class TZevIrorUndoRedo : public TComponent {
   // up while items before it are trimmed away) and whether a format
   // change was registered since: its stop then finds it without a walk
   // over its items. A start marker dropped meanwhile is not found there,
-  // and the walk finds the step as an undo would.
+  // and the walk finds the step as an undo would. InOrder: every change
+  // since was of a cell's own text, each after the one before by row
+  // identity and column; no cell came twice.
+  struct TCellOrder {
+    uint64_t LastKey = 0;
+    Integer LastCol = -1;
+    // Whether the cell (its row's identity, its column) comes after the
+    // last one taken: then no cell taken so far is it.
+    bool Follows(uint64_t Key, Integer Col) const {
+      return Key != 0 && Col >= 0 && (Key > LastKey || (Key == LastKey && Col > LastCol));
+    }
+    void Take(uint64_t Key, Integer Col) {
+      LastKey = Key;
+      LastCol = Col;
+    }
+  };
   struct TOpenSequence {
     Integer Id = -1, Index = -1;
     bool Formats = false;
+    bool InOrder = true;
+    TCellOrder Order;
   } FOpen;
   std::unique_ptr<TUndoRedoCollection> FItems;
   TBaseGrid* FGrid = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "grid/model/BaseGrid.h"
 #include "grid/model/CellPool.h"
@@ -147,6 +148,47 @@ TEST_F(Undo, ASequenceIsUndoneAndRedoneAsOne) {
   EXPECT_EQ((std::vector<std::wstring>{L"1=a", L"2=b", L"3=c"}), redone);
   EXPECT_EQ(L"c", g->GetCellEx(3, 1));
   EXPECT_EQ(5, u->GetLevel());
+}
+
+// With no event to show the order, a step of cells' own texts may be
+// written oldest first; every cell must still end with its oldest text,
+// also when the program changed the recorded items so that one cell comes
+// twice, and the current cell goes to the oldest change's cell.
+TEST_F(Undo, ASequenceOfOwnTextsEndsWithEachCellsOldestText) {
+  u->OnUndo = nullptr;
+  const struct {
+    const char* what;
+    Integer retarget;  // the item (by index) whose column the program sets to 1, or -1
+    std::vector<std::wstring> after;  // cells (1,1) (2,1) (1,2) after the undo
+  } cases[] = {
+      {"as recorded", -1, {L"a", L"b", L"c"}},
+      {"the second change moved onto the first one's cell", 2, {L"a", L"y", L"c"}},
+      {"the last change moved onto the first one's cell", 3, {L"a", L"b", L"z"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    u->Reset();
+    g->SetOwnCellText(1, 1, L"a");
+    g->SetOwnCellText(2, 1, L"b");
+    g->SetOwnCellText(1, 2, L"c");
+    u->StartSequence();
+    for (const auto& [col, row, text] : {std::tuple{1, 1, L"x"}, {2, 1, L"y"}, {1, 2, L"z"}}) {
+      u->RegisterOwnChange(col, row, g->GetOwnCellEx(col, row), text);
+      g->SetOwnCellText(col, row, text);
+    }
+    u->StopSequence();
+    if (c.retarget >= 0) {
+      TUndoRedoItem* moved = u->GetItems()->GetItems(c.retarget);
+      moved->SetCol(1);
+      moved->SetRowKey(u->GetItems()->GetItems(1)->GetRowKey());
+      moved->SetRow(1);
+    }
+    g->SetCol(3);
+    g->SetRow(3);
+    u->Undo();
+    EXPECT_EQ(c.after, (std::vector<std::wstring>{g->GetOwnCellEx(1, 1), g->GetOwnCellEx(2, 1), g->GetOwnCellEx(1, 2)}));
+    EXPECT_EQ(TPoint(1, 1), TPoint(g->GetCol(), g->GetRow()));
+  }
 }
 
 TEST_F(Undo, AnOpenSequenceIsRedoneToItsLastItem) {
