@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -778,17 +780,26 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
     outside = TCellMerge{cp->FIsBaseCell, cp->FCellSpanX, cp->FCellSpanY};
     return &outside;
   };
+  auto baseReaches = [&](const TCell& cell, const TCellMerge& m, bool Left) {
+    const TCellMerge* b = placeAt(cell.Col - m.SpanX, cell.Real - m.SpanY, Left);
+    return b && b->Base && b->SpanX >= m.SpanX && b->SpanY >= m.SpanY;
+  };
+  // Covered places the step left that strayed from their block since (its
+  // rows sorted or moved apart), by column and place in the block: a block
+  // where another record holds such a place now is not the one the step
+  // left, though it has its shape.
+  std::set<std::tuple<Integer, Integer, Integer>> strayed;
+  for (const TCell& c : cells)
+    if (!c.Left.Base && !baseReaches(c, c.Left, true)) strayed.emplace(c.Col, c.Left.SpanX, c.Left.SpanY);
   auto whole = [&](const TCell& cell, const TCellMerge& m, bool Left) {
-    if (!m.Base) {
-      // A covered cell's base holds its place with a span that reaches it.
-      const TCellMerge* b = placeAt(cell.Col - m.SpanX, cell.Real - m.SpanY, Left);
-      return b && b->Base && b->SpanX >= m.SpanX && b->SpanY >= m.SpanY;
-    }
+    // A covered cell's base holds its place with a span that reaches it.
+    if (!m.Base) return baseReaches(cell, m, Left);
     for (Integer x = 0; x <= m.SpanX; ++x)
       for (Integer y = 0; y <= m.SpanY; ++y) {
         if (x == 0 && y == 0) continue;
         const TCellMerge* c = placeAt(cell.Col + x, cell.Real + y, Left);
         if (!c || !(*c == TCellMerge{false, x, y})) return false;
+        if (Left && !at.count(TPlaceKey{cell.Col + x, cell.Real + y}) && strayed.count({cell.Col + x, x, y})) return false;
       }
     return true;
   };

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "GridModel.h"
 #include "RowsFixture.h"
@@ -1720,16 +1721,24 @@ struct TModel {
       outside.base = x->base, outside.sx = x->sx, outside.sy = x->sy;
       return &outside;
     };
+    auto baseReaches = [&](const Cell& cell, const MFormat& f, bool left) {
+      const MFormat* b = placeAt(cell.col - f.sx, cell.k - f.sy, left);
+      return b && b->base && b->sx >= f.sx && b->sy >= f.sy;
+    };
+    // A covered place the step left, away from its block now (rows sorted
+    // apart): a block of that shape with another record in that place is
+    // not the step's.
+    std::set<std::tuple<Integer, Integer, Integer>> strayed;
+    for (const Cell& c : cells)
+      if (!c.left.base && !baseReaches(c, c.left, true)) strayed.emplace(c.col, c.left.sx, c.left.sy);
     auto whole = [&](const Cell& cell, const MFormat& f, bool left) {
-      if (!f.base) {
-        const MFormat* b = placeAt(cell.col - f.sx, cell.k - f.sy, left);
-        return b && b->base && b->sx >= f.sx && b->sy >= f.sy;
-      }
+      if (!f.base) return baseReaches(cell, f, left);
       for (Integer x = 0; x <= f.sx; ++x)
         for (Integer y = 0; y <= f.sy; ++y) {
           if (x == 0 && y == 0) continue;
           const MFormat* g = placeAt(cell.col + x, cell.k + y, left);
           if (!g || g->base || g->sx != x || g->sy != y) return false;
+          if (left && !at.count(Place{cell.col + x, cell.k + y}) && strayed.count({cell.col + x, x, y})) return false;
         }
       return true;
     };
@@ -4873,6 +4882,26 @@ TEST(GridModel, UndoOfAPasteLeavesABlockMergedSinceOverOtherRecordsStanding) {
   EXPECT_NE(std::string::npos, log.find("4: merge 0,1 1x3, then undo")) << log;
 }
 
+// A block pasted in the cell format over a hidden row, its records sorted
+// apart, a block of the same shape merged over the records now beside its
+// first one, and the paste undone: the block merged since stands (found on
+// a new seed: the undo gave the first cell its place before the paste and
+// left the other records covered by nothing).
+TEST(GridModel, UndoOfAPasteLeavesABlockOfItsShapeMergedSinceOverSortedRecordsStanding) {
+  using namespace GridModel;
+  const TSequence seq{10u, 145250218u, {
+      {opEdit, 3646820347u, 60751193u, 319070792u, 4042369931u},
+      {opMerge, 3860807561u, 1846615324u, 3386544073u, 1012078653u},
+      {opCellPaste, 1752623048u, 4003265690u, 1212968613u, 3521821963u},
+      {opSort, 3666839906u, 1099694561u, 1746059489u, 1929713382u},
+      {opRedo, 3920500761u, 2403431683u, 1979701212u, 3045374742u},
+      {opUndo, 554214582u, 1687453532u, 1774332033u, 1076794936u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("5: merge 2,2 2x3, then redo\n  6: merge (nothing), then undo")) << log;
+}
+
 // A block pasted in the cell format over a row the program hid, with a
 // history too short for the whole paste: undo is left with the block's
 // covered cells but not its first one, so it may not take the covered
@@ -4994,3 +5023,4 @@ TEST(GridModel, ASubGroupDissolvedUnderAnUntouchedEditor) {
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("Tab) ungroup")) << log;
 }
+
