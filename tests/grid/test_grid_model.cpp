@@ -4902,6 +4902,28 @@ TEST(GridModel, UndoOfAPasteLeavesABlockOfItsShapeMergedSinceOverSortedRecordsSt
   EXPECT_NE(std::string::npos, log.find("5: merge 2,2 2x3, then redo\n  6: merge (nothing), then undo")) << log;
 }
 
+// A block over a node's row, folded when the node contracted, the node's
+// row hidden by the program, and a covered cell of the block cut in the
+// cell format: the cut splits the whole block as stored and the history
+// keeps every cell it split (found on a new seed: the cut took the block's
+// extent as folded, and the split cell of the row between went unrecorded,
+// so undo could not give the block back).
+TEST(GridModel, ACutSplittingAFoldedBlockOverAHiddenRowRecordsEveryCellItSplit) {
+  using namespace GridModel;
+  const TSequence seq{10u, 2360190234u, {
+      {GridModel::opInsert, 1805281986u, 1099222068u, 1964356330u, 2690964141u},
+      {opNode, 2071382187u, 3571560872u, 905522240u, 1693436298u},
+      {opCellPaste, 2495447320u, 3391109131u, 3157194534u, 2520476191u},
+      {opNode, 1699781723u, 414608445u, 119733760u, 3441876054u},
+      {opHide, 3050987955u, 1978208924u, 267545556u, 2462787503u},
+      {opCut, 258085127u, 1976762435u, 2135900682u, 3685884666u},
+      {opUndo, 1015528218u, 2886294750u, 3914247638u, 2879126784u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("6: cut 1,2-1,2 cells")) << log;
+}
+
 // A block pasted in the cell format over a row the program hid, with a
 // history too short for the whole paste: undo is left with the block's
 // covered cells but not its first one, so it may not take the covered
