@@ -575,12 +575,9 @@ static void SplitBlocksOverHiddenRows(TZorOdudazEviv* G, const std::vector<TPoin
   }();
   for (const TPoint& p : Cells) {
     if (!G->IsStoredMergedCell(p.X, p.Y) || !G->BlockReachesHiddenRow(p.X, p.Y)) continue;
-    // The block as stored, in real rows, as the split takes it: also over
-    // the rows a contracted node folds it to its first one.
-    const TPoint b = G->FindCellProperties(p.X, p.Y)->GetBaseCell(p.X, G->ViewRealRow(p.Y));
-    const TCellProperties* bp = G->ViewCellProperties(b.X, b.Y);
-    const TRect block(b.X, b.Y, b.X + std::max(bp ? bp->FCellSpanX : 0, Integer(0)),
-                      b.Y + std::max(bp ? bp->FCellSpanY : 0, Integer(0)));
+    // What the split takes, in real rows (not the rows a contracted node
+    // folds the block to).
+    const TRect block = G->StoredBlock(p.X, p.Y);
     std::vector<TPoint> shown, hidden;
     for (Integer j = block.Top; j <= block.Bottom; ++j)
       for (Integer i = block.Left; i <= block.Right; ++i)

@@ -588,6 +588,13 @@ TRect TBaseGrid::FullCell(Integer c, Integer r) const {
   return TRect(b.X, b.Y, b.X + s.X, b.Y + s.Y);
 }
 
+TRect TBaseGrid::StoredBlock(Integer c, Integer r) const {
+  const TPoint b = StoredBase(c, r);
+  const TCellProperties* bp = ViewCellProperties(b.X, b.Y);
+  return TRect(b.X, b.Y, b.X + std::max(bp ? bp->FCellSpanX : 0, Integer(0)),
+               b.Y + std::max(bp ? bp->FCellSpanY : 0, Integer(0)));
+}
+
 Integer TBaseGrid::MinRowSpan(Integer ARow) const {
   Integer best = -1;
   for (Integer c = 0; c < TStringGrid::GetColCount(); ++c) {

@@ -164,6 +164,9 @@ class TBaseGrid : public TObjStringGrid {
   TPoint StoredCellSpan(Integer ACol, Integer ARow) const;
   bool IsStoredMergedCell(Integer ACol, Integer ARow) const;
   TRect FullCell(Integer c, Integer r) const;
+  // The cells SplitCells splits: the block as stored, in storage columns
+  // and real rows, also while a contracted node folds it to its first row.
+  TRect StoredBlock(Integer c, Integer r) const;
   Integer MinRowSpan(Integer ARow) const;
   Integer MaxRowSpan(Integer ARow) const;
   bool RowSpanIdentical(Integer ARow1, Integer ARow2) const;
