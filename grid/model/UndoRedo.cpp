@@ -835,9 +835,6 @@ std::vector<bool> TZevIrorUndoRedo::BlocksWritten(TStep Step, bool Undoing) cons
       for (const TCellMerge* m : {&cells[i].Now, &cells[i].Given}) {
         const auto b = blockOf(cells[i], *m);
         if (!b) continue;
-        // A block whose first cell is in the step goes and comes with it:
-        // the first cell's write splits or merges its places.
-        if (at.count(*b)) continue;
         // The block's extent: its base's spans, as it stands.
         Integer sx = m->SpanX, sy = m->SpanY;
         if (const std::optional<TCellMerge> bm = endsWith(b->Col, b->Real); bm && bm->Base) {

@@ -1779,7 +1779,6 @@ struct TModel {
         for (const MFormat* f : {&cells[i].now, &cells[i].given}) {
           if (f->base && f->sx <= 0 && f->sy <= 0) continue;
           const Place b = f->base ? Place{cells[i].col, cells[i].k} : Place{cells[i].col - f->sx, cells[i].k - f->sy};
-          if (at.count(b)) continue;
           Integer sx = f->sx, sy = f->sy;
           if (const std::optional<MFormat> bf = endsWith(b.col, b.k); bf && bf->base) {
             sx = std::max(sx, bf->sx), sy = std::max(sy, bf->sy);
@@ -4922,6 +4921,27 @@ TEST(GridModel, ACutSplittingAFoldedBlockOverAHiddenRowRecordsEveryCellItSplit) 
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("6: cut 1,2-1,2 cells")) << log;
+}
+
+// The same block with a history too short for the paste: redo and undo step
+// one change at a time, and the undo of the block's first cell alone leaves
+// the block whole, as an undo of its covered cells alone does (found on a
+// new seed: the first cell went out of the block and its covered cells were
+// left without it).
+TEST(GridModel, UndoOfABlocksFirstCellAloneLeavesTheBlockWhole) {
+  using namespace GridModel;
+  const TSequence seq{10u, 145250218u, {
+      {opEdit, 3646820347u, 60751193u, 319070792u, 4042369931u},
+      {opMerge, 3860807561u, 1846615324u, 3386544073u, 1012078653u},
+      {opCellPaste, 1752623048u, 4003265690u, 1212968613u, 3521821963u},
+      {opSort, 3666839906u, 1099694561u, 1746059489u, 1929713382u},
+      {opUndo, 1589410957u, 2157911965u, 2069473033u, 24231034u},
+      {opRedo, 3920500761u, 2403431683u, 1979701212u, 3045374742u},
+      {opUndo, 554214582u, 1687453532u, 1774332033u, 1076794936u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("6: merge 2,2 2x3, then redo\n  7: merge (nothing), then undo")) << log;
 }
 
 // A block pasted in the cell format over a row the program hid, with a

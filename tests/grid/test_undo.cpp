@@ -398,13 +398,18 @@ TEST_F(Undo, AStepThatWouldChangeNothingIsPassedOver) {
 TEST_F(Undo, AFormatTakenBackFreesOnlyPropertiesThatHoldNothingElse) {
   g->MergeCells(1, 1, 2, 1);
   g->GetCellProperties(1, 1)->FBrushColor = clYellow;
-  const TCellFormat made = g->GetCellFormat(1, 1);
+  const TCellFormat made = g->GetCellFormat(1, 1), covered = g->GetCellFormat(2, 1);
+  u->StartSequence();
   u->RegisterFormatChange(1, 1, TCellFormat{}, made);
+  u->RegisterFormatChange(2, 1, TCellFormat{}, covered);
+  u->StopSequence();
   u->Undo();
   EXPECT_EQ(nullptr, g->FindCellProperties(1, 1));
+  EXPECT_EQ(nullptr, g->FindCellProperties(2, 1));
   u->Redo();
   EXPECT_TRUE(g->GetCellFormat(1, 1) == made);
   EXPECT_EQ(TPoint(1, 0), g->CellSpan(1, 1));
+  EXPECT_EQ(TPoint(1, 1), g->BaseCell(2, 1));
 
   TObject mine;
   g->FindCellProperties(1, 1)->FObject = &mine;
@@ -412,7 +417,23 @@ TEST_F(Undo, AFormatTakenBackFreesOnlyPropertiesThatHoldNothingElse) {
   ASSERT_NE(nullptr, g->FindCellProperties(1, 1));
   EXPECT_EQ(&mine, g->FindCellProperties(1, 1)->FObject);
   EXPECT_EQ(TPoint(0, 0), g->CellSpan(1, 1));
+  EXPECT_EQ(TPoint(2, 1), g->BaseCell(2, 1));
   g->FindCellProperties(1, 1)->FObject = nullptr;
+}
+
+// A change of a block's first cell recorded without its covered cells (the
+// program merged unrecorded, or the history let the others go): taking it
+// back gives the cell its look, but the block stays whole, since the
+// covered cells keep their places and would be left without their block.
+TEST_F(Undo, AFormatOfABlocksFirstCellAloneLeavesTheBlockWhole) {
+  g->MergeCells(1, 1, 2, 1);
+  g->GetCellProperties(1, 1)->FBrushColor = clYellow;
+  u->RegisterFormatChange(1, 1, TCellFormat{}, g->GetCellFormat(1, 1));
+  u->Undo();
+  ASSERT_NE(nullptr, g->FindCellProperties(1, 1));
+  EXPECT_NE(clYellow, g->FindCellProperties(1, 1)->FBrushColor);
+  EXPECT_EQ(TPoint(1, 0), g->CellSpan(1, 1));
+  EXPECT_EQ(TPoint(1, 1), g->BaseCell(2, 1));
 }
 
 TEST_F(Undo, UndoReportsTheCurrentTextAndTheRestoredOne) {
