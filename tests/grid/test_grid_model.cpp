@@ -1226,6 +1226,9 @@ struct TModel {
     }
     // Every row shows while the outline goes; the kept ones are hidden again.
     for (MRecord& r : rows) r.contracted = r.hidden = false;
+    // The column comes back as an inserted one: a block that stands over
+    // its place (columns moved while grouped) is cut.
+    SplitAcrossCol(col);
     for (MRecord& r : rows) r.cells.insert(r.cells.begin() + col, MCell());
     rows[0].cells[size_t(col)].text = groupCaption;  // the header's caption, kept meanwhile
     colType.insert(colType.begin() + col, groupType);
@@ -5045,6 +5048,25 @@ TEST(GridModel, AnEditLeftOpenOnTheLastCellShownIsNotTabbedFrom) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("left open Enter")) << log;
+}
+
+// A block beside the grouped column, its columns moved while grouped so
+// that the grouped column comes back between them: ungrouping cuts it, as
+// an insertion of a column there does (found on a new seed: the model put
+// the block back over columns no longer side by side).
+TEST(GridModel, UngroupingCutsABlockOverThePlaceTheColumnComesBackTo) {
+  using namespace GridModel;
+  const TSequence seq{11u, 123985193u, {
+      {opCellPaste, 531507186u, 2594577850u, 568176400u, 1564082773u},
+      {opRedo, 2688808725u, 3206675702u, 1266972741u, 1328588402u},
+      {opGroup, 1353122113u, 1550701096u, 1110213174u, 739914895u},
+      {opNarrow, 2173773125u, 956593312u, 1202738002u, 1825254907u},
+      {opColumn, 1229950138u, 1249411097u, 2479804939u, 2953816285u},
+      {opGroup, 4201699220u, 2331583053u, 1539434017u, 532206288u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("5: column move 1>3\n  6: group ungroup")) << log;
 }
 
 // Grouped, sub-grouped, a record hidden by the program, then ungrouped
