@@ -57,7 +57,11 @@ void TZorOdudazEviv::ResizeColumnArrays() {
 
 void TZorOdudazEviv::SetColCountEx(Integer Value) {
   auto follow = FollowEdit();
-  ColsLeaveView([this, Value](Integer c) { return RemapColInv(c) >= Value; });
+  // Only a smaller count takes shown columns away. A larger one takes none,
+  // and the column steps that insert call it with the new columns already
+  // in the layout but not yet counted: the columns past the old count would
+  // read as leaving.
+  if (Value < GetColCountEx()) ColsLeaveView([this, Value](Integer c) { return RemapColInv(c) >= Value; });
   TStringGrid::SetColCount(Value);
   ResizeColumnArrays();
   const Integer newCount = GetColCountEx();

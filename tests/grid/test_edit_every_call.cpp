@@ -200,6 +200,14 @@ void ComboItems(Desk& d) {
 
 const TGridCoord kEditedCell{1, 3};
 
+// Field n moved to the last column and field k hidden: a column inserted
+// before n (UnGroup's own, too) counts the columns anew with n past the
+// count the grid had.
+void LastPastHidden(Desk& d) {
+  d.grid->MoveColumn(1, kFieldCount - 1);
+  d.grid->HideColumn(0);
+}
+
 // Records 1 and 6 selected as rows beside the current cell.
 TZorOdudazEviv* SelectedRowsBeside(Desk& d) {
   d.grid->GetMouseActions()->DisjunctRowSelect = true;
@@ -320,6 +328,11 @@ const Case kCases[] = {
     {"NarrowDown keeping it", kKeeps, [](Desk& d) { d.grid->NarrowDown(L"3"); }},
     {"Group by another field", kKeeps, [](Desk& d) { d.grid->Group(3); }},
     {"UnGroup", kKeeps, [](Desk& d) { d.grid->UnGroup(); }, [](Desk& d) { d.grid->Group(3); }},
+    {"UnGroup, the field last past a hidden column", kKeeps, [](Desk& d) { d.grid->UnGroup(); },
+     [](Desk& d) {
+       LastPastHidden(d);
+       d.grid->Group(1);
+     }},
     {"AddNode", kKeeps, [](Desk& d) { d.grid->AddNode(1, 2); }},
     {"ContractNode above", kKeeps, [](Desk& d) { d.grid->ContractNode(1); }, [](Desk& d) { d.grid->AddNode(1, 2); }},
     {"ExpandAll", kKeeps, [](Desk& d) { d.grid->ExpandAll(); },
@@ -343,6 +356,8 @@ const Case kCases[] = {
     // Columns.
     {"InsertCols before it", kKeeps, [](Desk& d) { d.grid->InsertCols(0, 1); }},
     {"InsertCols after it", kKeeps, [](Desk& d) { d.grid->InsertCols(3, 1); }},
+    {"InsertCols before it, the last past a hidden column", kKeeps, [](Desk& d) { d.grid->InsertCols(1, 1); },
+     LastPastHidden},
     {"AddColumn", kKeeps, [](Desk& d) { d.grid->AddColumn(); }},
     {"RemoveCols before it", kKeeps, [](Desk& d) { d.grid->RemoveCols(0, 1); }},
     {"RemoveCols after it", kKeeps, [](Desk& d) { d.grid->RemoveCols(2, 1); }},

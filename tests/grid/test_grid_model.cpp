@@ -5088,3 +5088,23 @@ TEST(GridModel, ASubGroupDissolvedUnderAnUntouchedEditor) {
   EXPECT_NE(std::string::npos, log.find("Tab) ungroup")) << log;
 }
 
+// A column hidden, grouped by a column before the last, sub-grouped with a
+// record hidden by the program, a record moved, then ungrouped while an
+// edit stands open, typed into, in the last column: the grouped column
+// comes back before the edited one and the edit stays open with its typing
+// on its record's cell (found on a new seed: counting the columns anew,
+// with the new one in place but not yet counted, read the edited column as
+// cut off and ended the edit).
+TEST(GridModel, AnUngroupKeepsAnEditOpenWhoseRecordAndColumnStayShown) {
+  using namespace GridModel;
+  const TSequence seq{11u, 237959584u, {
+      {opColumn, 242526634u, 3286848231u, 3348952955u, 1557368432u},
+      {opGroup, 850304998u, 741915646u, 821947296u, 3850345187u},
+      {opGroup, 775430421u, 4116221018u, 498498583u, 1084626048u},
+      {opMove, 1907425546u, 3567121748u, 2662955312u, 607808718u},
+      {opGroup, 2094490424u, 3434996765u, 2749048727u, 751753592u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("(left open at 3,10 '0!') ungroup")) << log;
+}
