@@ -2180,15 +2180,6 @@ struct TPair {
     return ::Format(g->FloatFormat, {r});
   }
 
-  // After a sort by an order that does not rank the rows (TModel::SortBy),
-  // the model takes the order the grid left them in: each shown row of the
-  // grid is matched with the first record not matched yet that shows its
-  // texts (as its blocks show them, or its own where the sort split them)
-  // and has its colours and marks (the sorted column's cells alone when a
-  // sort moves one column); the blocks the order parts are split as a
-  // ranked sort splits them, and Check compares everything else. A row that
-  // matches no record leaves the records where they were, for Check to
-  // tell.
   // Before a sort of a grouped grid: the headers of the deepest level as
   // the grid numbers its levels, for the model; false when the model cannot
   // tell the rows that sort sorts.
@@ -2205,9 +2196,37 @@ struct TPair {
     return m.GroupRanges(ranges);
   }
 
-  void TakeGridOrder(bool single, Integer col) {
+  // The grid's sort cross-reference as its next sort starts from it: one
+  // whose length no longer matches the rows (rows came or went since) is
+  // begun anew, every row its own. (Its length is where an unsorted look-up
+  // of a row it does not hold points.)
+  std::vector<Integer> SortCrossReference() const {
+    const Integer n = g->GetRowCountEx();
+    const bool kept = g->UnSortedRowIndex(-1) == n;
+    std::vector<Integer> v;
+    for (Integer k = 0; k < n; ++k) v.push_back(kept ? g->SortedRowIndex(k) : k);
+    return v;
+  }
+
+  // After a sort by an order that does not rank the rows (TModel::SortBy),
+  // the model takes the order the grid left them in: each shown row of the
+  // grid is matched with the record the grid's sort cross-reference says
+  // came there (`before`: the cross-reference as the sort began) if that
+  // record shows its texts (as its blocks show them, or its own where the
+  // sort split them) and has its colours and marks (the sorted column's
+  // cells alone when a sort moves one column), else with the first record
+  // not matched yet that does. Equal texts tell no record from another, but
+  // an unsort sends each back where it came from. The blocks the order
+  // parts are split as a ranked sort splits them, and Check compares
+  // everything else. A row that matches no record leaves the records where
+  // they were, for Check to tell.
+  void TakeGridOrder(bool single, Integer col, const std::vector<Integer>& before) {
     last += " (unranked: the grid's order taken)";
     const std::vector<size_t> shown = m.Shown();
+    auto origin = [&](size_t grid) -> size_t {
+      const Integer was = g->SortedRowIndex(Integer(grid));
+      return size_t(std::find(before.begin(), before.end(), was) - before.begin());
+    };
     auto same = [&](size_t grid, size_t model) {
       const Integer k = Integer(shown[grid]), j = Integer(shown[model]);
       const MRecord& r = m.rows[size_t(j)];
@@ -2229,8 +2248,9 @@ struct TPair {
     std::vector<size_t> at, from;
     std::vector<bool> taken(shown.size(), false);
     for (size_t d = 1; d < shown.size(); ++d) {
-      size_t f = 1;
-      while (f < shown.size() && (taken[f] || !same(d, f))) ++f;
+      size_t f = origin(d);
+      if (f >= shown.size() || taken[f] || !same(d, f))
+        for (f = 1; f < shown.size() && (taken[f] || !same(d, f));) ++f;
       if (f == shown.size()) return;
       taken[f] = true;
       at.push_back(d);
@@ -3238,8 +3258,9 @@ struct TPair {
         for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
         const bool ranked = m.Sort(col, desc);
+        const std::vector<Integer> before = SortCrossReference();
         g->Sort(col, desc ? sdDescending : sdAscending);
-        if (!ranked) TakeGridOrder(m.singleColumn, col);
+        if (!ranked) TakeGridOrder(m.singleColumn, col, before);
         break;
       }
       case opSortIndexed: {
@@ -3269,8 +3290,9 @@ struct TPair {
         for (Integer c = 0; c < m.Cols(); ++c) d << " " << KindName(m.kinds[size_t(c)]);
         last = d.str();
         const bool ranked = m.SortIndexed(idx);
+        const std::vector<Integer> before = SortCrossReference();
         g->QSortIndexed();
-        if (!ranked) TakeGridOrder(false, 0);
+        if (!ranked) TakeGridOrder(false, 0, before);
         break;
       }
       case opUnSort:
@@ -5107,4 +5129,26 @@ TEST(GridModel, AnUngroupKeepsAnEditOpenWhoseRecordAndColumnStayShown) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("(left open at 3,10 '0!') ungroup")) << log;
+}
+
+// A one-column sort over shown texts that rank no order (covered cells
+// show their blocks' dates, which read as no number, beside plain numbers):
+// two records come to show an equal number, and the grid moved them in
+// another order than the first match of their texts. The value typed after
+// the sort and the unsort's way back go by where the grid moved each cell.
+TEST(GridModel, AnUnrankedSortTakesTheRecordTheGridMovedAmongEqualTexts) {
+  using namespace GridModel;
+  const TSequence seq{9u, 1863745781u, {
+      {opCellPaste, 1619930278u, 1272088041u, 3293154451u, 2140872256u},
+      {opMove, 2455181845u, 2070245422u, 3374913686u, 2647781090u},
+      {GridModel::opRemove, 1607384992u, 962139985u, 333005618u, 1140093054u},
+      {opCellPaste, 1591867266u, 2799951143u, 134256713u, 3696714373u},
+      {opEditSequence, 2014290819u, 3982476032u, 2271659726u, 192460321u},
+      {opSort, 1560293724u, 1828987042u, 4282058200u, 2595809828u},
+      {opEditSequence, 3646246311u, 2365021094u, 2134630234u, 1851847u},
+      {opUnSort, 1485127303u, 3851507687u, 606401445u, 2214174238u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("single full text numeric nocase text numeric (unranked")) << log;
 }
