@@ -1929,7 +1929,7 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   // made of the key just handled on the grid, and before a key (its data and
   // virtual-key code; none for a press) acts, the characters of keys taken
   // earlier, still queued for the grid's windows.
-  void TakeKeyChar(LPARAM KeyData);
+  void TakeKeyChar(LPARAM KeyData, Word Key);
   void TakeEarlierChars(LPARAM KeyData, Word Key);
   // The grid or an editor acts on input (a key, a press) until the guard
   // goes: the outermost takes the earlier characters; keys the handling

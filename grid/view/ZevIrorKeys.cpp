@@ -62,12 +62,21 @@ void DeliverFirstQueuedChar() {
   if (PeekMessageW(&m, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE)) Application->Deliver(m);
 }
 
+// Whether M is the character the loop made of the key with this data and
+// code. It carries the key's data, but for VK_PACKET (a character that came
+// as a key: an input method's text, SendInput's): the character is the key
+// data's high word and carries the low word (the repeat count) as its data.
+bool IsKeysOwnChar(const MSG& M, LPARAM KeyData, Word Key) {
+  if (M.lParam == KeyData) return true;
+  return Key == VK_PACKET && M.wParam == WPARAM(HIWORD(KeyData)) && M.lParam == LPARAM(LOWORD(KeyData));
+}
+
 }  // namespace
 
-void TZorOdudazEviv::TakeKeyChar(LPARAM KeyData) {
+void TZorOdudazEviv::TakeKeyChar(LPARAM KeyData, Word Key) {
   MSG m{};
-  // The character the loop made of this key carries the key's data.
-  if (KeyData && FirstQueuedChar(this, m) && m.hwnd == GetHandle() && m.lParam == KeyData) DeliverFirstQueuedChar();
+  if (KeyData && FirstQueuedChar(this, m) && m.hwnd == GetHandle() && IsKeysOwnChar(m, KeyData, Key))
+    DeliverFirstQueuedChar();
 }
 
 void TZorOdudazEviv::TakeEarlierChars(LPARAM KeyData, Word Key) {
@@ -75,7 +84,7 @@ void TZorOdudazEviv::TakeEarlierChars(LPARAM KeyData, Word Key) {
   // without any by the character the key makes) is queued last and stays.
   const wchar_t keyChar = Key ? wchar_t(MapVirtualKeyW(Key, MAPVK_VK_TO_CHAR) & 0x7FFF) : 0;
   auto own = [&](const MSG& m) {
-    if (KeyData) return m.lParam == KeyData;
+    if (KeyData) return IsKeysOwnChar(m, KeyData, Key);
     return keyChar && towupper(wchar_t(m.wParam)) == towupper(keyChar);
   };
   MSG m{};
@@ -89,8 +98,8 @@ void TZorOdudazEviv::TakeEarlierChars(LPARAM KeyData, Word Key) {
 void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
   const bool outer = FKeyNesting == 0;
   auto input = ActingOnInput(Msg.KeyData(), Msg.CharCode());
-  auto keyChar = ScopeExit([this, outer, data = LPARAM(Msg.KeyData())] {
-    if (outer && std::uncaught_exceptions() == 0) TakeKeyChar(data);
+  auto keyChar = ScopeExit([this, outer, data = LPARAM(Msg.KeyData()), key = Word(Msg.CharCode())] {
+    if (outer && std::uncaught_exceptions() == 0) TakeKeyChar(data, key);
   });
   if (FKeyNesting++ == 0) FKeyDownFired = false;
   auto nesting = ScopeExit([this] { --FKeyNesting; });

@@ -1868,6 +1868,33 @@ TEST(EditModel, TheProgramsCallsBetweenTheKeysOfEveryEditor) {
     }
 }
 
+// A character typed on a cell a block covers, after the program merged it
+// with the cell above, by each way a character comes (posted, as its key,
+// WM_UNICHAR, VK_PACKET), one validation accepts and one it refuses: the
+// editor opens on the block's first cell showing the character, nothing
+// validated. A VK_PACKET key's character carries other data than the key;
+// taken for a character typed before the key, it went in first and opened
+// the editor, and the key moving the current cell onto the block's first
+// cell then validated that edit within the key.
+TEST(EditModel, ACharacterOnACoveredCellOpensTheBlocksEditorByEveryWay) {
+  using namespace EditModel;
+  const TLayout layout{vwNone};
+  std::vector<Integer> clickable;
+  for (Integer c : layout.ShownColumns())
+    if (!IsStatic(TCat(c))) clickable.push_back(c);
+  for (const TCat kind : {catPlain, catGridDropDown})
+    for (uint32_t way = 0; way < 4; ++way)
+      for (const uint32_t ch : {2u, 3u}) {  // 'x', '!' (refused)
+        uint32_t a = way << 24;
+        a += (ch + 5 - a % 5) % 5;
+        const uint32_t at = uint32_t(std::find(clickable.begin(), clickable.end(), kind) - clickable.begin());
+        // Record 3, merged with record 2 above it.
+        const TSequence seq{{{kClick, at, 2u}, {kMerge, 0u, 0u}, {kChar, a, 0u}}, vwNone, false, true};
+        std::string log;
+        EXPECT_EQ("", EditModel::Run(seq, &log)) << log;
+      }
+}
+
 // Sequences the model found, kept as they were shrunk.
 TEST(EditModel, FoundSequences) {
   using namespace EditModel;
@@ -2091,6 +2118,12 @@ TEST(EditModel, FoundSequences) {
       // write shows in it.
       {{{kClick, 1117642302u, 519742718u}, {kChar, 1654294684u, 2832777325u}, {kProgram, 371234734u, 3667758084u}},
        vwFilter,
+       true},
+      // A character as a VK_PACKET key on a drop-down cell a block covers
+      // (see ACharacterOnACoveredCellOpensTheBlocksEditorByEveryWay).
+      {{{kClick, 1360677033u, 842933062u}, {kMerge, 1933998454u, 2103354511u}, {kChar, 2145378283u, 3650079013u}},
+       vwNone,
+       true,
        true},
   };
   for (const TSequence& seq : withDateTime) {
