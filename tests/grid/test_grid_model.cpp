@@ -4104,7 +4104,8 @@ struct TPair {
     const Integer k = Integer(m.Shown()[size_t(d)]);
     for (Integer dc = 0; dc < m.VisibleCount(); ++dc) {
       const Integer c = m.RealCol(dc);
-      if (m.colType[size_t(c)] == ctCheck || (dc == 0 && m.NodeRow() >= 0) || m.ShownBase(c, k) != std::pair(c, k))
+      if (m.colType[size_t(c)] == ctCheck || m.rows[size_t(k)].cells[size_t(c)].box || (dc == 0 && m.NodeRow() >= 0) ||
+          m.ShownBase(c, k) != std::pair(c, k))
         continue;
       if (OnScreen(g, dc, d)) return dc;
     }
@@ -5151,4 +5152,20 @@ TEST(GridModel, AnUnrankedSortTakesTheRecordTheGridMovedAmongEqualTexts) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("single full text numeric nocase text numeric (unranked")) << log;
+}
+
+// Check boxes in a word column, that column swapped to the first place (a
+// swap moves the cells, boxes and all, and leaves what the columns are),
+// then a row dragged: the drag is pressed beside the boxes, not on one, so
+// the rows move.
+TEST(GridModel, ADragIsPressedBesideTheBoxesASwapBroughtToTheFront) {
+  using namespace GridModel;
+  const TSequence seq{8u, 3262292471u, {
+      {opCheck, 1503991707u, 1372748639u, 1654446221u, 3603752709u},
+      {opColumn, 2488070757u, 2367901070u, 3564053082u, 2313247089u},
+      {opDrag, 2516292477u, 929619572u, 3356327607u, 2444668752u},
+  }, false, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("column swap 0<>2\n  3: drag within rows 5-5 at 1 over moved")) << log;
 }
