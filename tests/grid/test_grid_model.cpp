@@ -3134,6 +3134,7 @@ struct TPair {
   void Do(const TOp& op) {
     std::ostringstream d;
     d << kOpNames[op.kind];
+    const bool narrowHeld = narrowValid;
     if (op.kind != opNarrow) narrowValid = false;
     if (editor) LeaveEditOpen(op, d);
     if (editLeft)
@@ -4069,7 +4070,15 @@ struct TPair {
       }
       default: break;
     }
-    if (last.empty()) last = d.str() + " (nothing)";
+    if (last.empty()) {
+      last = d.str() + " (nothing)";
+      // A step that made no call changed nothing the narrowing's levels
+      // stand on: the grid goes on from them, so the model must too. Taking
+      // it as a change lets the model narrow afresh, which turns a row a
+      // level hid inside a contracted block into the node's, and an expand
+      // would then show a row the box's text still hides.
+      narrowValid = narrowHeld;
+    }
     // Only a hidden row is the program's.
     for (MRecord& r : m.rows) r.program = r.program && r.hidden;
   }
@@ -5168,4 +5177,24 @@ TEST(GridModel, ADragIsPressedBesideTheBoxesASwapBroughtToTheFront) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("column swap 0<>2\n  3: drag within rows 5-5 at 1 over moved")) << log;
+}
+
+// A sort brings a shown record into a contracted node's block; the box's
+// text hides it in its level; a step that does nothing; the box goes on
+// (its levels hold, the record stays the level's, not the node's); every
+// node expanded: the record stays hidden, as the text still fails it.
+TEST(GridModel, ANarrowingGoesOnFromItsLevelsPastAStepThatDidNothing) {
+  using namespace GridModel;
+  const TSequence seq{7u, 4116416638u, {
+      {opNode, 1518098358u, 3727694790u, 881530357u, 252260719u},
+      {opNode, 1137557262u, 2350446184u, 2678715682u, 1246429152u},
+      {opSort, 3698962528u, 377163014u, 1612371687u, 2251741593u},
+      {opNarrow, 1359917778u, 1769496490u, 724023165u, 4132722431u},
+      {opNode, 1005182360u, 2675124792u, 205859176u, 2916697134u},
+      {opNarrow, 2116405292u, 658917597u, 1509854412u, 3433181431u},
+      {opNode, 3186768192u, 2956132858u, 4266257741u, 3837161413u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("5: node (nothing)\n  6: narrow col1 'A' 'Ab'\n  7: node expandall")) << log;
 }
