@@ -3137,6 +3137,8 @@ struct TPair {
     const bool narrowHeld = narrowValid;
     if (op.kind != opNarrow) narrowValid = false;
     if (editor) LeaveEditOpen(op, d);
+    // (Nothing typed before the step: no edit left open, none typed aside.)
+    const bool untyped = d.str() == kOpNames[op.kind] && !editLeft;
     if (editLeft)
       TypedAside(true);
     else
@@ -4072,12 +4074,13 @@ struct TPair {
     }
     if (last.empty()) {
       last = d.str() + " (nothing)";
-      // A step that made no call changed nothing the narrowing's levels
-      // stand on: the grid goes on from them, so the model must too. Taking
-      // it as a change lets the model narrow afresh, which turns a row a
-      // level hid inside a contracted block into the node's, and an expand
-      // would then show a row the box's text still hides.
-      narrowValid = narrowHeld;
+      // A step that made no call (and typed nothing before it) changed
+      // nothing the narrowing's levels stand on: the grid goes on from
+      // them, so the model must too. Taking it as a change lets the model
+      // narrow afresh, which turns a row a level hid inside a contracted
+      // block into the node's, and an expand would then show a row the
+      // box's text still hides.
+      narrowValid = narrowHeld && untyped;
     }
     // Only a hidden row is the program's.
     for (MRecord& r : m.rows) r.program = r.program && r.hidden;
