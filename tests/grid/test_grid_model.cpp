@@ -2528,6 +2528,9 @@ struct TPair {
     editLeft = false;
     CheckEditFollowed();
     if (!g->EditMode) return;
+    // Ending the edit writes its value (or takes the typing back) after the
+    // narrowing's last step: a change the next step may narrow afresh for.
+    narrowValid = false;
     const uint32_t how = op.c >> 20 & 7;
     static const char* const hows[] = {" (moved off)", " (Enter)", " (Esc)", " (Down)",
                                        " (moved off)", " (Enter)", " (Esc)", " (Enter)"};
@@ -5200,4 +5203,23 @@ TEST(GridModel, ANarrowingGoesOnFromItsLevelsPastAStepThatDidNothing) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("5: node (nothing)\n  6: narrow col1 'A' 'Ab'\n  7: node expandall")) << log;
+}
+
+// An edit left open under a narrowing ends after it (Down writes the typed
+// value): a change, so the next text typed on may be narrowed afresh, in
+// one level, rather than stacked on the last text's. Every row hidden
+// then, and the Backspaces after widen back to the rows of each shorter
+// text alone.
+TEST(GridModel, AnEditEndedAfterANarrowingLetsTheNextTextNarrowAfresh) {
+  using namespace GridModel;
+  const TSequence seq{12u, 1235896236u, {
+      {opFilterOff, 659477313u, 776031413u, 2332008408u, 2815329776u},
+      {opNarrow, 1339977794u, 577445178u, 566116639u, 2606760802u},
+      {opNarrow, 1905596251u, 2247506852u, 8667926u, 2859338495u},
+      {opNarrow, 16u, 1073u, 1u, 0u},
+  }, true};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("col-1 'b' (Down)\n  3: narrow col-1 'b2A'")) << log;
+  EXPECT_NE(std::string::npos, log.find("4: narrow col-1 'b2A' 'b2' 'b'")) << log;
 }
