@@ -502,19 +502,22 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
     UpdateSubNodeCount(p, 1);
     ExpandNode(parentReal);
     level = GetNodeLevel(RemapRow(parentReal));
+    // Every ancestor grows with it. A node's parent is the nearest node of a
+    // lower level whose block holds its row (asked of the node's own row: the
+    // row above a first sub-node is its parent's header, whose own parent
+    // would be one level too far up).
     Integer q = RemapRow(parentReal), last = level;
-    while (last > 1 && q > TStringGrid::GetFixedRows()) {
-      q = GetParentRow(q - 1);
-      if (q < 0) break;
-      const Integer lq = GetNodeLevel(q);
-      if (lq < last) {
-        const Integer qReal = RemapRowInv(q);
-        UpdateNodeSpan(q, 1);
-        UpdateSubNodeCount(q, 1);
-        ExpandNode(qReal);
-        q = RemapRow(qReal);
-        last = lq;
-      }
+    while (last > 1) {
+      const Integer up = GetParentRow(q);
+      if (up < 0 || up == q) break;
+      const Integer lq = GetNodeLevel(up);
+      if (lq >= last) break;
+      const Integer upReal = RemapRowInv(up);
+      UpdateNodeSpan(up, 1);
+      UpdateSubNodeCount(up, 1);
+      ExpandNode(upReal);
+      q = RemapRow(upReal);
+      last = lq;
     }
   }
   r = RemapRow(ARow);

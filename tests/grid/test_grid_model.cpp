@@ -5223,3 +5223,20 @@ TEST(GridModel, AnEditEndedAfterANarrowingLetsTheNextTextNarrowAfresh) {
   EXPECT_NE(std::string::npos, log.find("col-1 'b' (Down)\n  3: narrow col-1 'b2A'")) << log;
   EXPECT_NE(std::string::npos, log.find("4: narrow col-1 'b2A' 'b2' 'b'")) << log;
 }
+
+// Group headers moved into other groups' blocks (nested by level now), then
+// a sub-grouping: the header it inserts into the deepest of those nodes
+// grows that node and its parent, not the node above its parent.
+TEST(GridModel, ASubGroupHeaderGrowsItsNodesParentNotTheNodeAboveIt) {
+  using namespace GridModel;
+  const TSequence seq{11u, 3702548284u, {
+      {GridModel::opRemove, 3823465164u, 3370494657u, 2075559943u, 1172318118u},
+      {opGroup, 958140123u, 1956855559u, 1185187393u, 2901186653u},
+      {GridModel::opRemove, 4289811898u, 1377327982u, 2645368402u, 3773955152u},
+      {opMove, 1919122153u, 248147235u, 2284338137u, 2774058799u},
+      {opMove, 3074023485u, 3300864694u, 650796868u, 2984457222u},
+      {opGroup, 3759994961u, 634622538u, 3552397789u, 1536666238u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+}

@@ -176,6 +176,47 @@ TEST(Nodes, ChildRowsAndParents) {
   EXPECT_EQ(1, t.g->GetNumNodes());
 }
 
+// A child row goes into a three-level outline: the node it joins and every
+// ancestor grow by one, whichever sub-node it is (a first sub-node's row
+// above is its parent's header), and every record stays in its nodes.
+TEST(Nodes, AChildRowGrowsEveryAncestor) {
+  struct Case {
+    const char* what;
+    Integer row, at;  // InsertChildRow's arguments
+    Integer top, middle, first, second;  // the spans after it
+    Integer last;  // the node that holds the middle node's last row
+  };
+  const Case cases[] = {
+      {"into the first sub-node of a first sub-node", 3, 1, 11, 6, 3, 2, 6},
+      {"into the second sub-node", 5, 1, 11, 6, 2, 3, 5},
+      {"into the middle node itself", 2, 5, 11, 6, 2, 2, 2},
+  };
+  for (const Case& c : cases) {
+    TIdGrid t(14, 3);
+    t.g->AddNode(1, 10);  // rows 1..10
+    t.g->AddNode(2, 5);   // rows 2..6, level 2
+    t.g->AddNode(3, 2);   // rows 3..4, level 3
+    t.g->AddNode(5, 2);   // rows 5..6, level 3
+    t.g->InsertChildRow(c.row, c.at);
+    EXPECT_EQ(c.top, t.g->GetNodeSpan(1)) << c.what;
+    EXPECT_EQ(c.middle, t.g->GetNodeSpan(2)) << c.what;
+    EXPECT_EQ(c.first, t.g->GetNodeSpan(3)) << c.what;
+    const Integer second = c.row == 3 ? 6 : 5;
+    EXPECT_EQ(c.second, t.g->GetNodeSpan(second)) << c.what;
+    EXPECT_EQ(c.last, t.g->GetParentRow(7)) << c.what << ": the middle node's last row is still in it";
+    EXPECT_EQ(1, t.g->GetParentRow(11)) << c.what;
+    EXPECT_EQ(-1, t.g->GetParentRow(12)) << c.what;
+    t.g->ContractNode(2);
+    EXPECT_EQ(15 - 5, t.g->GetRowCount()) << c.what << ": the middle node closes over all its rows";
+    t.g->ExpandNode(2);
+    t.g->RemoveChildRow(c.row + c.at);
+    EXPECT_EQ(10, t.g->GetNodeSpan(1)) << c.what << ": the row removed again";
+    EXPECT_EQ(5, t.g->GetNodeSpan(2)) << c.what;
+    EXPECT_EQ(2, t.g->GetNodeSpan(3)) << c.what;
+    EXPECT_EQ(2, t.g->GetNodeSpan(5)) << c.what;
+  }
+}
+
 TEST(Nodes, NodeQueriesAndSettings) {
   TIdGrid t(8, 3);
   t.g->AddNode(1, 3);
