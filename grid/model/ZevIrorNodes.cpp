@@ -97,9 +97,23 @@ Integer NextNodeRow(TZorOdudazEviv* g, Integer ARow) {
   return g->GetRowCountEx();
 }
 
-void ShiftLevels(TZorOdudazEviv* g, Integer From, Integer To, Integer Delta) {
+// Raises or lowers the level of every row of the block of the node at
+// display row ARow. The span counts real rows: the rows a contracted
+// sub-node (or the program) hides are as much the block's as the shown ones,
+// and show again with the level they hold.
+void ShiftLevels(TZorOdudazEviv* g, Integer ARow, Integer Delta) {
   const Integer nc = g->GetCellNode()->GetNodeColumn();
-  for (Integer r = std::max(From, 0); r <= To && r < g->GetRowCountEx(); ++r) {
+  const Integer from = g->RemapRowInv(ARow);
+  const Integer to = std::min(from + std::max(g->GetNodeSpan(ARow), Integer(1)), g->GetAllRowCount()) - 1;
+  for (Integer k = from; k <= to; ++k) {
+    if (!g->IsHiddenRow(k)) continue;
+    TCellProperties* cp = g->ViewCellProperties(nc, k);
+    if (!cp && Delta > 0)
+      cp = g->ViewMakeCellProperties(nc, k, std::min(g->RemapRow(k), g->GetRowCountEx() - 1));
+    if (cp) cp->FNodeLevel = std::max(cp->FNodeLevel + Delta, 0);
+  }
+  const Integer To = g->NodeBlockEnd(ARow) - 1;
+  for (Integer r = std::max(ARow, 0); r <= To && r < g->GetRowCountEx(); ++r) {
     if (TCellProperties* cp = g->SlotProperties(nc, r)) {
       cp->FNodeLevel = std::max(cp->FNodeLevel + Delta, 0);
       // Properties made to hold the level go with it.
@@ -272,8 +286,8 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
   cg->FCellVar = -1;
   cg->FCellHAlign = haBeforeText;
   cg->FCellVAlign = vaCenter;
-  // The rows of the block shown: its span counts real rows, hidden ones too.
-  ShiftLevels(this, r, NodeBlockEnd(r) - 1, 1);
+  // Every row of the block, hidden ones too: its span counts real rows.
+  ShiftLevels(this, r, 1);
   if (FNumNodes == 0) RepaintCol(DisplColIndex(nc));
   ++FNumNodes;
   // The current cell leaves the node column, unless an edit stands there:
@@ -306,7 +320,7 @@ void TZorOdudazEviv::RemoveNode(Integer ARow) {
   if (!NodeGraphic(this, RemapRow(ARow)) || IsHiddenRow(ARow)) return;
   ExpandNodeInt(ARow);
   const Integer r = RemapRow(ARow);
-  ShiftLevels(this, r, NodeBlockEnd(r) - 1, -1);
+  ShiftLevels(this, r, -1);
   DropNodeGraphic(this, r);
   FNumNodes = std::max(FNumNodes - 1, 0);
   Invalidate();
@@ -316,7 +330,7 @@ void TZorOdudazEviv::RemoveAllNodes() {
   for (Integer r = 0; r < GetRowCountEx(); ++r) {
     if (!IsNode(r)) continue;
     ExpandNodeInt(RemapRowInv(r));
-    ShiftLevels(this, r, NodeBlockEnd(r) - 1, -1);
+    ShiftLevels(this, r, -1);
     DropNodeGraphic(this, r);
     FNumNodes = std::max(FNumNodes - 1, 0);
   }

@@ -217,6 +217,38 @@ TEST(Nodes, AChildRowGrowsEveryAncestor) {
   }
 }
 
+// Adding or removing a node changes the level of every row of its block, the
+// rows a contracted sub-node hides too: they show with their level again.
+TEST(Nodes, ANodesLevelReachesTheRowsAContractedSubNodeHides) {
+  const auto add = [](TZorOdudazEviv* g) { g->AddNode(2, 6); };
+  const auto remove = [](TZorOdudazEviv* g) { g->RemoveNode(2); };
+  const auto removeAll = [](TZorOdudazEviv* g) { g->RemoveAllNodes(); };
+  struct Case {
+    const char* what;
+    bool outerFirst;  // the node over rows 2..7 is there before the sub-nodes
+    std::function<void(TZorOdudazEviv*)> op;
+    std::vector<Integer> levels;  // rows 2..8, all shown again
+    Integer parentOfInner;
+  };
+  const Case cases[] = {
+      {"a node added over it", false, add, {1, 2, 3, 3, 2, 1, 0}, 3},
+      {"the node over it removed", true, remove, {0, 1, 2, 2, 1, 0, 0}, 3},
+      {"every node removed", true, removeAll, {0, 0, 0, 0, 0, 0, 0}, -1},
+  };
+  for (const Case& c : cases) {
+    TIdGrid t(10, 3);
+    if (c.outerFirst) t.g->AddNode(2, 6);  // rows 2..7
+    t.g->AddNode(3, 4);                    // rows 3..6
+    t.g->AddNode(4, 2);                    // rows 4..5
+    t.g->ContractNode(3);                  // rows 4..6 hidden
+    c.op(t.g.get());
+    t.g->ExpandAll();
+    ASSERT_EQ(10, t.g->GetRowCount()) << c.what;
+    for (Integer r = 2; r <= 8; ++r) EXPECT_EQ(c.levels[size_t(r - 2)], t.g->RowNodeLevel(r)) << c.what << ", row " << r;
+    EXPECT_EQ(c.parentOfInner, t.g->GetParentRow(4)) << c.what;
+  }
+}
+
 TEST(Nodes, NodeQueriesAndSettings) {
   TIdGrid t(8, 3);
   t.g->AddNode(1, 3);
