@@ -510,8 +510,11 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
   Integer r = RemapRow(ARow);
   const Integer p = IsNode(r) ? r : GetParentRow(r);
   const Integer parentReal = p >= 0 ? RemapRowInv(p) : -1;
+  // The nodes grown for the row, by real row.
+  std::vector<Integer> grown;
   Integer level = 1;
   if (p >= 0) {
+    grown.push_back(parentReal);
     UpdateNodeSpan(p, 1);
     UpdateSubNodeCount(p, 1);
     ExpandNode(parentReal);
@@ -527,6 +530,7 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
       const Integer lq = GetNodeLevel(up);
       if (lq >= last) break;
       const Integer upReal = RemapRowInv(up);
+      grown.push_back(upReal);
       UpdateNodeSpan(up, 1);
       UpdateSubNodeCount(up, 1);
       ExpandNode(upReal);
@@ -537,6 +541,20 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
   r = RemapRow(ARow);
   const bool intoHeader = IsNode(r) && InsertAt == 0;
   const Integer pos = intoHeader ? r + 1 : r + InsertAt;
+  // A place below the header of a node the row is not put in directly (a
+  // sub-node of the parent, or a node next to a row outside the nodes) is
+  // inside that node's block too: the node takes the row, or its last row
+  // would fall out of it.
+  const Integer atReal = RemapRowInv(std::clamp(pos, Integer(0), GetRowCountEx() - FloatingFooterRows()));
+  Integer holders = p >= 0 ? level : 0;
+  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer nr, TGridItem* item) {
+    const Integer n = item ? item->GetIdx() : RemapRowInv(nr);
+    if (n >= atReal || atReal > n + cg->FCellIndex - 1) return;
+    if (std::find(grown.begin(), grown.end(), n) != grown.end()) return;
+    cg->FCellIndex += 1;
+    cg->FCellErrFrom += 1;
+    ++holders;
+  });
   InsertRows(pos, 1, true);
   if (intoHeader) {
     // The node row becomes an empty header above its former content; the
@@ -555,7 +573,7 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
     TCellRow& moved = StoredRow(r + 1);
     moved.Key = std::move(StoredRow(r).Key);
   }
-  if (p >= 0) SetRowNodeLevel(intoHeader ? r + 1 : pos, level);
+  if (holders > 0) SetRowNodeLevel(intoHeader ? r + 1 : pos, holders);
 }
 
 void TZorOdudazEviv::RemoveChildRow(Integer ARow) {

@@ -217,6 +217,44 @@ TEST(Nodes, AChildRowGrowsEveryAncestor) {
   }
 }
 
+// A child row whose place lies inside a sub-node of its parent, or inside a
+// node next to a row outside the nodes, is in that node's block too: the
+// node takes it, so that its own last row stays in it. A place after the
+// sub-node's block leaves the sub-node as it was.
+TEST(Nodes, AChildRowPlacedInsideANodeJoinsIt) {
+  struct Case {
+    const char* what;
+    Integer row, at;                 // InsertChildRow's arguments
+    Integer outer, inner, next;      // the spans after it
+    Integer newRow, newParent;       // where the new row lands, its parent
+  };
+  const Case cases[] = {
+      {"from a row of the parent into its sub-node", 2, 2, 9, 4, 2, 4, 3},
+      {"from the parent's header into its sub-node", 1, 4, 9, 4, 2, 5, 3},
+      {"from the parent's row to after its sub-node", 2, 4, 9, 3, 2, 6, 1},
+      {"from a row outside into the node below it", 9, 2, 8, 3, 3, 11, 10},
+  };
+  for (const Case& c : cases) {
+    TIdGrid t(13, 3);
+    t.g->AddNode(1, 8);   // rows 1..8
+    t.g->AddNode(3, 3);   // rows 3..5, level 2
+    t.g->AddNode(10, 2);  // rows 10..11
+    const std::vector<Integer> before = t.Ids();
+    t.g->InsertChildRow(c.row, c.at);
+    EXPECT_EQ(c.outer, t.g->GetNodeSpan(1)) << c.what;
+    EXPECT_EQ(c.inner, t.g->GetNodeSpan(3)) << c.what;
+    const Integer next = t.DisplayRowOf(before[10]);
+    EXPECT_EQ(c.next, t.g->GetNodeSpan(next)) << c.what;
+    EXPECT_EQ(L"", t.g->GetCells(0, c.newRow)) << c.what << ": the new row";
+    EXPECT_EQ(c.newParent, t.g->GetParentRow(c.newRow)) << c.what;
+    EXPECT_EQ(c.newParent == 3 ? 2 : 1, t.g->RowNodeLevel(c.newRow)) << c.what;
+    EXPECT_EQ(3, t.g->GetParentRow(t.DisplayRowOf(before[5]))) << c.what << ": the sub-node keeps its last row";
+    EXPECT_EQ(next, t.g->GetParentRow(t.DisplayRowOf(before[11]))) << c.what << ": the node below keeps its last row";
+    t.g->ContractNode(3);
+    EXPECT_EQ(c.inner - 1, 14 - t.g->GetRowCount()) << c.what << ": the sub-node closes over all its rows";
+  }
+}
+
 // Adding or removing a node changes the level of every row of its block, the
 // rows a contracted sub-node hides too: they show with their level again.
 TEST(Nodes, ANodesLevelReachesTheRowsAContractedSubNodeHides) {
