@@ -282,7 +282,8 @@ TEST(Nodes, ANodesLevelReachesTheRowsAContractedSubNodeHides) {
     c.op(t.g.get());
     t.g->ExpandAll();
     ASSERT_EQ(10, t.g->GetRowCount()) << c.what;
-    for (Integer r = 2; r <= 8; ++r) EXPECT_EQ(c.levels[size_t(r - 2)], t.g->RowNodeLevel(r)) << c.what << ", row " << r;
+    for (Integer r = 2; r <= 8; ++r)
+      EXPECT_EQ(c.levels[size_t(r - 2)], t.g->RowNodeLevel(r)) << c.what << ", row " << r;
     EXPECT_EQ(c.parentOfInner, t.g->GetParentRow(4)) << c.what;
   }
 }
