@@ -544,17 +544,22 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
   // A place below the header of a node the row is not put in directly (a
   // sub-node of the parent, or a node next to a row outside the nodes) is
   // inside that node's block too: the node takes the row, or its last row
-  // would fall out of it.
-  const Integer atReal = RemapRowInv(std::clamp(pos, Integer(0), GetRowCountEx() - FloatingFooterRows()));
+  // would fall out of it. The nodes that hold the row at the place are the
+  // innermost one and its ancestors, up to one grown already.
   Integer holders = p >= 0 ? level : 0;
-  ForEachNodeRow(this, [&](TCellGraphic* cg, Integer nr, TGridItem* item) {
-    const Integer n = item ? item->GetIdx() : RemapRowInv(nr);
-    if (n >= atReal || atReal > n + cg->FCellIndex - 1) return;
-    if (std::find(grown.begin(), grown.end(), n) != grown.end()) return;
-    cg->FCellIndex += 1;
-    cg->FCellErrFrom += 1;
-    ++holders;
-  });
+  if (const Integer at = std::clamp(pos, Integer(0), GetRowCountEx() - FloatingFooterRows()); at < GetRowCountEx()) {
+    Integer h = GetParentRow(at);
+    while (h >= 0 && h != at) {
+      const Integer hReal = RemapRowInv(h);
+      if (std::find(grown.begin(), grown.end(), hReal) != grown.end()) break;
+      UpdateNodeSpan(h, 1);
+      UpdateSubNodeCount(h, 1);
+      ++holders;
+      const Integer up = GetParentRow(h);
+      if (up == h) break;
+      h = up;
+    }
+  }
   InsertRows(pos, 1, true);
   if (intoHeader) {
     // The node row becomes an empty header above its former content; the
