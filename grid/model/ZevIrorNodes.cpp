@@ -607,6 +607,9 @@ void TZorOdudazEviv::RemoveChildRow(Integer ARow) {
     }
   }
   const Integer r = RemapRow(ARow);
+  // A node row takes its node with it: the rows of its block stand a level
+  // higher, in the nodes that held it.
+  if (IsNode(r)) ShiftLevels(this, r, -1);
   RemoveRowsAllowed(r, 1);
   if (FNumCellControls > 0)
     ForEachCellControl([ARow](Integer, TControlItem* item, TControl*) {

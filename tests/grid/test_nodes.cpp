@@ -255,6 +255,38 @@ TEST(Nodes, AChildRowPlacedInsideANodeJoinsIt) {
   }
 }
 
+// A node row removed as a child row takes its node with it: the rows of its
+// block stand a level higher, in the nodes that held it, as when the node
+// alone is removed.
+TEST(Nodes, ANodeRowRemovedAsAChildTakesItsLevelWithIt) {
+  struct Case {
+    const char* what;
+    Integer row;                  // RemoveChildRow's argument
+    std::vector<Integer> levels;  // rows 1..9 after it
+    Integer middle;               // the middle node's span
+  };
+  const Case cases[] = {
+      {"a first sub-node's header", 3, {1, 2, 2, 3, 3, 1, 1, 1, 1}, 4},
+      {"a second sub-node's header", 5, {1, 2, 3, 3, 2, 1, 1, 1, 1}, 4},
+      {"the middle node's header", 2, {1, 2, 2, 2, 2, 1, 1, 1, 1}, -1},
+  };
+  for (const Case& c : cases) {
+    TIdGrid t(14, 3);
+    t.g->AddNode(1, 10);  // rows 1..10
+    t.g->AddNode(2, 5);   // rows 2..6, level 2
+    t.g->AddNode(3, 2);   // rows 3..4, level 3
+    t.g->AddNode(5, 2);   // rows 5..6, level 3
+    t.g->RemoveChildRow(c.row);
+    EXPECT_EQ(9, t.g->GetNodeSpan(1)) << c.what;
+    if (c.middle > 0) EXPECT_EQ(c.middle, t.g->GetNodeSpan(2)) << c.what;
+    for (Integer r = 1; r <= 9; ++r) {
+      EXPECT_EQ(c.levels[size_t(r - 1)], t.g->RowNodeLevel(r)) << c.what << ", row " << r;
+      if (t.g->IsNode(r)) EXPECT_EQ(c.levels[size_t(r - 1)], t.g->GetNodeLevel(r)) << c.what << ", node " << r;
+    }
+    EXPECT_EQ(0, t.g->RowNodeLevel(10)) << c.what;
+  }
+}
+
 // Adding or removing a node changes the level of every row of its block, the
 // rows a contracted sub-node hides too: they show with their level again.
 TEST(Nodes, ANodesLevelReachesTheRowsAContractedSubNodeHides) {
