@@ -582,9 +582,27 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
 }
 
 void TZorOdudazEviv::RemoveChildRow(Integer ARow) {
+  if (ARow < 0 || ARow >= GetAllRowCount()) return;
   auto spans = SetForScope(FSpansByCaller, true);
+  // A row in a contracted node's block is taken as a shown one is: its node
+  // opens first (the shown row right above it is that node's header). Every
+  // step below reads display rows, and the display row of a hidden row is
+  // the next shown one, which would go in its place. A row the program or a
+  // filter hid stays: no node shows it, and nothing changes.
+  Integer opens = -1;
+  if (TGridItem* item = IsHiddenRow(ARow) ? HiddenRowItem(ARow) : nullptr) {
+    const Integer above = RemapRow(ARow) - 1;
+    if (item->GetHiddenBy() == THiddenBy::Node && above >= 0 && GetNodeState(above) &&
+        ARow < RemapRowInv(above) + GetNodeSpan(above))
+      opens = RemapRowInv(above);
+    if (opens < 0) return;
+  }
   // Asked before the spans change, so that a refusal changes nothing.
   if (!AllowRowRemoval(1)) return;
+  if (opens >= 0) {
+    ExpandNode(opens);
+    if (IsHiddenRow(ARow)) return;
+  }
   const Integer p = GetParentRow(RemapRow(ARow));
   if (p >= 0) {
     const Integer L = GetNodeLevel(p);

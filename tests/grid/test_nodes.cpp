@@ -374,6 +374,45 @@ TEST(Nodes, RemovingAContractedNodeRowKeepsItsRowsStored) {
   EXPECT_EQ(expected, t.Ids());
 }
 
+// RemoveChildRow takes a real row, which a contracted node may hide: its
+// node opens and that row goes, never the next shown one. A row the program
+// hid is no child row the caller sees: nothing changes.
+TEST(Nodes, RemovingAHiddenChildRow) {
+  struct Case {
+    const char* what;
+    Integer hideByHand;  // a real row HideRow hides first, -1 for none
+    std::vector<Integer> contract;
+    Integer row;  // RemoveChildRow's argument
+    bool removed;
+    Integer outer, inner;  // the spans of the nodes at rows 1 and 2 after it
+  } cases[] = {
+      {"a row of a contracted node's sub-node", -1, {1}, 3, true, 5, 1},
+      {"a row of a contracted sub-node", -1, {2}, 3, true, 5, 1},
+      {"the last row of a contracted node", -1, {1}, 6, true, 5, 2},
+      {"a row the program hid", 4, {}, 4, false, 6, 2},
+      {"a row the program hid in a contracted node", 4, {1}, 4, false, 6, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIdGrid t(7, 3);
+    std::vector<Integer> ids = t.Ids();
+    t.g->AddNode(1, 6);  // rows 1..6, the grid's last rows
+    t.g->AddNode(2, 2);  // rows 2..3
+    if (c.hideByHand >= 0) t.g->HideRow(c.hideByHand);
+    for (Integer r : c.contract) t.g->ContractNode(r);
+    t.g->RemoveChildRow(c.row);
+    if (c.removed) ids.erase(ids.begin() + c.row);
+    if (c.hideByHand >= 0) t.g->UnHideRow(c.hideByHand);
+    t.g->ExpandAll();
+    EXPECT_EQ(ids, t.Ids());
+    EXPECT_EQ(ids, Shown(t));
+    EXPECT_EQ(c.outer, t.g->GetNodeSpan(1));
+    EXPECT_EQ(c.inner, t.g->GetNodeSpan(2));
+    CheckRows(t.g.get(), PlainColumns(t.g.get()), c.what);
+  }
+}
+
+
 namespace {
 // A grid whose column 2 holds group keys instead of id texts.
 TIdGrid KeyGrid(const std::vector<const wchar_t*>& keys) {
