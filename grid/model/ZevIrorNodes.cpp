@@ -371,8 +371,14 @@ void TZorOdudazEviv::ExpandNode(Integer RealRow) {
   TCellGraphic* cg = NodeGraphic(this, RemapRow(RealRow));
   if (!cg || !cg->FCellBoolean || IsHiddenRow(RealRow)) return;
   if (FCellNode->ExpandOne) {
-    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r)
-      if (IsNode(r) && !GetNodeState(r)) ContractNode(RemapRowInv(r));
+    // Every other open node closes but the nodes whose blocks hold this
+    // one: closing one of those would hide the node the caller opens.
+    for (Integer r = TStringGrid::GetFixedRows(); r < GetRowCountEx(); ++r) {
+      if (!IsNode(r) || GetNodeState(r)) continue;
+      const Integer real = RemapRowInv(r);
+      if (real < RealRow && RealRow < real + GetNodeSpan(r)) continue;
+      ContractNode(real);
+    }
     if (IsHiddenRow(RealRow)) return;
   }
   ExpandNodeInt(RealRow);

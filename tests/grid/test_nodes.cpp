@@ -412,6 +412,33 @@ TEST(Nodes, RemovingAHiddenChildRow) {
   }
 }
 
+// With ExpandOne, opening a sub-node closes the other open nodes but those
+// that hold it: closing its parent would hide the node opened.
+TEST(Nodes, ExpandOneKeepsTheNodesParentsOpen) {
+  for (bool byState : {false, true}) {
+    SCOPED_TRACE(byState ? "SetNodeState" : "ExpandNode");
+    TIdGrid t(14, 3);
+    const std::vector<Integer> ids = t.Ids();
+    t.g->AddNode(1, 7);  // rows 1..7
+    t.g->AddNode(2, 2);  // rows 2..3
+    t.g->AddNode(4, 4);  // rows 4..7
+    t.g->AddNode(5, 2);  // rows 5..6
+    t.g->AddNode(9, 3);  // rows 9..11
+    t.g->ContractNode(5);
+    t.g->ContractNode(4);
+    t.g->GetCellNode()->ExpandOne = true;
+    if (byState)
+      t.g->SetNodeState(t.g->RemapRow(4), false);
+    else
+      t.g->ExpandNode(4);
+    EXPECT_EQ(Pick(ids, {0, 1, 2, 4, 5, 6, 7, 8, 9, 12, 13}), Shown(t)) << "the node open in its parent";
+    std::vector<bool> closed;
+    for (Integer r : {1, 2, 4, 5, 9}) closed.push_back(t.g->GetNodeState(t.g->RemapRow(r)));
+    EXPECT_EQ((std::vector<bool>{false, true, false, false, true}), closed);
+    EXPECT_EQ(ids, t.Ids());
+  }
+}
+
 
 namespace {
 // A grid whose column 2 holds group keys instead of id texts.
