@@ -206,13 +206,19 @@ void TZorOdudazEviv::UpdateNodeSpan(Integer ARow, Integer Delta) {
   if (TCellGraphic* cg = NodeGraphic(this, ARow)) cg->FCellIndex += Delta;
 }
 
+// The count is of the block's rows below its header, as the group count
+// (span - 1 - sub-nodes) reads it: rows taken out by other means than
+// RemoveChildRow shorten the span and leave the count, so it answers at most
+// the rows left, and never below none.
 Integer TZorOdudazEviv::GetSubNodeCount(Integer ARow) {
   TCellGraphic* cg = NodeGraphic(this, ARow);
-  return cg ? cg->FCellErrFrom : 0;
+  return cg ? std::clamp(cg->FCellErrFrom, Integer(0), std::max(cg->FCellIndex - 1, Integer(0))) : 0;
 }
 
+// RemoveChildRow lowers the count of every node it shortens, also for a row
+// that was there before any child row: the count stays at none then.
 void TZorOdudazEviv::UpdateSubNodeCount(Integer ARow, Integer Delta) {
-  if (TCellGraphic* cg = NodeGraphic(this, ARow)) cg->FCellErrFrom += Delta;
+  if (TCellGraphic* cg = NodeGraphic(this, ARow)) cg->FCellErrFrom = std::max(cg->FCellErrFrom + Delta, Integer(0));
 }
 
 Integer TZorOdudazEviv::GetParentRow(Integer ARow) {

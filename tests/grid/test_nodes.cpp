@@ -439,6 +439,45 @@ TEST(Nodes, ExpandOneKeepsTheNodesParentsOpen) {
   }
 }
 
+// The sub-node count is of child rows in the block, and the group count
+// reads span - 1 - it: it stays within the rows below the header, whatever
+// took rows out.
+TEST(Nodes, TheSubNodeCountStaysWithinTheBlock) {
+  struct Case {
+    const char* what;
+    std::function<void(TIdGrid&)> act;
+    Integer span, sub;
+  } cases[] = {
+      {"a row that was there removed as a child", [](TIdGrid& t) { t.g->RemoveChildRow(2); }, 3, 0},
+      {"a child row added, then two rows removed as children",
+       [](TIdGrid& t) {
+         t.g->InsertChildRow(1, 1);
+         t.g->RemoveChildRow(2);
+         t.g->RemoveChildRow(2);
+       },
+       3, 0},
+      {"two child rows added, then the span set shorter",
+       [](TIdGrid& t) {
+         t.g->InsertChildRow(1, 1);
+         t.g->InsertChildRow(1, 1);
+         t.g->SetNodeSpan(1, 2);
+       },
+       2, 1},
+      {"a child row added", [](TIdGrid& t) { t.g->InsertChildRow(1, 1); }, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TIdGrid t(8, 3);
+    t.g->GetGrouping()->ShowGroupCount = true;
+    t.g->AddNode(1, 4);  // rows 1..4
+    c.act(t);
+    EXPECT_EQ(c.span, t.g->GetNodeSpan(1));
+    EXPECT_EQ(c.sub, t.g->GetSubNodeCount(1));
+    UnicodeString text = L"x";
+    t.g->GetDisplText(1, 1, text);
+    EXPECT_EQ(L"x (" + std::to_wstring(c.span - 1 - c.sub) + L")", text);
+  }
+}
 
 namespace {
 // A grid whose column 2 holds group keys instead of id texts.
