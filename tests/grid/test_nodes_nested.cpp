@@ -1,10 +1,13 @@
 // Nested outlines against a plain reference: random sequences of node calls
 // that build outlines three and four levels deep, with contracted nodes
-// among them, and after every step the stored rows, the rows shown and every
-// node's span, level, state and parent as the reference has them.
+// among them (in some runs with ExpandOne), child rows removed from closed
+// blocks and summary rows among the records, and after every step the
+// stored rows, the rows shown and every node's span, level, state, parent
+// and sub-node count as the reference has them.
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +25,13 @@ struct TRefOutline {
   struct TNode {
     Integer span = 1;
     bool contracted = false;
+    // The child rows InsertChildRow put in the block, less those
+    // RemoveChildRow took out of it (never below none).
+    Integer sub = 0;
   };
   std::vector<Integer> ids;
   std::map<Integer, TNode> nodes;
+  std::set<Integer> summaries;  // ids of the rows AddSummary marked
 
   Integer Pos(Integer id) const { return Integer(std::find(ids.begin(), ids.end(), id) - ids.begin()); }
   Integer Total() const { return Integer(ids.size()); }
@@ -94,7 +101,10 @@ struct TRefOutline {
   // A new row at real position k; the nodes whose header rows are in grow
   // take it into their blocks.
   void InsertAt(Integer k, Integer id, const std::vector<Integer>& grow) {
-    for (Integer s : grow) NodeAt(s).span += 1;
+    for (Integer s : grow) {
+      NodeAt(s).span += 1;
+      NodeAt(s).sub += 1;
+    }
     ids.insert(ids.begin() + k, id);
   }
 };
@@ -107,6 +117,9 @@ struct TCoverage {
   Integer intoHeader = 0;         // InsertChildRow(node row, 0)
   Integer intoSubNode = 0;        // a child row placed inside a node below its parent
   Integer overHidden = 0;         // a node added or removed over hidden rows
+  Integer hiddenChild = 0;        // RemoveChildRow on a row a contracted node hides
+  Integer oneInParent = 0;        // ExpandOne opening a node inside an open node
+  Integer summaryInBlock = 0;     // a summary row inside a node's block
 };
 
 struct TNestedRun {
@@ -116,9 +129,39 @@ struct TNestedRun {
   std::vector<std::string> steps;
   TCoverage* cover = nullptr;
 
-  TNestedRun(unsigned seed, Integer rows, TCoverage* c) : t(rows, 3), rng(seed), cover(c) {
+  bool expandOne;
+
+  TNestedRun(unsigned seed, Integer rows, TCoverage* c) : t(rows, 3), rng(seed), cover(c), expandOne(seed % 3 == 0) {
     ref.ids = t.Ids();
-    steps.push_back("seed " + std::to_string(seed) + ", " + std::to_string(rows) + " rows");
+    t.g->GetCellNode()->ExpandOne = expandOne;
+    steps.push_back("seed " + std::to_string(seed) + ", " + std::to_string(rows) + " rows" +
+                    (expandOne ? ", ExpandOne" : ""));
+  }
+
+  // The reference's node at real row n contracted: contracted sub-nodes go
+  // into the block, and read as expanded.
+  void ContractRef(Integer n) {
+    if (ref.NodeAt(n).contracted) return;
+    ref.NodeAt(n).contracted = true;
+    for (Integer k = n + 1; k <= ref.End(n); ++k)
+      if (ref.IsNode(k) && ref.NodeAt(k).contracted) {
+        ref.NodeAt(k).contracted = false;
+        ++cover->closedOverClosed;
+      }
+  }
+
+  // The reference's node at real row n expanded, as ExpandNode does it for
+  // every caller: with ExpandOne every other open node shown closes first,
+  // top down, but those whose blocks hold n.
+  void ExpandRef(Integer n) {
+    if (!ref.NodeAt(n).contracted) return;
+    if (expandOne) {
+      if (!ref.Holders(n).empty()) ++cover->oneInParent;
+      for (Integer k = 0; k < ref.Total(); ++k)
+        if (k != n && ref.IsNode(k) && ref.Shown(k) && !ref.NodeAt(k).contracted && !(k < n && n <= ref.End(k)))
+          ContractRef(k);
+    }
+    ref.NodeAt(n).contracted = false;
   }
 
   Integer Rand(Integer lo, Integer hi) { return std::uniform_int_distribution<Integer>(lo, hi)(rng); }
@@ -148,7 +191,8 @@ struct TNestedRun {
 
   bool AddNode() {
     for (int attempt = 0; attempt < 20; ++attempt) {
-      const Integer s = PickShown([this](Integer k) { return !ref.IsNode(k); });
+      const Integer s =
+          PickShown([this](Integer k) { return !ref.IsNode(k) && !ref.summaries.count(ref.ids[size_t(k)]); });
       if (s < 0) return false;
       const Integer c = ref.Container(s);
       const Integer limit = c >= 0 ? ref.End(c) : ref.Total() - 1;
@@ -174,24 +218,25 @@ struct TNestedRun {
     return false;
   }
 
+  // By real row, or by display row through SetNodeState.
   void Contract(bool expand) {
     const Integer n = PickShown([this](Integer k) { return ref.IsNode(k); });
     if (n < 0) return;
-    steps.push_back(std::string(expand ? "ExpandNode(" : "ContractNode(") + std::to_string(n) + ")");
-    if (expand) {
-      t.g->ExpandNode(n);
-      ref.NodeAt(n).contracted = false;
-      return;
+    if (Rand(0, 2) == 0) {
+      const Integer d = ref.Display(n);
+      steps.push_back("SetNodeState(" + std::to_string(d) + ", " + (expand ? "false" : "true") + ")");
+      t.g->SetNodeState(d, !expand);
+    } else {
+      steps.push_back(std::string(expand ? "ExpandNode(" : "ContractNode(") + std::to_string(n) + ")");
+      if (expand)
+        t.g->ExpandNode(n);
+      else
+        t.g->ContractNode(n);
     }
-    t.g->ContractNode(n);
-    if (ref.NodeAt(n).contracted) return;
-    ref.NodeAt(n).contracted = true;
-    // Contracted sub-nodes go into the block, and read as expanded.
-    for (Integer k = n + 1; k <= ref.End(n); ++k)
-      if (ref.IsNode(k) && ref.NodeAt(k).contracted) {
-        ref.NodeAt(k).contracted = false;
-        ++cover->closedOverClosed;
-      }
+    if (expand)
+      ExpandRef(n);
+    else
+      ContractRef(n);
   }
 
   // A node taken away: it is expanded first; its sub-nodes stay as they are.
@@ -230,7 +275,7 @@ struct TNestedRun {
     if (a < 0) return;
     const bool header = ref.IsNode(a);
     const Integer p = header ? a : ref.Container(a);
-    if (header) ref.NodeAt(a).contracted = false;
+    if (header) ExpandRef(a);
     const std::vector<Integer> shown = ref.ShownReal();
     const Integer r = ref.Display(a);
     // The display row after the parent's block (or a few rows on outside
@@ -274,13 +319,39 @@ struct TNestedRun {
     ref.InsertAt(k, StampNewRow(), grow);
   }
 
+  // A row shown or hidden by a contracted node: the node that hides it opens.
   void RemoveChildRow() {
-    const Integer a = PickShown([this](Integer k) { return !ref.IsNode(k); });
-    if (a < 0) return;
+    std::vector<Integer> c;
+    for (Integer k = 1; k < ref.Total(); ++k)
+      if (!ref.IsNode(k)) c.push_back(k);
+    if (c.empty()) return;
+    const Integer a = c[size_t(Rand(0, Integer(c.size()) - 1))];
     steps.push_back("RemoveChildRow(" + std::to_string(a) + ")");
     t.g->RemoveChildRow(a);
-    for (Integer s : ref.Holders(a)) ref.NodeAt(s).span -= 1;
+    const std::vector<Integer> holders = ref.Holders(a);
+    if (!ref.Shown(a)) {
+      ++cover->hiddenChild;
+      for (Integer s : holders)
+        if (ref.NodeAt(s).contracted) {
+          ExpandRef(s);
+          break;
+        }
+    }
+    for (Integer s : holders) {
+      ref.NodeAt(s).span -= 1;
+      ref.NodeAt(s).sub = std::max(ref.NodeAt(s).sub - 1, Integer(0));
+    }
+    ref.summaries.erase(ref.ids[size_t(a)]);
     ref.ids.erase(ref.ids.begin() + a);
+  }
+
+  void AddSummary() {
+    const Integer a = PickShown([this](Integer k) { return !ref.IsNode(k); });
+    if (a < 0) return;
+    steps.push_back("AddSummary(" + std::to_string(a) + ")");
+    t.g->AddSummary(a);
+    if (ref.Container(a) >= 0) ++cover->summaryInBlock;
+    ref.summaries.insert(ref.ids[size_t(a)]);
   }
 
   // Rows outside every node: a new one above a top-level row, or one taken out.
@@ -297,6 +368,7 @@ struct TNestedRun {
     if (a < 0) return;
     steps.push_back("RemoveNormalRow(" + std::to_string(ref.Display(a)) + ")");
     t.g->RemoveNormalRow(ref.Display(a));
+    ref.summaries.erase(ref.ids[size_t(a)]);
     ref.ids.erase(ref.ids.begin() + a);
   }
 
@@ -331,6 +403,12 @@ struct TNestedRun {
       if (t.g->GetParentRow(d) != ref.ParentDisplay(k))
         o << "row " << id << " (display " << d << "): parent " << t.g->GetParentRow(d) << ", expected "
           << ref.ParentDisplay(k) << "\n";
+      const Integer sub = node ? ref.NodeAt(k).sub : 0;
+      if (t.g->GetSubNodeCount(d) != sub)
+        o << "row " << id << " (display " << d << "): sub-nodes " << t.g->GetSubNodeCount(d) << ", expected " << sub
+          << "\n";
+      if (t.g->IsSummary(d) != (ref.summaries.count(id) > 0))
+        o << "row " << id << " (display " << d << "): summary " << t.g->IsSummary(d) << "\n";
     }
     if (t.g->GetNumNodes() != Integer(ref.nodes.size()))
       o << "node count " << t.g->GetNumNodes() << ", expected " << ref.nodes.size() << "\n";
@@ -360,6 +438,8 @@ struct TNestedRun {
       NormalRow(false);
     else if (op < 94)
       RemoveNode();
+    else if (op < 97)
+      AddSummary();
     else
       AddNode();
   }
@@ -394,4 +474,7 @@ TEST(Nodes, NestedOutlinesAgreeWithAReference) {
   EXPECT_GT(cover.intoHeader, 0);
   EXPECT_GT(cover.intoSubNode, 0);
   EXPECT_GT(cover.overHidden, 0);
+  EXPECT_GT(cover.hiddenChild, 0);
+  EXPECT_GT(cover.oneInParent, 0);
+  EXPECT_GT(cover.summaryInBlock, 0);
 }
