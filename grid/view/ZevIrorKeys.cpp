@@ -580,7 +580,9 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
       SetFilterActive(filter);
       return;
     }
-    ClearRows(rrow, 1);
+    // The row emptied is the one deleted: its display row, once the filter
+    // is off.
+    ClearRows(DisplRowIndex(rrow), 1);
     DoDeleteRow(rrow);
     SetFilterActive(filter);
     if (FFloatingFooter->GetVisible() && GetRowEx() == GetRowCountEx() - 1 && GetRowCountEx() >= 2)

@@ -553,15 +553,19 @@ void TZorOdudazEviv::DoInsertRow(Integer ARow) {
 }
 
 void TZorOdudazEviv::DoDeleteRow(Integer ARow) {
+  // ARow is a real row, as DoInsertRow's: RemoveChildRow takes it so, the
+  // others take its display row (another row's index when a contracted node
+  // or the program hides rows above it).
+  const Integer shown = DisplRowIndex(ARow);
   if (FNumNodes > 0) {
-    if (GetParentRow(ARow) == -1)
-      RemoveNormalRow(ARow);
+    if (GetParentRow(shown) == -1)
+      RemoveNormalRow(shown);
     else
       RemoveChildRow(ARow);
   } else if (GetRowCount() - GetFixedRows() - FFixedFooters == 1 && !FFixedRowAlways) {
-    ClearRows(ARow, 1);
+    ClearRows(shown, 1);
   } else {
-    RemoveRowsInternal(ARow, 1);
+    RemoveRowsInternal(shown, 1);
   }
   if (OnAutoDeleteRow) OnAutoDeleteRow(this, ARow);
 }

@@ -8,6 +8,7 @@
 #include "grid/model/GridFilter.h"
 #include "grid/model/GridOptions.h"
 #include "grid/model/GridSettings.h"
+#include "grid_test_util.h"
 
 using namespace RowsFixture;
 
@@ -1088,4 +1089,49 @@ TEST(Nodes, ALevelWithoutPropertiesReadsAsPropertiesHoldingIt) {
   pending->UnGroup();
   made->UnGroup();
   EXPECT_EQ(Props(made.get()), Props(pending.get()));
+}
+
+// The Delete key takes out the current row, and only it, when a contracted
+// node above it hides rows (inside a node as outside the nodes), or, in a
+// grid without nodes, a row the program hid.
+TEST(Nodes, TheDeleteKeyRemovesTheCurrentRowUnderAContractedNode) {
+  struct Case {
+    const char* what;
+    bool nodes;
+    Integer current;  // real row
+    Integer span;     // the span of the node at real row 5 after it
+  } cases[] = {
+      {"a row outside the nodes", true, 4, 3},
+      {"a row inside a node", true, 6, 2},
+      {"no nodes, a hidden row above", false, 4, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridTest::ShownGrid s(3, 10);
+    s.grid->SetFixedRows(1);
+    s.grid->SetFixedCols(0);
+    std::vector<UnicodeString> rows;
+    for (Integer r = 0; r < 10; ++r) {
+      rows.push_back(L"r" + std::to_wstring(r));
+      s.grid->SetCells(1, r, rows.back());
+    }
+    s.grid->GetNavigation()->AllowDeleteRow = true;
+    if (c.nodes) {
+      s.grid->AddNode(1, 3);  // rows 1..3
+      s.grid->AddNode(5, 3);  // rows 5..7
+      s.grid->ContractNode(1);
+    } else {
+      s.grid->HideRow(2);
+    }
+    s.grid->FocusCell(1, s.grid->RemapRow(c.current));
+    GridTest::Pump();
+    s.PostKey(VK_DELETE);
+    s.grid->ExpandAll();
+    s.grid->UnHideRowsAll();
+    rows.erase(rows.begin() + c.current);
+    std::vector<UnicodeString> now;
+    for (Integer r = 0; r < s.grid->GetRowCount(); ++r) now.push_back(s.grid->GetCells(1, r));
+    EXPECT_EQ(rows, now);
+    EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.current < 5 ? 4 : 5));
+  }
 }
