@@ -521,7 +521,9 @@ void TZorOdudazEviv::WMKeyDown(TWMKey& Msg) {
         orow = 1;
       } else if (GetRowEx() < GetRowCountEx()) {
         at = RealRowIndex(GetRowEx() + 1);
-        if (GetRowEx() + 1 >= GetRowCountEx()) at = GetRowCountEx();
+        // After the last row: after every real row (the shown rows' count
+        // is another real row's index when a contracted node hides rows).
+        if (GetRowEx() + 1 >= GetRowCountEx()) at = GetAllRowCount();
         if (GetRowCountEx() + 1 > orow + 1) ++orow;
       }
     }

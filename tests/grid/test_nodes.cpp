@@ -1135,3 +1135,39 @@ TEST(Nodes, TheDeleteKeyRemovesTheCurrentRowUnderAContractedNode) {
     EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.current < 5 ? 4 : 5));
   }
 }
+
+// Insert after the last row appends, also when a contracted node hides rows
+// above it or is that last row.
+TEST(Nodes, TheInsertKeyAfterTheLastRowAppendsUnderAContractedNode) {
+  struct Case {
+    const char* what;
+    Integer node, span;  // the node contracted
+  } cases[] = {
+      {"a contracted node above", 1, 3},
+      {"the last row a contracted node", 7, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridTest::ShownGrid s(3, 10);
+    s.grid->SetFixedRows(1);
+    s.grid->SetFixedCols(0);
+    std::vector<UnicodeString> rows;
+    for (Integer r = 0; r < 10; ++r) {
+      rows.push_back(L"r" + std::to_wstring(r));
+      s.grid->SetCells(1, r, rows.back());
+    }
+    s.grid->GetNavigation()->AllowInsertRow = true;
+    s.grid->GetNavigation()->InsertPosition = pInsertAfter;
+    s.grid->AddNode(c.node, c.span);
+    s.grid->ContractNode(c.node);
+    s.grid->FocusCell(1, s.grid->GetRowCount() - 1);
+    GridTest::Pump();
+    s.PostKey(VK_INSERT);
+    s.grid->ExpandAll();
+    rows.push_back(L"");
+    std::vector<UnicodeString> now;
+    for (Integer r = 0; r < s.grid->GetRowCount(); ++r) now.push_back(s.grid->GetCells(1, r));
+    EXPECT_EQ(rows, now);
+    EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.node));
+  }
+}
