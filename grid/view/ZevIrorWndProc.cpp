@@ -544,8 +544,9 @@ void TZorOdudazEviv::SelectionChanged(Integer ALeft, Integer ATop, Integer ARigh
 void TZorOdudazEviv::EditProgress(const UnicodeString&, const TPoint&, Integer) {}
 
 void TZorOdudazEviv::DoInsertRow(Integer ARow) {
+  // ARow is a real row; InsertRows takes a display row.
   if (FNumNodes == 0)
-    InsertRows(ARow, 1, true);
+    InsertRows(DisplRowIndex(ARow), 1, true);
   else if (GetParentRow(DisplRowIndex(ARow)) == -1)
     InsertNormalRow(ARow);
   else

@@ -1136,15 +1136,21 @@ TEST(Nodes, TheDeleteKeyRemovesTheCurrentRowUnderAContractedNode) {
   }
 }
 
-// Insert after the last row appends, also when a contracted node hides rows
-// above it or is that last row.
-TEST(Nodes, TheInsertKeyAfterTheLastRowAppendsUnderAContractedNode) {
+// The Insert key puts the new row where the user stands, also when a
+// contracted node hides rows above (after the last row: at the end, after
+// a last node's block too), and, in a grid without nodes, when the program
+// hid a row above.
+TEST(Nodes, TheInsertKeyPutsTheRowAtTheCurrentRowUnderAContractedNode) {
   struct Case {
     const char* what;
-    Integer node, span;  // the node contracted
+    Integer node, span;  // the node contracted; -1: no node, row 2 hidden
+    TInsertPosition position;
+    Integer current;  // real row, -1 for the last shown row
+    Integer at;       // where the new row goes among the ten
   } cases[] = {
-      {"a contracted node above", 1, 3},
-      {"the last row a contracted node", 7, 3},
+      {"after the last row, a contracted node above", 1, 3, pInsertAfter, -1, 10},
+      {"after the last row, a contracted node", 7, 3, pInsertAfter, -1, 10},
+      {"no nodes, before the current row, a hidden row above", -1, 0, pInsertBefore, 5, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1157,17 +1163,22 @@ TEST(Nodes, TheInsertKeyAfterTheLastRowAppendsUnderAContractedNode) {
       s.grid->SetCells(1, r, rows.back());
     }
     s.grid->GetNavigation()->AllowInsertRow = true;
-    s.grid->GetNavigation()->InsertPosition = pInsertAfter;
-    s.grid->AddNode(c.node, c.span);
-    s.grid->ContractNode(c.node);
-    s.grid->FocusCell(1, s.grid->GetRowCount() - 1);
+    s.grid->GetNavigation()->InsertPosition = c.position;
+    if (c.node >= 0) {
+      s.grid->AddNode(c.node, c.span);
+      s.grid->ContractNode(c.node);
+    } else {
+      s.grid->HideRow(2);
+    }
+    s.grid->FocusCell(1, c.current < 0 ? s.grid->GetRowCount() - 1 : s.grid->RemapRow(c.current));
     GridTest::Pump();
     s.PostKey(VK_INSERT);
     s.grid->ExpandAll();
-    rows.push_back(L"");
+    s.grid->UnHideRowsAll();
+    rows.insert(rows.begin() + c.at, L"");
     std::vector<UnicodeString> now;
     for (Integer r = 0; r < s.grid->GetRowCount(); ++r) now.push_back(s.grid->GetCells(1, r));
     EXPECT_EQ(rows, now);
-    EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.node));
+    if (c.node >= 0) EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.node));
   }
 }
