@@ -3132,6 +3132,124 @@ struct TPair {
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
   }
 
+  // ---- the outline's row calls
+
+  // The node that holds shown row dr as the grid finds it (every node here
+  // is of level 1): a node row its own, any other row the nearest shown node
+  // above whose block of real rows reaches it; -1 for none.
+  Integer ParentOf(Integer dr) const {
+    const std::vector<size_t> sh = m.Shown();
+    if (dr < 1 || dr >= Integer(sh.size())) return -1;
+    if (m.rows[sh[size_t(dr)]].node) return dr;
+    for (Integer p = dr - 1; p >= 1; --p) {
+      const MRecord& x = m.rows[sh[size_t(p)]];
+      if (x.node && Integer(sh[size_t(p)]) + x.span > Integer(sh[size_t(dr)])) return p;
+    }
+    return -1;
+  }
+
+  // A record put into a node's block or taken out of it by the calls a
+  // program makes for it (InsertChildRow, RemoveChildRow, and beside the
+  // nodes InsertNormalRow and RemoveNormalRow), on a shown row, often a
+  // node's. A child row grows the node that holds its row (a node row's
+  // own) and opens it, and lands InsertAt shown rows down, where the node
+  // holding that place takes it too; at 0 on a node row, an empty header
+  // comes in above the node's record and takes the node, the record staying
+  // whole under it (its cells, their formats and blocks, its place before
+  // the rows the view hides after it). A child row taken out shrinks the
+  // node that holds it (its own node goes with a node row) and opens it.
+  // The normal rows are the plain insertion and removal. Every other
+  // record keeps its texts and place, the history its records, and a view
+  // (a contracted node, a filter, hidden rows) changes only what shows.
+  void NodeRows(const TOp& op, std::ostringstream& d) {
+    const std::vector<size_t> shown = m.Shown();
+    const Integer n = Integer(shown.size());
+    if (n <= 1) return;
+    std::vector<Integer> nodes;
+    for (Integer r = 1; r < n; ++r)
+      if (m.rows[shown[size_t(r)]].node) nodes.push_back(r);
+    Integer r = 1 + Integer(op.c % uint32_t(n - 1));
+    if (op.c / 7 % 3 == 0 && !nodes.empty()) r = nodes[op.c / 21 % nodes.size()];
+    const Integer k = Integer(shown[size_t(r)]);
+    switch (op.b % 5) {
+      case 0:
+      case 1: {
+        const Integer at = std::min(Integer(op.d % 4), n - r);
+        const bool intoHeader = m.rows[size_t(k)].node && at == 0;
+        d << " child " << k << "+" << at << (intoHeader ? " header" : "");
+        last = d.str();
+        const Integer p = ParentOf(r);
+        const Integer pk = p >= 0 ? Integer(shown[size_t(p)]) : -1;
+        if (pk >= 0) {
+          ++m.rows[size_t(pk)].span;
+          if (m.rows[size_t(pk)].contracted) m.Expand(pk);
+        }
+        const std::vector<size_t> sh = m.Shown();
+        const Integer n2 = Integer(sh.size()), r2 = m.DisplayOf(k);
+        const Integer place = intoHeader ? r2 + 1 : r2 + at;
+        // The node that holds the place takes the row too.
+        if (place < n2) {
+          const Integer h = ParentOf(place);
+          if (h >= 0 && h != place && Integer(sh[size_t(h)]) != pk) ++m.rows[sh[size_t(h)]].span;
+        }
+        if (intoHeader) {
+          MRecord head;
+          head.id = nextId++;
+          head.cells.resize(size_t(m.Cols()));
+          MRecord& rec = m.rows[size_t(k)];
+          head.node = true;
+          head.span = rec.span;
+          rec.node = false;
+          rec.span = 0;
+          m.SplitAcrossRow(k);
+          m.rows.insert(m.rows.begin() + k, head);
+          g->InsertChildRow(k, 0);
+          break;
+        }
+        const Integer real = place < n2 ? Integer(sh[size_t(place)]) : Integer(m.rows.size());
+        m.SplitAcrossRow(real);
+        g->InsertChildRow(k, at);
+        m.rows.insert(m.rows.begin() + real, Stamp(real, op.d));
+        break;
+      }
+      case 2:
+      case 3: {
+        if (n <= 2) break;
+        d << " child out " << k;
+        last = d.str();
+        const Integer p = ParentOf(r);
+        if (p >= 0) {
+          MRecord& pr = m.rows[shown[size_t(p)]];
+          if (pr.span > 1) --pr.span;
+          if (pr.contracted) m.Expand(Integer(shown[size_t(p)]));
+        }
+        m.SplitLeftBy({k});
+        m.rows.erase(m.rows.begin() + k);
+        g->RemoveChildRow(k);
+        break;
+      }
+      default:
+        if (op.d % 2 == 0) {
+          d << " normal " << k;
+          last = d.str();
+          m.SplitAcrossRow(k);
+          g->InsertNormalRow(k);
+          m.rows.insert(m.rows.begin() + k, Stamp(k, op.d));
+          m.NodesTook(k, 1);
+        } else {
+          // (By its shown row, as RemoveRows takes it.)
+          if (n <= 2) break;
+          d << " normal out " << r;
+          last = d.str();
+          m.SplitLeftBy({k});
+          m.NodesLose({k});
+          m.rows.erase(m.rows.begin() + k);
+          g->RemoveNormalRow(r);
+        }
+        break;
+    }
+  }
+
   // ---- one step
 
   void Do(const TOp& op) {
@@ -3966,6 +4084,13 @@ struct TPair {
       }
       case opNode: {
         const Integer k = m.NodeRow();
+        // A fifth of the steps are the outline's row calls instead, picked
+        // by a part of the number the other steps leave alone (and that
+        // none of the reproductions below holds, which keep their steps).
+        if (op.a / 28 % 5 == 2) {
+          NodeRows(op, d);
+          break;
+        }
         switch (op.a % 7) {
           case 0:
           case 1: {  // a node over the next rows
@@ -4501,6 +4626,8 @@ uint64_t waited = 0, unranked = 0;
 // Sub-groups made, groupings that sorted first, and drags done, over all
 // runs.
 uint64_t subGroups = 0, sortedGroupings = 0, dragsDone = 0;
+// The outline's row calls made (child rows and normal rows), over all runs.
+uint64_t nodeRowCalls = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
@@ -4532,6 +4659,7 @@ std::string Run(const TSequence& seq, std::string* log) {
     if (p.last.find("(unranked") != std::string::npos) ++unranked;
     if (p.last.find("subgroup") != std::string::npos) ++subGroups;
     if (p.last.find(" sorted") != std::string::npos) ++sortedGroupings;
+    if (p.last.rfind("node child", 0) == 0 || p.last.rfind("node normal", 0) == 0) ++nodeRowCalls;
     if (seq.ops[i].kind == opDrag && p.last.find(" rows ") != std::string::npos && p.last.find("(waits") == std::string::npos)
       ++dragsDone;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
@@ -4611,7 +4739,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
+  waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = nodeRowCalls = 0;
   met = TMet();
   // PT_MODEL_GO_ON=1 carries on after a failure, to see every disagreement
   // of a run.
@@ -4631,10 +4759,10 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   std::printf(
       "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu unranked sorts took the "
       "grid's order; %llu narrowing steps checked against the box's text; %llu sub-groups, %llu groupings "
-      "sorted first; %llu drags), %.1f s\n",
+      "sorted first; %llu drags; %llu outline row calls), %.1f s\n",
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
       (unsigned long long)unranked, (unsigned long long)narrowsChecked, (unsigned long long)subGroups,
-      (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
+      (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, (unsigned long long)nodeRowCalls, secs);
   std::printf(
       "  met: %llu texts undone or redone into a cell a block covered, %llu cells whose block stood through an undo "
       "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns, "
@@ -5239,4 +5367,39 @@ TEST(GridModel, ASubGroupHeaderGrowsItsNodesParentNotTheNodeAboveIt) {
   }};
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+}
+
+// Filtered, a row inserted, grouped: a group's only record is filtered out
+// under its header. A child row into the header puts an empty header above
+// the header's row, which stays right under it, before the filtered record
+// (the header's cells went down into a row inserted after the record, so
+// the filter decided where the row landed).
+TEST(GridModel, AHeaderPutOverANodesRowKeepsItBeforeTheRowsAFilterHides) {
+  using namespace GridModel;
+  const TSequence seq{10u, 1875909937u, {
+      {opNarrow, 1591777121u, 2391884982u, 2507204715u, 51435911u},
+      {GridModel::opInsert, 3991825689u, 3352604737u, 3317174908u, 3309798499u},
+      {opGroup, 23849384u, 669250545u, 555547352u, 3974847170u},
+      {opNode, 56u, 369971790u, 2794356979u, 3489520468u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("4: node child 13+0 header")) << log;
+}
+
+// Columns 0 and 1 swapped (column 0 holds colour objects then), a node
+// added, a block merged from its row's first cell, then a child row into
+// its header: the record under the new header keeps its first cell's
+// colour and its block, the header gets only the node.
+TEST(GridModel, AHeaderPutOverANodesRowLeavesItsFirstCellsLookAndBlock) {
+  using namespace GridModel;
+  const TSequence seq{6u, 1u, {
+      {opColumn, 4u, 1u, 0u, 0u},
+      {opNode, 0u, 1u, 2u, 1u},
+      {opMerge, 0u, 1u, 0u, 1u},
+      {opNode, 56u, 0u, 0u, 0u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("1: column swap 1<>0\n  2: node add 2/3\n  3: merge 0,2 2x1\n  4: node child 2+0 header")) << log;
 }
