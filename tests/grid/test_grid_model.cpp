@@ -3134,43 +3134,67 @@ struct TPair {
 
   // ---- the outline's row calls
 
-  // The node that holds shown row dr as the grid finds it (every node here
-  // is of level 1): a node row its own, any other row the nearest shown node
-  // above whose block of real rows reaches it; -1 for none.
+  // The node levels of the node rows, by record, as the grid numbers them
+  // (read before the call): grouped, headers moved into other groups'
+  // blocks stand a level deeper, and which blocks hold a row is the
+  // grid's to say there.
+  std::map<Integer, Integer> levels;
+  void ReadLevels() {
+    levels.clear();
+    const std::vector<size_t> sh = m.Shown();
+    for (size_t d = 1; d < sh.size(); ++d)
+      if (m.rows[sh[d]].node) levels[m.rows[sh[d]].id] = g->GetNodeLevel(Integer(d));
+  }
+  Integer LevelOf(size_t k) const {
+    const auto it = levels.find(m.rows[k].id);
+    return it == levels.end() ? 1 : it->second;
+  }
+  // The node that holds shown row dr, as its real row: a node row's parent
+  // is the nearest shown node of a lower level above whose block of real
+  // rows reaches it, else the node itself; any other row's the nearest
+  // shown node above whose block reaches it; -1 for none.
   Integer ParentOf(Integer dr) const {
     const std::vector<size_t> sh = m.Shown();
     if (dr < 1 || dr >= Integer(sh.size())) return -1;
-    if (m.rows[sh[size_t(dr)]].node) return dr;
+    const size_t k = sh[size_t(dr)];
+    const Integer level = m.rows[k].node ? LevelOf(k) : 65535;
     for (Integer p = dr - 1; p >= 1; --p) {
-      const MRecord& x = m.rows[sh[size_t(p)]];
-      if (x.node && Integer(sh[size_t(p)]) + x.span > Integer(sh[size_t(dr)])) return p;
+      const size_t q = sh[size_t(p)];
+      if (m.rows[q].node && LevelOf(q) < level && Integer(q) + m.rows[q].span > Integer(k)) return Integer(q);
     }
-    return -1;
+    return m.rows[k].node ? Integer(k) : -1;
   }
+  Integer ParentOfReal(Integer k) const { return m.rows[size_t(k)].hidden ? -1 : ParentOf(m.DisplayOf(k)); }
 
   // A record put into a node's block or taken out of it by the calls a
   // program makes for it (InsertChildRow, RemoveChildRow, and beside the
   // nodes InsertNormalRow and RemoveNormalRow), on a shown row, often a
   // node's. A child row grows the node that holds its row (a node row's
-  // own) and opens it, and lands InsertAt shown rows down, where the node
-  // holding that place takes it too; at 0 on a node row, an empty header
-  // comes in above the node's record and takes the node, the record staying
-  // whole under it (its cells, their formats and blocks, its place before
-  // the rows the view hides after it). A child row taken out shrinks the
-  // node that holds it (its own node goes with a node row) and opens it.
-  // The normal rows are the plain insertion and removal. Every other
-  // record keeps its texts and place, the history its records, and a view
-  // (a contracted node, a filter, hidden rows) changes only what shows.
+  // own) and every ancestor of it, and opens them, and lands InsertAt shown
+  // rows down, where the nodes that hold that place take it too; at 0 on a
+  // node row, an empty header comes in above the node's record and takes
+  // the node, the record staying whole under it (its cells, their formats
+  // and blocks, its place before the rows the view hides after it). A
+  // child row taken out shrinks the node that holds it and its ancestors
+  // (a node row's own node goes with it) and opens them. The normal rows
+  // are the plain insertion and removal. Every other record keeps its texts
+  // and place, the history its records, and a view (a contracted node, a
+  // filter, hidden rows) changes only what shows.
   void NodeRows(const TOp& op, std::ostringstream& d) {
     const std::vector<size_t> shown = m.Shown();
     const Integer n = Integer(shown.size());
     if (n <= 1) return;
+    ReadLevels();
     std::vector<Integer> nodes;
     for (Integer r = 1; r < n; ++r)
       if (m.rows[shown[size_t(r)]].node) nodes.push_back(r);
     Integer r = 1 + Integer(op.c % uint32_t(n - 1));
     if (op.c / 7 % 3 == 0 && !nodes.empty()) r = nodes[op.c / 21 % nodes.size()];
     const Integer k = Integer(shown[size_t(r)]);
+    const Integer id = m.rows[size_t(k)].id;
+    auto open = [&](Integer q) {
+      if (m.rows[size_t(q)].contracted && !m.rows[size_t(q)].hidden) m.Expand(q);
+    };
     switch (op.b % 5) {
       case 0:
       case 1: {
@@ -3178,31 +3202,52 @@ struct TPair {
         const bool intoHeader = m.rows[size_t(k)].node && at == 0;
         d << " child " << k << "+" << at << (intoHeader ? " header" : "");
         last = d.str();
-        const Integer p = ParentOf(r);
-        const Integer pk = p >= 0 ? Integer(shown[size_t(p)]) : -1;
-        if (pk >= 0) {
-          ++m.rows[size_t(pk)].span;
-          if (m.rows[size_t(pk)].contracted) m.Expand(pk);
+        // The records of the nodes grown.
+        std::vector<Integer> grown;
+        const Integer p = m.rows[size_t(k)].node ? k : ParentOf(r);
+        Integer level = 1;
+        if (p >= 0) {
+          const Integer pid = m.rows[size_t(p)].id;
+          grown.push_back(pid);
+          ++m.rows[size_t(p)].span;
+          open(p);
+          level = LevelOf(size_t(p));
+          for (Integer q = m.RowOfId(pid), lastLevel = level; lastLevel > 1;) {
+            const Integer up = ParentOfReal(q);
+            if (up < 0 || up == q || LevelOf(size_t(up)) >= lastLevel) break;
+            grown.push_back(m.rows[size_t(up)].id);
+            ++m.rows[size_t(up)].span;
+            open(up);
+            lastLevel = LevelOf(size_t(up));
+            q = up;
+          }
         }
         const std::vector<size_t> sh = m.Shown();
-        const Integer n2 = Integer(sh.size()), r2 = m.DisplayOf(k);
+        const Integer n2 = Integer(sh.size()), r2 = m.DisplayOf(m.RowOfId(id));
         const Integer place = intoHeader ? r2 + 1 : r2 + at;
-        // The node that holds the place takes the row too.
+        // The nodes that hold the place take the row too.
         if (place < n2) {
-          const Integer h = ParentOf(place);
-          if (h >= 0 && h != place && Integer(sh[size_t(h)]) != pk) ++m.rows[sh[size_t(h)]].span;
+          for (Integer h = ParentOf(place); h >= 0 && h != Integer(sh[size_t(place)]);) {
+            if (std::count(grown.begin(), grown.end(), m.rows[size_t(h)].id)) break;
+            ++m.rows[size_t(h)].span;
+            const Integer up = ParentOfReal(h);
+            if (up == h) break;
+            h = up;
+          }
         }
         if (intoHeader) {
+          const Integer kk = m.RowOfId(id);
           MRecord head;
           head.id = nextId++;
           head.cells.resize(size_t(m.Cols()));
-          MRecord& rec = m.rows[size_t(k)];
+          MRecord& rec = m.rows[size_t(kk)];
           head.node = true;
           head.span = rec.span;
           rec.node = false;
           rec.span = 0;
-          m.SplitAcrossRow(k);
-          m.rows.insert(m.rows.begin() + k, head);
+          levels[head.id] = levels[id];
+          m.SplitAcrossRow(kk);
+          m.rows.insert(m.rows.begin() + kk, head);
           g->InsertChildRow(k, 0);
           break;
         }
@@ -3217,14 +3262,21 @@ struct TPair {
         if (n <= 2) break;
         d << " child out " << k;
         last = d.str();
-        const Integer p = ParentOf(r);
-        if (p >= 0) {
-          MRecord& pr = m.rows[shown[size_t(p)]];
-          if (pr.span > 1) --pr.span;
-          if (pr.contracted) m.Expand(Integer(shown[size_t(p)]));
+        if (const Integer p = ParentOf(r); p >= 0) {
+          const Integer L = LevelOf(size_t(p));
+          if (m.rows[size_t(p)].span > 1) --m.rows[size_t(p)].span;
+          for (Integer q = p;;) {
+            open(q);
+            if (LevelOf(size_t(q)) <= 1) break;
+            const Integer up = ParentOfReal(q);
+            if (up < 0 || up == q || LevelOf(size_t(up)) >= L) break;
+            if (m.rows[size_t(up)].span > 1) --m.rows[size_t(up)].span;
+            q = up;
+          }
         }
-        m.SplitLeftBy({k});
-        m.rows.erase(m.rows.begin() + k);
+        const Integer kk = m.RowOfId(id);
+        m.SplitLeftBy({kk});
+        m.rows.erase(m.rows.begin() + kk);
         g->RemoveChildRow(k);
         break;
       }
@@ -5402,4 +5454,29 @@ TEST(GridModel, AHeaderPutOverANodesRowLeavesItsFirstCellsLookAndBlock) {
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("1: column swap 1<>0\n  2: node add 2/3\n  3: merge 0,2 2x1\n  4: node child 2+0 header")) << log;
+}
+
+
+// Grouped, rows moved until a group's header stands inside another group's
+// block (a level deeper), then that header's row taken out as a child row:
+// the group around it loses the row (found on a new seed: the model had
+// every node at level 1 and kept that group's span).
+TEST(GridModel, AHeaderInsideAnotherGroupTakenOutAsAChildRowShrinksThatGroup) {
+  using namespace GridModel;
+  const TSequence seq{11u, 3044820288u, {
+      {opColumn, 2293022897u, 328386768u, 2776751812u, 3225548824u},
+      {opCut, 3964431965u, 1217575677u, 4226437746u, 2261490714u},
+      {opGroup, 3468395829u, 2895184172u, 2079965218u, 49552918u},
+      {opNode, 56u, 1030885474u, 4245760105u, 1901809180u},
+      {GridModel::opInsert, 2976739482u, 1345346268u, 2097371636u, 2000021372u},
+      {opNarrow, 2998859985u, 1707283008u, 2954846478u, 2976113433u},
+      {GridModel::opRemove, 3641020434u, 3934746560u, 2188768447u, 3593595343u},
+      {opHide, 3527420143u, 304853200u, 2173595208u, 2383625552u},
+      {opMove, 3101291565u, 3776345381u, 2155537547u, 3058475980u},
+      {opHide, 367368634u, 1774993599u, 3687709036u, 943467000u},
+      {opNode, 56u, 3425446312u, 3759939510u, 3173771087u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("10: hide 6-6\n  11: node child out 13")) << log;
 }
