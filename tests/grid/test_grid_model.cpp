@@ -5480,3 +5480,28 @@ TEST(GridModel, AHeaderInsideAnotherGroupTakenOutAsAChildRowShrinksThatGroup) {
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
   EXPECT_NE(std::string::npos, log.find("10: hide 6-6\n  11: node child out 13")) << log;
 }
+
+// A cell-format paste brings colours into a column, swapped to the first
+// place, then hidden; grouped and ungrouped: the records keep their
+// colours in the hidden column (found on a new seed: fresh properties of a
+// hidden cell took the look of the next shown column's cell, so those of
+// the node levels took that colour, and a colour of the cell's own equal
+// to it was dropped as plain once the levels went).
+TEST(GridModel, GroupingKeepsTheColoursOfAHiddenFirstColumn) {
+  using namespace GridModel;
+  const TSequence seq{7u, 2616142117u, {
+      {GridModel::opInsert, 1134754276u, 168033957u, 3644132860u, 247069155u},
+      {GridModel::opRemove, 666015356u, 1794879288u, 2577103809u, 3169385311u},
+      {opSort, 3089816845u, 3876409243u, 2666477997u, 33286384u},
+      {GridModel::opRemove, 3u, 1u, 1u, 0u},
+      {opCellPaste, 3547247390u, 2918359841u, 3536725470u, 661710120u},
+      {opColumn, 2587007714u, 1184604910u, 1769635212u, 1628657391u},
+      {opSortIndexed, 1109373417u, 2960058752u, 2567194308u, 473065952u},
+      {opColumn, 1098782363u, 3858632425u, 135866306u, 1400673013u},
+      {opGroup, 385530731u, 1541170461u, 3852584855u, 3841615826u},
+      {opGroup, 1097156860u, 765470038u, 2244093815u, 3832904159u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("8: column hide 0\n  9: group col4 summary\n  10: group ungroup")) << log;
+}
