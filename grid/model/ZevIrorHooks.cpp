@@ -20,9 +20,14 @@ void TZorOdudazEviv::GetDefaultProps(Integer ACol, Integer ARow, TFont* AFont, T
   const bool useDisabledFont = UseDisabledFont;
   UseDisabledFont = false;
   TGridDrawState state;
+  // A hidden column has no display column: its cell is read as itself (the
+  // display column of the next shown one gave that column's look, which
+  // fresh properties of the hidden cell then took, and a look of its own
+  // that matched it was dropped as plain).
+  const bool hidden = IsHiddenColumn(ACol);
   try {
-    GetVisualProperties(DisplColIndex(ACol), ARow, state, false, false, true, ABrush, AColorTo, AMirrorColor,
-                        AMirrorColorTo, AFont, HA, VA, WW, GD);
+    GetVisualProperties(hidden ? ACol : DisplColIndex(ACol), ARow, state, false, false, !hidden, ABrush, AColorTo,
+                        AMirrorColor, AMirrorColorTo, AFont, HA, VA, WW, GD);
   } catch (...) {
     UseDisabledFont = useDisabledFont;
     throw;

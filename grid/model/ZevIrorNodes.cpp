@@ -552,6 +552,10 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
   }
   r = RemapRow(ARow);
   const bool intoHeader = IsNode(r) && InsertAt == 0;
+  // Into the header, the record is the first row of the block: the new row
+  // comes in right above it (before the rows a view hides after it, which
+  // stay after it) and takes the node; the record keeps its cells, objects
+  // and identity.
   const Integer pos = intoHeader ? r + 1 : r + InsertAt;
   // A place below the header of a node the row is not put in directly (a
   // sub-node of the parent, or a node next to a row outside the nodes) is
@@ -572,23 +576,18 @@ void TZorOdudazEviv::InsertChildRow(Integer ARow, Integer InsertAt) {
       h = up;
     }
   }
-  InsertRows(pos, 1, true);
+  InsertRows(intoHeader ? r : pos, 1, true);
   if (intoHeader) {
-    // The node row becomes an empty header above its former content; the
-    // node column keeps its object, which holds the node (and its pending
-    // level).
+    // (Copying the record's cells down to a row inserted below it put the
+    // record after the hidden rows that followed it, and left its look and
+    // block in the node column on the header.)
     const Integer nc = FCellNode->GetNodeColumn();
-    if (FPendingCol >= 0 && FPendingCol != nc) MakeAllPendingProperties();
-    for (Integer c = 0; c < TotalColCount(); ++c) {
-      SetGridCell(c, r + 1, GetGridCell(c, r));
-      SetGridCell(c, r, UnicodeString());
-      if (c == nc) continue;
-      SetGridObject(c, r + 1, GetGridObject(c, r));
-      SetGridObject(c, r, nullptr);
-    }
-    // The row's identity goes with its cells; the header is a new row.
-    TCellRow& moved = StoredRow(r + 1);
-    moved.Key = std::move(StoredRow(r).Key);
+    TCellProperties* record = FindCellProperties(nc, r + 1);
+    TCellProperties* header = GetCellProperties(nc, r);
+    NoteContentChange();
+    header->FGraphicObject = record->FGraphicObject;
+    record->FGraphicObject = nullptr;
+    header->FNodeLevel = record->FNodeLevel;
   }
   if (holders > 0) SetRowNodeLevel(intoHeader ? r + 1 : pos, holders);
 }

@@ -3132,6 +3132,176 @@ struct TPair {
     lastWritten = {cells.front().first, m.rows[size_t(cells.front().second)].id};
   }
 
+  // ---- the outline's row calls
+
+  // The node levels of the node rows, by record, as the grid numbers them
+  // (read before the call): grouped, headers moved into other groups'
+  // blocks stand a level deeper, and which blocks hold a row is the
+  // grid's to say there.
+  std::map<Integer, Integer> levels;
+  void ReadLevels() {
+    levels.clear();
+    const std::vector<size_t> sh = m.Shown();
+    for (size_t d = 1; d < sh.size(); ++d)
+      if (m.rows[sh[d]].node) levels[m.rows[sh[d]].id] = g->GetNodeLevel(Integer(d));
+  }
+  Integer LevelOf(size_t k) const {
+    const auto it = levels.find(m.rows[k].id);
+    return it == levels.end() ? 1 : it->second;
+  }
+  // The node that holds shown row dr, as its real row: a node row's parent
+  // is the nearest shown node of a lower level above whose block of real
+  // rows reaches it, else the node itself; any other row's the nearest
+  // shown node above whose block reaches it; -1 for none.
+  Integer ParentOf(Integer dr) const {
+    const std::vector<size_t> sh = m.Shown();
+    if (dr < 1 || dr >= Integer(sh.size())) return -1;
+    const size_t k = sh[size_t(dr)];
+    const Integer level = m.rows[k].node ? LevelOf(k) : 65535;
+    for (Integer p = dr - 1; p >= 1; --p) {
+      const size_t q = sh[size_t(p)];
+      if (m.rows[q].node && LevelOf(q) < level && Integer(q) + m.rows[q].span > Integer(k)) return Integer(q);
+    }
+    return m.rows[k].node ? Integer(k) : -1;
+  }
+  Integer ParentOfReal(Integer k) const { return m.rows[size_t(k)].hidden ? -1 : ParentOf(m.DisplayOf(k)); }
+
+  // A record put into a node's block or taken out of it by the calls a
+  // program makes for it (InsertChildRow, RemoveChildRow, and beside the
+  // nodes InsertNormalRow and RemoveNormalRow), on a shown row, often a
+  // node's. A child row grows the node that holds its row (a node row's
+  // own) and every ancestor of it, and opens them, and lands InsertAt shown
+  // rows down, where the nodes that hold that place take it too; at 0 on a
+  // node row, an empty header comes in above the node's record and takes
+  // the node, the record staying whole under it (its cells, their formats
+  // and blocks, its place before the rows the view hides after it). A
+  // child row taken out shrinks the node that holds it and its ancestors
+  // (a node row's own node goes with it) and opens them. The normal rows
+  // are the plain insertion and removal. Every other record keeps its texts
+  // and place, the history its records, and a view (a contracted node, a
+  // filter, hidden rows) changes only what shows.
+  void NodeRows(const TOp& op, std::ostringstream& d) {
+    const std::vector<size_t> shown = m.Shown();
+    const Integer n = Integer(shown.size());
+    if (n <= 1) return;
+    ReadLevels();
+    std::vector<Integer> nodes;
+    for (Integer r = 1; r < n; ++r)
+      if (m.rows[shown[size_t(r)]].node) nodes.push_back(r);
+    Integer r = 1 + Integer(op.c % uint32_t(n - 1));
+    if (op.c / 7 % 3 == 0 && !nodes.empty()) r = nodes[op.c / 21 % nodes.size()];
+    const Integer k = Integer(shown[size_t(r)]);
+    const Integer id = m.rows[size_t(k)].id;
+    auto open = [&](Integer q) {
+      if (m.rows[size_t(q)].contracted && !m.rows[size_t(q)].hidden) m.Expand(q);
+    };
+    switch (op.b % 5) {
+      case 0:
+      case 1: {
+        const Integer at = std::min(Integer(op.d % 4), n - r);
+        const bool intoHeader = m.rows[size_t(k)].node && at == 0;
+        d << " child " << k << "+" << at << (intoHeader ? " header" : "");
+        last = d.str();
+        // The records of the nodes grown.
+        std::vector<Integer> grown;
+        const Integer p = m.rows[size_t(k)].node ? k : ParentOf(r);
+        Integer level = 1;
+        if (p >= 0) {
+          const Integer pid = m.rows[size_t(p)].id;
+          grown.push_back(pid);
+          ++m.rows[size_t(p)].span;
+          open(p);
+          level = LevelOf(size_t(p));
+          for (Integer q = m.RowOfId(pid), lastLevel = level; lastLevel > 1;) {
+            const Integer up = ParentOfReal(q);
+            if (up < 0 || up == q || LevelOf(size_t(up)) >= lastLevel) break;
+            grown.push_back(m.rows[size_t(up)].id);
+            ++m.rows[size_t(up)].span;
+            open(up);
+            lastLevel = LevelOf(size_t(up));
+            q = up;
+          }
+        }
+        const std::vector<size_t> sh = m.Shown();
+        const Integer n2 = Integer(sh.size()), r2 = m.DisplayOf(m.RowOfId(id));
+        const Integer place = intoHeader ? r2 + 1 : r2 + at;
+        // The nodes that hold the place take the row too.
+        if (place < n2) {
+          for (Integer h = ParentOf(place); h >= 0 && h != Integer(sh[size_t(place)]);) {
+            if (std::count(grown.begin(), grown.end(), m.rows[size_t(h)].id)) break;
+            ++m.rows[size_t(h)].span;
+            const Integer up = ParentOfReal(h);
+            if (up == h) break;
+            h = up;
+          }
+        }
+        if (intoHeader) {
+          const Integer kk = m.RowOfId(id);
+          MRecord head;
+          head.id = nextId++;
+          head.cells.resize(size_t(m.Cols()));
+          MRecord& rec = m.rows[size_t(kk)];
+          head.node = true;
+          head.span = rec.span;
+          rec.node = false;
+          rec.span = 0;
+          levels[head.id] = levels[id];
+          m.SplitAcrossRow(kk);
+          m.rows.insert(m.rows.begin() + kk, head);
+          g->InsertChildRow(k, 0);
+          break;
+        }
+        const Integer real = place < n2 ? Integer(sh[size_t(place)]) : Integer(m.rows.size());
+        m.SplitAcrossRow(real);
+        g->InsertChildRow(k, at);
+        m.rows.insert(m.rows.begin() + real, Stamp(real, op.d));
+        break;
+      }
+      case 2:
+      case 3: {
+        if (n <= 2) break;
+        d << " child out " << k;
+        last = d.str();
+        if (const Integer p = ParentOf(r); p >= 0) {
+          const Integer L = LevelOf(size_t(p));
+          if (m.rows[size_t(p)].span > 1) --m.rows[size_t(p)].span;
+          for (Integer q = p;;) {
+            open(q);
+            if (LevelOf(size_t(q)) <= 1) break;
+            const Integer up = ParentOfReal(q);
+            if (up < 0 || up == q || LevelOf(size_t(up)) >= L) break;
+            if (m.rows[size_t(up)].span > 1) --m.rows[size_t(up)].span;
+            q = up;
+          }
+        }
+        const Integer kk = m.RowOfId(id);
+        m.SplitLeftBy({kk});
+        m.rows.erase(m.rows.begin() + kk);
+        g->RemoveChildRow(k);
+        break;
+      }
+      default:
+        if (op.d % 2 == 0) {
+          d << " normal " << k;
+          last = d.str();
+          m.SplitAcrossRow(k);
+          g->InsertNormalRow(k);
+          m.rows.insert(m.rows.begin() + k, Stamp(k, op.d));
+          m.NodesTook(k, 1);
+        } else {
+          // (By its shown row, as RemoveRows takes it.)
+          if (n <= 2) break;
+          d << " normal out " << r;
+          last = d.str();
+          m.SplitLeftBy({k});
+          m.NodesLose({k});
+          m.rows.erase(m.rows.begin() + k);
+          g->RemoveNormalRow(r);
+        }
+        break;
+    }
+  }
+
   // ---- one step
 
   void Do(const TOp& op) {
@@ -3966,6 +4136,13 @@ struct TPair {
       }
       case opNode: {
         const Integer k = m.NodeRow();
+        // A fifth of the steps are the outline's row calls instead, picked
+        // by a part of the number the other steps leave alone (and that
+        // none of the reproductions below holds, which keep their steps).
+        if (op.a / 28 % 5 == 2) {
+          NodeRows(op, d);
+          break;
+        }
         switch (op.a % 7) {
           case 0:
           case 1: {  // a node over the next rows
@@ -4501,6 +4678,8 @@ uint64_t waited = 0, unranked = 0;
 // Sub-groups made, groupings that sorted first, and drags done, over all
 // runs.
 uint64_t subGroups = 0, sortedGroupings = 0, dragsDone = 0;
+// The outline's row calls made (child rows and normal rows), over all runs.
+uint64_t nodeRowCalls = 0;
 
 std::string Run(const TSequence& seq, std::string* log) {
   PinnedFormatSettings en(EnglishSettings());
@@ -4532,6 +4711,7 @@ std::string Run(const TSequence& seq, std::string* log) {
     if (p.last.find("(unranked") != std::string::npos) ++unranked;
     if (p.last.find("subgroup") != std::string::npos) ++subGroups;
     if (p.last.find(" sorted") != std::string::npos) ++sortedGroupings;
+    if (p.last.rfind("node child", 0) == 0 || p.last.rfind("node normal", 0) == 0) ++nodeRowCalls;
     if (seq.ops[i].kind == opDrag && p.last.find(" rows ") != std::string::npos && p.last.find("(waits") == std::string::npos)
       ++dragsDone;
     if (log) *log += "  " + std::to_string(i + 1) + ": " + p.last + "\n";
@@ -4611,7 +4791,7 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   using namespace GridModel;
   const auto start = std::chrono::steady_clock::now();
   uint64_t done = 0, sequences = 0;
-  waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = 0;
+  waited = unranked = narrowsChecked = subGroups = sortedGroupings = dragsDone = nodeRowCalls = 0;
   met = TMet();
   // PT_MODEL_GO_ON=1 carries on after a failure, to see every disagreement
   // of a run.
@@ -4631,10 +4811,10 @@ void RunMany(uint64_t seed, uint64_t ops, size_t steps, bool editor = false, boo
   std::printf(
       "grid model: %llu operations in %llu sequences from seed %llu (%llu waited; %llu unranked sorts took the "
       "grid's order; %llu narrowing steps checked against the box's text; %llu sub-groups, %llu groupings "
-      "sorted first; %llu drags), %.1f s\n",
+      "sorted first; %llu drags; %llu outline row calls), %.1f s\n",
       (unsigned long long)done, (unsigned long long)sequences, (unsigned long long)seed, (unsigned long long)waited,
       (unsigned long long)unranked, (unsigned long long)narrowsChecked, (unsigned long long)subGroups,
-      (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, secs);
+      (unsigned long long)sortedGroupings, (unsigned long long)dragsDone, (unsigned long long)nodeRowCalls, secs);
   std::printf(
       "  met: %llu texts undone or redone into a cell a block covered, %llu cells whose block stood through an undo "
       "or redo, %llu records a sub-grouping passed over (%llu empty), %llu pasted blocks over hidden rows or columns, "
@@ -5239,4 +5419,89 @@ TEST(GridModel, ASubGroupHeaderGrowsItsNodesParentNotTheNodeAboveIt) {
   }};
   std::string log;
   EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+}
+
+// Filtered, a row inserted, grouped: a group's only record is filtered out
+// under its header. A child row into the header puts an empty header above
+// the header's row, which stays right under it, before the filtered record
+// (the header's cells went down into a row inserted after the record, so
+// the filter decided where the row landed).
+TEST(GridModel, AHeaderPutOverANodesRowKeepsItBeforeTheRowsAFilterHides) {
+  using namespace GridModel;
+  const TSequence seq{10u, 1875909937u, {
+      {opNarrow, 1591777121u, 2391884982u, 2507204715u, 51435911u},
+      {GridModel::opInsert, 3991825689u, 3352604737u, 3317174908u, 3309798499u},
+      {opGroup, 23849384u, 669250545u, 555547352u, 3974847170u},
+      {opNode, 56u, 369971790u, 2794356979u, 3489520468u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("4: node child 13+0 header")) << log;
+}
+
+// Columns 0 and 1 swapped (column 0 holds colour objects then), a node
+// added, a block merged from its row's first cell, then a child row into
+// its header: the record under the new header keeps its first cell's
+// colour and its block, the header gets only the node.
+TEST(GridModel, AHeaderPutOverANodesRowLeavesItsFirstCellsLookAndBlock) {
+  using namespace GridModel;
+  const TSequence seq{6u, 1u, {
+      {opColumn, 4u, 1u, 0u, 0u},
+      {opNode, 0u, 1u, 2u, 1u},
+      {opMerge, 0u, 1u, 0u, 1u},
+      {opNode, 56u, 0u, 0u, 0u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("1: column swap 1<>0\n  2: node add 2/3\n  3: merge 0,2 2x1\n  4: node child 2+0 header")) << log;
+}
+
+
+// Grouped, rows moved until a group's header stands inside another group's
+// block (a level deeper), then that header's row taken out as a child row:
+// the group around it loses the row (found on a new seed: the model had
+// every node at level 1 and kept that group's span).
+TEST(GridModel, AHeaderInsideAnotherGroupTakenOutAsAChildRowShrinksThatGroup) {
+  using namespace GridModel;
+  const TSequence seq{11u, 3044820288u, {
+      {opColumn, 2293022897u, 328386768u, 2776751812u, 3225548824u},
+      {opCut, 3964431965u, 1217575677u, 4226437746u, 2261490714u},
+      {opGroup, 3468395829u, 2895184172u, 2079965218u, 49552918u},
+      {opNode, 56u, 1030885474u, 4245760105u, 1901809180u},
+      {GridModel::opInsert, 2976739482u, 1345346268u, 2097371636u, 2000021372u},
+      {opNarrow, 2998859985u, 1707283008u, 2954846478u, 2976113433u},
+      {GridModel::opRemove, 3641020434u, 3934746560u, 2188768447u, 3593595343u},
+      {opHide, 3527420143u, 304853200u, 2173595208u, 2383625552u},
+      {opMove, 3101291565u, 3776345381u, 2155537547u, 3058475980u},
+      {opHide, 367368634u, 1774993599u, 3687709036u, 943467000u},
+      {opNode, 56u, 3425446312u, 3759939510u, 3173771087u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("10: hide 6-6\n  11: node child out 13")) << log;
+}
+
+// A cell-format paste brings colours into a column, swapped to the first
+// place, then hidden; grouped and ungrouped: the records keep their
+// colours in the hidden column (found on a new seed: fresh properties of a
+// hidden cell took the look of the next shown column's cell, so those of
+// the node levels took that colour, and a colour of the cell's own equal
+// to it was dropped as plain once the levels went).
+TEST(GridModel, GroupingKeepsTheColoursOfAHiddenFirstColumn) {
+  using namespace GridModel;
+  const TSequence seq{7u, 2616142117u, {
+      {GridModel::opInsert, 1134754276u, 168033957u, 3644132860u, 247069155u},
+      {GridModel::opRemove, 666015356u, 1794879288u, 2577103809u, 3169385311u},
+      {opSort, 3089816845u, 3876409243u, 2666477997u, 33286384u},
+      {GridModel::opRemove, 3u, 1u, 1u, 0u},
+      {opCellPaste, 3547247390u, 2918359841u, 3536725470u, 661710120u},
+      {opColumn, 2587007714u, 1184604910u, 1769635212u, 1628657391u},
+      {opSortIndexed, 1109373417u, 2960058752u, 2567194308u, 473065952u},
+      {opColumn, 1098782363u, 3858632425u, 135866306u, 1400673013u},
+      {opGroup, 385530731u, 1541170461u, 3852584855u, 3841615826u},
+      {opGroup, 1097156860u, 765470038u, 2244093815u, 3832904159u},
+  }};
+  std::string log;
+  EXPECT_EQ("", GridModel::Run(seq, &log)) << log;
+  EXPECT_NE(std::string::npos, log.find("8: column hide 0\n  9: group col4 summary\n  10: group ungroup")) << log;
 }
