@@ -790,7 +790,7 @@ class TEditBtnKind : public TGridEditorKind {
     g->DoGetEditorProp(P.ACol, P.ARow, g->GetEditLink());
     if (e->CanFocus()) e->SetFocus();
     e->SetHeight(P.CellHeight);
-    e->SetEditMask(Kind == edMaskEditBtn ? g->GetEditMask(P.ACol, P.ARow) : UnicodeString());
+    e->SetEditMask(Kind == edMaskEditBtn ? g->GetEditMask(P.OCol, P.ARow) : UnicodeString());
     g->Edit().TypeStartChar(e);
     g->EditCtrl = e;
   }

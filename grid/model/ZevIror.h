@@ -157,6 +157,8 @@ class TZorOdudazEviv : public TBaseGrid, public IWYNStyleEx, public IWYNTones {
   void SetBorderColor(TColor Value);
   virtual void InitScroll(bool PageScroll);
   static TCustomForm* GetParentForm(TControl* Control);
+  // ACol: display column; OnGetEditMask is handed the real column (and
+  // display row) of the cell the edit writes, as OnGetEditorType is.
   UnicodeString GetEditMask(Integer ACol, Integer ARow) override;
   // Whether the grid is being designed (and was not read from a form).
   bool IsDesignTime() const { return FDesignTime; }

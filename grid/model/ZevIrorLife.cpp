@@ -547,7 +547,11 @@ TCustomForm* TZorOdudazEviv::GetParentForm(TControl* Control) {
 
 UnicodeString TZorOdudazEviv::GetEditMask(Integer ACol, Integer ARow) {
   UnicodeString value = EditMask;
-  if (OnGetEditMask) OnGetEditMask(this, ACol, ARow, value);
+  // Asked by display column, as every editor asks; the event names the cell
+  // the edit writes, by real column, as the event of the editor's kind
+  // does: a hidden column before it must not hand the mask to another.
+  const TPoint b = EditedCell(RemapCol(ACol), ARow);
+  if (OnGetEditMask) OnGetEditMask(this, b.X, b.Y, value);
   return value;
 }
 

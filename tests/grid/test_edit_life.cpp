@@ -696,6 +696,49 @@ TEST(GridEditLife, TheCharacterThatOpensAnEditorIsStoredOnlyByIt) {
       }
 }
 
+// The mask belongs to the real column the handler names: with a column
+// hidden before it, typed digits still take the text editor's mask and the
+// button editor's, and the plain column after them takes none. Also the
+// cell a merged block covers is edited under its base's mask.
+TEST(GridEditLife, AMaskStaysWithItsColumnUnderAHiddenColumn) {
+  for (const bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "column 0 hidden" : "no column hidden");
+    // Columns: plain, masked text, masked button editor, plain.
+    KindGrid g({edNormal, edNormal, edMaskEditBtn, edNormal});
+    std::vector<Integer> asked;
+    g.grid->OnGetEditMask = [&asked](TObject*, Integer c, Integer r, UnicodeString& mask) {
+      asked.push_back(c * 10 + r);
+      if (c == 1 || c == 2) mask = L"99:99;1;_";
+    };
+    if (hidden) g.grid->HideColumn(0);
+    const Integer dc = hidden ? 1 : 0;
+    for (const Integer col : {1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << "real column " << col);
+      g.Focus(col - dc, 1);
+      Key(VK_F2);
+      ASSERT_TRUE(g.grid->EditMode);
+      Key(VK_HOME);  // F2 leaves the caret past the mask's last position
+      Type(L"1234");
+      Key(VK_RETURN);
+      if (g.grid->EditMode) Key(VK_RETURN);
+      EXPECT_EQ(col == 3 ? L"1234" : L"12:34", g.Cell(col, 1));
+    }
+    // Record 3 of the masked column under a block from record 2: the edit
+    // goes to the block's base and asks the base's mask.
+    g.grid->MergeCells(1 - dc, 2, 1, 2);
+    g.Focus(1 - dc, 3);
+    asked.clear();
+    Key(VK_F2);
+    ASSERT_TRUE(g.grid->EditMode);
+    EXPECT_EQ(std::vector<Integer>{12}, asked);
+    Key(VK_HOME);
+    Type(L"0705");
+    Key(VK_RETURN);
+    if (g.grid->EditMode) Key(VK_RETURN);
+    EXPECT_EQ(L"07:05", g.Cell(1, 2));
+  }
+}
+
 
 namespace {
 

@@ -2119,6 +2119,17 @@ TEST(EditModel, FoundSequences) {
       {{{kClick, 1117642302u, 519742718u}, {kChar, 1654294684u, 2832777325u}, {kProgram, 371234734u, 3667758084u}},
        vwFilter,
        true},
+      // With a column hidden before it, the masked cell's editor asked for
+      // its mask by display column and opened without one: a space typed
+      // into it was a change, and Enter wrote it over the program's value.
+      {{{kTypeInto, 1557156128u, 636077401u},
+        {kEnter, 1959079064u, 646199378u},
+        {kSpace, 1692012234u, 1912122950u},
+        {kProgram, 565347558u, 2330618637u},
+        {kEnter, 2241114331u, 2294337391u}},
+       vwHiddenBoth,
+       true,
+       true},
       // A character as a VK_PACKET key on a drop-down cell a block covers
       // (see ACharacterOnACoveredCellOpensTheBlocksEditorByEveryWay).
       {{{kClick, 1360677033u, 842933062u}, {kMerge, 1933998454u, 2103354511u}, {kChar, 2145378283u, 3650079013u}},

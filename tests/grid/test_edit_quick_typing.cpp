@@ -259,7 +259,7 @@ TEST(GridQuickTyping, ACharacterTypedIntoAnOpenEditorComesBeforeTheKeyBehindIt) 
         ViewGrid g(k.kind, view, k.held);
         if (k.mask)
           g.grid->OnGetEditMask = [&g, &k](TObject*, Integer c, Integer, UnicodeString& m) {
-            if (g.grid->GetCells(g.grid->RemapCol(c), 0) == L"kind") m = k.mask;
+            if (g.grid->GetCells(c, 0) == L"kind") m = k.mask;
           };
         g.Focus(L"kind", 2);
         Key(VK_F2);
@@ -557,7 +557,7 @@ struct TimeRichGrid : ViewGrid {
       : ViewGrid(edNormal, kSettingViews[Setting], Time) {
     grid->GetNavigation()->AdvanceInsert = Setting == stAdvanceInsert;
     grid->OnGetEditMask = [this](TObject*, Integer c, Integer, UnicodeString& m) {
-      if (grid->GetCells(grid->RemapCol(c), 0) == L"kind") m = L"99:99;1;_";
+      if (grid->GetCells(c, 0) == L"kind") m = L"99:99;1;_";
     };
     grid->OnGetEditorType = [this, LeftKind](TObject*, Integer c, Integer, TEditorType& e) {
       if (grid->GetCells(c, 0) == L"right") e = edRichEdit;
