@@ -20,6 +20,28 @@ std::vector<Integer> Pick(const std::vector<Integer>& ids, std::initializer_list
   for (Integer i : at) v.push_back(ids[size_t(i)]);
   return v;
 }
+
+// A shown grid of ten rows under a header row, labelled r0..r9 in column 1.
+struct TenRows : GridTest::ShownGrid {
+  std::vector<UnicodeString> rows;
+  TenRows() : GridTest::ShownGrid(3, 10) {
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(0);
+    for (Integer r = 0; r < 10; ++r) {
+      rows.push_back(L"r" + std::to_wstring(r));
+      grid->SetCells(1, r, rows.back());
+    }
+  }
+  // Column 1 of every stored row, once every node is open and every row
+  // shown.
+  std::vector<UnicodeString> Stored() {
+    grid->ExpandAll();
+    grid->UnHideRowsAll();
+    std::vector<UnicodeString> v;
+    for (Integer r = 0; r < grid->GetRowCount(); ++r) v.push_back(grid->GetCells(1, r));
+    return v;
+  }
+};
 }  // namespace
 
 TEST(Nodes, AddContractExpand) {
@@ -1107,14 +1129,8 @@ TEST(Nodes, TheDeleteKeyRemovesTheCurrentRowUnderAContractedNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GridTest::ShownGrid s(3, 10);
-    s.grid->SetFixedRows(1);
-    s.grid->SetFixedCols(0);
-    std::vector<UnicodeString> rows;
-    for (Integer r = 0; r < 10; ++r) {
-      rows.push_back(L"r" + std::to_wstring(r));
-      s.grid->SetCells(1, r, rows.back());
-    }
+    TenRows s;
+    std::vector<UnicodeString> rows = s.rows;
     s.grid->GetNavigation()->AllowDeleteRow = true;
     if (c.nodes) {
       s.grid->AddNode(1, 3);  // rows 1..3
@@ -1126,12 +1142,8 @@ TEST(Nodes, TheDeleteKeyRemovesTheCurrentRowUnderAContractedNode) {
     s.grid->FocusCell(1, s.grid->RemapRow(c.current));
     GridTest::Pump();
     s.PostKey(VK_DELETE);
-    s.grid->ExpandAll();
-    s.grid->UnHideRowsAll();
     rows.erase(rows.begin() + c.current);
-    std::vector<UnicodeString> now;
-    for (Integer r = 0; r < s.grid->GetRowCount(); ++r) now.push_back(s.grid->GetCells(1, r));
-    EXPECT_EQ(rows, now);
+    EXPECT_EQ(rows, s.Stored());
     EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.current < 5 ? 4 : 5));
   }
 }
@@ -1154,14 +1166,8 @@ TEST(Nodes, TheInsertKeyPutsTheRowAtTheCurrentRowUnderAContractedNode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GridTest::ShownGrid s(3, 10);
-    s.grid->SetFixedRows(1);
-    s.grid->SetFixedCols(0);
-    std::vector<UnicodeString> rows;
-    for (Integer r = 0; r < 10; ++r) {
-      rows.push_back(L"r" + std::to_wstring(r));
-      s.grid->SetCells(1, r, rows.back());
-    }
+    TenRows s;
+    std::vector<UnicodeString> rows = s.rows;
     s.grid->GetNavigation()->AllowInsertRow = true;
     s.grid->GetNavigation()->InsertPosition = c.position;
     if (c.node >= 0) {
@@ -1173,12 +1179,8 @@ TEST(Nodes, TheInsertKeyPutsTheRowAtTheCurrentRowUnderAContractedNode) {
     s.grid->FocusCell(1, c.current < 0 ? s.grid->GetRowCount() - 1 : s.grid->RemapRow(c.current));
     GridTest::Pump();
     s.PostKey(VK_INSERT);
-    s.grid->ExpandAll();
-    s.grid->UnHideRowsAll();
     rows.insert(rows.begin() + c.at, L"");
-    std::vector<UnicodeString> now;
-    for (Integer r = 0; r < s.grid->GetRowCount(); ++r) now.push_back(s.grid->GetCells(1, r));
-    EXPECT_EQ(rows, now);
+    EXPECT_EQ(rows, s.Stored());
     if (c.node >= 0) EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.node));
   }
 }
