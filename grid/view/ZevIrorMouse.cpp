@@ -695,7 +695,8 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
       EditBtn->ExtClick(this);
     } else if (OnEllipsClick) {
       UnicodeString s = GetCellEx(rx, y);
-      OnEllipsClick(this, x, y, s);
+      // The real column, as the open editor's button hands it.
+      OnEllipsClick(this, rx, y, s);
       SetCellEx(rx, y, s);
     }
   }
@@ -813,7 +814,8 @@ void TZorOdudazEviv::HandleRadioClick(Integer ACol, Integer ARow, Integer Xpos, 
       SetCellEx(rc, bc.Y, items->Get(i));
       SetRadioIdx(rc, bc.Y, i);
       ControlChanged(rc, bc.Y, old);
-      if (OnRadioClick) OnRadioClick(this, dc, ARow, i);
+      // The real column, as the space key on the same group hands it.
+      if (OnRadioClick) OnRadioClick(this, rc, ARow, i);
       return;
     }
     start += size;

@@ -252,6 +252,30 @@ TEST(ControlsUnderViews, CellControlsClicked) {
   }
 }
 
+// A radio group's event names the group's cell alike whether an option is
+// clicked or Space moves the choice: the real column, the shown row.
+TEST(ControlsUnderViews, ARadioGroupsEventNamesItsCellByMouseAndByKey) {
+  for (int v = vPlain; v < vViewCount; ++v) {
+    SCOPED_TRACE(kViewNames[v]);
+    ViewGrid g;
+    for (Integer r = 1; r <= kRecords; ++r) {
+      TStrings* options = g.grid->CreateRadio(kEdited, r, 1, 1);
+      for (const wchar_t* o : {L"A", L"B", L"C"}) options->Add(o);
+      g.grid->SetCells(kEdited, r, L"B");
+    }
+    std::vector<std::pair<Integer, Integer>> named;
+    g.grid->OnRadioClick = [&named](TObject*, Integer c, Integer r, Integer) { named.emplace_back(c, r); };
+    g.Apply(TView(v));
+    const TPoint p = g.At(kTarget);
+    g.ClickAt(p.X, p.Y, 4, 0, 0, true);  // on option A
+    ASSERT_EQ(L"A", g.grid->GetCells(kEdited, kTarget));
+    Key(VK_SPACE);
+    ASSERT_NE(L"A", g.grid->GetCells(kEdited, kTarget)) << "Space moved no choice";
+    const std::pair<Integer, Integer> cell(kEdited, p.Y);
+    EXPECT_EQ((std::vector<std::pair<Integer, Integer>>{cell, cell}), named);
+  }
+}
+
 // A click on a radio button of a column's group chooses the record clicked,
 // and no other record of the group keeps its choice, hidden or shown: the
 // first record, or the last one hidden below the record clicked (past the
@@ -270,23 +294,29 @@ TEST(ControlsUnderViews, ARadioButtonOfAColumnsGroup) {
 }
 
 // The ellipsis button an edit-button cell always shows: the handler gets the
-// text of the record clicked, and its answer goes into that record as the
-// edit the click opened ends.
+// text and the real column of the record clicked, and its answer goes into
+// that record as the edit the click opened ends; without editing, the click
+// opens no editor and the handler's answer goes straight in.
 TEST(ControlsUnderViews, TheEllipsisButtonAlwaysShown) {
-  SameUnderEveryView(
-      [](ViewGrid& g) {
-        for (Integer r = 1; r <= kRecords; ++r) g.grid->SetCells(kEdited, r, L"e" + IntToStr(r));
-        g.grid->GetControlLook()->SetDropDownAlwaysVisible(true);
-        g.grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
-          if (c == kEdited) e = edEditBtn;
-        };
-        g.grid->OnEllipsClick = [](TObject*, Integer, Integer, UnicodeString& s) { s = s + L"+"; };
-      },
-      [](ViewGrid& g) {
-        const TRect r = g.grid->CellRect(g.At(kTarget).X, g.At(kTarget).Y);
-        g.ClickPt(r.Right - 2 - g.grid->GetControlLook()->GetDropDownButtonWidth() / 2, (r.Top + r.Bottom) / 2);
-        g.Click(g.grid->DisplColIndex(kTeam), g.grid->DisplRowIndex(5));
-      });
+  for (const bool editing : {true, false}) {
+    SCOPED_TRACE(editing ? "editing" : "not editing");
+    SameUnderEveryView(
+        [editing](ViewGrid& g) {
+          if (!editing) g.grid->SetOptions(g.grid->GetOptions() - TGridOptions{goEditing});
+          for (Integer r = 1; r <= kRecords; ++r) g.grid->SetCells(kEdited, r, L"e" + IntToStr(r));
+          g.grid->GetControlLook()->SetDropDownAlwaysVisible(true);
+          g.grid->OnGetEditorType = [](TObject*, Integer c, Integer, TEditorType& e) {
+            if (c == kEdited) e = edEditBtn;
+          };
+          g.grid->OnEllipsClick = [](TObject*, Integer c, Integer, UnicodeString& s) { s = s + L"+" + IntToStr(c); };
+        },
+        [](ViewGrid& g) {
+          const TRect r = g.grid->CellRect(g.At(kTarget).X, g.At(kTarget).Y);
+          g.ClickPt(r.Right - 2 - g.grid->GetControlLook()->GetDropDownButtonWidth() / 2, (r.Top + r.Bottom) / 2);
+          g.Click(g.grid->DisplColIndex(kTeam), g.grid->DisplRowIndex(5));
+        },
+        editing);  // undo is checked with the editor only: the straight write bypasses the undo list
+  }
 }
 
 // The editor of a fixed column opens on the text of the record in its row
