@@ -500,7 +500,8 @@ void TZorOdudazEviv::WMLButtonDown(TWMMouse& Message) {
         GetCellReadOnly(rx, y, canedit);
         FCtrlDownId = hit.CtrlID;
         FAnchorClick = true;
-        if (!hit.CtrlID.empty()) DoCanEditCell(y, x, canedit);
+        // The field's own cell, by real column, as every other caller names it.
+        if (!hit.CtrlID.empty()) DoCanEditCell(rx, y, canedit);
         if (!hit.CtrlID.empty() && canedit) {
           UnicodeString text = s;
           if (FCtrlEditing) {

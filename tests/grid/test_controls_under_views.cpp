@@ -276,6 +276,33 @@ TEST(ControlsUnderViews, ARadioGroupsEventNamesItsCellByMouseAndByKey) {
   }
 }
 
+// A click into a form's edit field asks OnCanEditCell about the field's own
+// cell (the real column, the shown row), every time it asks: a handler that
+// lets the column be edited lets the field take the typing.
+TEST(ControlsUnderViews, AFormsFieldAsksWhetherItsOwnCellIsEditable) {
+  for (int v = vPlain; v < vViewCount; ++v) {
+    SCOPED_TRACE(kViewNames[v]);
+    ViewGrid g;
+    for (Integer r = 1; r <= kRecords; ++r)
+      g.grid->SetCells(kEdited, r, L"<CONTROL TYPE=\"EDIT\" ID=\"e\" VALUE=\"v" + IntToStr(r) + L"\" WIDTH=\"80\">");
+    std::vector<std::pair<Integer, Integer>> asked;
+    g.grid->OnCanEditCell = [&asked](TObject*, Integer r, Integer c, bool& can) {
+      asked.emplace_back(c, r);
+      can = c == kEdited;
+    };
+    g.Apply(TView(v));
+    const TPoint p = g.At(kTarget);
+    asked.clear();
+    const TRect rc = g.grid->CellRect(p.X, p.Y);
+    g.ClickPt(rc.Left + 20, rc.Top + 10);
+    ASSERT_FALSE(asked.empty());
+    for (const auto& a : asked) EXPECT_EQ((std::pair<Integer, Integer>(kEdited, p.Y)), a);
+    Type(L"q");
+    g.Click(g.grid->DisplColIndex(kTeam), g.grid->DisplRowIndex(5));
+    EXPECT_NE(std::wstring::npos, g.grid->GetCells(kEdited, kTarget).find(L"q")) << g.grid->GetCells(kEdited, kTarget);
+  }
+}
+
 // A click on a radio button of a column's group chooses the record clicked,
 // and no other record of the group keeps its choice, hidden or shown: the
 // first record, or the last one hidden below the record clicked (past the
