@@ -305,6 +305,10 @@ void TZorOdudazEviv::AddNode(Integer ARow, Integer Span) {
 void TZorOdudazEviv::AddSummary(Integer ARow) {
   const Integer r = RemapRow(ARow);
   if (ARow < 0 || r >= GetRowCountEx()) return;
+  // A node's row with the outline in column 0 stays the node's: the summary
+  // graphic would take the node's place there and leave its block's rows
+  // at their levels, counted as a node no row holds.
+  if (GetCellType(0, r) == ctNode) return;
   NoteContentChange();
   CreateCellGraphic(0, r)->FCellType = ctSummary;
 }

@@ -1184,3 +1184,23 @@ TEST(Nodes, TheInsertKeyPutsTheRowAtTheCurrentRowUnderAContractedNode) {
     if (c.node >= 0) EXPECT_EQ(c.span, s.grid->GetNodeSpan(c.node));
   }
 }
+
+// A summary asked for on a node's row, the outline in column 0, leaves the
+// node there: it still closes over its block and goes whole; a row of the
+// block takes the summary.
+TEST(Nodes, ASummaryOnANodeRowLeavesTheNode) {
+  TIdGrid t(8, 3);
+  t.g->AddNode(1, 3);  // rows 1..3
+  t.g->AddSummary(1);
+  t.g->AddSummary(3);
+  EXPECT_TRUE(t.g->IsNode(1));
+  EXPECT_FALSE(t.g->IsSummary(1));
+  EXPECT_TRUE(t.g->IsSummary(3));
+  EXPECT_EQ(3, t.g->GetNodeSpan(1));
+  t.g->ContractNode(1);
+  EXPECT_EQ(6, t.g->GetRowCount());
+  t.g->ExpandNode(1);
+  t.g->RemoveNode(1);
+  EXPECT_EQ(0, t.g->GetNumNodes());
+  for (Integer r = 1; r <= 3; ++r) EXPECT_EQ(0, t.g->RowNodeLevel(r)) << r;
+}
